@@ -1,0 +1,48 @@
+#pragma once
+// Error scopes: setjmp/longjmp frames chained per engine thread.
+//
+//   KelTryFrame f;
+//   kel_try(f) {
+//     ...body...
+//     KelTryEnd(&f);
+//   } kel_catch(f) {
+//     ...handler (f.code holds the error)...
+//     KelTryEnd(&f);            // or KelRethrow(...)
+//   }
+//
+// A raise abandons the frames in between without running destructors, so code
+// inside a scope must not own objects with non-trivial destructors, and locals
+// changed in the body and read in the handler must be volatile.
+#include <csetjmp>
+#include <cstdint>
+
+struct Scheduler;
+
+// Error codes.
+enum : int32_t {
+  kErrQuietCancel = 0,
+  kErrOutOfMemory = 1,
+  kErrCancel = 2,
+  kErrAbort = 3,
+};
+
+struct KelTryFrame {
+  Scheduler* scheduler;
+  jmp_buf jump;
+  uint8_t thrown;
+  KelTryFrame* outer;
+  int32_t code;
+};
+
+// Step one of opening a scope: links the frame in as the thread's innermost.
+void KelTryOpen(KelTryFrame* frame);
+void KelTryEnd(KelTryFrame* frame);
+[[noreturn]] void ThrowError(Scheduler* scheduler, int32_t code);
+[[noreturn]] void KelRethrow(Scheduler* scheduler, int32_t code);
+// The fatal out-of-memory exit; returns only while a print job runs.
+void TnTerminate();
+
+#define kel_try(frame)       \
+  KelTryOpen(&(frame));      \
+  if (setjmp((frame).jump) == 0)
+#define kel_catch(frame) else if (((frame).thrown = 1) != 0)
