@@ -29,3 +29,11 @@ void SysMemFree(void* p);
 int MemIsTight();
 int MemSmallPoolsFull();
 int32_t MemTotalSize();
+// Count limit for the spreadsheet reader's caches, from the port's heap size.
+int32_t CacheLimitForHeap();
+// Pool i (0-7), or the reserve pool for -1; null before the heap exists.
+MemPool* MemPoolGet(int i);
+MemPool* MemPoolFind(const void* p);
+
+// Writes the memory report file (into the engine's temporary folder).
+void MemReport();

@@ -36,8 +36,16 @@ struct KelTryFrame {
 
 // Step one of opening a scope: links the frame in as the thread's innermost.
 void KelTryOpen(KelTryFrame* frame);
+// Ends the innermost scope; a scope ending with code 1 inside another passes
+// it on (does not return then).
 void KelTryEnd(KelTryFrame* frame);
+// The calling thread's innermost scope, or null.
+KelTryFrame* KelInnermostScope();
+// Raises code in the calling thread: codes 0 and 2 land in the innermost
+// scope, 1 and 3 in the outermost. With no scope open the program ends.
 [[noreturn]] void ThrowError(Scheduler* scheduler, int32_t code);
+// From a handler: passes the error on to the enclosing scope (code 0: the
+// scope's own code).
 [[noreturn]] void KelRethrow(Scheduler* scheduler, int32_t code);
 // The fatal out-of-memory exit; returns only while a print job runs.
 void TnTerminate();

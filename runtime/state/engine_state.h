@@ -1,0 +1,87 @@
+#pragma once
+// Globals and hooks of the viewer engine control that the runtime reads.
+// The engine library sits above the runtime, so the runtime keeps the words
+// here and the engine fills in the hooks (document object accessors, worker
+// body, state reset) when it starts.
+#include <csetjmp>
+#include <cstdint>
+
+struct EngineObject;      // the open view's object (engine library)
+struct EngineFile;        // engine file record (runtime/port)
+struct FontEngineHolder;  // the UI text engine holder (graphics library)
+struct SchedThread;
+
+// Status word values used by the runtime.
+enum : int32_t {
+  kStatusOutOfMemory = -1,
+};
+
+// Open-phase values.
+enum : int32_t {
+  kOpenPhaseIdle = 4096,
+  kOpenPhaseStarting = 4097,
+  kOpenPhaseObjectBuilt = 4098,
+  kOpenPhaseEnded = 4100,
+};
+
+extern int32_t g_EngineStatus;       // program-wide status word
+extern int32_t g_OpenResult;         // the open's copy of the status word
+extern int32_t g_OpenPhase;          // kOpenPhase*
+extern uint8_t g_OutOfMemoryPending; // set by TnTerminate, acted on by the tick
+extern int32_t g_EngineState;        // 0x4000 after initialisation
+extern uint16_t g_TvOutMode;         // 1 while the view is on TV-out
+extern uint8_t g_TempFolderFlag;     // outcome of the last make/remove of the temp folder
+extern int32_t g_DecodePercent;      // row-reduction percentage for decoders called with 0 (80)
+extern EngineFile* g_CurrentImageFile;       // file a picture decoder has open
+extern FontEngineHolder* g_FontEngineHolder; // the program-wide text engine holder
+
+// Loading progress: steps taken and steps shown.
+struct ProgressCounters {
+  int32_t done;
+  int32_t shown;
+};
+extern ProgressCounters g_LoadProgress;
+// One step: the first counter grows; the second follows it, one step at a time.
+void LoadProgressStep();
+
+// The engine object of the open view; null when no document is open.
+EngineObject* GetEngineObject();
+void SetEngineObject(EngineObject* object);
+// Accessors into the engine object, supplied by the engine library.
+struct EngineObjectHooks {
+  uint8_t (*printJobFlag)(const EngineObject* object);  // 1 while a print job builds its own
+  void* (*pageBitmap)(EngineObject* object);            // the current page's bitmap holder
+};
+void SetEngineObjectHooks(const EngineObjectHooks& hooks);
+// The print-job flag of the engine object (0 without an object or hook).
+uint8_t EnginePrintJobFlag();
+// The engine object's page bitmap holder (null without an object or hook).
+void* EngineObjectPageBitmap();
+
+// The open document's UTF-8 path: a 1,024-byte buffer, empty when none.
+constexpr int kDocumentPathSize = 1024;
+char* GetDocumentPath();
+// The format id of the document being opened (0 page-model file, 1 .ppt,
+// 2 .doc, 5 .xls, 6 PDF, 18 .docx, 19 .pptx, 20 .xlsx, 21-30 pictures).
+uint8_t GetOpenFormatId();
+void SetOpenFormatId(uint8_t formatId);
+
+// Resets the engine's state words to their start values (called by
+// SchedulerInit): the words kept here, then the engine's own through its hook.
+void EngineStateDefaults();
+void SetEngineStateDefaultsHook(void (*hook)());
+
+// Worker body: the engine's request loop, run by every engine worker record.
+void SetThreadAppHook(void (*hook)(SchedThread* worker));
+void ThreadApp(SchedThread* worker);
+
+// Exit hook of every engine thread, called under the run lock once its body
+// has returned or an error reached its base scope; consumes the thread's
+// exit handler (see SchedExitHandler).
+void WorkerThreadCleanup();
+
+// The initialisation jump point: armed by the engine's initialisation event
+// before it creates the heap; TnTerminate jumps here (value -1) while the
+// scheduler is not set up. Disarm it when the event returns.
+extern jmp_buf g_InitJumpPoint;
+extern uint8_t g_InitJumpPointArmed;

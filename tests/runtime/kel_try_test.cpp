@@ -1,0 +1,246 @@
+#include "runtime/memory/kel_try.h"
+
+#include <gtest/gtest.h>
+
+#include <csetjmp>
+#include <string>
+
+#include "runtime/memory/heap.h"
+#include "runtime/memory/heap_control.h"
+#include "runtime/memory/scheduler.h"
+#include "runtime/state/engine_state.h"
+#include "support/engine_heap_scope.h"
+
+namespace {
+
+// Which of three nested scopes a raised code lands in (1 outermost, 3 innermost).
+int LandingScope(int32_t code) {
+  volatile int landed = 0;
+  KelTryFrame outer;
+  kel_try(outer) {
+    KelTryFrame middle;
+    kel_try(middle) {
+      KelTryFrame inner;
+      kel_try(inner) {
+        ThrowError(nullptr, code);
+      }
+      kel_catch(inner) {
+        landed = 3;
+        EXPECT_EQ(inner.code, code);
+        KelTryEnd(&inner);
+      }
+      KelTryEnd(&middle);
+    }
+    kel_catch(middle) {
+      if (!landed) landed = 2;
+      KelTryEnd(&middle);
+    }
+    KelTryEnd(&outer);
+  }
+  kel_catch(outer) {
+    if (!landed) landed = 1;
+    EXPECT_EQ(outer.code, code);
+    KelTryEnd(&outer);
+  }
+  EXPECT_EQ(KelInnermostScope(), nullptr);
+  return landed;
+}
+
+TEST(KelTry, CodesReachInnermostOrOutermostScope) {
+  const struct { int32_t code; int scope; } cases[] = {
+      {kErrQuietCancel, 3}, {kErrCancel, 3}, {kErrOutOfMemory, 1}, {kErrAbort, 1}};
+  for (auto c : cases) EXPECT_EQ(LandingScope(c.code), c.scope) << "code " << c.code;
+}
+
+TEST(KelTry, EndingHandsFlagAndCodeToTheEnclosingScope) {
+  KelTryFrame outer;
+  kel_try(outer) {
+    KelTryFrame handled;
+    kel_try(handled) { ThrowError(nullptr, kErrCancel); }
+    kel_catch(handled) { KelTryEnd(&handled); }
+    EXPECT_EQ(outer.thrown, 1);
+    EXPECT_EQ(outer.code, kErrCancel);
+    KelTryFrame clean;
+    kel_try(clean) { KelTryEnd(&clean); }
+    kel_catch(clean) { KelTryEnd(&clean); }
+    EXPECT_EQ(outer.thrown, 0);
+    EXPECT_EQ(outer.code, 0);
+    KelTryEnd(&outer);
+  }
+  kel_catch(outer) {
+    ADD_FAILURE() << "no error should reach the outer scope";
+    KelTryEnd(&outer);
+  }
+}
+
+TEST(KelTry, OutOfMemoryPassesOnEvenWhenInnerHandlerEndsNormally) {
+  volatile int outerRuns = 0;
+  KelTryFrame outer;
+  kel_try(outer) {
+    KelTryFrame inner;
+    kel_try(inner) {
+      KelTryEnd(&inner);
+    }
+    kel_catch(inner) { KelTryEnd(&inner); }
+    // An inner scope that ends with code 1 re-raises it outward.
+    KelTryFrame oom;
+    kel_try(oom) {
+      oom.thrown = 1;
+      oom.code = kErrOutOfMemory;
+      KelTryEnd(&oom);
+    }
+    kel_catch(oom) { KelTryEnd(&oom); }
+    ADD_FAILURE() << "KelTryEnd with code 1 must not return";
+    KelTryEnd(&outer);
+  }
+  kel_catch(outer) {
+    outerRuns = outerRuns + 1;
+    EXPECT_EQ(outer.code, kErrOutOfMemory);
+    KelTryEnd(&outer);
+  }
+  EXPECT_EQ(outerRuns, 1);
+}
+
+TEST(KelTry, FirstCodeWinsAndHandlerRunsAgain) {
+  volatile int runs = 0;
+  KelTryFrame f;
+  kel_try(f) { ThrowError(nullptr, kErrCancel); }
+  kel_catch(f) {
+    runs = runs + 1;
+    if (runs == 1) ThrowError(nullptr, kErrQuietCancel);  // into the same scope
+    EXPECT_EQ(f.code, kErrCancel);
+    KelTryEnd(&f);
+  }
+  EXPECT_EQ(runs, 2);
+}
+
+int32_t RethrowLanding(int32_t raised, int32_t passed, bool outerAlreadyThrown) {
+  volatile int32_t seen = -1;
+  KelTryFrame outer;
+  kel_try(outer) {
+    if (outerAlreadyThrown) {
+      outer.thrown = 1;
+      outer.code = kErrQuietCancel;
+    }
+    KelTryFrame inner;
+    kel_try(inner) { ThrowError(nullptr, raised); }
+    kel_catch(inner) { KelRethrow(nullptr, passed); }
+    KelTryEnd(&outer);
+  }
+  kel_catch(outer) {
+    seen = outer.code;
+    KelTryEnd(&outer);
+  }
+  return seen;
+}
+
+TEST(KelTry, RethrowPassesOwnOrGivenCode) {
+  EXPECT_EQ(RethrowLanding(kErrCancel, 0, false), kErrCancel);
+  EXPECT_EQ(RethrowLanding(kErrCancel, kErrAbort, false), kErrAbort);
+  EXPECT_EQ(RethrowLanding(kErrCancel, kErrAbort, true), kErrQuietCancel);
+}
+
+TEST(KelTryDeathTest, RaiseOutsideAnyScopeEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ThrowError(nullptr, kErrCancel), ::testing::ExitedWithCode(255),
+              "^throw outside of kel_try scope -- calling abort\n$");
+  // A rethrow with nowhere to go is treated the same way.
+  EXPECT_EXIT(
+      {
+        KelTryFrame f;
+        kel_try(f) { ThrowError(nullptr, kErrCancel); }
+        kel_catch(f) { KelRethrow(nullptr, 0); }
+      },
+      ::testing::ExitedWithCode(255), "throw outside of kel_try scope");
+}
+
+class TerminateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_OutOfMemoryPending = 0;
+    g_EngineStatus = 0;
+    g_OpenResult = 0;
+    g_OpenPhase = kOpenPhaseIdle;
+  }
+  void TearDown() override {
+    g_EngineStatus = 0;
+    g_OpenResult = 0;
+    g_OpenPhase = kOpenPhaseIdle;
+    g_OutOfMemoryPending = 0;
+  }
+  EngineHeapScope heap_;
+};
+
+TEST_F(TerminateTest, BeforeTheSchedulerJumpsToTheInitialisationPoint) {
+  int r = setjmp(g_InitJumpPoint);
+  if (r == 0) {
+    g_InitJumpPointArmed = 1;
+    TnTerminate();
+    ADD_FAILURE() << "TnTerminate returned";
+  }
+  g_InitJumpPointArmed = 0;
+  EXPECT_EQ(r, -1);
+  EXPECT_EQ(g_OutOfMemoryPending, 0);
+  EXPECT_EQ(g_EngineStatus, -1);
+  EXPECT_EQ(g_OpenResult, -1);
+  EXPECT_EQ(g_OpenPhase, kOpenPhaseEnded);
+}
+
+TEST_F(TerminateTest, ExhaustedSmallPoolsUnwindTheCallersScope) {
+  // Without an initialisation point (a library on its own) the calling
+  // thread's outermost scope takes the error.
+  volatile int count = 0;
+  KelTryFrame f;
+  kel_try(f) {
+    while (MemAlloc(10000)) count = count + 1;
+    ADD_FAILURE() << "small requests never return null";
+    KelTryEnd(&f);
+  }
+  kel_catch(f) {
+    EXPECT_EQ(f.code, kErrOutOfMemory);
+    KelTryEnd(&f);
+  }
+  // Pools 1-6 first, then the fallback through pool 7.
+  EXPECT_GT(count, 700);
+  EXPECT_EQ(g_EngineStatus, -1);
+  EXPECT_EQ(g_EngineHeap->smallSource, kSmallSourceRoundRobin);
+}
+
+struct PrintingObject {
+  uint8_t printJob;
+};
+uint8_t PrintFlag(const EngineObject* o) { return reinterpret_cast<const PrintingObject*>(o)->printJob; }
+
+TEST_F(TerminateTest, APrintJobGetsNullInsteadOfUnwinding) {
+  PrintingObject obj{1};
+  SetEngineObjectHooks({PrintFlag, nullptr});
+  SetEngineObject(reinterpret_cast<EngineObject*>(&obj));
+  ASSERT_NE(MemAlloc(8), nullptr);
+  while (MemAlloc(400000)) {
+  }
+  void* last = nullptr;
+  for (int i = 0; i < 2000 && (last = MemAlloc(10000)); ++i) {
+  }
+  EXPECT_EQ(last, nullptr);
+  EXPECT_EQ(g_EngineStatus, 0) << "the status words stay as they are";
+  SetEngineObject(nullptr);
+  SetEngineObjectHooks({nullptr, nullptr});
+}
+
+TEST_F(TerminateTest, OnTheMainThreadJumpsToItsBaseFrame) {
+  SchedulerScope scheduler;
+  SchedThread* self = SchedulerThreadRecord(&g_Scheduler);
+  ASSERT_EQ(self, g_Scheduler.main);
+  int r = setjmp(self->baseJump);
+  if (r == 0) {
+    self->baseJumpArmed = 1;
+    TnTerminate();
+    ADD_FAILURE() << "TnTerminate returned";
+  }
+  self->baseJumpArmed = 0;
+  EXPECT_EQ(r, -1);
+  EXPECT_EQ(g_OutOfMemoryPending, 1) << "left for the engine's tick";
+  EXPECT_EQ(g_EngineStatus, -1);
+}
+
+}  // namespace
