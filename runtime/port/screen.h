@@ -19,6 +19,7 @@ int32_t GetDpi();
 int32_t SetDpi(int32_t v);
 int32_t ScreenWidth();
 int32_t ScreenHeight();
+int32_t ScreenBitsPerPixel();
 // The view's size in page orientation: width and height swap for any
 // rotation (degrees) other than 0 and 180. The first argument is unused.
 int32_t ScreenWidthRotated(int32_t ignored, int32_t rotation);
