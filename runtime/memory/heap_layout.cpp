@@ -1,7 +1,7 @@
 // Sizing of the engine heap: the budget, the memory modes and the pool sizes.
 #include "runtime/memory/heap.h"
 #include "runtime/memory/heap_control.h"
-#include "runtime/memory/screen_link.h"
+#include "runtime/port/screen.h"
 #include "runtime/port/port.h"
 
 MemLayout g_MemLayout = {{0, 0, 0, 0, 0, 0, 0, 0}, kLargeArenaSize, 0, 0, 0};
@@ -84,7 +84,7 @@ int32_t MemSetModeForFormat(int32_t formatId) {
   else if (formatId == 1)
     mode = 2;
   else if (formatId == 5)
-    mode = (HeapScreenWidth() > 480 || HeapScreenHeight() > 480) ? 3 : 4;
+    mode = (ScreenWidth() > 480 || ScreenHeight() > 480) ? 3 : 4;
   g_MemLayout.mode = mode;
   return formatId;
 }

@@ -3,7 +3,7 @@
 #include "runtime/memory/heap_control.h"
 #include "runtime/memory/mem_pool.h"
 #include "runtime/memory/scheduler.h"
-#include "runtime/memory/screen_link.h"
+#include "runtime/port/screen.h"
 
 int MemIsTight() {
   EngineHeap* h = g_EngineHeap;
@@ -18,9 +18,9 @@ int MemIsTight() {
     }
     return 1;
   }
-  int32_t bpp = HeapScreenBitsPerPixel();
+  int32_t bpp = ScreenBitsPerPixel();
   if (bpp < 8) bpp = 8;
-  int64_t screenBytes = 2 * int64_t(HeapScreenWidth()) * HeapScreenHeight() * (bpp / 8);
+  int64_t screenBytes = 2 * int64_t(ScreenWidth()) * ScreenHeight() * (bpp / 8);
   if (largest < screenBytes) return 1;
   for (int i = 1; i <= 6; ++i) {
     SchedulerYield(&g_Scheduler);

@@ -9,6 +9,7 @@
 #include "runtime/memory/heap_control.h"
 #include "runtime/memory/kel_try.h"
 #include "runtime/memory/mem_pool.h"
+#include "runtime/port/screen.h"
 #include "runtime/state/engine_state.h"
 #include "support/engine_heap_scope.h"
 
@@ -85,9 +86,16 @@ TEST(HeapLayout, FormatChoosesMode) {
     EXPECT_EQ(MemSetModeForFormat(c.format), c.format);
     EXPECT_EQ(g_MemLayout.mode, c.mode) << c.format;
   }
-  // A spreadsheet on the VGA handset screen (taller than 480) gets mode 3.
-  MemSetModeForFormat(5);
-  EXPECT_TRUE(g_MemLayout.mode == 3 || g_MemLayout.mode == 4);
+  // A spreadsheet's mode depends on the screen: larger than 480 either way, or not.
+  EngineScreen saved = g_EngineScreen;
+  const struct { int32_t w, h, mode; } screens[] = {{480, 640, 3}, {640, 480, 3}, {480, 480, 4}, {240, 320, 4}};
+  for (auto sc : screens) {
+    g_EngineScreen.width = sc.w;
+    g_EngineScreen.height = sc.h;
+    MemSetModeForFormat(5);
+    EXPECT_EQ(g_MemLayout.mode, sc.mode) << sc.w << "x" << sc.h;
+  }
+  g_EngineScreen = saved;
   g_MemLayout.mode = 0;
 }
 
