@@ -1,0 +1,75 @@
+// Engine heap against the system allocator, and the cost of a yield point
+// that finds no other thread waiting.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "runtime/memory/heap.h"
+#include "runtime/memory/heap_control.h"
+#include "runtime/memory/scheduler.h"
+#include "tests/support/engine_heap_scope.h"
+
+namespace {
+
+struct Allocator {
+  void* (*alloc)(size_t);
+  void (*free)(void*);
+};
+const Allocator kEngine = {MemAlloc, MemFree};
+const Allocator kSystem = {std::malloc, std::free};
+
+std::vector<size_t> Sizes(size_t count, size_t lo, size_t hi, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<size_t> d(lo, hi);
+  std::vector<size_t> v(count);
+  for (auto& s : v) s = d(rng);
+  return v;
+}
+
+// A ring of live blocks: each step frees the oldest and allocates a new one,
+// so the pools see a steady mix of sizes and holes.
+void Cycle(benchmark::State& state, const Allocator& a, size_t live, size_t lo, size_t hi) {
+  EngineHeapScope heap;
+  std::vector<size_t> sizes = Sizes(4096, lo, hi, 7);
+  std::vector<void*> ring(live, nullptr);
+  size_t i = 0;
+  for (auto _ : state) {
+    size_t slot = i % live;
+    a.free(ring[slot]);
+    ring[slot] = a.alloc(sizes[i % sizes.size()]);
+    benchmark::DoNotOptimize(ring[slot]);
+    ++i;
+  }
+  for (void* p : ring) a.free(p);
+  state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
+void BM_SmallMixed_EngineHeap(benchmark::State& s) { Cycle(s, kEngine, 512, 8, 2048); }
+void BM_SmallMixed_Malloc(benchmark::State& s) { Cycle(s, kSystem, 512, 8, 2048); }
+void BM_Large_EngineHeap(benchmark::State& s) { Cycle(s, kEngine, 16, 10240, 200000); }
+void BM_Large_Malloc(benchmark::State& s) { Cycle(s, kSystem, 16, 10240, 200000); }
+BENCHMARK(BM_SmallMixed_EngineHeap);
+BENCHMARK(BM_SmallMixed_Malloc);
+BENCHMARK(BM_Large_EngineHeap);
+BENCHMARK(BM_Large_Malloc);
+
+// Libraries used on their own: no scheduler at all.
+void BM_Yield_NoScheduler(benchmark::State& state) {
+  for (auto _ : state) SchedulerYield(&g_Scheduler);
+}
+BENCHMARK(BM_Yield_NoScheduler);
+
+// A thread allowed to yield, alone in the run ring: nobody waits for the turn.
+void BM_Yield_AloneInRunRing(benchmark::State& state) {
+  EngineHeapScope heap;
+  SchedulerScope scheduler;
+  SchedThread* self = SchedulerThreadRecord(&g_Scheduler);
+  self->yieldAllowed = 1;
+  for (auto _ : state) SchedulerYield(&g_Scheduler);
+  self->yieldAllowed = 0;
+}
+BENCHMARK(BM_Yield_AloneInRunRing);
+
+}  // namespace
