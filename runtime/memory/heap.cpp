@@ -72,7 +72,7 @@ void* TakeFrom(MemPool* pool, uint32_t need) {
   return off ? PoolCarveTop(pool, off, need) : nullptr;
 }
 
-// Last resort for a request its own pool could not serve.
+// Last resort for a small request that no source could serve.
 void* Fallback(EngineHeap* h, uint32_t need) {
   for (int i = 1; i <= 7; ++i)
     if (void* p = TakeFrom(TablePool(h, i), need)) return p;
@@ -122,7 +122,7 @@ void* MemAlloc(size_t n) {
       pool = TablePool(h, 7);
     }
     if (void* p = TakeFrom(pool, need)) return p;
-    if (!small) break;
+    if (!small) return nullptr;  // large requests come from pool 7 only
     // Move the small-request source on and try again; it keeps its new value.
     if (h->smallSource == kSmallSourceRoundRobin) {
       if (changes != 0) break;
@@ -136,7 +136,7 @@ void* MemAlloc(size_t n) {
     }
   }
   if (void* p = Fallback(h, need)) return p;
-  if (small) TnTerminate();
+  TnTerminate();
   return nullptr;
 }
 

@@ -14,6 +14,9 @@
 
 Scheduler g_Scheduler = {};
 
+// Records live in system-memory blocks, which are 8-byte aligned.
+static_assert(alignof(SchedThread) <= 8 && alignof(EngineWorker) <= 8);
+
 namespace {
 void Lock(Scheduler* s) { pthread_mutex_lock(&s->runLock); }
 void Unlock(Scheduler* s) { pthread_mutex_unlock(&s->runLock); }
@@ -181,7 +184,8 @@ void SchedulerInit() {
 }
 
 void SchedulerShutdown(Scheduler* s) {
-  if (!s || !s->ready) return;
+  // Only the main thread holds the run lock outside the hand-over.
+  if (!s || !s->ready || SchedulerThreadRecord(s) != s->main) return;
   // No thread may outlive the scheduler: abort every one still going and
   // lend it the turn until it has ended.
   for (;;) {

@@ -8,9 +8,9 @@
 
 int32_t g_EngineStatus = 0;
 int32_t g_OpenResult = 0;
-int32_t g_OpenPhase = kOpenPhaseIdle;
+int32_t g_OpenPhase = 0;  // the engine's initialisation sets kOpenPhaseIdle
 uint8_t g_OutOfMemoryPending = 0;
-int32_t g_EngineState = 0x4000;
+int32_t g_EngineState = 0;  // 0x4000 from the engine's initialisation on
 uint16_t g_TvOutMode = 0;
 uint8_t g_TempFolderFlag = 0;
 int32_t g_DecodePercent = 80;

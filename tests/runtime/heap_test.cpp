@@ -125,6 +125,13 @@ TEST_F(HeapTest, AllocationBoundariesAndRoundRobin) {
   // Every payload is 8-byte aligned on this host.
   for (size_t n : {1, 3, 8, 13, 100, 5000, 20000})
     EXPECT_EQ(reinterpret_cast<uintptr_t>(MemAlloc(n)) % 8, 0u) << n;
+  // Pool 7 full: a large request gives null although small pools have room.
+  while (MemAlloc(100000)) {
+  }
+  while (MemAlloc(10240)) {
+  }
+  EXPECT_EQ(MemAlloc(10240), nullptr);
+  EXPECT_GT(PoolWalk(MemPoolGet(1)).largestFree, 100000);
 }
 
 TEST_F(HeapTest, LargeBlocksComeFromThePoolTopDownward) {
