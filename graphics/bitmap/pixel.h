@@ -1,0 +1,51 @@
+#pragma once
+// 16-bit 5-6-5 pixels and packed colours.
+//
+// A packed colour is 0x00BBGGRR (red in the low byte). A pixel keeps red in
+// bits 0-4, green in bits 5-10 and blue in bits 11-15; read back, each field
+// goes to the top of a byte with zeros below. These run in the canvas's
+// inner loops: shifts and masks only, no allocation.
+#include <cstdint>
+
+inline uint16_t PixelFromPacked(uint32_t c) {
+  return uint16_t(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F));
+}
+inline uint16_t PixelFromBytes(uint32_t red, uint32_t green, uint32_t blue) {
+  return uint16_t(((blue & 0xF8) << 8) | ((green & 0xFC) << 3) | ((red & 0xFF) >> 3));
+}
+inline uint32_t PixelBlue8(uint32_t p) { return (p >> 8) & 0xF8; }
+inline uint32_t PixelGreen8(uint32_t p) { return (p >> 3) & 0xFC; }
+inline uint32_t PixelRed8(uint32_t p) { return (p << 3) & 0xFF; }
+inline uint32_t PixelToPacked(uint32_t p) {
+  return PixelRed8(p) | (PixelGreen8(p) << 8) | (PixelBlue8(p) << 16);
+}
+
+// The bytes of a packed colour in memory order.
+inline void RgbToPixel(uint16_t* out, uint8_t red, uint8_t green, uint8_t blue) {
+  *out = PixelFromBytes(red, green, blue);
+}
+inline void BgrToPixel(uint16_t* out, uint8_t blue, uint8_t green, uint8_t red) {
+  *out = PixelFromBytes(red, green, blue);
+}
+// out[0] blue, out[1] green, out[2] red, each with its low bits zero.
+inline void PixelToBgr(uint8_t* out, uint16_t p) {
+  out[0] = uint8_t(PixelBlue8(p));
+  out[1] = uint8_t(PixelGreen8(p));
+  out[2] = uint8_t(PixelRed8(p));
+}
+
+// Per channel on the 8-bit forms: (colour * alpha + pixel * (255 - alpha)) >> 8.
+// The >> 8 costs every channel its lowest step even at alpha 255.
+inline void BlendPixel(uint16_t* pixel, uint16_t colour, uint8_t alpha) {
+  const uint32_t a = alpha, na = 255 - a, p = *pixel;
+  const uint32_t blue = (PixelBlue8(colour) * a + PixelBlue8(p) * na) >> 8;
+  const uint32_t green = (PixelGreen8(colour) * a + PixelGreen8(p) * na) >> 8;
+  const uint32_t red = (PixelRed8(colour) * a + PixelRed8(p) * na) >> 8;
+  *pixel = PixelFromBytes(red, green, blue);
+}
+
+// Palette entries are 4 bytes: blue, green, red, reserved. Converts n / 2
+// entries into n / 2 pixels (n counts output bytes).
+void PaletteToPixels(uint16_t* out, const uint8_t* entries, int32_t n);
+// Copies n bytes upwards, one at a time; nothing for n <= 0.
+void ByteCopy(void* dst, const void* src, int32_t n);

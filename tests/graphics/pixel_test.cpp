@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "graphics/bitmap/pixel.h"
+
+namespace {
+
+TEST(Pixel, PackedColoursAndChannels) {
+  struct Case { uint32_t packed; uint16_t pixel; } cases[] = {
+      {0x0000FF, 0x001F}, {0x00FF00, 0x07E0}, {0xFF0000, 0xF800}, {0xFFFFFF, 0xFFFF},
+      {0x000000, 0x0000}, {0x123456, 0x11AA}, {0xFF000000, 0x0000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.packed);
+    EXPECT_EQ(PixelFromPacked(c.packed), c.pixel);
+    const uint8_t r = c.packed & 0xFF, g = (c.packed >> 8) & 0xFF, b = (c.packed >> 16) & 0xFF;
+    uint16_t p = 0;
+    RgbToPixel(&p, r, g, b);
+    EXPECT_EQ(p, c.pixel);
+    BgrToPixel(&p, b, g, r);
+    EXPECT_EQ(p, c.pixel);
+  }
+  uint8_t bgr[3];
+  PixelToBgr(bgr, 0xFFFF);
+  EXPECT_EQ(bgr[0], 0xF8);
+  EXPECT_EQ(bgr[1], 0xFC);
+  EXPECT_EQ(bgr[2], 0xF8);
+  PixelToBgr(bgr, 0x001F);
+  EXPECT_EQ(bgr[0], 0);
+  EXPECT_EQ(bgr[1], 0);
+  EXPECT_EQ(bgr[2], 0xF8);
+  EXPECT_EQ(PixelToPacked(0x07E0), 0x00FC00u);
+}
+
+TEST(Pixel, BlendShiftsByEight) {
+  struct Case { uint16_t pixel, colour; uint8_t alpha; uint16_t want; } cases[] = {
+      {0x0000, 0xFFFF, 255, 0xF7DE},  // white at full alpha over black
+      {0xFFFF, 0x0000, 0, 0xF7DE},    // nothing of black over white
+      {0x0000, 0x0000, 255, 0x0000},
+      // White into black at 128: channels 124/126/124.
+      {0x0000, 0xFFFF, 128, uint16_t((0x78 << 8) | (0x7C << 3) | (124 >> 3))},
+      {0x001F, 0xF800, 128, uint16_t((0x78 << 8) | (124 >> 3))},
+  };
+  for (const auto& c : cases) {
+    uint16_t p = c.pixel;
+    BlendPixel(&p, c.colour, c.alpha);
+    EXPECT_EQ(p, c.want) << std::hex << c.pixel << " " << c.colour << " " << int(c.alpha);
+  }
+}
+
+TEST(Pixel, PaletteEntriesAndByteCopy) {
+  const uint8_t entries[] = {0xFF, 0, 0, 0x55, 0, 0, 0xFF, 0, 0x10, 0x20, 0x30, 0};
+  uint16_t out[4] = {1, 1, 1, 1};
+  PaletteToPixels(out, entries, 6);  // 6 bytes of output: three entries
+  EXPECT_EQ(out[0], 0xF800);
+  EXPECT_EQ(out[1], 0x001F);
+  EXPECT_EQ(out[2], PixelFromBytes(0x30, 0x20, 0x10));
+  EXPECT_EQ(out[3], 1);
+
+  char buf[8] = "abcdefg";
+  ByteCopy(buf + 1, buf, 3);  // upwards one at a time: the first byte repeats
+  EXPECT_STREQ(buf, "aaaaefg");
+  ByteCopy(buf, "zz", 0);
+  ByteCopy(buf, "zz", -4);
+  EXPECT_EQ(buf[0], 'a');
+}
+
+}  // namespace
