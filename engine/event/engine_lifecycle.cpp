@@ -1,0 +1,150 @@
+// Initialisation (event 0), end (event 1) and closing the document (event 4,
+// and before every open).
+#include <csetjmp>
+
+#include "engine/event/engine_state.h"
+#include "engine/event/event_handlers.h"
+#include "engine/queue/notify.h"
+#include "engine/queue/request_queue.h"
+#include "engine/view/engine_object.h"
+#include "engine/view/view_operations.h"
+#include "engine/view/view_settings.h"
+#include "engine/worker/jobs.h"
+#include "engine/worker/worker_loop.h"
+#include "runtime/memory/heap.h"
+#include "runtime/memory/heap_control.h"
+#include "runtime/memory/scheduler.h"
+#include "runtime/port/port.h"
+#include "runtime/state/engine_state.h"
+
+namespace {
+
+constexpr int32_t kMinHeapSize = 1048576;
+constexpr int32_t kEngineDpi = 96;
+
+// The glyph font engine holder is made here once the font engine is part of
+// the build (FontEngineGet into g_FontEngineHolder; 0 when it cannot be had).
+int CreateFontEngineHolder() { return 1; }
+// ...and freed here (FontEngineFree on g_FontEngineHolder, then cleared).
+void FreeFontEngineHolder() { g_FontEngineHolder = nullptr; }
+
+void RemoveTempFolder() {
+  if (g_TempFolderFlag) EngineRemoveDir(TempFolderPath());
+}
+
+}  // namespace
+
+int EngineInit(EventContext* c) {
+  const auto* e = reinterpret_cast<const EngineInitEvent*>(c->event);
+  // A second initialisation starts from a cleanly ended engine; only the
+  // thread that initialised it may end it.
+  if (EngineSchedulerReady()) {
+    if (!EngineOnMainThread()) return kEventNotNow;
+    EngineEnd();
+  }
+  WorkerLoopInstall();
+
+  int32_t total = EngineHeapSize();
+  if (total < kMinHeapSize) total = kMinHeapSize;
+  MemPoolLayout(&total);
+  g_InitJumpPointArmed = 1;
+  if (setjmp(g_InitJumpPoint) != 0) {
+    g_InitJumpPointArmed = 0;
+    EngineEnd();
+    SysMemLargePoolFree();
+    SysMemSmallPoolFree();
+    SendNoticeInt(c->callback, kEvInit, kNoticeInit, 0);
+    return kEventNotInitialised;
+  }
+  MemHeapControlCreate();
+  SysMemLargePoolCreate();
+  SysMemSmallPoolCreate();
+  MemSetTotalSize(total);
+  SchedulerInit();  // also resets the view settings
+
+  g_OutOfMemoryPending = 0;
+  g_ViewSettings.rememberView = static_cast<uint8_t>(e->rememberView);
+  g_ViewSettings.pagingOptions = e->pagingOptions;
+  g_ViewSettings.restoreFlags = e->restoreFlags ? static_cast<int32_t>(e->restoreFlags) : 1;
+  if (!CreateFontEngineHolder()) longjmp(g_InitJumpPoint, -1);
+
+  SetScreenSize(e->width, e->height);
+  SetScreenBitsPerPixel(static_cast<int32_t>(e->bitsPerPixel));
+  SetDpi(kEngineDpi);
+
+  EngineGlobalsReset();
+  g_PersistentViewOptions.thumbnailPlain = 1;
+  g_PersistentViewOptions.thumbnailPosition = 65;
+  g_PersistentViewOptions.tickerFontSize = 25;
+  g_PersistentViewOptions.tickerLevel = 3;
+  g_Engine.byteSwap = static_cast<uint8_t>(e->byteSwap);
+  g_Engine.printFlag = 0;
+  g_Engine.chooserSwitch = 0;
+  g_Engine.pendingPageState = 0;
+  g_Engine.prefetchWindow = 3;
+  g_InitJumpPointArmed = 0;
+
+  SendNoticeInt(c->callback, kEvInit, kNoticeInit, 1);
+  return kEventAccepted;
+}
+
+void EngineEnd() {
+  ClearQueue();
+  CancelEngineJobs();
+  ReleaseJobs();
+  if (EngineSchedulerReady()) SchedulerShutdown(&g_Scheduler);
+  FreeFontEngineHolder();
+  SetEngineObject(nullptr);
+  SysMemLargePoolFree();
+  SysMemSmallPoolFree();
+  MemHeapRelease();
+  MemLargeArenaRelease();
+  MemHeapControlFree();
+  EngineGlobalsReset();
+  ViewSettingsInit();
+  RemoveTempFolder();
+}
+
+int CloseCurrentDocument() {
+  if (g_TempFolderFlag && g_OpenPhase == kOpEnded && g_Engine.printState != kPrintRuns &&
+      !g_Engine.printFlag)
+    RemoveTempFolder();
+  CancelEngineJobs();
+  EngineObject* obj = GetEngineObject();
+  if (!obj) return 1;
+  if (obj->document && g_ViewSettings.rememberView && !g_OutOfMemoryPending &&
+      g_Engine.printState != kPrintRuns)
+    InfoFileWriteViewState(obj, 0);
+  PlayModeLeave(obj);
+  NoYieldGuard guard;
+  NoYieldGuardEnter(&guard, &g_Scheduler);
+  ReleaseDocument(obj);
+  NoYieldGuardLeave(&guard);
+  SetEngineObject(nullptr);
+  return 1;
+}
+
+int HandleEnd(EventContext* c) {
+  // Only the thread that initialised the engine may end it.
+  if (!EngineOnMainThread()) return kEventNotNow;
+  const auto* e = reinterpret_cast<const EnginePlainEvent*>(c->event);
+  ClearQueue();
+  if (e->v) {
+    CloseCurrentDocument();
+    SendNotice(c->callback, kEvEnd, kNoticeClosed, 0, nullptr);
+  }
+  EngineEnd();
+  SendNotice(c->callback, kEvEnd, kNoticeStopTick, 0, nullptr);
+  SendNotice(c->callback, kEvEnd, kNoticeEnd, 0, nullptr);
+  return kEventAccepted;
+}
+
+int HandleClose(EventContext* c) {
+  if (EngineOnMainThread()) {
+    CloseCurrentDocument();
+    g_Engine.paused = 0;
+  }
+  SendNotice(c->callback, kEvClose, kNoticeStopTick, 0, nullptr);
+  SendNotice(c->callback, kEvClose, kNoticeClosed, 0, nullptr);
+  return kEventAccepted;
+}

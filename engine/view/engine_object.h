@@ -1,0 +1,119 @@
+#pragma once
+// The object of the open document's view: made when a document opens, freed
+// when it closes. The dispatcher and the worker read and drive many of its
+// fields; construction, release and the bitmaps are the view controller's.
+#include <cstdint>
+
+struct PageModelDocument;
+struct PageModelPage;
+struct PageCacheEntry;
+struct DibImage;
+struct Canvas;
+struct FontEngineHolder;
+struct ClipStackNode;
+struct TextViewBlock;
+
+constexpr int kMasterPageSlots = 32;
+constexpr int kPageTableEntries = 2000;
+
+// View flag bits.
+enum : uint16_t {
+  kViewPageLayout = 0x01,
+  kViewTextLayout = 0x02,
+  kViewNoPictures = 0x04,
+  kViewPageLayout2 = 0x08,
+  kViewThumbnail = 0x10,
+  kViewPlayMode = 0x20,
+};
+
+struct EngineObject {
+  int16_t dpiX, dpiY;
+  ClipStackNode* clipStack;
+  uint8_t clipFailed;
+  int32_t viewRect[4];
+  PageModelDocument* document;
+  PageModelPage* page;
+  PageModelPage** masterPages;
+  int32_t masterCount;
+  uint32_t currentPage;
+  int32_t gridPageWidth, gridPageHeight;
+  int32_t pageWidth100, pageHeight100;
+  uint16_t documentNumber;
+  char displayName[256];
+  PageCacheEntry* pageCache;  // kPageTableEntries entries, page 1 first
+  uint8_t viewMode;
+  void* bitmapBlock;
+  DibImage* pageBitmap;
+  DibImage* screenBitmap;
+  uint8_t externalScreen;
+  int32_t blockWidth, blockHeight;
+  int32_t scrollX, scrollY;
+  int32_t rotation;
+  uint8_t quickFlag;
+  uint8_t noContentOrigin;
+  int32_t savedScrollX, savedScrollY;
+  int32_t gridRow, gridCol;
+  int32_t gridWords[2];
+  int32_t gridWordsKept[2];
+  int32_t gridRowLimit, gridColLimit;
+  int32_t gridOffsetX, gridOffsetY;
+  int32_t gridContentHeight, gridContentWidth;
+  int32_t gridRows, gridCols;
+  int16_t zoom;
+  int16_t zoomStep;
+  int16_t savedZoom;
+  uint8_t drawingOverview;
+  DibImage* overviewBitmap;
+  DibImage* thumbnailBitmap;
+  int32_t thumbnailRect[4];
+  int32_t markerRect[4];
+  double thumbnailScale;
+  int32_t thumbnailPosition;
+  uint8_t thumbnailPlain;
+  uint8_t thumbnailAlways;
+  uint16_t thumbnailMarginX, thumbnailMarginY;
+  uint16_t viewFlags;
+  uint16_t savedViewFlags;
+  uint16_t docClass;
+  Canvas* canvas;
+  TextViewBlock* textView;
+  int16_t tickerFontSize, tickerLevel;
+  uint8_t searchWholeWord, searchMatchCase, searchBackward;
+  char lastSearchText[256];
+  int32_t searchStartPage;
+  uint8_t searchState;
+  FontEngineHolder* fontEngine;
+  uint8_t infoEntryCount, infoEntryIndex;
+  uint8_t drawAt50;
+  uint8_t drawFitted;
+  uint8_t viewLocked;
+  int32_t lockedRotation;
+  int16_t lockedZoom;
+  // Progressive redraw, driven by the worker.
+  uint32_t redrawStartTick;
+  uint8_t redrawOn;
+  uint8_t firstPageDone;
+  uint8_t redrawSuspended;
+  uint8_t loadingJobQueued;
+  uint8_t firstInterval;
+  uint8_t prefetchState;  // 1 done, 2 more to cache, 0 failed
+  DibImage* pageImageBuffer;
+  uint16_t quickZoomState;
+  uint8_t linkMode, linkHighlightStyle;
+  int32_t selectedLink;
+  char* selectedText;
+  int32_t selectedTextLength;
+  uint8_t loadingFrame;
+  uint8_t printJob;  // 1 while the print request builds and lays out its own object
+};
+
+// The open view's object: GetEngineObject / SetEngineObject (runtime state).
+#include "runtime/state/engine_state.h"
+
+// Sets view flag bit 4 (mode > 0), clears it (0) or toggles it (-1);
+// thumbnailAlways becomes 1 exactly for mode 2.
+void SetThumbnailShown(EngineObject* obj, int mode);
+// The page is laid out by the sheet view (source kinds 10, 1 and 14).
+int IsGridView(const EngineObject* obj);
+// The play mode of the text view is on.
+int InPlayMode(const EngineObject* obj);

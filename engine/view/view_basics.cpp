@@ -1,0 +1,22 @@
+#include "engine/view/engine_object.h"
+#include "engine/view/view_settings.h"
+
+void SetThumbnailShown(EngineObject* obj, int mode) {
+  if (mode < 0)
+    obj->viewFlags ^= kViewThumbnail;
+  else if (mode == 0)
+    obj->viewFlags &= static_cast<uint16_t>(~kViewThumbnail);
+  else
+    obj->viewFlags |= kViewThumbnail;
+  obj->thumbnailAlways = mode == 2 ? 1 : 0;
+}
+
+int IsGridView(const EngineObject* obj) {
+  uint8_t k = g_ViewSettings.sourceKind;
+  if (k == 10) return 1;
+  return obj->viewMode == 0 && (k == 1 || k == 14) ? 1 : 0;
+}
+
+int InPlayMode(const EngineObject* obj) {
+  return (obj->viewFlags & kViewPlayMode) && obj->textView ? 1 : 0;
+}

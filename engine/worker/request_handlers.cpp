@@ -1,0 +1,141 @@
+// The worker's handler for each request kind. Kinds whose work belongs to the
+// view controller, the loaders or the print path that this engine does not
+// have yet answer "not done" in the way the shell expects for that kind: an
+// open fails as an unsupported document type, a request that always reports
+// reports failure, and no frame is sent.
+#include "engine/event/engine_state.h"
+#include "engine/queue/notify.h"
+#include "engine/view/engine_object.h"
+#include "engine/view/view_settings.h"
+#include "engine/worker/jobs.h"
+#include "engine/worker/worker_loop.h"
+#include "runtime/state/engine_state.h"
+
+namespace {
+
+constexpr int32_t kStatusUnsupportedType = -3;
+
+void OpenNotInThisBuild(EngineRequest*) {
+  ResetStatusReport();
+  g_EngineStatus = kStatusUnsupportedType;
+  g_OpenResult = kStatusUnsupportedType;
+  g_OpenPhase = kOpEnded;
+  // Reported by the next tick, as every failed open is.
+  g_Engine.openFailurePending = 1;
+}
+
+void ResizeViewNotInThisBuild(EngineRequest* r) {
+  auto* q = reinterpret_cast<SizeRequest*>(r);
+  NoticeViewResizeData d{q->width, q->height, 0, {0, 0}};
+  SendNotice(r->callback, 33, kNoticeViewResize, 0, &d);
+}
+
+void ScreenSizeNotInThisBuild(EngineRequest* r) {
+  g_TvOutMode = reinterpret_cast<ScreenSizeRequest*>(r)->tvOut;
+  NotifyResizeResult(r, 0);
+}
+
+void SearchNotInThisBuild(EngineRequest* r) { NotifySearch(r, 0); }
+
+void ViewLockNotInThisBuild(EngineRequest* r) { SendNoticeInt(r->callback, 41, kNoticeViewLock, r->code); }
+
+void PrintNotInThisBuild(EngineRequest* r) { NotifyPrintResult(r, 0); }
+
+void TextSelectNotInThisBuild(EngineRequest* r) {
+  NoticeSelectionData d{r->code, nullptr, 0};
+  SendNotice(r->callback, 52, kNoticeTextSelect, 0, &d);
+}
+
+void LinkNotInThisBuild(EngineRequest* r) {
+  if (r->code != 2) return;
+  NoticeSelectionData d{0, nullptr, 0};
+  SendNotice(r->callback, 53, kNoticeLinkSelect, 0, &d);
+}
+
+void PlayCommandNotInThisBuild(EngineRequest* r) { SendNoticeInt(r->callback, 39, kNoticePlayState, 0); }
+
+void NothingInThisBuild(EngineRequest*) {}
+
+void RepeatZoomNotInThisBuild(EngineRequest* r) {
+  EngineObject* obj = GetEngineObject();
+  if (obj && reinterpret_cast<RepeatZoomRequest*>(r)->mode == 2) obj->quickZoomState = 0;
+}
+
+void HandlePrefetch(EngineRequest*) {
+  if (!SubJobAlive()) StartPrefetchJob();
+}
+
+void HandleLoadPages(EngineRequest* r) {
+  if (!SubJobAlive()) StartLoadingJob(reinterpret_cast<LoadPagesRequest*>(r)->target, r->callback);
+}
+
+void HandleThumbnailOptions(EngineRequest* r) {
+  auto* q = reinterpret_cast<ThumbnailOptionsRequest*>(r);
+  EngineObject* obj = GetEngineObject();
+  g_ViewSettings.thumbnailAuto = q->thumbnailAuto;
+  if (!DocumentReady() || InPlayMode(obj)) return;
+  obj->thumbnailPosition = q->placement;
+  obj->thumbnailPlain = q->plainSwitch ? 0 : 1;
+  SetThumbnailShown(obj, static_cast<int16_t>(q->showMode));
+  int16_t mx = static_cast<int16_t>(q->marginX), my = static_cast<int16_t>(q->marginY);
+  if (mx >= 1 && mx <= ScreenWidth() - 1) obj->thumbnailMarginX = q->marginX;
+  if (my >= 1 && my <= ScreenHeight() - 1) obj->thumbnailMarginY = q->marginY;
+  if (q->redraw) NotifyRequestDone(r, obj);
+}
+
+void HandleInfo(EngineRequest* r) {
+  if (r->code == 34) {
+    auto* q = reinterpret_cast<InfoRequest*>(r);
+    g_ViewSettings.rememberView = q->onOff;
+    NotifyInfoResult(r, q->onOff);
+    return;
+  }
+  NotifyInfoResult(r, 0);  // the info file is not kept in this build
+}
+
+// The port's text-view hook names no text in this build.
+void HandleTextView(EngineRequest* r) {
+  auto* q = reinterpret_cast<TextViewRequest*>(r);
+  if (q->command == 6) {
+    g_ViewSettings.progressActive = 1;
+    g_ViewSettings.progressMode = 1;
+    g_EngineStatus = 0;
+    g_ViewSettings.progressActive = 0;
+  }
+  NotifyTextView(r, q->command, nullptr);
+}
+
+void HandleRedraw(EngineRequest* r) {
+  if (g_Engine.chooserMode == 2) g_Engine.chooserMode = 0;
+  EngineObject* obj = GetEngineObject();
+  if (obj && obj->quickZoomState != 12 && obj->quickZoomState != 13) NotifyRequestDone(r, obj);
+}
+
+}  // namespace
+
+RequestHandler g_RequestHandlers[kRequestKindCount] = {
+    OpenNotInThisBuild,         // 0 open
+    OpenNotInThisBuild,         // 1 open with a display name
+    ResizeViewNotInThisBuild,   // 2 resize the view
+    NothingInThisBuild,         // 3 set the page
+    HandlePrefetch,             // 4 start the prefetch sub-job
+    NothingInThisBuild,         // 5 zoom or fit
+    NothingInThisBuild,         // 6 scroll
+    NothingInThisBuild,         // 7 rotate
+    ScreenSizeNotInThisBuild,   // 8 screen size
+    HandleLoadPages,            // 9 start the loading sub-job
+    NothingInThisBuild,         // 10 animation step
+    HandleThumbnailOptions,     // 11 thumbnail options
+    HandleInfo,                 // 12 info-file command
+    SearchNotInThisBuild,       // 13 search
+    HandleTextView,             // 14 text-view command
+    ViewLockNotInThisBuild,     // 15 view lock
+    PrintNotInThisBuild,        // 16 print to page images
+    HandleRedraw,               // 17 redraw
+    TextSelectNotInThisBuild,   // 18 select text at a point
+    NothingInThisBuild,         // 19 move the view to a thumbnail point
+    LinkNotInThisBuild,         // 20 link command
+    PlayCommandNotInThisBuild,  // 21 play-mode command
+    NothingInThisBuild,         // 22 page-chooser screen
+    RepeatZoomNotInThisBuild,   // 23 repeating zoom step
+};

@@ -1,0 +1,21 @@
+#pragma once
+// The worker's request loop and the table of request handlers it uses.
+#include "engine/queue/engine_request.h"
+
+struct SchedThread;
+
+// Handles one request (the loop frees it afterwards).
+using RequestHandler = void (*)(EngineRequest* request);
+
+// By request kind. A kind whose work is not built in this engine yet has an
+// entry that reports the request as not done; the code that builds the work
+// replaces its entry.
+extern RequestHandler g_RequestHandlers[kRequestKindCount];
+
+// The body of every worker thread: takes requests until the queue is empty.
+void ThreadAppBody(SchedThread* worker);
+// The request a worker unwound from (abort, out of memory) without freeing;
+// released with the worker's job.
+void ReleaseAbandonedRequest();
+// Hooks the loop and the engine's state reset into the runtime.
+void WorkerLoopInstall();

@@ -1,0 +1,143 @@
+#pragma once
+// Helpers for driving the engine through its event interface in tests: a
+// recording notice callback, event builders, a stand-in open document and a
+// count of the system pool's used blocks.
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "engine/event/engine_event.h"
+#include "engine/queue/notify.h"
+#include "engine/view/engine_object.h"
+#include "engine/view/view_settings.h"
+#include "runtime/memory/heap_control.h"
+#include "runtime/memory/mem_pool.h"
+
+// One notice as the callback saw it, with the first words of its data.
+struct SeenNotice {
+  uint32_t code;
+  uint32_t kind;
+  uint32_t value;
+  bool hasData;
+  int32_t words[4];
+  bool operator==(const SeenNotice& o) const { return code == o.code && kind == o.kind; }
+};
+
+class NoticeLog {
+ public:
+  static NoticeLog& Get() {
+    static NoticeLog log;
+    return log;
+  }
+  static void Callback(EngineNotice* n) { Get().Record(n); }
+  void Record(const EngineNotice* n) {
+    SeenNotice s{n->code, n->kind, n->value, n->data != nullptr, {0, 0, 0, 0}};
+    if (n->data && n->kind != kNoticeTextView && n->kind != kNoticePageThumbnail)
+      std::memcpy(s.words, n->data, DataBytes(n->kind));
+    std::lock_guard<std::mutex> lock(mutex_);
+    seen_.push_back(s);
+  }
+  std::vector<SeenNotice> Take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<SeenNotice> out;
+    out.swap(seen_);
+    return out;
+  }
+  // Code and kind pairs, in order.
+  std::vector<std::pair<uint32_t, uint32_t>> TakeKinds() {
+    std::vector<std::pair<uint32_t, uint32_t>> out;
+    for (const SeenNotice& s : Take()) out.emplace_back(s.code, s.kind);
+    return out;
+  }
+
+ private:
+  static size_t DataBytes(uint32_t kind) {
+    switch (kind) {
+      case kNoticeFrame: return 16;  // pixels pointer and the first words
+      case kNoticeOpened:
+      case kNoticeOpenFailed:
+      case kNoticePageCounter: return 12;
+      case kNoticeScreenSize:
+      case kNoticeViewResize:
+      case kNoticeSearch: return 16;
+      case kNoticePrint:
+      case kNoticeTextSelect:
+      case kNoticeLinkSelect: return 4;
+      default: return 4;
+    }
+  }
+  std::mutex mutex_;
+  std::vector<SeenNotice> seen_;
+};
+
+using Kinds = std::vector<std::pair<uint32_t, uint32_t>>;
+
+inline int Post(const void* record) {
+  return PostEngineEvent(static_cast<const EngineEvent*>(record), NoticeLog::Callback);
+}
+inline int PostCode(uint16_t code) {
+  EnginePlainEvent e{};
+  e.code = code;
+  return Post(&e);
+}
+inline int PostPlain(uint16_t code, uint16_t v, int32_t a = 0, int32_t b = 0, int32_t c = 0,
+                     int32_t d = 0, uint8_t ee = 0) {
+  EnginePlainEvent e{};
+  e.code = code;
+  e.v = v;
+  e.a = a;
+  e.b = b;
+  e.c = c;
+  e.d = d;
+  e.e = ee;
+  return Post(&e);
+}
+inline int PostInit(int32_t width = 480, int32_t height = 640) {
+  EngineInitEvent e{};
+  e.code = kEvInit;
+  e.bitsPerPixel = 16;
+  e.width = width;
+  e.height = height;
+  e.restoreFlags = 1;
+  return Post(&e);
+}
+inline int PostEnd() { return PostPlain(kEvEnd, 1); }
+inline int PostOpen(const char* path) {
+  EngineOpenEvent e{};
+  e.code = kEvOpen;
+  std::strncpy(e.path, path, sizeof e.path - 1);
+  return Post(&e);
+}
+
+// An engine object that reads as an open document (never drawn: the view
+// controller's stand-ins touch none of it).
+class FakeDocument {
+ public:
+  explicit FakeDocument(uint32_t currentPage = 1, uint32_t pages = 5) {
+    std::memset(&obj_, 0, sizeof obj_);
+    obj_.document = reinterpret_cast<PageModelDocument*>(&marker_);
+    obj_.page = reinterpret_cast<PageModelPage*>(&marker_);
+    obj_.currentPage = currentPage;
+    obj_.zoom = 100;
+    obj_.zoomStep = 20;
+    obj_.viewFlags = kViewPageLayout | kViewPageLayout2;
+    SetEngineObject(&obj_);
+    SetPageCount(pages);
+  }
+  ~FakeDocument() {
+    if (GetEngineObject() == &obj_) SetEngineObject(nullptr);
+  }
+  EngineObject* operator->() { return &obj_; }
+  EngineObject* get() { return &obj_; }
+  static void SetPageCount(uint32_t pages) { g_ViewSettings.pageCount = pages; }
+
+ private:
+  EngineObject obj_;
+  int marker_ = 0;
+};
+
+// Used blocks of the small system pool (thread records, jobs, requests).
+inline int SysPoolUsedBlocks() {
+  return g_SysMemSmallPool ? PoolWalk(g_SysMemSmallPool).usedCount : -1;
+}
