@@ -14,7 +14,10 @@
 #include "runtime/memory/heap.h"
 #include "runtime/memory/heap_control.h"
 #include "runtime/memory/scheduler.h"
+#include "runtime/port/engine_file.h"
 #include "runtime/port/port.h"
+#include "runtime/port/program_paths.h"
+#include "runtime/port/screen.h"
 #include "runtime/state/engine_state.h"
 
 namespace {
@@ -28,6 +31,7 @@ int CreateFontEngineHolder() { return 1; }
 // ...and freed here (FontEngineFree on g_FontEngineHolder, then cleared).
 void FreeFontEngineHolder() { g_FontEngineHolder = nullptr; }
 
+// Only a folder the engine made is removed (asking for its path makes it).
 void RemoveTempFolder() {
   if (g_TempFolderFlag) EngineRemoveDir(TempFolderPath());
 }
@@ -68,8 +72,9 @@ int EngineInit(EventContext* c) {
   g_ViewSettings.restoreFlags = e->restoreFlags ? static_cast<int32_t>(e->restoreFlags) : 1;
   if (!CreateFontEngineHolder()) longjmp(g_InitJumpPoint, -1);
 
-  SetScreenSize(e->width, e->height);
-  SetScreenBitsPerPixel(static_cast<int32_t>(e->bitsPerPixel));
+  g_EngineScreen.deviceWidth = g_EngineScreen.width = e->width;
+  g_EngineScreen.deviceHeight = g_EngineScreen.height = e->height;
+  g_EngineScreen.bitsPerPixel = static_cast<int32_t>(e->bitsPerPixel);
   SetDpi(kEngineDpi);
 
   EngineGlobalsReset();

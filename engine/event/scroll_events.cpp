@@ -1,13 +1,12 @@
 // Scroll events 21-24 (keyed steps) and 27 (drag): the step, the direction in
 // page axes, and paging past a page's edge.
-#include <cmath>
-
 #include "engine/event/engine_state.h"
 #include "engine/event/event_handlers.h"
 #include "engine/queue/request_queue.h"
 #include "engine/view/engine_object.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"
+#include "runtime/port/engine_math.h"
 
 namespace {
 
@@ -103,8 +102,9 @@ int QueueScrollRequest(EventContext* c) {
   }
   // Into page axes: turned by minus the view rotation.
   double ang = -obj->rotation * kPi / 180.0;
-  int32_t across = static_cast<int32_t>(dx * std::cos(ang) - dy * std::sin(ang));
-  int32_t along = static_cast<int32_t>(dx * std::sin(ang) + dy * std::cos(ang));
+  double cs = MathCos(ang), sn = MathSin(ang);
+  int32_t across = static_cast<int32_t>(dx * cs - dy * sn);
+  int32_t along = static_cast<int32_t>(dx * sn + dy * cs);
 
   int32_t edges = EdgeFlags(obj);
   int32_t turned = EdgesInViewAxes(edges, obj->rotation);

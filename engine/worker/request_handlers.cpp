@@ -9,6 +9,7 @@
 #include "engine/view/view_settings.h"
 #include "engine/worker/jobs.h"
 #include "engine/worker/worker_loop.h"
+#include "runtime/port/screen.h"
 #include "runtime/state/engine_state.h"
 
 namespace {

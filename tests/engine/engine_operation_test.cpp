@@ -1,0 +1,118 @@
+// Engine operations run under a base error frame: an error raised inside
+// ends the operation, not the thread (on a worker) or the program (on the
+// main thread). Also the calls that only the initialising thread may make.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "engine/queue/request_queue.h"
+#include "engine/worker/engine_operations.h"
+#include "engine/worker/worker_loop.h"
+#include "engine_test_support.h"
+#include "runtime/memory/kel_try.h"
+#include "runtime/memory/scheduler.h"
+#include "runtime/port/port.h"
+#include "runtime/state/engine_state.h"
+
+namespace {
+
+std::atomic<int> g_OpResult{0};
+std::atomic<int> g_PostResult{0};
+
+void OpenRunningAnOperation(EngineRequest*) {
+  g_OpResult = RunEngineOp(
+      [] {
+        for (;;) SchedulerYield(&g_Scheduler);
+        return 1;
+      },
+      [] { return -1; });
+}
+
+void OpenPostingEnd(EngineRequest*) {
+  EnginePlainEvent end{};
+  end.code = kEvEnd;
+  g_PostResult = PostEngineEvent(reinterpret_cast<EngineEvent*>(&end), NoticeLog::Callback);
+}
+
+class EngineOperations : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = g_RequestHandlers[kReqOpen];
+    ASSERT_EQ(PostInit(), kEventAccepted);
+    NoticeLog::Get().Take();
+  }
+  void TearDown() override {
+    g_RequestHandlers[kReqOpen] = saved_;
+    PostEnd();
+    NoticeLog::Get().Take();
+  }
+  RequestHandler saved_ = nullptr;
+};
+
+// Closing the document aborts (code 3) the running job: the operation under
+// way ends with its failure value and the worker goes on with the queue.
+TEST_F(EngineOperations, AbortEndsTheOperationNotTheWorker) {
+  g_RequestHandlers[kReqOpen] = OpenRunningAnOperation;
+  g_OpResult = 0;
+  ASSERT_EQ(PostOpen("a.pdf"), kEventAccepted);
+  TextViewRequest tv{};
+  RequestHeaderInit(&tv, kReqTextView, 38, NoticeLog::Callback);
+  tv.command = 2;
+  ASSERT_EQ(QueueRequest(&tv.head), 1);
+  ASSERT_EQ(PostCode(kEvTick), kEventAccepted);  // the worker enters the operation
+  EXPECT_EQ(g_OpResult, 0);
+  ASSERT_EQ(PostCode(kEvClose), kEventAccepted);
+  EXPECT_EQ(g_OpResult, -1);
+  EXPECT_EQ(QueuedRequestCount(), 0) << "the worker took the next request";
+  auto seen = NoticeLog::Get().Take();
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0].kind, kNoticeStartTick);
+  EXPECT_EQ(seen[1], (SeenNotice{38, kNoticeTextView, 0, false, {}}));
+  EXPECT_EQ(seen[1].value, 2u);
+  EXPECT_EQ(seen[2], (SeenNotice{4, kNoticeStopTick, 0, false, {}}));
+  EXPECT_EQ(seen[3], (SeenNotice{4, kNoticeClosed, 0, false, {}}));
+}
+
+// Out of memory on the main thread lands in the operation's frame; the next
+// tick closes the document and tells the shell.
+TEST_F(EngineOperations, OutOfMemoryOnTheMainThread) {
+  int r = RunEngineOp(
+      [] {
+        TnTerminate();
+        return 1;
+      },
+      [] { return -1; });
+  EXPECT_EQ(r, -1);
+  EXPECT_EQ(g_OutOfMemoryPending, 1);
+  EXPECT_EQ(g_EngineStatus, -1);
+  EXPECT_EQ(PostCode(kEvTick), kEventAccepted);
+  EXPECT_EQ(NoticeLog::Get().TakeKinds(), (Kinds{{46, kNoticeStopTick}, {46, kNoticeOutOfMemory}}));
+  EXPECT_EQ(g_OutOfMemoryPending, 0);
+
+  r = RunEngineOp([] { ThrowError(&g_Scheduler, 2); return 1; }, [] { return -2; });
+  EXPECT_EQ(r, -2);
+  EXPECT_EQ(KelInnermostScope(), nullptr) << "the main thread's scope chain is put back";
+}
+
+TEST_F(EngineOperations, OnlyTheInitialisingThreadEndsTheEngine) {
+  g_RequestHandlers[kReqOpen] = OpenPostingEnd;
+  g_PostResult = 0;
+  ASSERT_EQ(PostOpen("a.pdf"), kEventAccepted);
+  ASSERT_EQ(PostCode(kEvTick), kEventAccepted);
+  EXPECT_EQ(g_PostResult, kEventNotNow);
+  EXPECT_TRUE(g_Scheduler.ready);
+}
+
+TEST_F(EngineOperations, DirectCallsWithoutADocument) {
+  int32_t w = 640, h = 480;
+  EXPECT_EQ(EngineAdjustScreenSize(0, &w, &h, NoticeLog::Callback), nullptr);
+  ViewInfo info{};
+  EXPECT_EQ(EngineGetViewInfo(&info), 1);
+  EXPECT_EQ(info.playState, -1);
+  int32_t rect[8];
+  for (int32_t& v : rect) v = 7;
+  EngineGetPageRect(rect);
+  for (int32_t v : rect) EXPECT_EQ(v, 0);
+}
+
+}  // namespace
