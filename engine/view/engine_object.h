@@ -4,6 +4,8 @@
 // fields; construction, release and the bitmaps are the view controller's.
 #include <cstdint>
 
+#include "graphics/bitmap/bitmap_holder.h"
+
 struct PageModelDocument;
 struct PageModelPage;
 struct PageCacheEntry;
@@ -43,7 +45,7 @@ struct EngineObject {
   PageCacheEntry* pageCache;  // kPageTableEntries entries, page 1 first
   uint8_t viewMode;
   void* bitmapBlock;
-  DibImage* pageBitmap;
+  BitmapHolder pageBitmap;  // the page is drawn into it (inside bitmapBlock)
   DibImage* screenBitmap;
   uint8_t externalScreen;
   int32_t blockWidth, blockHeight;

@@ -41,7 +41,7 @@ void ReleaseAbandonedRequest() {
 
 namespace {
 uint8_t PrintJobFlagOf(const EngineObject* obj) { return obj->printJob; }
-void* PageBitmapOf(EngineObject* obj) { return &obj->pageBitmap; }
+void* PageBitmapOf(EngineObject* obj) { return &obj->pageBitmap; }  // a BitmapHolder
 }  // namespace
 
 void WorkerLoopInstall() {

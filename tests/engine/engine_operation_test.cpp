@@ -7,6 +7,7 @@
 
 #include "engine/queue/request_queue.h"
 #include "engine/worker/engine_operations.h"
+#include "engine/worker/jobs.h"
 #include "engine/worker/worker_loop.h"
 #include "engine_test_support.h"
 #include "runtime/memory/kel_try.h"
@@ -32,6 +33,17 @@ void OpenPostingEnd(EngineRequest*) {
   EnginePlainEvent end{};
   end.code = kEvEnd;
   g_PostResult = PostEngineEvent(reinterpret_cast<EngineEvent*>(&end), NoticeLog::Callback);
+}
+
+std::atomic<int> g_WaitDone{0};
+
+// Starts the prefetch job beside the worker and waits for it, as the page
+// requests do; the job signals the worker when it ends.
+void OpenWaitingForPrefetch(EngineRequest*) {
+  EXPECT_EQ(StartPrefetchJob(), 1);
+  EXPECT_TRUE(SubJobAlive());
+  WaitForSubJob();
+  g_WaitDone = SubJobAlive() ? -1 : 1;
 }
 
 class EngineOperations : public ::testing::Test {
@@ -101,6 +113,16 @@ TEST_F(EngineOperations, OnlyTheInitialisingThreadEndsTheEngine) {
   ASSERT_EQ(PostCode(kEvTick), kEventAccepted);
   EXPECT_EQ(g_PostResult, kEventNotNow);
   EXPECT_TRUE(g_Scheduler.ready);
+}
+
+TEST_F(EngineOperations, WorkerWaitsForItsSubJob) {
+  g_RequestHandlers[kReqOpen] = OpenWaitingForPrefetch;
+  g_WaitDone = 0;
+  ASSERT_EQ(PostOpen("a.pdf"), kEventAccepted);
+  for (int i = 0; i < 50 && (WorkerAlive() || SubJobAlive()); ++i) PostCode(kEvTick);
+  EXPECT_EQ(g_WaitDone, 1);
+  EXPECT_FALSE(WorkerAlive());
+  EXPECT_FALSE(SubJobAlive());
 }
 
 TEST_F(EngineOperations, DirectCallsWithoutADocument) {
