@@ -1,0 +1,89 @@
+#include "shell/ui_font_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "runtime/port/port.h"
+#include "runtime/port/program_paths.h"
+
+namespace {
+
+const char* const kChineseFonts[] = {"/FZST_YS.ttf", "/tahoma.ttf", "/segoe.ttf", "/cour.ttf", nullptr};
+const char* const kOtherFonts[] = {"/OVGD.ttf",   "/GD.ttf",   "/OV_WDC.ttf",
+                                   "/tahoma.ttf", "/segoe.ttf", "/cour.ttf", nullptr};
+const char kFallbackFont[] = "/tarn.ttf";
+
+char g_fontPath[PATH_MAX + 32];
+
+void WarnOnStderr(const char* caption, const char* text) { std::fprintf(stderr, "%s: %s\n", caption, text); }
+UiFontWarning g_warning = WarnOnStderr;
+
+bool Exists(const char* path) {
+  struct stat st;
+  return stat(path, &st) == 0;
+}
+
+// The folder of the running executable, without the separator.
+const char* ProgramFolder(char* buf, size_t n) {
+  ssize_t len = readlink("/proc/self/exe", buf, n - 1);
+  if (len <= 0) {
+    buf[0] = 0;
+    return buf;
+  }
+  buf[len] = 0;
+  if (char* slash = std::strrchr(buf, '/')) *slash = 0;
+  return buf;
+}
+
+}  // namespace
+
+const char* FindUiFontFileIn(const char* folder, int language) {
+  size_t n = std::strlen(folder);
+  if (n >= sizeof g_fontPath - 32) n = 0;  // a folder this long cannot hold the font
+  std::memcpy(g_fontPath, folder, n);
+  g_fontPath[n] = 0;
+  bool chinese = language == kLangChineseTraditional || language == kLangChineseSimplified;
+  for (const char* const* name = chinese ? kChineseFonts : kOtherFonts; *name; name++) {
+    std::strcpy(g_fontPath + n, *name);
+    if (Exists(g_fontPath)) {
+      DebugTrace("## Open [%s] File\n", g_fontPath);
+      return g_fontPath;
+    }
+  }
+  g_warning("fatal error",
+            "No font file for the user interface was found next to the program. "
+            "Please reinstall the viewer or contact its support.");
+  std::strcpy(g_fontPath + n, kFallbackFont);
+  return g_fontPath;
+}
+
+const char* FindUiFontFile() {
+  char folder[PATH_MAX];
+  return FindUiFontFileIn(ProgramFolder(folder, sizeof folder), ShellUiLanguage());
+}
+
+int ShellUiLanguage() {
+  const char* locale = nullptr;
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    locale = std::getenv(var);
+    if (locale && *locale) break;
+  }
+  if (!locale) return 1033;
+  if (std::strncmp(locale, "zh", 2) == 0) {
+    if (std::strncmp(locale, "zh_TW", 5) == 0 || std::strncmp(locale, "zh_HK", 5) == 0)
+      return kLangChineseTraditional;
+    return kLangChineseSimplified;
+  }
+  if (std::strncmp(locale, "ko", 2) == 0) return 1042;
+  return 1033;
+}
+
+void InstallUiFontFinder() { RegisterUiFontFinder(FindUiFontFile); }
+
+void SetUiFontWarning(UiFontWarning show) { g_warning = show ? show : WarnOnStderr; }
