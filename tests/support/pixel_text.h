@@ -21,6 +21,7 @@
 
 #include "graphics/bitmap/dib_image.h"
 #include "graphics/bitmap/dib_png.h"
+#include "runtime/memory/heap.h"
 
 struct PixelLegendEntry {
   char symbol;
@@ -78,6 +79,36 @@ inline void DumpOnFailure(const DibImage* dib) {
 }
 
 }  // namespace pixel_text
+
+// A new image drawn from text rows (free it with MemFree): at 16 bits each
+// symbol's legend value is the pixel; at 1, 2, 4 or 8 bits it is the
+// palette index, and the palette is left to the caller. Null for an unknown
+// symbol, rows of unequal length or no memory.
+inline DibImage* PixelTextImage(const std::vector<std::string>& rows, const PixelLegend& legend,
+                                int32_t bits = 16) {
+  const int32_t h = int32_t(rows.size()), w = h ? int32_t(rows[0].size()) : 0;
+  DibImage* dib = DibCreate(w, h, bits);
+  if (!dib) return nullptr;
+  const int32_t stride = DibRowStride(dib);
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* row = DibBits(dib) + int64_t(y) * stride;
+    for (int32_t i = 0; i < stride; ++i) row[i] = 0;
+    for (int32_t x = 0; x < w; ++x) {
+      const PixelLegendEntry* e = x < int32_t(rows[y].size()) ? pixel_text::EntryOf(rows[y][x], legend) : nullptr;
+      if (!e || int32_t(rows[y].size()) != w) {
+        MemFree(dib);
+        return nullptr;
+      }
+      if (dib->biBitCount == 16) {
+        reinterpret_cast<uint16_t*>(row)[x] = uint16_t(e->value);
+      } else {
+        const int32_t b = dib->biBitCount, bit = x * b;
+        row[bit >> 3] |= uint8_t((e->value & ((1u << b) - 1)) << (8 - b - (bit & 7)));
+      }
+    }
+  }
+  return dib;
+}
 
 // The rectangle of the image at (x, y) as text rows, one legend symbol per
 // pixel ('*' for a value the legend lacks).
