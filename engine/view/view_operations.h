@@ -58,3 +58,10 @@ int32_t DocumentPageCount(EngineObject* obj);
 uint16_t* ComposeResizePlaceholder(EngineObject* obj, int32_t* width, int32_t* height);
 // A new screen size for the view: 1 or 0.
 int ResizeScreen(EngineObject* obj, int32_t width, int32_t height);
+// A new engine object for a document class (with its canvas and bitmaps),
+// or null.
+EngineObject* MakeEngineObject(uint16_t docClass);
+// Renders the print range as page images: 1 when every page was written.
+int PrintToImages(EngineObject* obj);
+// The document class of a path on the print path (0 when none applies).
+uint16_t DocClassFromExt(const char* path);

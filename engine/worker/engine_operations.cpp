@@ -7,6 +7,7 @@
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"
 #include "runtime/memory/heap.h"
+#include "runtime/memory/heap_control.h"
 #include "runtime/memory/scheduler.h"
 #include "runtime/memory/scope_slot.h"
 #include "runtime/state/engine_state.h"
@@ -42,6 +43,12 @@ int PrefetchStep() {
   return RunEngineOp([&] { return PrefetchNeighbourPages(obj); }, [] { return 0; });
 }
 
+namespace {
+void SetHeapBusy(uint8_t on) {
+  if (g_EngineHeap) g_EngineHeap->busy = on;
+}
+}  // namespace
+
 uint32_t LoadPagesUpTo(uint32_t target) {
   if (!DocumentReady()) {
     g_EngineStatus = g_OpenResult = 32;
@@ -69,7 +76,9 @@ uint32_t LoadPagesUpTo(uint32_t target) {
         }
         uint8_t kind = g_ViewSettings.sourceKind;
         bool flowing = kind == 2 || kind == 3 || kind == 5 || kind == 15;
+        SetHeapBusy(1);
         int ok = flowing ? DocCacheLoadMoreFor(obj, target) : 0;
+        SetHeapBusy(0);
         g_OpenPhase = kOpEnded;
         if (!ok) {
           g_EngineStatus = g_OpenResult = 0;
@@ -81,6 +90,7 @@ uint32_t LoadPagesUpTo(uint32_t target) {
         return count;
       },
       [] {
+        SetHeapBusy(0);
         g_OpenPhase = kOpEnded;
         return 0;
       });

@@ -8,6 +8,7 @@
 #include "engine/view/engine_object.h"
 #include "engine/view/view_settings.h"
 #include "engine/worker/jobs.h"
+#include "engine/worker/print_job.h"
 #include "engine/worker/worker_loop.h"
 #include "runtime/port/screen.h"
 #include "runtime/state/engine_state.h"
@@ -39,8 +40,6 @@ void ScreenSizeNotInThisBuild(EngineRequest* r) {
 void SearchNotInThisBuild(EngineRequest* r) { NotifySearch(r, 0); }
 
 void ViewLockNotInThisBuild(EngineRequest* r) { SendNoticeInt(r->callback, 41, kNoticeViewLock, r->code); }
-
-void PrintNotInThisBuild(EngineRequest* r) { NotifyPrintResult(r, 0); }
 
 void TextSelectNotInThisBuild(EngineRequest* r) {
   NoticeSelectionData d{r->code, nullptr, 0};
@@ -131,7 +130,7 @@ RequestHandler g_RequestHandlers[kRequestKindCount] = {
     SearchNotInThisBuild,       // 13 search
     HandleTextView,             // 14 text-view command
     ViewLockNotInThisBuild,     // 15 view lock
-    PrintNotInThisBuild,        // 16 print to page images
+    HandlePrintRequest,         // 16 print to page images
     HandleRedraw,               // 17 redraw
     TextSelectNotInThisBuild,   // 18 select text at a point
     NothingInThisBuild,         // 19 move the view to a thumbnail point

@@ -23,6 +23,7 @@ struct EngineHeap {
   uint8_t enabled;       // 0 while a document is torn down: frees ignored, allocs null
   uint8_t smallSource;   // kSmallSource*
   int32_t total;         // byte budget the pools are sized from
+  uint8_t busy;          // set by the engine while an open or a page load runs
 };
 
 // The one sizing record.

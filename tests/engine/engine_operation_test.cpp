@@ -8,6 +8,10 @@
 #include "engine/queue/request_queue.h"
 #include "engine/worker/engine_operations.h"
 #include "engine/worker/jobs.h"
+#include "engine/worker/print_job.h"
+#include "engine/event/engine_state.h"
+#include "engine/view/view_settings.h"
+#include "runtime/port/screen.h"
 #include "engine/worker/worker_loop.h"
 #include "engine_test_support.h"
 #include "runtime/memory/kel_try.h"
@@ -123,6 +127,46 @@ TEST_F(EngineOperations, WorkerWaitsForItsSubJob) {
   EXPECT_EQ(g_WaitDone, 1);
   EXPECT_FALSE(WorkerAlive());
   EXPECT_FALSE(SubJobAlive());
+}
+
+TEST(PrintJob, PageSizeByQuality) {
+  struct Case {
+    uint16_t quality;
+    int32_t dpiIn, dpi, width, height;
+  };
+  const Case cases[] = {
+      {0, 96, 96, 480, 640},     {1, 96, 72, 476, 674},   {2, 96, 300, 1984, 2806},
+      {3, 96, 600, 4961, 7016},  {4, 96, 96, 793, 1122},  {9, 200, 200, 1653, 2338},
+  };
+  for (const Case& c : cases) {
+    int32_t dpi = c.dpiIn, w = 480, h = 640;
+    PrintPageSize(c.quality, &dpi, &w, &h);
+    EXPECT_EQ(dpi, c.dpi) << "quality " << c.quality;
+    EXPECT_EQ(w, c.width) << "quality " << c.quality;
+    EXPECT_EQ(h, c.height) << "quality " << c.quality;
+  }
+}
+
+// The print closes the open document, prints at its own size and puts the
+// screen size and resolution back, also when it fails.
+TEST_F(EngineOperations, PrintRestoresTheScreen) {
+  FakeDocument doc;
+  EnginePrintEvent e{};
+  e.code = 40;
+  e.quality = 3;
+  e.firstPage = 1;
+  e.lastPage = 1;
+  ASSERT_EQ(Post(&e), kEventAccepted) << "prints the open document";
+  ASSERT_EQ(PostCode(kEvTick), kEventAccepted);
+  EXPECT_EQ(GetEngineObject(), nullptr);
+  EXPECT_EQ(ScreenWidth(), 480);
+  EXPECT_EQ(ScreenHeight(), 640);
+  EXPECT_EQ(GetDpi(), 96);
+  EXPECT_EQ(g_Engine.printState, kPrintEnded);
+  EXPECT_EQ(g_ViewSettings.progressActive, 0);
+  auto seen = NoticeLog::Get().Take();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1], (SeenNotice{40, kNoticePrint, 0, true, {}}));
 }
 
 TEST_F(EngineOperations, DirectCallsWithoutADocument) {

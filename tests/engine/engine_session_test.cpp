@@ -168,7 +168,7 @@ class EngineSession : public ::testing::Test {
   ShellLoop loop_;
 };
 
-TEST_F(EngineSession, OpenFailsAndPrintIsRefusedInThisBuild) {
+TEST_F(EngineSession, OpenAndPrintFailInThisBuild) {
   EXPECT_EQ(loop_.PostOpen(kEvOpen, "C:\\My Documents\\report.pdf"), kEventAccepted);
   ASSERT_TRUE(loop_.Run());
   auto seen = NoticeLog::Get().Take();
@@ -185,7 +185,7 @@ TEST_F(EngineSession, OpenFailsAndPrintIsRefusedInThisBuild) {
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0], (SeenNotice{40, kNoticeStartTick, 0, false, {}}));
   EXPECT_EQ(seen[1], (SeenNotice{40, kNoticePrint, 0, true, {}}));
-  EXPECT_EQ(seen[1].words[0], 0);
+  EXPECT_EQ(seen[1].words[0], 255) << "the print result word of a print that did not run";
   EXPECT_EQ(seen[2], (SeenNotice{46, kNoticeStopTick, 0, false, {}}));
   EXPECT_EQ(QueuedRequestCount(), 0);
 }
