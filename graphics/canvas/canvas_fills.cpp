@@ -1,0 +1,393 @@
+// Filled shapes with the brush: polygons by scan conversion, ellipses and
+// chords by row lines, pies, rounded rectangles and Bezier figures, and the
+// shaded fill that takes its pixels from a prepared bitmap.
+//
+// Only the scan lines the canvas can draw are converted, in bands of bounded
+// size, so neither huge bounds nor polygons with very many points make the
+// crossing lists grow without bound.
+#include "graphics/bitmap/polygon_geometry.h"
+#include "graphics/canvas/canvas.h"
+#include "graphics/canvas/canvas_pixels.h"
+#include "graphics/canvas/canvas_shape_limits.h"
+#include "graphics/canvas/polygon_crossings.h"
+#include "runtime/containers/ptr_array.h"
+#include "runtime/memory/heap.h"
+
+using namespace canvas_detail;
+
+namespace {
+
+// About this many crossings are converted before their spans are painted.
+constexpr int32_t kBandCrossings = 1 << 16;
+
+EngineRect PointsBounds(const EnginePoint* points, int64_t n) {
+  EngineRect r{points[0].x, points[0].y, points[0].x, points[0].y};
+  for (int64_t i = 1; i < n; ++i) {
+    r.left = std::min(r.left, points[i].x);
+    r.top = std::min(r.top, points[i].y);
+    r.right = std::max(r.right, points[i].x);
+    r.bottom = std::max(r.bottom, points[i].y);
+  }
+  return r;
+}
+
+bool AllOnOneRow(const EnginePoint* points, int64_t n) {
+  for (int64_t i = 1; i < n; ++i)
+    if (points[i].y != points[0].y) return false;
+  return true;
+}
+
+// The spans' area: bounds cut to the target and the clip rectangle. Bounds
+// are inclusive; the result is used half-open, as the span rules read it.
+bool SpanArea(const Canvas& c, const PixelTarget& t, const EngineRect* bounds, Area* out) {
+  Area a = DrawableArea(c, t);
+  a.left = std::max(a.left, bounds->left);
+  a.top = std::max(a.top, bounds->top);
+  a.right = std::min(a.right, bounds->right);
+  a.bottom = std::min(a.bottom, bounds->bottom);
+  if (a.right < a.left || a.bottom < a.top) return false;
+  *out = a;
+  return true;
+}
+
+// Calls span(y, x0, x1) for the half-open column runs [x0, x1) of each row
+// within the area. `single` keeps the rule that a pair whose clamped span is
+// empty still paints its one column when that lies inside the area.
+template <class Span>
+void ForEachSpan(const Area& a, const DynArray* rows, const DynArray* crossings, int mode,
+                 bool single, Span span) {
+  const int32_t nRows = rows->Count<CrossingRow>();
+  const int32_t nXs = crossings->Count<int32_t>();
+  int32_t at = 0;
+  for (int32_t r = 0; r < nRows; ++r) {
+    const CrossingRow row = rows->Item<CrossingRow>(r);
+    const int32_t first = at;
+    at += row.count;
+    if (row.count < 0 || at > nXs) return;
+    if (row.y < a.top) continue;
+    if (row.y >= a.bottom) return;
+    const int32_t* xs = &crossings->Item<int32_t>(first);
+    // Sorted crossings pair into disjoint runs, so the alternate rule's
+    // toggling equals painting each run once; it only drops the one-column
+    // rule for empty runs.
+    const bool toggled = mode == kFillAlternate && row.count >= 3;
+    for (int32_t i = 0; i + 1 < row.count; i += 2) {
+      const int32_t x0 = xs[i], x1 = xs[i + 1];
+      if (x0 > a.right || x1 < a.left) continue;
+      const int32_t lo = std::max(x0, a.left), hi = std::min(x1, a.right);
+      if (lo < hi) {
+        span(row.y, lo, hi);
+      } else if (lo == hi && single && !toggled && lo >= a.left && lo < a.right) {
+        span(row.y, lo, lo + 1);
+      }
+    }
+  }
+}
+
+class BrushPen {
+ public:
+  explicit BrushPen(Canvas& c) : c_(c), pen_(kPenSolid, 1, c.brush->red, c.brush->green, c.brush->blue) {
+    previous_ = c_.SelectPen(&pen_);
+  }
+  ~BrushPen() { c_.SelectPen(previous_); }
+
+ private:
+  Canvas& c_;
+  PenRecord pen_;
+  PenRecord* previous_;
+};
+
+}  // namespace
+
+void Canvas::FillSpans(const EngineRect* bounds, const DynArray* rows, const DynArray* crossings,
+                       uint32_t packed, int mode) {
+  PixelTarget t;
+  Area a;
+  if (bounds == nullptr || !t.Open(target) || !SpanArea(*this, t, bounds, &a)) return;
+  PixelPainter paint(alpha, rasterOp, uint8_t(packed), uint8_t(packed >> 8), uint8_t(packed >> 16));
+  const bool masked = clipMask != nullptr && (clipFlags & kClipMaskUse);
+  ForEachSpan(a, rows, crossings, mode, true, [&](int32_t y, int32_t x0, int32_t x1) {
+    uint16_t* row = t.Row(y);
+    if (!masked) {
+      paint.PutRun(row + x0, x1 - x0);
+      return;
+    }
+    for (int32_t x = x0; x < x1; ++x)
+      if (ClipMask::Allows(clipMask, MaskPos(*this, x, y))) paint.Put(row + x);
+  });
+}
+
+void Canvas::MarkSpansInMask(const EngineRect* bounds, const DynArray* rows,
+                             const DynArray* crossings, int mode) {
+  PixelTarget t;
+  Area a;
+  if (bounds == nullptr || clipMask == nullptr || !t.Open(target) || !SpanArea(*this, t, bounds, &a))
+    return;
+  MaskLayer* top = ClipMask::TopLayer(clipMask);
+  if (top == nullptr) return;
+  ForEachSpan(a, rows, crossings, mode, true, [&](int32_t y, int32_t x0, int32_t x1) {
+    MaskLayer::FillRun(top, MaskPos(*this, x0, y), x1 - x0, 1);
+  });
+}
+
+void Canvas::CopySpansFrom(DibImage* into, const EngineRect* bounds, const DynArray* rows,
+                           const DynArray* crossings, const DibImage* source, int mode,
+                           uint8_t copyAlpha) {
+  PixelTarget t, s;
+  Area a;
+  if (bounds == nullptr || !t.Open(into) || !s.Open(source)) return;
+  // The clip rectangle and the target here are those of the bitmap painted.
+  Area full = DrawableArea(*this, t);
+  a.left = std::max(full.left, bounds->left);
+  a.top = std::max(full.top, bounds->top);
+  a.right = std::min<int64_t>({full.right, bounds->right, int64_t(bounds->left) + s.width});
+  a.bottom = std::min<int64_t>({full.bottom, bounds->bottom, int64_t(bounds->top) + s.height});
+  if (a.right <= a.left || a.bottom <= a.top) return;
+  ForEachSpan(a, rows, crossings, mode, false, [&](int32_t y, int32_t x0, int32_t x1) {
+    uint16_t* row = t.Row(y);
+    const uint16_t* src = s.Row(int32_t(int64_t(y) - bounds->top)) - int64_t(bounds->left);
+    for (int32_t x = x0; x < x1; ++x) {
+      uint16_t p = src[x];
+      if (copyAlpha == 255)
+        row[x] = p;
+      else
+        row[x] = BlendRgb(row[x], uint8_t((p << 3) & 0xFF), uint8_t((p >> 3) & 0xFC),
+                          uint8_t((p >> 8) & 0xF8), copyAlpha);
+    }
+  });
+}
+
+namespace {
+
+enum class SpanUse { kPaint, kMark, kCopy };
+
+// Converts the rings band by band over the scan lines the canvas can draw
+// and hands each band's lists to the span painter.
+template <class Consume>
+void ScanBands(const Canvas& c, const PolygonRings& rings, const EngineRect& bounds,
+               Consume consume) {
+  PixelTarget t;
+  if (!t.Open(c.target)) return;
+  Area a = DrawableArea(c, t);
+  if (a.Empty()) return;
+  int64_t y = std::max<int64_t>(bounds.top, a.top);
+  const int64_t last = std::min<int64_t>(bounds.bottom, int64_t(a.bottom) - 1);
+  DynArray rows, xs;
+  rows.Init();
+  xs.Init();
+  while (y <= last) {
+    rows.Resize(0);
+    xs.Resize(0);
+    y = rings.Scan(y, last, kBandCrossings, &rows, &xs);
+    consume(&rows, &xs);
+  }
+  rows.Destroy();
+  xs.Destroy();
+}
+
+}  // namespace
+
+int Canvas::PolygonFill(const EnginePoint* points, int32_t count) {
+  if (!BrushPaints() || points == nullptr || count < 2) return 0;
+  // Every scan line crosses an edge unless all points share one row.
+  if (count >= 3 && !AllOnOneRow(points, count)) {
+    const EngineRect bounds = PointsBounds(points, count);
+    PolygonRings rings;
+    if (rings.InitPolygon(points, count, nullptr, nullptr)) {
+      const bool record = IsRecordingMask();
+      const uint32_t colour = brush->Packed();
+      ScanBands(*this, rings, bounds, [&](const DynArray* rows, const DynArray* xs) {
+        if (record)
+          MarkSpansInMask(&bounds, rows, xs, fillMode);
+        else
+          FillSpans(&bounds, rows, xs, colour, fillMode);
+      });
+    }
+    rings.Destroy();
+    return 1;
+  }
+  // A line or a flat polygon still shows, as its outline in the brush colour.
+  BrushPen brushPen(*this);
+  return PolygonOutline(points, count);
+}
+
+int Canvas::PolyPolygonFill(const EnginePoint* points, const uint16_t* counts, int32_t polygons) {
+  if (!BrushPaints()) return 0;
+  if (points == nullptr || counts == nullptr || polygons <= 0) return 1;
+  int64_t total = 0;
+  for (int32_t i = 0; i < polygons; ++i) total += counts[i];
+  if (total <= 0) return 1;
+  const EngineRect bounds = PointsBounds(points, total);
+  PolygonRings rings;
+  if (rings.InitPolyPolygon(points, counts, polygons)) {
+    const bool record = IsRecordingMask();
+    const uint32_t colour = brush->Packed();
+    ScanBands(*this, rings, bounds, [&](const DynArray* rows, const DynArray* xs) {
+      if (record)
+        MarkSpansInMask(&bounds, rows, xs, fillMode);
+      else
+        FillSpans(&bounds, rows, xs, colour, fillMode);
+    });
+  }
+  rings.Destroy();
+  return 1;
+}
+
+int Canvas::Polygon(const EnginePoint* points, int32_t count) {
+  if (!PolygonFill(points, count)) return 0;
+  PolygonOutline(points, count);
+  return 1;
+}
+
+int Canvas::PolyPolygon(const EnginePoint* points, const uint16_t* counts, int32_t polygons) {
+  if (polygons == 0 || !PolyPolygonFill(points, counts, polygons)) return 0;
+  PolyPolygonOutline(points, counts, polygons);
+  return 1;
+}
+
+void Canvas::FillPolygonShaded(const EnginePoint* points, int32_t count, const PtrArray* subPaths,
+                               const DynArray* kinds, const EngineRect* bounds,
+                               BitmapHolder* source) {
+  if (points == nullptr || count < 3 || bounds == nullptr || source == nullptr ||
+      source->dib == nullptr)
+    return;
+  PolygonRings rings;
+  if (rings.InitPolygon(points, count, subPaths, kinds)) {
+    ScanBands(*this, rings, *bounds, [&](const DynArray* rows, const DynArray* xs) {
+      CopySpansFrom(target, bounds, rows, xs, source->dib, fillMode, alpha);
+    });
+  }
+  rings.Destroy();
+}
+
+// ---- ellipses, chords, pies ----
+
+namespace {
+
+// Row lines of an outline polygon: for each scan line the first point on it
+// and the last point on it that differs from the first, joined with the
+// current pen. Only rows the canvas can draw are looked at.
+void DrawRowLines(Canvas& c, const DynArray& outline, int32_t top, int32_t bottom) {
+  const int32_t n = outline.Count<EnginePoint>();
+  if (n <= 0) return;
+  PixelTarget t;
+  if (!t.Open(c.target)) return;
+  Area a = DrawableArea(c, t);
+  const int64_t first = std::max<int64_t>(top, a.top);
+  const int64_t last = std::min<int64_t>(bottom, int64_t(a.bottom) - 1);
+  if (first > last) return;
+  const int32_t rowsN = int32_t(last - first + 1);
+  // Per row: index of the first point, index of the last differing point.
+  int32_t* idx = static_cast<int32_t*>(MemAlloc(sizeof(int32_t) * 2 * size_t(rowsN)));
+  if (idx == nullptr) return;
+  for (int32_t i = 0; i < 2 * rowsN; ++i) idx[i] = -1;
+  const EnginePoint* p = &outline.Item<EnginePoint>(0);
+  for (int32_t i = 0; i < n; ++i) {
+    if (p[i].y < first || p[i].y > last) continue;
+    int32_t r = int32_t(p[i].y - first);
+    if (idx[2 * r] < 0) {
+      idx[2 * r] = i;
+    } else {
+      const EnginePoint& f = p[idx[2 * r]];
+      if (p[i].x != f.x || p[i].y != f.y) idx[2 * r + 1] = i;
+    }
+  }
+  for (int32_t r = 0; r < rowsN; ++r) {
+    if (idx[2 * r + 1] < 0) continue;
+    const EnginePoint& P = p[idx[2 * r]];
+    const EnginePoint& Q = p[idx[2 * r + 1]];
+    c.Line(P.x, P.y, Q.x, Q.y);
+  }
+  MemFree(idx);
+}
+
+}  // namespace
+
+void Canvas::FillEllipseSpans(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (right == left || bottom == top || !BoxWithinLimits(left, top, right, bottom)) return;
+  DynArray outline;
+  outline.Init();
+  EllipsePolygon(&outline, left, top, right - left, bottom - top);
+  DrawRowLines(*this, outline, top, bottom);
+  outline.Destroy();
+}
+
+void Canvas::FillChordSpans(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                            int32_t start, int32_t end) {
+  if (right == left || bottom == top || !BoxWithinLimits(left, top, right, bottom)) return;
+  int64_t sweep = int64_t(end) - start;
+  if (sweep < 0) sweep += 360;
+  // In 1/16 degree; reduced the way the angle normaliser would, so that the
+  // products cannot overflow.
+  auto sixteenth = [](int64_t degrees) {
+    int64_t v = degrees * 16;
+    if (v > 5760 || v < -5760) v %= 5760;
+    return int32_t(v);
+  };
+  DynArray outline;
+  outline.Init();
+  EllipseArcPoints(&outline, left, top, right - left, bottom - top, sixteenth(start),
+                   sixteenth(sweep));
+  DrawRowLines(*this, outline, top, bottom);
+  outline.Destroy();
+}
+
+void Canvas::FillEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (!BrushPaints()) return;
+  BrushPen brushPen(*this);
+  TraceArc(left, top, right, bottom, 0.0f, 360.0f, 0, 0);
+  FillEllipseSpans(left, top, right, bottom);
+}
+
+void Canvas::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  FillEllipse(left, top, right, bottom);
+  EllipseOutline(left, top, right, bottom);
+}
+
+void Canvas::ChordFill(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t start,
+                       int32_t end) {
+  if (!BrushPaints()) return;
+  BrushPen brushPen(*this);
+  TraceArc(left, top, right, bottom, float(start), float(end), 1, 1);
+  FillChordSpans(left, top, right, bottom, start, end);
+}
+
+void Canvas::PieFill(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t start,
+                     int32_t end) {
+  if (!BrushPaints()) return;
+  BrushPen brushPen(*this);
+  const double cx = double((int64_t(left) + right) / 2), cy = double((int64_t(top) + bottom) / 2);
+  MoveTo(cx, cy);
+  TraceArc(left, top, right, bottom, float(start), float(end), 1, 0);
+  LineTo(cx, cy);
+}
+
+void Canvas::RoundRectFill(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                           int32_t cornerWidth, int32_t cornerHeight) {
+  if (!BrushPaints()) return;
+  if (!RoundRectWithinLimits(left, top, right, bottom, cornerWidth, cornerHeight)) return;
+  BrushPen brushPen(*this);
+  DynArray outline;
+  outline.Init();
+  RoundRectPoints(&outline, left, top, right, bottom, cornerWidth, cornerHeight);
+  int32_t n = outline.Count<EnginePoint>();
+  if (n > 0) PolygonFill(&outline.Item<EnginePoint>(0), n);
+  outline.Destroy();
+}
+
+int Canvas::PolyBezierFill(const EnginePoint* points, int32_t count) {
+  if (points == nullptr || count <= 0 || (count - 1) % 3 != 0) return 0;
+  if (!CurveWithinLimits(points, count)) return 0;
+  DynArray flat;
+  flat.Init();
+  int result = 0;
+  if (PolyBezierToPoints(&flat, points, count))
+    result = PolygonFill(&flat.Item<EnginePoint>(0), flat.Count<EnginePoint>());
+  flat.Destroy();
+  return result;
+}
+
+int Canvas::BezierFigure(const EnginePoint* points, int32_t count) {
+  PolyBezierFill(points, count);
+  return PolyBezierOutline(points, count);
+}

@@ -1,0 +1,190 @@
+// Outlines with the pen: rectangle frames, polylines and polygon outlines,
+// elliptical arcs, pies, ellipses, rounded rectangles and Bezier curves. Each
+// ends up as MoveTo / LineTo calls.
+#include <cmath>
+#include <cstring>
+
+#include "graphics/bitmap/polygon_geometry.h"
+#include "graphics/canvas/canvas.h"
+#include "graphics/canvas/canvas_pixels.h"
+#include "graphics/canvas/canvas_shape_limits.h"
+#include "runtime/memory/heap.h"
+#include "runtime/port/engine_math.h"
+
+using namespace canvas_detail;
+
+namespace {
+
+double Mid(int32_t a, int32_t b) { return double((int64_t(a) + b) / 2); }
+
+}  // namespace
+
+void Canvas::FrameRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (RefuseOutline()) return;
+  const int64_t w = pen->width;
+  const double l = left, t = top, r = double(int64_t(right) - 1), b = double(int64_t(bottom) - 1);
+  MoveTo(l, t);
+  LineTo(r, t);
+  LineTo(r, w == 0 ? b : double(int64_t(bottom) + w - 2));
+  MoveTo(right, b);
+  LineTo(l, b);
+  LineTo(l, t);
+}
+
+void Canvas::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  FillRect(left, top, right, bottom);
+  FrameRect(left, top, right, bottom);
+}
+
+int Canvas::Polyline(const EnginePoint* points, int32_t count) {
+  if (RefuseOutline() || points == nullptr || count < 2) return 0;
+  MoveTo(points[0].x, points[0].y);
+  for (int32_t i = 1; i < count; ++i) LineTo(points[i].x, points[i].y);
+  return 1;
+}
+
+int Canvas::PolylineTo(const EnginePoint* points, int32_t count) {
+  if (RefuseOutline() || points == nullptr || count <= 0) return 0;
+  for (int32_t i = 0; i < count; ++i) LineTo(points[i].x, points[i].y);
+  MoveTo(points[count - 1].x, points[count - 1].y);
+  return 1;
+}
+
+int Canvas::PolygonOutline(const EnginePoint* points, int32_t count) {
+  if (RefuseOutline() || points == nullptr || count < 2) return 0;
+  MoveTo(points[0].x, points[0].y);
+  for (int32_t i = 1; i < count; ++i) LineTo(points[i].x, points[i].y);
+  LineTo(points[0].x, points[0].y);
+  return 1;
+}
+
+int Canvas::PolyPolygonOutline(const EnginePoint* points, const uint16_t* counts,
+                               int32_t polygons) {
+  if (RefuseOutline()) return 0;
+  if (points == nullptr || counts == nullptr) return polygons <= 0;
+  const EnginePoint* p = points;
+  for (int32_t i = 0; i < polygons; ++i) {
+    PolygonOutline(p, counts[i]);
+    p += counts[i];
+  }
+  return 1;
+}
+
+void Canvas::TraceArc(int32_t left, int32_t top, int32_t right, int32_t bottom, float start,
+                      float end, int lineFirst, int close) {
+  const int64_t w64 = int64_t(right) - left, h64 = int64_t(bottom) - top;
+  const float cx = float(left + w64 / 2), cy = float(top + h64 / 2);
+  const float w = float(w64), h = float(h64);
+  // Angles far beyond a few turns only lose float precision; bring them back
+  // near zero (the same directions), so the walk always advances.
+  if (std::fabs(start) > 3600.0f && std::isfinite(start) && std::isfinite(end)) {
+    double turns = std::trunc(double(start) / 360.0) * 360.0;
+    start = float(double(start) - turns);
+    end = float(double(end) - turns);
+  }
+  float sweep = end - start;
+  if (sweep < 0) sweep += 360.0f;
+  if (sweep > 720.0f) sweep = 720.0f;  // further turns retrace the ellipse
+  float t0, t1;
+  if (sweep > 0) {
+    t0 = start * 0.0027777778f * 6.283184f;
+    t1 = (start + sweep) * 0.0027777778f * 6.283184f;
+  } else {
+    t0 = t1 = start * 0.0027777778f * 6.283184f;
+  }
+  auto pointAt = [&](float theta, float* px, float* py) {
+    float c = float(MathCos(double(theta)));
+    float s = float(MathSin(double(theta)));
+    *px = cx + float(TruncSat(double(c * w * 0.5f)));
+    *py = cy - float(TruncSat(double(s * h * 0.5f)));
+  };
+  float x0, y0;
+  pointAt(t0, &x0, &y0);
+  if (!lineFirst) MoveTo(x0, y0);
+  LineTo(x0, y0);
+  float lastX = x0, lastY = y0;
+  for (float theta = t0; theta <= t1;) {
+    float x, y;
+    pointAt(theta, &x, &y);
+    if (x != lastX || y != lastY) {
+      LineTo(x, y);
+      lastX = x;
+      lastY = y;
+    }
+    float next = theta + 0.03f;
+    if (!(next > theta)) break;
+    theta = next;
+  }
+  if (!lineFirst) MoveTo(lastX, lastY);
+  if (close) LineTo(x0, y0);
+}
+
+void Canvas::Arc(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t start,
+                 int32_t end) {
+  if (RefuseOutline()) return;
+  TraceArc(left, top, right, bottom, float(start), float(end), 0, 0);
+}
+
+void Canvas::ArcTo(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t start,
+                   int32_t end) {
+  if (RefuseOutline()) return;
+  TraceArc(left, top, right, bottom, float(start), float(end), 1, 0);
+}
+
+void Canvas::PieOutline(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t start,
+                        int32_t end) {
+  if (RefuseOutline()) return;
+  const double cx = Mid(left, right), cy = Mid(top, bottom);
+  MoveTo(cx, cy);
+  TraceArc(left, top, right, bottom, float(start), float(end), 1, 0);
+  LineTo(cx, cy);
+}
+
+void Canvas::EllipseOutline(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (RefuseOutline()) return;
+  TraceArc(left, top, right, bottom, 0.0f, 360.0f, 0, 0);
+}
+
+void Canvas::RoundRectOutline(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                              int32_t cornerWidth, int32_t cornerHeight) {
+  if (RefuseOutline()) return;
+  if (!RoundRectWithinLimits(left, top, right, bottom, cornerWidth, cornerHeight)) return;
+  DynArray outline;
+  outline.Init();
+  RoundRectPoints(&outline, left, top, right, bottom, cornerWidth, cornerHeight);
+  int32_t n = outline.Count<EnginePoint>();
+  if (n > 0) PolygonOutline(&outline.Item<EnginePoint>(0), n);
+  outline.Destroy();
+}
+
+int Canvas::PolyBezierOutline(const EnginePoint* points, int32_t count) {
+  if (points == nullptr || count <= 0 || (count - 1) % 3 != 0) return 0;
+  if (!CurveWithinLimits(points, count)) return 0;
+  DynArray flat;
+  flat.Init();
+  int result = 0;
+  if (PolyBezierToPoints(&flat, points, count))
+    result = Polyline(&flat.Item<EnginePoint>(0), flat.Count<EnginePoint>());
+  flat.Destroy();
+  return result;
+}
+
+int Canvas::BezierTo(const EnginePoint* points, int32_t count) {
+  if (points == nullptr || count <= 0 || count % 3 != 0 || count == INT32_MAX) return 0;
+  size_t bytes = sizeof(EnginePoint) * (size_t(count) + 1);
+  EnginePoint* curve = static_cast<EnginePoint*>(MemAlloc(bytes));
+  if (curve == nullptr) return 0;
+  curve[0].x = TruncSat(curX);
+  curve[0].y = TruncSat(curY);
+  std::memcpy(curve + 1, points, sizeof(EnginePoint) * size_t(count));
+  int result = 0;
+  if (CurveWithinLimits(curve, count + 1)) {
+    DynArray flat;
+    flat.Init();
+    if (PolyBezierToPoints(&flat, curve, count + 1))
+      result = PolylineTo(&flat.Item<EnginePoint>(0), flat.Count<EnginePoint>());
+    flat.Destroy();
+  }
+  MemFree(curve);
+  return result;
+}

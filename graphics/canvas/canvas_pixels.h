@@ -1,0 +1,127 @@
+#pragma once
+// Internal helpers of the canvas: target access, the per-call pixel rule
+// (write, XOR or blend), the clip-mask gate, the drawable area and
+// saturating conversions for coordinates that come from documents.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "graphics/canvas/canvas.h"
+
+namespace canvas_detail {
+
+inline int32_t Sat32(int64_t v) {
+  return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// Truncation toward zero that saturates (NaN gives 0) instead of overflowing.
+inline int32_t TruncSat(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483648.0) return INT32_MIN;
+  return int32_t(v);
+}
+
+inline uint16_t PackedToPixel(uint32_t c) {
+  return uint16_t(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F));
+}
+
+inline uint16_t RgbToPixel565(uint8_t r, uint8_t g, uint8_t b) {
+  return uint16_t((r >> 3) | ((g & 0xFC) << 3) | ((b >> 3) << 11));
+}
+
+// 16-bit pixels of a bitmap and its row length in pixels; null when the
+// bitmap cannot be drawn into (not 16 bits per pixel, no pixel block).
+struct PixelTarget {
+  uint16_t* pixels = nullptr;
+  int64_t stride = 0;  // pixels per row
+  int32_t width = 0;
+  int32_t height = 0;
+
+  bool Open(const DibImage* dib);
+  uint16_t* Row(int32_t y) const { return pixels + y * stride; }
+};
+
+// (s * alpha + d * (255 - alpha)) >> 8 per channel, s the colour's byte and
+// d the pixel's channel read back with zero low bits.
+inline uint16_t BlendRgb(uint16_t d, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha) {
+  uint32_t inv = 255u - alpha;
+  uint32_t rr = (uint32_t(r) * alpha + ((uint32_t(d) << 3) & 0xFF) * inv) >> 8;
+  uint32_t gg = (uint32_t(g) * alpha + ((uint32_t(d) >> 3) & 0xFC) * inv) >> 8;
+  uint32_t bb = (uint32_t(b) * alpha + ((uint32_t(d) >> 8) & 0xF8) * inv) >> 8;
+  return uint16_t((rr >> 3) | ((gg & 0xFC) << 3) | ((bb >> 3) << 11));
+}
+
+// Writes, XORs or blends one colour by the canvas's alpha and raster operation.
+class PixelPainter {
+ public:
+  PixelPainter(uint8_t alpha, int32_t rasterOp, uint8_t r, uint8_t g, uint8_t b)
+      : pixel_(RgbToPixel565(r, g, b)),
+        sr_(uint32_t(r) * alpha),
+        sg_(uint32_t(g) * alpha),
+        sb_(uint32_t(b) * alpha),
+        inv_(255u - alpha) {
+    mode_ = alpha != 255 ? kBlend : (rasterOp == kRasterXor ? kXor : kWrite);
+  }
+
+  void Put(uint16_t* p) const {
+    switch (mode_) {
+      case kWrite: *p = pixel_; break;
+      case kXor: *p = uint16_t(*p ^ pixel_); break;
+      default: *p = Blend(*p); break;
+    }
+  }
+
+  void PutRun(uint16_t* p, int32_t n) const {
+    switch (mode_) {
+      case kWrite: std::fill_n(p, n, pixel_); break;
+      case kXor:
+        for (int32_t i = 0; i < n; ++i) p[i] = uint16_t(p[i] ^ pixel_);
+        break;
+      default:
+        for (int32_t i = 0; i < n; ++i) p[i] = Blend(p[i]);
+        break;
+    }
+  }
+
+  bool Writes() const { return mode_ == kWrite; }
+
+ private:
+  enum Mode { kWrite, kXor, kBlend };
+
+  uint16_t Blend(uint16_t d) const {
+    uint32_t r = (sr_ + ((uint32_t(d) << 3) & 0xFF) * inv_) >> 8;
+    uint32_t g = (sg_ + ((uint32_t(d) >> 3) & 0xFC) * inv_) >> 8;
+    uint32_t b = (sb_ + ((uint32_t(d) >> 8) & 0xF8) * inv_) >> 8;
+    return uint16_t((r >> 3) | ((g & 0xFC) << 3) | ((b >> 3) << 11));
+  }
+
+  Mode mode_;
+  uint16_t pixel_;
+  uint32_t sr_, sg_, sb_, inv_;
+};
+
+// Half-open drawable rectangle: the target, narrowed to the clip rectangle
+// when one is set. Empty() when nothing can be drawn.
+struct Area {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  bool Empty() const { return left >= right || top >= bottom; }
+};
+
+inline Area DrawableArea(const CanvasBase& c, const PixelTarget& t) {
+  Area a{0, 0, std::min(c.width, t.width), std::min(c.height, t.height)};
+  if (c.HasClipRect()) {
+    a.left = std::max(a.left, c.clipLeft);
+    a.top = std::max(a.top, c.clipTop);
+    a.right = std::min(a.right, c.clipRight);
+    a.bottom = std::min(a.bottom, c.clipBottom);
+  }
+  return a;
+}
+
+// Mask position of a target pixel.
+inline int64_t MaskPos(const CanvasBase& c, int32_t x, int32_t y) {
+  return int64_t(y) * c.width + x;
+}
+
+}  // namespace canvas_detail
