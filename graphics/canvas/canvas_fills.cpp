@@ -5,10 +5,8 @@
 // Only the scan lines the canvas can draw are converted, in bands of bounded
 // size, so neither huge bounds nor polygons with very many points make the
 // crossing lists grow without bound.
-#include "graphics/bitmap/polygon_geometry.h"
 #include "graphics/canvas/canvas.h"
 #include "graphics/canvas/canvas_pixels.h"
-#include "graphics/canvas/canvas_shape_limits.h"
 #include "graphics/canvas/polygon_crossings.h"
 #include "runtime/containers/ptr_array.h"
 #include "runtime/memory/heap.h"
@@ -84,18 +82,6 @@ void ForEachSpan(const Area& a, const DynArray* rows, const DynArray* crossings,
   }
 }
 
-class BrushPen {
- public:
-  explicit BrushPen(Canvas& c) : c_(c), pen_(kPenSolid, 1, c.brush->red, c.brush->green, c.brush->blue) {
-    previous_ = c_.SelectPen(&pen_);
-  }
-  ~BrushPen() { c_.SelectPen(previous_); }
-
- private:
-  Canvas& c_;
-  PenRecord pen_;
-  PenRecord* previous_;
-};
 
 }  // namespace
 
@@ -262,76 +248,6 @@ void Canvas::FillPolygonShaded(const EnginePoint* points, int32_t count, const P
 
 // ---- ellipses, chords, pies ----
 
-namespace {
-
-// Row lines of an outline polygon: for each scan line the first point on it
-// and the last point on it that differs from the first, joined with the
-// current pen. Only rows the canvas can draw are looked at.
-void DrawRowLines(Canvas& c, const DynArray& outline, int32_t top, int32_t bottom) {
-  const int32_t n = outline.Count<EnginePoint>();
-  if (n <= 0) return;
-  PixelTarget t;
-  if (!t.Open(c.target)) return;
-  Area a = DrawableArea(c, t);
-  const int64_t first = std::max<int64_t>(top, a.top);
-  const int64_t last = std::min<int64_t>(bottom, int64_t(a.bottom) - 1);
-  if (first > last) return;
-  const int32_t rowsN = int32_t(last - first + 1);
-  // Per row: index of the first point, index of the last differing point.
-  int32_t* idx = static_cast<int32_t*>(MemAlloc(sizeof(int32_t) * 2 * size_t(rowsN)));
-  if (idx == nullptr) return;
-  for (int32_t i = 0; i < 2 * rowsN; ++i) idx[i] = -1;
-  const EnginePoint* p = &outline.Item<EnginePoint>(0);
-  for (int32_t i = 0; i < n; ++i) {
-    if (p[i].y < first || p[i].y > last) continue;
-    int32_t r = int32_t(p[i].y - first);
-    if (idx[2 * r] < 0) {
-      idx[2 * r] = i;
-    } else {
-      const EnginePoint& f = p[idx[2 * r]];
-      if (p[i].x != f.x || p[i].y != f.y) idx[2 * r + 1] = i;
-    }
-  }
-  for (int32_t r = 0; r < rowsN; ++r) {
-    if (idx[2 * r + 1] < 0) continue;
-    const EnginePoint& P = p[idx[2 * r]];
-    const EnginePoint& Q = p[idx[2 * r + 1]];
-    c.Line(P.x, P.y, Q.x, Q.y);
-  }
-  MemFree(idx);
-}
-
-}  // namespace
-
-void Canvas::FillEllipseSpans(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  if (right == left || bottom == top || !BoxWithinLimits(left, top, right, bottom)) return;
-  DynArray outline;
-  outline.Init();
-  EllipsePolygon(&outline, left, top, right - left, bottom - top);
-  DrawRowLines(*this, outline, top, bottom);
-  outline.Destroy();
-}
-
-void Canvas::FillChordSpans(int32_t left, int32_t top, int32_t right, int32_t bottom,
-                            int32_t start, int32_t end) {
-  if (right == left || bottom == top || !BoxWithinLimits(left, top, right, bottom)) return;
-  int64_t sweep = int64_t(end) - start;
-  if (sweep < 0) sweep += 360;
-  // In 1/16 degree; reduced the way the angle normaliser would, so that the
-  // products cannot overflow.
-  auto sixteenth = [](int64_t degrees) {
-    int64_t v = degrees * 16;
-    if (v > 5760 || v < -5760) v %= 5760;
-    return int32_t(v);
-  };
-  DynArray outline;
-  outline.Init();
-  EllipseArcPoints(&outline, left, top, right - left, bottom - top, sixteenth(start),
-                   sixteenth(sweep));
-  DrawRowLines(*this, outline, top, bottom);
-  outline.Destroy();
-}
-
 void Canvas::FillEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   if (!BrushPaints()) return;
   BrushPen brushPen(*this);
@@ -360,31 +276,6 @@ void Canvas::PieFill(int32_t left, int32_t top, int32_t right, int32_t bottom, i
   MoveTo(cx, cy);
   TraceArc(left, top, right, bottom, float(start), float(end), 1, 0);
   LineTo(cx, cy);
-}
-
-void Canvas::RoundRectFill(int32_t left, int32_t top, int32_t right, int32_t bottom,
-                           int32_t cornerWidth, int32_t cornerHeight) {
-  if (!BrushPaints()) return;
-  if (!RoundRectWithinLimits(left, top, right, bottom, cornerWidth, cornerHeight)) return;
-  BrushPen brushPen(*this);
-  DynArray outline;
-  outline.Init();
-  RoundRectPoints(&outline, left, top, right, bottom, cornerWidth, cornerHeight);
-  int32_t n = outline.Count<EnginePoint>();
-  if (n > 0) PolygonFill(&outline.Item<EnginePoint>(0), n);
-  outline.Destroy();
-}
-
-int Canvas::PolyBezierFill(const EnginePoint* points, int32_t count) {
-  if (points == nullptr || count <= 0 || (count - 1) % 3 != 0) return 0;
-  if (!CurveWithinLimits(points, count)) return 0;
-  DynArray flat;
-  flat.Init();
-  int result = 0;
-  if (PolyBezierToPoints(&flat, points, count))
-    result = PolygonFill(&flat.Item<EnginePoint>(0), flat.Count<EnginePoint>());
-  flat.Destroy();
-  return result;
 }
 
 int Canvas::BezierFigure(const EnginePoint* points, int32_t count) {

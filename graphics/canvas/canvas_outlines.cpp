@@ -2,13 +2,9 @@
 // elliptical arcs, pies, ellipses, rounded rectangles and Bezier curves. Each
 // ends up as MoveTo / LineTo calls.
 #include <cmath>
-#include <cstring>
 
-#include "graphics/bitmap/polygon_geometry.h"
 #include "graphics/canvas/canvas.h"
 #include "graphics/canvas/canvas_pixels.h"
-#include "graphics/canvas/canvas_shape_limits.h"
-#include "runtime/memory/heap.h"
 #include "runtime/port/engine_math.h"
 
 using namespace canvas_detail;
@@ -145,46 +141,3 @@ void Canvas::EllipseOutline(int32_t left, int32_t top, int32_t right, int32_t bo
   TraceArc(left, top, right, bottom, 0.0f, 360.0f, 0, 0);
 }
 
-void Canvas::RoundRectOutline(int32_t left, int32_t top, int32_t right, int32_t bottom,
-                              int32_t cornerWidth, int32_t cornerHeight) {
-  if (RefuseOutline()) return;
-  if (!RoundRectWithinLimits(left, top, right, bottom, cornerWidth, cornerHeight)) return;
-  DynArray outline;
-  outline.Init();
-  RoundRectPoints(&outline, left, top, right, bottom, cornerWidth, cornerHeight);
-  int32_t n = outline.Count<EnginePoint>();
-  if (n > 0) PolygonOutline(&outline.Item<EnginePoint>(0), n);
-  outline.Destroy();
-}
-
-int Canvas::PolyBezierOutline(const EnginePoint* points, int32_t count) {
-  if (points == nullptr || count <= 0 || (count - 1) % 3 != 0) return 0;
-  if (!CurveWithinLimits(points, count)) return 0;
-  DynArray flat;
-  flat.Init();
-  int result = 0;
-  if (PolyBezierToPoints(&flat, points, count))
-    result = Polyline(&flat.Item<EnginePoint>(0), flat.Count<EnginePoint>());
-  flat.Destroy();
-  return result;
-}
-
-int Canvas::BezierTo(const EnginePoint* points, int32_t count) {
-  if (points == nullptr || count <= 0 || count % 3 != 0 || count == INT32_MAX) return 0;
-  size_t bytes = sizeof(EnginePoint) * (size_t(count) + 1);
-  EnginePoint* curve = static_cast<EnginePoint*>(MemAlloc(bytes));
-  if (curve == nullptr) return 0;
-  curve[0].x = TruncSat(curX);
-  curve[0].y = TruncSat(curY);
-  std::memcpy(curve + 1, points, sizeof(EnginePoint) * size_t(count));
-  int result = 0;
-  if (CurveWithinLimits(curve, count + 1)) {
-    DynArray flat;
-    flat.Init();
-    if (PolyBezierToPoints(&flat, curve, count + 1))
-      result = PolylineTo(&flat.Item<EnginePoint>(0), flat.Count<EnginePoint>());
-    flat.Destroy();
-  }
-  MemFree(curve);
-  return result;
-}

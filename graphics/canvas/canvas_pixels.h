@@ -124,4 +124,22 @@ inline int64_t MaskPos(const CanvasBase& c, int32_t x, int32_t y) {
   return int64_t(y) * c.width + x;
 }
 
+// Selects a solid one-pixel pen in the brush colour for the outlines and row
+// lines of filled shapes, and the previous pen again at the end.
+class BrushPen {
+ public:
+  explicit BrushPen(Canvas& c)
+      : c_(c), pen_(kPenSolid, 1, c.brush->red, c.brush->green, c.brush->blue) {
+    previous_ = c_.SelectPen(&pen_);
+  }
+  ~BrushPen() { c_.SelectPen(previous_); }
+  BrushPen(const BrushPen&) = delete;
+  BrushPen& operator=(const BrushPen&) = delete;
+
+ private:
+  Canvas& c_;
+  PenRecord pen_;
+  PenRecord* previous_;
+};
+
 }  // namespace canvas_detail

@@ -1,0 +1,167 @@
+// The shapes built from point lists of the polygon geometry: ellipse and
+// chord row lines, rounded rectangles and Bezier curves.
+//
+// Until the polygon geometry is part of the build these shapes draw nothing
+// (the curved outlines traced by TraceArc do not need it).
+#include "graphics/canvas/canvas.h"
+#include "graphics/canvas/canvas_pixels.h"
+#include "graphics/canvas/canvas_shape_limits.h"
+#include "runtime/memory/heap.h"
+
+#if __has_include("graphics/bitmap/polygon_geometry.h")
+#include <cstring>
+
+#include "graphics/bitmap/polygon_geometry.h"
+
+using namespace canvas_detail;
+
+namespace {
+
+// Row lines of an outline polygon: for each scan line the first point on it
+// and the last point on it that differs from the first, joined with the
+// current pen. Only rows the canvas can draw are looked at.
+void DrawRowLines(Canvas& c, const DynArray& outline, int32_t top, int32_t bottom) {
+  const int32_t n = outline.Count<EnginePoint>();
+  if (n <= 0) return;
+  PixelTarget t;
+  if (!t.Open(c.target)) return;
+  Area a = DrawableArea(c, t);
+  const int64_t first = std::max<int64_t>(top, a.top);
+  const int64_t last = std::min<int64_t>(bottom, int64_t(a.bottom) - 1);
+  if (first > last) return;
+  const int32_t rowsN = int32_t(last - first + 1);
+  // Per row: index of the first point, index of the last differing point.
+  int32_t* idx = static_cast<int32_t*>(MemAlloc(sizeof(int32_t) * 2 * size_t(rowsN)));
+  if (idx == nullptr) return;
+  for (int32_t i = 0; i < 2 * rowsN; ++i) idx[i] = -1;
+  const EnginePoint* p = &outline.Item<EnginePoint>(0);
+  for (int32_t i = 0; i < n; ++i) {
+    if (p[i].y < first || p[i].y > last) continue;
+    int32_t r = int32_t(p[i].y - first);
+    if (idx[2 * r] < 0) {
+      idx[2 * r] = i;
+    } else {
+      const EnginePoint& f = p[idx[2 * r]];
+      if (p[i].x != f.x || p[i].y != f.y) idx[2 * r + 1] = i;
+    }
+  }
+  for (int32_t r = 0; r < rowsN; ++r) {
+    if (idx[2 * r + 1] < 0) continue;
+    const EnginePoint& P = p[idx[2 * r]];
+    const EnginePoint& Q = p[idx[2 * r + 1]];
+    c.Line(P.x, P.y, Q.x, Q.y);
+  }
+  MemFree(idx);
+}
+
+}  // namespace
+
+void Canvas::FillEllipseSpans(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (right == left || bottom == top || !BoxWithinLimits(left, top, right, bottom)) return;
+  DynArray outline;
+  outline.Init();
+  EllipsePolygon(&outline, left, top, right - left, bottom - top);
+  DrawRowLines(*this, outline, top, bottom);
+  outline.Destroy();
+}
+
+void Canvas::FillChordSpans(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                            int32_t start, int32_t end) {
+  if (right == left || bottom == top || !BoxWithinLimits(left, top, right, bottom)) return;
+  int64_t sweep = int64_t(end) - start;
+  if (sweep < 0) sweep += 360;
+  // In 1/16 degree; reduced the way the angle normaliser would, so that the
+  // products cannot overflow.
+  auto sixteenth = [](int64_t degrees) {
+    int64_t v = degrees * 16;
+    if (v > 5760 || v < -5760) v %= 5760;
+    return int32_t(v);
+  };
+  DynArray outline;
+  outline.Init();
+  EllipseArcPoints(&outline, left, top, right - left, bottom - top, sixteenth(start),
+                   sixteenth(sweep));
+  DrawRowLines(*this, outline, top, bottom);
+  outline.Destroy();
+}
+
+void Canvas::RoundRectFill(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                           int32_t cornerWidth, int32_t cornerHeight) {
+  if (!BrushPaints()) return;
+  if (!RoundRectWithinLimits(left, top, right, bottom, cornerWidth, cornerHeight)) return;
+  BrushPen brushPen(*this);
+  DynArray outline;
+  outline.Init();
+  RoundRectPoints(&outline, left, top, right, bottom, cornerWidth, cornerHeight);
+  int32_t n = outline.Count<EnginePoint>();
+  if (n > 0) PolygonFill(&outline.Item<EnginePoint>(0), n);
+  outline.Destroy();
+}
+
+int Canvas::PolyBezierFill(const EnginePoint* points, int32_t count) {
+  if (points == nullptr || count <= 0 || (count - 1) % 3 != 0) return 0;
+  if (!CurveWithinLimits(points, count)) return 0;
+  DynArray flat;
+  flat.Init();
+  int result = 0;
+  if (PolyBezierToPoints(&flat, points, count))
+    result = PolygonFill(&flat.Item<EnginePoint>(0), flat.Count<EnginePoint>());
+  flat.Destroy();
+  return result;
+}
+
+void Canvas::RoundRectOutline(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                              int32_t cornerWidth, int32_t cornerHeight) {
+  if (RefuseOutline()) return;
+  if (!RoundRectWithinLimits(left, top, right, bottom, cornerWidth, cornerHeight)) return;
+  DynArray outline;
+  outline.Init();
+  RoundRectPoints(&outline, left, top, right, bottom, cornerWidth, cornerHeight);
+  int32_t n = outline.Count<EnginePoint>();
+  if (n > 0) PolygonOutline(&outline.Item<EnginePoint>(0), n);
+  outline.Destroy();
+}
+
+int Canvas::PolyBezierOutline(const EnginePoint* points, int32_t count) {
+  if (points == nullptr || count <= 0 || (count - 1) % 3 != 0) return 0;
+  if (!CurveWithinLimits(points, count)) return 0;
+  DynArray flat;
+  flat.Init();
+  int result = 0;
+  if (PolyBezierToPoints(&flat, points, count))
+    result = Polyline(&flat.Item<EnginePoint>(0), flat.Count<EnginePoint>());
+  flat.Destroy();
+  return result;
+}
+
+int Canvas::BezierTo(const EnginePoint* points, int32_t count) {
+  if (points == nullptr || count <= 0 || count % 3 != 0 || count == INT32_MAX) return 0;
+  size_t bytes = sizeof(EnginePoint) * (size_t(count) + 1);
+  EnginePoint* curve = static_cast<EnginePoint*>(MemAlloc(bytes));
+  if (curve == nullptr) return 0;
+  curve[0].x = TruncSat(curX);
+  curve[0].y = TruncSat(curY);
+  std::memcpy(curve + 1, points, sizeof(EnginePoint) * size_t(count));
+  int result = 0;
+  if (CurveWithinLimits(curve, count + 1)) {
+    DynArray flat;
+    flat.Init();
+    if (PolyBezierToPoints(&flat, curve, count + 1))
+      result = PolylineTo(&flat.Item<EnginePoint>(0), flat.Count<EnginePoint>());
+    flat.Destroy();
+  }
+  MemFree(curve);
+  return result;
+}
+
+#else  // no polygon geometry in this build: these shapes draw nothing yet
+
+void Canvas::FillEllipseSpans(int32_t, int32_t, int32_t, int32_t) {}
+void Canvas::FillChordSpans(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
+void Canvas::RoundRectFill(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
+int Canvas::PolyBezierFill(const EnginePoint*, int32_t) { return 0; }
+void Canvas::RoundRectOutline(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
+int Canvas::PolyBezierOutline(const EnginePoint*, int32_t) { return 0; }
+int Canvas::BezierTo(const EnginePoint*, int32_t) { return 0; }
+
+#endif

@@ -1,0 +1,203 @@
+// Polygon fills: the crossing rules at vertices, the exclusive right and
+// bottom edges, even-odd holes, degenerate polygons, alpha, clipping, the
+// shaded fill and polygons far larger than the bitmap.
+#include <climits>
+#include <vector>
+
+#include "canvas_test_support.h"
+#include "graphics/canvas/polygon_crossings.h"
+
+using CanvasFillTest = CanvasTest;
+
+namespace {
+
+// The crossings of row y as listed by PolygonCrossings.
+std::vector<int32_t> RowCrossings(const DynArray& rows, const DynArray& xs, int32_t y) {
+  int32_t at = 0;
+  for (int32_t r = 0; r < rows.Count<CrossingRow>(); ++r) {
+    CrossingRow row = rows.Item<CrossingRow>(r);
+    if (row.y == y) return std::vector<int32_t>(&xs.Item<int32_t>(at), &xs.Item<int32_t>(at) + row.count);
+    at += row.count;
+  }
+  return {};
+}
+
+}  // namespace
+
+TEST_F(CanvasFillTest, TriangleCrossingsCountVerticesOnceFromAbove) {
+  EnginePoint tri[] = {{0, 0}, {10, 0}, {0, 10}};
+  EngineRect bounds{0, 0, 10, 10};
+  DynArray rows, xs;
+  rows.Init();
+  xs.Init();
+  PolygonCrossings(&canvas_, tri, 3, nullptr, nullptr, &bounds, &rows, &xs);
+  EXPECT_EQ(RowCrossings(rows, xs, 0), (std::vector<int32_t>{0, 10}));
+  EXPECT_EQ(RowCrossings(rows, xs, 9), (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(RowCrossings(rows, xs, 10), std::vector<int32_t>{});
+  EXPECT_EQ(rows.Count<CrossingRow>(), 10);
+  rows.Destroy();
+  xs.Destroy();
+
+  UseBrush(0, 0, 0);
+  EXPECT_EQ(canvas_.PolygonFill(tri, 3), 1);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"##########..",
+                                        "#########...",
+                                        "########....",
+                                        "#######.....",
+                                        "######......",
+                                        "#####.......",
+                                        "####........",
+                                        "###.........",
+                                        "##..........",
+                                        "#...........",
+                                        "............"},
+                          kLegend));
+}
+
+TEST_F(CanvasFillTest, SquareLeavesRightColumnAndBottomRowOut) {
+  EnginePoint sq[] = {{1, 1}, {11, 1}, {11, 11}, {1, 11}};
+  UseBrush(0, 0, 0);
+  canvas_.PolygonFill(sq, 4);
+  EXPECT_EQ(Painted(), 100);
+  EXPECT_EQ(At(1, 1), kBlack);
+  EXPECT_EQ(At(10, 10), kBlack);
+  EXPECT_EQ(At(11, 5), kWhite);
+  EXPECT_EQ(At(5, 11), kWhite);
+}
+
+TEST_F(CanvasFillTest, StarCentreStaysEmptyInBothModes) {
+  Open(21, 21);
+  EnginePoint star[] = {{10, 0}, {16, 20}, {0, 7}, {20, 7}, {4, 20}};
+  for (uint8_t mode : {kFillAlternate, kFillWinding}) {
+    DibFill(dib(), 0xFFFFFF, 255);
+    UseBrush(0, 0, 0);
+    canvas_.fillMode = mode;
+    canvas_.PolygonFill(star, 5);
+    EXPECT_EQ(At(10, 11), kWhite) << int(mode);  // inside the centre pentagon
+    EXPECT_EQ(At(9, 3), kBlack) << int(mode);    // the top point (crossings 9, 10)
+    EXPECT_EQ(At(3, 8), kBlack) << int(mode);    // the left point
+  }
+}
+
+TEST_F(CanvasFillTest, PolyPolygonLeavesAHole) {
+  EnginePoint pts[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {3, 3}, {7, 3}, {7, 7}, {3, 7}};
+  uint16_t counts[] = {4, 4};
+  UseBrush(0, 0, 0);
+  EXPECT_EQ(canvas_.PolyPolygonFill(pts, counts, 2), 1);
+  EXPECT_EQ(At(1, 1), kBlack);
+  EXPECT_EQ(At(5, 5), kWhite);
+  EXPECT_EQ(At(7, 5), kBlack);  // the hole's right edge belongs to the outside again
+  EXPECT_EQ(Painted(), 100 - 16);
+  EXPECT_EQ(canvas_.PolyPolygon(pts, counts, 0), 0);
+}
+
+TEST_F(CanvasFillTest, DegeneratePolygonsShowAsOutlineInBrushColour) {
+  UseBrush(0, 0, 0xFF);
+  EnginePoint two[] = {{1, 1}, {6, 1}};
+  EXPECT_EQ(canvas_.PolygonFill(two, 2), 1);
+  EnginePoint flat[] = {{1, 3}, {4, 3}, {8, 3}};
+  EXPECT_EQ(canvas_.PolygonFill(flat, 3), 1);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"..........",
+                                        ".bbbbb....",
+                                        "..........",
+                                        ".bbbbbbb..",
+                                        ".........."},
+                          kLegend));
+  EXPECT_EQ(canvas_.pen, canvas_.defaultPen);  // the caller's pen is back
+  EXPECT_EQ(canvas_.PolygonFill(two, 1), 0);
+  EXPECT_EQ(canvas_.PolygonFill(nullptr, 3), 0);
+}
+
+TEST_F(CanvasFillTest, BrushOfKindZeroDrawsNothingAtAll) {
+  ColorValue none;
+  none.kind = kColorNone;
+  canvas_.SelectBrush(&none);
+  EnginePoint tri[] = {{0, 0}, {10, 0}, {0, 10}};
+  EXPECT_EQ(canvas_.Polygon(tri, 3), 0);
+  canvas_.FillEllipse(0, 0, 10, 10);
+  canvas_.PieFill(0, 0, 10, 10, 0, 90);
+  EXPECT_EQ(Painted(), 0);
+}
+
+TEST_F(CanvasFillTest, PolygonDrawsFillThenOutline) {
+  UseBrush(0, 0, 0xFF);
+  EnginePoint sq[] = {{1, 1}, {5, 1}, {5, 5}, {1, 5}};
+  EXPECT_EQ(canvas_.Polygon(sq, 4), 1);
+  // Fill x 1-4 of rows 1-4; the outline's lines exclude their far ends.
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {".......",
+                                        ".#####.",
+                                        ".#bbb#.",
+                                        ".#bbb#.",
+                                        ".#bbb#.",
+                                        ".####..",
+                                        "......."},
+                          kLegend));
+}
+
+TEST_F(CanvasFillTest, AlphaBlendsEachFilledPixelOnce) {
+  Open(8, 8);
+  UseBrush(0, 0, 0);
+  canvas_.alpha = 128;
+  EnginePoint sq[] = {{0, 0}, {8, 0}, {8, 8}, {0, 8}};
+  uint16_t counts[] = {4};
+  canvas_.PolyPolygonFill(sq, counts, 1);
+  // (0 * 128 + 255 * 127) >> 8 = 126 in every channel.
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) ASSERT_EQ(At(x, y), 0x7BEF);
+}
+
+TEST_F(CanvasFillTest, ClipRectangleAndXorApplyToSpans) {
+  UseBrush(0, 0, 0xFF);
+  canvas_.SetClipRect(2, 2, 6, 4);
+  canvas_.SetRasterOp(kRasterXor);
+  EnginePoint sq[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  canvas_.PolygonFill(sq, 4);
+  EXPECT_EQ(Painted(), 8);
+  EXPECT_EQ(At(2, 2), kWhite ^ kBlue);
+}
+
+TEST_F(CanvasFillTest, HugeAndManyPointPolygonsStayBounded) {
+  UseBrush(0, 0, 0);
+  EnginePoint huge[] = {{INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MIN}, {INT32_MAX, INT32_MAX},
+                        {INT32_MIN, INT32_MAX}};
+  canvas_.PolygonFill(huge, 4);
+  EXPECT_EQ(Painted(), 16 * 12);
+
+  // A zigzag of many teeth: each visible row crosses every tooth.
+  DibFill(dib(), 0xFFFFFF, 255);
+  const int32_t teeth = 200000;
+  std::vector<EnginePoint> zig;
+  zig.reserve(2 * teeth + 2);
+  for (int32_t i = 0; i < teeth; ++i) {
+    zig.push_back({-4 * teeth + 8 * i, -1000000});
+    zig.push_back({-4 * teeth + 8 * i + 4, 1000000});
+  }
+  zig.push_back({4 * teeth, 2000000});
+  zig.push_back({-4 * teeth, 2000000});
+  canvas_.PolygonFill(zig.data(), int32_t(zig.size()));
+  EXPECT_GT(Painted(), 0);
+
+  // Points far off the bitmap paint nothing and end quickly.
+  DibFill(dib(), 0xFFFFFF, 255);
+  EnginePoint far[] = {{0, 1 << 30}, {100, (1 << 30) + 5}, {0, INT32_MAX}};
+  canvas_.PolygonFill(far, 3);
+  EXPECT_EQ(Painted(), 0);
+}
+
+TEST_F(CanvasFillTest, ShadedFillTakesSourcePixelsFromTheBounds) {
+  BitmapHolder source{nullptr};
+  ASSERT_EQ(BitmapCreate(&source, 30, 5), 1);
+  for (int32_t x = 0; x < 30; ++x)
+    for (int32_t y = 0; y < 5; ++y)
+      reinterpret_cast<uint16_t*>(DibBits(source.dib) + y * DibRowStride(source.dib))[x] =
+          x == 10 ? kRed : kBlue;
+  EnginePoint quad[] = {{-10, 0}, {20, 0}, {20, 5}, {-10, 5}};
+  EngineRect bounds{-10, 0, 20, 5};
+  canvas_.FillPolygonShaded(quad, 4, nullptr, nullptr, &bounds, &source);
+  EXPECT_EQ(At(0, 0), kRed);  // target column 0 from source column 10
+  EXPECT_EQ(At(1, 0), kBlue);
+  EXPECT_EQ(At(15, 4), kBlue);
+  EXPECT_EQ(At(0, 5), kWhite);
+  canvas_.FillPolygonShaded(quad, 2, nullptr, nullptr, &bounds, &source);  // too few points
+  BitmapFree(&source);
+}
