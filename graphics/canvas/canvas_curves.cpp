@@ -8,10 +8,11 @@
 #include "graphics/canvas/canvas_shape_limits.h"
 #include "runtime/memory/heap.h"
 
-#if __has_include("graphics/bitmap/polygon_geometry.h")
+#if __has_include("graphics/bitmap/ellipse.h") && __has_include("graphics/bitmap/bezier.h")
 #include <cstring>
 
-#include "graphics/bitmap/polygon_geometry.h"
+#include "graphics/bitmap/bezier.h"
+#include "graphics/bitmap/ellipse.h"
 
 using namespace canvas_detail;
 
