@@ -44,6 +44,18 @@ Span ClipCorners(int64_t s, int64_t d, int64_t len, int64_t sSize, int64_t dSize
   return Span{slo, dlo, std::min(shi - slo, dhi - dlo)};
 }
 
+// One destination row from a palette row; the depth is fixed per call so
+// the index extraction compiles to shifts.
+template <int Bits>
+void PaletteRow(uint16_t* out, const uint8_t* row, const Span& cols, bool mirror, bool keyed, uint32_t key,
+                const uint16_t* table) {
+  const int32_t first = int32_t(cols.src), n = int32_t(cols.count);
+  for (int32_t c = 0; c < n; ++c) {
+    const uint32_t k = DibRowIndex(row, mirror ? first + n - 1 - c : first + c, Bits);
+    if (!keyed || k != key) out[c] = table[k];
+  }
+}
+
 }  // namespace
 
 void DibBlit(DibImage* dst, int32_t dx, int32_t dy, const DibImage* src, int32_t sx, int32_t sy,
@@ -89,10 +101,11 @@ void DibBlit(DibImage* dst, int32_t dx, int32_t dy, const DibImage* src, int32_t
         if (!keyed || p != key) out[c] = p;
       }
     } else {
-      for (int64_t c = 0; c < cols.count; ++c) {
-        const int64_t sc = mirror ? cols.src + cols.count - 1 - c : cols.src + c;
-        const uint32_t k = DibRowIndex(srow, int32_t(sc), s.bitCount);
-        if (!keyed || k != key) out[c] = table[k];
+      switch (s.bitCount) {
+        case 8: PaletteRow<8>(out, srow, cols, mirror, keyed, key, table); break;
+        case 4: PaletteRow<4>(out, srow, cols, mirror, keyed, key, table); break;
+        case 2: PaletteRow<2>(out, srow, cols, mirror, keyed, key, table); break;
+        default: PaletteRow<1>(out, srow, cols, mirror, keyed, key, table); break;
       }
     }
   }
@@ -166,21 +179,21 @@ void DibBlitMasked(DibImage* dst, int32_t dx, int32_t dy, const DibImage* src, i
   const int32_t entryCount = palette ? DibPaletteCount(src) : 0;
   static const uint8_t kBlackEntry[4] = {0, 0, 0, 0};
 
+  // Columns whose mask position lies inside the mask (all without a mask).
+  const int64_t c0 = masked ? std::max<int64_t>(0, -(cols.src + mx)) : 0;
+  const int64_t c1 = masked ? std::min<int64_t>(cols.count, int64_t(m.width) - (cols.src + mx)) : cols.count;
   for (int64_t r = 0; r < rows.count; ++r) {
     const int64_t y = rows.src + r;
     const uint8_t* srow = DibViewRow(s, int32_t(y));
     uint16_t* out = DibViewRow16(d, int32_t(rows.dst + r)) + cols.dst;
     const int64_t maskY = y + my;
-    const uint16_t* mrow = masked && maskY >= 0 && maskY < m.height ? DibViewRow16(m, int32_t(maskY)) : nullptr;
-    for (int64_t c = 0; c < cols.count; ++c) {
+    if (masked && (maskY < 0 || maskY >= m.height)) continue;
+    const uint16_t* mrow = masked ? DibViewRow16(m, int32_t(maskY)) : nullptr;
+    const int64_t maskShift = cols.src + mx;
+    for (int64_t c = c0; c < c1; ++c) {
       const int64_t x = cols.src + c;
-      uint16_t mp = 0xFFFF;
-      if (masked) {
-        const int64_t maskX = x + mx;
-        if (!mrow || maskX < 0 || maskX >= m.width) continue;
-        mp = mrow[maskX];
-        if (mp == 0) continue;
-      }
+      const uint16_t mp = mrow ? mrow[maskShift + c] : 0xFFFF;
+      if (mp == 0) continue;
       if (!palette) {
         const uint16_t p = reinterpret_cast<const uint16_t*>(srow)[x];
         out[c] = mp == 0xFFFF ? p : ModulatePixel(p, mp);
