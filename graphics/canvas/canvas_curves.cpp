@@ -1,14 +1,10 @@
 // The shapes built from point lists of the polygon geometry: ellipse and
 // chord row lines, rounded rectangles and Bezier curves.
-//
-// Until the polygon geometry is part of the build these shapes draw nothing
-// (the curved outlines traced by TraceArc do not need it).
 #include "graphics/canvas/canvas.h"
 #include "graphics/canvas/canvas_pixels.h"
 #include "graphics/canvas/canvas_shape_limits.h"
 #include "runtime/memory/heap.h"
 
-#if __has_include("graphics/bitmap/ellipse.h") && __has_include("graphics/bitmap/bezier.h")
 #include <cstring>
 
 #include "graphics/bitmap/bezier.h"
@@ -154,15 +150,3 @@ int Canvas::BezierTo(const EnginePoint* points, int32_t count) {
   MemFree(curve);
   return result;
 }
-
-#else  // no polygon geometry in this build: these shapes draw nothing yet
-
-void Canvas::FillEllipseSpans(int32_t, int32_t, int32_t, int32_t) {}
-void Canvas::FillChordSpans(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
-void Canvas::RoundRectFill(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
-int Canvas::PolyBezierFill(const EnginePoint*, int32_t) { return 0; }
-void Canvas::RoundRectOutline(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
-int Canvas::PolyBezierOutline(const EnginePoint*, int32_t) { return 0; }
-int Canvas::BezierTo(const EnginePoint*, int32_t) { return 0; }
-
-#endif

@@ -2,8 +2,6 @@
 // rounded rectangles and Bezier curves.
 #include "canvas_test_support.h"
 
-#if __has_include("graphics/bitmap/ellipse.h") && __has_include("graphics/bitmap/bezier.h")
-
 #include <climits>
 
 using CanvasCurveTest = CanvasTest;
@@ -99,5 +97,3 @@ TEST_F(CanvasCurveTest, HugeShapesAreRefusedQuickly) {
   canvas_.FillEllipse(-30000, -30000, 30000, 30000);
   EXPECT_EQ(Painted(), 16 * 12);
 }
-
-#endif
