@@ -1,0 +1,72 @@
+#pragma once
+// PayloadReader: reads the fields of one record payload of a known length.
+// A field is read only when the payload still holds all of its bytes, so a
+// short payload leaves the trailing fields at their values at construction
+// and nothing is ever taken from the record that follows.
+#include <cstdint>
+
+#include "pagemodel/stream/stream_io.h"
+
+class PayloadReader {
+ public:
+  PayloadReader(EngineStream* s, uint32_t length) : s_(s), start_(s->Tell()), length_(length) {}
+
+  EngineStream* stream() const { return s_; }
+  uint32_t start() const { return start_; }
+  uint32_t length() const { return length_; }
+  uint32_t used() const { return used_; }
+  uint32_t left() const { return length_ - used_; }
+  bool Has(uint64_t n) const { return n <= uint64_t(length_ - used_); }
+
+  bool U8(uint8_t* v) { return Take(1) && (StreamReadU8(s_, v), true); }
+  bool U16(uint16_t* v) { return Take(2) && (StreamReadU16(s_, v), true); }
+  bool U32(uint32_t* v) { return Take(4) && (StreamReadU32(s_, v), true); }
+  bool I8(int8_t* v) { return U8(reinterpret_cast<uint8_t*>(v)); }
+  bool I16(int16_t* v) { return U16(reinterpret_cast<uint16_t*>(v)); }
+  bool I32(int32_t* v) { return U32(reinterpret_cast<uint32_t*>(v)); }
+  // n units into a fixed array (no allocation).
+  bool Units(uint16_t* target, uint32_t n) {
+    if (!Take(uint64_t(n) * 2)) return false;
+    if (n) s_->ReadUnits(target, n);
+    return true;
+  }
+  // n units into a list sized to n; false (list empty) when they do not fit
+  // or the list cannot be allocated.
+  bool UnitList(PmArray<uint16_t>* list, uint32_t n) {
+    list->Clear();
+    if (!Has(uint64_t(n) * 2) || !list->Resize(n)) return false;
+    used_ += 2 * n;
+    if (n) s_->ReadUnits(list->Data(), n);
+    return true;
+  }
+  bool Text(EngineString* out, uint32_t n) {
+    if (!Take(uint64_t(n) * 2)) return false;
+    StreamReadText(s_, out, n);
+    return true;
+  }
+  bool Bytes(void* target, uint32_t n) {
+    if (!Take(n)) return false;
+    if (n) s_->ReadBytes(target, n);
+    return true;
+  }
+  // Steps over n bytes of the payload.
+  bool Skip(uint32_t n) {
+    if (!Take(n)) return false;
+    s_->SetPosition(start_ + used_);
+    return true;
+  }
+  // Leaves the stream at the payload's end.
+  void Finish() { s_->SetPosition(start_ + length_); }
+
+ private:
+  bool Take(uint64_t n) {
+    if (!Has(n)) return false;
+    used_ += uint32_t(n);
+    return true;
+  }
+
+  EngineStream* s_;
+  uint32_t start_;
+  uint32_t length_;
+  uint32_t used_ = 0;
+};
