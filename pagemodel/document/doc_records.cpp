@@ -228,11 +228,11 @@ uint32_t CellFormatRead(CellFormatRecord* f, EngineStream* s, uint32_t len) {
   for (uint32_t& c : f->borderColours) r.U32(&c);
   r.U32(&f->fillBackground);
   // The later groups are read whole or not at all.
-  if (r.Has(6)) {
+  if (r.Group(6)) {
     r.U8(&f->diagonalStyle);
     r.U8(&f->diagonalFlags);
     r.U32(&f->diagonalColour);
-    if (r.Has(3)) {
+    if (r.Group(3)) {
       r.U16(&f->value16);
       r.U8(&f->value8);
     }

@@ -30,6 +30,12 @@ PageFile* PageFileOpen(const char* path, int32_t number) {
   return pf;
 }
 
+PageFile* PageFileOpenStream(EngineStream* stream) {
+  PageFile* pf = new PageFile;
+  pf->stream = stream;
+  return pf;
+}
+
 void PageFileClose(PageFile* pf) {
   delete pf->stream;
   pf->stream = nullptr;
@@ -45,7 +51,7 @@ namespace {
 // lie inside the file, with the stream at those bytes, and returns false to
 // stop. Entries of length 0 carry no content and are passed over.
 template <class Visit>
-void WalkEntries(FileStream* s, Visit visit) {
+void WalkEntries(EngineStream* s, Visit visit) {
   if (!s) return;
   uint64_t fileLength = s->Length();
   s->SetPosition(0);
@@ -66,7 +72,7 @@ void WalkEntries(FileStream* s, Visit visit) {
   }
 }
 
-uint8_t* ReadStored(FileStream* s, const EntryHeader& e) {
+uint8_t* ReadStored(EngineStream* s, const EntryHeader& e) {
   uint8_t* b = static_cast<uint8_t*>(MemAlloc(e.storedSize));
   if (!b) return nullptr;
   uint32_t got = s->ReadBytes(b, e.storedSize);
@@ -75,7 +81,7 @@ uint8_t* ReadStored(FileStream* s, const EntryHeader& e) {
 }
 
 // An entry's content: inflated when it inflates, else as stored.
-uint8_t* ReadContent(FileStream* s, const EntryHeader& e, bool alwaysInflate, uint32_t* length) {
+uint8_t* ReadContent(EngineStream* s, const EntryHeader& e, bool alwaysInflate, uint32_t* length) {
   uint8_t* stored = ReadStored(s, e);
   if (!stored) return nullptr;
   if (alwaysInflate || e.storedSize != e.length) {
@@ -142,22 +148,62 @@ uint32_t PageFileListEntries(PageFile* pf, PmArray<PageFileEntryInfo>* entries) 
   return entries->Count();
 }
 
-PmArray<PageModelPage*>* DocReadAllPages(PageModelDocument* doc) {
-  PageFile* pf = PageFileOpen(&doc->pageFilePath, doc->documentNumber);
+namespace {
+
+PageModelPage* PageFromBuffer(const PageFileBuffer& b) {
+  MemStream ms(b.data, b.length);
+  PageModelPage* page = new PageModelPage;
+  PageRead(page, &ms, b.length);
+  return page;
+}
+
+void ReadResidentPages(PageFile* pf, PageModelDocument* doc) {
   PmArray<PageFileBuffer> buffers;
   uint32_t total = 0;
   uint32_t n = PageFileReadAllPages(pf, &total, &buffers);
   for (uint32_t i = 0; i < n; i++) {
-    MemStream ms(buffers[i].data, buffers[i].length);
-    PageModelPage* page = new PageModelPage;
-    PageRead(page, &ms, buffers[i].length);
-    ms.block = nullptr;
+    PageModelPage* page = PageFromBuffer(buffers[i]);
     bool duplicate = false;
     for (PageModelPage* p : doc->residentPages)
       if (p->header.masterId == page->header.masterId) duplicate = true;
     if (duplicate || !doc->residentPages.Append(page)) delete page;
     MemFree(buffers[i].data);
   }
+}
+
+}  // namespace
+
+PmArray<PageModelPage*>* DocReadAllPages(PageModelDocument* doc) {
+  PageFile* pf = PageFileOpen(&doc->pageFilePath, doc->documentNumber);
+  ReadResidentPages(pf, doc);
   delete pf;
   return &doc->residentPages;
+}
+
+int32_t PageFileLoadDocument(PageFile* pf, PageModelDocument* doc) {
+  uint32_t len = 0;
+  uint8_t* content = PageFileReadDocument(pf, &len);
+  if (!content) return 0;
+  MemStream ms(content, len);
+  ReadDocumentHeader(doc, &ms, len);
+  MemFree(content);
+  ReadResidentPages(pf, doc);
+  // Numbered pages in file order.
+  PmArray<PageFileEntryInfo> entries;
+  PageFileListEntries(pf, &entries);
+  for (const PageFileEntryInfo& e : entries) {
+    if (e.kind != kEntryPage || e.number == 0) continue;
+    EntryHeader h;
+    h.kind = e.kind;
+    h.storedSize = e.storedSize;
+    h.length = e.length;
+    pf->stream->SetPosition(e.offset);
+    PageFileBuffer b{nullptr, 0};
+    b.data = ReadContent(pf->stream, h, false, &b.length);
+    if (!b.data) continue;
+    PageModelPage* page = PageFromBuffer(b);
+    MemFree(b.data);
+    if (!doc->pages.Append(page)) delete page;
+  }
+  return 1;
 }

@@ -46,7 +46,7 @@ class PageFile : public EngineHeapObject {
   PageFile& operator=(const PageFile&) = delete;
 
   EngineString path;
-  FileStream* stream = nullptr;  // none when the file could not be opened
+  EngineStream* stream = nullptr;  // none when the file could not be opened
 };
 
 struct PageFileBuffer {
@@ -65,6 +65,9 @@ struct PageFileEntryInfo {
 
 PageFile* PageFileOpen(const EngineString* path, int32_t documentNumber);
 PageFile* PageFileOpen(const char* path, int32_t documentNumber);
+// A page file over a stream already open for reading (the page file takes
+// it over), such as a memory stream over a whole file.
+PageFile* PageFileOpenStream(EngineStream* stream);
 // Closes and deletes the stream, releases the path (the object stays).
 void PageFileClose(PageFile* pf);
 // Content blocks from the engine heap, or null with length 0.
@@ -77,6 +80,11 @@ uint32_t PageFileListEntries(PageFile* pf, PmArray<PageFileEntryInfo>* entries);
 // Reads the resident pages of the document's page file; a page whose master
 // id is already among them is dropped.
 PmArray<PageModelPage*>* DocReadAllPages(PageModelDocument* doc);
+// Reads a whole page file into a document: its document entry, its resident
+// pages (as DocReadAllPages) and every numbered page in file order. For
+// tools and tests; the viewer reads numbered pages one at a time. Returns
+// 0 when the file holds no document entry.
+int32_t PageFileLoadDocument(PageFile* pf, PageModelDocument* doc);
 
 // zlib helpers: 1 on success with *outLength set.
 int32_t PageFileCompress(const uint8_t* src, uint32_t n, uint8_t* dst, uint32_t capacity, uint32_t* outLength);

@@ -74,7 +74,7 @@ uint32_t BoxRecord::Read(EngineStream* s, uint32_t length) {
     extentY = height;
   } else {
     r.I16(&linkIndex);
-    if (r.Has(8)) {
+    if (r.Group(8)) {
       r.I32(&extentX);
       r.I32(&extentY);
     }

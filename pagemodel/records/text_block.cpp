@@ -65,7 +65,7 @@ uint32_t TextBlockRecord::Read(EngineStream* s, uint32_t length) {
   r.U8(&category);
   r.U16(&rotation);
   r.U8(&spare);
-  if (r.Has(8)) {
+  if (r.Group(8)) {
     r.I32(&centreX);
     r.I32(&centreY);
   }

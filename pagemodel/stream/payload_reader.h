@@ -1,8 +1,9 @@
 #pragma once
 // PayloadReader: reads the fields of one record payload of a known length.
-// A field is read only when the payload still holds all of its bytes, so a
-// short payload leaves the trailing fields at their values at construction
-// and nothing is ever taken from the record that follows.
+// Fields are read in layout order, each only when the payload still holds
+// all of its bytes; the first field that does not fit ends the reading, so a
+// short payload leaves that field and all after it at their values at
+// construction and nothing is ever taken from the record that follows.
 #include <cstdint>
 
 #include "pagemodel/stream/stream_io.h"
@@ -16,7 +17,15 @@ class PayloadReader {
   uint32_t length() const { return length_; }
   uint32_t used() const { return used_; }
   uint32_t left() const { return length_ - used_; }
-  bool Has(uint64_t n) const { return n <= uint64_t(length_ - used_); }
+  bool Has(uint64_t n) const { return !ended_ && n <= uint64_t(length_ - used_); }
+
+  // A group of fields read together: false, and the reading ends, when the
+  // payload does not hold all n bytes.
+  bool Group(uint64_t n) {
+    if (Has(n)) return true;
+    ended_ = true;
+    return false;
+  }
 
   bool U8(uint8_t* v) { return Take(1) && (StreamReadU8(s_, v), true); }
   bool U16(uint16_t* v) { return Take(2) && (StreamReadU16(s_, v), true); }
@@ -34,7 +43,10 @@ class PayloadReader {
   // or the list cannot be allocated.
   bool UnitList(PmArray<uint16_t>* list, uint32_t n) {
     list->Clear();
-    if (!Has(uint64_t(n) * 2) || !list->Resize(n)) return false;
+    if (!Has(uint64_t(n) * 2) || !list->Resize(n)) {
+      ended_ = true;
+      return false;
+    }
     used_ += 2 * n;
     if (n) s_->ReadUnits(list->Data(), n);
     return true;
@@ -60,7 +72,10 @@ class PayloadReader {
 
  private:
   bool Take(uint64_t n) {
-    if (!Has(n)) return false;
+    if (!Has(n)) {
+      ended_ = true;
+      return false;
+    }
     used_ += uint32_t(n);
     return true;
   }
@@ -69,4 +84,5 @@ class PayloadReader {
   uint32_t start_;
   uint32_t length_;
   uint32_t used_ = 0;
+  bool ended_ = false;
 };
