@@ -13,7 +13,7 @@ const uint16_t* PmStrUnits(const EngineString* s);
 void PmStrAssignUnits(EngineString* s, const uint16_t* units, uint32_t n);
 inline void PmStrAssign(EngineString* dst, const EngineString* src) { StrAssign(dst, src); }
 // The 8-bit copy (one byte per unit); null for a null string.
-inline const char* PmStrNarrow(const EngineString* s) { return StrNarrow(const_cast<EngineString*>(s)); }
+inline const char* PmStrNarrow(const EngineString* s) { return StrNarrow(s); }
 inline bool PmStrEqual(const EngineString* a, const EngineString* b) { return StrEqual(a, b) != 0; }
 // A path kept the engine's way: its UTF-8 bytes one per unit.
 inline void PmStrFromUtf8Path(EngineString* s, const char* path) { StrFromCString(s, path); }
