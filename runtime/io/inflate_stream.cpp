@@ -49,7 +49,8 @@ uint8_t* AllocOutput(int32_t* size, int halvings) {
 // (the input buffer is never larger than that).
 template <class Reader>
 int OpenSourced(InflateState& st, int32_t end, int whole, int32_t headOutputCap, int64_t available,
-                Reader read) {
+                int32_t origin, Reader read) {
+  st.inputOrigin = origin;
   int64_t nominal = whole ? end : kHeadInput;
   if (nominal < 0) nominal = 0;
   int64_t inSize = nominal < available ? nominal : available;
@@ -181,16 +182,22 @@ void InflateMemoryStream::Dispose(int32_t flags) {
 int InflateCompoundStream::OpenWith(CompoundStream* source, int32_t startOffset, int32_t endOffset,
                                     int whole) {
   if (!CompoundInputStream::Open(source, startOffset, endOffset)) return 0;
-  int64_t available = int64_t(source->TotalLength()) - source->Tell();
-  return OpenSourced(state, endOffset, whole, kHeadInput, available,
+  int32_t origin = source->Tell();
+  int64_t available = int64_t(source->TotalLength()) - origin;
+  return OpenSourced(state, endOffset, whole, kHeadInput, available, origin,
                      [source](uint8_t* b, int32_t n) { return source->Read(b, n); });
 }
 
+// The source goes back to where the input was read, also for start 0 (where
+// opening reads from the source's current position and does not seek).
 void InflateCompoundStream::Reset() {
   CompoundStream* source = stream;
   int32_t s = start, e = end;
   int whole = state.wholeInput;
+  int32_t origin = state.inputOrigin;
   state.Release(true);
+  if (!source) return;
+  if (origin >= 0) source->Seek(uint32_t(origin));
   OpenWith(source, s, e, whole);
 }
 
@@ -211,7 +218,7 @@ int InflateFileStream::OpenWith(EngineFile* source, int32_t startOffset, int32_t
     if (fileEnd >= here) available = fileEnd - here;
     EngineFileSeek(source, here, kSeekSet);
   }
-  return OpenSourced(state, endOffset, whole, 10 * kHeadInput, available,
+  return OpenSourced(state, endOffset, whole, 10 * kHeadInput, available, here,
                      [source](uint8_t* b, int32_t n) { return EngineFileRead(source, b, n); });
 }
 
@@ -219,7 +226,10 @@ void InflateFileStream::Reset() {
   EngineFile* source = file;
   int32_t s = start, e = end;
   int whole = state.wholeInput;
+  int32_t origin = state.inputOrigin;
   state.Release(true);
+  if (!source) return;
+  if (origin >= 0) EngineFileSeek(source, origin, kSeekSet);
   OpenWith(source, s, e, whole);
 }
 

@@ -25,6 +25,7 @@ struct InflateState {
   int32_t readPos = 0;        // next byte to deliver
   uint8_t ready = 0;          // inflateInit_ succeeded
   uint8_t wholeInput = 0;
+  int32_t inputOrigin = -1;   // source position the compressed input was read from
 
   int32_t Read(void* destination, int32_t n, uint8_t* atEnd);
   int32_t Seek(int32_t offset, int32_t origin, bool forwardAllowed);
@@ -73,7 +74,7 @@ class InflateCompoundStream : public CompoundInputStream {
   int32_t Kind() override { return kInflateCompound; }
   const uint8_t* Data() override { return nullptr; }
   void SetPosition(int32_t n) override { state.readPos = n; }
-  // Inflates again from the start of the compressed data.
+  // Inflates again from where the compressed input was read at opening.
   void Reset() override;
   void Dispose(int32_t flags) override;
 

@@ -143,6 +143,16 @@ TEST_F(InflateKinds, ResetInflatesAgainFromTheStart) {
     s->Reset();
     EXPECT_EQ(Drain(*s, 5000), plain) << k;
   }
+  // Opened with start 0 the input is read from where the source stands; a
+  // reset goes back there.
+  EngineFileSeek(file, 5, kSeekSet);
+  InflateFileStream s;
+  ASSERT_EQ(s.OpenWhole(file, 0, int32_t(packed.size())), 1);
+  EXPECT_EQ(Drain(s, 9000), plain);
+  s.atEnd = 0;
+  s.Reset();
+  EXPECT_EQ(Drain(s, 9000), plain);
+  s.Dispose(0);
 }
 
 TEST(InflateMemoryStream, BufferSizesAndReadsAcrossRefills) {
