@@ -1,12 +1,12 @@
-// Compound-file reader: opens the input as a container image, reads every
-// stream through its runs and through the inflating stream kind.
+// The compound-file reader on arbitrary bytes: the input opened as a
+// container image, every stream read through its runs, by name and through
+// the inflating stream kind.
 #include <cstddef>
 #include <cstdint>
 
 #include "runtime/io/compound_file.h"
 #include "runtime/io/inflate_stream.h"
 #include "runtime/memory/kel_try.h"
-#include "support/engine_heap_scope.h"
 
 namespace {
 
@@ -20,6 +20,7 @@ void ReadAll(CompoundFile* cf) {
     s->Seek(uint32_t(s->size / 2));
     s->Tell();
     s->AtEnd();
+    cf->OpenStream(s->name);
     InflateCompoundStream z;
     if (z.OpenWhole(s, 0, s->size)) {
       while (z.Read(buf, int32_t(sizeof buf)) > 0) {
@@ -27,24 +28,23 @@ void ReadAll(CompoundFile* cf) {
     }
     z.Dispose(0);
   }
-  cf->OpenStream("WordDocument");
   cf->RootStream();
 }
+
+CompoundFile g_container;  // global: a raise leaves no destructor to skip
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static EngineHeapScope heap;
   if (size > (1u << 24)) return 0;
-  static CompoundFile cf;  // static: a raise skips no destructor
   KelTryFrame frame;
+  g_container.Init();
   kel_try(frame) {
-    cf.Init();
-    cf.OpenMemory(data, int32_t(size));
-    if (cf.TakeError() == 0) ReadAll(&cf);
+    g_container.OpenMemory(data, int32_t(size));
+    if (g_container.TakeError() == 0) ReadAll(&g_container);
     KelTryEnd(&frame);
   }
   kel_catch(frame) { KelTryEnd(&frame); }
-  cf.Destroy();
+  g_container.Destroy();
   return 0;
 }
