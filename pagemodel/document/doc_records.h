@@ -32,7 +32,7 @@ class ImageData : public EngineHeapObject {
   // colour when n > 0.
   uint32_t Read(EngineStream* s, uint32_t length);
   uint32_t Write(EngineStream* s) const;
-  uint32_t Size() const { return length ? 12 + length : 8; }
+  uint32_t Size() const { return (data && length) ? 12 + length : 8; }
   // Takes a copy of n bytes; false when the block cannot be allocated.
   bool SetData(const void* bytes, uint32_t n);
 

@@ -149,7 +149,8 @@ uint32_t SaveDocument(PageModelDocument* doc, EngineStream* s) {
     MemStream content(nullptr, 10240);
     content.byteOrder = s->byteOrder;
     WriteDocumentEntryContent(doc, &content);
-    uint32_t length = content.Tell();
+    // Without memory for the content the entry goes out empty.
+    uint32_t length = content.block ? content.Tell() : 0;
     uint64_t cap64 = (uint64_t(length) * 120 + 50) / 100;
     uint32_t cap = cap64 < 1024 ? 1024 : uint32_t(cap64);
     uint8_t* packed = static_cast<uint8_t*>(MemAlloc(cap));
@@ -162,7 +163,7 @@ uint32_t SaveDocument(PageModelDocument* doc, EngineStream* s) {
     h.length = length;
     h.storedSize = ok ? stored : length;
     WriteEntryHeader(s, &h);
-    s->WriteBytes(ok ? packed : content.block, h.storedSize);
+    if (h.storedSize) s->WriteBytes(ok ? packed : content.block, h.storedSize);
     MemFree(packed);
     total += kEntryHeaderSize + h.storedSize;
   }

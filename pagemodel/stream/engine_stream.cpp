@@ -9,7 +9,7 @@ EngineStream::~EngineStream() = default;
 
 EngineString EngineStream::Name() {
   EngineString s;
-  PmStrInit(&s);
+  PmStrFromUtf8Path(&s, "");  // a new null string
   return s;
 }
 
@@ -53,7 +53,7 @@ uint32_t MemStream::ReadUnits(uint16_t* target, uint32_t n) {
   uint64_t want = uint64_t(n) * 2;
   uint32_t k = Remaining();
   if (k > want) k = uint32_t(want);
-  const uint8_t* p = block + position;
+  const uint8_t* p = k ? block + position : nullptr;
   uint32_t whole = k / 2;
   for (uint32_t i = 0; i < whole; i++) target[i] = uint16_t(p[2 * i] | (p[2 * i + 1] << 8));
   if (whole < n) {
@@ -159,9 +159,17 @@ uint32_t FileStream::Length() {
 }
 
 uint32_t FileStream::ReadBytes(void* target, uint32_t n) {
-  if (!file || n == 0) return 0;
-  int64_t got = EngineFileRead(file, target, int32_t(n));
-  return got > 0 ? uint32_t(got) : 0;
+  if (!file) return 0;
+  // The file layer counts in signed 32 bits.
+  uint32_t done = 0;
+  while (done < n) {
+    uint32_t k = n - done < (1u << 30) ? n - done : (1u << 30);
+    int32_t got = EngineFileRead(file, static_cast<uint8_t*>(target) + done, int32_t(k));
+    if (got <= 0) break;
+    done += uint32_t(got);
+    if (uint32_t(got) < k) break;
+  }
+  return done;
 }
 
 uint32_t FileStream::ReadUnits(uint16_t* target, uint32_t n) {
@@ -201,9 +209,15 @@ uint32_t FileStream::WriteUnits(const uint16_t* source, uint32_t n) {
 }
 
 uint32_t FileStream::WriteBytes(const void* source, uint32_t n) {
-  if (!file || n == 0) return 0;
-  int64_t put = EngineFileWrite(file, source, int32_t(n));
-  return put > 0 ? uint32_t(put) : 0;
+  if (!file) return 0;
+  uint32_t done = 0;
+  while (done < n) {
+    uint32_t k = n - done < (1u << 30) ? n - done : (1u << 30);
+    int32_t put = EngineFileWrite(file, static_cast<const uint8_t*>(source) + done, int32_t(k));
+    if (put <= 0) break;
+    done += uint32_t(put);
+  }
+  return done;
 }
 
 uint32_t FileStream::SetPosition(uint32_t p) {

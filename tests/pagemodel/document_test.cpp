@@ -111,6 +111,33 @@ TEST(DocumentTables, DocumentEntryRoundTripsInBothByteOrders) {
   EXPECT_EQ(DocEntryBytes(&fromBe), le);
 }
 
+TEST(DocumentTables, DocumentEntryThroughFileStreamsInBothByteOrders) {
+  PageModelDocument doc;
+  FillTables(&doc);
+  Bytes le = DocEntryBytes(&doc);
+  for (uint8_t order : {1, 0}) {
+    std::string path = TempPath("entry.bin");
+    EngineString p;
+    PmStrFromUtf8Path(&p, path.c_str());
+    FileStream fs(&p);
+    ASSERT_EQ(fs.Open("wb+"), 1);
+    fs.byteOrder = order;
+    EXPECT_EQ(WriteDocumentEntryContent(&doc, &fs), le.size());
+    fs.Close();
+    PmStrDrop(&p);
+    Bytes file = ReadFile(path);
+    std::remove(path.c_str());
+    if (order) {
+      EXPECT_EQ(file, le);
+    }
+    SwapReadStream in(file.data(), uint32_t(file.size()), true);
+    MemStream plain(file.data(), uint32_t(file.size()));
+    PageModelDocument back;
+    ReadDocumentHeader(&back, order ? static_cast<EngineStream*>(&plain) : &in, uint32_t(file.size()));
+    EXPECT_EQ(DocEntryBytes(&back), le) << int(order);
+  }
+}
+
 TEST(Pages, ReadPageOfFlowingTextGetsAGridAndCellSizes) {
   PageModelPage src;
   src.header.width = 11906;
