@@ -49,7 +49,7 @@ case "$mode" in
   bench)
     install_missing
     configure_build build/release -DCMAKE_BUILD_TYPE=Release -DPL_BUILD_TESTS=OFF
-    for b in build/release/bench/bench_*; do [ -x "$b" ] && "$b"; done
+    for b in build/release/bin/bench_*; do [ -x "$b" ] && "$b"; done
     ;;
   fuzz)
     install_missing
@@ -60,8 +60,8 @@ case "$mode" in
     install_missing
     configure_build build/release -DCMAKE_BUILD_TYPE=Release -DPL_BUILD_TESTS=OFF -DPL_BUILD_BENCH=OFF
     if [ -n "$mode" ]; then
-      if [ -x build/release/tools/paperlantern-render ]; then
-        build/release/tools/paperlantern-render --out out "$mode"
+      if [ -x build/release/bin/paperlantern-render ]; then
+        build/release/bin/paperlantern-render --out out "$mode"
       else
         echo "built; the headless renderer is not part of this build yet"
       fi

@@ -22,3 +22,11 @@ function(pl_test_suite name)
       PL_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
+
+# pl_use_system_heap(TARGET): engine-heap blocks of TARGET come from the system
+# allocator, so that AddressSanitizer sees overruns between blocks.
+function(pl_use_system_heap target)
+  target_sources(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests/support/system_heap_wrap.cpp")
+  target_link_options(${target} PRIVATE
+      -Wl,--wrap=_Z8MemAllocm -Wl,--wrap=_Z7MemFreePv -Wl,--wrap=_Z10MemReallocPvm)
+endfunction()

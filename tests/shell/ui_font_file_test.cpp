@@ -81,4 +81,19 @@ TEST(UiFontFile, RegisteredFinderServesTheRuntimesFontPath) {
   SetUiFontWarning(nullptr);
 }
 
+// The build places the UI font beside every program; the default (non-Chinese)
+// lookup must find it there without a warning.
+TEST(UiFontFile, BuildPlacesTheUiFontBesideThePrograms) {
+  unsetenv("LC_ALL");
+  setenv("LANG", "ko_KR.UTF-8", 1);
+  g_warnings = 0;
+  SetUiFontWarning(CountWarning);
+  const std::string path = FindUiFontFile();
+  SetUiFontWarning(nullptr);
+  EXPECT_EQ(g_warnings, 0);
+  ASSERT_GE(path.size(), 9u);
+  EXPECT_EQ(path.substr(path.size() - 9), "/OVGD.ttf");
+  EXPECT_EQ(access(path.c_str(), R_OK), 0) << path;
+}
+
 }  // namespace
