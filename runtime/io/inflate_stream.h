@@ -34,28 +34,41 @@ struct InflateState {
   void Release(bool ownsInflater);
 };
 
-class InflateMemoryStream : public MemoryInputStream {
+// The reading operations of an inflating stream over any source kind: bytes
+// come from the inflater's output, never from the source itself. Seeking
+// forward past what was delivered is allowed only for the memory kind.
+template <class Source, int32_t kKind, bool kForwardSeek>
+class InflatingInput : public Source {
+ public:
+  int Matches(const void*, int32_t) override { return 0; }
+  int32_t Seek(int32_t offset, int32_t origin) override {
+    return state.Seek(offset, origin, kForwardSeek);
+  }
+  int32_t Read(void* destination, int32_t n) override {
+    return state.Read(destination, n, &this->atEnd);
+  }
+  int32_t ReadU16() override { return int16_t(state.ReadValue(2, &this->atEnd)); }
+  int32_t ReadU32() override { return int32_t(state.ReadValue(4, &this->atEnd)); }
+  int32_t Tell() override { return state.readPos; }
+  int32_t Kind() override { return kKind; }
+  const uint8_t* Data() override { return nullptr; }
+  void SetPosition(int32_t n) override { state.readPos = n; }
+
+  InflateState state;
+};
+
+class InflateMemoryStream : public InflatingInput<MemoryInputStream, InputStream::kInflateMemory, true> {
  public:
   // The inflater reads end bytes from the data's first byte; the small flag
   // limits the output buffer to 256 bytes. 1, or 0 with the status set.
   int Open(const uint8_t* bytes, int32_t startOffset, int32_t endOffset, int small);
 
-  int Matches(const void*, int32_t) override { return 0; }
-  int32_t Seek(int32_t offset, int32_t origin) override { return state.Seek(offset, origin, true); }
-  int32_t Read(void* destination, int32_t n) override { return state.Read(destination, n, &atEnd); }
-  int32_t ReadU16() override { return int16_t(state.ReadValue(2, &atEnd)); }
-  int32_t ReadU32() override { return int32_t(state.ReadValue(4, &atEnd)); }
-  int32_t Tell() override { return state.readPos; }
-  int32_t Kind() override { return kInflateMemory; }
-  const uint8_t* Data() override { return nullptr; }
-  void SetPosition(int32_t n) override { state.readPos = n; }
   void Dispose(int32_t flags) override;
 
   z_stream inflater{};
-  InflateState state;
 };
 
-class InflateCompoundStream : public CompoundInputStream {
+class InflateCompoundStream : public InflatingInput<CompoundInputStream, InputStream::kInflateCompound, false> {
  public:
   int OpenWith(CompoundStream* source, int32_t startOffset, int32_t endOffset, int whole);
   int OpenHead(CompoundStream* source, int32_t startOffset, int32_t endOffset) {
@@ -65,40 +78,18 @@ class InflateCompoundStream : public CompoundInputStream {
     return OpenWith(source, startOffset, endOffset, 1);
   }
 
-  int Matches(const void*, int32_t) override { return 0; }
-  int32_t Seek(int32_t offset, int32_t origin) override { return state.Seek(offset, origin, false); }
-  int32_t Read(void* destination, int32_t n) override { return state.Read(destination, n, &atEnd); }
-  int32_t ReadU16() override { return int16_t(state.ReadValue(2, &atEnd)); }
-  int32_t ReadU32() override { return int32_t(state.ReadValue(4, &atEnd)); }
-  int32_t Tell() override { return state.readPos; }
-  int32_t Kind() override { return kInflateCompound; }
-  const uint8_t* Data() override { return nullptr; }
-  void SetPosition(int32_t n) override { state.readPos = n; }
   // Inflates again from where the compressed input was read at opening.
   void Reset() override;
   void Dispose(int32_t flags) override;
-
-  InflateState state;
 };
 
-class InflateFileStream : public FileInputStream {
+class InflateFileStream : public InflatingInput<FileInputStream, InputStream::kInflateFile, false> {
  public:
   int OpenWith(EngineFile* source, int32_t startOffset, int32_t endOffset, int whole);
   int OpenWhole(EngineFile* source, int32_t startOffset, int32_t endOffset) {
     return OpenWith(source, startOffset, endOffset, 1);
   }
 
-  int Matches(const void*, int32_t) override { return 0; }
-  int32_t Seek(int32_t offset, int32_t origin) override { return state.Seek(offset, origin, false); }
-  int32_t Read(void* destination, int32_t n) override { return state.Read(destination, n, &atEnd); }
-  int32_t ReadU16() override { return int16_t(state.ReadValue(2, &atEnd)); }
-  int32_t ReadU32() override { return int32_t(state.ReadValue(4, &atEnd)); }
-  int32_t Tell() override { return state.readPos; }
-  int32_t Kind() override { return kInflateFile; }
-  const uint8_t* Data() override { return nullptr; }
-  void SetPosition(int32_t n) override { state.readPos = n; }
   void Reset() override;
   void Dispose(int32_t flags) override;
-
-  InflateState state;
 };
