@@ -1,16 +1,12 @@
 #include "shell/ui_font_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
 #include "runtime/port/port.h"
-#include "runtime/port/program_paths.h"
+#include "runtime/state/runtime_hooks.h"
 
 namespace {
 
@@ -19,27 +15,12 @@ const char* const kOtherFonts[] = {"/OVGD.ttf",   "/GD.ttf",   "/OV_WDC.ttf",
                                    "/tahoma.ttf", "/segoe.ttf", "/cour.ttf", nullptr};
 const char kFallbackFont[] = "/tarn.ttf";
 
-char g_fontPath[PATH_MAX + 32];
+// Room for a folder of up to 4,095 bytes and the longest font name.
+constexpr size_t kFolderMax = 4096;
+char g_fontPath[kFolderMax + 32];
 
 void WarnOnStderr(const char* caption, const char* text) { std::fprintf(stderr, "%s: %s\n", caption, text); }
 UiFontWarning g_warning = WarnOnStderr;
-
-bool Exists(const char* path) {
-  struct stat st;
-  return stat(path, &st) == 0;
-}
-
-// The folder of the running executable, without the separator.
-const char* ProgramFolder(char* buf, size_t n) {
-  ssize_t len = readlink("/proc/self/exe", buf, n - 1);
-  if (len <= 0) {
-    buf[0] = 0;
-    return buf;
-  }
-  buf[len] = 0;
-  if (char* slash = std::strrchr(buf, '/')) *slash = 0;
-  return buf;
-}
 
 }  // namespace
 
@@ -51,7 +32,7 @@ const char* FindUiFontFileIn(const char* folder, int language) {
   bool chinese = language == kLangChineseTraditional || language == kLangChineseSimplified;
   for (const char* const* name = chinese ? kChineseFonts : kOtherFonts; *name; name++) {
     std::strcpy(g_fontPath + n, *name);
-    if (Exists(g_fontPath)) {
+    if (PortPathExists(g_fontPath)) {
       DebugTrace("## Open [%s] File\n", g_fontPath);
       return g_fontPath;
     }
@@ -64,8 +45,7 @@ const char* FindUiFontFileIn(const char* folder, int language) {
 }
 
 const char* FindUiFontFile() {
-  char folder[PATH_MAX];
-  return FindUiFontFileIn(ProgramFolder(folder, sizeof folder), ShellUiLanguage());
+  return FindUiFontFileIn(PortProgramFolder(), ShellUiLanguage());
 }
 
 int ShellUiLanguage() {
@@ -84,6 +64,6 @@ int ShellUiLanguage() {
   return 1033;
 }
 
-void InstallUiFontFinder() { RegisterUiFontFinder(FindUiFontFile); }
+void InstallUiFontFinder() { g_RuntimeHooks.uiFontFinder = FindUiFontFile; }
 
 void SetUiFontWarning(UiFontWarning show) { g_warning = show ? show : WarnOnStderr; }

@@ -2,6 +2,7 @@
 #include "engine/event/engine_event.h"
 #include "engine/event/engine_state.h"
 #include "engine/view/engine_object.h"
+#include "runtime/state/engine_state.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"
 #include "engine/worker/engine_operations.h"

@@ -14,10 +14,10 @@
 #include "runtime/memory/heap.h"
 #include "runtime/memory/heap_control.h"
 #include "runtime/memory/scheduler.h"
-#include "runtime/port/engine_file.h"
+#include "runtime/io/engine_file.h"
 #include "runtime/port/port.h"
-#include "runtime/port/program_paths.h"
-#include "runtime/port/screen.h"
+#include "runtime/io/program_paths.h"
+#include "runtime/state/screen.h"
 #include "runtime/state/engine_state.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/view/engine_object.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"
-#include "runtime/port/engine_math.h"
+#include "runtime/base/engine_math.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"
 #include "engine/worker/jobs.h"
-#include "runtime/port/engine_file.h"
+#include "runtime/io/engine_file.h"
 #include "runtime/port/port.h"
-#include "runtime/port/program_paths.h"
+#include "runtime/io/program_paths.h"
 #include "runtime/state/engine_state.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/queue/request_queue.h"
 #include "engine/view/engine_object.h"
 #include "engine/view/view_settings.h"
-#include "runtime/port/screen.h"
+#include "runtime/state/screen.h"
 #include "runtime/state/engine_state.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/view/view_settings.h"
 #include "engine/worker/engine_operations.h"
 #include "engine/worker/jobs.h"
-#include "runtime/port/screen.h"
+#include "runtime/state/screen.h"
 #include "runtime/state/engine_state.h"
 
 namespace {

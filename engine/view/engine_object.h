@@ -109,8 +109,16 @@ struct EngineObject {
   uint8_t printJob;  // 1 while the print request builds and lays out its own object
 };
 
-// The open view's object: GetEngineObject / SetEngineObject (runtime state).
-#include "runtime/state/engine_state.h"
+// The open view's object; null before the first open builds one and after
+// the document is closed.
+EngineObject* GetEngineObject();
+void SetEngineObject(EngineObject* object);
+
+// The format id of the document being opened (0 page-model file, 1 .ppt,
+// 2 .doc, 5 .xls, 6 PDF, 18 .docx, 19 .pptx, 20 .xlsx, 21-30 pictures);
+// reset with the engine's state words.
+uint8_t GetOpenFormatId();
+void SetOpenFormatId(uint8_t formatId);
 
 // Sets view flag bit 4 (mode > 0), clears it (0) or toggles it (-1);
 // thumbnailAlways becomes 1 exactly for mode 2.

@@ -1,6 +1,16 @@
 #include "engine/view/engine_object.h"
 #include "engine/view/view_settings.h"
 
+namespace {
+EngineObject* g_engineObject = nullptr;
+uint8_t g_openFormatId = 0;
+}  // namespace
+
+EngineObject* GetEngineObject() { return g_engineObject; }
+void SetEngineObject(EngineObject* object) { g_engineObject = object; }
+uint8_t GetOpenFormatId() { return g_openFormatId; }
+void SetOpenFormatId(uint8_t formatId) { g_openFormatId = formatId; }
+
 void SetThumbnailShown(EngineObject* obj, int mode) {
   if (mode < 0)
     obj->viewFlags ^= kViewThumbnail;

@@ -13,7 +13,7 @@
 #include "runtime/memory/heap.h"
 #include "runtime/memory/kel_try.h"
 #include "runtime/memory/scheduler.h"
-#include "runtime/port/screen.h"
+#include "runtime/state/screen.h"
 #include "runtime/state/engine_state.h"
 
 namespace {

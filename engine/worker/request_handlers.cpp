@@ -10,7 +10,7 @@
 #include "engine/worker/jobs.h"
 #include "engine/worker/print_job.h"
 #include "engine/worker/worker_loop.h"
-#include "runtime/port/screen.h"
+#include "runtime/state/screen.h"
 #include "runtime/state/engine_state.h"
 
 namespace {

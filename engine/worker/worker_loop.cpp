@@ -2,11 +2,14 @@
 
 #include "engine/queue/request_queue.h"
 #include "engine/view/engine_object.h"
+#include "engine/view/page_bitmap.h"
 #include "engine/view/view_settings.h"
 #include "engine/worker/jobs.h"
+#include "graphics/graphics_hooks.h"
 #include "runtime/memory/kel_try.h"
 #include "runtime/memory/scheduler.h"
 #include "runtime/state/engine_state.h"
+#include "runtime/state/runtime_hooks.h"
 
 namespace {
 // The request being handled: owned by the loop until it frees it.
@@ -40,12 +43,22 @@ void ReleaseAbandonedRequest() {
 }
 
 namespace {
-uint8_t PrintJobFlagOf(const EngineObject* obj) { return obj->printJob; }
-void* PageBitmapOf(EngineObject* obj) { return &obj->pageBitmap; }  // a BitmapHolder
+uint8_t PrintJobBuilding() {
+  EngineObject* obj = GetEngineObject();
+  return obj ? obj->printJob : 0;
+}
+uint8_t ViewOpen() { return GetEngineObject() ? 1 : 0; }
+// The engine's words reset with the runtime's (SchedulerInit).
+void EngineStateReset() {
+  SetOpenFormatId(0);
+  ViewSettingsInit();
+}
 }  // namespace
 
 void WorkerLoopInstall() {
-  SetThreadAppHook(ThreadAppBody);
-  SetEngineStateDefaultsHook(ViewSettingsInit);
-  SetEngineObjectHooks(EngineObjectHooks{PrintJobFlagOf, PageBitmapOf});
+  g_RuntimeHooks.workerBody = ThreadAppBody;
+  g_RuntimeHooks.stateDefaults = EngineStateReset;
+  g_RuntimeHooks.printJobBuilding = PrintJobBuilding;
+  g_GraphicsHooks.pageBitmap = EnginePageBitmap;
+  g_GraphicsHooks.viewOpen = ViewOpen;
 }

@@ -17,5 +17,6 @@ void ThreadAppBody(SchedThread* worker);
 // The request a worker unwound from (abort, out of memory) without freeing;
 // released with the worker's job.
 void ReleaseAbandonedRequest();
-// Hooks the loop and the engine's state reset into the runtime.
+// Installs the engine's call-ups (the loop, the state reset, the print-job
+// flag, the page bitmap) into the runtime's and graphics' registration points.
 void WorkerLoopInstall();

@@ -4,7 +4,7 @@
 
 #include "graphics/bitmap/dib_view.h"
 #include "runtime/memory/heap.h"
-#include "runtime/port/screen.h"
+#include "runtime/state/screen.h"
 
 void BitmapHolderInit(BitmapHolder* holder) { holder->dib = nullptr; }
 

@@ -10,11 +10,11 @@
 // bytes with no further padding, and row 0 is the top row although biHeight
 // is positive. In 1-bit rows the most significant bit is the leftmost pixel;
 // in 4-bit rows the high nibble is. A header whose biClrImportant names a
-// DibSurface keeps its pixels outside the block (runtime/port/dib_layout.h);
+// DibSurface keeps its pixels outside the block (graphics/bitmap/dib_layout.h);
 // every pixel address below honours that.
 #include <cstdint>
 
-#include "runtime/port/dib_layout.h"
+#include "graphics/bitmap/dib_layout.h"
 
 struct DibImage : BITMAPINFOHEADER {};
 static_assert(sizeof(DibImage) == 40);

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "runtime/containers/byte_buffer.h"
-#include "runtime/port/geometry.h"
+#include "runtime/base/geometry.h"
 
 struct DoublePoint {
   double x;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "runtime/containers/byte_buffer.h"
-#include "runtime/port/geometry.h"
+#include "runtime/base/geometry.h"
 
 inline int32_t PointArrayCount(const DynArray* array) { return array->Size() / int32_t(sizeof(EnginePoint)); }
 inline EnginePoint* PointArrayItems(const DynArray* array) {

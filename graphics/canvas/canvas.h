@@ -17,7 +17,7 @@
 #include "graphics/canvas/color_value.h"
 #include "graphics/canvas/pen_record.h"
 #include "runtime/containers/byte_buffer.h"
-#include "runtime/port/geometry.h"
+#include "runtime/base/geometry.h"
 
 class PtrArray;
 

@@ -5,7 +5,7 @@
 
 #include "graphics/canvas/canvas.h"
 #include "graphics/canvas/canvas_pixels.h"
-#include "runtime/port/engine_math.h"
+#include "runtime/base/engine_math.h"
 
 using namespace canvas_detail;
 

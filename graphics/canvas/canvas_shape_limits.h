@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "runtime/port/geometry.h"
+#include "runtime/base/geometry.h"
 
 namespace canvas_detail {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "runtime/containers/byte_buffer.h"
-#include "runtime/port/geometry.h"
+#include "runtime/base/geometry.h"
 
 class Canvas;
 class PtrArray;

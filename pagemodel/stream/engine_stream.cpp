@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "runtime/port/engine_file.h"
+#include "runtime/io/engine_file.h"
 
 EngineStream::EngineStream() = default;
 EngineStream::~EngineStream() = default;

@@ -3,7 +3,7 @@
 // Paths are EngineStrings whose units are the bytes of UTF-8 text.
 #include <cstdint>
 
-#include "runtime/port/engine_file.h"
+#include "runtime/io/engine_file.h"
 #include "runtime/text/engine_string.h"
 
 struct FileHandle {

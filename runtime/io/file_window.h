@@ -3,7 +3,7 @@
 // a base offset. The JPEG writer writes pictures through it.
 #include <cstdint>
 
-#include "runtime/port/engine_file.h"
+#include "runtime/io/engine_file.h"
 
 class OutputSink {
  public:

@@ -12,7 +12,7 @@
 // with Dispose (bit 0 also frees the object); they never close their source.
 #include <cstdint>
 
-#include "runtime/port/engine_file.h"
+#include "runtime/io/engine_file.h"
 
 struct CompoundStream;
 

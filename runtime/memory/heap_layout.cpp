@@ -1,7 +1,7 @@
 // Sizing of the engine heap: the budget, the memory modes and the pool sizes.
 #include "runtime/memory/heap.h"
 #include "runtime/memory/heap_control.h"
-#include "runtime/port/screen.h"
+#include "runtime/state/screen.h"
 #include "runtime/port/port.h"
 
 MemLayout g_MemLayout = {{0, 0, 0, 0, 0, 0, 0, 0}, kLargeArenaSize, 0, 0, 0};

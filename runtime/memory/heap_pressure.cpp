@@ -3,7 +3,7 @@
 #include "runtime/memory/heap_control.h"
 #include "runtime/memory/mem_pool.h"
 #include "runtime/memory/scheduler.h"
-#include "runtime/port/screen.h"
+#include "runtime/state/screen.h"
 
 int MemIsTight() {
   EngineHeap* h = g_EngineHeap;

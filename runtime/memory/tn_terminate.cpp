@@ -10,7 +10,7 @@
 void TnTerminate() {
   MemReport();
   // A print job builds its own engine object and tests every allocation.
-  if (GetEngineObject() && EnginePrintJobFlag()) return;
+  if (EnginePrintJobFlag()) return;
   DebugTrace("[TnTerminate] #####################");
   g_OutOfMemoryPending = 1;
   g_OpenPhase = kOpenPhaseEnded;

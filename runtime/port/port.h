@@ -6,12 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 
-// Code pages understood by PortWideToNarrow.
-enum : uint32_t {
-  kCodePageAnsi = 0,     // the handset's ANSI code page (CP949)
-  kCodePageUtf8 = 65001,
-};
-
 // Memory.
 int32_t EngineHeapSize();  // the engine heap's byte budget
 void* PortMalloc(size_t n);
@@ -28,24 +22,6 @@ FILE* PortFileOpen(const char* path, const char* mode);
 FILE* PortFileOpenUtf8(const char* path, const char* mode);
 int PortFileClose(FILE* file);
 
-// Code-page conversion into UTF-16. The whole text (up to its NUL) is
-// converted; returns the units written (no terminator), 0 when it does not
-// fit. A capacity of 0 asks for the unit count only.
-int32_t PortAcpToWide(const char* text, int32_t capacity, uint16_t* out);
-int32_t PortUtf8ToWide(const char* text, int32_t capacity, uint16_t* out);
-// NUL-terminated UTF-16 to a new NUL-terminated 8-bit buffer from the system
-// allocator, stored in *holder (which is returned); PortNarrowBufferFree
-// releases it.
-char** PortWideToNarrow(char** holder, const uint16_t* text, uint32_t codePage);
-void PortNarrowBufferFree(char** holder);
-
-// The ANSI code page's double-byte table lives above the runtime; the layer
-// that owns it registers one lookup each way (0 = no mapping). Without them
-// only ASCII converts.
-using AcpDecodeFn = uint16_t (*)(uint16_t code);  // CP949 code -> UTF-16 unit
-using AcpEncodeFn = uint16_t (*)(uint16_t unit);  // UTF-16 unit -> CP949 code
-void PortSetAcpCodec(AcpDecodeFn decode, AcpEncodeFn encode);
-
 // Time: a wrapping 32-bit millisecond tick, and the UTC calendar time.
 uint32_t PortTickCount();
 uint32_t PortTicksSince(uint32_t tick);
@@ -58,6 +34,11 @@ int32_t PortRemoveDir(const char* path);
 // Size and the high 32 bits of the last-write time (100 ns units since
 // 1601-01-01) of an existing regular file; outputs untouched on failure.
 void PortFileSizeAndTime(const char* path, uint32_t* size, uint32_t* time);
+// The folder of the running executable, without a trailing separator (empty
+// when it cannot be read); a static buffer.
+const char* PortProgramFolder();
+// 1 when something exists at the path, else 0 (also for a null path).
+int PortPathExists(const char* path);
 // The program folder followed by "/krxcode.dat"; a static buffer.
 const char* PortCodeDataPath();
 // The engine's temporary folder: a per-user folder (mode 0700) below $TMPDIR
@@ -70,8 +51,6 @@ const char* DebugTrace(const char* format, ...);
 
 // Engine-level entries over the hooks.
 void* MemMove(void* dst, const void* src, size_t n);
-int32_t AcpToWide(const char* text, int32_t capacity, uint16_t* out);
-int32_t Utf8ToWide(const char* text, int32_t capacity, uint16_t* out);
 uint32_t EngineTickCount();
 uint32_t EngineTicksSince(uint32_t tick);
 void EngineSystemTime(int* year, int* month, int* day, int* dayOfWeek, int* hour,
@@ -81,9 +60,3 @@ void EngineSystemTime(int* year, int* month, int* day, int* dayOfWeek, int* hour
 // path's backslashes into '/' in place; this port knows no container, so the
 // result is null.
 const char* DrmInnerExtension(char* path);
-
-// UTF-8 bytes to UTF-16 units. length -1: the bytes end at a NUL, which is
-// written and counted; capacity 0: count only. Returns the units written (or
-// needed), 0 on error or when the output is too small.
-int32_t Utf8DecodeUtf16(const uint8_t* bytes, int32_t length, uint16_t* output,
-                        int32_t capacity);

@@ -11,22 +11,33 @@
 
 namespace {
 constexpr size_t kPathMax = 1024;
+char g_programFolder[kPathMax];
 char g_codeDataPath[kPathMax];
 char g_tempFolder[kPathMax];
 }  // namespace
 
-const char* PortCodeDataPath() {
-  char exe[kPathMax];
-  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+const char* PortProgramFolder() {
+  ssize_t n = readlink("/proc/self/exe", g_programFolder, sizeof g_programFolder - 1);
   if (n <= 0) n = 0;
-  exe[n] = '\0';
-  char* slash = std::strrchr(exe, '/');
-  size_t folder = slash ? size_t(slash - exe) : 0;
+  g_programFolder[n] = '\0';
+  if (char* slash = std::strrchr(g_programFolder, '/')) *slash = '\0';
+  else g_programFolder[0] = '\0';
+  return g_programFolder;
+}
+
+const char* PortCodeDataPath() {
+  const char* folder = PortProgramFolder();
+  size_t n = std::strlen(folder);
   static const char kName[] = "/krxcode.dat";
-  if (folder + sizeof kName > kPathMax) folder = 0;
-  std::memcpy(g_codeDataPath, exe, folder);
-  std::memcpy(g_codeDataPath + folder, kName, sizeof kName);
+  if (n + sizeof kName > kPathMax) n = 0;
+  std::memcpy(g_codeDataPath, folder, n);
+  std::memcpy(g_codeDataPath + n, kName, sizeof kName);
   return g_codeDataPath;
+}
+
+int PortPathExists(const char* path) {
+  struct stat st;
+  return path && stat(path, &st) == 0 ? 1 : 0;
 }
 
 // The engine writes reports and page images here, so the folder must be ours

@@ -5,6 +5,7 @@
 
 #include "runtime/memory/kel_try.h"
 #include "runtime/memory/scheduler.h"
+#include "runtime/state/runtime_hooks.h"
 
 int32_t g_EngineStatus = 0;
 int32_t g_OpenResult = 0;
@@ -20,13 +21,10 @@ ProgressCounters g_LoadProgress = {0, 0};
 jmp_buf g_InitJumpPoint;
 uint8_t g_InitJumpPointArmed = 0;
 
+RuntimeHooks g_RuntimeHooks = {nullptr, nullptr, nullptr, nullptr};
+
 namespace {
-EngineObject* g_engineObject = nullptr;
-EngineObjectHooks g_objectHooks = {nullptr, nullptr};
 char g_documentPath[kDocumentPathSize];
-uint8_t g_openFormatId = 0;
-void (*g_stateDefaultsHook)() = nullptr;
-void (*g_threadAppHook)(SchedThread*) = nullptr;
 }  // namespace
 
 void LoadProgressStep() {
@@ -37,38 +35,21 @@ void LoadProgressStep() {
     ++g_LoadProgress.shown;
 }
 
-EngineObject* GetEngineObject() { return g_engineObject; }
-void SetEngineObject(EngineObject* object) { g_engineObject = object; }
-void SetEngineObjectHooks(const EngineObjectHooks& hooks) { g_objectHooks = hooks; }
-
 uint8_t EnginePrintJobFlag() {
-  if (!g_engineObject || !g_objectHooks.printJobFlag) return 0;
-  return g_objectHooks.printJobFlag(g_engineObject);
-}
-
-void* EngineObjectPageBitmap() {
-  if (!g_engineObject || !g_objectHooks.pageBitmap) return nullptr;
-  return g_objectHooks.pageBitmap(g_engineObject);
+  return g_RuntimeHooks.printJobBuilding ? g_RuntimeHooks.printJobBuilding() : 0;
 }
 
 char* GetDocumentPath() { return g_documentPath; }
-uint8_t GetOpenFormatId() { return g_openFormatId; }
-void SetOpenFormatId(uint8_t formatId) { g_openFormatId = formatId; }
 
 void EngineStateDefaults() {
   g_TvOutMode = 0;
   g_OutOfMemoryPending = 0;
   std::memset(g_documentPath, 0, sizeof g_documentPath);
-  g_openFormatId = 0;
-  if (g_stateDefaultsHook) g_stateDefaultsHook();
+  if (g_RuntimeHooks.stateDefaults) g_RuntimeHooks.stateDefaults();
 }
 
-void SetEngineStateDefaultsHook(void (*hook)()) { g_stateDefaultsHook = hook; }
-
-void SetThreadAppHook(void (*hook)(SchedThread*)) { g_threadAppHook = hook; }
-
 void ThreadApp(SchedThread* worker) {
-  if (g_threadAppHook) g_threadAppHook(worker);
+  if (g_RuntimeHooks.workerBody) g_RuntimeHooks.workerBody(worker);
 }
 
 void WorkerThreadCleanup() {

@@ -1,12 +1,10 @@
 #pragma once
-// Globals and hooks of the viewer engine control that the runtime reads.
-// The engine library sits above the runtime, so the runtime keeps the words
-// here and the engine fills in the hooks (document object accessors, worker
-// body, state reset) when it starts.
+// Words of the viewer engine control that the runtime and the layers beneath
+// the engine read. Words only the engine reads live in engine/; what the
+// runtime must ask the engine goes through runtime/state/runtime_hooks.h.
 #include <csetjmp>
 #include <cstdint>
 
-struct EngineObject;      // the open view's object (engine library)
 struct EngineFile;        // engine file record (runtime/port)
 struct FontEngineHolder;  // the UI text engine holder (graphics library)
 struct SchedThread;
@@ -44,35 +42,21 @@ extern ProgressCounters g_LoadProgress;
 // One step: the first counter grows; the second follows it, one step at a time.
 void LoadProgressStep();
 
-// The engine object of the open view; null when no document is open.
-EngineObject* GetEngineObject();
-void SetEngineObject(EngineObject* object);
-// Accessors into the engine object, supplied by the engine library.
-struct EngineObjectHooks {
-  uint8_t (*printJobFlag)(const EngineObject* object);  // 1 while a print job builds its own
-  void* (*pageBitmap)(EngineObject* object);            // the current page's bitmap holder
-};
-void SetEngineObjectHooks(const EngineObjectHooks& hooks);
-// The print-job flag of the engine object (0 without an object or hook).
-uint8_t EnginePrintJobFlag();
-// The engine object's page bitmap holder (null without an object or hook).
-void* EngineObjectPageBitmap();
-
 // The open document's UTF-8 path: a 1,024-byte buffer, empty when none.
 constexpr int kDocumentPathSize = 1024;
 char* GetDocumentPath();
-// The format id of the document being opened (0 page-model file, 1 .ppt,
-// 2 .doc, 5 .xls, 6 PDF, 18 .docx, 19 .pptx, 20 .xlsx, 21-30 pictures).
-uint8_t GetOpenFormatId();
-void SetOpenFormatId(uint8_t formatId);
+
+// 1 while a print job builds its own engine object (the engine's hook; 0
+// without one).
+uint8_t EnginePrintJobFlag();
 
 // Resets the engine's state words to their start values (called by
-// SchedulerInit): the words kept here, then the engine's own through its hook.
+// SchedulerInit): the words kept here, then the engine's own through
+// g_RuntimeHooks.stateDefaults.
 void EngineStateDefaults();
-void SetEngineStateDefaultsHook(void (*hook)());
 
-// Worker body: the engine's request loop, run by every engine worker record.
-void SetThreadAppHook(void (*hook)(SchedThread* worker));
+// Worker body: the engine's request loop (g_RuntimeHooks.workerBody), run by
+// every engine worker record.
 void ThreadApp(SchedThread* worker);
 
 // Exit hook of every engine thread, called under the run lock once its body

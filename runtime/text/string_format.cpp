@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "runtime/port/characters.h"
+#include "runtime/base/characters.h"
 
 namespace {
 constexpr uint16_t kSpace = 0x0020;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "runtime/memory/heap.h"
-#include "runtime/port/characters.h"
+#include "runtime/base/characters.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/queue/request_queue.h"
 #include "engine_test_support.h"
 #include "runtime/memory/scheduler.h"
-#include "runtime/port/screen.h"
+#include "runtime/state/screen.h"
 #include "runtime/state/engine_state.h"
 
 namespace {

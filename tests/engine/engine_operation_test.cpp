@@ -11,7 +11,7 @@
 #include "engine/worker/print_job.h"
 #include "engine/event/engine_state.h"
 #include "engine/view/view_settings.h"
-#include "runtime/port/screen.h"
+#include "runtime/state/screen.h"
 #include "engine/worker/worker_loop.h"
 #include "engine_test_support.h"
 #include "runtime/memory/kel_try.h"

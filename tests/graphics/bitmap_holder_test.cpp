@@ -6,7 +6,7 @@
 #include "graphics/bitmap/dib_mono.h"
 #include "graphics/bitmap/pixel.h"
 #include "runtime/memory/heap.h"
-#include "runtime/port/screen.h"
+#include "runtime/state/screen.h"
 #include "support/pixel_text.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/port/engine_file.h"
+#include "runtime/io/engine_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/port/page_bitmap.h"
 #include "runtime/port/port.h"
-#include "runtime/port/program_paths.h"
+#include "runtime/io/program_paths.h"
 #include "runtime/state/engine_state.h"
+#include "runtime/state/runtime_hooks.h"
 
 namespace {
 
@@ -145,10 +145,10 @@ const char* g_fakeFont = nullptr;
 const char* FakeFinder() { return g_fakeFont; }
 
 TEST(ProgramPaths, SharedBufferWithForwardSlashes) {
-  RegisterUiFontFinder(nullptr);
+  g_RuntimeHooks.uiFontFinder = nullptr;
   EXPECT_EQ(UiFontFilePath(), nullptr);
 
-  RegisterUiFontFinder(FakeFinder);
+  g_RuntimeHooks.uiFontFinder = FakeFinder;
   g_fakeFont = "C:\\Program Files\\tarn\\OVGD.ttf";
   char* font = UiFontFilePath();
   ASSERT_NE(font, nullptr);
@@ -169,32 +169,7 @@ TEST(ProgramPaths, SharedBufferWithForwardSlashes) {
   EXPECT_EQ(UiFontFilePath(), nullptr);
   g_fakeFont = nullptr;
   EXPECT_EQ(UiFontFilePath(), nullptr);
-  RegisterUiFontFinder(nullptr);
-}
-
-int g_bitmap;
-void* FakePageBitmap(EngineObject*) { return &g_bitmap; }
-
-TEST(ProgramPaths, CurrentPageBitmapFollowsTheViewState) {
-  EXPECT_EQ(CurrentPageBitmap(), nullptr);  // no view
-  EngineObjectHooks hooks{nullptr, FakePageBitmap};
-  SetEngineObjectHooks(hooks);
-  SetEngineObject(reinterpret_cast<EngineObject*>(&g_bitmap));
-  int32_t state = g_EngineState;
-  struct Case {
-    int32_t state;
-    uint16_t tvOut;
-    bool lent;
-  } cases[] = {{0x4000, 0, true}, {0x4004, 0, true}, {0x4001, 0, false}, {0x4000, 1, false}};
-  for (const Case& c : cases) {
-    g_EngineState = c.state;
-    g_TvOutMode = c.tvOut;
-    EXPECT_EQ(CurrentPageBitmap() != nullptr, c.lent) << std::hex << c.state << " " << c.tvOut;
-  }
-  g_EngineState = state;
-  g_TvOutMode = 0;
-  SetEngineObject(nullptr);
-  SetEngineObjectHooks(EngineObjectHooks{nullptr, nullptr});
+  g_RuntimeHooks.uiFontFinder = nullptr;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "runtime/port/geometry.h"
+#include "runtime/base/geometry.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "runtime/memory/heap_control.h"
 #include "runtime/memory/kel_try.h"
 #include "runtime/memory/mem_pool.h"
-#include "runtime/port/screen.h"
+#include "runtime/state/screen.h"
 #include "runtime/state/engine_state.h"
 #include "support/engine_heap_scope.h"
 

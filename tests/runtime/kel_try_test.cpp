@@ -9,6 +9,7 @@
 #include "runtime/memory/heap_control.h"
 #include "runtime/memory/scheduler.h"
 #include "runtime/state/engine_state.h"
+#include "runtime/state/runtime_hooks.h"
 #include "support/engine_heap_scope.h"
 
 namespace {
@@ -206,15 +207,12 @@ TEST_F(TerminateTest, ExhaustedSmallPoolsUnwindTheCallersScope) {
   EXPECT_EQ(g_EngineHeap->smallSource, kSmallSourceRoundRobin);
 }
 
-struct PrintingObject {
-  uint8_t printJob;
-};
-uint8_t PrintFlag(const EngineObject* o) { return reinterpret_cast<const PrintingObject*>(o)->printJob; }
+uint8_t g_printJob = 0;
+uint8_t PrintFlag() { return g_printJob; }
 
 TEST_F(TerminateTest, APrintJobGetsNullInsteadOfUnwinding) {
-  PrintingObject obj{1};
-  SetEngineObjectHooks({PrintFlag, nullptr});
-  SetEngineObject(reinterpret_cast<EngineObject*>(&obj));
+  g_printJob = 1;
+  g_RuntimeHooks.printJobBuilding = PrintFlag;
   ASSERT_NE(MemAlloc(8), nullptr);
   while (MemAlloc(400000)) {
   }
@@ -223,8 +221,8 @@ TEST_F(TerminateTest, APrintJobGetsNullInsteadOfUnwinding) {
   }
   EXPECT_EQ(last, nullptr);
   EXPECT_EQ(g_EngineStatus, 0) << "the status words stay as they are";
-  SetEngineObject(nullptr);
-  SetEngineObjectHooks({nullptr, nullptr});
+  g_RuntimeHooks.printJobBuilding = nullptr;
+  g_printJob = 0;
 }
 
 TEST_F(TerminateTest, OnTheMainThreadJumpsToItsBaseFrame) {

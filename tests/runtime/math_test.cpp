@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "runtime/port/engine_math.h"
-#include "runtime/port/numbers.h"
+#include "runtime/base/engine_math.h"
+#include "runtime/base/numbers.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "runtime/port/port.h"
+#include "runtime/text/code_pages.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>

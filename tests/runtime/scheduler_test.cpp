@@ -10,6 +10,7 @@
 #include "runtime/memory/heap.h"
 #include "runtime/memory/kel_try.h"
 #include "runtime/state/engine_state.h"
+#include "runtime/state/runtime_hooks.h"
 #include "support/engine_heap_scope.h"
 
 namespace {
@@ -430,7 +431,7 @@ SchedThread* g_appWorker = nullptr;
 void RecordingThreadApp(SchedThread* worker) { g_appWorker = worker; }
 
 TEST_F(SchedulerTest, EngineWorkerRunsThreadApp) {
-  SetThreadAppHook(RecordingThreadApp);
+  g_RuntimeHooks.workerBody = RecordingThreadApp;
   JobHandle handle{nullptr, nullptr};
   EngineWorkerCreate(S(), &handle);
   ASSERT_NE(handle.job, nullptr);
@@ -446,7 +447,7 @@ TEST_F(SchedulerTest, EngineWorkerRunsThreadApp) {
   EXPECT_NE(handle.job, nullptr);
   JobHandleRelease(&handle);
   EXPECT_EQ(handle.job, nullptr);
-  SetThreadAppHook(nullptr);
+  g_RuntimeHooks.workerBody = nullptr;
   g_appWorker = nullptr;
 }
 

@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "runtime/port/program_paths.h"
+#include "runtime/io/program_paths.h"
+#include "runtime/state/runtime_hooks.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST(UiFontFile, RegisteredFinderServesTheRuntimesFontPath) {
   ASSERT_NE(path, nullptr);
   EXPECT_EQ(std::string(path).rfind(folder + "/", 0), 0u) << path;
   EXPECT_EQ(std::string(path).find('\\'), std::string::npos);
-  RegisterUiFontFinder(nullptr);
+  g_RuntimeHooks.uiFontFinder = nullptr;
   SetUiFontWarning(nullptr);
 }
 

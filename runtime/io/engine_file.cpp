@@ -1,4 +1,4 @@
-#include "runtime/port/engine_file.h"
+#include "runtime/io/engine_file.h"
 
 #include <cstring>
 

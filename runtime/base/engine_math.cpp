@@ -1,4 +1,4 @@
-#include "runtime/port/engine_math.h"
+#include "runtime/base/engine_math.h"
 
 #include <bit>
 #include <limits>

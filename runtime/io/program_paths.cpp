@@ -1,13 +1,13 @@
-#include "runtime/port/program_paths.h"
+#include "runtime/io/program_paths.h"
 
 #include <cstring>
 
-#include "runtime/port/engine_file.h"
+#include "runtime/io/engine_file.h"
 #include "runtime/port/port.h"
+#include "runtime/state/runtime_hooks.h"
 
 namespace {
 
-UiFontFinder g_uiFontFinder = nullptr;
 char g_programPath[kEnginePathMax];
 
 // Copies path into the shared buffer with '/' separators; null for a null
@@ -22,9 +22,7 @@ char* ToSharedBuffer(const char* path) {
 
 }  // namespace
 
-void RegisterUiFontFinder(UiFontFinder finder) { g_uiFontFinder = finder; }
-
-char* UiFontFilePath() { return ToSharedBuffer(g_uiFontFinder ? g_uiFontFinder() : nullptr); }
+char* UiFontFilePath() { return ToSharedBuffer(g_RuntimeHooks.uiFontFinder ? g_RuntimeHooks.uiFontFinder() : nullptr); }
 
 char* CodeDataFilePath() { return ToSharedBuffer(PortCodeDataPath()); }
 

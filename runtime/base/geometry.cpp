@@ -1,6 +1,6 @@
-#include "runtime/port/geometry.h"
+#include "runtime/base/geometry.h"
 
-#include "runtime/port/numbers.h"
+#include "runtime/base/numbers.h"
 
 namespace {
 int32_t Add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }

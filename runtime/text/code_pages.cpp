@@ -1,6 +1,8 @@
 // Code-page conversion hooks: UTF-8 and the ANSI code page to and from UTF-16.
 #include <cstring>
 
+#include "runtime/text/code_pages.h"
+
 #include "runtime/port/port.h"
 
 namespace {

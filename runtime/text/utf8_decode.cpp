@@ -1,7 +1,7 @@
 // The lenient UTF-8 decoder of the XML readers: continuation bytes are not
 // checked and overlong forms pass, but no byte past the given length (or the
 // NUL) is ever read.
-#include "runtime/port/port.h"
+#include "runtime/text/code_pages.h"
 
 namespace {
 struct Sink {

@@ -1,4 +1,4 @@
-#include "runtime/port/dib_layout.h"
+#include "graphics/bitmap/dib_layout.h"
 
 namespace {
 constexpr uint32_t kFirstToken = 0x10000;  // well above any colour count

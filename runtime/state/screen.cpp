@@ -1,4 +1,4 @@
-#include "runtime/port/screen.h"
+#include "runtime/state/screen.h"
 
 // Until the shell reports its screen, the handset's VGA screen.
 EngineScreen g_EngineScreen = {96, 640, 480, 16, 640, 480};

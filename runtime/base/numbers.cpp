@@ -1,4 +1,4 @@
-#include "runtime/port/numbers.h"
+#include "runtime/base/numbers.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "runtime/port/characters.h"
+#include "runtime/base/characters.h"
 
 int AsciiToLower(int c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 int AsciiToUpper(int c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }

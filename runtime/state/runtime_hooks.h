@@ -1,0 +1,31 @@
+#pragma once
+// The runtime's one registration point for calling up. The runtime sits
+// beneath every other library, so where it must run code of a higher layer
+// it calls through these fields; each is null until its owner installs it,
+// and a null field means "nothing above": the runtime then acts as if the
+// higher layer were absent (no worker body, no engine state to reset, no
+// print job, no UI font).
+//
+// Who installs what, and when:
+// - the engine (WorkerLoopInstall, at the start of its initialisation event,
+//   before SchedulerInit runs): workerBody, stateDefaults, printJobBuilding;
+// - the shell (at start-up, before the engine is initialised): uiFontFinder.
+// Tests install what they exercise and put back null afterwards.
+#include <cstdint>
+
+struct SchedThread;
+
+struct RuntimeHooks {
+  // The request loop run by every engine worker record (ThreadApp).
+  void (*workerBody)(SchedThread* worker);
+  // Resets the engine's own state words; SchedulerInit calls it through
+  // EngineStateDefaults after the runtime's words.
+  void (*stateDefaults)();
+  // 1 while the print-to-images request builds and lays out its own engine
+  // object (TnTerminate then returns instead of unwinding), else 0.
+  uint8_t (*printJobBuilding)();
+  // The UI font file's path, or null (UiFontFilePath).
+  const char* (*uiFontFinder)();
+};
+
+extern RuntimeHooks g_RuntimeHooks;

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Checks the layering of the libraries:
+# - only runtime/port/ and platform/ include operating-system headers;
+# - no library includes a header of a layer above its own.
+# Usage: check_layers.sh [SOURCE_DIR]; prints each offence, exits 1 on any.
+set -uo pipefail
+cd "${1:-$(dirname "$0")/../..}" || exit 2
+
+# Layers, lowest first; folders on one line share a layer.
+LAYERS=(
+  "runtime"
+  "fonts"
+  "graphics"
+  "pagemodel"
+  "shapes charts autoshapes"
+  "richtext doc ooxml docx sheet slides pdf"
+  "engine"
+  "platform"
+  "shell"
+)
+declare -A RANK
+for i in "${!LAYERS[@]}"; do
+  for folder in ${LAYERS[$i]}; do RANK[$folder]=$i; done
+done
+
+OS_HEADERS='unistd\.h|pthread\.h|sched\.h|fcntl\.h|dirent\.h|dlfcn\.h|semaphore\.h|signal\.h|poll\.h|pwd\.h|grp\.h|termios\.h|spawn\.h|syslog\.h|sys/[a-z_/]+\.h|linux/[a-z_/]+\.h|SDL2?/[A-Za-z_]+\.h|SDL\.h|windows\.h'
+
+status=0
+sources() { find "$@" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.c' -o -name '*.cpp' \) 2>/dev/null | sort; }
+
+for folder in "${!RANK[@]}"; do
+  [ -d "$folder" ] || continue
+  while IFS= read -r file; do
+    case "$file" in runtime/port/* | platform/*) ;; *)
+      if grep -HnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*<($OS_HEADERS)>" "$file"; then
+        echo "  ^ operating-system header outside runtime/port/ and platform/"
+        status=1
+      fi
+    esac
+    own=${RANK[$folder]}
+    while IFS= read -r line; do
+      target=${line#*\"}
+      target=${target%%/*}
+      [ -n "${RANK[$target]+x}" ] || continue
+      if [ "${RANK[$target]}" -gt "$own" ]; then
+        echo "$file: includes a higher layer: $line"
+        status=1
+      fi
+      # pdf/core stands beneath pdf/render.
+      if [[ "$file" == pdf/core/* && "$line" == *'"pdf/render/'* ]]; then
+        echo "$file: pdf/core includes pdf/render: $line"
+        status=1
+      fi
+    done < <(grep -hE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z_]+/' "$file")
+  done < <(sources "$folder")
+done
+
+[ $status -eq 0 ] && echo "layering holds"
+exit $status
