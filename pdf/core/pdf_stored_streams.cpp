@@ -1,0 +1,172 @@
+#include "pdf/core/pdf_stored_streams.h"
+
+#include <cstring>
+
+#include "pdf/core/pdf_alloc.h"
+#include "pdf/core/pdf_decrypter.h"
+#include "runtime/io/file_handle.h"
+#include "runtime/memory/heap.h"
+
+namespace {
+constexpr int32_t kSeekFromStart = 0;
+constexpr int32_t kSeekFromEnd = 2;
+}  // namespace
+
+// --- file stream --------------------------------------------------------
+
+PdfFileStream::PdfFileStream(FileHandle* file, uint32_t start, bool limited, uint32_t length,
+                             PdfObject* dict)
+    : PdfStoredStream(dict), file_(file), start_(start), limited_(limited), length_(length) {
+  buffer_ = static_cast<uint8_t*>(MemNew(kPdfFileStreamBufferSize));
+  EmptyBuffer(start);
+}
+
+void PdfFileStream::Destroy(int32_t flags) {
+  if (saved_) {
+    file_->Seek(kSeekFromStart, savedPos_);
+    saved_ = false;
+  }
+  MemFree(buffer_);
+  buffer_ = nullptr;
+  PdfStoredStream::Destroy(flags);
+}
+
+void PdfFileStream::EmptyBuffer(uint32_t position) {
+  read_ = end_ = buffer_;
+  bufferPos_ = position;
+  ended_ = false;
+}
+
+void PdfFileStream::Reset() {
+  savedPos_ = file_->Tell();
+  saved_ = true;
+  file_->Seek(kSeekFromStart, int32_t(start_));
+  EmptyBuffer(start_);
+  if (decrypter_) PdfSecurityDecrypterReset(decrypter_);
+}
+
+void PdfFileStream::Close() {
+  if (!saved_) return;
+  file_->Seek(kSeekFromStart, savedPos_);
+  saved_ = false;
+}
+
+bool PdfFileStream::Refill() {
+  if (ended_) return false;
+  bufferPos_ += uint32_t(end_ - buffer_);
+  read_ = end_ = buffer_;
+  int32_t want = kPdfFileStreamBufferSize;
+  if (limited_) {
+    uint64_t limit = uint64_t(start_) + length_;
+    if (bufferPos_ >= limit) {
+      ended_ = true;
+      return false;
+    }
+    if (limit - bufferPos_ < uint64_t(want)) want = int32_t(limit - bufferPos_);
+  }
+  // A stream reset and not closed while this one was read would leave the
+  // file elsewhere; reading from the buffer's own offset keeps this stream
+  // whole either way.
+  if (uint32_t(file_->Tell()) != bufferPos_) file_->Seek(kSeekFromStart, int32_t(bufferPos_));
+  int32_t got = file_->Read(buffer_, want);
+  if (got <= 0) {
+    ended_ = true;
+    return false;
+  }
+  if (decrypter_)
+    for (int32_t i = 0; i < got; i++) buffer_[i] = PdfSecurityDecryptByte(decrypter_, buffer_[i]);
+  end_ = buffer_ + got;
+  return true;
+}
+
+int32_t PdfFileStream::ReadByte() {
+  if (read_ >= end_ && !Refill()) return -1;
+  return *read_++;
+}
+
+int32_t PdfFileStream::PeekByte() {
+  if (read_ >= end_ && !Refill()) return -1;
+  return *read_;
+}
+
+int32_t PdfFileStream::Tell() { return int32_t(bufferPos_ + uint32_t(read_ - buffer_)); }
+
+void PdfFileStream::Seek(int32_t position, int32_t direction) {
+  if (direction >= 0) {
+    file_->Seek(kSeekFromStart, position);
+  } else {
+    int32_t size = file_->Size();
+    int32_t back = position < 0 ? 0 : position;
+    file_->Seek(kSeekFromStart, size - (back < size ? back : size));
+  }
+  EmptyBuffer(uint32_t(file_->Tell()));
+}
+
+PdfStoredStream* PdfFileStream::OpenRange(uint32_t start, bool limited, uint32_t length,
+                                          PdfObject* dict) {
+  return PdfNew<PdfFileStream>(file_, start, limited, length, dict);
+}
+
+void PdfFileStream::ShiftStart(int32_t delta) {
+  start_ += uint32_t(delta);
+  EmptyBuffer(start_);
+}
+
+// --- memory stream ------------------------------------------------------
+
+PdfMemoryStream::PdfMemoryStream(const uint8_t* data, uint32_t length, PdfObject* dict)
+    : PdfStoredStream(dict), base_(data), data_(data), end_(data + length), read_(data) {}
+
+void PdfMemoryStream::Destroy(int32_t flags) {
+  MemFree(owned_);
+  owned_ = nullptr;
+  PdfStoredStream::Destroy(flags);
+}
+
+void PdfMemoryStream::Reset() {
+  read_ = data_;
+  if (decrypter_) PdfSecurityDecrypterReset(decrypter_);
+}
+
+void PdfMemoryStream::Seek(int32_t position, int32_t direction) {
+  uint32_t length = Length();
+  uint32_t offset = position < 0 ? 0 : uint32_t(position);
+  if (direction >= 0)
+    read_ = offset > length ? end_ : data_ + offset;
+  else
+    read_ = offset > length ? data_ : end_ - offset;
+}
+
+PdfStoredStream* PdfMemoryStream::OpenRange(uint32_t start, bool limited, uint32_t length,
+                                            PdfObject* dict) {
+  uint32_t total = Length();
+  if (start > total) start = total;
+  uint32_t n = limited && uint64_t(start) + length <= total ? length : total - start;
+  return PdfNew<PdfMemoryStream>(data_ + start, n, dict);
+}
+
+void PdfMemoryStream::ShiftStart(int32_t delta) {
+  int64_t offset = (data_ - base_) + int64_t(delta);
+  int64_t limit = end_ - base_;
+  if (offset < 0) offset = 0;
+  if (offset > limit) offset = limit;
+  data_ = base_ + offset;
+  read_ = data_;
+}
+
+bool PdfMemoryStream::SetDecryption(const uint8_t* fileKey, int32_t keyLength, int32_t number,
+                                    int32_t generation) {
+  if (!PdfStoredStream::SetDecryption(fileKey, keyLength, number, generation)) return false;
+  uint32_t n = Length();
+  uint8_t* copy = static_cast<uint8_t*>(MemNew(n ? n : 1));
+  if (!copy) return false;
+  for (uint32_t i = 0; i < n; i++) copy[i] = PdfSecurityDecryptByte(decrypter_, data_[i]);
+  PdfSecurityDecrypterReset(decrypter_);
+  int64_t readOffset = read_ - data_;
+  MemFree(owned_);
+  owned_ = copy;
+  base_ = data_ = copy;
+  end_ = copy + n;
+  read_ = copy + readOffset;
+  return true;
+}

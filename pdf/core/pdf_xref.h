@@ -1,0 +1,62 @@
+#pragma once
+// The cross-reference table: object number to offset, fetch of indirect
+// objects, the trailer, and the file key of the standard security handler.
+#include <cstdint>
+
+#include "pdf/core/pdf_decrypter.h"
+#include "pdf/core/pdf_object.h"
+
+class PdfStream;
+
+struct PdfXrefEntry {
+  int32_t offset;  // from the document start; -1 not set
+  int32_t generation;
+  int32_t kind;  // 0 free or not set, 1 in use
+};
+
+constexpr int32_t kPdfXrefEntryUnset = -1;
+
+// Error codes of a document (also PdfDocument::error).
+enum PdfDocumentError : int32_t {
+  kPdfErrorNone = 0,
+  kPdfErrorOutOfMemory = 1,
+  kPdfErrorOpenFailed = 2,
+  kPdfErrorDamaged = 3,
+  kPdfErrorEncrypted = 4,
+  kPdfErrorHeader = 5,
+  kPdfErrorPassword = 6,
+};
+
+struct PdfXrefTable {
+  PdfStream* base;  // the document stream, not owned
+  uint32_t start;   // where "%PDF-" was found; entry offsets count from here
+  PdfXrefEntry* entries;
+  int32_t size;
+  PdfObjectRef root;
+  int32_t ok;
+  int32_t error;
+  PdfObject trailer;
+  int32_t lastSectionOffset;
+  uint32_t* streamEnds;  // absolute positions of "endstream" lines (reconstruction)
+  int32_t streamEndCount;
+  int32_t streamEndCapacity;
+  // Standard security handler.
+  int32_t encrypted;
+  int32_t v;
+  int32_t r;
+  int32_t keyLength;
+  int32_t permissions;
+  uint8_t fileKey[kPdfFileKeyMax];
+  int32_t ownerPassword;
+  // Fetches in progress, so that a stream "Length" leading back to its own
+  // object ends instead of recursing.
+  int32_t fetchDepth;
+};
+
+// Builds the table over base; the outcome is in ok and error.
+void PdfXrefTableInit(PdfXrefTable* table, PdfStream* base, const PdfString* ownerPassword,
+                      const PdfString* userPassword);
+void PdfXrefTableDestroy(PdfXrefTable* table);
+PdfObject* PdfXrefFetch(PdfXrefTable* table, int32_t number, int32_t generation, PdfObject* out);
+// 1 and the first recorded stream end at or after dataStart, else 0.
+int PdfXrefGetStreamEnd(const PdfXrefTable* table, uint32_t dataStart, uint32_t* end);
