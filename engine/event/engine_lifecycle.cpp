@@ -11,6 +11,7 @@
 #include "engine/view/view_settings.h"
 #include "engine/worker/jobs.h"
 #include "engine/worker/worker_loop.h"
+#include "graphics/text/cp949.h"
 #include "runtime/memory/heap.h"
 #include "runtime/memory/heap_control.h"
 #include "runtime/memory/scheduler.h"
@@ -76,6 +77,7 @@ int EngineInit(EventContext* c) {
   g_EngineScreen.deviceHeight = g_EngineScreen.height = e->height;
   g_EngineScreen.bitsPerPixel = static_cast<int32_t>(e->bitsPerPixel);
   SetDpi(kEngineDpi);
+  Cp949RegisterAcpCodec();  // the ANSI code page converts through the CP949 tables
 
   EngineGlobalsReset();
   g_PersistentViewOptions.thumbnailPlain = 1;

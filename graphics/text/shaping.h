@@ -1,0 +1,103 @@
+#pragma once
+// Building blocks for complex scripts: direction classes and the run list
+// that the page renderer reorders, bracket mirroring, Arabic joining with
+// lam-alef ligatures, Thai classes, stacking, advances and mark offsets, and
+// Vietnamese tone composition.
+#include <cstdint>
+
+#include "runtime/text/engine_string.h"
+
+// ---- direction ----
+enum : int32_t {
+  kBidiOutside = 0,       // text outside a right-to-left context (page renderer)
+  kBidiRightToLeft = 1,   // right-to-left or neutral
+  kBidiNumber = 2,
+  kBidiLatin = 3,
+  kBidiLeftToRight = 4,   // any other left-to-right character
+};
+int32_t BidiCharClass(uint16_t c, uint16_t previous, uint16_t next);
+
+// One character of a run; within a run the nodes stand in visual order
+// from left to right.
+struct BidiNode {
+  uint16_t character;
+  BidiNode* previous;
+  BidiNode* next;
+  uint16_t shaped;  // written by ArabicShapeRuns; 0: left out
+};
+
+// A run of one direction class. A record with neither link is free, except
+// the pool's first record while it is the only run.
+struct BidiRun {
+  BidiRun* previous;
+  BidiRun* next;
+  BidiNode* firstNode;
+  const void* source;  // the text the run belongs to; null while free
+  int32_t directionClass;
+};
+
+// Run records laid out back to back and zeroed by their owner; the first
+// record is the head of the list.
+struct BidiRunPool {
+  BidiRun* records;
+  int32_t count;
+};
+
+// Takes a free record and appends it; null when the pool has none left.
+BidiRun* BidiAppendRun(BidiRunPool* pool, const void* source);
+BidiNode* BidiRunAddChar(BidiRun* run, BidiNode* node);
+// Moves p in front of the consecutive runs before it whose class is zero
+// exactly when p's is.
+BidiRun* BidiReorderRun(BidiRun* p);
+// Moves q to just after p.
+BidiRun* BidiMoveRun(BidiRun* p, BidiRun* q);
+void BidiMirrorChar(uint16_t* c);
+
+// ---- Arabic ----
+int32_t ArabicLetterIndex(uint16_t c);  // table row, or -1
+int ArabicIsDualJoining(uint16_t c);
+// previous and next in logical order.
+uint16_t ArabicContextualForm(uint16_t c, uint16_t previous, uint16_t next);
+// Writes every node's shaped character, for the whole list run belongs to.
+void ArabicShapeRuns(BidiRun* run);
+
+// The page renderer's work block for run records and nodes, grown on demand.
+struct ShapingWorkBlock {
+  void* data;
+  int32_t size;
+};
+extern ShapingWorkBlock g_ShapingWork;
+// Forgets the work block (not released) when an engine object is set up.
+void ShapingReset();
+
+// ---- Thai ----
+enum : int32_t {
+  kThaiControl = 0,
+  kThaiUpperMark = 1,   // tone and upper marks
+  kThaiUpperVowel = 2,
+  kThaiSpacing = 3,
+  kThaiLowerVowel = 4,
+};
+int32_t ThaiCharClass(uint16_t c);
+int ThaiCanCombine(uint16_t previous, uint16_t c);
+// width < 1: measured.
+int32_t ThaiCharAdvance(uint16_t previous, uint16_t c, int32_t width);
+int16_t ThaiTextWidth(const EngineString* text, int32_t n);
+// Returns the x shift of character index; dx, dy its offsets.
+int32_t ThaiMarkPosition(const EngineString* text, int32_t index, int32_t* dx, int32_t* dy);
+
+// ---- Vietnamese ----
+uint16_t VietnameseComposeTone(uint16_t base, uint16_t unused, uint16_t mark);
+
+// ---- measuring ----
+// Character width and nominal size of the UI text engine, which the Thai
+// operations measure with.
+int32_t ShapingCharWidth(uint16_t c);
+int32_t ShapingFontSize();
+// Stand-in until the canvas text engine holder is part of the build: the
+// measures come from an installed provider (0 without one).
+struct ShapingMetrics {
+  int32_t (*charWidth)(uint16_t c);
+  int32_t (*fontSize)();
+};
+void ShapingSetMetrics(const ShapingMetrics* metrics);
