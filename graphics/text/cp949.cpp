@@ -3,10 +3,10 @@
 
 #include <cstring>
 
+#include "graphics/graphics_hooks.h"
 #include "graphics/text/cp949_tables.h"
 #include "runtime/memory/heap.h"
-#include "runtime/port/port.h"
-#include "runtime/state/engine_state.h"
+#include "runtime/text/code_pages.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ int32_t Search(const Cp949Pair (&table)[N], uint16_t key) {
 
 // The engine converts through its tables only while a document view exists;
 // otherwise (and for what the tables lack) the port's conversion answers.
-bool TablesInUse() { return GetEngineObject() != nullptr; }
+bool TablesInUse() { return GraphicsViewOpen() != 0; }
 
 uint16_t DecodeThroughPort(uint16_t code) {
   char bytes[3] = {0, 0, 0};

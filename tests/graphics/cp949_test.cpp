@@ -12,20 +12,16 @@
 #include "graphics/text/cp949.h"
 #include "graphics/text/cp949_tables.h"
 #include "runtime/memory/heap.h"
-#include "runtime/port/port.h"
-#include "runtime/state/engine_state.h"
+#include "graphics/graphics_hooks.h"
+#include "runtime/text/code_pages.h"
 
 namespace {
 
 // The tables are searched while a document view exists.
 class WithEngineObject {
  public:
-  WithEngineObject() : saved_(GetEngineObject()) { SetEngineObject(reinterpret_cast<EngineObject*>(&dummy_)); }
-  ~WithEngineObject() { SetEngineObject(saved_); }
-
- private:
-  EngineObject* saved_;
-  int dummy_ = 0;
+  WithEngineObject() { g_GraphicsHooks.viewOpen = [] { return uint8_t(1); }; }
+  ~WithEngineObject() { g_GraphicsHooks.viewOpen = nullptr; }
 };
 
 // iconv's decoding of the bytes as UTF-16 units; false when it refuses them.
@@ -107,7 +103,7 @@ TEST(Cp949, SingleCodesBothWays) {
 }
 
 TEST(Cp949, WithoutAnEngineObjectThePortConverts) {
-  ASSERT_EQ(GetEngineObject(), nullptr);
+  ASSERT_EQ(GraphicsViewOpen(), 0);
   // The suite registered the bare table lookups with the port.
   EXPECT_EQ(Cp949CodeToUnicode(0xB0A1), 0xAC00);
   EXPECT_EQ(UnicodeToCp949Code(0xAC00), 0xB0A1);
