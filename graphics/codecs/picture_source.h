@@ -1,0 +1,142 @@
+#pragma once
+// Where a picture's bytes come from, and the input streams the decoders read
+// it through: plain, or inflating when the picture is zlib-packed.
+//
+// Every decoder and information reader exists in a file, a memory and a
+// compound-stream variant; they differ only in the stream built here.
+#include <cstdint>
+
+#include "runtime/io/inflate_stream.h"
+#include "runtime/io/input_stream.h"
+#include "runtime/port/engine_file.h"
+#include "runtime/state/engine_state.h"
+
+struct CompoundStream;
+
+struct PictureSource {
+  enum Kind : uint8_t { kMemory, kFile, kCompound };
+  Kind kind;
+  const uint8_t* data;       // memory
+  EngineFile* file;          // file
+  CompoundStream* compound;  // compound stream
+  int32_t start;             // first byte of the picture
+  int32_t end;               // one past its last byte
+};
+
+inline PictureSource MemorySource(const uint8_t* data, int32_t size, int32_t offset = 0) {
+  return {PictureSource::kMemory, data, nullptr, nullptr, offset, size};
+}
+inline PictureSource FileSource(EngineFile* file, int32_t offset, int32_t size) {
+  return {PictureSource::kFile, nullptr, file, nullptr, offset, size};
+}
+inline PictureSource CompoundSource(CompoundStream* stream, int32_t start, int32_t size) {
+  return {PictureSource::kCompound, nullptr, nullptr, stream, start, start + size};
+}
+
+// How much an inflating stream reads and keeps.
+enum class InflateSpan {
+  kWhole,       // all the compressed data, normal output buffer
+  kSmallOutput, // memory: 256-byte output buffer (enough for headers)
+  kHead,        // compound: only the first 256 compressed bytes
+};
+
+// Runs read(stream) over a plain stream of the source; R{} when the stream
+// cannot be opened.
+template <class R, class Read>
+R ReadPlain(const PictureSource& src, Read&& read) {
+  switch (src.kind) {
+    case PictureSource::kMemory: {
+      MemoryInputStream s;
+      if (!s.Open(src.data, src.start, src.end)) return R{};
+      R r = read(static_cast<InputStream*>(&s));
+      s.Dispose(0);
+      return r;
+    }
+    case PictureSource::kFile: {
+      EngineFileSeek(src.file, src.start, kSeekSet);
+      FileInputStream s;
+      if (!s.Open(src.file, src.start, src.end)) return R{};
+      R r = read(static_cast<InputStream*>(&s));
+      s.Dispose(0);
+      return r;
+    }
+    case PictureSource::kCompound: {
+      CompoundInputStream s;
+      if (!s.Open(src.compound, src.start, src.end)) return R{};
+      R r = read(static_cast<InputStream*>(&s));
+      s.Dispose(0);
+      return r;
+    }
+  }
+  return R{};
+}
+
+// The same over an inflating stream of the source.
+template <class R, class Read>
+// opened (optional): whether the data inflated to anything.
+R ReadInflated(const PictureSource& src, InflateSpan span, Read&& read, bool* opened = nullptr) {
+  if (opened) *opened = true;
+  switch (src.kind) {
+    case PictureSource::kMemory: {
+      if (!src.data || src.end - src.start < 1) {
+        if (opened) *opened = false;
+        return R{};
+      }
+      InflateMemoryStream s;
+      if (!s.Open(src.data + src.start, 0, src.end - src.start, span == InflateSpan::kSmallOutput)) {
+        s.Dispose(0);
+        if (opened) *opened = false;
+        return R{};
+      }
+      R r = read(static_cast<InputStream*>(&s));
+      if (opened) *opened = s.state.z && s.state.z->total_out > 0;
+      s.Dispose(0);
+      return r;
+    }
+    case PictureSource::kFile: {
+      EngineFileSeek(src.file, src.start, kSeekSet);
+      InflateFileStream s;
+      if (!s.OpenWith(src.file, src.start, src.end, 1)) {
+        s.Dispose(0);
+        if (opened) *opened = false;
+        return R{};
+      }
+      R r = read(static_cast<InputStream*>(&s));
+      if (opened) *opened = s.state.z && s.state.z->total_out > 0;
+      s.Dispose(0);
+      return r;
+    }
+    case PictureSource::kCompound: {
+      InflateCompoundStream s;
+      if (!s.OpenWith(src.compound, src.start, src.end, span != InflateSpan::kHead)) {
+        s.Dispose(0);
+        if (opened) *opened = false;
+        return R{};
+      }
+      R r = read(static_cast<InputStream*>(&s));
+      if (opened) *opened = s.state.z && s.state.z->total_out > 0;
+      s.Dispose(0);
+      return r;
+    }
+  }
+  return R{};
+}
+
+// The plain attempt, then the inflating one when the first gives nothing.
+// Data that inflates to nothing keeps the status of the plain attempt.
+template <class R, class Read>
+R ReadPlainOrInflated(const PictureSource& src, InflateSpan span, Read&& read) {
+  R r = ReadPlain<R>(src, read);
+  if (r) return r;
+  const int32_t plainStatus = g_EngineStatus;
+  bool opened = false;
+  r = ReadInflated<R>(src, span, read, &opened);
+  if (!opened) g_EngineStatus = plainStatus;
+  return r;
+}
+
+// Opens a picture file by path ("rb") and keeps it in the current image file
+// slot; null with status -4 when it cannot be opened. size gets its length.
+EngineFile* PictureFileOpen(const char* path, int32_t* size);
+// Closes the file and clears the slot.
+void PictureFileClose(EngineFile* file);

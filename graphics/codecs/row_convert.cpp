@@ -1,0 +1,200 @@
+#include "graphics/codecs/row_convert.h"
+
+#include <cstring>
+
+#include "graphics/bitmap/pixel.h"
+#include "graphics/codecs/image_info.h"
+#include "runtime/memory/heap.h"
+#include "runtime/state/engine_state.h"
+
+namespace {
+
+constexpr int32_t kTablePaletteEntries = 256;
+constexpr uint8_t kKeyedEntryGrey = 240;
+
+// Averages each output pixel's block; fetch(row, column, bgr) gives the
+// blue-green-red values of one source pixel (column absolute).
+template <class Fetch>
+void AverageBlocks(uint16_t* out, const uint8_t* src, int32_t stride, int32_t count, int32_t rx,
+                   int32_t ry, Fetch fetch) {
+  const uint32_t n = uint32_t(rx) * uint32_t(ry);
+  for (int32_t i = 0; i < count; i++) {
+    uint32_t sum[3] = {n / 2, n / 2, n / 2};
+    const int32_t first = i * rx;
+    for (int32_t y = 0; y < ry; y++) {
+      const uint8_t* row = src + int64_t(y) * stride;
+      for (int32_t x = 0; x < rx; x++) {
+        uint32_t bgr[3];
+        fetch(row, first + x, bgr);
+        sum[0] += bgr[0];
+        sum[1] += bgr[1];
+        sum[2] += bgr[2];
+      }
+    }
+    out[i] = PixelFromBytes(sum[2] / n, sum[1] / n, sum[0] / n);
+  }
+}
+
+template <class Index>
+void PaletteRow(InputStream* stream, uint16_t* out, const uint8_t* src, int32_t stride,
+                int32_t count, int32_t rx, int32_t ry, Index index) {
+  const uint8_t* table = static_cast<const uint8_t*>(stream->palette);
+  if (!table) return;
+  AverageBlocks(out, src, stride, count, rx, ry, [&](const uint8_t* row, int32_t c, uint32_t* bgr) {
+    const uint8_t* e = table + 3 * index(row, c);
+    bgr[0] = e[0];
+    bgr[1] = e[1];
+    bgr[2] = e[2];
+  });
+}
+
+}  // namespace
+
+void RowConverterSetScale(InputStream* stream, ImageSize* out, int32_t sourceWidth,
+                          int32_t sourceHeight, int32_t targetWidth, int32_t targetHeight,
+                          int32_t depth, int32_t percent) {
+  stream->sourceWidth = sourceWidth;
+  stream->sourceHeight = sourceHeight;
+  if (percent == 0) percent = g_DecodePercent;
+  int64_t rx = 1, ry = 1;
+  if (targetWidth != 0 && targetHeight != 0 && depth > 8 && percent > 0) {
+    rx = int64_t(sourceWidth) * 100 / (int64_t(targetWidth) * percent);
+    ry = int64_t(sourceHeight) * 100 / (int64_t(targetHeight) * percent);
+  }
+  // A factor beyond the side would leave no output column or row: the
+  // picture then shrinks to one pixel on that side.
+  if (rx > sourceWidth) rx = sourceWidth;
+  if (ry > sourceHeight) ry = sourceHeight;
+  if (rx * ry > 1) {
+    stream->reductionX = int32_t(rx);
+    stream->reductionY = int32_t(ry);
+    out->width = sourceWidth / int32_t(rx);
+    out->height = sourceHeight / int32_t(ry);
+  } else {
+    stream->reductionX = 1;
+    stream->reductionY = 1;
+    out->width = sourceWidth;
+    out->height = sourceHeight;
+  }
+}
+
+void RowConverterSetPalette(InputStream* stream, const uint8_t* table, int32_t count, int32_t mode,
+                            int32_t keyIndex) {
+  stream->Destroy();
+  if (mode != kPaletteCopyRgb) {
+    stream->palette = const_cast<uint8_t*>(table);
+    return;
+  }
+  if (count > kTablePaletteEntries) count = kTablePaletteEntries;
+  uint8_t* copy = static_cast<uint8_t*>(MemAlloc(3 * kTablePaletteEntries));
+  std::memset(copy, 0, 3 * kTablePaletteEntries);
+  for (int32_t i = 0; i < count; i++) {
+    uint8_t* e = copy + 3 * i;
+    if (i == keyIndex) {
+      e[0] = e[1] = e[2] = kKeyedEntryGrey;
+    } else {
+      e[0] = table[3 * i + 2];
+      e[1] = table[3 * i + 1];
+      e[2] = table[3 * i];
+    }
+  }
+  stream->palette = copy;
+  stream->paletteOwned = 1;
+}
+
+void ConvertRowTo16(InputStream*, uint16_t* out, const uint8_t* src, int32_t stride, int32_t count,
+                    int32_t rx, int32_t ry, int32_t bytesPerPixel) {
+  if (rx == 1 && ry == 1) {
+    for (int32_t i = 0; i < count; i++, src += bytesPerPixel)
+      out[i] = PixelFromBytes(src[2], src[1], src[0]);
+    return;
+  }
+  AverageBlocks(out, src, stride, count, rx, ry, [&](const uint8_t* row, int32_t c, uint32_t* bgr) {
+    const uint8_t* p = row + int64_t(c) * bytesPerPixel;
+    bgr[0] = p[0];
+    bgr[1] = p[1];
+    bgr[2] = p[2];
+  });
+}
+
+void ConvertRgbaRowTo16(InputStream*, uint16_t* out, const uint8_t* src, int32_t stride,
+                        int32_t count, int32_t rx, int32_t ry) {
+  const uint32_t n = uint32_t(rx) * uint32_t(ry);
+  for (int32_t i = 0; i < count; i++) {
+    uint32_t sum[3] = {n / 2, n / 2, n / 2};
+    uint32_t alpha = 0;
+    for (int32_t y = 0; y < ry; y++) {
+      const uint8_t* p = src + int64_t(y) * stride + int64_t(i) * rx * 4;
+      for (int32_t x = 0; x < rx; x++, p += 4) {
+        sum[0] += p[0];
+        sum[1] += p[1];
+        sum[2] += p[2];
+        alpha += p[3];
+      }
+    }
+    out[i] = alpha / n < 128 ? kTransparentPixel : PixelFromBytes(sum[2] / n, sum[1] / n, sum[0] / n);
+  }
+}
+
+void Convert16RowTo16(InputStream*, uint16_t* out, const uint8_t* src, int32_t stride,
+                      int32_t count, int32_t rx, int32_t ry, bool is565) {
+  const uint32_t n = uint32_t(rx) * uint32_t(ry);
+  for (int32_t i = 0; i < count; i++) {
+    // Fields in the output's places: bits 0-4, 5-10 and 11-15.
+    uint32_t low = n / 2, mid = n / 2, high = n / 2;
+    for (int32_t y = 0; y < ry; y++) {
+      const uint8_t* p = src + int64_t(y) * stride + int64_t(i) * rx * 2;
+      for (int32_t x = 0; x < rx; x++, p += 2) {
+        const uint32_t v = uint32_t(p[0] | p[1] << 8);
+        if (is565) {
+          low += v & 0x1F;
+          mid += (v >> 5) & 0x3F;
+          high += v >> 11;
+        } else {
+          low += (v >> 10) & 0x1F;
+          mid += 2 * ((v >> 5) & 0x1F) + 1;
+          high += v & 0x1F;
+        }
+      }
+    }
+    out[i] = uint16_t((low / n) | (mid / n) << 5 | (high / n) << 11);
+  }
+}
+
+void ConvertPal8RowTo16(InputStream* stream, uint16_t* out, const uint8_t* src, int32_t stride,
+                        int32_t count, int32_t rx, int32_t ry) {
+  PaletteRow(stream, out, src, stride, count, rx, ry,
+             [](const uint8_t* row, int32_t c) { return row[c]; });
+}
+
+void ConvertPal4RowTo16(InputStream* stream, uint16_t* out, const uint8_t* src, int32_t stride,
+                        int32_t count, int32_t rx, int32_t ry) {
+  PaletteRow(stream, out, src, stride, count, rx, ry, [](const uint8_t* row, int32_t c) {
+    const uint8_t b = row[c >> 1];
+    return (c & 1) ? b & 0x0F : b >> 4;
+  });
+}
+
+void ConvertPal2RowTo16(InputStream* stream, uint16_t* out, const uint8_t* src, int32_t stride,
+                        int32_t count, int32_t rx, int32_t ry) {
+  PaletteRow(stream, out, src, stride, count, rx, ry, [](const uint8_t* row, int32_t c) {
+    return (row[c >> 2] >> (6 - 2 * (c & 3))) & 3;
+  });
+}
+
+void ConvertPal1RowTo16(InputStream* stream, uint16_t* out, const uint8_t* src, int32_t stride,
+                        int32_t count, int32_t rx, int32_t ry) {
+  PaletteRow(stream, out, src, stride, count, rx, ry, [](const uint8_t* row, int32_t c) {
+    return (row[c >> 3] >> (7 - (c & 7))) & 1;
+  });
+}
+
+PaletteRowConverter PaletteConverterFor(int32_t bits) {
+  switch (bits) {
+    case 1: return ConvertPal1RowTo16;
+    case 2: return ConvertPal2RowTo16;
+    case 4: return ConvertPal4RowTo16;
+    case 8: return ConvertPal8RowTo16;
+    default: return nullptr;
+  }
+}

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <memory>
+
+#include "codec_test_support.h"
+#include "graphics/bitmap/pixel.h"
+#include "graphics/codecs/bmp_decoder.h"
+#include "runtime/state/engine_state.h"
+
+namespace {
+
+using namespace codec_test;
+using Dib = std::unique_ptr<DibImage, DibDeleter>;
+
+Dib Decode(const Bytes& b, int32_t tw = 0, int32_t th = 0, ColourKey* key = nullptr, int packed = 0) {
+  return Dib(BmpDecodeMemory(b.data(), int32_t(b.size()), 0, tw, th, key, 100, packed));
+}
+
+Bytes Grey4Palette() {
+  Bytes p;
+  for (int i = 0; i < 16; i++) {
+    const uint8_t v = uint8_t(i * 17);
+    p.insert(p.end(), {v, v, v, 0});
+  }
+  return p;
+}
+
+TEST(BmpDecode, TwentyFourBitRowsGoBottomUpIntoSixteenBits) {
+  // Stored first: the bottom row (blue, red), then the top row (green, white).
+  const Bytes pixels = {255, 0, 0, 0, 0, 255, 0, 0, 0, 255, 0, 255, 255, 255, 255, 0};
+  Dib dib = Decode(MakeBmp(2, 2, 24, 0, {}, pixels));
+  ASSERT_TRUE(dib);
+  EXPECT_EQ(dib->biBitCount, 16);
+  EXPECT_EQ(PixelAt(dib.get(), 0, 1), 0xF800u);  // pure blue
+  EXPECT_EQ(PixelAt(dib.get(), 1, 1), 0x001Fu);
+  EXPECT_EQ(PixelAt(dib.get(), 0, 0), 0x07E0u);
+  EXPECT_EQ(PixelAt(dib.get(), 1, 0), 0xFFFFu);
+  // Negative height: the first stored row is the top row.
+  Dib down = Decode(MakeBmp(2, -2, 24, 0, {}, pixels));
+  ASSERT_TRUE(down);
+  EXPECT_EQ(PixelAt(down.get(), 0, 0), 0xF800u);
+  EXPECT_EQ(PixelAt(down.get(), 0, 1), 0x07E0u);
+}
+
+TEST(BmpDecode, SixteenBitLayouts) {
+  Bytes pixels;
+  Put16(pixels, 0x7C00);  // pure red in 5-5-5
+  Put16(pixels, 0x03E0);
+  Dib dib = Decode(MakeBmp(2, 1, 16, 0, {}, pixels));
+  ASSERT_TRUE(dib);
+  EXPECT_EQ(PixelAt(dib.get(), 0, 0), 0x003Fu);
+  EXPECT_EQ(PixelAt(dib.get(), 1, 0), 0x07E0u);
+  // Bit fields: read as the engine's 5-6-5 after the three masks.
+  Bytes masks;
+  Put32(masks, 0xF800);
+  Put32(masks, 0x07E0);
+  Put32(masks, 0x001F);
+  Bytes withMasks = MakeBmp(2, 1, 16, 3, masks, pixels);
+  Dib fields = Decode(withMasks);
+  ASSERT_TRUE(fields);
+  EXPECT_EQ(PixelAt(fields.get(), 0, 0), 0x7C00u);
+}
+
+TEST(BmpDecode, ImageSizeOfUnpaddedRowsMeansByteAlignedRows) {
+  // 1 pixel wide, 3 rows of 3 bytes: unpadded size 9.
+  const Bytes pixels = {255, 0, 0, 0, 255, 0, 0, 0, 255};
+  Dib dib = Decode(MakeBmp(1, 3, 24, 0, {}, pixels, true, 9));
+  ASSERT_TRUE(dib);
+  EXPECT_EQ(PixelAt(dib.get(), 0, 2), 0xF800u);
+  EXPECT_EQ(PixelAt(dib.get(), 0, 1), 0x07E0u);
+  EXPECT_EQ(PixelAt(dib.get(), 0, 0), 0x001Fu);
+}
+
+TEST(BmpDecode, PaletteDepthsKeepTheirPalette) {
+  // 4 bits, 3 wide, padded rows of 4 bytes; headerless DIB form.
+  const Bytes pixels = {0x1F, 0x30, 0, 0};
+  Dib dib = Decode(MakeBmp(3, 1, 4, 0, Grey4Palette(), pixels, false));
+  ASSERT_TRUE(dib);
+  EXPECT_EQ(dib->biBitCount, 4);
+  EXPECT_EQ(PixelAt(dib.get(), 0, 0), 1u);
+  EXPECT_EQ(PixelAt(dib.get(), 1, 0), 15u);
+  EXPECT_EQ(PixelAt(dib.get(), 2, 0), 3u);
+  EXPECT_EQ(DibPalette(dib.get())[4 * 15], 255);
+  EXPECT_EQ(DibPalette(dib.get())[4 * 15 + 3], 0);
+}
+
+TEST(BmpDecode, ReducedTwentyFourBitsAverageBlocks) {
+  Bytes pixels;
+  for (int y = 0; y < 4; y++)
+    for (int x = 0; x < 4; x++) pixels.insert(pixels.end(), {0, 0, uint8_t(x < 2 ? 0 : 200)});
+  Dib dib = Decode(MakeBmp(4, 4, 24, 0, {}, pixels), 2, 2);
+  ASSERT_TRUE(dib);
+  EXPECT_EQ(dib->biWidth, 2);
+  EXPECT_EQ(dib->biHeight, 2);
+  EXPECT_EQ(PixelAt(dib.get(), 0, 0), 0u);
+  EXPECT_EQ(PixelAt(dib.get(), 1, 1), PixelFromBytes(200, 0, 0));
+}
+
+TEST(BmpDecode, ReducedPaletteUsesTheConversionTable) {
+  Bytes palette(256 * 4, 0);
+  palette[4 * 7 + 1] = 255;  // entry 7 green
+  Bytes pixels(4 * 4, 7);
+  Dib dib = Decode(MakeBmp(4, 4, 8, 0, palette, pixels), 1, 1);
+  ASSERT_TRUE(dib);
+  EXPECT_EQ(dib->biBitCount, 16);
+  EXPECT_EQ(dib->biWidth, 1);
+  EXPECT_EQ(PixelAt(dib.get(), 0, 0), PixelFromBytes(0, 255, 0));
+}
+
+TEST(BmpDecode, CallerKeyMarksItsColour) {
+  const Bytes pixels = {0, 0, 255, 0, 0, 0, 0, 0};  // red, black
+  ColourKey key = 0x0000FF;
+  Dib dib = Decode(MakeBmp(2, 1, 24, 0, {}, pixels), 0, 0, &key);
+  ASSERT_TRUE(dib);
+  EXPECT_EQ(key, ColourKey(0x1000F7BE));
+  EXPECT_EQ(PixelAt(dib.get(), 0, 0), 0xF7BEu);
+  EXPECT_EQ(PixelAt(dib.get(), 1, 0), 0u);
+}
+
+TEST(BmpDecode, PackedPictureInflatesAndReadsTopDownFiveSixFive) {
+  Bytes pixels;
+  Put16(pixels, 0x001F);
+  Put16(pixels, 0xF800);
+  const Bytes plain = MakeBmp(1, 2, 16, 0, {}, pixels, true, 4);
+  uLongf packedSize = compressBound(plain.size());
+  Bytes packed(packedSize);
+  ASSERT_EQ(compress(packed.data(), &packedSize, plain.data(), plain.size()), Z_OK);
+  packed.resize(packedSize);
+  Dib dib = Decode(packed, 0, 0, nullptr, 1);
+  ASSERT_TRUE(dib);
+  EXPECT_EQ(PixelAt(dib.get(), 0, 0), 0x001Fu);
+  EXPECT_EQ(PixelAt(dib.get(), 0, 1), 0xF800u);
+  ImageInfo info{};
+  EXPECT_EQ(BmpInfoMemory(packed.data(), int32_t(packed.size()), &info), 1);
+  EXPECT_EQ(info.height, 2);
+  EXPECT_EQ(info.bits, 16);
+}
+
+TEST(BmpRle, Rle8RunFillsTheBottomRow) {
+  Bytes palette(256 * 4, 0);
+  const Bytes rle = {0x03, 0x05, 0x00, 0x00, 0x00, 0x01};
+  Dib dib = Decode(MakeBmp(3, 2, 8, 1, palette, rle));
+  ASSERT_TRUE(dib);
+  for (int x = 0; x < 3; x++) {
+    EXPECT_EQ(PixelAt(dib.get(), x, 1), 5u);
+    EXPECT_EQ(PixelAt(dib.get(), x, 0), 0u);
+  }
+}
+
+TEST(BmpRle, Rle4RunAlternatesNibbles) {
+  const Bytes rle = {0x04, 0xAB, 0x00, 0x00, 0x00, 0x01};
+  Dib dib = Decode(MakeBmp(4, 1, 4, 2, Grey4Palette(), rle));
+  ASSERT_TRUE(dib);
+  const uint32_t want[] = {0xA, 0xB, 0xA, 0xB};
+  for (int x = 0; x < 4; x++) EXPECT_EQ(PixelAt(dib.get(), x, 0), want[x]) << x;
+}
+
+TEST(BmpRle, Rle4AbsoluteRunAndPadding) {
+  // Absolute run of 3 pixels (2 bytes, padded to an even count: 0 pad), then a
+  // run of 1 pixel, end of line; second row absolute 5 (3 bytes + 1 pad).
+  const Bytes rle = {0x00, 0x03, 0x12, 0x30, 0x01, 0x40, 0x00, 0x00,
+                     0x00, 0x05, 0x56, 0x78, 0x90, 0x00, 0x00, 0x01};
+  Dib dib = Decode(MakeBmp(5, 2, 4, 2, Grey4Palette(), rle));
+  ASSERT_TRUE(dib);
+  const uint32_t bottom[] = {1, 2, 3, 4, 0};
+  const uint32_t top[] = {5, 6, 7, 8, 9};
+  for (int x = 0; x < 5; x++) {
+    EXPECT_EQ(PixelAt(dib.get(), x, 1), bottom[x]) << x;
+    EXPECT_EQ(PixelAt(dib.get(), x, 0), top[x]) << x;
+  }
+}
+
+TEST(BmpRle, RunsDeltasAndAbsoluteRunsPastTheRowStayInside) {
+  const Bytes palette8(256 * 4, 0);
+  const Bytes hostile[] = {
+      {0xFF, 0x07, 0x00, 0x00, 0x00, 0x01},                    // run past the row
+      {0x00, 0x02, 0xFF, 0xFF, 0x02, 0x09, 0x00, 0x01},        // delta past the picture
+      {0x00, 0xFF, 0x01, 0x02, 0x03},                          // absolute run, data cut
+      {0x00, 0x02, 0x03, 0x00, 0xFE, 0x01, 0x00, 0x00},        // delta then run past the row
+  };
+  for (const Bytes& rle : hostile) {
+    Dib d8 = Decode(MakeBmp(3, 2, 8, 1, palette8, rle));
+    EXPECT_TRUE(d8);
+    Dib d4 = Decode(MakeBmp(3, 2, 4, 2, Grey4Palette(), rle));
+    EXPECT_TRUE(d4);
+    Dib reduced = Decode(MakeBmp(3, 2, 8, 1, palette8, rle), 1, 1);
+    EXPECT_TRUE(reduced);
+  }
+}
+
+TEST(BmpDecode, RefusesWhatCannotBeLaidOut) {
+  const Bytes pixels(16, 0);
+  struct Case {
+    const char* what;
+    Bytes bytes;
+  } cases[] = {
+      {"negative width", MakeBmp(-2, 2, 24, 0, {}, pixels)},
+      {"zero height", MakeBmp(2, 0, 24, 0, {}, pixels)},
+      {"bit count 7", MakeBmp(2, 2, 7, 0, {}, pixels)},
+      {"embedded JPEG", MakeBmp(2, 2, 24, 4, {}, pixels)},
+  };
+  for (const Case& c : cases) {
+    g_EngineStatus = 0;
+    EXPECT_FALSE(Decode(c.bytes)) << c.what;
+    EXPECT_EQ(g_EngineStatus, -4) << c.what;
+  }
+  // Pixel data said to start beyond the file.
+  Bytes far = MakeBmp(2, 2, 24, 0, {}, pixels);
+  far[10] = 0xFF;
+  far[11] = 0xFF;
+  EXPECT_FALSE(Decode(far));
+  EXPECT_EQ(g_EngineStatus, -4);
+  // A size product beyond the heap is refused before it is asked for.
+  g_EngineStatus = 0;
+  EXPECT_FALSE(Decode(MakeBmp(0x7FFFFFFF, 0x7FFFFFFF, 24, 0, {}, pixels)));
+  EXPECT_EQ(g_EngineStatus, -1);
+}
+
+TEST(BmpDecode, EveryTruncationDecodesOrFailsCleanly) {
+  Bytes palette(16 * 4, 0x40);
+  Bytes rle = {0x03, 0x12, 0x00, 0x03, 0x34, 0x50, 0x00, 0x00, 0x00, 0x02, 0x01, 0x01, 0x02, 0x21, 0x00, 0x01};
+  const Bytes pictures[] = {
+      MakeBmp(3, 3, 24, 0, {}, Bytes(36, 0x80)),
+      MakeBmp(5, 3, 4, 2, palette, rle),
+      MakeBmp(5, 3, 4, 0, palette, Bytes(12, 0x21)),
+  };
+  for (const Bytes& whole : pictures) {
+    for (size_t n = 1; n <= whole.size(); n++) {
+      Bytes cut(whole.begin(), whole.begin() + long(n));
+      Dib dib(BmpDecodeMemory(cut.data(), int32_t(n), 0, 0, 0, nullptr, 100, 0));
+      if (n >= 54 + (whole[28] <= 8 ? 64u : 0u) + 1) {
+        EXPECT_TRUE(dib) << n;
+      }
+      Dib reduced(BmpDecodeMemory(cut.data(), int32_t(n), 0, 2, 2, nullptr, 100, 0));
+      (void)reduced;
+    }
+  }
+}
+
+TEST(BmpCorpus, FilesDecodeOrGetTheirStatus) {
+  struct Case {
+    const char* name;
+    int32_t width, height, bits;
+    uint32_t checksum;
+  } cases[] = {
+      {"pillow__g__pal8rle.bmp", 127, 64, 8, 0x72749356},
+      {"pillow__b__badrle.bmp", 127, 64, 8, 0x9fbba334},
+      {"pillow__g__pal8os2.bmp", 127, 64, 8, 0x93d9d7bb},
+      {"pillow__g__rgb16-565.bmp", 127, 64, 16, 0x2ab62c45},
+  };
+  for (const Case& c : cases) {
+    Bytes file;
+    PL_CORPUS_OR_SKIP(file, c.name);
+    ImageInfo info{};
+    ASSERT_EQ(BmpInfoMemory(file.data(), int32_t(file.size()), &info), 1) << c.name;
+    EXPECT_EQ(info.width, c.width);
+    EXPECT_EQ(info.height, c.height);
+    EXPECT_EQ(info.bits, c.bits);
+    Dib dib = Decode(file);
+    ASSERT_TRUE(dib) << c.name;
+    EXPECT_EQ(dib->biBitCount, c.bits == 16 ? 16 : c.bits);
+    DumpPicture(dib.get(), c.name);
+    EXPECT_EQ(Checksum(dib.get()), c.checksum) << c.name;
+  }
+}
+
+TEST(BmpCorpus, HeaderOfOneHundredTwentyFourBytesIsRefused) {
+  Bytes file;
+  PL_CORPUS_OR_SKIP(file, "pillow__q__rgba32.bmp");
+  ImageInfo info{};
+  g_EngineStatus = 0;
+  EXPECT_EQ(BmpInfoMemory(file.data(), int32_t(file.size()), &info), 0);
+  EXPECT_EQ(g_EngineStatus, -4);
+  EXPECT_FALSE(Decode(file));
+}
+
+}  // namespace
