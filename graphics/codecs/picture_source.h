@@ -8,7 +8,7 @@
 
 #include "runtime/io/inflate_stream.h"
 #include "runtime/io/input_stream.h"
-#include "runtime/port/engine_file.h"
+#include "runtime/io/engine_file.h"
 #include "runtime/state/engine_state.h"
 
 struct CompoundStream;
