@@ -13,14 +13,24 @@ endfunction()
 # pl_test_suite(NAME DEPS...): one GoogleTest executable per folder of tests/.
 function(pl_test_suite name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  add_executable(${name}_tests ${srcs})
-  target_link_libraries(${name}_tests PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
-  target_include_directories(${name}_tests PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/tests")
-  target_compile_definitions(${name}_tests PRIVATE
+  pl_test_program(${name}_tests SOURCES ${srcs} DEPS ${ARGN})
+endfunction()
+
+# pl_test_program(TARGET [PREFIX P] SOURCES... DEPS...): a GoogleTest
+# executable from the given sources; PREFIX names its CTest entries apart
+# when the same tests also run in another program.
+function(pl_test_program target)
+  cmake_parse_arguments(arg "" "PREFIX" "SOURCES;DEPS" ${ARGN})
+  add_executable(${target} ${arg_SOURCES})
+  target_link_libraries(${target} PRIVATE ${arg_DEPS} GTest::gtest GTest::gtest_main)
+  # A warning in a test is a fault of the test.
+  target_compile_options(${target} PRIVATE -Werror)
+  target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/tests")
+  target_compile_definitions(${target} PRIVATE
       PL_CORPUS_DIR="${PL_CORPUS_DIR}"
       PL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       PL_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${target} TEST_PREFIX "${arg_PREFIX}" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
 # pl_use_system_heap(TARGET): engine-heap blocks of TARGET come from the system

@@ -3,8 +3,8 @@
 #include "runtime/memory/scheduler.h"
 
 namespace {
-void Lock(Scheduler* s) { pthread_mutex_lock(&s->runLock); }
-void Unlock(Scheduler* s) { pthread_mutex_unlock(&s->runLock); }
+void Lock(Scheduler* s) { PortLockEnter(&s->runLock); }
+void Unlock(Scheduler* s) { PortLockLeave(&s->runLock); }
 
 // Resumes the head waiter and hands the lock round until it has left the
 // waiters ring, so that the next signal finds the next waiter.

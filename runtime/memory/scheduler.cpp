@@ -1,8 +1,6 @@
 // The run ring, the run lock and the hand-over of turns.
 #include "runtime/memory/scheduler.h"
 
-#include <sched.h>
-
 #include <cstdlib>
 #include <new>
 
@@ -18,13 +16,13 @@ Scheduler g_Scheduler = {};
 static_assert(alignof(SchedThread) <= 8 && alignof(EngineWorker) <= 8);
 
 namespace {
-void Lock(Scheduler* s) { pthread_mutex_lock(&s->runLock); }
-void Unlock(Scheduler* s) { pthread_mutex_unlock(&s->runLock); }
+void Lock(Scheduler* s) { PortLockEnter(&s->runLock); }
+void Unlock(Scheduler* s) { PortLockLeave(&s->runLock); }
 
 // Leave the run lock, sleep 0 ms, enter it again.
 void HandRound(Scheduler* s) {
   Unlock(s);
-  sched_yield();
+  PortThreadYield();
   Lock(s);
 }
 
@@ -91,18 +89,6 @@ void CancelRecord(Scheduler* s, SchedThread* rec, int32_t code) {
 }
 }  // namespace
 
-void ThreadWakeSignal::Resume() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  pending_ = true;
-  cv_.notify_one();
-}
-
-void ThreadWakeSignal::Suspend() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  cv_.wait(lock, [this] { return pending_; });
-  pending_ = false;
-}
-
 SchedThread::SchedThread(Scheduler* owner, uint8_t mayYield)
     : scheduler(owner), yieldAllowed(mayYield) {}
 
@@ -113,9 +99,9 @@ SchedThread::~SchedThread() {
     // An ended thread has left the run lock for good, so waiting for it is
     // short; any other is let go.
     if (ended)
-      pthread_join(thread, nullptr);
+      PortThreadJoin(&thread);
     else
-      pthread_detach(thread);
+      PortThreadDetach(&thread);
     hasThread = 0;
   }
   StartedRemove(this);
@@ -129,7 +115,7 @@ void EngineWorker::Body() { ThreadApp(this); }
 
 SchedThread* SchedulerThreadRecord(Scheduler* s) {
   if (!s || !s->ready) return nullptr;
-  return static_cast<SchedThread*>(pthread_getspecific(s->slot));
+  return static_cast<SchedThread*>(PortThreadSlotGet(&s->slot));
 }
 
 void ThreadRingInsert(SchedThread* r, SchedThread** head) {
@@ -150,17 +136,17 @@ void ThreadRingInsert(SchedThread* r, SchedThread** head) {
 int SchedulerSetup(Scheduler* s) {
   if (s->ready) return 1;
   s->owner = s;
-  if (pthread_key_create(&s->slot, nullptr) != 0) return 0;
-  pthread_mutex_init(&s->runLock, nullptr);
+  if (!PortThreadSlotCreate(&s->slot)) return 0;
+  PortLockInit(&s->runLock);
   void* mem = SysMemAlloc(int32_t(sizeof(SchedThread)));
   SchedThread* main = mem ? new (mem) SchedThread(s, 0) : nullptr;
-  if (!main || pthread_setspecific(s->slot, main) != 0) {
+  if (!main || !PortThreadSlotSet(&s->slot, main)) {
     if (main) {
       main->~SchedThread();
       SysMemFree(main);
     }
-    pthread_mutex_destroy(&s->runLock);
-    pthread_key_delete(s->slot);
+    PortLockDestroy(&s->runLock);
+    PortThreadSlotDelete(&s->slot);
     s->owner = nullptr;
     return 0;
   }
@@ -202,20 +188,20 @@ void SchedulerShutdown(Scheduler* s) {
     s->current = s->main;
   }
   while (SchedThread* r = s->started) {
-    pthread_join(r->thread, nullptr);
+    PortThreadJoin(&r->thread);
     r->hasThread = 0;
     StartedRemove(r);
   }
   SchedThread* main = s->main;
   *KelLooseScopeSlot() = main->innermost;
-  pthread_setspecific(s->slot, nullptr);
+  PortThreadSlotSet(&s->slot, nullptr);
   s->ready = 0;
   ThreadRecordDelete(&main);
   s->main = nullptr;
   s->current = nullptr;
   Unlock(s);
-  pthread_mutex_destroy(&s->runLock);
-  pthread_key_delete(s->slot);
+  PortLockDestroy(&s->runLock);
+  PortThreadSlotDelete(&s->slot);
   s->owner = nullptr;
 }
 
@@ -264,7 +250,7 @@ void SchedulerStartThread(Scheduler* s, EngineJob* job) {
   rec->creator = caller;
   ThreadRingInsert(rec, &s->current);
   rec->alive = 1;
-  if (pthread_create(&rec->thread, nullptr, WorkerThreadStart, rec) != 0) {
+  if (!PortThreadStart(&rec->thread, WorkerThreadStart, rec)) {
     // No thread: the record ends at once and the turn stays with the caller.
     rec->alive = 0;
     ThreadRingInsert(rec, &s->finished);
@@ -285,7 +271,7 @@ void* WorkerThreadStart(void* record) {
 
 void SchedThreadMain(SchedThread* rec) {
   Scheduler* s = rec->scheduler;
-  bool slotSet = pthread_setspecific(s->slot, rec) == 0;
+  bool slotSet = PortThreadSlotSet(&s->slot, rec) != 0;
   Lock(s);
   if (slotSet) {
     KelTryFrame base;
@@ -299,7 +285,7 @@ void SchedThreadMain(SchedThread* rec) {
   }
   ThreadRingInsert(rec, &s->finished);  // the turn passes to the next record
   rec->alive = 0;
-  pthread_setspecific(s->slot, nullptr);
+  PortThreadSlotSet(&s->slot, nullptr);
   Unlock(s);
 }
 

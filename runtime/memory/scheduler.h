@@ -6,12 +6,10 @@
 // Every entry is harmless before the scheduler is set up (or on a thread
 // without a record): yield points return at once, so libraries can be tested
 // without one.
-#include <pthread.h>
-
-#include <condition_variable>
 #include <csetjmp>
 #include <cstdint>
-#include <mutex>
+
+#include "runtime/port/threads.h"
 
 struct KelTryFrame;
 struct Scheduler;
@@ -31,13 +29,16 @@ struct SchedExitHandler {
 // suspends is kept, so the wake-up is never lost.
 class ThreadWakeSignal {
  public:
-  void Resume();
-  void Suspend();
+  ThreadWakeSignal() { PortWakeInit(&wake_); }
+  ~ThreadWakeSignal() { PortWakeDestroy(&wake_); }
+  ThreadWakeSignal(const ThreadWakeSignal&) = delete;
+  ThreadWakeSignal& operator=(const ThreadWakeSignal&) = delete;
+  void Resume() { PortWakeResume(&wake_); }
+  void Suspend() { PortWakeSuspend(&wake_); }
+  bool Pending() { return PortWakePending(&wake_) != 0; }
 
  private:
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  bool pending_ = false;
+  PortWake wake_;
 };
 
 // The record of one engine thread, allocated from system memory. Its
@@ -61,7 +62,7 @@ struct SchedThread {
   SchedThread* next = nullptr;   // ring neighbours
   SchedThread* prev = nullptr;
   SchedThread** ring = nullptr;  // head pointer of the ring it is in
-  pthread_t thread{};
+  PortThread thread{};
   uint8_t hasThread = 0;
   uint8_t suspended = 0;         // 1 while suspended in SchedEventWait
   // Port additions.
@@ -75,8 +76,8 @@ struct Scheduler {
   SchedThread* current;   // whose turn it is; head of the run ring
   SchedThread* finished;  // head of the finished ring
   uint8_t ready;
-  pthread_mutex_t runLock;
-  pthread_key_t slot;     // each engine thread's own record
+  PortLock runLock;
+  PortThreadSlot slot;    // each engine thread's own record
   Scheduler* owner;
   SchedThread* started;   // threads started and not yet joined
 };

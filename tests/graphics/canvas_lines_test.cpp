@@ -2,6 +2,7 @@
 // across corners, frames, polylines and arcs, and coordinates far outside
 // the bitmap.
 #include <climits>
+#include <cmath>
 #include <random>
 #include <set>
 #include <utility>
@@ -121,8 +122,15 @@ TEST_F(CanvasLineTest, HugeCoordinatesAreClippedNotWalked) {
   canvas_.Line(INT32_MIN, 2, INT32_MAX, 2);
   EXPECT_GT(Painted(), 0);
   EXPECT_LT(Painted(), 16);
-  canvas_.MoveTo(0.0, 0.0 / 0.0);  // NaN becomes 0
+  // A NaN coordinate becomes 0: the line runs along row 0.
+  DibFill(dib(), 0xFFFFFF, 255);
+  UsePen(1, 1);
+  canvas_.MoveTo(0.0, std::nan(""));
   canvas_.LineTo(4.0, 0.0);
+  EXPECT_EQ(At(0, 0), kBlack);
+  EXPECT_EQ(At(3, 0), kBlack);
+  EXPECT_EQ(At(0, 1), kWhite);
+  EXPECT_EQ(Painted(), 4);
 }
 
 TEST_F(CanvasLineTest, DashesOfStyleFive) {

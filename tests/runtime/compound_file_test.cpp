@@ -1,6 +1,9 @@
 #include "runtime/io/compound_file.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 #include <unistd.h>
 
 #include <cstdio>
@@ -381,10 +384,24 @@ TEST(CompoundFile, TruncatedAndFlippedFilesNeverReadOutside) {
   int st = b.AddStorage("Objects");
   b.AddStream("Inner", CfbBuilder::Pattern(5000, 3), st);
   Bytes file = b.Build();
+  const std::map<std::string, Bytes> written = {{"WordDocument", CfbBuilder::Pattern(9000, 1)},
+                                                {"Table", CfbBuilder::Pattern(2000, 2)},
+                                                {"Inner", CfbBuilder::Pattern(5000, 3)}};
+  // A cut file is refused or reads no more than it holds: what a stream gives
+  // is the start of what was written into it.
   for (size_t cut = 0; cut < file.size(); cut += 97) {
     Bytes part(file.begin(), file.begin() + long(cut));
     Opened o(part);
-    for (int32_t i = 0; i < o.cf.StreamCount(); i++) o.ReadAll(o.cf.Stream(i)->name, 600);
+    for (int32_t i = 0; i < o.cf.StreamCount(); i++) {
+      const CompoundStream* st = o.cf.Stream(i);
+      Bytes got = o.ReadAll(st->name, 600);
+      EXPECT_LE(got.size(), size_t(st->size)) << st->name << " cut at " << cut;
+      auto w = written.find(st->name);
+      if (w == written.end()) continue;
+      ASSERT_LE(got.size(), w->second.size()) << st->name << " cut at " << cut;
+      EXPECT_TRUE(std::equal(got.begin(), got.end(), w->second.begin()))
+          << st->name << " cut at " << cut;
+    }
   }
   uint32_t x = 12345;
   for (int iter = 0; iter < 400; iter++) {
@@ -396,7 +413,10 @@ TEST(CompoundFile, TruncatedAndFlippedFilesNeverReadOutside) {
       bad[at] = uint8_t(x >> 16);
     }
     Opened o(bad);
-    for (int32_t i = 0; i < o.cf.StreamCount(); i++) o.ReadAll(o.cf.Stream(i)->name, 999);
+    for (int32_t i = 0; i < o.cf.StreamCount(); i++) {
+      const CompoundStream* st = o.cf.Stream(i);
+      EXPECT_LE(o.ReadAll(st->name, 999).size(), size_t(uint32_t(st->size))) << st->name;
+    }
   }
 }
 

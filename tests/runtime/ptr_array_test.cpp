@@ -7,8 +7,17 @@
 #include "runtime/containers/ptr_list.h"
 #include "runtime/containers/string_hash.h"
 #include "runtime/memory/heap.h"
+#include "runtime/memory/mem_pool.h"
 
 namespace {
+
+// Free bytes of every pool of the engine heap (the reserve pool included).
+int64_t HeapFreeBytes() {
+  int64_t sum = 0;
+  for (int i = -1; i <= 7; i++)
+    if (MemPool* pool = MemPoolGet(i)) sum += PoolFreeBytes(pool);
+  return sum;
+}
 
 void* Block(int tag) {
   auto* p = static_cast<int*>(MemAlloc(sizeof(int)));
@@ -94,14 +103,20 @@ TEST(PtrArray, SubclassDuplicatesOnStoreAndDeletesOnClear) {
 }
 
 TEST(PtrArray, PlainArrayDisposeFreesOwnedBlocks) {
+  void* probe = MemAlloc(1);  // the heap's pools come into being at the first allocation
+  ASSERT_NE(probe, nullptr);
+  MemFree(probe);
+  int64_t before = HeapFreeBytes();
   auto* a = new (MemAlloc(sizeof(PlainPtrArray))) PlainPtrArray;
   a->Init();
   a->owns = 1;
   a->Resize(2);
   a->Set(0, Block(1));
   a->Set(1, Block(2));
+  EXPECT_LT(HeapFreeBytes(), before);
   PtrArrayBase* base = a;
   base->Dispose(1);
+  EXPECT_EQ(HeapFreeBytes(), before) << "the items, the slots and the array itself go back";
 }
 
 struct Key : HashKey {

@@ -305,12 +305,15 @@ TEST_F(SchedulerTest, ManualResetEventWakesEveryWaiterAndStays) {
 
 TEST(ThreadWake, AnEarlyResumeIsKept) {
   ThreadWakeSignal w;
+  EXPECT_FALSE(w.Pending());
   w.Resume();
+  EXPECT_TRUE(w.Pending());
   w.Suspend();  // returns at once
+  EXPECT_FALSE(w.Pending());
   w.Resume();
   w.Resume();  // resumes do not pile up
   w.Suspend();
-  SUCCEED();
+  EXPECT_FALSE(w.Pending()) << "a second early resume must not carry over to the next suspend";
 }
 
 TEST_F(SchedulerTest, PingPongNeverLosesAWakeUp) {

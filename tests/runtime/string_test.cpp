@@ -153,7 +153,9 @@ TEST_F(EngineStringTest, GrowthRuleAEditsInStepsOf50) {
   StrEmpty(&grow);
   for (int i = 0; i < 51; ++i) {
     StrAppendChar(&grow, uint16_t('a' + i % 26));
-    if (i == 49) EXPECT_EQ(Cap(grow), 50u);
+    if (i == 49) {
+      EXPECT_EQ(Cap(grow), 50u);
+    }
   }
   EXPECT_EQ(Cap(grow), 100u);
   EXPECT_EQ(StrLength(&grow), 51);
