@@ -225,8 +225,12 @@ class Canvas : public CanvasBase {
                      int32_t end) override {
     PieOutline(left, top, right, bottom, start, end);
   }
-  // Bitmap copies and pictures are not drawn yet: these slots hold their
-  // place in the table and do nothing (0).
+  // Bitmap copies and pictures (canvas_pictures.cpp and its neighbours).
+  // Copies the source rectangle to (dx, dy), clipped to the target, the clip
+  // rectangle and the source; a negative width or height mirrors. The
+  // transparent colour (ColourKey) is skipped; the clip mask applies when
+  // its use flag is set; alpha blends. 0 without a 16-bit target or when the
+  // clip leaves nothing, else 1. The raster code does not change the copy.
   int BlitDib(int32_t dx, int32_t dy, const DibImage* source, int32_t sx, int32_t sy,
               int32_t width, int32_t height, int32_t transparent, uint32_t rasterCode) override;
   int DrawImage(int32_t dx, int32_t dy, int32_t dw, int32_t dh, const DibImage* source, int32_t sx,
@@ -235,6 +239,22 @@ class Canvas : public CanvasBase {
   void TileDib(const DibImage* source, const EngineRect* rect, int32_t percent) override;
   int DrawDibMasked(const DibImage* source, int32_t x, int32_t y, int32_t width, int32_t height,
                     const DibImage* mask) override;
+  // The whole source into (x, y, width, height): unscaled through DibBlit
+  // when the sizes match, else resampled (only the part inside the target)
+  // and copied with BlitDib. The four unused values are kept for callers.
+  int DrawDibScaled(int32_t x, int32_t y, int32_t width, int32_t height, const DibImage* source,
+                    int32_t unused1, int32_t unused2, int32_t unused3, int32_t unused4,
+                    int32_t transparent);
+  // DrawDibScaled with a 16-bit mask bitmap of the source's size that is
+  // scaled alongside and decides each pixel as DibBlitMasked does.
+  int DrawDibScaledEx(int32_t x, int32_t y, int32_t width, int32_t height, const DibImage* source,
+                      int32_t unused1, int32_t unused2, int32_t unused3, int32_t unused4,
+                      int32_t transparent, const DibImage* mask);
+  // The memory-saving path of DrawDibMasked: crops the part of the source
+  // (and mask) under the visible rectangle before stretching, and draws a
+  // smaller top-left part when even that crop cannot be had.
+  int DrawDibMaskedSmall(const DibImage* source, int32_t x, int32_t y, int32_t width,
+                         int32_t height, const DibImage* mask);
 
   // ---- fills and pixels ----
   // DibFill of the whole target with r | g<<8 | b<<16, opaque.

@@ -1,20 +1,160 @@
-// Bitmap copies and pictures. These slots hold their place in the canvas's
-// operation table; the copies are not drawn yet and report that nothing was
-// drawn.
+// Clipped copies of bitmaps onto the canvas and tiling. All picture drawing
+// ends in BlitDib, which alone applies the clip mask and alpha.
+#include <algorithm>
+
+#include "graphics/bitmap/colour_key.h"
+#include "graphics/bitmap/dib_stretch.h"
+#include "graphics/bitmap/dib_view.h"
 #include "graphics/canvas/canvas.h"
+#include "graphics/canvas/canvas_pixels.h"
+#include "runtime/memory/heap.h"
+#include "runtime/port/numbers.h"
 
-int Canvas::BlitDib(int32_t, int32_t, const DibImage*, int32_t, int32_t, int32_t, int32_t, int32_t,
-                    uint32_t) {
-  return 0;  // not drawn yet
+using namespace canvas_detail;
+
+namespace {
+
+constexpr uint32_t kRasterSourceCopy = 0xCC0020;
+constexpr int32_t kWholePercent = 100;
+
+// [lo, hi) of the copy index i along one axis: destination d + i inside
+// [areaLo, areaHi), source column (mirrored or not) inside [0, size).
+void CopyRange(int64_t d, int64_t s, int64_t n, bool mirror, int64_t areaLo, int64_t areaHi,
+               int64_t size, int64_t* lo, int64_t* hi) {
+  *lo = std::max<int64_t>({0, areaLo - d});
+  *hi = std::min<int64_t>(n, areaHi - d);
+  if (!mirror) {
+    *lo = std::max(*lo, -s);
+    *hi = std::min(*hi, size - s);
+  } else {  // source s + n - 1 - i
+    *lo = std::max(*lo, s + n - size);
+    *hi = std::min(*hi, s + n);
+  }
 }
 
-int Canvas::DrawImage(int32_t, int32_t, int32_t, int32_t, const DibImage*, int32_t, int32_t,
-                      int32_t, int32_t, int32_t, uint32_t) {
-  return 0;  // not drawn yet
+// Palette entries as bytes (for blending) and as pixels (for writing).
+struct PaletteColours {
+  uint8_t r[256], g[256], b[256];
+  uint16_t pixel[256];
+};
+
+void LoadPalette(const DibImage* dib, PaletteColours* p) {
+  DibPalettePixels(dib, p->pixel);
+  for (int i = 0; i < 256; ++i) p->r[i] = p->g[i] = p->b[i] = 0;
+  const uint8_t* e = DibPalette(dib);
+  const int32_t n = e ? std::min(DibPaletteCount(dib), 256) : 0;
+  for (int32_t i = 0; i < n; ++i) {
+    p->b[i] = e[4 * i];
+    p->g[i] = e[4 * i + 1];
+    p->r[i] = e[4 * i + 2];
+  }
 }
 
-void Canvas::TileDib(const DibImage*, const EngineRect*, int32_t) {}  // not drawn yet
+}  // namespace
 
-int Canvas::DrawDibMasked(const DibImage*, int32_t, int32_t, int32_t, int32_t, const DibImage*) {
-  return 0;  // not drawn yet
+int Canvas::BlitDib(int32_t dx, int32_t dy, const DibImage* source, int32_t sx, int32_t sy,
+                    int32_t width, int32_t height, int32_t transparent, uint32_t) {
+  PixelTarget t;
+  if (!t.Open(target)) return 0;
+  const Area area = DrawableArea(*this, t);
+  if (area.Empty()) return 0;
+  DibView s;
+  if (!DibViewOf(source, &s)) return 1;  // nothing to copy
+
+  int64_t x0 = sx, y0 = sy, w = width, h = height;
+  const bool mirror = w < 0, flip = h < 0;
+  if (mirror) { x0 += w; w = -w; }
+  if (flip) { y0 += h; h = -h; }
+  int64_t i0, i1, j0, j1;
+  CopyRange(dx, x0, w, mirror, area.left, area.right, s.width, &i0, &i1);
+  CopyRange(dy, y0, h, flip, area.top, area.bottom, s.height, &j0, &j1);
+  if (i0 >= i1 || j0 >= j1) return 1;
+
+  const bool palette = s.bitCount <= 8;
+  uint32_t keyIndex = 0;
+  uint16_t keyPixel = 0;
+  const bool keyed = palette ? ColourKeyIndex(transparent, s.bitCount, &keyIndex)
+                             : ColourKeyPixel16(transparent, &keyPixel);
+  PaletteColours colours;
+  if (palette) LoadPalette(source, &colours);
+  const bool masked = clipMask != nullptr && (clipFlags & kClipMaskUse);
+  const bool blend = alpha != 255;
+
+  for (int64_t j = j0; j < j1; ++j) {
+    const int64_t sr = flip ? y0 + h - 1 - j : y0 + j;
+    const int32_t ty = int32_t(dy + j);
+    const uint8_t* srow = DibViewRow(s, int32_t(sr));
+    uint16_t* out = t.Row(ty);
+    for (int64_t i = i0; i < i1; ++i) {
+      const int64_t sc = mirror ? x0 + w - 1 - i : x0 + i;
+      const int32_t tx = int32_t(dx + i);
+      if (masked && !ClipMask::Allows(clipMask, MaskPos(*this, tx, ty))) continue;
+      if (palette) {
+        const uint32_t k = DibRowIndex(srow, int32_t(sc), s.bitCount);
+        if (keyed && k == keyIndex) continue;
+        if (blend)
+          BlendPixelRgb(&out[tx], colours.r[k], colours.g[k], colours.b[k]);
+        else
+          out[tx] = colours.pixel[k];
+      } else {
+        const uint16_t p = reinterpret_cast<const uint16_t*>(srow)[sc];
+        if (keyed && p == keyPixel) continue;
+        if (blend)
+          BlendSourcePixel(&out[tx], p);
+        else
+          out[tx] = p;
+      }
+    }
+  }
+  return 1;
+}
+
+void Canvas::TileDib(const DibImage* source, const EngineRect* rect, int32_t percent) {
+  DibView s;
+  if (!DibViewOf(source, &s)) return;
+  PixelTarget t;
+  if (!t.Open(target)) return;
+  const DibImage* tile = source;
+  DibImage* stretched = nullptr;
+  if (percent != kWholePercent && percent > 0) {
+    // Products beyond 32 bits would wrap into some other size.
+    const int64_t w = int64_t(s.width) * percent, h = int64_t(s.height) * percent;
+    if (w <= INT32_MAX && h <= INT32_MAX) {
+      stretched = DibStretch(source, MulDivRoundF(s.width, percent, kWholePercent),
+                             MulDivRoundF(s.height, percent, kWholePercent), nullptr);
+    }
+    if (stretched) tile = stretched;
+  }
+  DibView tv;
+  DibViewOf(tile, &tv);
+  const int64_t tw = tv.width, th = tv.height;
+
+  // The tiles are anchored at the rectangle's own corner.
+  int64_t left = 0, top = 0, right = std::min(width, t.width), bottom = std::min(height, t.height);
+  int64_t originX = 0, originY = 0;
+  if (rect) {
+    originX = rect->left;
+    originY = rect->top;
+    left = std::max<int64_t>(left, rect->left);
+    top = std::max<int64_t>(top, rect->top);
+    right = std::min<int64_t>(right, rect->right);
+    bottom = std::min<int64_t>(bottom, rect->bottom);
+  }
+  if (left < right && top < bottom) {
+    // Start at the first tile that reaches into the area; those before it
+    // would be skipped one by one.
+    const int64_t y0 = originY + (top - originY) / th * th;
+    const int64_t x0 = originX + (left - originX) / tw * tw;
+    for (int64_t y = y0; y < bottom; y += th) {
+      if (y + th <= 0) continue;
+      const int64_t ch = std::min(th, bottom - y);
+      for (int64_t x = x0; x < right; x += tw) {
+        if (x + tw <= 0) continue;
+        const int64_t cw = std::min(tw, right - x);
+        BlitDib(int32_t(x), int32_t(y), tile, 0, 0, int32_t(cw), int32_t(ch), kNoColourKey,
+                kRasterSourceCopy);
+      }
+    }
+  }
+  MemFree(stretched);
 }

@@ -1,0 +1,88 @@
+// Box interpolation: each destination pixel is the weighted sum of the
+// current source pixel and, where it straddles, its right, lower and
+// lower-right neighbours. The last table entry of each axis ends exactly on
+// the source's end, so no neighbour outside the region is ever read.
+#include "graphics/bitmap/resample.h"
+#include "graphics/bitmap/resample_source.h"
+#include "runtime/memory/heap.h"
+
+using namespace resample_detail;
+
+namespace {
+
+inline void Add(Cell* cell, const Cell& ch, uint32_t weight) {
+  cell->r += ch.r * weight;
+  cell->g += ch.g * weight;
+  cell->b += ch.b * weight;
+  cell->t += ch.t * weight;
+}
+
+template <int Bits, bool Keyed>
+void GrowRows(const ResampleJob& j, const ResampleWeight* xw, const ResampleWeight* yw,
+              const SourceColours& colours) {
+  int32_t srow = 0;
+  for (int32_t dy = 0; dy < j.dstHeight && srow < j.srcHeight; ++dy) {
+    const uint32_t wy0 = uint32_t(yw[dy].w0);
+    const int32_t wy1 = yw[dy].w1;
+    const uint8_t* row0 = SourceRow(j, srow);
+    const uint8_t* row1 = wy1 >= 1 ? SourceRow(j, srow + 1) : row0;
+    uint16_t* out = DestinationRow(j, dy);
+    int32_t scol = j.srcX;
+    for (int32_t dx = 0; dx < j.dstWidth; ++dx) {
+      const uint32_t wx0 = uint32_t(xw[dx].w0);
+      const int32_t wx1 = xw[dx].w1;
+      Cell cell{0, 0, 0, 0}, ch;
+      Fetch<Bits>(row0, scol, colours, j.keyPixel, &ch);
+      Add(&cell, ch, wx0 * wy0);
+      if (wx1 >= 1) {
+        Fetch<Bits>(row0, scol + 1, colours, j.keyPixel, &ch);
+        Add(&cell, ch, uint32_t(wx1) * wy0);
+      }
+      if (wy1 >= 1) {
+        Fetch<Bits>(row1, scol, colours, j.keyPixel, &ch);
+        Add(&cell, ch, wx0 * uint32_t(wy1));
+        if (wx1 >= 1) {
+          Fetch<Bits>(row1, scol + 1, colours, j.keyPixel, &ch);
+          Add(&cell, ch, uint32_t(wx1) * uint32_t(wy1));
+        }
+      }
+      out[dx] = CellPixel<Keyed>(cell, j.keyPixel);
+      if (wx1 != 0) ++scol;
+    }
+    if (wy1 != 0) RowStep(++srow);
+  }
+}
+
+template <int Bits>
+void GrowDepth(const ResampleJob& j, const ResampleWeight* xw, const ResampleWeight* yw,
+               const SourceColours& colours) {
+  if (j.key != kNoColourKey)
+    GrowRows<Bits, true>(j, xw, yw, colours);
+  else
+    GrowRows<Bits, false>(j, xw, yw, colours);
+}
+
+}  // namespace
+
+int ResampleGrow(const ResampleJob* job) {
+  if (!job || !JobValid(*job)) return 0;
+  const ResampleJob& j = *job;
+  if (j.srcWidth > j.dstWidth || j.srcHeight > j.dstHeight) return 0;
+  ResampleWeight* xw = ResampleWeightsBuild(j.dstWidth, j.srcWidth, false);
+  ResampleWeight* yw = xw ? ResampleWeightsBuild(j.dstHeight, j.srcHeight, false) : nullptr;
+  int result = 0;
+  if (yw) {
+    SourceColours colours;
+    if (j.srcBits != 16) BuildSourceColours(j, j.key != kNoColourKey, &colours);
+    switch (j.srcBits) {
+      case 16: GrowDepth<16>(j, xw, yw, colours); break;
+      case 8: GrowDepth<8>(j, xw, yw, colours); break;
+      case 4: GrowDepth<4>(j, xw, yw, colours); break;
+      default: GrowDepth<1>(j, xw, yw, colours); break;
+    }
+    result = 1;
+  }
+  MemFree(yw);
+  MemFree(xw);
+  return result;
+}

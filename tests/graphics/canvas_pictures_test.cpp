@@ -1,0 +1,324 @@
+// Canvas copies of bitmaps: clipped blits, scaled draws, tiling and masked
+// stretches.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "canvas_test_support.h"
+#include "graphics/bitmap/dib_blit.h"
+#include "graphics/bitmap/pixel.h"
+#include "runtime/port/page_bitmap.h"
+#include "runtime/state/engine_state.h"
+
+namespace {
+
+constexpr uint16_t kGreen = 0x07E0;
+const PixelLegend kPics = {{'.', kWhite}, {'#', kBlack}, {'r', kRed}, {'b', kBlue}, {'g', kGreen}};
+
+struct Owned {
+  explicit Owned(DibImage* d) : dib(d) {}
+  ~Owned() { MemFree(dib); }
+  Owned(const Owned&) = delete;
+  Owned& operator=(const Owned&) = delete;
+  DibImage* dib;
+};
+
+// A 16-bit picture whose column c holds pixel c + 1 (rows alike), so that
+// every copied column says where it came from.
+DibImage* Columns(int32_t w, int32_t h) {
+  DibImage* dib = DibCreate(w, h, 16);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      reinterpret_cast<uint16_t*>(DibBits(dib) + y * DibRowStride(dib))[x] = uint16_t(x + 1);
+  return dib;
+}
+
+void SetPalette(DibImage* dib, int32_t index, uint8_t r, uint8_t g, uint8_t b) {
+  uint8_t* e = DibPalette(dib) + 4 * index;
+  e[0] = b;
+  e[1] = g;
+  e[2] = r;
+}
+
+class CanvasPicturesTest : public CanvasTest {
+ protected:
+  void SetUp() override { Open(40, 12); }
+};
+
+TEST_F(CanvasPicturesTest, BlitClipsToTargetClipRectAndSource) {
+  Owned src(Columns(30, 2));
+  EXPECT_EQ(canvas_.BlitDib(-5, 0, src.dib, 0, 0, 30, 1, -1, 0xCC0020), 1);
+  EXPECT_EQ(At(0, 0), 6);   // source column 5
+  EXPECT_EQ(At(24, 0), 30);
+  EXPECT_EQ(At(25, 0), kWhite);  // the source ends
+  canvas_.SetClipRect(20, 0, 40, 12);
+  EXPECT_EQ(canvas_.BlitDib(10, 1, src.dib, 2, 0, 30, 1, -1, 0xCC0020), 1);
+  EXPECT_EQ(At(19, 1), kWhite);
+  EXPECT_EQ(At(20, 1), 13);  // source sx + 10
+  EXPECT_EQ(At(37, 1), 30);
+  EXPECT_EQ(At(38, 1), kWhite);
+  // Nothing left inside the clip rectangle.
+  canvas_.SetClipRect(50, 0, 60, 12);
+  EXPECT_EQ(canvas_.BlitDib(0, 0, src.dib, 0, 0, 30, 1, -1, 0), 0);
+}
+
+TEST_F(CanvasPicturesTest, NegativeExtentsMirror) {
+  Owned src(Columns(20, 3));
+  EXPECT_EQ(canvas_.BlitDib(0, 0, src.dib, 10, 0, -10, 1, -1, 0), 1);
+  EXPECT_EQ(At(0, 0), 10);  // source column 9
+  EXPECT_EQ(At(9, 0), 1);   // source column 0
+  EXPECT_EQ(At(10, 0), kWhite);
+  Owned rows(PixelTextImage({"r", "b", "g"}, kPics));
+  EXPECT_EQ(canvas_.BlitDib(30, 2, rows.dib, 0, 3, 1, -3, -1, 0), 1);
+  EXPECT_TRUE(PixelsMatch(dib(), 30, 2, {"g", "b", "r"}, kPics));
+  // A mirrored copy clipped on the left still shows the right columns.
+  EXPECT_EQ(canvas_.BlitDib(-2, 5, src.dib, 10, 0, -10, 1, -1, 0), 1);
+  EXPECT_EQ(At(0, 5), 8);  // columns 9 and 8 fell off the left edge
+}
+
+TEST_F(CanvasPicturesTest, TransparentColours) {
+  Owned src(PixelTextImage({"rbgb"}, kPics));
+  canvas_.BlitDib(0, 0, src.dib, 0, 0, 4, 1, ColourKeyFromPixel(kBlue), 0);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"r.g."}, kPics));
+  canvas_.BlitDib(0, 1, src.dib, 0, 0, 4, 1, 0xFF0000, 0);  // packed pure blue
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 1, {"r.g."}, kPics));
+  canvas_.BlitDib(0, 2, src.dib, 0, 0, 4, 1, -1, 0);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 2, {"rbgb"}, kPics));
+  canvas_.BlitDib(0, 3, src.dib, 0, 0, 4, 1, ColourKey(0x80000003u), 0);  // an index: none here
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 3, {"rbgb"}, kPics));
+
+  const PixelLegend idx = {{'0', 0}, {'1', 1}, {'3', 3}};
+  for (int32_t depth : {1, 4, 8}) {
+    Owned pal(PixelTextImage({depth == 1 ? "0101" : "0313"}, idx, depth));
+    SetPalette(pal.dib, 0, 255, 0, 0);
+    SetPalette(pal.dib, 1, 0, 0, 255);
+    if (depth > 1) SetPalette(pal.dib, 3, 0, 255, 0);
+    const ColourKey key = ColourKey(depth == 1 ? 0x80000001u : 0x80000003u);
+    const int32_t row = 4 + depth / 4;
+    canvas_.BlitDib(10, row, pal.dib, 0, 0, 4, 1, key, 0);
+    EXPECT_TRUE(PixelsMatch(dib(), 10, row, {depth == 1 ? "r.r." : "r.b."}, kPics)) << depth;
+  }
+}
+
+TEST_F(CanvasPicturesTest, AlphaBlendsAndTheClipMaskGates) {
+  Owned src(PixelTextImage({"####"}, kPics));
+  canvas_.alpha = 128;
+  canvas_.BlitDib(0, 0, src.dib, 0, 0, 4, 1, -1, 0);
+  uint16_t blended = kWhite;
+  BlendPixel(&blended, kBlack, 128);
+  EXPECT_EQ(At(0, 0), blended);
+  EXPECT_EQ(At(3, 0), blended);
+  canvas_.alpha = 255;
+  // A clip mask that allows only column 1.
+  ASSERT_EQ(canvas_.BeginClipMask(), 1);
+  ClipMask::MarkTop(canvas_.clipMask, 1 * 40 + 1, 1);
+  canvas_.EnableClipMask(1);
+  canvas_.BlitDib(0, 1, src.dib, 0, 0, 4, 1, -1, 0);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 1, {".#.."}, kPics));
+}
+
+TEST_F(CanvasPicturesTest, UnscaledAndScaledDrawImage) {
+  Owned src(PixelTextImage({"rb", "gb"}, kPics));
+  // Equal extents copy unscaled and report 0.
+  EXPECT_EQ(canvas_.DrawImage(0, 0, 2, 2, src.dib, 0, 0, 2, 2, -1, 0xCC0020), 0);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"rb", "gb"}, kPics));
+  // A negative destination width reaches left of the corner, mirrored.
+  EXPECT_EQ(canvas_.DrawImage(6, 0, -2, 2, src.dib, 0, 0, 2, 2, -1, 0xCC0020), 0);
+  EXPECT_TRUE(PixelsMatch(dib(), 4, 0, {"br", "bg"}, kPics));
+  // Both negative: moved, not mirrored.
+  EXPECT_EQ(canvas_.DrawImage(10, 2, -2, -2, src.dib, 2, 2, -2, -2, -1, 0xCC0020), 0);
+  EXPECT_TRUE(PixelsMatch(dib(), 8, 0, {"rb", "gb"}, kPics));
+  // Scaled: the whole source fills the rectangle whatever sx says.
+  EXPECT_EQ(canvas_.DrawImage(0, 4, 4, 4, src.dib, 1, 1, 1, 1, -1, 0xCC0020), 1);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 4, {"rrbb", "rrbb", "ggbb", "ggbb"}, kPics));
+  // Mirrored by the sign of the destination width.
+  EXPECT_EQ(canvas_.DrawImage(14, 4, -4, 4, src.dib, 0, 0, 2, 2, -1, 0xCC0020), 1);
+  EXPECT_TRUE(PixelsMatch(dib(), 10, 4, {"bbrr", "bbrr", "bbgg", "bbgg"}, kPics));
+  // Nothing without a source or with a zero extent.
+  EXPECT_EQ(canvas_.DrawImage(0, 0, 0, 4, src.dib, 0, 0, 2, 2, -1, 0), 0);
+  EXPECT_EQ(canvas_.DrawImage(0, 0, 4, 4, nullptr, 0, 0, 2, 2, -1, 0), 0);
+}
+
+TEST_F(CanvasPicturesTest, ScaledDrawShowsTheVisiblePartOfTheWhole) {
+  // A 4 x 1 picture doubled into (-4, 0, 8, 2): the visible columns 0..3 are
+  // source columns 2 and 3; mirrored they are columns 1 and 0.
+  Owned src(PixelTextImage({"rgb#"}, kPics));
+  EXPECT_EQ(canvas_.DrawImage(-4, 0, 8, 2, src.dib, 0, 0, 4, 1, -1, 0xCC0020), 1);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"bb##."}, kPics));
+  EXPECT_EQ(canvas_.DrawImage(4, 2, -8, 2, src.dib, 0, 0, 4, 1, -1, 0xCC0020), 1);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 2, {"ggrr."}, kPics));
+  // The clip rectangle narrows what is resampled; a key stays transparent.
+  canvas_.SetClipRect(22, 0, 40, 12);
+  EXPECT_EQ(canvas_.DrawImage(20, 4, 8, 2, src.dib, 0, 0, 4, 1, ColourKeyFromPixel(kBlue), 0xCC0020), 1);
+  EXPECT_TRUE(PixelsMatch(dib(), 20, 4, {"..gg..##."}, kPics));
+  // Entirely outside: nothing.
+  EXPECT_EQ(canvas_.DrawImage(50, 0, 8, 2, src.dib, 0, 0, 4, 1, -1, 0), 0);
+}
+
+TEST_F(CanvasPicturesTest, DrawDibScaledIgnoresTheClipUntilTheCopy) {
+  Owned src(PixelTextImage({"rb", "gb"}, kPics));
+  canvas_.SetClipRect(0, 0, 3, 12);
+  canvas_.alpha = 128;
+  // Unscaled: straight onto the target, clip rectangle and alpha ignored.
+  EXPECT_EQ(canvas_.DrawDibScaled(0, 0, 2, 2, src.dib, 0, 0, 0, 0, -1), 1);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"rb", "gb"}, kPics));
+  EXPECT_EQ(canvas_.DrawDibScaled(6, 0, -2, 2, src.dib, 0, 0, 0, 0, -1), 1);
+  EXPECT_TRUE(PixelsMatch(dib(), 4, 0, {"br", "bg"}, kPics));
+  canvas_.alpha = 255;
+  // Scaled: the copy goes through BlitDib, which clips.
+  EXPECT_EQ(canvas_.DrawDibScaled(0, 4, 4, 2, src.dib, 0, 0, 0, 0, -1), 1);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 4, {"rrb.", "ggb."}, kPics));
+  EXPECT_EQ(canvas_.DrawDibScaled(0, 0, 0, 2, src.dib, 0, 0, 0, 0, -1), 0);
+  EXPECT_EQ(canvas_.DrawDibScaled(0, 0, 2, 2, nullptr, 0, 0, 0, 0, -1), 0);
+}
+
+TEST_F(CanvasPicturesTest, PaletteSourceScaledWithItsKey) {
+  const PixelLegend idx = {{'0', 0}, {'5', 5}};
+  Owned pal(PixelTextImage({"05", "50"}, idx, 8));
+  std::memset(DibPalette(pal.dib), 0, 256 * 4);
+  SetPalette(pal.dib, 0, 0, 0, 255);
+  SetPalette(pal.dib, 5, 255, 0, 0);
+  EXPECT_EQ(canvas_.DrawImage(0, 0, 4, 4, pal.dib, 0, 0, 2, 2, ColourKey(0x80000005u), 0xCC0020), 1);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"bb..", "bb..", "..bb", "..bb"}, kPics));
+}
+
+// The engine's page bitmap as CurrentPageBitmap hands it out.
+class PageBitmapLender {
+ public:
+  explicit PageBitmapLender(BitmapHolder* holder) {
+    lent_ = holder;
+    SetEngineObjectHooks({nullptr, [](EngineObject*) -> void* { return lent_; }});
+    SetEngineObject(reinterpret_cast<EngineObject*>(&object_));
+    savedState_ = g_EngineState;
+    g_EngineState = 0x4000;
+  }
+  ~PageBitmapLender() {
+    SetEngineObject(nullptr);
+    SetEngineObjectHooks({nullptr, nullptr});
+    g_EngineState = savedState_;
+    lent_ = nullptr;
+  }
+
+ private:
+  static inline BitmapHolder* lent_ = nullptr;
+  int object_ = 0;
+  int32_t savedState_;
+};
+
+TEST_F(CanvasPicturesTest, ThePageBitmapIsLentOnlyWhenItTakesNoPart) {
+  Owned src(PixelTextImage({"rb", "gb"}, kPics));
+  BitmapHolder page{nullptr};
+  ASSERT_EQ(BitmapCreate(&page, 64, 64), 1);
+  DibFill(page.dib, 0x000000, 255);
+  const BITMAPINFOHEADER before = *page.dib;
+  {
+    PageBitmapLender lender(&page);
+    ASSERT_EQ(CurrentPageBitmap(), &page);
+    EXPECT_EQ(canvas_.DrawImage(0, 0, 4, 4, src.dib, 0, 0, 2, 2, -1, 0xCC0020), 1);
+  }
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"rrbb", "rrbb", "ggbb", "ggbb"}, kPics));
+  EXPECT_EQ(std::memcmp(&before, page.dib, sizeof before), 0);  // header given back
+  EXPECT_EQ(reinterpret_cast<uint16_t*>(DibBits(page.dib))[0], kRed);  // used as scratch
+
+  // When the page bitmap is the canvas's own target it must not be lent:
+  // the scratch would overwrite the page being drawn.
+  {
+    PageBitmapLender lender(&holder_);
+    EXPECT_EQ(canvas_.DrawImage(8, 8, 4, 4, src.dib, 0, 0, 2, 2, -1, 0xCC0020), 1);
+  }
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"rrbb", "rrbb", "ggbb", "ggbb"}, kPics));
+  EXPECT_TRUE(PixelsMatch(dib(), 8, 8, {"rrbb", "rrbb", "ggbb", "ggbb"}, kPics));
+  EXPECT_EQ(dib()->biWidth, 40);
+  BitmapFree(&page);
+}
+
+TEST(CanvasPicturesMemory, AHugeScaledDrawAllocatesOnlyTheVisiblePart) {
+  // An 8 MB heap cannot hold a 10,000 x 10,000 scratch (200 MB); a 320 x 240
+  // one (150 KB) fits.
+  EngineHeapScope small(8 * 1048576);
+  BitmapHolder screen{nullptr};
+  ASSERT_EQ(BitmapCreate(&screen, 320, 240), 1);
+  DibFill(screen.dib, 0xFFFFFF, 255);
+  {
+    Canvas canvas;
+    ASSERT_EQ(canvas.SelectDib(&screen), 1);
+    Owned src(PixelTextImage({"rb", "gb"}, kPics));
+    EXPECT_EQ(canvas.DrawImage(0, 0, 10000, 10000, src.dib, 0, 0, 2, 2, -1, 0xCC0020), 1);
+    EXPECT_EQ(canvas.DrawDibScaled(0, 0, 10000, 10000, src.dib, 0, 0, 0, 0, -1), 1);
+    canvas.Dispose(0);
+  }
+  EXPECT_EQ(reinterpret_cast<uint16_t*>(DibBits(screen.dib))[0], kRed);
+  EXPECT_EQ(reinterpret_cast<uint16_t*>(DibBits(screen.dib) + 239 * 640)[319], kRed);
+  BitmapFree(&screen);
+}
+
+TEST_F(CanvasPicturesTest, TilesAreAnchoredAtTheRectangle) {
+  Open(24, 24);
+  // A 16 x 16 tile with a black 2 x 2 corner; at 50 % the corner is one pixel.
+  Owned src(DibCreate(16, 16, 16));
+  DibFill(src.dib, 0xFFFFFF, 255);
+  for (int32_t y = 0; y < 2; ++y)
+    for (int32_t x = 0; x < 2; ++x) reinterpret_cast<uint16_t*>(DibBits(src.dib) + y * 32)[x] = kBlack;
+  EngineRect r;
+  RectSet(&r, 0, 0, 20, 20);
+  canvas_.TileDib(src.dib, &r, 50);
+  for (int32_t y = 0; y < 24; ++y)
+    for (int32_t x = 0; x < 24; ++x) {
+      const bool corner = x < 20 && y < 20 && x % 8 == 0 && y % 8 == 0;
+      ASSERT_EQ(At(x, y), corner ? kBlack : kWhite) << x << "," << y;
+    }
+  DibFill(dib(), 0xFFFFFF, 255);
+  RectSet(&r, 5, 5, 20, 20);
+  canvas_.TileDib(src.dib, &r, 50);
+  EXPECT_EQ(At(5, 5), kBlack);
+  EXPECT_EQ(At(13, 13), kBlack);
+  EXPECT_EQ(At(0, 0), kWhite);
+  EXPECT_EQ(At(21, 21), kWhite);
+  // A rectangle starting far left: the pattern keeps its phase.
+  DibFill(dib(), 0xFFFFFF, 255);
+  RectSet(&r, -800000003, 0, 24, 8);
+  canvas_.TileDib(src.dib, &r, 100);
+  EXPECT_EQ(At(13, 0), kBlack);  // -800000003 + 50000001 * 16 = 13
+  EXPECT_EQ(At(12, 0), kWhite);
+  // No rectangle: the whole target from its corner; bad percentages fall
+  // back to the unscaled tile.
+  for (int32_t percent : {0, -50, 2000000000}) {
+    DibFill(dib(), 0xFFFFFF, 255);
+    canvas_.TileDib(src.dib, nullptr, percent);
+    EXPECT_EQ(At(16, 16), kBlack) << percent;
+    EXPECT_EQ(At(2, 2), kWhite) << percent;
+  }
+}
+
+TEST_F(CanvasPicturesTest, MaskedStretch) {
+  Owned src(PixelTextImage({"rb", "gr"}, kPics));
+  const PixelLegend masks = {{'0', 0x0000}, {'F', 0xFFFF}};
+  Owned mask(PixelTextImage({"F0", "0F"}, masks));
+  canvas_.alpha = 10;  // ignored
+  EXPECT_EQ(canvas_.DrawDibMasked(src.dib, 0, 0, 2, 2, mask.dib), 1);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"r.", ".r"}, kPics));
+  EXPECT_EQ(canvas_.DrawDibMasked(src.dib, 4, 0, 4, 4, mask.dib), 1);
+  EXPECT_TRUE(PixelsMatch(dib(), 4, 0, {"rr..", "rr..", "..rr", "..rr"}, kPics));
+  // Partly off the left edge: read from the stretched bitmaps at -x.
+  EXPECT_EQ(canvas_.DrawDibMasked(src.dib, -2, 6, 4, 4, mask.dib), 1);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 6, {"...", "...", "rr.", "rr."}, kPics));
+  EXPECT_EQ(canvas_.DrawDibMasked(src.dib, 0, 0, 0, 4, mask.dib), 0);
+  EXPECT_EQ(canvas_.DrawDibMasked(src.dib, 100, 0, 4, 4, mask.dib), 0);
+}
+
+TEST_F(CanvasPicturesTest, MaskedSmallPathEnlargesAndShrinks) {
+  Owned src(PixelTextImage({"rb", "gr"}, kPics));
+  const PixelLegend masks = {{'0', 0x0000}, {'F', 0xFFFF}};
+  Owned mask(PixelTextImage({"F0", "0F"}, masks));
+  // Enlarging: the scale is a true ratio (an integer one would be 0).
+  EXPECT_EQ(canvas_.DrawDibMaskedSmall(src.dib, 0, 0, 4, 4, mask.dib), 1);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"rr..", "rr..", "..rr", "..rr"}, kPics));
+  EXPECT_EQ(canvas_.DrawDibMaskedSmall(src.dib, -2, 6, 4, 4, nullptr), 1);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 6, {"bb.", "bb.", "rr.", "rr."}, kPics));
+  Owned big(PixelTextImage({"rrbb", "rrbb", "ggrr", "ggrr"}, kPics));
+  EXPECT_EQ(canvas_.DrawDibMaskedSmall(big.dib, 10, 0, 2, 2, nullptr), 1);
+  EXPECT_TRUE(PixelsMatch(dib(), 10, 0, {"rb", "gr"}, kPics));
+  EXPECT_EQ(canvas_.DrawDibMaskedSmall(big.dib, 10, 0, 2, 0, nullptr), 0);
+}
+
+}  // namespace

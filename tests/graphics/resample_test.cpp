@@ -1,0 +1,274 @@
+// The area-averaging resampler, DibStretch and DibBlitScaled.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "graphics/bitmap/dib_blit.h"
+#include "graphics/bitmap/dib_stretch.h"
+#include "graphics/bitmap/pixel.h"
+#include "graphics/bitmap/resample.h"
+#include "runtime/memory/heap.h"
+#include "support/engine_heap_scope.h"
+#include "support/pixel_text.h"
+
+namespace {
+
+constexpr uint16_t kWhite = 0xFFFF, kBlack = 0x0000, kRed = 0x001F, kBlue = 0xF800;
+
+struct Owned {
+  explicit Owned(DibImage* d) : dib(d) {}
+  ~Owned() { MemFree(dib); }
+  Owned(const Owned&) = delete;
+  Owned& operator=(const Owned&) = delete;
+  DibImage* dib;
+};
+
+uint16_t At(const DibImage* dib, int32_t x, int32_t y) {
+  return reinterpret_cast<const uint16_t*>(DibBits(dib) + y * DibRowStride(dib))[x];
+}
+
+DibImage* Solid(int32_t w, int32_t h, uint16_t pixel) {
+  DibImage* dib = DibCreate(w, h, 16);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) reinterpret_cast<uint16_t*>(DibBits(dib) + y * DibRowStride(dib))[x] = pixel;
+  return dib;
+}
+
+void SetPalette(DibImage* dib, int32_t index, uint8_t r, uint8_t g, uint8_t b) {
+  uint8_t* e = DibPalette(dib) + 4 * index;
+  e[0] = b;
+  e[1] = g;
+  e[2] = r;
+  e[3] = 0;
+}
+
+std::vector<ResampleWeight> Weights(int32_t n, int32_t m, bool shrink) {
+  ResampleWeight* t = ResampleWeightsBuild(n, m, shrink);
+  std::vector<ResampleWeight> v;
+  if (t) v.assign(t, t + n);
+  MemFree(t);
+  return v;
+}
+
+bool Same(const std::vector<ResampleWeight>& got, const std::vector<std::pair<int, int>>& want) {
+  if (got.size() != want.size()) return false;
+  for (size_t i = 0; i < got.size(); ++i)
+    if (got[i].w0 != want[i].first || got[i].w1 != want[i].second) return false;
+  return true;
+}
+
+class ResampleTest : public ::testing::Test {
+ protected:
+  EngineHeapScope heap_;
+};
+
+TEST_F(ResampleTest, WeightTables) {
+  EXPECT_TRUE(Same(Weights(3, 2, true), {{2730, 0}, {1365, 1365}, {2730, -1}}));
+  EXPECT_TRUE(Same(Weights(2, 2, true), {{4096, -1}, {4096, -1}}));
+  EXPECT_TRUE(Same(Weights(3, 2, false), {{4096, 0}, {2048, 2048}, {4096, -1}}));
+  EXPECT_TRUE(Same(Weights(4, 2, false), {{4096, 0}, {4096, -1}, {4096, 0}, {4096, -1}}));
+  const auto half = Weights(100, 50, true);
+  ASSERT_EQ(half.size(), 100u);
+  for (size_t i = 0; i < half.size(); ++i) {
+    EXPECT_EQ(half[i].w0, 2048);
+    EXPECT_EQ(half[i].w1, i % 2 ? -1 : 0);
+  }
+  // A straddle share that truncates to 0 counts as 1.
+  const auto tiny = Weights(5001, 2, true);
+  ASSERT_EQ(tiny.size(), 5001u);
+  EXPECT_EQ(tiny[2500].w0, 0);
+  EXPECT_EQ(tiny[2500].w1, 1);
+  EXPECT_EQ(tiny[5000].w1, -1);
+}
+
+TEST_F(ResampleTest, WeightTablesRefuseBadSizes) {
+  EXPECT_EQ(ResampleWeightsBuild(0, 0, true), nullptr);
+  EXPECT_EQ(ResampleWeightsBuild(10, 0, true), nullptr);
+  EXPECT_EQ(ResampleWeightsBuild(-4, 2, false), nullptr);
+  EXPECT_EQ(ResampleWeightsBuild(2, 3, true), nullptr);  // m above n
+  // 8n + 20 bytes do not fit in 32 bits.
+  EXPECT_EQ(ResampleWeightsBuild(INT32_MAX, 1, true), nullptr);
+}
+
+TEST_F(ResampleTest, WhiteStaysWhiteAndALongRowLosesALittle) {
+  for (int32_t factor : {2, 3}) {
+    Owned src(Solid(6 * factor, 6 * factor, kWhite));
+    Owned out(DibStretch(src.dib, 6, 6, nullptr));
+    ASSERT_NE(out.dib, nullptr);
+    for (int32_t y = 0; y < 6; ++y)
+      for (int32_t x = 0; x < 6; ++x) ASSERT_EQ(At(out.dib, x, y), kWhite) << factor;
+  }
+  // Each of the 1000 weights is truncated to 4: the mean channel is 249.
+  Owned row(Solid(1000, 1, kWhite));
+  Owned one(DibStretch(row.dib, 1, 1, nullptr));
+  ASSERT_NE(one.dib, nullptr);
+  EXPECT_EQ(At(one.dib, 0, 0), 0xFFDF);
+}
+
+TEST_F(ResampleTest, HalvingAveragesBlocksAndDoublingRepeats) {
+  const PixelLegend legend = {{'.', kWhite}, {'#', kBlack}, {'r', kRed}, {'b', kBlue}, {'m', 0x0010}};
+  Owned src(PixelTextImage({"#r..",
+                            "#r..",
+                            "bbrr",
+                            "bbrr"}, legend));
+  Owned half(DibStretch(src.dib, 2, 2, nullptr));
+  // Red channels 7, 255, 7, 255 average to 131: red field 16, the rest 0.
+  EXPECT_TRUE(PixelsMatch(half.dib, {"m.",
+                                     "br"}, legend));
+  Owned twice(DibStretch(half.dib, 4, 4, nullptr));
+  EXPECT_TRUE(PixelsMatch(twice.dib, {"mm..",
+                                      "mm..",
+                                      "bbrr",
+                                      "bbrr"}, legend));
+  // Two pixels grown to three: the middle one is their mean.
+  Owned pair(PixelTextImage({"#r"}, legend));
+  Owned three(DibStretch(pair.dib, 3, 1, nullptr));
+  EXPECT_TRUE(PixelsMatch(three.dib, {"#mr"}, legend));
+}
+
+TEST_F(ResampleTest, KeyPixelsSurviveAveraging) {
+  const PixelLegend legend = {{'.', kWhite}, {'b', kBlue}, {'x', 0xFA08}};
+  Owned src(PixelTextImage({"bbb.",
+                            "bbbb"}, legend));
+  ColourKey key = ColourKeyFromPixel(kBlue);
+  Owned out(DibStretch(src.dib, 2, 1, &key));
+  // Four key pixels give the key; three and a white one (transparency 191)
+  // give the mean colour, the key's own colour taking part.
+  EXPECT_TRUE(PixelsMatch(out.dib, {"bx"}, legend));
+  EXPECT_EQ(key, ColourKey(kBlue));
+  // Without the key the same cell is plain blue.
+  Owned plain(DibStretch(src.dib, 2, 1, nullptr));
+  EXPECT_TRUE(PixelsMatch(plain.dib, {"bx"}, legend));
+  // A packed-colour key (pure blue 0xFF0000) names the same pixel.
+  ColourKey packed = 0xFF0000;
+  Owned viaPacked(DibStretch(src.dib, 2, 1, &packed));
+  EXPECT_EQ(packed, ColourKey(kBlue));
+}
+
+TEST_F(ResampleTest, PaletteSourcesAndTheirKeys) {
+  // 1-bit with key index 1: cells of 1-bits become the key pixel, cells of
+  // 0-bits take entry 0's colour.
+  const PixelLegend bits = {{'0', 0}, {'1', 1}};
+  Owned mono(PixelTextImage({"1100", "1100"}, bits, 1));
+  SetPalette(mono.dib, 0, 0x40, 0x20, 0x10);
+  SetPalette(mono.dib, 1, 0x00, 0xFF, 0x00);
+  ColourKey key = ColourKey(0x80000001u);
+  Owned out(DibStretch(mono.dib, 2, 1, &key));
+  const uint16_t entry0 = PixelFromBytes(0x40, 0x20, 0x10);
+  const uint16_t entry1 = PixelFromBytes(0x00, 0xFF, 0x00);
+  ASSERT_NE(out.dib, nullptr);
+  EXPECT_EQ(At(out.dib, 0, 0), entry1);  // the key pixel is entry 1's colour
+  EXPECT_EQ(At(out.dib, 1, 0), entry0);
+  EXPECT_EQ(key, ColourKey(entry1));
+
+  // 4- and 8-bit sources through their palette, shrinking and growing.
+  for (int32_t depth : {4, 8}) {
+    const PixelLegend idx = {{'a', 2}, {'b', 7}};
+    Owned pal(PixelTextImage({"aabb", "aabb"}, idx, depth));
+    SetPalette(pal.dib, 2, 0xF8, 0x00, 0x00);
+    SetPalette(pal.dib, 7, 0x00, 0x00, 0xF8);
+    Owned small(DibStretch(pal.dib, 2, 1, nullptr));
+    ASSERT_NE(small.dib, nullptr) << depth;
+    EXPECT_EQ(At(small.dib, 0, 0), kRed) << depth;
+    EXPECT_EQ(At(small.dib, 1, 0), kBlue) << depth;
+    Owned big(DibStretch(pal.dib, 8, 4, nullptr));
+    ASSERT_NE(big.dib, nullptr) << depth;
+    EXPECT_EQ(At(big.dib, 3, 3), kRed) << depth;
+    EXPECT_EQ(At(big.dib, 4, 0), kBlue) << depth;
+  }
+}
+
+TEST_F(ResampleTest, StretchRefusals) {
+  Owned src(Solid(10, 10, kRed));
+  ColourKey key = ColourKeyFromPixel(kRed);
+  EXPECT_EQ(DibStretch(src.dib, 10, 10, &key), nullptr);
+  EXPECT_EQ(key, ColourKeyFromPixel(kRed));  // nothing written back
+  EXPECT_EQ(DibStretch(nullptr, 5, 5, nullptr), nullptr);
+  EXPECT_EQ(DibStretch(src.dib, 0, 5, nullptr), nullptr);
+  EXPECT_EQ(DibStretch(src.dib, 5, -5, nullptr), nullptr);
+  // Results too large to allocate are refused, not attempted.
+  EXPECT_EQ(DibStretch(src.dib, 100000, 100000, nullptr), nullptr);
+  EXPECT_EQ(DibStretch(src.dib, INT32_MAX, 1, nullptr), nullptr);
+  // 2-bit sources have no resampler.
+  Owned two(DibCreate(4, 4, 2));
+  std::memset(DibBits(two.dib), 0, size_t(DibRowStride(two.dib)) * 4);
+  EXPECT_EQ(DibStretch(two.dib, 2, 2, nullptr), nullptr);
+}
+
+TEST_F(ResampleTest, MixedAxesGoThroughATemporary) {
+  // A gradient, so that both passes show.
+  Owned src(DibCreate(100, 100, 16));
+  for (int32_t y = 0; y < 100; ++y)
+    for (int32_t x = 0; x < 100; ++x)
+      reinterpret_cast<uint16_t*>(DibBits(src.dib) + y * DibRowStride(src.dib))[x] =
+          uint16_t((x * 31 / 99) | ((y * 31 / 99) << 11));
+  Owned wide(DibStretch(src.dib, 150, 60, nullptr));
+  ASSERT_NE(wide.dib, nullptr);
+  EXPECT_EQ(wide.dib->biWidth, 150);
+  EXPECT_EQ(wide.dib->biHeight, 60);
+  // The height shrink first, then the width growth.
+  Owned low(DibStretch(src.dib, 100, 60, nullptr));
+  Owned both(DibStretch(low.dib, 150, 60, nullptr));
+  EXPECT_EQ(std::memcmp(DibBits(wide.dib), DibBits(both.dib), 150 * 60 * 2), 0);
+  // And the other way round.
+  Owned tall(DibStretch(src.dib, 60, 150, nullptr));
+  Owned narrow(DibStretch(src.dib, 60, 100, nullptr));
+  Owned both2(DibStretch(narrow.dib, 60, 150, nullptr));
+  ASSERT_NE(tall.dib, nullptr);
+  EXPECT_EQ(std::memcmp(DibBits(tall.dib), DibBits(both2.dib), 60 * 150 * 2), 0);
+  // Corners keep the gradient's ends.
+  EXPECT_EQ(At(wide.dib, 0, 0), 0x0000);
+  EXPECT_EQ(At(wide.dib, 149, 59) & 0x1F, 31);
+}
+
+TEST_F(ResampleTest, BlitScaledKeepsInsideItsRectangles) {
+  Owned dst(Solid(8, 8, kWhite));
+  Owned src(Solid(4, 4, kRed));
+  // A source rectangle one pixel outside the source: nothing drawn.
+  EXPECT_EQ(DibBlitScaled(dst.dib, 0, 0, 8, 8, src.dib, 1, 0, 4, 4), 0);
+  EXPECT_EQ(DibBlitScaled(dst.dib, 1, 0, 8, 8, src.dib, 0, 0, 4, 4), 0);  // destination outside
+  EXPECT_EQ(DibBlitScaled(dst.dib, 0, 0, 2, 8, src.dib, 0, 0, 4, 4), 0);  // shrinks and grows
+  EXPECT_EQ(DibBlitScaled(dst.dib, 0, 0, 0, 8, src.dib, 0, 0, 4, 4), 0);
+  for (int32_t y = 0; y < 8; ++y)
+    for (int32_t x = 0; x < 8; ++x) ASSERT_EQ(At(dst.dib, x, y), kWhite);
+  EXPECT_EQ(DibBlitScaled(dst.dib, 2, 2, 6, 6, src.dib, 1, 1, 3, 3), 1);
+  EXPECT_EQ(At(dst.dib, 1, 1), kWhite);
+  EXPECT_EQ(At(dst.dib, 2, 2), kRed);
+  EXPECT_EQ(At(dst.dib, 7, 7), kRed);
+  EXPECT_EQ(DibBlitScaled(dst.dib, 0, 0, 1, 1, src.dib, 0, 0, 4, 4), 1);
+  EXPECT_EQ(At(dst.dib, 0, 0), kRed);
+}
+
+TEST_F(ResampleTest, StretchCopyBetweenHolders) {
+  BitmapHolder src{Solid(3, 3, kBlue)}, dst{nullptr};
+  EXPECT_EQ(BitmapStretchCopy(&dst, &src, 6, 6), &dst);
+  ASSERT_NE(dst.dib, nullptr);
+  EXPECT_EQ(At(dst.dib, 5, 5), kBlue);
+  BitmapFree(&dst);
+  BitmapStretchCopy(&dst, &src, 3, 3);
+  EXPECT_EQ(dst.dib, nullptr);
+  BitmapFree(&src);
+}
+
+TEST_F(ResampleTest, JobsOutsideTheirBitmapsAreRefused) {
+  Owned src(Solid(4, 4, kRed));
+  Owned dst(Solid(2, 2, kWhite));
+  ResampleJob job{};
+  ASSERT_TRUE(ResampleJobSetSource(&job, src.dib, 0, 0, 4, 4));
+  ASSERT_TRUE(ResampleJobSetDestination(&job, dst.dib, 0, 0, 2, 2));
+  ResampleJob bad = job;
+  bad.srcX = 1;  // one column past the row
+  EXPECT_EQ(ResampleShrink(&bad), 0);
+  bad = job;
+  bad.dstBottomMargin = 1;  // one row above the top
+  EXPECT_EQ(ResampleShrink(&bad), 0);
+  bad = job;
+  bad.srcBits = 24;
+  EXPECT_EQ(ResampleShrink(&bad), 0);
+  EXPECT_EQ(ResampleGrow(&job), 0);  // this job shrinks
+  EXPECT_EQ(ResampleShrink(&job), 1);
+  EXPECT_EQ(At(dst.dib, 1, 1), kRed);
+}
+
+}  // namespace
