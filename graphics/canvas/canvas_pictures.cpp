@@ -8,7 +8,7 @@
 #include "graphics/canvas/canvas.h"
 #include "graphics/canvas/canvas_pixels.h"
 #include "runtime/memory/heap.h"
-#include "runtime/port/numbers.h"
+#include "runtime/base/numbers.h"
 
 using namespace canvas_detail;
 

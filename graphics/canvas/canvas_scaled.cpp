@@ -15,7 +15,7 @@
 #include "graphics/canvas/canvas_pixels.h"
 #include "runtime/memory/heap.h"
 #include "runtime/memory/scheduler.h"
-#include "runtime/port/page_bitmap.h"
+#include "graphics/bitmap/page_bitmap.h"
 
 using namespace canvas_detail;
 

@@ -7,8 +7,8 @@
 #include "canvas_test_support.h"
 #include "graphics/bitmap/dib_blit.h"
 #include "graphics/bitmap/pixel.h"
-#include "runtime/port/page_bitmap.h"
-#include "runtime/state/engine_state.h"
+#include "graphics/bitmap/page_bitmap.h"
+#include "graphics/graphics_hooks.h"
 
 namespace {
 
@@ -187,22 +187,17 @@ class PageBitmapLender {
  public:
   explicit PageBitmapLender(BitmapHolder* holder) {
     lent_ = holder;
-    SetEngineObjectHooks({nullptr, [](EngineObject*) -> void* { return lent_; }});
-    SetEngineObject(reinterpret_cast<EngineObject*>(&object_));
-    savedState_ = g_EngineState;
-    g_EngineState = 0x4000;
+    g_GraphicsHooks.pageBitmap = [] { return lent_; };
   }
   ~PageBitmapLender() {
-    SetEngineObject(nullptr);
-    SetEngineObjectHooks({nullptr, nullptr});
-    g_EngineState = savedState_;
+    g_GraphicsHooks.pageBitmap = nullptr;
     lent_ = nullptr;
   }
+  PageBitmapLender(const PageBitmapLender&) = delete;
+  PageBitmapLender& operator=(const PageBitmapLender&) = delete;
 
  private:
   static inline BitmapHolder* lent_ = nullptr;
-  int object_ = 0;
-  int32_t savedState_;
 };
 
 TEST_F(CanvasPicturesTest, ThePageBitmapIsLentOnlyWhenItTakesNoPart) {
