@@ -22,6 +22,16 @@ MemPool* TablePool(const EngineHeap* h, int i) {
   return reinterpret_cast<MemPool*>(h->mainBlock + h->poolTable[i]);
 }
 
+// A pool's first block starts on the 8-byte boundary after the pool's 20-byte
+// header. A header that starts 4 bytes past a boundary loses nothing to that,
+// so that a fresh pool of a size that is a multiple of 8 has one free block
+// of its size less 8 (the block header) wherever the pool lies; a header on a
+// boundary is moved up by these bytes.
+constexpr uint32_t kMaxHeaderPadding = 4;
+uint32_t HeaderPadding(const void* header) {
+  return reinterpret_cast<uintptr_t>(header) % 8 == 0 ? kMaxHeaderPadding : 0;
+}
+
 // Main block, pools 0-7 and the reserve pool for the memory mode in effect.
 bool MemHeapCreate() {
   EngineHeap* h = g_EngineHeap;
@@ -41,6 +51,7 @@ bool MemHeapCreate() {
   std::memset(table, 0, 8 * sizeof(uint32_t));
   uint32_t at = 8 * sizeof(uint32_t);
   for (int i = 0; i < 8; ++i) {
+    at += HeaderPadding(main + at);  // at most 32 bytes in all, within the block's slack
     table[i] = at;
     PoolInit(main + at, uint32_t(g_MemLayout.poolSize[i]));
     at += uint32_t(g_MemLayout.poolSize[i]) + sizeof(MemPool);
@@ -49,17 +60,19 @@ bool MemHeapCreate() {
   h->poolTable = table;
   if (!h->reservePool) {
     uint32_t size = uint32_t(g_MemLayout.reserveSize);
-    void* block = PortMalloc(size + sizeof(MemPool));
+    constexpr uint32_t kRoom = sizeof(MemPool) + kMaxHeaderPadding;
+    auto* block = static_cast<char*>(PortMalloc(size + kRoom));
     if (!block) {
       size >>= 1;
-      block = PortMalloc(size + sizeof(MemPool));
+      block = static_cast<char*>(PortMalloc(size + kRoom));
     }
     if (!block) {
       TnTerminate();
       return false;
     }
     g_MemLayout.reserveSize = int32_t(size);
-    h->reservePool = PoolInit(block, size);
+    h->reserveBlock = block;
+    h->reservePool = PoolInit(block + HeaderPadding(block), size);
   }
   int32_t t = h->total;
   g_PageCacheWindow = t <= 5242880 ? 3 : t <= 8388608 ? 5 : 9;
@@ -256,7 +269,8 @@ void MemHeapRelease() {
   PortFree(h->mainBlock);
   h->mainBlock = nullptr;
   h->poolTable = nullptr;
-  PortFree(h->reservePool);
+  PortFree(h->reserveBlock);
+  h->reserveBlock = nullptr;
   h->reservePool = nullptr;
   PortFree(h->outsideBuffer);
   h->outsideBuffer = nullptr;

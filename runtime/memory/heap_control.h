@@ -18,7 +18,8 @@ struct EngineHeap {
   MemPool* largeArena;   // created at its first use
   char* mainBlock;       // null while the heap is not created
   void* outsideBuffer;   // lent by a port hook; none does here
-  MemPool* reservePool;  // in a block of its own
+  MemPool* reservePool;  // in a block of its own (reserveBlock), a few bytes in
+  void* reserveBlock;
   uint32_t* poolTable;   // first 8 words of the main block: offsets of pools 0-7 from it
   uint8_t enabled;       // 0 while a document is torn down: frees ignored, allocs null
   uint8_t smallSource;   // kSmallSource*

@@ -68,15 +68,51 @@ TEST(HeapLayout, PoolSizesForEveryMode) {
     EXPECT_EQ(MemPoolGet(7)->size, uint32_t(r.pool7));
     EXPECT_EQ(MemPoolGet(-1)->size, uint32_t(r.reserve));
     EXPECT_EQ(g_PageCacheWindow, 9);
-    // Pools lie in order behind the 32-byte table, each within the block.
+    // Pools lie in order behind the 32-byte table, each within the block; a
+    // header that would start on an 8-byte boundary starts 4 bytes later.
     const char* main = g_EngineHeap->mainBlock;
-    EXPECT_EQ(g_EngineHeap->poolTable[0], 32u);
+    EXPECT_EQ(g_EngineHeap->poolTable[0], reinterpret_cast<uintptr_t>(main) % 8 == 0 ? 36u : 32u);
     for (int i = 0; i < 8; ++i) {
       EXPECT_LE(PoolEnd(MemPoolGet(i)), main + r.mainBlock);
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(MemPoolGet(i)) % 8, 4u) << "pool " << i;
       if (i) {
-        EXPECT_EQ(Addr(MemPoolGet(i)), Addr(MemPoolGet(i - 1)) + MemPoolGet(i - 1)->size + 20);
+        char* packed = Addr(MemPoolGet(i - 1)) + MemPoolGet(i - 1)->size + 20;
+        EXPECT_EQ(Addr(MemPoolGet(i)), packed + (reinterpret_cast<uintptr_t>(packed) % 8 == 0 ? 4 : 0));
       }
     }
+  }
+}
+
+// A fresh pool's one free block is its size less the 8-byte block header when
+// the size is a multiple of 8, and 4 bytes less again otherwise, wherever the
+// pool lies; the memory report's free figures follow from it.
+TEST(HeapLayout, FreshPoolsFreeTheirSizeLessEight) {
+  struct Figures {
+    int mode;
+    int32_t small, pool0, pool7, reserve;
+  } rows[] = {
+      {0, 348288, 1462688, 5316488, 524192},
+      {1, 33192, 174592, 8495088, 51192},
+      {2, 66792, 343192, 8124888, 102392},
+      {3, 149288, 850688, 7122488, 524192},
+      {4, 696688, 1044592, 3644192, 524192},
+  };
+  for (const Figures& r : rows) {
+    SCOPED_TRACE(r.mode);
+    EngineHeapScope scope;
+    g_MemLayout.mode = r.mode;
+    void* p = MemAlloc(16);  // lays the pools out
+    ASSERT_NE(p, nullptr);
+    MemFree(p);
+    auto freeOf = [](int i) {
+      MemPoolStats st = PoolWalk(MemPoolGet(i));
+      EXPECT_EQ(st.freeCount, 1) << "pool " << i;
+      return st.freeBytes;
+    };
+    EXPECT_EQ(freeOf(-1), r.reserve);
+    EXPECT_EQ(freeOf(0), r.pool0);
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(freeOf(i), r.small) << "pool " << i;
+    EXPECT_EQ(freeOf(7), r.pool7);
   }
 }
 

@@ -79,6 +79,18 @@ TEST_F(ReportTest, NoDocumentWritesTarnReportWithEveryPool) {
   const int total = 1462700 + 6 * 348300 + 5316500 + 524200 + 1004 + 32748;
   EXPECT_NE(text.find("\nMemory Total Size : " + std::to_string(total) + ", Total Free count(11)"),
             std::string::npos);
+  // A fresh pool's free block is its size less 8, and 4 less again for a size
+  // that is not a multiple of 8, wherever its header lies.
+  EXPECT_NE(text.find("Total Size : 1462700, Used count(size) : 0(0), Free count(size) : 1(1462688 -max[1462688])"),
+            std::string::npos);
+  EXPECT_NE(text.find("Total Size : 5316500, Used count(size) : 0(0), Free count(size) : 1(5316488 -max[5316488])"),
+            std::string::npos);
+  EXPECT_NE(text.find("Total Size : 524200, Used count(size) : 0(0), Free count(size) : 1(524192 -max[524192])"),
+            std::string::npos);
+  EXPECT_NE(text.find("Total Size : 1004, Used count(size) : 0(0), Free count(size) : 1(992 -max[992])"),
+            std::string::npos);
+  const int totalFree = 1462688 + 6 * 348288 - 72 + 5316488 + 524192 + 992 + 32736;
+  EXPECT_NE(text.find("Total Free size(" + std::to_string(totalFree) + ")"), std::string::npos) << text;
   EXPECT_EQ(text.back(), '\n');
 }
 
