@@ -1,5 +1,6 @@
 #include "graphics/bitmap/dib_image.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "graphics/bitmap/pixel.h"
@@ -85,12 +86,16 @@ void DibFill(DibImage* dib, uint32_t packed, uint8_t alpha) {
   const int32_t stride = DibRowStride(dib);
   if (!row || width <= 0 || height <= 0 || stride < 2 * int64_t(width)) return;
   const uint16_t colour = PixelFromPacked(packed);
-  for (int32_t y = 0; y < height; ++y, row += stride) {
-    auto* px = reinterpret_cast<uint16_t*>(row);
-    if (alpha == 255) {
-      for (int32_t x = 0; x < width; ++x) px[x] = colour;
-    } else {
-      for (int32_t x = 0; x < width; ++x) BlendPixel(&px[x], colour, alpha);
-    }
+  if (alpha == 255) {
+    // The first row is written pixel by pixel and copied into the others,
+    // which the system's block copy does at memory speed.
+    std::fill_n(reinterpret_cast<uint16_t*>(row), width, colour);
+    const size_t rowBytes = size_t(width) * 2;
+    for (int32_t y = 1; y < height; ++y) std::memcpy(row + int64_t(y) * stride, row, rowBytes);
+    return;
   }
+  const PixelBlend blend =
+      PixelBlendOf(PixelRed8(colour), PixelGreen8(colour), PixelBlue8(colour), alpha);
+  for (int32_t y = 0; y < height; ++y, row += stride)
+    PixelBlendRun(reinterpret_cast<uint16_t*>(row), width, blend);
 }

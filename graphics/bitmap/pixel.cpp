@@ -9,3 +9,31 @@ void ByteCopy(void* dst, const void* src, int32_t n) {
   auto* s = static_cast<const uint8_t*>(src);
   for (int32_t i = 0; i < n; ++i) d[i] = s[i];
 }
+
+// On x86-64 the run is also built for AVX2 (sixteen pixels a step) and the
+// loader picks the build that the processor runs.
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define PL_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+#endif
+#ifndef PL_VECTOR_CLONES
+#define PL_VECTOR_CLONES
+#endif
+
+PL_VECTOR_CLONES
+void PixelBlendRun(uint16_t* pixels, int32_t n, const PixelBlend& s) {
+  // Locals, so that no store into the run can be taken to change them. The
+  // channel's 8-bit form times the inverse is its field times the inverse
+  // times 8 (red, blue) or 4 (green).
+  const uint16_t sr = s.red, sg = s.green, sb = s.blue;
+  const uint16_t inv8 = uint16_t(s.inverse * 8), inv4 = uint16_t(s.inverse * 4);
+  for (int32_t i = 0; i < n; ++i) {
+    const uint16_t d = pixels[i];
+    const uint16_t r = uint16_t(sr + uint16_t(d & 0x1F) * inv8);
+    const uint16_t g = uint16_t(sg + uint16_t((d >> 5) & 0x3F) * inv4);
+    const uint16_t b = uint16_t(sb + uint16_t(d >> 11) * inv8);
+    // Each channel's top bits, >> 8 and back into its field.
+    pixels[i] = uint16_t((r >> 11) | ((g >> 5) & 0x07E0) | (b & 0xF800));
+  }
+}

@@ -34,14 +34,32 @@ inline void PixelToBgr(uint8_t* out, uint16_t p) {
   out[2] = uint8_t(PixelRed8(p));
 }
 
-// Per channel on the 8-bit forms: (colour * alpha + pixel * (255 - alpha)) >> 8.
-// The >> 8 costs every channel its lowest step even at alpha 255.
+// Blending a colour over pixels. Per channel: (s * alpha + d * (255 - alpha))
+// >> 8, s the colour's byte, d the pixel's channel read back with zero low
+// bits; the >> 8 costs every channel its lowest step even at alpha 255. The
+// sum is at most 255 * 255, so every step fits 16 bits.
+struct PixelBlend {
+  uint16_t red, green, blue;  // s * alpha
+  uint16_t inverse;           // 255 - alpha
+};
+inline PixelBlend PixelBlendOf(uint32_t red, uint32_t green, uint32_t blue, uint8_t alpha) {
+  return PixelBlend{uint16_t(red * alpha), uint16_t(green * alpha), uint16_t(blue * alpha),
+                    uint16_t(255 - alpha)};
+}
+inline uint16_t PixelBlended(uint16_t d, const PixelBlend& s) {
+  const uint32_t red = (s.red + PixelRed8(d) * s.inverse) >> 8;
+  const uint32_t green = (s.green + PixelGreen8(d) * s.inverse) >> 8;
+  const uint32_t blue = (s.blue + PixelBlue8(d) * s.inverse) >> 8;
+  return PixelFromBytes(red, green, blue);
+}
+// A run of n pixels at once: the same figures as PixelBlended, in 16-bit
+// lanes that the compiler widens into vector registers.
+void PixelBlendRun(uint16_t* pixels, int32_t n, const PixelBlend& s);
+
+// The colour's own 8-bit forms (its pixel read back) blended over one pixel.
 inline void BlendPixel(uint16_t* pixel, uint16_t colour, uint8_t alpha) {
-  const uint32_t a = alpha, na = 255 - a, p = *pixel;
-  const uint32_t blue = (PixelBlue8(colour) * a + PixelBlue8(p) * na) >> 8;
-  const uint32_t green = (PixelGreen8(colour) * a + PixelGreen8(p) * na) >> 8;
-  const uint32_t red = (PixelRed8(colour) * a + PixelRed8(p) * na) >> 8;
-  *pixel = PixelFromBytes(red, green, blue);
+  *pixel = PixelBlended(
+      *pixel, PixelBlendOf(PixelRed8(colour), PixelGreen8(colour), PixelBlue8(colour), alpha));
 }
 
 // Palette entries are 4 bytes: blue, green, red, reserved. Converts n / 2

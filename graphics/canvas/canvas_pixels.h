@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "graphics/bitmap/pixel.h"
 #include "graphics/canvas/canvas.h"
 
 namespace canvas_detail {
@@ -22,14 +23,6 @@ inline int32_t TruncSat(double v) {
   return int32_t(v);
 }
 
-inline uint16_t PackedToPixel(uint32_t c) {
-  return uint16_t(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F));
-}
-
-inline uint16_t RgbToPixel565(uint8_t r, uint8_t g, uint8_t b) {
-  return uint16_t((r >> 3) | ((g & 0xFC) << 3) | ((b >> 3) << 11));
-}
-
 // 16-bit pixels of a bitmap and its row length in pixels; null when the
 // bitmap cannot be drawn into (not 16 bits per pixel, no pixel block).
 struct PixelTarget {
@@ -42,25 +35,16 @@ struct PixelTarget {
   uint16_t* Row(int32_t y) const { return pixels + y * stride; }
 };
 
-// (s * alpha + d * (255 - alpha)) >> 8 per channel, s the colour's byte and
-// d the pixel's channel read back with zero low bits.
+// The colour's bytes blended over a pixel (graphics/bitmap/pixel.h).
 inline uint16_t BlendRgb(uint16_t d, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha) {
-  uint32_t inv = 255u - alpha;
-  uint32_t rr = (uint32_t(r) * alpha + ((uint32_t(d) << 3) & 0xFF) * inv) >> 8;
-  uint32_t gg = (uint32_t(g) * alpha + ((uint32_t(d) >> 3) & 0xFC) * inv) >> 8;
-  uint32_t bb = (uint32_t(b) * alpha + ((uint32_t(d) >> 8) & 0xF8) * inv) >> 8;
-  return uint16_t((rr >> 3) | ((gg & 0xFC) << 3) | ((bb >> 3) << 11));
+  return PixelBlended(d, PixelBlendOf(r, g, b, alpha));
 }
 
 // Writes, XORs or blends one colour by the canvas's alpha and raster operation.
 class PixelPainter {
  public:
   PixelPainter(uint8_t alpha, int32_t rasterOp, uint8_t r, uint8_t g, uint8_t b)
-      : pixel_(RgbToPixel565(r, g, b)),
-        sr_(uint32_t(r) * alpha),
-        sg_(uint32_t(g) * alpha),
-        sb_(uint32_t(b) * alpha),
-        inv_(255u - alpha) {
+      : pixel_(PixelFromBytes(r, g, b)), blend_(PixelBlendOf(r, g, b, alpha)) {
     mode_ = alpha != 255 ? kBlend : (rasterOp == kRasterXor ? kXor : kWrite);
   }
 
@@ -68,7 +52,7 @@ class PixelPainter {
     switch (mode_) {
       case kWrite: *p = pixel_; break;
       case kXor: *p = uint16_t(*p ^ pixel_); break;
-      default: *p = Blend(*p); break;
+      default: *p = PixelBlended(*p, blend_); break;
     }
   }
 
@@ -78,9 +62,7 @@ class PixelPainter {
       case kXor:
         for (int32_t i = 0; i < n; ++i) p[i] = uint16_t(p[i] ^ pixel_);
         break;
-      default:
-        for (int32_t i = 0; i < n; ++i) p[i] = Blend(p[i]);
-        break;
+      default: PixelBlendRun(p, n, blend_); break;
     }
   }
 
@@ -89,16 +71,9 @@ class PixelPainter {
  private:
   enum Mode { kWrite, kXor, kBlend };
 
-  uint16_t Blend(uint16_t d) const {
-    uint32_t r = (sr_ + ((uint32_t(d) << 3) & 0xFF) * inv_) >> 8;
-    uint32_t g = (sg_ + ((uint32_t(d) >> 3) & 0xFC) * inv_) >> 8;
-    uint32_t b = (sb_ + ((uint32_t(d) >> 8) & 0xF8) * inv_) >> 8;
-    return uint16_t((r >> 3) | ((g & 0xFC) << 3) | ((b >> 3) << 11));
-  }
-
   Mode mode_;
   uint16_t pixel_;
-  uint32_t sr_, sg_, sb_, inv_;
+  PixelBlend blend_;
 };
 
 // Half-open drawable rectangle: the target, narrowed to the clip rectangle

@@ -2,6 +2,8 @@
 
 #include "graphics/bitmap/pixel.h"
 
+#include <vector>
+
 namespace {
 
 TEST(Pixel, PackedColoursAndChannels) {
@@ -44,6 +46,27 @@ TEST(Pixel, BlendShiftsByEight) {
     uint16_t p = c.pixel;
     BlendPixel(&p, c.colour, c.alpha);
     EXPECT_EQ(p, c.want) << std::hex << c.pixel << " " << c.colour << " " << int(c.alpha);
+  }
+}
+
+// The run form gives every pixel what the one-pixel form gives, for every
+// pixel value, colour bytes at the edges and in between, and alphas 0-255.
+TEST(Pixel, BlendRunMatchesOnePixelForEveryValue) {
+  std::vector<uint16_t> all(65536);
+  const uint8_t bytes[][3] = {{0, 0, 0}, {255, 255, 255}, {10, 20, 30}, {255, 0, 127}, {7, 251, 3}};
+  for (const auto& c : bytes) {
+    for (int alpha = 0; alpha < 256; alpha += (alpha < 4 || alpha > 250) ? 1 : 17) {
+      const PixelBlend blend = PixelBlendOf(c[0], c[1], c[2], uint8_t(alpha));
+      for (size_t v = 0; v < all.size(); ++v) all[v] = uint16_t(v);
+      // An odd length and an odd start, so that the vector steps and the tail both run.
+      PixelBlendRun(all.data() + 1, int32_t(all.size() - 2), blend);
+      int wrong = 0;
+      for (size_t v = 1; v + 1 < all.size(); ++v)
+        wrong += all[v] != PixelBlended(uint16_t(v), blend);
+      EXPECT_EQ(wrong, 0) << int(c[0]) << "," << int(c[1]) << "," << int(c[2]) << " alpha " << alpha;
+      EXPECT_EQ(all[0], 0) << "the pixel before the run stays";
+      EXPECT_EQ(all.back(), 0xFFFF) << "the pixel after the run stays";
+    }
   }
 }
 
