@@ -1,0 +1,86 @@
+#pragma once
+// The byte source that every JBIG2 decoder reads: the segment headers and the
+// data of one segment at a time.
+//
+// While a segment's data is read the input is limited to the segment's data
+// length, so that a procedure that reads too far (a miscoded region, an
+// arithmetic decoder without an end marker) sees the end of the data instead
+// of the next segment's header; the reader then skips what the procedure left.
+// Reads past the end are counted: once a procedure has read well past its
+// data (kJbig2StarvedReads) the input is starved and the procedures stop at
+// their next row, symbol or instance, so a count of billions over a few bytes
+// costs bounded work.
+#include <cstdint>
+
+constexpr int32_t kJbig2StarvedReads = 64;
+
+class Jbig2Input {
+ public:
+  Jbig2Input() = default;
+  virtual ~Jbig2Input() = default;
+  Jbig2Input(const Jbig2Input&) = delete;
+  Jbig2Input& operator=(const Jbig2Input&) = delete;
+
+  // 0-255, or -1 at the end of the data (or of the segment's data).
+  int ReadByte() {
+    if (limited_ && remaining_ == 0) return PastEnd();
+    int b = Fetch();
+    if (b < 0) return PastEnd();
+    if (limited_) --remaining_;
+    return b;
+  }
+  // Big-endian fields; false at the end of the data.
+  bool ReadU8(uint32_t* value);
+  bool ReadU16(uint32_t* value);
+  bool ReadU32(uint32_t* value);
+  bool ReadS8(int32_t* value);
+  bool ReadS32(int32_t* value);
+
+  // Confines reading to the next length bytes, and clears the starved count.
+  void Limit(uint32_t length) {
+    limited_ = true;
+    remaining_ = length;
+    pastEnd_ = 0;
+  }
+  // Reading without a limit (segment headers, segments of unknown length).
+  void Unlimit() {
+    limited_ = false;
+    pastEnd_ = 0;
+  }
+  bool Limited() const { return limited_; }
+  uint32_t Remaining() const { return remaining_; }
+  // Drops the rest of the limited data; false when the data ended first.
+  bool SkipRest();
+
+  // One read past the end that did not come through ReadByte (the arithmetic
+  // decoder standing on a marker).
+  void NoteReadPastEnd() { ++pastEnd_; }
+  bool Starved() const { return pastEnd_ > kJbig2StarvedReads; }
+
+ protected:
+  // The next byte of the underlying data, or -1.
+  virtual int Fetch() = 0;
+
+ private:
+  int PastEnd() {
+    if (pastEnd_ <= kJbig2StarvedReads) ++pastEnd_;
+    return -1;
+  }
+
+  bool limited_ = false;
+  uint32_t remaining_ = 0;
+  int32_t pastEnd_ = 0;
+};
+
+// Input over a block of memory (not owned).
+class Jbig2MemoryInput : public Jbig2Input {
+ public:
+  Jbig2MemoryInput(const uint8_t* data, uint32_t length) : data_(data), end_(data + length) {}
+
+ protected:
+  int Fetch() override { return data_ < end_ ? *data_++ : -1; }
+
+ private:
+  const uint8_t* data_;
+  const uint8_t* end_;
+};

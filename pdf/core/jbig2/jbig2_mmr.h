@@ -1,0 +1,54 @@
+#pragma once
+// The MMR code reader (ITU-T T.6 mode codes, T.4 run codes) of JBIG2 generic
+// regions. It reads the input bit by bit, fetching a byte only when a code
+// needs its bits, so that the count of bytes read is exact.
+#include <cstdint>
+
+class Jbig2Input;
+
+enum Jbig2MmrMode : int32_t {
+  kJbig2MmrNoMatch = -1,
+  kJbig2MmrPass = 0,
+  kJbig2MmrHorizontal = 1,
+  kJbig2MmrVertical0 = 2,
+  kJbig2MmrVerticalRight1 = 3,
+  kJbig2MmrVerticalRight2 = 4,
+  kJbig2MmrVerticalRight3 = 5,
+  kJbig2MmrVerticalLeft1 = 6,
+  kJbig2MmrVerticalLeft2 = 7,
+  kJbig2MmrVerticalLeft3 = 8,
+};
+
+class PdfJbig2MmrDecoder {
+ public:
+  void SetInput(Jbig2Input* input) { input_ = input; }
+  // Starts a new bitmap at the next byte boundary; bytes already fetched
+  // past it stay and count as read.
+  void Reset();
+  // One mode code, or kJbig2MmrNoMatch (nothing consumed then).
+  int32_t DecodeMode();
+  // One run code: a terminating length (0-63) or a make-up length (64 and
+  // more); a code that matches nothing consumes one bit and gives 1.
+  int32_t DecodeWhiteCode() { return DecodeRun(false); }
+  int32_t DecodeBlackCode() { return DecodeRun(true); }
+  // A whole run: make-up codes up to and including a terminating one.
+  int32_t DecodeWhiteRun() { return DecodeWholeRun(false); }
+  int32_t DecodeBlackRun() { return DecodeWholeRun(true); }
+  // Consumes an end-of-block code (two EOL codes) when one follows.
+  void SkipEndOfBlock();
+  // Reads and drops bytes until count bytes were read since Reset.
+  void SkipToByteCount(uint64_t count);
+  // Bytes taken from the input since Reset.
+  uint32_t BytesRead() const { return bytesRead_; }
+
+ private:
+  uint32_t Peek(int32_t n);
+  void Consume(int32_t n) { bits_ -= n; }
+  int32_t DecodeRun(bool black);
+  int32_t DecodeWholeRun(bool black);
+
+  Jbig2Input* input_ = nullptr;
+  uint64_t buffer_ = 0;
+  int32_t bits_ = 0;
+  uint32_t bytesRead_ = 0;
+};
