@@ -116,7 +116,9 @@ TEST(Jbig2Arith, IntegerBitsAsTheStandardLaysThemOut) {
     ASSERT_TRUE(stats.Reset(9));
     int32_t v = 0;
     EXPECT_EQ(f.decoder.DecodeInt(&stats, &v), c.ok);
-    if (c.ok) EXPECT_EQ(v, c.value);
+    if (c.ok) {
+      EXPECT_EQ(v, c.value);
+    }
   }
 }
 
