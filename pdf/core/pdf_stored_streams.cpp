@@ -114,8 +114,14 @@ void PdfFileStream::ShiftStart(int32_t delta) {
 
 // --- memory stream ------------------------------------------------------
 
-PdfMemoryStream::PdfMemoryStream(const uint8_t* data, uint32_t length, PdfObject* dict)
-    : PdfStoredStream(dict), base_(data), data_(data), end_(data + length), read_(data) {}
+PdfMemoryStream::PdfMemoryStream(const uint8_t* block, const uint8_t* data, uint32_t length,
+                                 uint32_t origin, PdfObject* dict)
+    : PdfStoredStream(dict),
+      block_(block),
+      data_(data),
+      end_(data + length),
+      read_(data),
+      origin_(origin) {}
 
 void PdfMemoryStream::Destroy(int32_t flags) {
   MemFree(owned_);
@@ -129,28 +135,32 @@ void PdfMemoryStream::Reset() {
 }
 
 void PdfMemoryStream::Seek(int32_t position, int32_t direction) {
-  uint32_t length = Length();
-  uint32_t offset = position < 0 ? 0 : uint32_t(position);
-  if (direction >= 0)
-    read_ = offset > length ? end_ : data_ + offset;
-  else
-    read_ = offset > length ? data_ : end_ - offset;
+  int64_t length = Length();
+  if (direction >= 0) {
+    int64_t local = int64_t(position) - origin_;
+    read_ = local > length ? end_ : data_ + (local < 0 ? 0 : local);
+  } else {
+    int64_t back = position < 0 ? 0 : position;
+    read_ = back > length ? data_ : end_ - back;
+  }
 }
 
 PdfStoredStream* PdfMemoryStream::OpenRange(uint32_t start, bool limited, uint32_t length,
                                             PdfObject* dict) {
   uint32_t total = Length();
-  if (start > total) start = total;
-  uint32_t n = limited && uint64_t(start) + length <= total ? length : total - start;
-  return PdfNew<PdfMemoryStream>(data_ + start, n, dict);
+  uint32_t local = start > origin_ ? start - origin_ : 0;
+  if (local > total) local = total;
+  uint32_t n = limited && uint64_t(local) + length <= total ? length : total - local;
+  return PdfNew<PdfMemoryStream>(block_, data_ + local, n, origin_ + local, dict);
 }
 
 void PdfMemoryStream::ShiftStart(int32_t delta) {
-  int64_t offset = (data_ - base_) + int64_t(delta);
-  int64_t limit = end_ - base_;
+  int64_t offset = (data_ - block_) + int64_t(delta);
+  int64_t limit = end_ - block_;
   if (offset < 0) offset = 0;
   if (offset > limit) offset = limit;
-  data_ = base_ + offset;
+  origin_ = uint32_t(int64_t(origin_) + (offset - (data_ - block_)));
+  data_ = block_ + offset;
   read_ = data_;
 }
 
@@ -165,7 +175,7 @@ bool PdfMemoryStream::SetDecryption(const uint8_t* fileKey, int32_t keyLength, i
   int64_t readOffset = read_ - data_;
   MemFree(owned_);
   owned_ = copy;
-  base_ = data_ = copy;
+  block_ = data_ = copy;
   end_ = copy + n;
   read_ = copy + readOffset;
   return true;

@@ -45,20 +45,26 @@ class PdfFileStream : public PdfStoredStream {
   bool ended_ = false;
 };
 
+// Positions (Tell, Seek, OpenRange) count from the start of the block the
+// document was given in, as file positions do, so that a stream opened over
+// part of the block reports the same positions as the whole.
 class PdfMemoryStream : public PdfStoredStream {
  public:
   // The data is not owned (until a decryption replaces it with a copy).
-  PdfMemoryStream(const uint8_t* data, uint32_t length, PdfObject* dict);
+  PdfMemoryStream(const uint8_t* data, uint32_t length, PdfObject* dict)
+      : PdfMemoryStream(data, data, length, 0, dict) {}
+  PdfMemoryStream(const uint8_t* block, const uint8_t* data, uint32_t length, uint32_t origin,
+                  PdfObject* dict);
   void Destroy(int32_t flags) override;
   PdfStreamKind Kind() override { return PdfStreamKind::Other; }
   void Reset() override;
   int32_t ReadByte() override { return read_ < end_ ? *read_++ : -1; }
   int32_t PeekByte() override { return read_ < end_ ? *read_ : -1; }
-  int32_t Tell() override { return int32_t(read_ - data_); }
+  int32_t Tell() override { return int32_t(origin_ + uint32_t(read_ - data_)); }
   void Seek(int32_t position, int32_t direction) override;
   PdfStoredStream* OpenRange(uint32_t start, bool limited, uint32_t length,
                              PdfObject* dict) override;
-  uint32_t StartOffset() override { return 0; }
+  uint32_t StartOffset() override { return origin_; }
   void ShiftStart(int32_t delta) override;
   // Decrypts the whole block into a copy of its own.
   bool SetDecryption(const uint8_t* fileKey, int32_t keyLength, int32_t number,
@@ -68,10 +74,11 @@ class PdfMemoryStream : public PdfStoredStream {
   uint32_t Length() const { return uint32_t(end_ - data_); }
 
  private:
-  const uint8_t* base_;  // first byte of the block, for keeping ShiftStart inside it
+  const uint8_t* block_;  // first byte of the block, for keeping ShiftStart inside it
   const uint8_t* data_;
   const uint8_t* end_;
   const uint8_t* read_;
+  uint32_t origin_;  // position of data_
   uint8_t* owned_ = nullptr;
 };
 

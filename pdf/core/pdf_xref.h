@@ -19,11 +19,10 @@ constexpr int32_t kPdfXrefEntryUnset = -1;
 // Error codes of a document (also PdfDocument::error).
 enum PdfDocumentError : int32_t {
   kPdfErrorNone = 0,
-  kPdfErrorOutOfMemory = 1,
-  kPdfErrorOpenFailed = 2,
-  kPdfErrorDamaged = 3,
-  kPdfErrorEncrypted = 4,
-  kPdfErrorHeader = 5,
+  kPdfErrorOpen = 1,     // the file could not be opened, or the heap refused the entries
+  kPdfErrorCatalog = 2,  // the catalog or page tree could not be read
+  kPdfErrorDamaged = 3,  // damaged beyond reconstruction
+  kPdfErrorEncrypted = 4,  // encryption other than the supported standard handler
   kPdfErrorPassword = 6,
 };
 
@@ -37,6 +36,7 @@ struct PdfXrefTable {
   int32_t error;
   PdfObject trailer;
   int32_t lastSectionOffset;
+  int32_t trailerSize;  // "Size" of the newest trailer
   uint32_t* streamEnds;  // absolute positions of "endstream" lines (reconstruction)
   int32_t streamEndCount;
   int32_t streamEndCapacity;

@@ -16,6 +16,7 @@ void TnTerminate() {
   g_OpenPhase = kOpenPhaseEnded;
   g_OpenResult = kStatusOutOfMemory;
   g_EngineStatus = kStatusOutOfMemory;
+  g_EngineResultStatus = kStatusOutOfMemory;
   Scheduler* s = &g_Scheduler;
   if (!s->ready) {
     g_OutOfMemoryPending = 0;

@@ -8,6 +8,8 @@
 #include "runtime/state/runtime_hooks.h"
 
 int32_t g_EngineStatus = 0;
+int32_t g_EngineResultStatus = 0;
+OpenMemoryImage g_OpenMemoryImage = {kOpenSourceFile, nullptr, 0};
 int32_t g_OpenResult = 0;
 int32_t g_OpenPhase = 0;  // the engine's initialisation sets kOpenPhaseIdle
 uint8_t g_OutOfMemoryPending = 0;

@@ -23,6 +23,7 @@ enum : int32_t {
 };
 
 extern int32_t g_EngineStatus;       // program-wide status word
+extern int32_t g_EngineResultStatus; // the result status word beside it (-1 after TnTerminate)
 extern int32_t g_OpenResult;         // the open's copy of the status word
 extern int32_t g_OpenPhase;          // kOpenPhase*
 extern uint8_t g_OutOfMemoryPending; // set by TnTerminate, acted on by the tick
@@ -32,6 +33,18 @@ extern uint8_t g_TempFolderFlag;     // outcome of the last make/remove of the t
 extern int32_t g_DecodePercent;      // row-reduction percentage for decoders called with 0 (80)
 extern EngineFile* g_CurrentImageFile;       // file a picture decoder has open
 extern FontEngineHolder* g_FontEngineHolder; // the program-wide text engine holder
+
+// The open request's source: a document given as bytes in memory (kind
+// kOpenSourceMemoryImage) is read from there instead of from its path. The
+// bytes stay the opener's.
+constexpr uint16_t kOpenSourceFile = 0;
+constexpr uint16_t kOpenSourceMemoryImage = 1;
+struct OpenMemoryImage {
+  uint16_t kind;
+  const uint8_t* data;
+  uint32_t size;
+};
+extern OpenMemoryImage g_OpenMemoryImage;
 
 // Loading progress: steps taken and steps shown.
 struct ProgressCounters {
