@@ -29,7 +29,8 @@ function(pl_test_program target)
   target_compile_definitions(${target} PRIVATE
       PL_CORPUS_DIR="${PL_CORPUS_DIR}"
       PL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-      PL_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+      PL_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+      PL_UI_FONT_PATH="${CMAKE_BINARY_DIR}/bin/OVGD.ttf")
   gtest_discover_tests(${target} TEST_PREFIX "${arg_PREFIX}" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 

@@ -12,6 +12,7 @@
 #include "engine/worker/jobs.h"
 #include "engine/worker/worker_loop.h"
 #include "graphics/text/cp949.h"
+#include "graphics/text/font_engine_holder.h"
 #include "runtime/memory/heap.h"
 #include "runtime/memory/heap_control.h"
 #include "runtime/memory/scheduler.h"
@@ -26,11 +27,15 @@ namespace {
 constexpr int32_t kMinHeapSize = 1048576;
 constexpr int32_t kEngineDpi = 96;
 
-// The glyph font engine holder is made here once the font engine is part of
-// the build (FontEngineGet into g_FontEngineHolder; 0 when it cannot be had).
-int CreateFontEngineHolder() { return 1; }
-// ...and freed here (FontEngineFree on g_FontEngineHolder, then cleared).
-void FreeFontEngineHolder() { g_FontEngineHolder = nullptr; }
+// The UI text engine with the UI font; 0 when no font could be opened.
+int CreateFontEngineHolder() {
+  g_FontEngineHolder = FontEngineGet();
+  return g_FontEngineHolder != nullptr;
+}
+void FreeFontEngineHolder() {
+  FontEngineFree(g_FontEngineHolder);
+  g_FontEngineHolder = nullptr;
+}
 
 // Only a folder the engine made is removed (asking for its path makes it).
 void RemoveTempFolder() {

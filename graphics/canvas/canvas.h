@@ -20,6 +20,8 @@
 #include "runtime/base/geometry.h"
 
 class PtrArray;
+class ByteBuffer;
+struct EngineString;
 
 // Raster operation code that XORs; every other code copies.
 constexpr int32_t kRasterXor = 7;
@@ -306,6 +308,33 @@ class Canvas : public CanvasBase {
   void FillEllipseSpans(int32_t left, int32_t top, int32_t right, int32_t bottom);
   void FillChordSpans(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t start,
                       int32_t end);
+
+  // ---- text (through the program-wide font engine holder) ----
+  // Sets size (scaled by the text scale), weight, slant and angle on the
+  // engine and records all six.
+  void SelectFont(int32_t size, uint8_t bold, uint8_t underline, uint8_t strikeOut, uint8_t italic,
+                  uint16_t angle);
+  // The previous recorded angle (0 and nothing done when both are 0).
+  int32_t SetTextAngle(uint16_t angle);
+  // The previous size.
+  int32_t SetFontSize(int32_t size, uint16_t scale);
+  int32_t GetFontSize() const { return fontSize & 0xFFFF; }
+  int32_t GetTextAscent();
+  int32_t GetTextDescent();
+  // The font size for codes with bit 7 set, else the engine width.
+  int32_t GetCodeWidth(uint16_t code);
+  // The font size for units at or above U+8000, else the engine width.
+  int32_t GetCharWidth(const uint16_t* unit);
+  int32_t GetCharWidthExact(const uint16_t* unit);
+  int32_t GetTextWidth(const EngineString* text);
+  int32_t GetTextWidthExact(const EngineString* text);
+  int32_t GetRangeWidth(const ByteBuffer* units, int32_t first, int32_t count);
+  // Both return the previous engine colour packed 0x00BBGGRR.
+  uint32_t SetTextColorRgb(uint8_t r, uint8_t g, uint8_t b);
+  uint32_t SetTextColor(uint32_t packed);
+  // Draws the string with the top of its em box at y, then its underline
+  // and strike-out lines, extraWidth longer than the text.
+  void DrawTextSimple(const EngineString* text, int32_t x, int32_t y, int32_t extraWidth);
 
   // Dash state, built from the pen when it is selected.
   int32_t dashIndex = 0;

@@ -1,0 +1,151 @@
+#include "fonts/outline/auto_hint.h"
+
+#include <cstring>
+
+#include "fonts/engine/fixed_math.h"
+#include "fonts/engine/glyph_engine.h"
+#include "fonts/engine/strike.h"
+
+namespace {
+
+AutoHintModule g_Module;
+
+struct CodeRange {
+  uint32_t first, last;
+};
+constexpr CodeRange kLatinRanges[] = {{0x0020, 0x007F}, {0x00A0, 0x00FF}, {0x0100, 0x2FFF}};
+constexpr CodeRange kCjkRanges[] = {
+    {0x2E80, 0x2EFF}, {0x2F00, 0x2FDF}, {0x3000, 0x303F}, {0x3040, 0x309F}, {0x30A0, 0x30FF},
+    {0x3100, 0x312F}, {0x3130, 0x318F}, {0x31A0, 0x31BF}, {0x31C0, 0x31EF}, {0x31F0, 0x31FF},
+    {0x3200, 0x32FF}, {0x3300, 0x33FF}, {0x3400, 0x4DBF}, {0x4DC0, 0x4DFF}, {0x4E00, 0x9FFF},
+    {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0x20000, 0x2A6DF}, {0x2F800, 0x2FA1F}};
+
+void MarkRange(uint8_t* map, CodeRange r, uint8_t script) {
+  // Ranges above the map (U+20000 and up) mark nothing.
+  for (uint32_t c = r.first; c <= r.last && c < uint32_t(kScriptMapSize); ++c) map[c] = script;
+}
+
+int32_t RoundUp4(int64_t v) { return int32_t((v + 3) & ~int64_t(3)); }
+
+}  // namespace
+
+int32_t AutoHintMemorySize(const GlyphEngine* e) {
+  int64_t P = (int64_t(e->header.maxPoints) + 7) & ~int64_t(3);
+  int64_t C = (int64_t(e->header.maxContours) + 3) & ~int64_t(1);
+  int64_t L = e->header.levelCount ? e->header.levelCount : 1;
+  int64_t I = RoundUp4(e->header.levelDataSize < 0 ? 0 : e->header.levelDataSize);
+  int64_t a = RoundUp4(17 * P + 2 * C), b = RoundUp4(9 * P + 2 * C + 32 * L + 131584);
+  int64_t size = (a > b ? a : b) + RoundUp4((I + 20) * L + 8 * P + 72540) + 192 * P;
+  return size > 0x7FFFFFF0 ? 0x7FFFFFF0 : int32_t(size);
+}
+
+void AutoHintAttach(GlyphEngineContext* c, uint8_t* scriptMap, bool fresh) {
+  if (!scriptMap) {
+    c->autoHint = nullptr;
+    g_Module.scriptMap = nullptr;
+    return;
+  }
+  c->autoHint = &g_Module;
+  bool rebuild = fresh || g_Module.scriptMap != scriptMap;
+  g_Module.scriptMap = scriptMap;
+  if (rebuild) AutoHintBuildScriptMap(&g_Module);
+}
+
+void AutoHintModuleReset(AutoHintModule* m) {
+  std::memset(m->metricsValid, 0, sizeof m->metricsValid);
+  m->cacheXSize = m->cacheYSize = 0;
+  m->currentScript = kScriptDummy;
+  m->busy = 0;
+  m->obliquePending = m->rotationPending = 0;
+}
+
+void AutoHintBuildScriptMap(AutoHintModule* m) {
+  AutoHintModuleReset(m);
+  m->face = nullptr;
+  m->xPixels = m->yPixels = 0;
+  if (!m->scriptMap) return;
+  std::memset(m->scriptMap, kScriptLatin, kScriptMapSize);
+  for (CodeRange r : kLatinRanges) MarkRange(m->scriptMap, r, kScriptLatin);
+  for (CodeRange r : kCjkRanges) MarkRange(m->scriptMap, r, kScriptCjk);
+}
+
+uint8_t AutoHintScriptOf(const AutoHintModule* m, uint32_t code) {
+  if (!m || !m->scriptMap || code >= uint32_t(kScriptMapSize)) return kScriptLatin;
+  return m->scriptMap[code];
+}
+
+int AutoHintSelectScript(GlyphEngine* e, uint16_t code) {
+  GlyphEngineContext* c = e->context;
+  AutoHintModule* m = c->autoHint;
+  if (!m || m->busy) return 3;
+  int32_t mode = e->hintingMode;
+  bool hint = false;
+  if (mode == kHintAutomatic) {
+    int32_t lo = e->autoHintMax ? e->autoHintMin : 1, hi = e->autoHintMax ? e->autoHintMax : 20;
+    hint = (e->ySize >= lo && e->ySize <= hi) || e->ySize < 9;
+    c->hintingMode = hint ? kHintAuto : kHintOff;
+  } else {
+    hint = mode == kHintAuto;
+    c->hintingMode = mode;
+  }
+  if (!hint) {
+    AutoHintModuleReset(m);
+    return 3;
+  }
+  // Grid fitting by the auto-hinter (segments, edges, blue zones) joins
+  // here; until then a hinted mode measures nothing and loads as unhinted.
+  if (e->xSize != m->cacheXSize || e->ySize != m->cacheYSize) AutoHintModuleReset(m);
+  m->cacheXSize = e->xSize;
+  m->cacheYSize = e->ySize;
+  m->currentScript = AutoHintScriptOf(m, code);
+  return 3;
+}
+
+int32_t AutoHintScale(int32_t pixels, int32_t unitsPerEm) {
+  if (unitsPerEm <= 0) return 0x7FFFFFFF;
+  int64_t v = (int64_t(pixels) * (int64_t(1) << 22) + unitsPerEm / 2) / unitsPerEm;
+  return v > 0x7FFFFFFF ? 0x7FFFFFFF : int32_t(v);
+}
+
+void AutoHintSetFont(GlyphEngine* e, FontStream* font) {
+  GlyphEngineContext* c = e->context;
+  AutoHintModule* m = c->autoHint;
+  bool changed = !m || m->face != font;
+  if (m && changed) {
+    m->face = font;
+    m->faceUnitsPerEm = c->unitsPerEm;
+    m->xPixels = m->yPixels = 0;
+  }
+  bool sizeChanged = !m || m->xPixels != e->xSize || m->yPixels != e->ySize || !c->size.computed;
+  if (!sizeChanged && !changed) return;
+  if (m) {
+    m->xPixels = e->xSize;
+    m->yPixels = e->ySize;
+  }
+  if (HeaderIsTrueType(e->header) && !(m && m->busy)) StrikeSelect(e, font);
+}
+
+void AutoHintSlotTransform(GlyphEngine* e) {
+  GlyphEngineContext* c = e->context;
+  int32_t n = c->totalPoints;
+  FT_Vector* p = c->renderPoints;
+  if (c->italicEffect) {
+    for (int32_t i = 0; i < n; ++i) p[i].x += (p[i].y * 13) >> 6;
+    c->italicEffect = 0;
+  }
+  int32_t a = c->angle;
+  if (a == 0) return;
+  int32_t sine, cosine;
+  SinCosDegrees(a, &sine, &cosine);
+  for (int32_t i = 0; i < n; ++i) {
+    FT_Pos x = p[i].x, y = p[i].y;
+    switch (a) {
+      case 90: p[i].x = y; p[i].y = -x; break;
+      case 180: p[i].x = -x; p[i].y = -y; break;
+      case 270: p[i].x = -y; p[i].y = x; break;
+      default:
+        p[i].x = FT_Pos((int64_t(cosine) * x - int64_t(sine) * y) >> 12);
+        p[i].y = FT_Pos((int64_t(sine) * x + int64_t(cosine) * y) >> 12);
+    }
+  }
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The auto-hinter's module: script map, face and size binding, the per-glyph
+// script choice and the slot transform before rasterizing. Its measuring and
+// grid fitting run only in auto-hint modes 0 (by size) and 3, which the
+// engine's interface never leaves in place after a font is opened.
+#include <cstdint>
+
+struct GlyphEngine;
+struct GlyphEngineContext;
+struct FontStream;
+
+constexpr int32_t kScriptMapSize = 65536;
+
+enum : uint8_t { kScriptDummy = 0, kScriptLatin = 1, kScriptCjk = 2 };
+// Context hint modes.
+enum : int32_t { kHintAutomatic = 0, kHintNone = 1, kHintOff = 2, kHintAuto = 3 };
+
+struct AutoHintModule {
+  uint8_t* scriptMap;        // one script id per code point U+0000..U+FFFF
+  const FontStream* face;    // the font bound by AutoHintSetFont
+  int32_t faceUnitsPerEm;
+  int32_t xPixels;           // pixel sizes of the bound size (0 = unset)
+  int32_t yPixels;
+  int32_t cacheXSize;        // sizes the metrics cache is valid for
+  int32_t cacheYSize;
+  uint8_t metricsValid[3];   // per script
+  int32_t currentScript;
+  int32_t busy;
+  int32_t loadFlags;
+  int32_t obliquePending;
+  int32_t rotationPending;
+};
+
+// Bytes of the auto-hinter memory for the instance's maxima.
+int32_t AutoHintMemorySize(const GlyphEngine* engine);
+// Binds the module to a (new) work area; a fresh one gets its script map.
+void AutoHintAttach(GlyphEngineContext* context, uint8_t* scriptMap, bool fresh);
+void AutoHintBuildScriptMap(AutoHintModule* module);
+void AutoHintModuleReset(AutoHintModule* module);
+// The script of a code point (latin without a map).
+uint8_t AutoHintScriptOf(const AutoHintModule* module, uint32_t code);
+// Before a character's glyph is loaded: sets the context's hint mode and
+// resets the module when the glyph is not hinted. Returns 3, or 0 when the
+// character cannot be looked up while metrics are measured.
+int AutoHintSelectScript(GlyphEngine* engine, uint16_t code);
+// Binds the current font and pixel size; for TrueType chooses the strike.
+void AutoHintSetFont(GlyphEngine* engine, FontStream* font);
+// 16.16 scale of pixels for units per em, as the auto-hinter's size has it.
+int32_t AutoHintScale(int32_t pixels, int32_t unitsPerEm);
+// Slant (13/64) and rotation of the render outline before rasterizing.
+void AutoHintSlotTransform(GlyphEngine* engine);

@@ -1,0 +1,133 @@
+// Glyph runs of the font engine holder drawn into 16-bit 5-6-5 targets.
+#include <cstring>
+
+#include "fonts/engine/glyph_engine.h"
+#include "graphics/bitmap/dib_image.h"
+#include "graphics/canvas/canvas.h"
+#include "graphics/text/font_engine_holder.h"
+#include "runtime/text/engine_string.h"
+
+namespace {
+
+constexpr uint16_t kSpace = 0x0020;
+constexpr uint16_t kVerticalTab = 0x000B;
+constexpr uint8_t kSecondColourCoverage = 65;
+
+struct Channels {
+  int32_t r, g, b;  // 8-bit, the pixel's bits at the top
+};
+
+Channels FromPixel(uint16_t p) {
+  return {int32_t((p & 0x001F) << 3), int32_t(((p >> 5) & 0x3F) << 2), int32_t(((p >> 11) & 0x1F) << 3)};
+}
+Channels FromPacked(uint32_t c) { return {int32_t(c & 0xFF), int32_t((c >> 8) & 0xFF), int32_t((c >> 16) & 0xFF)}; }
+uint16_t ToPixel(Channels c) {
+  return uint16_t(((c.b & 0xF8) << 8) | ((c.g & 0xFC) << 3) | ((c.r & 0xF8) >> 3));
+}
+int32_t Mix(int32_t base, int32_t colour, int32_t v) { return base + (((colour - base) * v) >> 6); }
+
+int DrawGlyphRun(FontEngineHolder* h, DibImage* target, int32_t x, int32_t y, const uint16_t* text,
+                 int32_t n, TextClipBox clip) {
+  GlyphEngine* e = h->engine;
+  int32_t tw = target->biWidth;
+  if (clip.x + clip.width > tw) clip.width = tw - clip.x;
+  int32_t penX = x;
+  for (int32_t i = 0; i < n && text[i]; ++i) {
+    uint16_t u = text[i];
+    GlyphRecord* g = GlyphEngineGetGlyph(e, u);
+    if (!g) g = GlyphEngineGetGlyph(e, kMissingGlyphCode);
+    if (!g) continue;
+    if (g->kind == kGlyphBlank && u != kSpace && u != kVerticalTab) {
+      g = GlyphEngineGetGlyph(e, kMissingGlyphCode);
+      if (!g) continue;
+    }
+    if (g->kind != kGlyphBlank && g->image) {
+      int32_t top = y + g->reference - g->bottom - g->height;
+      int32_t left = penX + g->left;
+      if (top + g->height <= clip.y || top >= clip.y + clip.height || left >= clip.x + clip.width) break;
+      if (left + g->width > clip.x)
+        FontEngineBlendGlyph(target, g, left, top, clip, e->textColor, uint32_t(e->renderParam1));
+    }
+    penX += g->xStep;
+  }
+  GlyphEngineSetSubpixel(e, 0);
+  return 0;
+}
+
+}  // namespace
+
+int32_t FontEngineTextLength(const uint16_t* text) {
+  int32_t n = 0;
+  while (text[n]) ++n;
+  return n;
+}
+
+void FontEngineBlendGlyph(DibImage* target, const GlyphRecord* g, int32_t left, int32_t top,
+                          const TextClipBox& clip, uint32_t colour, uint32_t second) {
+  int32_t stride = DibRowStride(target);
+  uint8_t* bits = DibBits(target);
+  if (!bits || target->biBitCount != 16) return;
+  Channels c = FromPacked(colour);
+  uint16_t exact = ToPixel(c), secondPixel = ToPixel(FromPacked(second));
+  int32_t bytesPerPixel = g->kind == kGlyphCoverageX3 ? 3 : 1;
+  int32_t rowFrom = clip.y > top ? clip.y - top : 0;
+  int32_t rowTo = g->height;
+  if (top + rowTo > clip.y + clip.height) rowTo = clip.y + clip.height - top;
+  int32_t colFrom = clip.x > left ? clip.x - left : 0;
+  int32_t colTo = g->width;
+  if (left + colTo > clip.x + clip.width) colTo = clip.x + clip.width - left;
+  for (int32_t j = rowFrom; j < rowTo; ++j) {
+    const uint8_t* src = g->image + (g->height - 1 - j) * g->pitch;
+    auto* dst = reinterpret_cast<uint16_t*>(bits + (top + j) * stride) + left;
+    for (int32_t i = colFrom; i < colTo; ++i) {
+      if (bytesPerPixel == 3) {
+        const uint8_t* v = src + 3 * i;
+        if (!v[0] && !v[1] && !v[2]) continue;
+        Channels b = FromPixel(dst[i]);
+        dst[i] = ToPixel({Mix(b.r, c.r, v[0]), Mix(b.g, c.g, v[1]), Mix(b.b, c.b, v[2])});
+        continue;
+      }
+      uint8_t v = src[i];
+      if (v == 0) continue;
+      if (v == kFullCoverage) {
+        dst[i] = exact;
+      } else if (v == kSecondColourCoverage) {
+        dst[i] = secondPixel;
+      } else {
+        Channels b = FromPixel(dst[i]);
+        dst[i] = ToPixel({Mix(b.r, c.r, v), Mix(b.g, c.g, v), Mix(b.b, c.b, v)});
+      }
+    }
+  }
+}
+
+int FontEngineDrawText(FontEngineHolder* h, DibImage* target, int32_t x, int32_t y, const uint16_t* text,
+                       int32_t n, const TextClipBox* clip) {
+  if (!text || !h || !h->engine) return -1;
+  if (n == -1) n = FontEngineTextLength(text);
+  if (n <= 0) return 0;
+  if (!target) return -1;
+  int32_t tw = target->biWidth, th = target->biHeight;
+  TextClipBox box = clip ? *clip : TextClipBox{0, 0, tw, th};
+  if (box.x < 0) {
+    box.width += box.x;
+    box.x = 0;
+  }
+  if (box.x >= tw || box.width <= 0) return -1;
+  if (box.y < 0) {
+    box.height += box.y;
+    box.y = 0;
+  }
+  if (box.y >= th || box.height <= 0) return -1;
+  if (box.width > tw - box.x) box.width = tw - box.x;
+  if (box.height > th - box.y) box.height = th - box.y;
+  return DrawGlyphRun(h, target, x, y, text, n, box);
+}
+
+void FontEngineDrawString(FontEngineHolder* h, Canvas* canvas, int32_t x, int32_t y, const EngineString* text,
+                          int32_t n) {
+  if (n == 0 || !text || !text->header || !canvas || !canvas->target) return;
+  int32_t length = StrLength(text);
+  if (n < 0 || n > length) n = length;
+  FontEngineDrawText(h, canvas->target, x, y, StrData(text), n, nullptr);
+}

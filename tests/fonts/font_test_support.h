@@ -1,0 +1,64 @@
+#pragma once
+// An engine heap, the glyph engine's globals and one instance, for the font
+// tests; and the Debian font files they read.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "fonts/engine/glyph_engine.h"
+#include "support/engine_heap_scope.h"
+
+inline const char* kNanumGothic = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
+inline const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+inline const char* kZenHei = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
+
+inline bool FileExists(const char* path) {
+  FILE* f = std::fopen(path, "rb");
+  if (f) std::fclose(f);
+  return f != nullptr;
+}
+
+inline std::vector<uint8_t> ReadFileBytes(const char* path) {
+  std::vector<uint8_t> out;
+  FILE* f = std::fopen(path, "rb");
+  if (!f) return out;
+  uint8_t buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+  std::fclose(f);
+  return out;
+}
+
+#define REQUIRE_FONT(path) \
+  if (!FileExists(path)) GTEST_SKIP() << "font " << (path) << " is not installed"
+
+class GlyphEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GlyphEngineInitGlobals();
+    engine_ = GlyphEngineCreate(nullptr);
+    ASSERT_NE(engine_, nullptr);
+  }
+  void TearDown() override {
+    GlyphEngineDestroy(engine_);
+    GlyphEngineReleaseGlobals();
+  }
+  bool Open(const char* path) { return GlyphEngineOpenFont(engine_, path) == 1; }
+  // Width of a UTF-16 text.
+  int32_t Width(std::u16string text) {
+    int32_t w = -1;
+    GlyphEngineTextWidth(engine_, &w, nullptr, int32_t(text.size()),
+                         reinterpret_cast<const uint16_t*>(text.c_str()));
+    return w;
+  }
+  static int32_t MaxCoverage(const GlyphRecord* g) {
+    int32_t m = 0;
+    for (int32_t i = 0; i < g->length; ++i) m = g->image[i] > m ? g->image[i] : m;
+    return m;
+  }
+
+  EngineHeapScope heap_;
+  GlyphEngine* engine_ = nullptr;
+};

@@ -1,0 +1,214 @@
+// Canvas text through the program-wide font engine holder with the UI font.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "canvas_test_support.h"
+#include "fonts/engine/glyph_engine.h"
+#include "graphics/bitmap/dib_png.h"
+#include "graphics/text/font_engine_holder.h"
+#include "runtime/state/engine_state.h"
+#include "runtime/text/engine_string.h"
+#include "support/ui_font_finder.h"
+
+namespace {
+
+constexpr uint16_t kGreen = 0x07E0;
+
+struct Text {
+  explicit Text(const std::u16string& s) {
+    StrFromUnits(&str, reinterpret_cast<const uint16_t*>(s.data()), uint32_t(s.size()));
+  }
+  ~Text() { StrRelease(&str); }
+  EngineString str{};
+};
+
+class CanvasTextTest : public CanvasTest {
+ protected:
+  void SetUp() override {
+    g_RuntimeHooks.uiFontFinder = TestUiFontFile;
+    if (!FileExistsHere(TestUiFontFile())) GTEST_SKIP() << "no UI font beside the tests";
+    g_FontEngineHolder = FontEngineGet();
+    ASSERT_NE(g_FontEngineHolder, nullptr);
+    Open(120, 40);
+  }
+  void TearDown() override {
+    if (g_FontEngineHolder) FontEngineFree(g_FontEngineHolder);
+    g_FontEngineHolder = nullptr;
+    g_RuntimeHooks.uiFontFinder = nullptr;
+    CanvasTest::TearDown();
+  }
+  static bool FileExistsHere(const char* path) {
+    FILE* f = std::fopen(path, "rb");
+    if (f) std::fclose(f);
+    return f != nullptr;
+  }
+  GlyphEngine* engine() { return g_FontEngineHolder->engine; }
+  // Columns that hold a non-white pixel.
+  int32_t RightmostInk() {
+    int32_t right = -1;
+    for (int32_t y = 0; y < dib()->biHeight; ++y)
+      for (int32_t x = 0; x < dib()->biWidth; ++x)
+        if (At(x, y) != kWhite && x > right) right = x;
+    return right;
+  }
+};
+
+TEST_F(CanvasTextTest, FullCoverageWritesTheExactColourAndHalfBlendsHalfWay) {
+  canvas_.SelectFont(20, 0, 0, 0, 0, 0);
+  canvas_.SetTextColorRgb(0, 255, 0);
+  Text t(u"I");
+  canvas_.DrawTextSimple(&t.str, 10, 5, 0);
+  int32_t exact = 0;
+  for (int32_t y = 0; y < 40; ++y)
+    for (int32_t x = 0; x < 120; ++x) exact += At(x, y) == kGreen;
+  EXPECT_GT(exact, 10);
+
+  // The blend of one pixel: coverage 32 lands half-way per channel.
+  GlyphRecord g{};
+  uint8_t image[4] = {32, 64, 65, 0};
+  g.image = image;
+  g.width = 4;
+  g.height = 1;
+  g.pitch = 4;
+  g.kind = kGlyphCoverage;
+  for (int x = 0; x < 4; ++x) Put(x, 30, 0x0000);
+  FontEngineBlendGlyph(dib(), &g, 0, 30, TextClipBox{0, 0, 120, 40}, 0xFFFFFF, 0x0000FF);
+  EXPECT_EQ(At(0, 30), uint16_t((15 << 11) | (31 << 5) | 15));
+  EXPECT_EQ(At(1, 30), kWhite);
+  EXPECT_EQ(At(2, 30), kRed);
+  EXPECT_EQ(At(3, 30), 0x0000);
+}
+
+TEST_F(CanvasTextTest, MissingAndBlankGlyphsDrawTheWhiteSquare) {
+  canvas_.SelectFont(16, 0, 0, 0, 0, 0);
+  uint16_t square = kMissingGlyphCode;
+  int32_t squareWidth = canvas_.GetCharWidthExact(&square);
+  ASSERT_GT(squareWidth, 0);
+  uint16_t unmapped = 0xE000;
+  EXPECT_EQ(canvas_.GetCharWidthExact(&unmapped), squareWidth);
+
+  Text missing(u"\uE000");
+  canvas_.DrawTextSimple(&missing.str, 4, 4, 0);
+  std::vector<uint16_t> drawn(dib()->biWidth * dib()->biHeight);
+  for (int32_t y = 0; y < dib()->biHeight; ++y)
+    for (int32_t x = 0; x < dib()->biWidth; ++x) drawn[y * dib()->biWidth + x] = At(x, y);
+  DibFill(dib(), 0xFFFFFF, 255);
+  Text box(u"\u25A1");
+  canvas_.DrawTextSimple(&box.str, 4, 4, 0);
+  int32_t ink = 0;
+  for (int32_t y = 0; y < dib()->biHeight; ++y)
+    for (int32_t x = 0; x < dib()->biWidth; ++x) {
+      EXPECT_EQ(drawn[y * dib()->biWidth + x], At(x, y)) << x << "," << y;
+      ink += At(x, y) != kWhite;
+    }
+  EXPECT_GT(ink, 20);
+}
+
+TEST_F(CanvasTextTest, RunStopsAtTheRightEdge) {
+  canvas_.SelectFont(20, 0, 0, 0, 0, 0);
+  Text t(u"MMMMMMMMMMMMMMMMMMMM");
+  canvas_.DrawTextSimple(&t.str, 0, 5, 0);
+  int32_t right = RightmostInk();
+  EXPECT_GT(right, 60);
+  // Glyphs that would pass the edge are not drawn at all: the last column
+  // with ink ends a whole glyph before the edge or at it.
+  uint16_t m = 'M';
+  int32_t step = canvas_.GetCharWidthExact(&m);
+  EXPECT_LT(right, 120);
+  EXPECT_LE(120 - right, step + 2);
+  // A run that starts past the edge draws nothing.
+  DibFill(dib(), 0xFFFFFF, 255);
+  canvas_.DrawTextSimple(&t.str, 120, 5, 0);
+  EXPECT_EQ(Painted(), 0);
+}
+
+TEST_F(CanvasTextTest, UnderlineAndStrikeOutRows) {
+  canvas_.SelectFont(16, 0, 1, 1, 0, 0);
+  int32_t a = canvas_.GetTextAscent(), d = canvas_.GetTextDescent();
+  ASSERT_GT(a, 0);
+  ASSERT_GT(d, 0);
+  Text t(u"  ");  // spaces: only the lines have ink
+  canvas_.DrawTextSimple(&t.str, 2, 3, 10);
+  int32_t underline = 3 + a - 1, strike = (a + d) / 2 - d + 3 + 2;
+  for (int32_t y = 0; y < 40; ++y) {
+    bool inked = At(5, y) != kWhite;
+    EXPECT_EQ(inked, y == underline || y == strike) << "row " << y;
+  }
+}
+
+TEST_F(CanvasTextTest, MeasuringRules) {
+  canvas_.SelectFont(12, 0, 0, 0, 0, 0);
+  uint16_t hangul = 0xAC00, below = 0x7FFF;
+  EXPECT_EQ(canvas_.GetCharWidth(&hangul), 12);
+  EXPECT_EQ(canvas_.GetCharWidth(&below), canvas_.GetCharWidthExact(&below));
+  EXPECT_EQ(canvas_.GetCodeWidth(0x00E9), 12);
+  EXPECT_NE(canvas_.GetCharWidthExact(&hangul), 0);
+
+  // Scale 1500: scaled size 18, nominal 12.
+  canvas_.SetFontSize(12, 1500);
+  EXPECT_EQ(engine()->xSize, 18);
+  EXPECT_EQ(engine()->ySize, 12);
+
+  // Angles: 45 goes to the engine as 315; measuring happens unrotated.
+  canvas_.SetFontSize(12, 1000);
+  uint16_t a = 'A';
+  int32_t flat = canvas_.GetCharWidthExact(&a);
+  EXPECT_EQ(canvas_.SetTextAngle(45), 0);
+  EXPECT_EQ(engine()->angle, 315);
+  EXPECT_EQ(canvas_.GetCharWidthExact(&a), flat);
+  EXPECT_EQ(engine()->angle, 315);
+  EXPECT_EQ(canvas_.SetTextAngle(90), 45);
+  EXPECT_EQ(engine()->angle, 90);
+  canvas_.SetTextAngle(0);
+  EXPECT_EQ(canvas_.SetTextAngle(0), 0);
+
+  EXPECT_EQ(canvas_.SetTextColor(0x123456), 0u);
+  EXPECT_EQ(canvas_.SetTextColorRgb(1, 2, 3), 0x123456u);
+  EXPECT_EQ(canvas_.textColor, 0x030201u);
+}
+
+// Reads a PNG as 8-bit RGB.
+bool ReadRgb(const std::string& path, uint32_t* w, uint32_t* h, std::vector<uint8_t>* rgb) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  rgb->resize(PNG_IMAGE_SIZE(image));
+  bool ok = png_image_finish_read(&image, nullptr, rgb->data(), 0, nullptr) != 0;
+  *w = image.width;
+  *h = image.height;
+  return ok;
+}
+
+TEST_F(CanvasTextTest, LatinAndHangulLineMatchesItsPicture) {
+  BitmapFree(&holder_);
+  Open(320, 36);
+  canvas_.SelectFont(20, 0, 0, 0, 0, 0);
+  canvas_.SetTextColorRgb(20, 40, 160);
+  Text t(u"Paperlantern \uD55C\uAE00 \uBB38\uC11C 2026");
+  canvas_.DrawTextSimple(&t.str, 4, 6, 0);
+  std::string fixture = std::string(PL_TEST_DATA_DIR) + "/fonts/nanum_line.png";
+  const char* regenerate = std::getenv("PL_REGENERATE_FIXTURES");
+  if (regenerate && *regenerate == '1') {
+    ASSERT_EQ(DibWritePng(dib(), fixture.c_str()), 1);
+    GTEST_SKIP() << "wrote " << fixture;
+  }
+  std::string actual = ::testing::TempDir() + "nanum_line_actual.png";
+  ASSERT_EQ(DibWritePng(dib(), actual.c_str()), 1);
+  uint32_t w1, h1, w2, h2;
+  std::vector<uint8_t> want, got;
+  ASSERT_TRUE(ReadRgb(fixture, &w1, &h1, &want)) << "missing fixture " << fixture;
+  ASSERT_TRUE(ReadRgb(actual, &w2, &h2, &got));
+  ASSERT_EQ(w1, w2);
+  ASSERT_EQ(h1, h2);
+  size_t differing = 0;
+  for (size_t i = 0; i < want.size(); ++i) differing += want[i] != got[i];
+  EXPECT_EQ(differing, 0u) << "see " << actual;
+  std::remove(actual.c_str());
+}
+
+}  // namespace
