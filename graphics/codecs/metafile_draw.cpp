@@ -1,0 +1,195 @@
+// Drawing helpers shared by the WMF and EMF records.
+#include <cstring>
+
+#include "graphics/codecs/bmp_decoder.h"
+#include "graphics/codecs/codec_bytes.h"
+#include "graphics/codecs/metafile_state.h"
+#include "runtime/base/engine_math.h"
+#include "runtime/memory/heap.h"
+#include "runtime/text/code_pages.h"
+
+namespace {
+
+constexpr uint32_t kDibHeaderBytes = 40;
+constexpr uint32_t kBitFieldMaskBytes = 12;
+constexpr uint32_t kBitFieldsCompression = 3;
+constexpr int32_t kDecodePercent = 100;
+// Text of one record drawn from the stack below this many units.
+constexpr int32_t kStackTextUnits = 256;
+
+}  // namespace
+
+bool MetafileHasBrush(const MetafilePlayback* pb) {
+  const MetafileObject* o = pb->state.brush;
+  return o && o->kind == kMetafileBrush && static_cast<const MetafileBrush*>(o)->style != kMfBrushHollow;
+}
+
+bool MetafileHasPen(const MetafilePlayback* pb) {
+  const MetafileObject* o = pb->state.pen;
+  return o && o->kind == kMetafilePen && static_cast<const MetafilePen*>(o)->style != kMfPenNull;
+}
+
+EnginePoint* MetafilePoints(MetafilePlayback* pb, uint32_t n) {
+  // Points, then as many 32-bit counts: one block serves both.
+  uint64_t bytes = uint64_t(n) * (sizeof(EnginePoint) + sizeof(uint32_t));
+  if (n == 0 || bytes > INT32_MAX) return nullptr;
+  if (pb->scratch.Size() < int32_t(bytes) && !pb->scratch.Resize(int32_t(bytes))) return nullptr;
+  return reinterpret_cast<EnginePoint*>(pb->scratch.At(0));
+}
+
+int32_t MetafileThinPoints(EnginePoint* points, int32_t n) {
+  if (n <= 0) return 0;
+  int32_t kept = 1;
+  for (int32_t i = 1; i < n; ++i) {
+    const EnginePoint& last = points[kept - 1];
+    if (points[i].x == last.x && points[i].y == last.y) continue;
+    points[kept++] = points[i];
+  }
+  return kept;
+}
+
+EngineRect MetafileBox(EnginePoint a, EnginePoint b) {
+  EngineRect r;
+  r.left = a.x < b.x ? a.x : b.x;
+  r.right = a.x < b.x ? b.x : a.x;
+  r.top = a.y < b.y ? a.y : b.y;
+  r.bottom = a.y < b.y ? b.y : a.y;
+  return r;
+}
+
+void MetafileDrawPolygon(MetafilePlayback* pb, const EnginePoint* points, int32_t n) {
+  if (MetafileHasBrush(pb)) pb->canvas->PolygonFill(points, n);
+  if (MetafileHasPen(pb)) pb->canvas->PolygonOutline(points, n);
+}
+
+void MetafileDrawPolyPolygon(MetafilePlayback* pb, const EnginePoint* points,
+                             const uint32_t* counts, int32_t polygons) {
+  if (polygons <= 0) return;
+  auto* narrow = static_cast<uint16_t*>(MemAlloc(size_t(polygons) * sizeof(uint16_t)));
+  if (!narrow) return;
+  for (int32_t i = 0; i < polygons; ++i) narrow[i] = uint16_t(counts[i]);
+  pb->canvas->PolyPolygon(points, narrow, polygons);
+  MemFree(narrow);
+}
+
+void MetafileDrawEllipse(MetafilePlayback* pb, EngineRect b) {
+  if (MetafileHasBrush(pb)) pb->canvas->FillEllipse(b.left, b.top, b.right, b.bottom);
+  if (MetafileHasPen(pb)) pb->canvas->EllipseOutline(b.left, b.top, b.right, b.bottom);
+}
+
+void MetafileDrawRect(MetafilePlayback* pb, EngineRect b) {
+  if (MetafileHasBrush(pb)) pb->canvas->FillRect(b.left, b.top, b.right, b.bottom);
+  if (MetafileHasPen(pb)) pb->canvas->FrameRect(b.left, b.top, b.right, b.bottom);
+}
+
+void MetafileDrawRoundRect(MetafilePlayback* pb, EngineRect b, int32_t cw, int32_t ch) {
+  if (MetafileHasBrush(pb)) pb->canvas->RoundRectFill(b.left, b.top, b.right, b.bottom, cw, ch);
+  if (MetafileHasPen(pb)) pb->canvas->RoundRectOutline(b.left, b.top, b.right, b.bottom, cw, ch);
+}
+
+float MetafileArcAngle(EnginePoint centre, EnginePoint point) {
+  double dx = double(point.x) - centre.x;
+  double dy = double(point.y) - centre.y;
+  double a;
+  if (dx == 0) {
+    a = dy < 0 ? 270 : dy > 0 ? 90 : 0;
+  } else if (dy == 0) {
+    a = dx < 0 ? 180 : 0;
+  } else {
+    a = RadToDeg(MathAtan(dy / dx));
+    if (dx < 0) a += 180;
+    else if (dy < 0) a += 360;
+  }
+  return float(360 - a);
+}
+
+void MetafileDrawArc(MetafilePlayback* pb, int kind, EngineRect b, EnginePoint start,
+                     EnginePoint end) {
+  EnginePoint centre;
+  RectCenter(&b, &centre);
+  int32_t from = int32_t(MetafileArcAngle(centre, start));
+  int32_t to = int32_t(MetafileArcAngle(centre, end));
+  Canvas* c = pb->canvas;
+  if (kind == kMetafileArc) {
+    if (MetafileHasPen(pb)) c->Arc(b.left, b.top, b.right, b.bottom, from, to);
+    return;
+  }
+  if (MetafileHasBrush(pb)) c->PieFill(b.left, b.top, b.right, b.bottom, from, to);
+  if (MetafileHasPen(pb)) c->PieOutline(b.left, b.top, b.right, b.bottom, from, to);
+}
+
+namespace {
+
+void DrawText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int32_t x, int32_t y) {
+  Canvas* c = pb->canvas;
+  uint32_t align = pb->state.textAlign;
+  if ((align & kAlignVerticalMask) == kAlignBottom) y -= c->fontSize;
+  else if ((align & kAlignVerticalMask) == kAlignBaseline) y -= MetafileCanvasAscent(c);
+  if ((align & kAlignHorizontalMask) == kAlignRight) x -= MetafileCanvasTextWidth(c, units, n);
+  else if ((align & kAlignHorizontalMask) == kAlignCentre) x -= MetafileCanvasTextWidth(c, units, n) / 2;
+  MetafileCanvasDrawText(c, units, n, x, y);
+}
+
+}  // namespace
+
+void MetafileDrawAnsiText(MetafilePlayback* pb, const uint8_t* bytes, int32_t n, int32_t x,
+                          int32_t y) {
+  if (n <= 0) return;
+  char textStack[kStackTextUnits + 1];
+  uint16_t unitStack[kStackTextUnits];
+  bool small = n <= kStackTextUnits;
+  char* text = small ? textStack : static_cast<char*>(MemAlloc(size_t(n) + 1));
+  uint16_t* units = small ? unitStack : static_cast<uint16_t*>(MemAlloc(size_t(n) * 2));
+  if (text && units) {
+    std::memcpy(text, bytes, size_t(n));
+    text[n] = 0;
+    int32_t count = AcpToWide(text, n, units);
+    if (count <= 0) {  // nothing converted: one unit per byte
+      for (int32_t i = 0; i < n; ++i) units[i] = bytes[i];
+      count = n;
+    }
+    DrawText(pb, units, count, x, y);
+  }
+  if (!small) {
+    if (text) MemFree(text);
+    if (units) MemFree(units);
+  }
+}
+
+void MetafileDrawWideText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int32_t x,
+                          int32_t y) {
+  if (n > 0) DrawText(pb, units, n, x, y);
+}
+
+uint64_t MetafileDibHeaderBytes(const uint8_t* h) {
+  uint32_t bits = CodecLoadU16(h + 14);
+  uint32_t compression = CodecLoadU32(h + 16);
+  uint64_t colours = CodecLoadU32(h + 32);
+  if (colours == 0 && bits <= 8) colours = uint64_t(1) << bits;
+  return kDibHeaderBytes + (compression == kBitFieldsCompression ? kBitFieldMaskBytes : 0) +
+         4 * colours;
+}
+
+uint64_t MetafileDibSize(const uint8_t* h, uint32_t available) {
+  if (available < kDibHeaderBytes) return 0;
+  int64_t width = int32_t(CodecLoadU32(h + 4));
+  int64_t height = int32_t(CodecLoadU32(h + 8));
+  uint32_t bits = CodecLoadU16(h + 14);
+  if (width < 0) width = -width;
+  if (height < 0) height = -height;
+  uint64_t row = (uint64_t(bits) * uint64_t(width) + 31) / 32;
+  return MetafileDibHeaderBytes(h) + 4 * uint64_t(height) * row;
+}
+
+void MetafileDrawDib(MetafilePlayback* pb, const uint8_t* dib, uint32_t size, int32_t x,
+                     int32_t y, int32_t width, int32_t height, uint32_t rasterOp) {
+  if (!dib) return;
+  if (width == 0) width = 1;
+  int32_t w = width < 0 ? -width : width;
+  int32_t h = height == 0 ? 1 : (height < 0 ? -height : height);
+  DibImage* image = BmpDecodeMemory(dib, int32_t(size), 0, w, h, nullptr, kDecodePercent, 0);
+  if (!image) return;
+  pb->canvas->DrawImage(x, y, width, height, image, 0, 0, image->biWidth, image->biHeight,
+                        kNoColourKey, rasterOp);
+  MemFree(image);
+}

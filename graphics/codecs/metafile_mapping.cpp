@@ -1,0 +1,96 @@
+// Coordinate mapping of a playback: map mode 8 through the combined
+// coefficients (thousandths), every other mode through the fixed-mode scales.
+#include <cmath>
+#include <cstdint>
+
+#include "graphics/codecs/metafile_state.h"
+#include "runtime/base/numbers.h"
+
+namespace {
+
+constexpr float kThousand = 1000.0f;
+
+int32_t ClampToInt(int64_t v) {
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return int32_t(v);
+}
+
+// Float to thousandths, truncated; what does not fit saturates.
+int32_t Thousandths(float v) {
+  float t = v * kThousand;
+  if (std::isnan(t)) return 0;
+  if (t >= 2147483520.0f) return INT32_MAX;
+  if (t <= -2147483648.0f) return INT32_MIN;
+  return int32_t(t);
+}
+
+int32_t Sub(int32_t a, int32_t b) { return ClampToInt(int64_t(a) - b); }
+int32_t Add(int32_t a, int32_t b) { return ClampToInt(int64_t(a) + b); }
+
+bool VerticalFlips(int32_t mode) { return mode != kMapText && mode != kMapIsotropic; }
+
+}  // namespace
+
+int32_t MetafileMulDiv(int32_t a, int32_t b, int32_t c) { return c == 0 ? 0 : MulDivRoundF(a, b, c); }
+
+MetafileXform MetafileXformMultiply(const MetafileXform& a, const MetafileXform& b) {
+  return {a.scaleX * b.scaleX, 0, 0, a.scaleY * b.scaleY,
+          a.offsetX * b.scaleX + b.offsetX, a.offsetY * b.scaleY + b.offsetY};
+}
+
+void MetafileUpdateMapping(MetafileState* s) {
+  int64_t viewportArea = int64_t(s->viewportExtentX) * s->viewportExtentY;
+  int64_t windowArea = int64_t(s->windowExtentX) * s->windowExtentY;
+  // A zero window extent would divide by zero: the inner transform stays.
+  if (viewportArea != 1 && windowArea != 1 && windowArea != 0) {
+    s->inner.scaleX = float(s->viewportExtentX) / float(s->windowExtentX);
+    s->inner.scaleY = float(s->viewportExtentY) / float(s->windowExtentY);
+    s->inner.offsetX = float(s->viewportOriginX) - float(s->windowOriginX) * s->inner.scaleX;
+    s->inner.offsetY = float(s->viewportOriginY) - float(s->windowOriginY) * s->inner.scaleY;
+  }
+  s->scaleX = Thousandths(s->header.scaleX * s->inner.scaleX);
+  s->scaleY = Thousandths(s->header.scaleY * s->inner.scaleY);
+  s->offsetX = Thousandths(s->header.scaleX * s->inner.offsetX + s->header.offsetX);
+  s->offsetY = Thousandths(s->header.scaleY * s->inner.offsetY + s->header.offsetY);
+}
+
+int32_t MetafileMapX(const MetafileState* s, int32_t x) {
+  if (s->mapMode == kMapAnisotropic)
+    return ClampToInt((int64_t(s->offsetX) + int64_t(s->scaleX) * x) / 1000);
+  return Add(MetafileMulDiv(Sub(x, s->windowOriginX), s->fixedViewportX, s->fixedWindowX),
+             s->viewportOriginX);
+}
+
+int32_t MetafileMapY(const MetafileState* s, int32_t y) {
+  if (s->mapMode == kMapAnisotropic)
+    return ClampToInt((int64_t(s->offsetY) + int64_t(s->scaleY) * y) / 1000);
+  int32_t v = MetafileMulDiv(Sub(y, s->windowOriginY), s->fixedViewportY, s->fixedWindowY);
+  return Add(VerticalFlips(s->mapMode) ? Sub(0, v) : v, s->viewportOriginY);
+}
+
+EnginePoint MetafileMapPoint(const MetafileState* s, int32_t x, int32_t y) {
+  return {MetafileMapX(s, x), MetafileMapY(s, y)};
+}
+
+void MetafileMapSize(const MetafileState* s, int32_t w, int32_t h, int32_t* outW, int32_t* outH) {
+  if (s->mapMode == kMapAnisotropic) {
+    *outW = ClampToInt(int64_t(w) * s->scaleX / 1000);
+    *outH = ClampToInt(int64_t(h) * s->scaleY / 1000);
+    return;
+  }
+  *outW = MetafileMulDiv(w, s->fixedViewportX, s->fixedWindowX);
+  int32_t v = MetafileMulDiv(h, s->fixedViewportY, s->fixedWindowY);
+  *outH = VerticalFlips(s->mapMode) ? Sub(0, v) : v;
+}
+
+int32_t MetafileMapLength(const MetafileState* s, int32_t v) {
+  if (s->mapMode == kMapAnisotropic) return MulDivRoundF(v, s->scaleY, 1000);
+  int32_t m = MetafileMulDiv(v, s->fixedViewportY, s->fixedWindowY);
+  return VerticalFlips(s->mapMode) ? Sub(0, m) : m;
+}
+
+int32_t MetafileMapWidth(const MetafileState* s, int32_t v) {
+  if (s->mapMode == kMapAnisotropic) return MulDivRoundF(v, s->scaleX, 1000);
+  return MetafileMulDiv(v, s->fixedViewportX, s->fixedWindowX);
+}

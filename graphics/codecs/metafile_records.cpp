@@ -1,0 +1,218 @@
+// Metafile detection, the record loop over memory and buffered streams, and
+// the bounds scan of WMF pictures without a placeable header.
+#include <cstring>
+#include <utility>
+
+#include "graphics/codecs/codec_bytes.h"
+#include "graphics/codecs/metafile_state.h"
+#include "runtime/base/numbers.h"
+#include "runtime/memory/heap.h"
+#include "runtime/memory/scheduler.h"
+#include "runtime/state/engine_state.h"
+
+namespace {
+
+constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
+constexpr int32_t kPlaceableBytes = 22;
+constexpr int32_t kWmfHeaderBytes = 18;
+constexpr uint16_t kWmfHeaderWords = 9;
+constexpr uint16_t kWmfVersion = 0x0300;
+constexpr int32_t kEmfProbeBytes = 108;
+constexpr uint32_t kEmfSignature = 0x464D4520;  // " EMF"
+constexpr uint32_t kEmfSignatureOffset = 40;
+
+constexpr uint32_t kWmfHeadBytes = 6;
+constexpr uint32_t kEmfHeadBytes = 8;
+// The in-place walk stops with fewer bytes than this left.
+constexpr uint32_t kWmfWalkMinimum = 8;
+constexpr uint32_t kEmfWalkMinimum = 12;
+// A record never claims more than this many bytes (a damaged size would
+// otherwise ask for gigabytes before the read fails).
+constexpr uint64_t kMaxRecordBytes = 256u << 20;
+
+void RecordStep() {
+  LoadProgressStep();
+  SchedulerYield(&g_Scheduler);
+}
+
+uint64_t RecordBytes(const uint8_t* head, int emf) {
+  return emf ? uint64_t(CodecLoadU32(head + 4)) : uint64_t(CodecLoadU32(head)) * 2;
+}
+
+void WalkInPlace(InputStream* stream, int emf, MetafileRecordHandler handle, void* context) {
+  const uint8_t* data = stream->Data();
+  int32_t position = stream->Tell();
+  if (!data || position < 0 || position > stream->end) return;
+  const uint8_t* p = data + position;
+  uint64_t remaining = uint64_t(stream->end - position);
+  const uint32_t minimum = emf ? kEmfWalkMinimum : kWmfWalkMinimum;
+  const uint32_t head = emf ? kEmfHeadBytes : kWmfHeadBytes;
+  while (remaining >= minimum) {
+    uint64_t size = RecordBytes(p, emf);
+    if (size < head || size > remaining) return;
+    RecordStep();
+    if (!handle(context, p, uint32_t(size))) return;
+    p += size;
+    remaining -= size;
+  }
+}
+
+void WalkBuffered(MetafilePlayer* player, InputStream* stream, int emf,
+                  MetafileRecordHandler handle, void* context) {
+  const uint32_t head = emf ? kEmfHeadBytes : kWmfHeadBytes;
+  uint64_t limit = kMaxRecordBytes;
+  if (stream->Length() > 0 && uint64_t(stream->Length()) < limit) limit = uint64_t(stream->Length());
+  for (;;) {
+    uint8_t first[kEmfHeadBytes];
+    uint32_t lead = emf ? kEmfHeadBytes : 4;
+    if (stream->Read(first, int32_t(lead)) != int32_t(lead)) break;
+    uint64_t size = RecordBytes(first, emf);
+    if (size < head || size > limit) break;
+    uint8_t* record = player->Buffer(uint32_t(size));
+    if (!record) break;
+    std::memcpy(record, first, lead);
+    int32_t rest = int32_t(size - lead);
+    if (rest > 0 && stream->Read(record + lead, rest) != rest) break;
+    RecordStep();
+    if (!handle(context, record, uint32_t(size))) return;
+  }
+  player->ReleaseBuffer();  // a record that could not be read ends the loop
+}
+
+}  // namespace
+
+uint32_t RecordReader::U32(uint32_t o) const { return Has(o, 4) ? CodecLoadU32(p + o) : 0; }
+uint16_t RecordReader::U16(uint32_t o) const { return Has(o, 2) ? CodecLoadU16(p + o) : 0; }
+float RecordReader::F32(uint32_t o) const {
+  uint32_t bits = U32(o);
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+void MetafilePlayer::Dispose(int32_t flags) {
+  ReleaseBuffer();
+  if (flags & 1) {
+    this->~MetafilePlayer();
+    MemFree(this);
+  }
+}
+
+void MetafilePlayer::ReleaseBuffer() {
+  if (buffer) MemFree(buffer);
+  buffer = nullptr;
+  bufferCapacity = 0;
+}
+
+uint8_t* MetafilePlayer::Buffer(uint32_t n) {
+  if (n <= bufferCapacity && buffer) return buffer;
+  ReleaseBuffer();
+  buffer = static_cast<uint8_t*>(MemAlloc(n));
+  if (buffer) bufferCapacity = n;
+  return buffer;
+}
+
+void MetafileWalkRecords(MetafilePlayer* player, InputStream* stream, int emf,
+                         MetafileRecordHandler handle, void* context) {
+  if (stream->Kind() == InputStream::kMemory) WalkInPlace(stream, emf, handle, context);
+  else WalkBuffered(player, stream, emf, handle, context);
+}
+
+int32_t MetafileReadWmfHeader(InputStream* stream) {
+  int32_t start = stream->Tell();
+  uint8_t placeable[kPlaceableBytes];
+  if (stream->Read(placeable, kPlaceableBytes) != kPlaceableBytes ||
+      CodecLoadU32(placeable) != kPlaceableKey)
+    stream->Seek(start, 0);
+  uint8_t header[kWmfHeaderBytes];
+  if (stream->Read(header, kWmfHeaderBytes) != kWmfHeaderBytes) {
+    stream->Seek(start, 0);
+    return -1;
+  }
+  uint16_t type = CodecLoadU16(header);
+  if ((type != 1 && type != 2) || CodecLoadU16(header + 2) != kWmfHeaderWords ||
+      CodecLoadU16(header + 4) != kWmfVersion) {
+    stream->Seek(start, 0);
+    return -1;
+  }
+  return stream->Tell();
+}
+
+int MetafileIsEmf(InputStream* stream) {
+  int32_t start = stream->Tell();
+  uint8_t probe[kEmfProbeBytes];
+  int32_t got = stream->Read(probe, kEmfProbeBytes);
+  stream->Seek(start, 0);
+  return got == kEmfProbeBytes && CodecLoadU32(probe + kEmfSignatureOffset) == kEmfSignature;
+}
+
+namespace {
+
+constexpr uint16_t kWmfEof = 0;
+constexpr uint16_t kWmfFirstEnding = 0x1000;
+constexpr uint16_t kWmfSetMapMode = 0x0103;
+constexpr uint16_t kWmfSetWindowOrg = 0x020B;
+constexpr uint16_t kWmfSetWindowExt = 0x020C;
+constexpr int32_t kDefaultSide = 200;
+
+struct BoundsScan {
+  int32_t mapMode = kMapAnisotropic;
+  bool haveOrigin = false, haveExtent = false;
+  int32_t ox = 0, oy = 0, ex = 0, ey = 0;
+};
+
+int ScanRecord(void* context, const uint8_t* record, uint32_t size) {
+  auto* scan = static_cast<BoundsScan*>(context);
+  RecordReader r{record, size};
+  uint16_t function = r.U16(4);
+  if (function == kWmfEof || function >= kWmfFirstEnding) return 0;
+  if (function == kWmfSetMapMode) scan->mapMode = r.I16(6);
+  if (function == kWmfSetWindowOrg) {
+    scan->oy = r.I16(6);
+    scan->ox = r.I16(8);
+    scan->haveOrigin = true;
+  }
+  if (function == kWmfSetWindowExt) {
+    scan->ey = r.I16(6);
+    scan->ex = r.I16(8);
+    scan->haveExtent = true;
+  }
+  return !(scan->haveOrigin && scan->haveExtent);
+}
+
+}  // namespace
+
+EngineRect MetafileWmfBounds(MetafilePlayer* player, InputStream* stream) {
+  BoundsScan scan;
+  MetafileWalkRecords(player, stream, 0, ScanRecord, &scan);
+  EngineRect r{0, 0, kDefaultSide, kDefaultSide};
+  if (!(scan.haveOrigin && scan.haveExtent)) return r;
+  int32_t b = 1, c = 1;
+  switch (scan.mapMode) {
+    case 2: b = 96, c = 254; break;
+    case 3: b = 96, c = 2540; break;
+    case 4: b = 96, c = 100; break;
+    case 5: b = 96, c = 1000; break;
+    case 6: b = 96, c = 1440; break;
+    case kMapIsotropic:
+    case kMapAnisotropic: {
+      int32_t ax = scan.ex < 0 ? -scan.ex : scan.ex;
+      int32_t ay = scan.ey < 0 ? -scan.ey : scan.ey;
+      int32_t larger = ax > ay ? ax : ay;
+      if (larger == 0) return r;  // no extent: the default square
+      scan.ox = MulDivRoundF(scan.ox, kDefaultSide, larger);
+      scan.oy = MulDivRoundF(scan.oy, kDefaultSide, larger);
+      scan.ex = MulDivRoundF(scan.ex, kDefaultSide, larger);
+      scan.ey = MulDivRoundF(scan.ey, kDefaultSide, larger);
+      break;
+    }
+    default: break;
+  }
+  r.left = MulDivRoundF(scan.ox, b, c);
+  r.top = MulDivRoundF(scan.oy, b, c);
+  r.right = r.left + MulDivRoundF(scan.ex, b, c);
+  r.bottom = r.top + MulDivRoundF(scan.ey, b, c);
+  if (r.right < r.left) std::swap(r.left, r.right);
+  if (r.bottom < r.top) std::swap(r.top, r.bottom);
+  return r;
+}

@@ -1,0 +1,231 @@
+#pragma once
+// The playback of one metafile: its state with the coordinate mapping, the
+// object table, the save stack and the drawing helpers that the WMF and EMF
+// record handlers share.
+#include <cstdint>
+
+#include "graphics/canvas/canvas.h"
+#include "graphics/codecs/metafile_player.h"
+#include "runtime/containers/byte_buffer.h"
+
+enum : int32_t {
+  kMetafilePlaceholder = 0,
+  kMetafileFont = 1,
+  kMetafilePen = 2,
+  kMetafileBrush = 3,
+};
+
+// Pen styles of the records.
+enum : int32_t {
+  kMfPenNull = 0,
+  kMfPenSolid = 1,
+  kMfPenDash = 2,
+  kMfPenDot = 3,
+  kMfPenDashDot = 4,
+  kMfPenDashDotDot = 5,
+};
+
+// Brush styles: hollow, solid, then the hatches vertical, forward diagonal,
+// backward diagonal, cross and diagonal cross.
+enum : int32_t {
+  kMfBrushHollow = 0,
+  kMfBrushSolid = 1,
+  kMfBrushFirstHatch = 2,
+  kMfBrushLastHatch = 6,
+};
+
+// Map modes with their own scale (1 text .. 8 anisotropic).
+enum : int32_t {
+  kMapText = 1,
+  kMapIsotropic = 7,
+  kMapAnisotropic = 8,
+};
+
+constexpr int kMetafileFaceUnits = 32;
+
+struct MetafileObject {
+  int32_t kind;
+};
+struct MetafileFont : MetafileObject {
+  int32_t height;  // pixels, at least 1
+  int32_t angle;   // whole degrees 0-359
+  int32_t weight;
+  uint8_t italic;
+  uint8_t underline;
+  uint8_t strikeOut;
+  uint16_t face[kMetafileFaceUnits];  // zero-terminated when shorter
+};
+struct MetafilePen : MetafileObject {
+  uint32_t colour;
+  int32_t width;
+  int32_t style;
+};
+struct MetafileBrush : MetafileObject {
+  uint32_t colour;
+  int32_t style;
+  void* pattern;  // always null; freed with the record
+};
+
+struct MetafileXform {
+  float scaleX, shearA, shearB, scaleY, offsetX, offsetY;  // shears unused
+};
+constexpr MetafileXform kMetafileIdentity = {1, 0, 0, 1, 0, 0};
+
+// Text alignment bits.
+enum : uint32_t {
+  kAlignHorizontalMask = 6,
+  kAlignRight = 2,
+  kAlignCentre = 6,
+  kAlignVerticalMask = 24,
+  kAlignBottom = 8,
+  kAlignBaseline = 24,
+};
+
+// Copied whole by save and restore.
+struct MetafileState {
+  uint32_t textAlign;
+  int32_t backgroundMode;
+  uint8_t winding;
+  uint32_t textColour;
+  uint32_t backgroundColour;
+  MetafileObject* pen;
+  MetafileObject* brush;
+  MetafileObject* font;
+  uint8_t clipPathInUse;
+  EngineRect clip;
+  int32_t rasterOp;
+  int32_t mapMode;
+  int32_t fixedViewportX, fixedViewportY, fixedWindowX, fixedWindowY;
+  MetafileXform header;
+  MetafileXform inner;
+  int32_t scaleX, shearA, shearB, scaleY, offsetX, offsetY;  // thousandths
+  int32_t windowOriginX, windowOriginY, windowExtentX, windowExtentY;
+  int32_t viewportOriginX, viewportOriginY, viewportExtentX, viewportExtentY;
+};
+
+// Deepest save stack kept; further saves are ignored.
+constexpr int32_t kMetafileMaxSaveDepth = 256;
+
+struct MetafilePlayback {
+  MetafilePlayer* player;
+  Canvas* canvas;
+  EngineRect target;
+  int32_t targetWidth;
+  int32_t targetHeight;
+  MetafileState state;
+  MetafilePen defaultPen;      // outside the table
+  MetafileBrush defaultBrush;  // outside the table
+  PenRecord canvasPen;         // what the records set on the canvas
+  ColorValue canvasBrush;
+  DynArray objects;            // MetafileObject* slots, null when empty
+  DynArray retired;            // deleted records still named by a state
+  DynArray saved;              // MetafileState copies
+  int32_t depth;
+  DynArray scratch;            // mapped points and counts of the current record
+};
+
+// ---- life of a playback ----
+void MetafilePlaybackBegin(MetafilePlayback* pb, MetafilePlayer* player, Canvas* canvas,
+                           const EngineRect* rect, int emf);
+void MetafilePlaybackEnd(MetafilePlayback* pb);
+
+// ---- records ----
+// The record loop over the stream's remaining bytes: handle gets each whole
+// record (at least the head) and answers 0 to stop. WMF sizes are in 16-bit
+// words, EMF sizes in bytes.
+using MetafileRecordHandler = int (*)(void* context, const uint8_t* record, uint32_t size);
+void MetafileWalkRecords(MetafilePlayer* player, InputStream* stream, int emf,
+                         MetafileRecordHandler handle, void* context);
+int32_t MetafileReadWmfHeader(InputStream* stream);  // position after it, or -1
+int MetafileIsEmf(InputStream* stream);
+EngineRect MetafileWmfBounds(MetafilePlayer* player, InputStream* stream);
+void MetafilePlayWmf(MetafilePlayback* pb, InputStream* stream);
+void MetafilePlayEmf(MetafilePlayback* pb, InputStream* stream);
+
+// Little-endian fields of a record; fields past its end read as 0.
+struct RecordReader {
+  const uint8_t* p;
+  uint32_t size;
+  bool Has(uint64_t offset, uint64_t n) const { return offset + n <= size; }
+  uint32_t U32(uint32_t o) const;
+  int32_t I32(uint32_t o) const { return int32_t(U32(o)); }
+  uint16_t U16(uint32_t o) const;
+  int16_t I16(uint32_t o) const { return int16_t(U16(o)); }
+  uint8_t U8(uint32_t o) const { return o < size ? p[o] : 0; }
+  float F32(uint32_t o) const;
+};
+
+// ---- mapping ----
+void MetafileUpdateMapping(MetafileState* s);
+MetafileXform MetafileXformMultiply(const MetafileXform& a, const MetafileXform& b);
+int32_t MetafileMapX(const MetafileState* s, int32_t x);
+int32_t MetafileMapY(const MetafileState* s, int32_t y);
+EnginePoint MetafileMapPoint(const MetafileState* s, int32_t x, int32_t y);
+void MetafileMapSize(const MetafileState* s, int32_t w, int32_t h, int32_t* outW, int32_t* outH);
+int32_t MetafileMapLength(const MetafileState* s, int32_t v);
+// Widths (pens, fonts, DIBs) with the horizontal factor.
+int32_t MetafileMapWidth(const MetafileState* s, int32_t v);
+// a * b / c rounded, 0 for c = 0.
+int32_t MetafileMulDiv(int32_t a, int32_t b, int32_t c);
+
+// ---- objects ----
+MetafilePen* MetafileNewPen(int32_t style, int32_t width, uint32_t colour);
+MetafileBrush* MetafileNewBrush(int32_t style, uint32_t colour);
+MetafileFont* MetafileNewFont(int32_t height, int32_t escapement, int32_t weight, uint8_t italic,
+                              uint8_t underline, uint8_t strikeOut);
+MetafileObject* MetafileNewPlaceholder();
+int32_t MetafilePenStyle(uint32_t recordStyle);
+int32_t MetafileBrushStyle(uint32_t recordStyle, uint32_t hatch);
+void MetafileFreeObject(MetafileObject* o);
+void MetafileAddObject(MetafilePlayback* pb, MetafileObject* o);
+void MetafileSetObject(MetafilePlayback* pb, int32_t index, MetafileObject* o);
+void MetafileDeleteObject(MetafilePlayback* pb, int32_t index);
+MetafileObject* MetafileObjectAt(const MetafilePlayback* pb, int32_t index);
+void MetafileSelectObject(MetafilePlayback* pb, MetafileObject* o);
+void MetafileSelectStockObject(MetafilePlayback* pb, uint32_t stock);
+// Sizes the EMF table to n empty slots.
+void MetafileResizeObjects(MetafilePlayback* pb, int32_t n);
+// save 1: save; 0: restore (only when something was saved).
+void MetafileSaveRestoreState(MetafilePlayback* pb, int save);
+void MetafileSetFillMode(MetafilePlayback* pb, uint32_t mode);
+void MetafileSetTextColour(MetafilePlayback* pb, uint32_t colour);
+void MetafileIntersectClip(MetafilePlayback* pb, EnginePoint a, EnginePoint b);
+
+// ---- drawing helpers ----
+bool MetafileHasBrush(const MetafilePlayback* pb);
+bool MetafileHasPen(const MetafilePlayback* pb);
+// Room for n points (and n counts) of the current record; null when refused.
+EnginePoint* MetafilePoints(MetafilePlayback* pb, uint32_t n);
+inline uint32_t* MetafileCounts(EnginePoint* points, uint32_t n) {
+  return reinterpret_cast<uint32_t*>(points + n);
+}
+// Drops each point equal to the last one kept; returns the count left.
+int32_t MetafileThinPoints(EnginePoint* points, int32_t n);
+void MetafileDrawPolygon(MetafilePlayback* pb, const EnginePoint* points, int32_t n);
+void MetafileDrawPolyPolygon(MetafilePlayback* pb, const EnginePoint* points,
+                             const uint32_t* counts, int32_t polygons);
+void MetafileDrawEllipse(MetafilePlayback* pb, EngineRect box);
+void MetafileDrawRect(MetafilePlayback* pb, EngineRect box);
+void MetafileDrawRoundRect(MetafilePlayback* pb, EngineRect box, int32_t cw, int32_t ch);
+enum : int { kMetafileArc = 0, kMetafilePie = 1 };
+void MetafileDrawArc(MetafilePlayback* pb, int kind, EngineRect box, EnginePoint start,
+                     EnginePoint end);
+float MetafileArcAngle(EnginePoint centre, EnginePoint point);
+EngineRect MetafileBox(EnginePoint a, EnginePoint b);  // normalised
+void MetafileDrawAnsiText(MetafilePlayback* pb, const uint8_t* bytes, int32_t n, int32_t x,
+                          int32_t y);
+void MetafileDrawWideText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int32_t x,
+                          int32_t y);
+// 40-byte header first; 0 when the header is unreadable.
+uint64_t MetafileDibSize(const uint8_t* header, uint32_t available);
+uint64_t MetafileDibHeaderBytes(const uint8_t* header);  // header, masks and palette
+void MetafileDrawDib(MetafilePlayback* pb, const uint8_t* dib, uint32_t size, int32_t x,
+                     int32_t y, int32_t width, int32_t height, uint32_t rasterOp);
+
+// ---- canvas text (font engine holder) ----
+void MetafileCanvasSelectFont(Canvas* canvas, const MetafileFont* font);
+void MetafileCanvasTextColour(Canvas* canvas, uint32_t packed);
+int32_t MetafileCanvasTextWidth(Canvas* canvas, const uint16_t* units, int32_t n);
+int32_t MetafileCanvasAscent(Canvas* canvas);
+void MetafileCanvasDrawText(Canvas* canvas, const uint16_t* units, int32_t n, int32_t x,
+                            int32_t y);

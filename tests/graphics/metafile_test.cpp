@@ -1,0 +1,572 @@
+// The metafile player: sizes, rendering, WMF and EMF records, and damaged
+// input, on built pictures and the corpus.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "canvas_test_support.h"
+#include "graphics/codecs/metafile_player.h"
+#include "graphics/codecs/metafile_state.h"
+#include "metafile_builder.h"
+#include "runtime/io/engine_file.h"
+#include "runtime/memory/heap.h"
+#include "runtime/state/engine_state.h"
+
+namespace {
+
+struct Info {
+  int ok;
+  ImageInfo info;
+};
+
+Info ReadInfo(const std::vector<uint8_t>& bytes) {
+  MemoryInputStream stream;
+  stream.Open(bytes.data(), 0, int32_t(bytes.size()));
+  MetafilePlayer player;
+  Info r{0, {}};
+  r.ok = MetafileReadInfo(&player, &stream, &r.info);
+  return r;
+}
+
+DibImage* Render(const std::vector<uint8_t>& bytes, int32_t w, int32_t h) {
+  MemoryInputStream stream;
+  stream.Open(bytes.data(), 0, int32_t(bytes.size()));
+  MetafilePlayer player;
+  return MetafileRender(&player, &stream, w, h, nullptr);
+}
+
+uint16_t PixelAt(const DibImage* dib, int32_t x, int32_t y) {
+  return reinterpret_cast<const uint16_t*>(DibBits(dib) + y * DibRowStride(dib))[x];
+}
+
+// ---- sizes ----
+
+TEST(MetafileInfo, Sizes) {
+  EngineHeapScope heap;
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int32_t type, width, height;
+  };
+  const Case cases[] = {
+      {"EMF frame 2540 x 1270", EmfBuilder({0, 0, 95, 47}, {0, 0, 2540, 1270}).Finish(), kImageEmf, 96, 48},
+      // 96 x 48 doubled while the area stays below 40,000.
+      {"placeable 1440 x 720 at 1440", WmfBuilder(0, 0, 1440, 720, 1440).Finish(), kImageWmf, 384, 192},
+      {"placeable at 96", WmfBuilder(0, 0, 300, 200, 96).Finish(), kImageWmf, 300, 200},
+      {"placeable without units", WmfBuilder(10, 10, 310, 110, 0).Finish(), kImageWmf, 300, 100},
+      {"placeable left >= right", WmfBuilder(50, 0, 50, 100, 1440).Finish(), kImageWmf, 200, 200},
+      {"plain WMF, extent 20000 x 10000",
+       WmfBuilder().Record(0x020B, {0, 0}).Record(0x020C, {10000, 20000}).Finish(), kImageWmf, 200, 100},
+      {"plain WMF, twips", WmfBuilder().Record(0x0103, {6}).Record(0x020B, {0, 0}).Record(0x020C, {720, 1440}).Finish(),
+       kImageWmf, 96, 48},
+      {"plain WMF without window", WmfBuilder().Record(0x0214, {1, 1}).Finish(), kImageWmf, 200, 200},
+      {"plain WMF, zero extent", WmfBuilder().Record(0x020B, {0, 0}).Record(0x020C, {0, 0}).Finish(), kImageWmf, 200, 200},
+  };
+  for (const Case& c : cases) {
+    Info r = ReadInfo(c.bytes);
+    ASSERT_EQ(r.ok, 1) << c.what;
+    EXPECT_EQ(r.info.type, c.type) << c.what;
+    EXPECT_EQ(r.info.width, c.width) << c.what;
+    EXPECT_EQ(r.info.height, c.height) << c.what;
+  }
+}
+
+TEST(MetafileInfo, NeitherFormat) {
+  EngineHeapScope heap;
+  g_EngineStatus = 0;
+  std::vector<uint8_t> junk(200, 0x41);
+  EXPECT_EQ(ReadInfo(junk).ok, 0);
+  EXPECT_EQ(g_EngineStatus, kPictureUnreadable);
+  MetafilePlayer player;
+  EXPECT_EQ(MetafileReadInfo(&player, nullptr, nullptr), 0);
+  g_EngineStatus = 0;
+  EXPECT_EQ(Render(junk, 10, 10), nullptr);
+  EXPECT_EQ(g_EngineStatus, kPictureUnreadable);
+  g_EngineStatus = 0;
+}
+
+// ---- rendering ----
+
+// A picture of w x h pixels at 96 dpi, white, with its left half filled red.
+std::vector<uint8_t> HalfRed(int32_t w, int32_t h) {
+  return EmfBuilder({0, 0, w - 1, h - 1}, {0, 0, w * 2540 / 96, h * 2540 / 96})
+      .Record(39, {1, 0, 0x0000FF, 0})  // solid red brush at 1
+      .Record(37, {1})
+      .Record(37, {int32_t(0x80000008)})  // null pen
+      .Record(43, {0, 0, w / 2, h})
+      .Finish();
+}
+
+TEST(MetafileRender, SmallPicturesAreDrawnLargerAndAveragedDown) {
+  EngineHeapScope heap;
+  DibImage* dib = Render(HalfRed(60, 40), 0, 0);
+  ASSERT_NE(dib, nullptr);
+  EXPECT_EQ(dib->biWidth, 60);
+  EXPECT_EQ(dib->biHeight, 40);
+  EXPECT_EQ(PixelAt(dib, 5, 20), kRed);
+  EXPECT_EQ(PixelAt(dib, 55, 20), 0xF7BE);  // the 0xF7F7F7 background
+  MemFree(dib);
+}
+
+TEST(MetafileRender, LargePicturesAreDrawnAtTheirSize) {
+  EngineHeapScope heap;
+  DibImage* dib = Render(HalfRed(200, 100), 0, 0);
+  ASSERT_NE(dib, nullptr);
+  EXPECT_EQ(dib->biWidth, 200);
+  EXPECT_EQ(dib->biHeight, 100);
+  EXPECT_EQ(PixelAt(dib, 99, 50), kRed);
+  EXPECT_EQ(PixelAt(dib, 100, 50), 0xF7BE);
+  MemFree(dib);
+}
+
+TEST(MetafileRender, BackgroundIsTheKeyOrLightGrey) {
+  EngineHeapScope heap;
+  std::vector<uint8_t> empty = WmfBuilder(0, 0, 200, 200, 96).Finish();
+  DibImage* dib = Render(empty, 0, 0);
+  ASSERT_NE(dib, nullptr);
+  EXPECT_EQ(PixelAt(dib, 3, 3), 0xF7BE);  // 0xF7F7F7
+  MemFree(dib);
+  MemoryInputStream stream;
+  stream.Open(empty.data(), 0, int32_t(empty.size()));
+  MetafilePlayer player;
+  ColourKey key = 0x0000FF;
+  dib = MetafileRender(&player, &stream, 0, 0, &key);
+  ASSERT_NE(dib, nullptr);
+  EXPECT_EQ(PixelAt(dib, 3, 3), kRed);
+  MemFree(dib);
+}
+
+TEST(MetafileRender, PictureWithoutAreaFailsInsteadOfLooping) {
+  EngineHeapScope heap;
+  g_EngineStatus = 0;
+  EXPECT_EQ(Render(EmfBuilder({0, 0, 0, 0}, {0, 0, 0, 0}).Finish(), 0, 0), nullptr);
+  EXPECT_EQ(Render(EmfBuilder({0, 0, 0, 0}, {100, 100, 0, 0}).Finish(), 0, 0), nullptr);
+  EXPECT_EQ(Render(HalfRed(60, 40), -5, 10), nullptr);
+  EXPECT_EQ(g_EngineStatus, kPictureUnreadable);
+  g_EngineStatus = 0;
+}
+
+// ---- playing onto a canvas ----
+
+class MetafilePlayTest : public CanvasTest {
+ protected:
+  int Play(const std::vector<uint8_t>& bytes) {
+    MemoryInputStream stream;
+    stream.Open(bytes.data(), 0, int32_t(bytes.size()));
+    MetafilePlayer player;
+    EngineRect rect{0, 0, 16, 12};
+    return MetafilePlayStream(&player, &canvas_, &rect, &stream);
+  }
+  // A WMF whose logical units are the canvas's pixels.
+  static WmfBuilder Pixels() {
+    WmfBuilder b;
+    b.Record(0x020B, {0, 0}).Record(0x020C, {12, 16});
+    return b;
+  }
+};
+
+TEST_F(MetafilePlayTest, RectangleWithBrushAndPen) {
+  std::vector<uint8_t> wmf = Pixels()
+                                 .Record(0x02FC, {0, 0x00FF, 0, 0})
+                                 .Record(0x012D, {0})
+                                 .Record(0x041B, {8, 12, 2, 2})
+                                 .Finish();
+  EXPECT_EQ(Play(wmf), 1);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 1, {"................",
+                                        "..##########....",
+                                        "..#rrrrrrrr#....",
+                                        "..#rrrrrrrr#....",
+                                        "..#rrrrrrrr#....",
+                                        "..#rrrrrrrr#....",
+                                        "..##########....",
+                                        "................"},
+                          kLegend));
+}
+
+TEST_F(MetafilePlayTest, NothingPlaysFromOtherBytes) {
+  std::vector<uint8_t> junk(64, 0);
+  EXPECT_EQ(Play(junk), 0);
+  EXPECT_EQ(Painted(), 0);
+}
+
+TEST_F(MetafilePlayTest, PolygonOfTwoDistinctPointsIsALine) {
+  std::vector<uint8_t> wmf = Pixels()
+                                 .Record(0x02FC, {0, 0x00FF, 0, 0})
+                                 .Record(0x012D, {0})
+                                 .Record(0x0324, {3, 2, 2, 2, 2, 8, 2})
+                                 .Finish();
+  Play(wmf);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 1, {"................",
+                                        "..######........",
+                                        "................"},
+                          kLegend));
+}
+
+TEST_F(MetafilePlayTest, NullPenDrawsNoLines) {
+  std::vector<uint8_t> wmf = Pixels()
+                                 .Record(0x02FA, {5, 1, 0, 0, 0})
+                                 .Record(0x012D, {0})
+                                 .Record(0x0325, {2, 1, 1, 10, 1})
+                                 .Record(0x0214, {3, 1})
+                                 .Record(0x0213, {3, 10})
+                                 .Record(0x0538, {1, 3, 1, 5, 10, 5, 5, 9})
+                                 .Finish();
+  Play(wmf);
+  EXPECT_EQ(Painted(), 0);
+}
+
+TEST_F(MetafilePlayTest, SelectionOutsideTheTableAndLoneRestoreChangeNothing) {
+  std::vector<uint8_t> wmf = Pixels()
+                                 .Record(0x02FC, {0, 0x00FF, 0, 0})
+                                 .Record(0x012D, {0})
+                                 .Record(0x012D, {7})      // beyond the table
+                                 .Record(0x01F0, {0})      // slot 0 now empty
+                                 .Record(0x012D, {0})      // empty slot
+                                 .Record(0x0127, {-1})     // nothing saved
+                                 .Record(0x02FA, {5, 1, 0, 0, 0})
+                                 .Record(0x012D, {0})
+                                 .Record(0x041B, {4, 4, 1, 1})
+                                 .Finish();
+  Play(wmf);
+  // The deleted brush stayed selected and still paints.
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"................",
+                                        ".rrr............",
+                                        ".rrr............",
+                                        ".rrr............",
+                                        "................"},
+                          kLegend));
+}
+
+TEST_F(MetafilePlayTest, SaveAndRestoreBringBackTheBrush) {
+  std::vector<uint8_t> wmf = Pixels()
+                                 .Record(0x02FA, {5, 1, 0, 0, 0})
+                                 .Record(0x012D, {0})
+                                 .Record(0x02FC, {0, 0x00FF, 0, 0})   // red, slot 1
+                                 .Record(0x02FC, {0, 0, 0xFF, 0})     // blue, slot 2
+                                 .Record(0x012D, {1})
+                                 .Record(0x001E, {})
+                                 .Record(0x012D, {2})
+                                 .Record(0x01F0, {1})                 // delete the saved brush
+                                 .Record(0x041B, {3, 3, 1, 1})
+                                 .Record(0x0127, {-1})
+                                 .Record(0x041B, {3, 6, 1, 4})
+                                 .Finish();
+  Play(wmf);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"................",
+                                        ".bb.rr..........",
+                                        ".bb.rr..........",
+                                        "................"},
+                          kLegend));
+}
+
+TEST_F(MetafilePlayTest, ModeEightBeforeAnyWindowRecordMapsToTheOrigin) {
+  WmfBuilder b;
+  b.Record(0x041F, {0, 0, 7, 9});  // black pixel at (9, 7)
+  Play(b.Finish());
+  EXPECT_EQ(At(0, 0), kBlack);
+  EXPECT_EQ(Painted(), 1);
+}
+
+TEST_F(MetafilePlayTest, PatternFillOnlyForPatternCopy) {
+  auto red = [] { return Pixels().Record(0x02FC, {0, 0x00FF, 0, 0}).Record(0x012D, {0}); };
+  Play(red().Record(0x061D, {0x0062, 0x00CC, 2, 2, 1, 1}).Finish());  // another raster operation
+  EXPECT_EQ(Painted(), 0);
+  Play(red().Record(0x061D, {0x0021, 0x00F0, 2, 3, 1, 1}).Finish());
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"....",
+                                        ".rrr",
+                                        ".rrr",
+                                        "...."},
+                          kLegend));
+}
+
+TEST_F(MetafilePlayTest, ClipRectangleLimitsDrawingAndRestores) {
+  std::vector<uint8_t> wmf = Pixels()
+                                 .Record(0x02FA, {5, 1, 0, 0, 0})
+                                 .Record(0x012D, {0})
+                                 .Record(0x02FC, {0, 0, 0, 0})
+                                 .Record(0x012D, {1})
+                                 .Record(0x001E, {})
+                                 .Record(0x0416, {4, 4, 2, 2})
+                                 .Record(0x041B, {6, 6, 0, 0})
+                                 .Record(0x0127, {-1})
+                                 .Record(0x041B, {1, 16, 0, 8})
+                                 .Finish();
+  Play(wmf);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"........########",
+                                        "................",
+                                        "..##............",
+                                        "..##............",
+                                        "................"},
+                          kLegend));
+  EXPECT_FALSE(canvas_.HasClipRect());  // the canvas comes back as it was
+}
+
+TEST_F(MetafilePlayTest, EmfBoundsMapOntoTheTarget) {
+  // Bounds (10, 10)-(109, 59) with the frame at 0, 0: the box (0, 0)-(119, 69)
+  // fills the target, 240 x 140 here, so one unit is two pixels.
+  Open(240, 140);
+  std::vector<uint8_t> emf = EmfBuilder({10, 10, 109, 59}, {0, 0, 2000, 1000})
+                                 .Record(37, {int32_t(0x80000008)})  // null pen
+                                 .Record(37, {int32_t(0x80000004)})  // black brush
+                                 .Record(43, {5, 5, 10, 8})
+                                 .Finish();
+  MemoryInputStream stream;
+  stream.Open(emf.data(), 0, int32_t(emf.size()));
+  MetafilePlayer player;
+  EngineRect rect{0, 0, 240, 140};
+  ASSERT_EQ(MetafilePlayStream(&player, &canvas_, &rect, &stream), 1);
+  EXPECT_EQ(At(10, 10), kBlack);
+  EXPECT_EQ(At(19, 15), kBlack);
+  EXPECT_EQ(At(20, 10), kWhite);
+  EXPECT_EQ(At(10, 16), kWhite);
+  EXPECT_EQ(At(9, 10), kWhite);
+  EXPECT_EQ(Painted(), 10 * 6);
+}
+
+// An EMF whose units are the canvas's pixels.
+EmfBuilder EmfPixels() { return EmfBuilder({0, 0, 15, 11}, {0, 0, 423, 317}); }
+
+TEST_F(MetafilePlayTest, EmfStockNullBrushLeavesOutlines) {
+  std::vector<uint8_t> emf = EmfPixels()
+                                 .Record(37, {int32_t(0x80000005)})
+                                 .Record(43, {1, 1, 5, 4})
+                                 .Finish();
+  Play(emf);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"................",
+                                        ".####...........",
+                                        ".#..#...........",
+                                        ".####...........",
+                                        "................"},
+                          kLegend));
+}
+
+TEST_F(MetafilePlayTest, EmfWorldTransformAndItsReset) {
+  std::vector<uint8_t> emf = EmfPixels()
+                                 .Record(37, {int32_t(0x80000008)})
+                                 .Record(37, {int32_t(0x80000004)})
+                                 .Floats(35, {2, 0, 0, 2, 4, 0}, 0)
+                                 .Record(43, {0, 0, 1, 1})         // (4, 0)-(6, 2)
+                                 .Floats(36, {9, 9, 9, 9, 9, 9}, 1)  // back to identity
+                                 .Record(43, {0, 4, 2, 6})
+                                 .Finish();
+  Play(emf);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"....##..........",
+                                        "....##..........",
+                                        "................",
+                                        "................",
+                                        "##..............",
+                                        "##..............",
+                                        "................"},
+                          kLegend));
+}
+
+TEST_F(MetafilePlayTest, EmfPathFillsWithTheBrush) {
+  std::vector<uint8_t> emf = EmfPixels()
+                                 .Record(39, {1, 0, 0x0000FF, 0})  // red brush at 1
+                                 .Record(37, {1})
+                                 .Record(59, {})
+                                 .Record(3, {0, 0, 0, 0, 3, 2, 2, 10, 2, 6, 8})
+                                 .Record(60, {})
+                                 .Record(62, {0, 0, 0, 0})
+                                 .Finish();
+  Play(emf);
+  EXPECT_GT(Painted(), 10);
+  EXPECT_EQ(At(6, 5), kRed);
+  EXPECT_EQ(At(1, 9), kWhite);
+}
+
+TEST_F(MetafilePlayTest, EmfPolylinesThinAndSixteenBitOnesDoNot) {
+  // One distinct point: nothing; a 16-bit polyline of one point goes to the
+  // canvas as it is.
+  Play(EmfPixels().Record(4, {0, 0, 0, 0, 2, 3, 3, 3, 3}).Finish());
+  EXPECT_EQ(Painted(), 0);
+  Play(EmfPixels().Record(87, {0, 0, 0, 0, 2, 0x00030003, 0x00030009}).Finish());
+  EXPECT_GT(Painted(), 0);
+}
+
+TEST_F(MetafilePlayTest, EmfStretchedDibFromOneAndFromTwoParts) {
+  // A 2 x 1 24-bit DIB: blue, red (bottom row first, BGR).
+  std::vector<uint8_t> header(40, 0);
+  EmfBuilder::Put32(header, 0, 40);
+  EmfBuilder::Put32(header, 4, 2);
+  EmfBuilder::Put32(header, 8, 1);
+  header[12] = 1;
+  header[14] = 24;
+  const std::vector<uint8_t> pixels = {0xFF, 0, 0, 0, 0, 0xFF, 0, 0};
+  for (int split = 0; split < 2; ++split) {
+    DibFill(dib(), 0xFFFFFF, 255);
+    std::vector<uint8_t> body(80 - 8, 0);
+    auto put = [&](size_t at, uint32_t v) { EmfBuilder::Put32(body, at - 8, v); };
+    put(24, 2), put(28, 3);                   // destination
+    put(48, 80), put(52, split ? 44 : 40);    // header offset and size
+    uint32_t bitsAt = split ? 80 + 40 + 4 : 80 + 40;
+    put(56, bitsAt), put(60, 8);
+    put(68, 0xCC0020);
+    put(72, 4), put(76, 2);                   // destination size
+    body.insert(body.end(), header.begin(), header.end());
+    if (split) body.insert(body.end(), 4, 0xEE);  // gap between the parts
+    body.insert(body.end(), pixels.begin(), pixels.end());
+    Play(EmfPixels().Raw(81, body).Finish());
+    EXPECT_TRUE(PixelsMatch(dib(), 0, 2, {"................",
+                                          "..bbrr..........",
+                                          "..bbrr..........",
+                                          "................"},
+                            kLegend))
+        << "split " << split;
+  }
+}
+
+TEST(MetafileArcAngle, QuartersCountCounterClockwise) {
+  EnginePoint c{10, 10};
+  EXPECT_EQ(MetafileArcAngle(c, {10, 0}), 90.0f);
+  EXPECT_EQ(MetafileArcAngle(c, {20, 10}), 360.0f);
+  EXPECT_EQ(MetafileArcAngle(c, {0, 10}), 180.0f);
+  EXPECT_EQ(MetafileArcAngle(c, {10, 20}), 270.0f);
+  EXPECT_NEAR(MetafileArcAngle(c, {20, 0}), 45.0f, 1e-4);
+  EXPECT_EQ(MetafileArcAngle(c, c), 360.0f);
+}
+
+// ---- damaged input ----
+
+std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Plays bytes through a memory stream and through a file stream.
+void PlayBothWays(const std::vector<uint8_t>& bytes, int32_t w, int32_t h) {
+  DibImage* dib = Render(bytes, w, h);
+  if (dib) MemFree(dib);
+  std::string path = ::testing::TempDir() + "/metafile_play.bin";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  EngineFile* file = EngineFileOpen(path.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  FileInputStream stream;
+  stream.Open(file, 0, int32_t(bytes.size()));
+  MetafilePlayer player;
+  dib = MetafileRender(&player, &stream, w, h, nullptr);
+  if (dib) MemFree(dib);
+  player.ReleaseBuffer();
+  EngineFileClose(file);
+}
+
+TEST(MetafileBadInput, CountsAndSizesBeyondTheRecord) {
+  EngineHeapScope heap;
+  const std::vector<std::vector<uint8_t>> pictures = {
+      // WMF: counts beyond the record, zero window extents, a huge size word.
+      WmfBuilder(0, 0, 200, 200, 96).Record(0x0324, {30000, 1, 1}).Finish(),
+      WmfBuilder(0, 0, 200, 200, 96).Record(0x0538, {3, 60000, 60000, 60000, 1, 1}).Finish(),
+      WmfBuilder(0, 0, 200, 200, 96).Record(0x0521, {9999, 0x4141}).Finish(),
+      WmfBuilder(0, 0, 200, 200, 96).Record(0x0A32, {1, 1, 9999, 0}).Finish(),
+      WmfBuilder(0, 0, 200, 200, 96).Record(0x020C, {0, 0}).Record(0x041B, {5, 5, 1, 1})
+          .Record(0x0103, {2}).Record(0x041B, {5, 5, 1, 1}).Finish(),
+      WmfBuilder(0, 0, 200, 200, 96).Record(0x0412, {0, 0, 0, 0}).Record(0x0418, {9, 9, 1, 1}).Finish(),
+      WmfBuilder(0, 0, 200, 200, 96).Record(0x0F43, {0x20, 0xCC, 0, 1, 1, 0, 0, 5, 5, 0, 0, 40, 0, 0x7FFF, 0x7FFF,
+                                                      0x7FFF, 0x7FFF, 1, 32}).Finish(),
+      WmfBuilder(0, 0, 200, 200, 96).Record(0x02FB, {-32768, 0, 0x7FFF, 0, 700}).Record(0x012D, {0})
+          .Record(0x0521, {1, 0x41, 2, 2}).Finish(),
+      // EMF: counts beyond the record, offsets beyond it, zero bounds.
+      EmfBuilder({0, 0, 0, 0}, {0, 0, 100, 100}).Record(3, {0, 0, 0, 0, 0x7FFFFFFF, 1, 1}).Finish(),
+      EmfBuilder({0, 0, 99, 99}, {0, 0, 100, 100}).Record(8, {0, 0, 0, 0, 2, 4, 0x7FFFFFFF, 2, 1, 1}).Finish(),
+      EmfBuilder({0, 0, 99, 99}, {0, 0, 100, 100}).Record(84, {0, 0, 0, 0, 0, 0, 0, 5, 5, 1000, 0x7FFFFF00}).Finish(),
+      EmfBuilder({0, 0, 99, 99}, {0, 0, 100, 100}).Record(97, {0, 0, 0, 0, 0, 0, 0, 0x10000000}).Finish(),
+      EmfBuilder({0, 0, 99, 99}, {0, 0, 100, 100}).Record(81, {0, 0, 0, 0, 1, 1, 0, 0, 2, 2, 0x7FFFFFF0, 40, 8, 8, 0,
+                                                               0xCC0020, 5, 5}).Finish(),
+      EmfBuilder({0, 0, 99, 99}, {0, 0, 100, 100}).Record(76, {0, 0, 0, 0, 1, 1, 5, 5, 0xCC0020, 0, 0, 0, 0, 0, 0, 0,
+                                                               0, 0, 0, 70000}).Finish(),
+      EmfBuilder({0, 0, 99, 99}, {0, 0, 100, 100}).Record(9, {0, 0}).Record(17, {2}).Record(43, {1, 1, 5, 5})
+          .Record(17, {8}).Record(11, {0x7FFFFFFF, 0x7FFFFFFF}).Record(43, {-0x7FFFFFFF, 1, 0x7FFFFFFF, 5}).Finish(),
+      EmfBuilder({0, 0, 99, 99}, {0, 0, 100, 100}).Floats(35, {3e38f, 0, 0, -3e38f, 3e38f, 1e30f}, 0)
+          .Record(43, {-100000, -100000, 100000, 100000}).Finish(),
+      EmfBuilder({0, 0, 99, 99}, {0, 0, 100, 100}, 0xFFFF).Record(38, {70000, 0, 1, 0, 0}).Record(37, {70000})
+          .Record(40, {-5}).Finish(),
+  };
+  for (const auto& bytes : pictures) PlayBothWays(bytes, 120, 90);
+  // A record claiming more than the stream holds, or too small a size, ends
+  // the walk.
+  std::vector<uint8_t> huge = WmfBuilder(0, 0, 200, 200, 96).Finish();
+  huge[22 + 18 + 0] = 0xFF, huge[22 + 18 + 1] = 0xFF, huge[22 + 18 + 2] = 0xFF, huge[22 + 18 + 3] = 0x7F;
+  PlayBothWays(huge, 50, 50);
+  std::vector<uint8_t> zero = WmfBuilder(0, 0, 200, 200, 96).Record(0x041B, {1, 1, 1, 1}).Finish();
+  zero[22 + 18] = 0;
+  PlayBothWays(zero, 50, 50);
+}
+
+TEST(MetafileBadInput, SaveStackAndObjectChurnStayBounded) {
+  EngineHeapScope heap;
+  EmfBuilder b({0, 0, 99, 99}, {0, 0, 100, 100}, 4);
+  for (int i = 0; i < 3000; ++i) b.Record(33, {1});
+  for (int i = 0; i < 3000; ++i) {
+    b.Record(39, {1, 0, 0xFF, 0}).Record(37, {1}).Record(40, {1});
+    if (i % 7 == 0) b.Record(34, {-1});
+  }
+  b.Record(43, {1, 1, 50, 50});
+  PlayBothWays(b.Finish(), 100, 100);
+}
+
+// ---- corpus ----
+
+std::vector<std::filesystem::path> CorpusPictures() {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> out;
+  fs::path folder = fs::path(PL_CORPUS_DIR) / "img";
+  if (!fs::is_directory(folder)) return out;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    std::string ext = e.path().extension().string();
+    if (ext == ".wmf" || ext == ".emf") out.push_back(e.path());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(MetafileCorpus, EveryPicturePlaysFromMemoryAndFile) {
+  auto pictures = CorpusPictures();
+  if (pictures.empty()) GTEST_SKIP() << "corpus not found at " << PL_CORPUS_DIR;
+  EngineHeapScope heap;
+  for (const auto& path : pictures) {
+    std::vector<uint8_t> bytes = ReadFile(path);
+    Info r = ReadInfo(bytes);
+    ASSERT_EQ(r.ok, 1) << path;
+    EXPECT_GT(r.info.width, 0) << path;
+    EXPECT_GT(r.info.height, 0) << path;
+    DibImage* dib = Render(bytes, 0, 0);
+    ASSERT_NE(dib, nullptr) << path;
+    EXPECT_EQ(dib->biWidth, r.info.width) << path;
+    EXPECT_EQ(dib->biHeight, r.info.height) << path;
+    if (const char* dir = std::getenv("PL_METAFILE_DUMP_DIR"))
+      DibWritePng(dib, (std::string(dir) + "/" + path.stem().string() + ".png").c_str());
+    MemFree(dib);
+    PlayBothWays(bytes, 0, 0);
+  }
+}
+
+TEST(MetafileCorpus, DamagedPicturesStillPlay) {
+  // Every byte of a few records is flipped in turn; the player must end
+  // cleanly whatever it reads.
+  auto pictures = CorpusPictures();
+  if (pictures.empty()) GTEST_SKIP() << "corpus not found at " << PL_CORPUS_DIR;
+  EngineHeapScope heap;
+  for (const auto& path : pictures) {
+    std::vector<uint8_t> bytes = ReadFile(path);
+    uint32_t seed = 12345;
+    for (int round = 0; round < 40; ++round) {
+      std::vector<uint8_t> damaged = bytes;
+      for (int k = 0; k < 8; ++k) {
+        seed = seed * 1103515245 + 12345;
+        size_t at = 40 + (seed >> 8) % (damaged.size() > 40 ? damaged.size() - 40 : 1);
+        if (at < damaged.size()) damaged[at] = uint8_t(seed >> 3);
+      }
+      DibImage* dib = Render(damaged, 64, 64);
+      if (dib) MemFree(dib);
+    }
+  }
+}
+
+}  // namespace
