@@ -10,11 +10,13 @@ using namespace resample_detail;
 
 namespace {
 
+// Without a key the transparency channel is neither summed nor read.
+template <bool Keyed>
 inline void Add(Cell* cell, const Cell& ch, uint32_t weight) {
   cell->r += ch.r * weight;
   cell->g += ch.g * weight;
   cell->b += ch.b * weight;
-  cell->t += ch.t * weight;
+  if (Keyed) cell->t += ch.t * weight;
 }
 
 template <int Bits, bool Keyed>
@@ -33,17 +35,17 @@ void GrowRows(const ResampleJob& j, const ResampleWeight* xw, const ResampleWeig
       const int32_t wx1 = xw[dx].w1;
       Cell cell{0, 0, 0, 0}, ch;
       Fetch<Bits>(row0, scol, colours, j.keyPixel, &ch);
-      Add(&cell, ch, wx0 * wy0);
+      Add<Keyed>(&cell, ch, wx0 * wy0);
       if (wx1 >= 1) {
         Fetch<Bits>(row0, scol + 1, colours, j.keyPixel, &ch);
-        Add(&cell, ch, uint32_t(wx1) * wy0);
+        Add<Keyed>(&cell, ch, uint32_t(wx1) * wy0);
       }
       if (wy1 >= 1) {
         Fetch<Bits>(row1, scol, colours, j.keyPixel, &ch);
-        Add(&cell, ch, wx0 * uint32_t(wy1));
+        Add<Keyed>(&cell, ch, wx0 * uint32_t(wy1));
         if (wx1 >= 1) {
           Fetch<Bits>(row1, scol + 1, colours, j.keyPixel, &ch);
-          Add(&cell, ch, uint32_t(wx1) * uint32_t(wy1));
+          Add<Keyed>(&cell, ch, uint32_t(wx1) * uint32_t(wy1));
         }
       }
       out[dx] = CellPixel<Keyed>(cell, j.keyPixel);

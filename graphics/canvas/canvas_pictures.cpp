@@ -80,8 +80,14 @@ int Canvas::BlitDib(int32_t dx, int32_t dy, const DibImage* source, int32_t sx, 
   const bool masked = clipMask != nullptr && (clipFlags & kClipMaskUse);
   const bool blend = alpha != 255;
 
+  const bool straight = !palette && !keyed && !masked && !blend && !mirror;
   for (int64_t j = j0; j < j1; ++j) {
     const int64_t sr = flip ? y0 + h - 1 - j : y0 + j;
+    if (straight) {
+      const auto* in = reinterpret_cast<const uint16_t*>(DibViewRow(s, int32_t(sr)));
+      std::copy_n(in + x0 + i0, i1 - i0, t.Row(int32_t(dy + j)) + dx + i0);
+      continue;
+    }
     const int32_t ty = int32_t(dy + j);
     const uint8_t* srow = DibViewRow(s, int32_t(sr));
     uint16_t* out = t.Row(ty);

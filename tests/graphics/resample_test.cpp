@@ -9,6 +9,7 @@
 #include "graphics/bitmap/pixel.h"
 #include "graphics/bitmap/resample.h"
 #include "runtime/memory/heap.h"
+#include "runtime/state/engine_state.h"
 #include "support/engine_heap_scope.h"
 #include "support/pixel_text.h"
 
@@ -269,6 +270,21 @@ TEST_F(ResampleTest, JobsOutsideTheirBitmapsAreRefused) {
   EXPECT_EQ(ResampleGrow(&job), 0);  // this job shrinks
   EXPECT_EQ(ResampleShrink(&job), 1);
   EXPECT_EQ(At(dst.dib, 1, 1), kRed);
+}
+
+TEST_F(ResampleTest, ProgressMovesEveryFifthRow) {
+  // Shrinking 50 rows to 10 writes 10 rows: steps at rows 5 and 10.
+  Owned src(Solid(4, 50, kRed));
+  const ProgressCounters before = g_LoadProgress;
+  Owned small(DibStretch(src.dib, 2, 10, nullptr));
+  ASSERT_NE(small.dib, nullptr);
+  EXPECT_EQ(g_LoadProgress.done - before.done, 2);
+  // Growing 10 rows to 50 passes 10 source rows: again two steps.
+  Owned ten(Solid(2, 10, kRed));
+  const ProgressCounters middle = g_LoadProgress;
+  Owned big(DibStretch(ten.dib, 4, 50, nullptr));
+  ASSERT_NE(big.dib, nullptr);
+  EXPECT_EQ(g_LoadProgress.done - middle.done, 2);
 }
 
 }  // namespace
