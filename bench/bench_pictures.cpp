@@ -37,55 +37,41 @@ void NearestNeighbour(const DibImage* src, DibImage* dst) {
   }
 }
 
-void BM_Shrink(benchmark::State& state) {
+// Arg 0: 2000 x 1500 shrunk to 480 x 800; arg 1: 480 x 800 grown back.
+struct StretchSizes {
+  int32_t fromW, fromH, toW, toH;
+};
+StretchSizes SizesOf(const benchmark::State& state) {
+  return state.range(0) == 0 ? StretchSizes{kW, kH, kSmallW, kSmallH}
+                             : StretchSizes{kSmallW, kSmallH, kW, kH};
+}
+
+void BM_Stretch(benchmark::State& state) {
   EngineHeapScope heap(kHeapBytes);
-  DibImage* src = Picture(kW, kH);
+  const StretchSizes z = SizesOf(state);
+  DibImage* src = Picture(z.fromW, z.fromH);
   for (auto _ : state) {
-    DibImage* out = DibStretch(src, kSmallW, kSmallH, nullptr);
+    DibImage* out = DibStretch(src, z.toW, z.toH, nullptr);
     benchmark::DoNotOptimize(out);
     MemFree(out);
   }
   MemFree(src);
 }
-BENCHMARK(BM_Shrink)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stretch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_ShrinkNearest(benchmark::State& state) {
+void BM_StretchNearest(benchmark::State& state) {
   EngineHeapScope heap(kHeapBytes);
-  DibImage* src = Picture(kW, kH);
+  const StretchSizes z = SizesOf(state);
+  DibImage* src = Picture(z.fromW, z.fromH);
   for (auto _ : state) {
-    DibImage* out = DibCreate(kSmallW, kSmallH, 16);
+    DibImage* out = DibCreate(z.toW, z.toH, 16);
     NearestNeighbour(src, out);
     benchmark::DoNotOptimize(out);
     MemFree(out);
   }
   MemFree(src);
 }
-BENCHMARK(BM_ShrinkNearest)->Unit(benchmark::kMillisecond);
-
-void BM_Grow(benchmark::State& state) {
-  EngineHeapScope heap(kHeapBytes);
-  DibImage* src = Picture(kSmallW, kSmallH);
-  for (auto _ : state) {
-    DibImage* out = DibStretch(src, kW, kH, nullptr);
-    benchmark::DoNotOptimize(out);
-    MemFree(out);
-  }
-  MemFree(src);
-}
-BENCHMARK(BM_Grow)->Unit(benchmark::kMillisecond);
-
-void BM_GrowNearest(benchmark::State& state) {
-  EngineHeapScope heap(kHeapBytes);
-  DibImage* src = Picture(kSmallW, kSmallH);
-  for (auto _ : state) {
-    DibImage* out = DibCreate(kW, kH, 16);
-    NearestNeighbour(src, out);
-    benchmark::DoNotOptimize(out);
-    MemFree(out);
-  }
-  MemFree(src);
-}
-BENCHMARK(BM_GrowNearest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StretchNearest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Rotate90(benchmark::State& state) {
   EngineHeapScope heap(kHeapBytes);
