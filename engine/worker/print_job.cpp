@@ -31,6 +31,14 @@ void RestoreScreen(const SavedScreen& s) {
   SetDpi(s.dpi);
 }
 
+// Every way out of a print: the screen as it was, the print's object no
+// longer building, the print state ended.
+void EndPrint(const SavedScreen& s) {
+  RestoreScreen(s);
+  if (EngineObject* obj = GetEngineObject()) obj->printJob = 0;
+  g_Engine.printState = kPrintEnded;
+}
+
 // What the print changed, put back and reported when the thread ends out of
 // memory while printing. Lives on the engine heap; installed in the worker's
 // record for the print's duration.
@@ -39,9 +47,7 @@ struct PrintCleanup final : SchedExitHandler {
   SavedScreen saved;
 
   void OnOutOfMemory() override {
-    RestoreScreen(saved);
-    if (EngineObject* obj = GetEngineObject()) obj->printJob = 0;
-    g_Engine.printState = kPrintEnded;
+    EndPrint(saved);
     NotifyPrintResult(&head, g_Engine.printResult);
   }
   void Release(int flags) override {
@@ -85,9 +91,7 @@ int PrintDocument(const EngineRequest* request) {
         return PrintToImages(obj);
       },
       [] { return 0; });
-  if (EngineObject* obj = GetEngineObject()) obj->printJob = 0;
-  g_Engine.printState = kPrintEnded;
-  RestoreScreen(saved);
+  EndPrint(saved);
   // Done: the record's work is no longer needed should the thread end later.
   if (cleanup) {
     if (self && self->exitHandler == cleanup) self->exitHandler = nullptr;
@@ -143,16 +147,12 @@ void HandlePrintRequest(EngineRequest* request) {
   KelTryFrame f;
   kel_try(f) {
     result = PrintDocument(request);
-    KelTryEnd(&f);
   }
-  kel_catch(f) {
-    RestoreScreen(g_PrintSaved);
-    if (EngineObject* obj = GetEngineObject()) obj->printJob = 0;
-    g_Engine.printState = kPrintEnded;
+  kel_always(f) {
+    // An error left the print half done: end it here.
+    if (f.thrown) EndPrint(g_PrintSaved);
     g_ViewSettings.progressActive = 0;
-    NotifyPrintResult(request, g_Engine.printResult);
-    KelRethrow(f.scheduler, 0);
+    NotifyPrintResult(request, f.thrown ? g_Engine.printResult : result);
   }
-  g_ViewSettings.progressActive = 0;
-  NotifyPrintResult(request, result);
+  KelTryFinish(&f);
 }

@@ -22,44 +22,36 @@ bool FlowingText(uint8_t sourceKind) {
   return sourceKind == 2 || sourceKind == 3 || sourceKind == 5 || sourceKind == 15;
 }
 
+// The bodies hold no error scope of their own: an error goes on to the
+// thread's base scope, and the exit handler (SubJobExit) signals the worker.
 void PrefetchJobBody() {
-  KelTryFrame f;
-  kel_try(f) {
-    EngineYieldOnce();
-    EngineObject* obj = GetEngineObject();
-    int state = PrefetchStep();
-    if (obj && GetEngineObject() == obj) obj->prefetchState = static_cast<uint8_t>(state);
-    KelTryEnd(&f);
-  }
-  kel_catch(f) { KelRethrow(f.scheduler, 0); }
+  EngineYieldOnce();
+  EngineObject* obj = GetEngineObject();
+  int state = PrefetchStep();
+  if (obj && GetEngineObject() == obj) obj->prefetchState = static_cast<uint8_t>(state);
 }
 
 void LoadingJobBody(uint32_t target, EngineCallback callback) {
-  KelTryFrame f;
-  kel_try(f) {
-    EngineYieldOnce();
-    ResetStatusReport();
-    LoadPagesUpTo(target);
-    EngineObject* obj = GetEngineObject();
-    NoticeValues v{{ReportStatus(0), obj ? static_cast<int32_t>(obj->currentPage) : 0,
-                    static_cast<int32_t>(g_ViewSettings.pageCount)}};
-    SendNotice(callback, kEvTick, kNoticePageCounter, 0, &v);
-    obj = GetEngineObject();
-    bool finished = obj && !PageCountPending(obj);
-    if (obj && FlowingText(g_ViewSettings.sourceKind) && finished &&
-        g_Engine.searchState == kSearchIdle && !HasQueuedKind(kReqSetPage) &&
-        obj->firstPageDone) {
-      // The page is drawn again with its final layout.
-      EnginePlainEvent ev{};
-      ev.code = kEvGoToPage;
-      ev.a = static_cast<int32_t>(obj->currentPage);
-      PostEngineEvent(reinterpret_cast<EngineEvent*>(&ev), callback);
-    }
-    obj = GetEngineObject();
-    if (obj && finished) obj->loadingJobQueued = 0;
-    KelTryEnd(&f);
+  EngineYieldOnce();
+  ResetStatusReport();
+  LoadPagesUpTo(target);
+  EngineObject* obj = GetEngineObject();
+  NoticeValues v{{ReportStatus(0), obj ? static_cast<int32_t>(obj->currentPage) : 0,
+                  static_cast<int32_t>(g_ViewSettings.pageCount)}};
+  SendNotice(callback, kEvTick, kNoticePageCounter, 0, &v);
+  obj = GetEngineObject();
+  bool finished = obj && !PageCountPending(obj);
+  if (obj && FlowingText(g_ViewSettings.sourceKind) && finished &&
+      g_Engine.searchState == kSearchIdle && !HasQueuedKind(kReqSetPage) &&
+      obj->firstPageDone) {
+    // The page is drawn again with its final layout.
+    EnginePlainEvent ev{};
+    ev.code = kEvGoToPage;
+    ev.a = static_cast<int32_t>(obj->currentPage);
+    PostEngineEvent(reinterpret_cast<EngineEvent*>(&ev), callback);
   }
-  kel_catch(f) { KelRethrow(f.scheduler, 0); }
+  obj = GetEngineObject();
+  if (obj && finished) obj->loadingJobQueued = 0;
 }
 
 // A sub-job signals the worker as its last step, also when it was cancelled

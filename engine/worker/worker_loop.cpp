@@ -28,12 +28,11 @@ void ThreadAppBody(SchedThread*) {
       RequestFree(r);
       g_HandledRequest = TakeRequest();
     }
-    KelTryEnd(&f);
   }
-  kel_catch(f) {
-    ReleaseAbandonedRequest();
-    KelRethrow(f.scheduler, 0);
+  kel_always(f) {
+    ReleaseAbandonedRequest();  // nothing after a clean end
   }
+  KelTryFinish(&f);
 }
 
 void ReleaseAbandonedRequest() {

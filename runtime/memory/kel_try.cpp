@@ -70,6 +70,21 @@ void KelTryEnd(KelTryFrame* frame) {
   }
 }
 
+void KelTryLeave(KelTryFrame* frame) { *KelScopeSlot(frame->scheduler) = frame->outer; }
+
+void KelTryFinish(KelTryFrame* frame) {
+  *KelScopeSlot(frame->scheduler) = frame;
+  if (frame->thrown) KelRethrow(frame->scheduler, 0);
+  KelTryEnd(frame);
+}
+
+int KelTryFailed(KelTryFrame* frame) {
+  const int failed = frame->thrown ? 1 : 0;
+  *KelScopeSlot(frame->scheduler) = frame;
+  KelTryEnd(frame);
+  return failed;
+}
+
 void ThrowError(Scheduler* scheduler, int32_t code) {
   KelTryFrame** slot = KelScopeSlot(scheduler);
   KelTryFrame* f = *slot;

@@ -1,6 +1,7 @@
 #pragma once
 // Error scopes: setjmp/longjmp frames chained per engine thread.
 //
+// A scope that handles its error:
 //   KelTryFrame f;
 //   kel_try(f) {
 //     ...body...
@@ -9,6 +10,19 @@
 //     ...handler (f.code holds the error)...
 //     KelTryEnd(&f);            // or KelRethrow(...)
 //   }
+//
+// A scope whose clean-up runs on both ways out, written once:
+//   KelTryFrame f;
+//   kel_try(f) {
+//     ...body...
+//   }
+//   kel_always(f) {
+//     ...clean-up (f.thrown says whether an error ended the body)...
+//   }
+//   KelTryFinish(&f);           // a caught error goes on to the enclosing scope
+//   // or: if (KelTryFailed(&f)) return failure;   // the error ends here
+// The clean-up runs outside the scope: an error raised in it goes to the
+// enclosing one.
 //
 // A raise abandons the frames in between without running destructors, so code
 // inside a scope must not own objects with non-trivial destructors, and locals
@@ -50,7 +64,18 @@ KelTryFrame* KelInnermostScope();
 // The fatal out-of-memory exit; returns only while a print job runs.
 void TnTerminate();
 
+// After the body of an always-scope: leaves the chain (the clean-up runs in
+// the enclosing scope).
+void KelTryLeave(KelTryFrame* frame);
+// After the clean-up: an error that ended the body goes on to the enclosing
+// scope (does not return then); otherwise the scope ends as KelTryEnd ends it.
+void KelTryFinish(KelTryFrame* frame);
+// After the clean-up: ends the scope and says whether an error ended the body
+// (1) or not (0). Out of memory inside another scope still goes on to it.
+int KelTryFailed(KelTryFrame* frame);
+
 #define kel_try(frame)       \
   KelTryOpen(&(frame));      \
   if (setjmp((frame).jump) == 0)
 #define kel_catch(frame) else if (((frame).thrown = 1) != 0)
+#define kel_always(frame) if ((KelTryLeave(&(frame)), true))

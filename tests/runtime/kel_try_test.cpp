@@ -141,6 +141,72 @@ TEST(KelTry, RethrowPassesOwnOrGivenCode) {
   EXPECT_EQ(RethrowLanding(kErrCancel, kErrAbort, true), kErrQuietCancel);
 }
 
+// An always-scope inside a handling one: what the clean-up saw, and where the
+// error went.
+struct AlwaysRun {
+  int cleanups = 0;
+  int sawThrown = -1;
+  int32_t outerCode = -1;  // -1: nothing reached the enclosing scope
+  int failed = -1;         // KelTryFailed's answer, when asked
+};
+
+// raise: the code the body raises (-1 none); inCleanup: the clean-up raises
+// kErrCancel; swallow: the scope ends with KelTryFailed instead of KelTryFinish.
+AlwaysRun RunAlways(int32_t raise, bool inCleanup, bool swallow) {
+  static AlwaysRun r;  // static: changed after setjmp and read after a jump
+  r = AlwaysRun{};
+  KelTryFrame outer;
+  kel_try(outer) {
+    KelTryFrame f;
+    kel_try(f) {
+      if (raise >= 0) ThrowError(nullptr, raise);
+    }
+    kel_always(f) {
+      ++r.cleanups;
+      r.sawThrown = f.thrown;
+      EXPECT_EQ(KelInnermostScope(), &outer) << "the clean-up runs in the enclosing scope";
+      if (inCleanup) ThrowError(nullptr, kErrCancel);
+    }
+    if (swallow)
+      r.failed = KelTryFailed(&f);
+    else
+      KelTryFinish(&f);
+    KelTryEnd(&outer);
+  }
+  kel_catch(outer) {
+    r.outerCode = outer.code;
+    KelTryEnd(&outer);
+  }
+  EXPECT_EQ(KelInnermostScope(), nullptr);
+  return r;
+}
+
+TEST(KelTry, AlwaysBranchRunsOnceOnBothWaysOut) {
+  const struct {
+    int32_t raise;
+    bool inCleanup, swallow;
+    int sawThrown;
+    int32_t outerCode;
+    int failed;
+  } cases[] = {
+      {-1, false, false, 0, -1, -1},              // a clean run ends quietly
+      {kErrCancel, false, false, 1, kErrCancel, -1},  // the error goes on after the clean-up
+      {kErrQuietCancel, false, false, 1, kErrQuietCancel, -1},
+      {kErrCancel, false, true, 1, -1, 1},        // or ends here, reported as failed
+      {-1, false, true, 0, -1, 0},
+      {-1, true, false, 0, kErrCancel, -1},       // an error in the clean-up: the enclosing scope's
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "raise " << c.raise << " cleanup-raise " << c.inCleanup
+                                    << " swallow " << c.swallow);
+    AlwaysRun r = RunAlways(c.raise, c.inCleanup, c.swallow);
+    EXPECT_EQ(r.cleanups, 1);
+    EXPECT_EQ(r.sawThrown, c.sawThrown);
+    EXPECT_EQ(r.outerCode, c.outerCode);
+    EXPECT_EQ(r.failed, c.failed);
+  }
+}
+
 TEST(KelTryDeathTest, RaiseOutsideAnyScopeEndsTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(ThrowError(nullptr, kErrCancel), ::testing::ExitedWithCode(255),
