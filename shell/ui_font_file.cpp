@@ -54,14 +54,14 @@ int ShellUiLanguage() {
     locale = std::getenv(var);
     if (locale && *locale) break;
   }
-  if (!locale) return 1033;
+  if (!locale) return kLangEnglish;
   if (std::strncmp(locale, "zh", 2) == 0) {
     if (std::strncmp(locale, "zh_TW", 5) == 0 || std::strncmp(locale, "zh_HK", 5) == 0)
       return kLangChineseTraditional;
     return kLangChineseSimplified;
   }
-  if (std::strncmp(locale, "ko", 2) == 0) return 1042;
-  return 1033;
+  if (std::strncmp(locale, "ko", 2) == 0) return kLangKorean;
+  return kLangEnglish;
 }
 
 void InstallUiFontFinder() { g_RuntimeHooks.uiFontFinder = FindUiFontFile; }

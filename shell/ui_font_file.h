@@ -2,8 +2,14 @@
 // The UI font file: the first file, from a list chosen by the user-interface
 // language, that exists in the program's folder.
 
-// Language ids that choose the list (as the handset numbers them).
-enum : int { kLangChineseTraditional = 1028, kLangChineseSimplified = 2052 };
+// User-interface languages, as the handset numbers them; the Chinese ones
+// choose the Chinese font list.
+enum : int {
+  kLangChineseTraditional = 1028,
+  kLangEnglish = 1033,
+  kLangKorean = 1042,
+  kLangChineseSimplified = 2052,
+};
 
 // The path of the UI font file in a process-wide buffer, rebuilt on each
 // call. Without any candidate file it warns and names "tarn.ttf" in the

@@ -2,6 +2,8 @@
 // rule that starts a worker for a queued request.
 #include "engine/event/engine_event.h"
 
+#include <array>
+
 #include "engine/event/engine_state.h"
 #include "engine/event/event_handlers.h"
 #include "engine/queue/notify.h"
@@ -14,69 +16,40 @@
 
 namespace {
 
-// Indexed by event code; null entries (25, 26) are no events.
-const EventHandler kHandlers[kEventCodeCount] = {
-    EngineInit,                    // 0
-    HandleEnd,                     // 1
-    QueueOpenRequest,              // 2
-    QueueOpenVariantRequest,       // 3
-    HandleClose,                   // 4
-    QueuePageRequest,              // 5 first page
-    QueuePageRequest,              // 6 previous page
-    QueuePageRequest,              // 7 previous page from its end
-    QueuePageRequest,              // 8 next page
-    QueuePageRequest,              // 9 next page from its start
-    QueuePageRequest,              // 10 last page
-    QueuePageRequest,              // 11 go to page
-    QueueZoomRequest,              // 12 zoom in
-    QueueZoomRequest,              // 13 zoom out
-    QueueZoomRequest,              // 14 zoom to percent
-    QueueZoomRequest,              // 15 zoom to rectangle
-    QueueZoomRequest,              // 16 fit width
-    QueueZoomRequest,              // 17 fit height
-    QueueZoomRequest,              // 18 actual size
-    QueueZoomRequest,              // 19 fit page
-    QueueZoomRequest,              // 20 text layout
-    QueueScrollRequest,            // 21 up
-    QueueScrollRequest,            // 22 down
-    QueueScrollRequest,            // 23 left
-    QueueScrollRequest,            // 24 right
-    nullptr,                       // 25
-    nullptr,                       // 26
-    QueueScrollRequest,            // 27 drag
-    QueuePanRequest,               // 28
-    QueueZoomRequest,              // 29 text layout without pictures
-    QueueRotateRequest,            // 30
-    QueueRotateRequest,            // 31
-    QueueRotateRequest,            // 32
-    QueueResizeViewRequest,        // 33
-    QueueInfoRequest,              // 34
-    QueueInfoRequest,              // 35
-    QueueInfoRequest,              // 36
-    QueueInfoRequest,              // 37
-    RefuseTextView,                // 38
-    QueuePlayCommandRequest,       // 39
-    QueuePrintRequest,             // 40
-    QueueViewLockRequest,          // 41
-    QueueThumbnailOptionsRequest,  // 42
-    QueueThumbnailOptionsRequest,  // 43
-    QueueScreenSizeRequest,        // 44
-    QueueSearchRequest,            // 45
-    HandleTick,                    // 46
-    HandlePause,                   // 47
-    HandleResume,                  // 48
-    HandleAbort,                   // 49
-    QueueRedrawRequest,            // 50
-    HandleCancelSearch,            // 51
-    QueueTextSelectRequest,        // 52
-    QueueLinkCommandRequest,       // 53
-    SetPageChooserMode,            // 54
-    HandleNoOperation,             // 55
+// The handler and gate tables, indexed by event code, from the one list.
+struct EventRow {
+  bool present;          // false: no event
+  EventHandler handler;
+  const char* name;
+  bool tvOut;   // refused while on TV-out
+  bool paused;  // taken while paused
 };
 
-bool BlockedDuringTvOut(uint16_t code) {
-  return (code >= 29 && code <= 32) || (code >= 38 && code <= 43);
+constexpr std::array<EventRow, kEventCodeCount> MakeEventTable() {
+  std::array<EventRow, kEventCodeCount> t{};
+#define PL_EVENT_ROW(name, code, handler, tvOut, paused) \
+  t[code] = EventRow{true, handler, #name, tvOut != 0, paused != 0};
+  PL_ENGINE_EVENTS(PL_EVENT_ROW)
+#undef PL_EVENT_ROW
+  return t;
 }
+constexpr std::array<EventRow, kEventCodeCount> kEvents = MakeEventTable();
+
+// Every code below the count appears once at most, and the list fills all
+// but the two codes that are no events.
+constexpr int CountEvents() {
+  int n = 0;
+#define PL_EVENT_ONE(name, code, handler, tvOut, paused) ++n;
+  PL_ENGINE_EVENTS(PL_EVENT_ONE)
+#undef PL_EVENT_ONE
+  return n;
+}
+constexpr bool EveryCodeOnce() {
+  int filled = 0;
+  for (const EventRow& r : kEvents) filled += r.present;
+  return filled == CountEvents() && filled == kEventCodeCount - 2;
+}
+static_assert(EveryCodeOnce(), "an event code stands twice in the list, or one is missing");
 
 // A request was queued. A living worker takes it before it ends; otherwise a
 // new worker is started for it.
@@ -94,28 +67,34 @@ int StartWorkerFor(uint16_t code, EngineCallback cb) {
 int PostEngineEvent(const EngineEvent* event, EngineCallback callback) {
   if (!event) return kEventNoSuchEvent;
   uint16_t code = event->code;
+  const EventRow* row = code < kEventCodeCount ? &kEvents[code] : nullptr;
   if (g_Engine.paused) {
-    if (code != kEvEnd && code != kEvClose && code != kEvResume) return kEventPaused;
+    if (!row || !row->paused) return kEventPaused;
   } else if (!EngineSchedulerReady() && code != kEvInit) {
     return kEventNotInitialised;
   }
-  if (g_TvOutMode == 1 && BlockedDuringTvOut(code)) {
+  if (g_TvOutMode == 1 && row && row->tvOut) {
     DebugTrace("Blocking event[%d] in TVOUT", code);
     return kEventBlockedTvOut;
   }
-  if (code >= kEventCodeCount || !kHandlers[code]) return kEventNoSuchEvent;
+  if (!row || !row->present) return kEventNoSuchEvent;
+  const EventHandler handler = row->handler;
   EventContext c{event, callback, false};
   int result;
   if (code == kEvInit || code == kEvEnd || !EngineOnMainThread()) {
-    result = kHandlers[code](&c);
+    result = handler(&c);
   } else {
     // Out of memory on the main thread ends the event, not the program; the
     // tick then closes the document.
-    result = RunEngineOp([&] { return kHandlers[code](&c); }, [] { return kEventNotNow; });
+    result = RunEngineOp([&] { return handler(&c); }, [] { return kEventNotNow; });
     c.wantWorker = c.wantWorker && result == kEventAccepted;
   }
   if (result == kEventAccepted && c.wantWorker) result = StartWorkerFor(code, callback);
   return result;
+}
+
+const char* EngineEventName(uint16_t code) {
+  return code < kEventCodeCount && kEvents[code].present ? kEvents[code].name : nullptr;
 }
 
 int QueueForWorker(EventContext* c, const EngineRequest* request) {

@@ -8,6 +8,8 @@
 // its callback; the engine reads only the layout that belongs to the code.
 #include <cstdint>
 
+#include "engine/event/event_list.h"
+
 // Immediate results of PostEngineEvent.
 enum : int {
   kEventAccepted = 1,
@@ -147,22 +149,17 @@ struct ViewInfo {
   int32_t playState;
 };
 
-// Event codes by name where the engine itself refers to them.
+// Event codes (kEvInit, kEvGoToPage, ...), from the one list of events.
 enum : uint16_t {
-  kEvInit = 0,
-  kEvEnd = 1,
-  kEvOpen = 2,
-  kEvOpenNamed = 3,
-  kEvClose = 4,
-  kEvGoToPage = 11,
-  kEvTick = 46,
-  kEvPause = 47,
-  kEvResume = 48,
-  kEvAbort = 49,
-  kEvCancelSearch = 51,
-  kEvNoOperation = 55,
+#define PL_EVENT_CODE(name, code, handler, tvOut, paused) kEv##name = code,
+  PL_ENGINE_EVENTS(PL_EVENT_CODE)
+#undef PL_EVENT_CODE
   kEventCodeCount = 56,
 };
+
+// The event's name in the list ("GoToPage"), or null for a code that names
+// no event.
+const char* EngineEventName(uint16_t code);
 
 int PostEngineEvent(const EngineEvent* event, EngineCallback callback);
 uint16_t* EngineAdjustScreenSize(int fromNotice, int32_t* width, int32_t* height,

@@ -17,25 +17,25 @@ int QueuePageEvent(EventContext* c, uint16_t code, uint32_t pageArg) {
   uint32_t stored = g_Engine.pendingTargetPage ? g_Engine.pendingTargetPage : current;
   uint32_t target = stored;
   switch (code) {
-    case 5:
+    case kEvFirstPage:
       if (current == 1) return kEventNotNow;
       target = 1;
       break;
-    case 6:
-    case 7:
+    case kEvPreviousPage:
+    case kEvPreviousPageFromEnd:
       if (current == 1) return kEventNotNow;
       target = target > 1 ? target - 1 : 1;
       break;
-    case 8:
-    case 9:
+    case kEvNextPage:
+    case kEvNextPageFromStart:
       if (current == known) return kEventNotNow;
       target = target + 1 < known ? target + 1 : known;
       break;
-    case 10:
+    case kEvLastPage:
       if (current == known) return kEventNotNow;
       target = known;
       break;
-    default:  // 11
+    default:  // kEvGoToPage
       target = pageArg & 0xFFFF;
       if (target == 0) return kEventNotNow;
       break;
@@ -46,7 +46,7 @@ int QueuePageEvent(EventContext* c, uint16_t code, uint32_t pageArg) {
   r.target = target;
   r.turnKind = 64;
   r.cached = static_cast<uint16_t>(PageTableHolds(obj, target));
-  r.turnOverride = code == 7 ? 32 : code == 9 ? 8 : 0;
+  r.turnOverride = code == kEvPreviousPageFromEnd ? 32 : code == kEvNextPageFromStart ? 8 : 0;
   int result = QueueForWorker(c, &r.head);
   if (result != kEventAccepted) return result;
   g_Engine.pendingTargetPage = target;

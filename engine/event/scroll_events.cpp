@@ -29,8 +29,8 @@ int32_t EdgesInViewAxes(int32_t edges, int32_t rotation) {
 int32_t PagingFlags(const EngineObject* obj, int32_t edges) {
   int32_t p = g_ViewSettings.pagingOptions;
   uint16_t cls = obj->docClass;
-  if (cls == 16) return p & ~2;
-  if ((cls & 0xFFF) == 2) return p;
+  if (cls == kDocClassPicture) return p & ~2;
+  if ((cls & kDocClassMask) == kDocClassSheet) return p;
   int32_t rot = obj->rotation;
   if ((rot == 0 || rot == 180) && !(edges & 1) && !(edges & 4)) p &= ~2;
   if ((rot == 90 || rot == 270) && !(edges & 2) && !(edges & 8)) p &= ~2;
@@ -68,7 +68,7 @@ int QueueScrollRequest(EventContext* c) {
   EngineObject* obj = GetEngineObject();
   const auto* e = reinterpret_cast<const EnginePlainEvent*>(c->event);
   uint16_t code = e->code;
-  bool drag = code == 27;
+  bool drag = code == kEvDrag;
   if (g_Engine.chooserMode == 2) {
     if (!drag) return kEventNotNow;
     return ChooserTap(c, obj, e->b, e->c);
@@ -92,10 +92,10 @@ int QueueScrollRequest(EventContext* c) {
       g_ViewSettings.scrollStep = 1;
     static const uint16_t kKeys[4] = {11, 12, 308, 309};
     static const int kUnit[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
-    r.key = kKeys[code - 21];
+    r.key = kKeys[code - kEvScrollUp];
     r.mode = 1;
-    dx = kUnit[code - 21][0];
-    dy = kUnit[code - 21][1];
+    dx = kUnit[code - kEvScrollUp][0];
+    dy = kUnit[code - kEvScrollUp][1];
   } else {
     dx = e->b;
     dy = e->c;

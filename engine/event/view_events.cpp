@@ -41,7 +41,7 @@ int QueueRotateRequest(EventContext* c) {
   RemoveRequests(kReqRotate, kReqRotate);
   RotateRequest r{};
   RequestHeaderInit(&r, kReqRotate, e->code, c->callback);
-  if (e->code == 30) r.angle = static_cast<uint32_t>(e->a);
+  if (e->code == kEvRotateTo) r.angle = static_cast<uint32_t>(e->a);
   return QueueForWorker(c, &r.head);
 }
 
@@ -59,14 +59,14 @@ int QueueResizeViewRequest(EventContext* c) {
 int QueueInfoRequest(EventContext* c) {
   uint16_t code = c->event->code;
   if (!DocumentReady()) {
-    if (code != 34) return kEventNoSuchEvent;
+    if (code != kEvInfoFileSwitch) return kEventNoSuchEvent;
     g_ViewSettings.rememberView = static_cast<uint8_t>(Plain(c)->a);
     return kEventAccepted;
   }
   if (g_Engine.chooserMode == 2) return kEventNotNow;
   InfoRequest r{};
-  if (code == 34) r.onOff = static_cast<uint8_t>(Plain(c)->a);
-  if (code == 37) {
+  if (code == kEvInfoFileSwitch) r.onOff = static_cast<uint8_t>(Plain(c)->a);
+  if (code == kEvInfoEntry) {
     const auto* e = reinterpret_cast<const EngineInfoEntryEvent*>(c->event);
     if (FieldTextLength(e->path, sizeof e->path) < 0) return kEventNoSuchEvent;
     r.mode = e->mode;

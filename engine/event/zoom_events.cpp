@@ -21,17 +21,17 @@ int QueueZoomRequest(EventContext* c) {
   if (InPlayMode(obj)) return kEventNotNow;
   const auto* e = reinterpret_cast<const EnginePlainEvent*>(c->event);
   uint16_t code = e->code;
-  bool repeatable = code >= 12 && code <= 14;
+  bool repeatable = code >= kEvZoomIn && code <= kEvZoomPercent;
   uint8_t repeat = repeatable ? e->e : 0;
 
   if (repeat == 1) {
-    if (code == 13 && obj->zoom == g_ViewSettings.viewInfo.minZoom) return kEventNotNow;
-    if (code == 12 && obj->zoom == g_ViewSettings.viewInfo.maxZoom) return kEventNotNow;
+    if (code == kEvZoomOut && obj->zoom == g_ViewSettings.viewInfo.minZoom) return kEventNotNow;
+    if (code == kEvZoomIn && obj->zoom == g_ViewSettings.viewInfo.maxZoom) return kEventNotNow;
     obj->quickZoomState = code;
     RepeatZoomRequest r{};
     RequestHeaderInit(&r, kReqRepeatZoom, code, c->callback);
     r.mode = 1;
-    r.percent = code == 14 ? e->v : 0;
+    r.percent = code == kEvZoomPercent ? e->v : 0;
     return QueueForWorker(c, &r.head);
   }
   if (repeat == 2) {
@@ -39,7 +39,7 @@ int QueueZoomRequest(EventContext* c) {
     RepeatZoomRequest r{};
     RequestHeaderInit(&r, kReqRepeatZoom, code, c->callback);
     r.mode = 2;
-    r.percent = code == 14 ? e->v : 0;
+    r.percent = code == kEvZoomPercent ? e->v : 0;
     return QueueForWorker(c, &r.head);
   }
 
@@ -47,16 +47,16 @@ int QueueZoomRequest(EventContext* c) {
   RequestHeaderInit(&r, kReqZoom, code, c->callback);
   r.fitMode = -1;
   switch (code) {
-    case 12:
+    case kEvZoomIn:
       r.operation = 2;
       if (obj->quickFlag) {
-        r.percent = obj->zoom <= 99 ? 100 : obj->docClass == 16 ? 400 : 200;
+        r.percent = obj->zoom <= 99 ? 100 : obj->docClass == kDocClassPicture ? 400 : 200;
         obj->quickFlag = 0;
       } else {
         r.percent = static_cast<int16_t>(obj->zoom + ZoomStepOf(obj));
       }
       break;
-    case 13:
+    case kEvZoomOut:
       r.operation = 2;
       if (obj->quickFlag) {
         if (obj->zoom <= 100) {
@@ -71,29 +71,29 @@ int QueueZoomRequest(EventContext* c) {
         r.percent = static_cast<int16_t>(p > 0 ? p : 0);
       }
       break;
-    case 14:
+    case kEvZoomPercent:
       r.operation = 2;
       r.percent = static_cast<int16_t>(e->v);
       break;
-    case 15:
+    case kEvZoomRect:
       r.rect[0] = e->a;
       r.rect[1] = e->b;
       r.rect[2] = e->c;
       r.rect[3] = e->d;
       break;
-    case 16:
+    case kEvFitWidth:
       r.operation = 1;
       r.fitMode = 1;
       break;
-    case 17:
+    case kEvFitHeight:
       r.operation = 1;
       r.fitMode = 2;
       break;
-    case 18:
+    case kEvActualSize:
       r.operation = 2;
       r.percent = 100;
       break;
-    case 19:
+    case kEvFitPage:
       r.operation = 1;
       r.fitMode = 0;
       break;

@@ -19,19 +19,19 @@ int32_t RotationOrNone() {
 int32_t PictureFlag() {
   EngineObject* obj = GetEngineObject();
   uint16_t cls = obj ? obj->docClass : g_ViewSettings.docClass;
-  return cls == 16 ? 1 : 0;
+  return cls == kDocClassPicture ? 1 : 0;
 }
 
 // Value of a frame notice: which fit or toggle a zoom request did.
 uint32_t FrameValue(const EngineRequest* r) {
   if (r->kind != kReqZoom) return 0;
   switch (r->code) {
-    case 16: return 1;
-    case 17: return 2;
-    case 18: return 3;
-    case 19: return 4;
-    case 20: return 5;
-    case 29: return 6;
+    case kEvFitWidth: return 1;
+    case kEvFitHeight: return 2;
+    case kEvActualSize: return 3;
+    case kEvFitPage: return 4;
+    case kEvTextLayout: return 5;
+    case kEvTextLayoutNoPictures: return 6;
     default: return 7;
   }
 }

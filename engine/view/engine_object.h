@@ -18,6 +18,20 @@ struct TextViewBlock;
 constexpr int kMasterPageSlots = 32;
 constexpr int kPageTableEntries = 2000;
 
+// Document classes: which page loader serves the document. The 0x1000 bit
+// marks the Office Open XML form of a class (0x1001 .docx, 0x1002 .xlsx,
+// 0x1004 .pptx); the class proper is the low 12 bits.
+enum : uint16_t {
+  kDocClassPageModel = 0,
+  kDocClassWord = 1,
+  kDocClassSheet = 2,
+  kDocClassSlides = 4,
+  kDocClassPdf = 8,
+  kDocClassPicture = 16,
+  kDocClassOpenXml = 0x1000,
+  kDocClassMask = 0x0FFF,
+};
+
 // View flag bits.
 enum : uint16_t {
   kViewPageLayout = 0x01,

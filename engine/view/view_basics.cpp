@@ -1,5 +1,6 @@
 #include "engine/view/engine_object.h"
 #include "engine/view/view_settings.h"
+#include "pagemodel/document/source_kinds.h"
 
 namespace {
 EngineObject* g_engineObject = nullptr;
@@ -23,8 +24,8 @@ void SetThumbnailShown(EngineObject* obj, int mode) {
 
 int IsGridView(const EngineObject* obj) {
   uint8_t k = g_ViewSettings.sourceKind;
-  if (k == 10) return 1;
-  return obj->viewMode == 0 && (k == 1 || k == 14) ? 1 : 0;
+  if (k == kSourceSheet) return 1;
+  return obj->viewMode == 0 && SourceShownAsSheet(k) ? 1 : 0;
 }
 
 int InPlayMode(const EngineObject* obj) {

@@ -6,6 +6,7 @@
 #include "engine/view/engine_object.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"
+#include "pagemodel/document/source_kinds.h"
 #include "runtime/memory/heap.h"
 #include "runtime/memory/heap_control.h"
 #include "runtime/memory/scheduler.h"
@@ -60,7 +61,7 @@ uint32_t LoadPagesUpTo(uint32_t target) {
   g_EngineState = kFourthState;
   g_OpenPhase = kOpBegun;
   g_EngineStatus = g_OpenResult = 1;
-  if ((obj->docClass & 0xFFF) != 1) {
+  if ((obj->docClass & kDocClassMask) != kDocClassWord) {
     g_EngineStatus = g_OpenResult = -3;
     return 0;
   }
@@ -74,8 +75,7 @@ uint32_t LoadPagesUpTo(uint32_t target) {
           g_Engine.pageLimit = 1;
           return 0;
         }
-        uint8_t kind = g_ViewSettings.sourceKind;
-        bool flowing = kind == 2 || kind == 3 || kind == 5 || kind == 15;
+        bool flowing = SourceLaidOutByCache(g_ViewSettings.sourceKind);
         SetHeapBusy(1);
         int ok = flowing ? DocCacheLoadMoreFor(obj, target) : 0;
         SetHeapBusy(0);

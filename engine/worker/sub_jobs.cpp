@@ -11,16 +11,13 @@
 #include "engine/view/view_settings.h"
 #include "engine/worker/engine_operations.h"
 #include "engine/worker/jobs.h"
+#include "pagemodel/document/source_kinds.h"
 #include "runtime/memory/heap.h"
 #include "runtime/memory/kel_try.h"
 #include "runtime/memory/scheduler.h"
 #include "runtime/state/engine_state.h"
 
 namespace {
-
-bool FlowingText(uint8_t sourceKind) {
-  return sourceKind == 2 || sourceKind == 3 || sourceKind == 5 || sourceKind == 15;
-}
 
 // The bodies hold no error scope of their own: an error goes on to the
 // thread's base scope, and the exit handler (SubJobExit) signals the worker.
@@ -41,7 +38,7 @@ void LoadingJobBody(uint32_t target, EngineCallback callback) {
   SendNotice(callback, kEvTick, kNoticePageCounter, 0, &v);
   obj = GetEngineObject();
   bool finished = obj && !PageCountPending(obj);
-  if (obj && FlowingText(g_ViewSettings.sourceKind) && finished &&
+  if (obj && SourceLaidOutByCache(g_ViewSettings.sourceKind) && finished &&
       g_Engine.searchState == kSearchIdle && !HasQueuedKind(kReqSetPage) &&
       obj->firstPageDone) {
     // The page is drawn again with its final layout.

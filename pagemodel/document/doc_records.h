@@ -65,7 +65,7 @@ struct DocInfoRecord {
   DocInfoRecord(const DocInfoRecord&) = delete;
   DocInfoRecord& operator=(const DocInfoRecord&) = delete;
 
-  uint8_t sourceKind = 0;   // 0 picture, 10 sheet, 11 slides, 12 PDF, 1/14 flowing text
+  uint8_t sourceKind = 0;   // kSource* (pagemodel/document/source_kinds.h)
   uint16_t pageCount = 0;
   uint16_t dpi = 0;
   uint16_t value = 0;

@@ -1,5 +1,6 @@
 #include "pagemodel/document/document.h"
 
+#include "pagemodel/document/source_kinds.h"
 #include "pagemodel/file/page_file.h"
 #include "pagemodel/records/grid_record.h"
 
@@ -90,9 +91,9 @@ uint32_t DocReadPage(PageModelDocument* doc, EngineStream* s, uint32_t length) {
   doc->pages[0] = page;
   uint32_t n = PageRead(page, s, length);
   uint8_t kind = doc->info.sourceKind;
-  if ((kind == 10 || kind == 1 || kind == 14) && !PageGetGrid(page, doc)) {
+  if (SourceHasGrid(kind) && !PageGetGrid(page, doc)) {
     PageAddRecord(page, kTagGrid);
-    if (kind != 10) {
+    if (kind != kSourceSheet) {
       page->header.width = page->header.width / 255 + 1;
       page->header.height = page->header.height / 255 + 1;
     }

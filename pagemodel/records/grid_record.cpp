@@ -2,6 +2,7 @@
 
 #include "pagemodel/document/document.h"
 #include "pagemodel/document/page.h"
+#include "pagemodel/document/source_kinds.h"
 
 // ---- cells ----
 
@@ -393,7 +394,7 @@ int32_t RangeListContains(const CellRecord* cell, int32_t index) {
 GridRecord* PageGetGrid(PageModelPage* page, const PageModelDocument* doc) {
   if (!page) return nullptr;
   if (doc && page->gridIndex >= 0 && uint32_t(page->gridIndex) < page->records.Count() &&
-      (doc->info.sourceKind == 1 || doc->info.sourceKind == 14)) {
+      SourceShownAsSheet(doc->info.sourceKind)) {
     PageRecord* rec = page->records[uint32_t(page->gridIndex)];
     if (rec && rec->Tag() == kTagGrid) return static_cast<GridRecord*>(rec);
   }

@@ -1,6 +1,7 @@
 // Sizing of the engine heap: the budget, the memory modes and the pool sizes.
 #include "runtime/memory/heap.h"
 #include "runtime/memory/heap_control.h"
+#include "runtime/state/format_ids.h"
 #include "runtime/state/screen.h"
 #include "runtime/port/port.h"
 
@@ -79,11 +80,11 @@ bool MemPoolRelayout(int32_t total) {
 
 int32_t MemSetModeForFormat(int32_t formatId) {
   int32_t mode = 0;
-  if (formatId >= 21 && formatId <= 30)
+  if (IsPictureFormat(formatId))
     mode = 1;
-  else if (formatId == 1)
+  else if (formatId == kFormatPpt)
     mode = 2;
-  else if (formatId == 5)
+  else if (formatId == kFormatXls)
     mode = (ScreenWidth() > 480 || ScreenHeight() > 480) ? 3 : 4;
   g_MemLayout.mode = mode;
   return formatId;
