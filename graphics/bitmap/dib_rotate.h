@@ -21,6 +21,10 @@ DibImage* DibRotate(const DibImage* dib, int32_t angle);
 // picture's (or is the picture), or another angle. For 90 and 270 width and
 // height are exchanged (and an outside surface's descriptor with them).
 int DibRotateInPlace(DibImage* dib, int32_t angle, DibImage* scratch);
+// The same operation under the name the page and PDF drawing code use.
+inline int DibRotateInto(DibImage* dib, int32_t angle, DibImage* scratch) {
+  return DibRotateInPlace(dib, angle, scratch);
+}
 
 // A new bitmap of the same depth holding the picture turned by the angle
 // (nearest neighbour) on the fill colour. fill: for 16 bits a ready pixel or

@@ -252,6 +252,11 @@ class Canvas : public CanvasBase {
   int DrawDibScaledEx(int32_t x, int32_t y, int32_t width, int32_t height, const DibImage* source,
                       int32_t unused1, int32_t unused2, int32_t unused3, int32_t unused4,
                       int32_t transparent, const DibImage* mask);
+  // Tiling under the name the shape drawing code uses: copies of the source
+  // scaled by the percentage, repeated over the rectangle from its corner.
+  void DrawDibPercent(const DibImage* source, const EngineRect* rect, int32_t percent) {
+    TileDib(source, rect, percent);
+  }
   // The memory-saving path of DrawDibMasked: crops the part of the source
   // (and mask) under the visible rectangle before stretching, and draws a
   // smaller top-left part when even that crop cannot be had.

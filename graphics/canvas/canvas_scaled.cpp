@@ -245,9 +245,13 @@ int Canvas::DrawDibScaledEx(int32_t x, int32_t y, int32_t width, int32_t height,
     // A negative extent reaches left of (or above) the corner, as it does
     // when the picture is scaled.
     const int32_t l = Sat32(d.left), tp = Sat32(d.top);
-    if (mask)
-      DibBlitMasked(target, l, tp, source, 0, 0, s.width, s.height, mask, 0, 0);
-    else
+    if (mask) {
+      // The masked copy starts both bitmaps at their clipped corners: move
+      // the source corner past what falls off the target's top and left.
+      const int32_t fromX = l < 0 ? Sat32(-int64_t(l)) : 0, fromY = tp < 0 ? Sat32(-int64_t(tp)) : 0;
+      DibBlitMasked(target, std::max(l, 0), std::max(tp, 0), source, fromX, fromY, s.width, s.height,
+                    mask, 0, 0);
+    } else
       DibBlit(target, l, tp, source, width < 0 ? s.width : 0, height < 0 ? s.height : 0,
               width < 0 ? -s.width : s.width, height < 0 ? -s.height : s.height, transparent);
     return 1;

@@ -316,4 +316,40 @@ TEST_F(CanvasPicturesTest, MaskedSmallPathEnlargesAndShrinks) {
   EXPECT_EQ(canvas_.DrawDibMaskedSmall(big.dib, 10, 0, 2, 0, nullptr), 0);
 }
 
+TEST_F(CanvasPicturesTest, ScaledDrawThroughAMask) {
+  Owned src(PixelTextImage({"rb", "gr"}, kPics));
+  const PixelLegend masks = {{'0', 0x0000}, {'F', 0xFFFF}};
+  Owned mask(PixelTextImage({"F0", "0F"}, masks));
+  EXPECT_EQ(canvas_.DrawDibScaledEx(0, 0, 2, 2, src.dib, 0, 0, 0, 0, -1, mask.dib), 1);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"r.", ".r"}, kPics));
+  EXPECT_EQ(canvas_.DrawDibScaledEx(-1, 4, 2, 2, src.dib, 0, 0, 0, 0, -1, mask.dib), 1);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 4, {"..", "r."}, kPics));
+  EXPECT_EQ(canvas_.DrawDibScaledEx(4, 0, 4, 4, src.dib, 0, 0, 0, 0, -1, mask.dib), 1);
+  EXPECT_TRUE(PixelsMatch(dib(), 4, 0, {"rr..", "rr..", "..rr", "..rr"}, kPics));
+}
+
+TEST_F(CanvasPicturesTest, ExtremeRectanglesFromDocumentsDrawSafely) {
+  // Positions and extents at and near the 32-bit limits: every call must
+  // stay inside the target and the source (the sanitizers watch), and
+  // whatever is drawn lies on the target.
+  Owned src(PixelTextImage({"rb", "gr"}, kPics));
+  const int32_t positions[] = {INT32_MIN, -1000000000, -3, 0, 7, 1000000000, INT32_MAX};
+  const int32_t extents[] = {INT32_MIN, -3, -1, 1, 3, 100000, INT32_MAX};
+  for (int32_t x : positions)
+    for (int32_t w : extents) {
+      canvas_.DrawImage(x, x / 2, w, w, src.dib, 0, 0, 2, 2, -1, 0xCC0020);
+      canvas_.DrawImage(x, 0, w, 3, src.dib, 0, 0, -2, 2, ColourKeyFromPixel(kRed), 0xCC0020);
+      canvas_.DrawDibScaled(x, x, w, w == INT32_MIN ? INT32_MAX : -w, src.dib, 0, 0, 0, 0, -1);
+      canvas_.BlitDib(x, 1, src.dib, x, 0, w, 2, -1, 0);
+      canvas_.DrawDibMasked(src.dib, x, 2, w, 5, src.dib);
+      canvas_.DrawDibMaskedSmall(src.dib, x, 2, w, 5, nullptr);
+      EngineRect r;
+      RectSet(&r, x, x, w, w);
+      canvas_.TileDib(src.dib, &r, w);
+    }
+  EXPECT_EQ(dib()->biWidth, 40);
+  EXPECT_EQ(dib()->biHeight, 12);
+  EXPECT_EQ(src.dib->biWidth, 2);
+}
+
 }  // namespace
