@@ -20,6 +20,7 @@
 #include "runtime/base/geometry.h"
 
 class PtrArray;
+struct TextRunBoxes;
 class ByteBuffer;
 struct EngineString;
 
@@ -340,6 +341,13 @@ class Canvas : public CanvasBase {
   // Draws the string with the top of its em box at y, then its underline
   // and strike-out lines, extraWidth longer than the text.
   void DrawTextSimple(const EngineString* text, int32_t x, int32_t y, int32_t extraWidth);
+  // Text runs in a rectangle (graphics/text/text_runs.h): the lines the
+  // string needs, and the string drawn character by character, wrapped,
+  // aligned and highlighted, with its character boxes when asked.
+  int16_t CountWrappedLines(const EngineRect* rect, uint32_t flags, const EngineString* text);
+  void DrawTextRun(const EngineRect* rect, uint32_t flags, const EngineString* text,
+                   int16_t lineHeight, uint32_t colour, const ByteBuffer* firstHighlights,
+                   const ByteBuffer* secondHighlights, TextRunBoxes* boxes);
 
   // Dash state, built from the pen when it is selected.
   int32_t dashIndex = 0;

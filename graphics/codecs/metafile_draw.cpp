@@ -123,7 +123,7 @@ namespace {
 void DrawText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int32_t x, int32_t y) {
   Canvas* c = pb->canvas;
   uint32_t align = pb->state.textAlign;
-  if ((align & kAlignVerticalMask) == kAlignBottom) y -= c->fontSize;
+  if ((align & kAlignVerticalMask) == kAlignBottom) y -= c->GetFontSize();
   else if ((align & kAlignVerticalMask) == kAlignBaseline) y -= MetafileCanvasAscent(c);
   if ((align & kAlignHorizontalMask) == kAlignRight) x -= MetafileCanvasTextWidth(c, units, n);
   else if ((align & kAlignHorizontalMask) == kAlignCentre) x -= MetafileCanvasTextWidth(c, units, n) / 2;

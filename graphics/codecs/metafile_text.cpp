@@ -1,28 +1,40 @@
 // The player's calls into canvas text.
-//
-// STAND-IN: canvas text (font selection, measuring, drawing through the font
-// engine holder) is not part of the build yet. Until it is, the colour is
-// kept on the canvas, fonts set only the canvas's size, and text is neither
-// measured nor drawn.
 #include "graphics/codecs/metafile_state.h"
+#include "runtime/text/engine_string.h"
 
 namespace {
+
 constexpr int32_t kBoldWeight = 500;  // heavier than this draws bold
-}
+
+// The units as an engine string for the canvas's text operations.
+struct UnitString {
+  UnitString(const uint16_t* units, int32_t n) { StrFromUnits(&s, units, uint32_t(n)); }
+  ~UnitString() { StrRelease(&s); }
+  UnitString(const UnitString&) = delete;
+  UnitString& operator=(const UnitString&) = delete;
+  EngineString s{};
+};
+
+}  // namespace
 
 void MetafileCanvasSelectFont(Canvas* canvas, const MetafileFont* font) {
-  canvas->fontSize = font->height;
-  canvas->bold = font->weight > kBoldWeight;
-  canvas->italic = font->italic;
-  canvas->underline = font->underline;
-  canvas->strikeOut = font->strikeOut;
-  canvas->textAngle = uint16_t(font->angle);
+  canvas->SelectFont(font->height, font->weight > kBoldWeight, font->underline, font->strikeOut,
+                     font->italic, uint16_t(font->angle));
 }
 
-void MetafileCanvasTextColour(Canvas* canvas, uint32_t packed) { canvas->textColor = packed; }
+void MetafileCanvasTextColour(Canvas* canvas, uint32_t packed) {
+  canvas->SetTextColorRgb(uint8_t(packed), uint8_t(packed >> 8), uint8_t(packed >> 16));
+}
 
-int32_t MetafileCanvasTextWidth(Canvas*, const uint16_t*, int32_t) { return 0; }
+int32_t MetafileCanvasTextWidth(Canvas* canvas, const uint16_t* units, int32_t n) {
+  UnitString text(units, n);
+  return canvas->GetTextWidthExact(&text.s);
+}
 
-int32_t MetafileCanvasAscent(Canvas* canvas) { return canvas->fontSize; }
+int32_t MetafileCanvasAscent(Canvas* canvas) { return canvas->GetTextAscent(); }
 
-void MetafileCanvasDrawText(Canvas*, const uint16_t*, int32_t, int32_t, int32_t) {}
+void MetafileCanvasDrawText(Canvas* canvas, const uint16_t* units, int32_t n, int32_t x,
+                            int32_t y) {
+  UnitString text(units, n);
+  canvas->DrawTextSimple(&text.s, x, y, 0);
+}

@@ -94,10 +94,3 @@ uint16_t VietnameseComposeTone(uint16_t base, uint16_t unused, uint16_t mark);
 // operations measure with.
 int32_t ShapingCharWidth(uint16_t c);
 int32_t ShapingFontSize();
-// Stand-in until the canvas text engine holder is part of the build: the
-// measures come from an installed provider (0 without one).
-struct ShapingMetrics {
-  int32_t (*charWidth)(uint16_t c);
-  int32_t (*fontSize)();
-};
-void ShapingSetMetrics(const ShapingMetrics* metrics);

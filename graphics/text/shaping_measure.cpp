@@ -1,15 +1,8 @@
-// Measures for the Thai operations.
+// Measures for the Thai operations: the UI text engine's width and size.
+#include "graphics/text/font_engine_holder.h"
 #include "graphics/text/shaping.h"
+#include "runtime/state/engine_state.h"
 
-namespace {
-const ShapingMetrics* g_metrics = nullptr;
-}
+int32_t ShapingCharWidth(uint16_t c) { return CharWidth(g_FontEngineHolder, &c); }
 
-void ShapingSetMetrics(const ShapingMetrics* metrics) { g_metrics = metrics; }
-
-// STAND-IN: to be CharWidth and FontEngineGetSize of g_FontEngineHolder.
-int32_t ShapingCharWidth(uint16_t c) {
-  return g_metrics && g_metrics->charWidth ? g_metrics->charWidth(c) : 0;
-}
-
-int32_t ShapingFontSize() { return g_metrics && g_metrics->fontSize ? g_metrics->fontSize() : 0; }
+int32_t ShapingFontSize() { return FontEngineGetSize(g_FontEngineHolder); }

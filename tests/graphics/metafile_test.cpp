@@ -12,6 +12,7 @@
 #include "graphics/codecs/metafile_player.h"
 #include "graphics/codecs/metafile_state.h"
 #include "metafile_builder.h"
+#include "ui_font_scope.h"
 #include "runtime/io/engine_file.h"
 #include "runtime/memory/heap.h"
 #include "runtime/state/engine_state.h"
@@ -530,6 +531,7 @@ TEST(MetafileCorpus, EveryPicturePlaysFromMemoryAndFile) {
   auto pictures = CorpusPictures();
   if (pictures.empty()) GTEST_SKIP() << "corpus not found at " << PL_CORPUS_DIR;
   EngineHeapScope heap;
+  UiFontScope font;  // text records draw with the UI font when it is there
   for (const auto& path : pictures) {
     std::vector<uint8_t> bytes = ReadFile(path);
     Info r = ReadInfo(bytes);

@@ -2,9 +2,11 @@
 // Vietnamese tones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "graphics/text/shaping.h"
+#include "ui_font_scope.h"
 
 namespace {
 
@@ -188,23 +190,27 @@ TEST(ShapingReset, ForgetsTheWorkBlock) {
 
 // ---- Thai ----
 
-constexpr int32_t kWidth = 12;
-constexpr int32_t kSize = 16;
-const ShapingMetrics kMetrics = {[](uint16_t) { return kWidth; }, [] { return kSize; }};
-
+// Thai placement measures with the UI text engine at 16 pixels.
 class Thai : public ::testing::Test {
  protected:
-  void SetUp() override { ShapingSetMetrics(&kMetrics); }
-  void TearDown() override { ShapingSetMetrics(nullptr); }
+  void SetUp() override {
+    if (!font_.ok()) GTEST_SKIP() << "no UI font beside the tests";
+    FontEngineSetSize(g_FontEngineHolder, 16, 1000);
+    size_ = FontEngineGetSize(g_FontEngineHolder);
+    ASSERT_GT(size_, 0);
+  }
   EngineString Text(std::vector<uint16_t> units) {
     EngineString s{};
     StrFromUnits(&s, units.data(), uint32_t(units.size()));
     strings_.push_back(s);
     return s;
   }
+  static int32_t Width(uint16_t c) { return CharWidth(g_FontEngineHolder, &c); }
   ~Thai() override {
     for (EngineString& s : strings_) StrRelease(&s);
   }
+  UiFontScope font_;
+  int32_t size_ = 0;
   std::vector<EngineString> strings_;
 };
 
@@ -223,15 +229,17 @@ TEST_F(Thai, ClassesAndCombination) {
 }
 
 TEST_F(Thai, Advances) {
-  EXPECT_EQ(ThaiCharAdvance(0x0E01, 0x0E48, 0), 0);                 // stacks
-  EXPECT_EQ(ThaiCharAdvance(0x0E2F, 0x0E48, 0), kWidth);            // max(s/4, w)
-  EXPECT_EQ(ThaiCharAdvance(0x0E2F, 0x0E48, 2), kSize / 4);
-  EXPECT_EQ(ThaiCharAdvance(0x0E01, 0x0E33, 0), kWidth - kWidth / 3);  // two thirds
+  const int32_t am = Width(0x0E33), tone = Width(0x0E48), ko = Width(0x0E01);
+  ASSERT_GT(am, 0);
+  EXPECT_EQ(ThaiCharAdvance(0x0E01, 0x0E48, 0), 0);  // stacks
+  EXPECT_EQ(ThaiCharAdvance(0x0E2F, 0x0E48, 0), std::max(size_ / 4, tone));
+  EXPECT_EQ(ThaiCharAdvance(0x0E2F, 0x0E48, 1), std::max(size_ / 4, 1));
+  EXPECT_EQ(ThaiCharAdvance(0x0E01, 0x0E33, 0), am - am / 3);  // two thirds
   EXPECT_EQ(ThaiCharAdvance(0x0E48, 0x0E33, 9), 6);
-  EXPECT_EQ(ThaiCharAdvance(0, 0x0E33, 0), kWidth);
+  EXPECT_EQ(ThaiCharAdvance(0, 0x0E33, 0), am);
   EXPECT_EQ(ThaiCharAdvance(0x0E01, 0, 5), 0);
   EngineString s = Text({0x0E01, 0x0E48, 0x0E33, 0x0E01});
-  EXPECT_EQ(ThaiTextWidth(&s, 4), kWidth + 0 + (kWidth - kWidth / 3) + kWidth);
+  EXPECT_EQ(ThaiTextWidth(&s, 4), ko + 0 + (am - am / 3) + ko);
   EXPECT_EQ(ThaiTextWidth(&s, 0), 0);
   EXPECT_EQ(ThaiTextWidth(nullptr, 3), 0);
 }
@@ -240,23 +248,23 @@ TEST_F(Thai, MarkPositions) {
   int32_t dx = 7, dy = 7;
   EngineString s = Text({0x0E01, 0x0E48, 0x0E33});
   // The tone mark stacks: back over the base, raised for the following SARA AM.
-  EXPECT_EQ(ThaiMarkPosition(&s, 1, &dx, &dy), -kWidth);
+  EXPECT_EQ(ThaiMarkPosition(&s, 1, &dx, &dy), -Width(0x0E48));
   EXPECT_EQ(dx, 0);
-  EXPECT_EQ(dy, -(kSize / 4));
+  EXPECT_EQ(dy, -(size_ / 4));
   // SARA AM after a tone mark is pulled left by a third.
-  EXPECT_EQ(ThaiMarkPosition(&s, 2, &dx, &dy), -(kWidth / 3));
+  EXPECT_EQ(ThaiMarkPosition(&s, 2, &dx, &dy), -(Width(0x0E33) / 3));
   EXPECT_EQ(ThaiMarkPosition(&s, 0, &dx, &dy), 0);
   EXPECT_EQ(ThaiMarkPosition(&s, 3, &dx, &dy), 0);  // past the end
   EXPECT_EQ(dx, 0);
   EXPECT_EQ(dy, 0);
 
   EngineString tall = Text({0x0E1B, 0x0E34, 0x0E48});
-  EXPECT_EQ(ThaiMarkPosition(&tall, 1, &dx, &dy), -kWidth);
-  EXPECT_EQ(dx, -(kSize / 6));  // upper vowel on a tall consonant
+  EXPECT_EQ(ThaiMarkPosition(&tall, 1, &dx, &dy), -Width(0x0E34));
+  EXPECT_EQ(dx, -(size_ / 6));  // upper vowel on a tall consonant
   // A tone mark over an upper vowel sits a further quarter higher.
-  EXPECT_EQ(ThaiMarkPosition(&tall, 2, &dx, &dy), -kWidth);
+  EXPECT_EQ(ThaiMarkPosition(&tall, 2, &dx, &dy), -Width(0x0E48));
   EXPECT_EQ(dx, 0);
-  EXPECT_EQ(dy, -(kSize / 4));
+  EXPECT_EQ(dy, -(size_ / 4));
 
   EngineString lone = Text({0x0E2F, 0x0E48});
   EXPECT_EQ(ThaiMarkPosition(&lone, 1, &dx, &dy), 0);  // does not stack
