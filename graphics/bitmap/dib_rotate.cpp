@@ -31,9 +31,11 @@ inline void SourceOf(Turn t, int32_t W, int32_t H, int32_t ox, int32_t oy, int32
 }
 
 // Turned 16-bit pixels from rows of the source into rows of the output.
-void Turn16(Turn t, const uint8_t* src, int64_t srcStride, int32_t W, int32_t H, uint8_t* out,
-            int64_t outStride) {
-  const int32_t ow = t == kTurn180 ? W : H, oh = t == kTurn180 ? H : W;
+// The turn is a template argument so that the tile loop has no branch.
+template <Turn T>
+void Turn16Tiles(const uint8_t* src, int64_t srcStride, int32_t W, int32_t H, uint8_t* out,
+                 int64_t outStride) {
+  const int32_t ow = T == kTurn180 ? W : H, oh = T == kTurn180 ? H : W;
   for (int32_t by = 0; by < oh; by += kBlock) {
     const int32_t ey = std::min(oh, by + kBlock);
     for (int32_t bx = 0; bx < ow; bx += kBlock) {
@@ -42,11 +44,20 @@ void Turn16(Turn t, const uint8_t* src, int64_t srcStride, int32_t W, int32_t H,
         auto* o = reinterpret_cast<uint16_t*>(out + oy * outStride);
         for (int32_t ox = bx; ox < ex; ++ox) {
           int32_t x, y;
-          SourceOf(t, W, H, ox, oy, &x, &y);
+          SourceOf(T, W, H, ox, oy, &x, &y);
           o[ox] = reinterpret_cast<const uint16_t*>(src + y * srcStride)[x];
         }
       }
     }
+  }
+}
+
+void Turn16(Turn t, const uint8_t* src, int64_t srcStride, int32_t W, int32_t H, uint8_t* out,
+            int64_t outStride) {
+  switch (t) {
+    case kTurn90: Turn16Tiles<kTurn90>(src, srcStride, W, H, out, outStride); break;
+    case kTurn180: Turn16Tiles<kTurn180>(src, srcStride, W, H, out, outStride); break;
+    default: Turn16Tiles<kTurn270>(src, srcStride, W, H, out, outStride); break;
   }
 }
 

@@ -287,4 +287,36 @@ TEST_F(ResampleTest, ProgressMovesEveryFifthRow) {
   EXPECT_EQ(g_LoadProgress.done - middle.done, 2);
 }
 
+TEST_F(ResampleTest, RegionsStartMidByteInPackedRows) {
+  // 4-bit and 1-bit regions from an odd column: nibbles and bits are read
+  // from the region's own first pixel.
+  const PixelLegend idx = {{'0', 0}, {'1', 1}, {'2', 2}, {'3', 3}};
+  Owned nib(PixelTextImage({"0123"}, idx, 4));
+  Owned mono(PixelTextImage({"0001101"}, idx, 1));
+  for (DibImage* src : {nib.dib, mono.dib}) {
+    std::memset(DibPalette(src), 0, size_t(DibPaletteCount(src)) * 4);
+    SetPalette(src, 1, 0xF8, 0, 0);
+    SetPalette(src, 0, 0, 0, 0xF8);
+  }
+  SetPalette(nib.dib, 2, 0xF8, 0xFC, 0xF8);
+  Owned dst(Solid(4, 1, kBlack));
+  EXPECT_EQ(DibBlitScaled(dst.dib, 0, 0, 4, 1, nib.dib, 1, 0, 2, 1), 1);
+  EXPECT_TRUE(PixelsMatch(dst.dib, {"rr.."}, {{'r', kRed}, {'.', kWhite}}));
+  EXPECT_EQ(DibBlitScaled(dst.dib, 0, 0, 4, 1, mono.dib, 3, 0, 2, 1), 1);
+  EXPECT_TRUE(PixelsMatch(dst.dib, {"rrrr"}, {{'r', kRed}}));
+  EXPECT_EQ(DibBlitScaled(dst.dib, 0, 0, 2, 1, mono.dib, 3, 0, 4, 1), 1);  // "1101" halved
+  EXPECT_EQ(At(dst.dib, 0, 0), kRed);
+}
+
+TEST_F(ResampleTest, PicturesWithOutsidePixelsAreNotStretched) {
+  uint16_t pixels[4] = {kRed, kRed, kRed, kRed};
+  Owned dib(DibCreate(2, 2, 16));
+  DibSurface surface{2, 2, 4, 0, 16, pixels};
+  ASSERT_NE(DibSurfaceAttach(dib.dib, &surface), 0u);
+  EXPECT_EQ(DibStretch(dib.dib, 4, 4, nullptr), nullptr);
+  DibSurfaceDetach(dib.dib);
+  Owned plain(DibStretch(dib.dib, 4, 4, nullptr));
+  EXPECT_NE(plain.dib, nullptr);
+}
+
 }  // namespace
