@@ -31,9 +31,11 @@ struct Walk {
 
 void CopyObject(PdfObject* dst, const PdfObject* src) { PdfObjectCopy(src, dst); }
 
-bool GrowTable(PdfCatalog* c, int32_t needed) {
+// Room for needed pages: exactly needed, or in steps of 32 once pages are
+// being found.
+bool GrowTable(PdfCatalog* c, int32_t needed, bool exact = false) {
   if (needed <= c->capacity) return true;
-  int32_t capacity = c->capacity + kPageTableGrowth;
+  int32_t capacity = exact ? needed : c->capacity + kPageTableGrowth;
   if (capacity < needed) capacity = needed;
   PdfPage** pages = static_cast<PdfPage**>(MemRealloc(c->pages, size_t(capacity) * sizeof(PdfPage*)));
   if (!pages) return false;
@@ -260,7 +262,7 @@ void PdfCatalogInit(PdfCatalog* c, PdfXrefTable* table) {
   // objects the file holds and grows as pages are found.
   int32_t initial = count.integer < 0 ? 0 : count.integer;
   if (initial > table->size + 1) initial = table->size + 1;
-  GrowTable(c, initial);
+  GrowTable(c, initial, true);
 
   Walk walk = {c, nullptr, table->size, 0};
   if (table->size > 0) {

@@ -9,7 +9,6 @@
 
 namespace {
 constexpr int32_t kSeekFromStart = 0;
-constexpr int32_t kSeekFromEnd = 2;
 }  // namespace
 
 // --- file stream --------------------------------------------------------

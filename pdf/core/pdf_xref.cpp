@@ -30,9 +30,6 @@ constexpr int32_t kFreeHeadGeneration = 65535;
 constexpr int64_t kMaxObjects = 8388608;
 // Sections of one "Prev" chain; a longer chain is taken as a loop.
 constexpr int32_t kMaxSections = 4096;
-// Fetches nested through stream lengths; deeper ones (a "Length" that leads
-// back to its own object) give Null.
-constexpr int32_t kMaxFetchDepth = 16;
 constexpr int32_t kProgressIntervalStart = 3;
 constexpr int32_t kProgressIntervalMax = 100;
 
@@ -453,10 +450,12 @@ PdfObject* PdfXrefFetch(PdfXrefTable* t, int32_t number, int32_t generation, Pdf
   if (number < 0 || number >= t->size) return out;
   const PdfXrefEntry& e = t->entries[number];
   if (e.offset == kPdfXrefEntryUnset || e.generation != generation) return out;
-  if (t->fetchDepth >= kMaxFetchDepth) return out;
+  if (t->fetchDepth >= kPdfMaxFetchDepth) return out;
+  for (int32_t i = 0; i < t->fetchDepth; i++)
+    if (t->fetching[i] == number) return out;
   uint64_t at = uint64_t(t->start) + uint64_t(uint32_t(e.offset));
   if (at > INT32_MAX) return out;
-  t->fetchDepth++;
+  t->fetching[t->fetchDepth++] = number;
   PdfParser* parser = ParserAt(t, uint32_t(at), t);
   if (parser) {
     PdfObject n, g, keyword;

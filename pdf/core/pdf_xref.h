@@ -15,6 +15,7 @@ struct PdfXrefEntry {
 };
 
 constexpr int32_t kPdfXrefEntryUnset = -1;
+constexpr int32_t kPdfMaxFetchDepth = 6;
 
 // Error codes of a document (also PdfDocument::error).
 enum PdfDocumentError : int32_t {
@@ -48,9 +49,11 @@ struct PdfXrefTable {
   int32_t permissions;
   uint8_t fileKey[kPdfFileKeyMax];
   int32_t ownerPassword;
-  // Fetches in progress, so that a stream "Length" leading back to its own
-  // object ends instead of recursing.
+  // Objects being fetched (a stream's "Length" or "Filter" is fetched while
+  // its object is read): one met again, or a chain deeper than the stack,
+  // gives Null instead of recursing.
   int32_t fetchDepth;
+  int32_t fetching[kPdfMaxFetchDepth];
 };
 
 // Builds the table over base; the outcome is in ok and error.

@@ -1,0 +1,131 @@
+// Hostile and damaged input: every case ends with an error code or a
+// document, never a crash, a hang or runaway memory.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pdf/core/pdf_flate.h"
+#include "pdf_test_support.h"
+#include "support/pdf_writer.h"
+
+namespace {
+
+// Opens bytes, fetches every object and reads every stream.
+int OpenAndReadAll(const std::string& bytes) {
+  OpenedPdf pdf(bytes);
+  if (pdf.doc.xref && pdf.doc.xref->ok) {
+    for (int32_t n = 0; n < pdf.doc.xref->size; n++) {
+      PdfObject o = pdf.Fetch(n, pdf.doc.xref->entries[n].generation);
+      if (o.kind == PdfObjectKind::Stream) ReadStream(o.stream, 1 << 20);
+      PdfObjectFree(&o);
+    }
+  }
+  return pdf.ok;
+}
+
+std::string RichFixture() {
+  PdfFixture f;
+  f.SimpleDocument(2, "/MediaBox [0 0 100 100] /Annots [<< /Subtype /Link /Rect [0 0 1 1] /Dest [0 /Fit] >>]");
+  f.AddStream(8, std::string(3000, 'q'), "", true);
+  f.AddStream(9, "plain data", "/Filter /AHx");
+  f.Finish();
+  f.Add(10, "(update)");
+  f.Finish();
+  return f.Bytes();
+}
+
+TEST(PdfBadInputTest, TruncationAnywhere) {
+  std::string whole = RichFixture();
+  ASSERT_EQ(OpenAndReadAll(whole), 1);
+  for (size_t n = 0; n < whole.size(); n += 7) OpenAndReadAll(whole.substr(0, n));
+}
+
+TEST(PdfBadInputTest, ByteFlipsAnywhere) {
+  std::string whole = RichFixture();
+  for (size_t i = 0; i < whole.size(); i += 5) {
+    std::string damaged = whole;
+    damaged[i] = char(damaged[i] ^ 0x5A);
+    OpenAndReadAll(damaged);
+  }
+}
+
+TEST(PdfBadInputTest, LoopingPrevChainEnds) {
+  PdfFixture f;
+  f.SimpleDocument(1);
+  f.Finish();
+  std::string bytes = f.Bytes();
+  size_t xref = bytes.find("\nxref\n") + 1;
+  size_t trailerEnd = bytes.find(" >>\nstartxref");
+  bytes.insert(trailerEnd, " /Prev " + std::to_string(xref));
+  EXPECT_EQ(OpenAndReadAll(bytes), 1);
+}
+
+TEST(PdfBadInputTest, StreamLengthReferringToItsOwnObject) {
+  PdfFixture f;
+  f.SimpleDocument(1);
+  f.AddStream(8, "data", "", false, "8 0 R");
+  f.Finish();
+  OpenedPdf pdf(f.Bytes());
+  ASSERT_EQ(pdf.ok, 1);
+  PdfObject s = pdf.Fetch(8);
+  ASSERT_EQ(s.kind, PdfObjectKind::Stream);
+  EXPECT_EQ(ReadStream(s.stream), "data\n");
+  PdfObjectFree(&s);
+
+  // Objects whose entries all lead back to each other.
+  PdfFixture g;
+  g.SimpleDocument(1);
+  g.AddStream(8, "data", "/Filter 9 0 R /DecodeParms 8 0 R", false, "9 0 R");
+  g.AddStream(9, "more", "/Filter 8 0 R /DecodeParms 9 0 R", false, "8 0 R");
+  g.Finish();
+  EXPECT_EQ(OpenAndReadAll(g.Bytes()), 1);
+}
+
+TEST(PdfBadInputTest, HugeSizesAndNumbersPast32Bits) {
+  PdfFixture f;
+  f.SimpleDocument(1);
+  f.Finish("/Size 2147483647");
+  std::string bytes = f.Bytes();
+  size_t size = bytes.rfind("/Size ");
+  bytes.replace(size, bytes.find(' ', size + 6) - size, "/Size 2147483647");
+  OpenedPdf pdf(bytes);
+  EXPECT_EQ(pdf.ok, 1);
+  EXPECT_LT(pdf.doc.xref->size, 1 << 20);
+
+  // Subsection numbers and offsets that do not fit 32 bits: rebuilt by scanning.
+  for (std::string header : {"4294967296 1\n", "0 99999999999\n", "2147483647 2\n"}) {
+    std::string b = f.Bytes();
+    size_t at = b.find("\nxref\n") + 6;
+    b.insert(at, header + "0000000000 65535 f \n");
+    EXPECT_EQ(OpenAndReadAll(b), 1) << header;
+  }
+  std::string offsets = f.Bytes();
+  size_t line = offsets.find(" 00000 n \n");
+  offsets.replace(line - 10, 10, "9999999999");
+  EXPECT_EQ(OpenAndReadAll(offsets), 1);
+
+  std::string objects = "%PDF-1.4\n99999999999 0 obj\n1\nendobj\n4294967297 0 obj\n2\nendobj\n";
+  OpenAndReadAll(objects);  // no trailer: damaged, and no out-of-range index
+}
+
+TEST(PdfBadInputTest, FlateBombReadsLazilyInBoundedMemory) {
+  std::string zeros(32 << 20, '\0');
+  std::string packed = PdfFixture::Deflate(zeros);
+  ASSERT_LT(packed.size(), 64u * 1024);
+  PdfFlateStream* f = PdfNew<PdfFlateStream>(StreamOver(packed), 1, 1, 1, 8);
+  f->Reset();
+  int64_t n = 0;
+  while (f->ReadByte() >= 0) n++;
+  EXPECT_EQ(n, int64_t(zeros.size()));
+  f->Destroy(1);
+}
+
+TEST(PdfBadInputTest, DeeplyNestedObjectsInAFile) {
+  PdfFixture f;
+  f.SimpleDocument(1);
+  f.Add(8, std::string(1000000, '['));
+  f.Finish();
+  EXPECT_EQ(OpenAndReadAll(f.Bytes()), 1);
+}
+
+}  // namespace
