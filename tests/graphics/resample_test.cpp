@@ -319,4 +319,100 @@ TEST_F(ResampleTest, PicturesWithOutsidePixelsAreNotStretched) {
   EXPECT_NE(plain.dib, nullptr);
 }
 
+// The shrink and growth written out literally, one destination cell at a
+// time, for 16-bit sources: what the optimised loops must reproduce bit for
+// bit.
+struct RefCell {
+  uint64_t r = 0, g = 0, b = 0, t = 0;
+};
+
+void RefAdd(RefCell* c, uint16_t p, bool keyed, uint16_t key, uint64_t w) {
+  c->r += (((uint32_t(p) << 3) | 7) & 0xFF) * w;
+  c->g += (((uint32_t(p) >> 3) & 0xFF) | 3) * w;
+  c->b += (((uint32_t(p) >> 8) & 0xFF) | 7) * w;
+  c->t += (keyed && p == key ? 255 : 0) * w;
+}
+
+uint16_t RefPixel(const RefCell& c, bool keyed, uint16_t key) {
+  if (keyed && (c.t >> 24) >= 224) return key;
+  return uint16_t((((c.b >> 24) & 0xF8) << 8) | (((c.g >> 24) & 0xFC) << 3) | ((c.r >> 24) >> 3));
+}
+
+std::vector<uint16_t> RefResample(const DibImage* src, int32_t dw, int32_t dh, bool keyed, uint16_t key) {
+  const int32_t sw = src->biWidth, sh = src->biHeight;
+  const bool shrink = dw <= sw;
+  const auto xw = shrink ? Weights(sw, dw, true) : Weights(dw, sw, false);
+  const auto yw = shrink ? Weights(sh, dh, true) : Weights(dh, sh, false);
+  std::vector<RefCell> cells(size_t(dw + 1) * (dh + 1));
+  std::vector<uint16_t> out(size_t(dw) * dh);
+  if (shrink) {
+    int32_t dy = 0;
+    for (int32_t y = 0; y < sh; ++y) {
+      int32_t dx = 0;
+      for (int32_t x = 0; x < sw; ++x) {
+        const uint16_t p = At(src, x, y);
+        const uint64_t wx0 = xw[x].w0, wy0 = yw[y].w0;
+        const int64_t wx1 = xw[x].w1, wy1 = yw[y].w1;
+        RefAdd(&cells[size_t(dy) * (dw + 1) + dx], p, keyed, key, wx0 * wy0);
+        if (wx1 > 0) RefAdd(&cells[size_t(dy) * (dw + 1) + dx + 1], p, keyed, key, uint64_t(wx1) * wy0);
+        if (wy1 > 0) {
+          RefAdd(&cells[size_t(dy + 1) * (dw + 1) + dx], p, keyed, key, wx0 * uint64_t(wy1));
+          if (wx1 > 0) RefAdd(&cells[size_t(dy + 1) * (dw + 1) + dx + 1], p, keyed, key, uint64_t(wx1 * wy1));
+        }
+        if (wx1 != 0) ++dx;
+      }
+      if (yw[y].w1 != 0) ++dy;
+    }
+    for (int32_t y = 0; y < dh; ++y)
+      for (int32_t x = 0; x < dw; ++x) out[size_t(y) * dw + x] = RefPixel(cells[size_t(y) * (dw + 1) + x], keyed, key);
+  } else {
+    int32_t sy = 0;
+    for (int32_t y = 0; y < dh; ++y) {
+      int32_t sx = 0;
+      for (int32_t x = 0; x < dw; ++x) {
+        RefCell c;
+        const uint64_t wx0 = xw[x].w0, wy0 = yw[y].w0;
+        const int64_t wx1 = xw[x].w1, wy1 = yw[y].w1;
+        RefAdd(&c, At(src, sx, sy), keyed, key, wx0 * wy0);
+        if (wx1 >= 1) RefAdd(&c, At(src, sx + 1, sy), keyed, key, uint64_t(wx1) * wy0);
+        if (wy1 >= 1) {
+          RefAdd(&c, At(src, sx, sy + 1), keyed, key, wx0 * uint64_t(wy1));
+          if (wx1 >= 1) RefAdd(&c, At(src, sx + 1, sy + 1), keyed, key, uint64_t(wx1 * wy1));
+        }
+        out[size_t(y) * dw + x] = RefPixel(c, keyed, key);
+        if (wx1 != 0) ++sx;
+      }
+      if (yw[y].w1 != 0) ++sy;
+    }
+  }
+  return out;
+}
+
+TEST_F(ResampleTest, MatchesTheCellByCellRule) {
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
+  for (int round = 0; round < 40; ++round) {
+    const int32_t sw = 1 + int32_t(next() % 37), sh = 1 + int32_t(next() % 29);
+    const bool shrink = round % 2 == 0;
+    const int32_t dw = shrink ? 1 + int32_t(next() % sw) : sw + int32_t(next() % 40);
+    const int32_t dh = shrink ? 1 + int32_t(next() % sh) : sh + int32_t(next() % 40);
+    if (dw == sw && dh == sh) continue;
+    Owned src(DibCreate(sw, sh, 16));
+    const uint16_t key = 0xF81F;
+    for (int32_t y = 0; y < sh; ++y)
+      for (int32_t x = 0; x < sw; ++x)
+        reinterpret_cast<uint16_t*>(DibBits(src.dib) + y * DibRowStride(src.dib))[x] =
+            next() % 3 == 0 ? key : uint16_t(next());
+    const bool keyed = round % 4 < 2;
+    ColourKey k = ColourKeyFromPixel(key);
+    Owned out(DibStretch(src.dib, dw, dh, keyed ? &k : nullptr));
+    ASSERT_NE(out.dib, nullptr);
+    const auto want = RefResample(src.dib, dw, dh, keyed, key);
+    for (int32_t y = 0; y < dh; ++y)
+      for (int32_t x = 0; x < dw; ++x)
+        ASSERT_EQ(At(out.dib, x, y), want[size_t(y) * dw + x])
+            << sw << "x" << sh << " -> " << dw << "x" << dh << " at " << x << "," << y;
+  }
+}
+
 }  // namespace
