@@ -1,0 +1,229 @@
+#include "richtext/draw/draw_element.h"
+
+#include "richtext/tree/doc_frame.h"
+#include "runtime/memory/heap.h"
+#include "runtime/port/engine_math.h"
+#include "runtime/port/numbers.h"
+
+namespace {
+
+constexpr int32_t kFullTurn = 360;
+constexpr double kRadiansToDegrees = 57.29582790879778;  // 180 / 3.14159
+constexpr float kTwoPi = 6.283184051513672f;
+
+int32_t ModTurn(int32_t degrees) {
+  int32_t m = degrees % kFullTurn;
+  return m;
+}
+
+}  // namespace
+
+void ElementLineInit(ElementLine* line) {
+  line->width = kDefaultLineWidth;
+  line->flag1 = 1;
+  line->flag2 = 1;
+  line->color = 0;
+  for (int32_t& w : line->words) w = 0;
+  line->lineEnds = nullptr;
+  line->tail1 = 0;
+  line->tail2 = -1;
+}
+
+void ElementLineDestroy(ElementLine* line) {
+  delete line->lineEnds;
+  line->lineEnds = nullptr;
+}
+
+void ElementLineClear(ElementLine* line) {
+  line->width = kDefaultLineWidth;
+  line->flag1 = 1;
+  line->flag2 = 1;
+  line->color = 0;
+  ElementLineDestroy(line);
+  line->tail1 = 0;
+  line->tail2 = -1;
+}
+
+void ElementLineAssign(ElementLine* dst, ElementLine* src) {
+  if (dst == src) return;
+  dst->width = src->width;
+  dst->flag1 = src->flag1;
+  dst->flag2 = src->flag2;
+  dst->color = src->color;
+  if (src->lineEnds && src->lineEnds->IsNone()) {
+    delete src->lineEnds;
+    src->lineEnds = nullptr;
+  }
+  delete dst->lineEnds;
+  dst->lineEnds = src->lineEnds ? src->lineEnds->CloneClamped() : nullptr;
+}
+
+LineEnds* LineEndsCreate(ElementLine* line) {
+  if (!line->lineEnds) line->lineEnds = new LineEnds;
+  return line->lineEnds;
+}
+
+void LineEndsSetStart(ElementLine* line, int32_t kind) {
+  LineEndsCreate(line)->startKind = kind;
+  if (line->lineEnds->IsNone()) ElementLineDestroy(line);
+}
+
+void LineEndsSetEnd(ElementLine* line, int32_t kind) {
+  LineEndsCreate(line)->endKind = kind;
+  if (line->lineEnds->IsNone()) ElementLineDestroy(line);
+}
+
+DrawElementBase::DrawElementBase() {
+  ElementLineInit(&line);
+  DrawAttrInit(&attr);
+}
+
+DrawElementBase::~DrawElementBase() {
+  delete effect;
+  ElementLineDestroy(&line);
+}
+
+void DrawElementBase::Clear() {
+  DrawAttrReset(&attr);
+  ElementLineClear(&line);
+  delete effect;
+  effect = nullptr;
+}
+
+ShadowAttr* DrawElementBase::Fill() {
+  if (!effect) {
+    effect = new ShadowAttr;
+    ShadowAttrInit(effect);
+  }
+  return effect;
+}
+
+void DrawElementCopyProperties(DrawElement* dst, DrawElement* src) {
+  DrawAttrCopy(&dst->attr, &src->attr);
+  ElementLineAssign(&dst->line, &src->line);
+  delete dst->effect;
+  dst->effect = nullptr;
+  if (src->effect) {
+    dst->effect = new ShadowAttr;
+    ShadowAttrInit(dst->effect);
+    ShadowAttrCopy(dst->effect, src->effect);
+  }
+}
+
+void DrawElement::CopyProperties(DrawElement* src) { DrawElementCopyProperties(this, src); }
+
+void DrawElement::InflateBounds(EngineRect* rect) const {
+  if (line.color == kNoLine) return;
+  int32_t grow = line.width;
+  if (line.lineEnds) grow += line.lineEnds->ArrowSize();
+  RectInflate(rect, grow, grow);
+}
+
+// Clones copy the base properties from a const source: the copy may drop a
+// source record without arrowheads, which changes nothing visible.
+#define PL_CLONE_ELEMENT(Type, ...)                                   \
+  DrawElement* Type::Clone() const {                                  \
+    Type* copy = new Type;                                            \
+    __VA_ARGS__;                                                      \
+    DrawElementCopyProperties(copy, const_cast<Type*>(this));         \
+    return copy;                                                      \
+  }
+
+void DrawLine::SetPoints(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  PointSet(&start, x1, y1);
+  PointSet(&end, x2, y2);
+}
+
+void DrawLine::FlipVertical(int32_t) {
+  int32_t y = start.y;
+  start.y = end.y;
+  end.y = y;
+}
+
+void DrawLine::FlipHorizontal(int32_t) {
+  int32_t x = start.x;
+  start.x = end.x;
+  end.x = x;
+}
+
+PL_CLONE_ELEMENT(DrawLine, copy->start = start; copy->end = end)
+PL_CLONE_ELEMENT(DrawRect, copy->rectValue = rectValue)
+PL_CLONE_ELEMENT(DrawEllipse, (void)0)
+PL_CLONE_ELEMENT(DrawQuarterArc, copy->quadrant = quadrant)
+PL_CLONE_ELEMENT(DrawArc, copy->startAngle = startAngle; copy->endAngle = endAngle)
+
+void DrawQuarterArc::FlipVertical(int32_t) {
+  static const int32_t kMap[4] = {3, 2, 1, 0};
+  if (quadrant >= 0 && quadrant < 4) quadrant = kMap[quadrant];
+}
+
+void DrawQuarterArc::FlipHorizontal(int32_t) {
+  static const int32_t kMap[4] = {1, 0, 3, 2};
+  if (quadrant >= 0 && quadrant < 4) quadrant = kMap[quadrant];
+}
+
+void DrawArc::FlipVertical(int32_t) {
+  double s = startAngle;
+  startAngle = kFullTurn - endAngle;
+  endAngle = kFullTurn - s;
+}
+
+void DrawArc::FlipHorizontal(int32_t) {
+  double s = startAngle;
+  startAngle = ModTurn(TruncDoubleToInt32(540 - endAngle));
+  endAngle = ModTurn(TruncDoubleToInt32(540 - s));
+}
+
+void DrawArc::MovePoint(DocFrame* frame, int32_t x, int32_t y, int32_t which) {
+  if (which != 0 && which != 2) return;
+  const EngineRect& r = frame->rect;
+  int32_t cx = r.left + (r.right - r.left) / 2;
+  int32_t cy = r.top + (r.bottom - r.top) / 2;
+  double degrees = MathAtan2(double(x - cx), double(cy - y)) * kRadiansToDegrees;
+  int32_t angle = ModTurn(TruncDoubleToInt32(450 - degrees));
+  if (which == 0)
+    startAngle = angle;
+  else
+    endAngle = angle;
+}
+
+namespace {
+
+EnginePoint ArcPoint(double angle, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  float r = float(angle * (1.0 / 360)) * kTwoPi;
+  float w = float(right - left), h = float(bottom - top);
+  float cosPart = w * float(MathCos(r)) * -0.5f;
+  float sinPart = h * float(MathSin(r)) * 0.5f;
+  EnginePoint p;
+  p.x = left + (right - left) / 2 - TruncFloatToInt32(cosPart);
+  p.y = top + (bottom - top) / 2 - TruncFloatToInt32(sinPart);
+  return p;
+}
+
+}  // namespace
+
+EnginePoint* DrawArc::GetPoints(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t* countOut) {
+  EnginePoint* points = static_cast<EnginePoint*>(MemAlloc(3 * sizeof(EnginePoint)));
+  // Relative to (left, top): the box is taken from the origin.
+  int32_t w = right - left, h = bottom - top;
+  points[0] = ArcPoint(startAngle, 0, 0, w, h);
+  PointSet(&points[1], w / 2, h / 2);
+  points[2] = ArcPoint(endAngle, 0, 0, w, h);
+  *countOut = 3;
+  return points;
+}
+
+void BorderSetInit(BorderSet* set) {
+  for (DocBorderLine& l : set->lines) {
+    l.color = 0;
+    l.style = 1;
+    l.secondStyle = 1;
+    l.width = kDefaultLineWidth;
+  }
+}
+
+void BorderSetDestroy(BorderSet*) {}
+
+void BorderSetCopy(BorderSet* dst, const BorderSet* src) {
+  for (int i = 0; i < 4; i++) dst->lines[i] = src->lines[i];
+}

@@ -1,0 +1,56 @@
+#include "richtext/engine/doc_engine.h"
+
+#include "richtext/tree/doc_frame.h"
+#include "richtext/tree/doc_page.h"
+
+DocEngine* g_DocEngine = nullptr;
+
+DocEngine::DocEngine() {
+  DocRangeTableInit(&ranges);
+  charFormats.InitTable();
+  paraFormats.InitTable();
+  styles.InitSheet();
+  lists.InitTable();
+  pictures.InitStore();
+  anchoredFrames = new DocFrameList;
+  anchoredFrames->owner = this;
+  anchoredFrames->ownerKind = kListOwnerEngine;
+  pages = DocPageListNew(this);
+  spareElement = new DrawElementBase;
+}
+
+DocEngine::~DocEngine() {
+  if (g_DocEngine == this) g_DocEngine = nullptr;
+  pages->Dispose(1);
+  delete anchoredFrames;
+  delete spareElement;
+  pictures.DestroyStore();
+  lists.DestroyTable();
+  styles.DestroySheet();
+  paraFormats.DestroyTable();
+  charFormats.DestroyTable();
+  DocRangeTableFree(&ranges);
+}
+
+void DocEngine::Reset() {
+  pages->DestroyList();
+  pages->InitList(this);
+  anchoredFrames->Clear();
+  pictures.ClearStore();
+  lists.Reset();
+  styles.Reset();
+  ParaFormatInitDefault(&paraFormats.defaults);
+  paraFormats.Reset();
+  charFormats.Reset();
+  DocRangeTableReset(&ranges);
+  frameCounter = 0;
+  tableCounter = 0;
+  flags = 0;
+  statusCode = 0;
+  spareElement->Clear();
+  spareValue = kSpareElementValue;
+}
+
+uint16_t DocEngine::FontIndexForName(const EngineString* name) {
+  return fontLookup ? fontLookup(this, name) : 0;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The document engine's model state: the page-number ranges, the interned
+// format tables, styles, lists and pictures, the anchored-frame list and the
+// page list, the frame and table counters, flags and the document kind.
+// One engine is current at a time (g_DocEngine): cells read their formats
+// through it.
+#include <cstdint>
+
+#include "pagemodel/core/heap_object.h"
+#include "richtext/draw/draw_element.h"
+#include "richtext/format/format_table.h"
+#include "richtext/list/doc_list.h"
+#include "richtext/pagenum/doc_range.h"
+#include "richtext/picture/picture_store.h"
+#include "richtext/style/style_sheet.h"
+#include "runtime/text/engine_string.h"
+
+class DocFrameList;
+class DocPageList;
+
+constexpr int32_t kDocKindDocx = 15;
+constexpr int32_t kSpareElementValue = 30;
+
+// Engine flag bits read by the tree.
+enum : uint32_t {
+  kEngineFramesLocal = 0x2,  // page numbers are the pages themselves; header sources unused
+  kEngineWrapBits = 0x30,    // wrap bits that table and cell frames take
+};
+
+class DocEngine : public EngineHeapObject {
+ public:
+  DocEngine();
+  virtual ~DocEngine();
+
+  // Empties the model for a new document (the kind is kept).
+  void Reset();
+  // The next frame id (the first frame gets 1).
+  int32_t NextFrameId() { return ++frameCounter; }
+  int32_t NextTableId() { return ++tableCounter; }
+  // The font table index for a font name (0 until the font table is built).
+  uint16_t FontIndexForName(const EngineString* name);
+
+  DocRangeTable ranges;
+  CharFormatTable charFormats;
+  ParaFormatTable paraFormats;
+  StyleSheet styles;
+  DocListTable lists;
+  PictureStore pictures;
+  DocFrameList* anchoredFrames = nullptr;
+  DocPageList* pages = nullptr;
+  int32_t frameCounter = 0;
+  int32_t tableCounter = 0;
+  uint32_t flags = 0;
+  int32_t documentKind = 0;
+  int32_t statusCode = 0;
+  DrawElementBase* spareElement = nullptr;
+  int32_t spareValue = kSpareElementValue;
+  // Installed by the font table: name to index.
+  uint16_t (*fontLookup)(DocEngine* engine, const EngineString* name) = nullptr;
+};
+
+// The current engine; null when no document engine exists.
+extern DocEngine* g_DocEngine;
+
+inline bool DocEngineIsDocx(const DocEngine* engine) { return engine && engine->documentKind == kDocKindDocx; }

@@ -1,0 +1,65 @@
+#pragma once
+// Tables as the tree needs them: rows of cells, each cell owning its cell
+// frame (kind 16), the cells of a vertical merge chained by a merge id, and
+// the table id that the parts of a table split across pages share.
+#include <cstdint>
+
+#include "pagemodel/core/heap_object.h"
+#include "runtime/containers/owning_ptr_array.h"
+
+class DocFrame;
+struct DocTable;
+struct DocTableRow;
+
+// Vertical merge states
+enum : uint8_t {
+  kMergeNone = 0,
+  kMergeStart = 1,
+  kMergeContinue = 2,
+  kMergeEnd = 3,
+};
+
+struct DocTableCell : EngineHeapObject {
+  virtual ~DocTableCell();
+  DocFrame* frame = nullptr;  // owned
+  DocTableRow* row = nullptr;
+  uint8_t mergeState = kMergeNone;
+  int32_t mergeId = 0;
+
+  DocTableCell* NextMerged() const;
+  DocTableCell* PrevMerged() const;
+};
+
+class DocTableCellArray : public OwningPtrArray {
+ public:
+  void DeleteItem(void* item) override;
+};
+
+struct DocTableRow : EngineHeapObject {
+  DocTableRow();
+  virtual ~DocTableRow();
+  DocTable* table = nullptr;
+  int32_t index = 0;
+  DocTableCellArray cells;
+
+  DocTableCell* CellAt(int32_t i) const;
+  // A new cell with its cell frame at the end of the row.
+  DocTableCell* AppendCell();
+};
+
+class DocTableRowArray : public OwningPtrArray {
+ public:
+  void DeleteItem(void* item) override;
+};
+
+struct DocTable : EngineHeapObject {
+  DocTable();
+  virtual ~DocTable();
+  int32_t id = 0;
+  DocFrame* frame = nullptr;  // the table frame whose content this is
+  DocTableRowArray rows;
+
+  int32_t RowCount() const { return rows.Size(); }
+  DocTableRow* RowAt(int32_t i) const;
+  DocTableRow* AppendRow();
+};
