@@ -1,6 +1,6 @@
 #include "pagemodel/core/line_ends.h"
 
-#include "runtime/port/numbers.h"
+#include "runtime/base/numbers.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "richtext/tree/doc_frame.h"
 #include "runtime/memory/heap.h"
-#include "runtime/port/engine_math.h"
-#include "runtime/port/numbers.h"
+#include "runtime/base/engine_math.h"
+#include "runtime/base/numbers.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "pagemodel/core/heap_object.h"
 #include "pagemodel/core/line_ends.h"
 #include "richtext/draw/draw_attr.h"
-#include "runtime/port/geometry.h"
+#include "runtime/base/geometry.h"
 
 class DocFrame;
 

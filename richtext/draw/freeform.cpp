@@ -5,7 +5,7 @@
 #include "graphics/bitmap/point_array.h"
 #include "richtext/tree/doc_frame.h"
 #include "runtime/memory/heap.h"
-#include "runtime/port/numbers.h"
+#include "runtime/base/numbers.h"
 
 namespace {
 

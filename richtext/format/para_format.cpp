@@ -5,7 +5,7 @@
 
 #include "richtext/engine/doc_engine.h"
 #include "richtext/tree/doc_node.h"
-#include "runtime/port/numbers.h"
+#include "runtime/base/numbers.h"
 
 namespace {
 

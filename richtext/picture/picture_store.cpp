@@ -5,7 +5,7 @@
 #include <new>
 
 #include "runtime/memory/heap.h"
-#include "runtime/port/dib_layout.h"
+#include "graphics/bitmap/dib_layout.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "pagemodel/core/heap_object.h"
 #include "runtime/containers/byte_buffer.h"
-#include "runtime/port/geometry.h"
+#include "runtime/base/geometry.h"
 #include "runtime/text/engine_string.h"
 
 class AutoShape;

@@ -65,7 +65,9 @@ TEST(DocList, EqualityLevelByLevel) {
   EXPECT_FALSE(DocListEqual(a, c));  // a level missing
   c->levelCount = 2;
 
-  c->SetLevel(9, Level(1, "x"));  // ignored
+  DocListLevel* stray = Level(1, "x");
+  c->SetLevel(9, stray);  // ignored: the caller keeps the level
+  DocListLevelFree(stray);
   c->SetLevel(-1, nullptr);
   EXPECT_TRUE(DocListEqual(a, c));
   EXPECT_EQ(c->LevelAt(2), nullptr);
