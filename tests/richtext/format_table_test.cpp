@@ -5,6 +5,7 @@
 
 #include "richtext/format/format_table.h"
 #include "richtext/format/wide_text.h"
+#include "runtime/memory/heap.h"
 #include "support/doc_tree_builder.h"
 
 namespace {
@@ -103,9 +104,13 @@ TEST(FormatTable, CharacterTableStopsAt65535Records) {
   CharFormatTable& t = b.engine->charFormats;
   CharFormat cf;
   CharFormatInit(&cf);
+  // Filled the way a reader appends after its own search (interning each
+  // would compare every pair).
   for (int32_t n = 1; n < kMaxCharFormats; n++) {
-    cf.color = n;
-    ASSERT_EQ(t.Intern(&cf), n);
+    CharFormat* record = static_cast<CharFormat*>(MemAlloc(sizeof(CharFormat)));
+    CharFormatInit(record);
+    record->color = n;
+    ASSERT_TRUE(t.Append(record));
   }
   ASSERT_EQ(t.RecordCount(), kMaxCharFormats);
   cf.color = 0x123456;
