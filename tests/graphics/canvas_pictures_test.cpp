@@ -6,6 +6,7 @@
 
 #include "canvas_test_support.h"
 #include "graphics/bitmap/dib_blit.h"
+#include "graphics/bitmap/dib_stretch.h"
 #include "graphics/bitmap/pixel.h"
 #include "graphics/bitmap/page_bitmap.h"
 #include "graphics/graphics_hooks.h"
@@ -350,6 +351,29 @@ TEST_F(CanvasPicturesTest, ExtremeRectanglesFromDocumentsDrawSafely) {
   EXPECT_EQ(dib()->biWidth, 40);
   EXPECT_EQ(dib()->biHeight, 12);
   EXPECT_EQ(src.dib->biWidth, 2);
+}
+
+TEST_F(CanvasPicturesTest, TheVisiblePartMatchesTheWholeStretch) {
+  // Zoomed 4x with the visible part on source pixel boundaries, resampling
+  // only that part gives exactly the pixels of the whole picture stretched.
+  Owned src(DibCreate(16, 16, 16));
+  uint32_t seed = 7;
+  for (int32_t y = 0; y < 16; ++y)
+    for (int32_t x = 0; x < 16; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      reinterpret_cast<uint16_t*>(DibBits(src.dib) + y * 32)[x] = uint16_t(seed >> 12);
+    }
+  Owned whole(DibStretch(src.dib, 64, 64, nullptr));
+  ASSERT_NE(whole.dib, nullptr);
+  EXPECT_EQ(canvas_.DrawImage(-8, -8, 64, 64, src.dib, 0, 0, 16, 16, -1, 0xCC0020), 1);
+  for (int32_t y = 0; y < 12; ++y)
+    for (int32_t x = 0; x < 40; ++x)
+      ASSERT_EQ(At(x, y), reinterpret_cast<uint16_t*>(DibBits(whole.dib) + (y + 8) * 128)[x + 8]) << x << "," << y;
+  // Mirrored, the target column x shows column 63 - (x + 8) of the whole.
+  EXPECT_EQ(canvas_.DrawImage(56, -8, -64, 64, src.dib, 0, 0, 16, 16, -1, 0xCC0020), 1);
+  for (int32_t y = 0; y < 12; ++y)
+    for (int32_t x = 0; x < 40; ++x)
+      ASSERT_EQ(At(x, y), reinterpret_cast<uint16_t*>(DibBits(whole.dib) + (y + 8) * 128)[55 - x]) << x << "," << y;
 }
 
 }  // namespace
