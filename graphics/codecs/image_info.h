@@ -23,6 +23,11 @@ enum ImageType : int32_t {
   kImagePackedDib = 17,
 };
 
+struct ImageSize {
+  int32_t width;
+  int32_t height;
+};
+
 struct ImageInfo {
   int32_t type;    // written only when the front end sniffed it
   int32_t width;

@@ -13,12 +13,8 @@
 #include <cstdint>
 
 #include "graphics/bitmap/dib_image.h"
+#include "graphics/codecs/image_info.h"
 #include "runtime/io/input_stream.h"
-
-struct ImageSize {
-  int32_t width;
-  int32_t height;
-};
 
 // Records the source size and chooses rx and ry from the target (both sides
 // non-zero, depth above 8) and the percent (0 takes g_DecodePercent).
