@@ -120,22 +120,9 @@ void Canvas::TileDib(const DibImage* source, const EngineRect* rect, int32_t per
   if (!DibViewOf(source, &s)) return;
   PixelTarget t;
   if (!t.Open(target)) return;
-  const DibImage* tile = source;
-  DibImage* stretched = nullptr;
-  if (percent != kWholePercent && percent > 0) {
-    // Products beyond 32 bits would wrap into some other size.
-    const int64_t w = int64_t(s.width) * percent, h = int64_t(s.height) * percent;
-    if (w <= INT32_MAX && h <= INT32_MAX) {
-      stretched = DibStretch(source, MulDivRoundF(s.width, percent, kWholePercent),
-                             MulDivRoundF(s.height, percent, kWholePercent), nullptr);
-    }
-    if (stretched) tile = stretched;
-  }
-  DibView tv;
-  DibViewOf(tile, &tv);
-  const int64_t tw = tv.width, th = tv.height;
 
-  // The tiles are anchored at the rectangle's own corner.
+  // The area: the rectangle cut to the target; tiles are anchored at the
+  // rectangle's own corner.
   int64_t left = 0, top = 0, right = std::min(width, t.width), bottom = std::min(height, t.height);
   int64_t originX = 0, originY = 0;
   if (rect) {
@@ -146,7 +133,46 @@ void Canvas::TileDib(const DibImage* source, const EngineRect* rect, int32_t per
     right = std::min<int64_t>(right, rect->right);
     bottom = std::min<int64_t>(bottom, rect->bottom);
   }
-  if (left < right && top < bottom) {
+  if (left >= right || top >= bottom) return;
+
+  int64_t tw = s.width, th = s.height;
+  const DibImage* tile = source;
+  DibImage* stretched = nullptr;
+  bool scaledTiles = false;
+  if (percent != kWholePercent && percent > 0) {
+    // Products beyond 32 bits would wrap into some other size.
+    const int64_t w = int64_t(s.width) * percent, h = int64_t(s.height) * percent;
+    if (w <= INT32_MAX && h <= INT32_MAX) {
+      const int32_t sw = MulDivRoundF(s.width, percent, kWholePercent);
+      const int32_t sh = MulDivRoundF(s.height, percent, kWholePercent);
+      if (sw > 0 && sh > 0 && int64_t(sw) * sh > (right - left) * (bottom - top)) {
+        // A tile larger than the area: each tile is drawn by resampling only
+        // its visible part, instead of making the whole enlarged tile.
+        tw = sw;
+        th = sh;
+        scaledTiles = true;
+      } else {
+        stretched = DibStretch(source, sw, sh, nullptr);
+      }
+    }
+    if (stretched) {
+      tile = stretched;
+      tw = stretched->biWidth;
+      th = stretched->biHeight;
+    }
+  }
+
+  // Scaled tiles are cut to the area through the clip rectangle, which is
+  // narrowed for the duration.
+  const int32_t savedClip[4] = {clipLeft, clipTop, clipRight, clipBottom};
+  if (scaledTiles) {
+    const bool clipped = HasClipRect();
+    clipLeft = int32_t(clipped ? std::max<int64_t>(left, clipLeft) : left);
+    clipTop = int32_t(clipped ? std::max<int64_t>(top, clipTop) : top);
+    clipRight = int32_t(clipped ? std::min<int64_t>(right, clipRight) : right);
+    clipBottom = int32_t(clipped ? std::min<int64_t>(bottom, clipBottom) : bottom);
+  }
+  if (!scaledTiles || (clipLeft < clipRight && clipTop < clipBottom)) {
     // Start at the first tile that reaches into the area; those before it
     // would be skipped one by one.
     const int64_t y0 = originY + (top - originY) / th * th;
@@ -157,10 +183,18 @@ void Canvas::TileDib(const DibImage* source, const EngineRect* rect, int32_t per
       for (int64_t x = x0; x < right; x += tw) {
         if (x + tw <= 0) continue;
         const int64_t cw = std::min(tw, right - x);
-        BlitDib(int32_t(x), int32_t(y), tile, 0, 0, int32_t(cw), int32_t(ch), kNoColourKey,
-                kRasterSourceCopy);
+        if (scaledTiles)
+          DrawImage(int32_t(x), int32_t(y), int32_t(tw), int32_t(th), source, 0, 0, s.width,
+                    s.height, kNoColourKey, kRasterSourceCopy);
+        else
+          BlitDib(int32_t(x), int32_t(y), tile, 0, 0, int32_t(cw), int32_t(ch), kNoColourKey,
+                  kRasterSourceCopy);
       }
     }
   }
+  clipLeft = savedClip[0];
+  clipTop = savedClip[1];
+  clipRight = savedClip[2];
+  clipBottom = savedClip[3];
   MemFree(stretched);
 }

@@ -376,4 +376,25 @@ TEST_F(CanvasPicturesTest, TheVisiblePartMatchesTheWholeStretch) {
       ASSERT_EQ(At(x, y), reinterpret_cast<uint16_t*>(DibBits(whole.dib) + (y + 8) * 128)[55 - x]) << x << "," << y;
 }
 
+TEST_F(CanvasPicturesTest, ATileLargerThanTheAreaIsResampledWhereItShows) {
+  Open(24, 24);
+  Owned src(PixelTextImage({"rb#g", "bb##", "gg..", "rrbb"}, kPics));
+  Owned whole(DibStretch(src.dib, 40, 40, nullptr));
+  canvas_.SetClipRect(0, 0, 23, 24);
+  EngineRect r;
+  RectSet(&r, 2, 2, 22, 22);
+  canvas_.TileDib(src.dib, &r, 1000);
+  for (int32_t y = 0; y < 24; ++y)
+    for (int32_t x = 0; x < 24; ++x) {
+      const bool inside = x >= 2 && x < 22 && y >= 2 && y < 22;
+      const uint16_t want =
+          inside ? reinterpret_cast<uint16_t*>(DibBits(whole.dib) + (y - 2) * 80)[x - 2] : kWhite;
+      ASSERT_EQ(At(x, y), want) << x << "," << y;
+    }
+  // The canvas's own clip rectangle is back.
+  EXPECT_EQ(canvas_.clipLeft, 0);
+  EXPECT_EQ(canvas_.clipRight, 23);
+  EXPECT_EQ(canvas_.clipBottom, 24);
+}
+
 }  // namespace
