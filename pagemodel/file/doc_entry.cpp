@@ -147,7 +147,7 @@ uint32_t SaveDocument(PageModelDocument* doc, EngineStream* s) {
   // Document entry, compressed when zlib manages.
   {
     MemStream content(nullptr, 10240);
-    content.byteOrder = s->byteOrder;
+    content.writeLittleEndian = s->writeLittleEndian;
     WriteDocumentEntryContent(doc, &content);
     // Without memory for the content the entry goes out empty.
     uint32_t length = content.block ? content.Tell() : 0;

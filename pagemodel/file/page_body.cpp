@@ -99,7 +99,7 @@ uint32_t WriteCompressible(PageModelPage* page, uint8_t kind, EngineStream* s) {
   WriteEntryHeader(s, &blank);
   uint32_t estimate = ListContentSize(page, kind) + kCompressThreshold;
   MemStream content(nullptr, estimate);
-  content.byteOrder = s->byteOrder;
+  content.writeLittleEndian = s->writeLittleEndian;
   if (!content.block) {
     // No memory for the content block: write it straight out, plain.
     uint32_t d = WriteListContent(page, kind, s);

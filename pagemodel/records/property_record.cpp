@@ -81,14 +81,14 @@ uint32_t PropertyStyleBlock::Read(EngineStream* s, uint32_t length) {
   r.I16(&index);
   r.I16(&kind);
   r.U32(&size);
-  r.I32(&value);
-  for (int32_t& v : values) r.I32(&v);
-  for (uint16_t& w : words) r.U16(&w);
-  r.I32(&value2);
-  for (uint8_t& b : bytes) r.U8(&b);
+  r.I32(&transparentColour);
+  for (int32_t& v : crop) r.I32(&v);
+  for (uint16_t& w : effects) r.U16(&w);
+  r.I32(&pictureParameter);
+  for (uint8_t& b : pictureModes) r.U8(&b);
   r.U8(&target);
-  r.U8(&last);
-  r.Finish();  // the 8 reserved bytes are not read
+  r.U8(&pictureFlag);
+  r.Finish();  // the 8 reserved pictureModes are not read
   return r.used();
 }
 
@@ -98,13 +98,13 @@ uint32_t PropertyStyleBlock::Write(EngineStream* s) {
   StreamWriteI16(s, index);
   StreamWriteI16(s, kind);
   StreamWriteU32(s, size);
-  StreamWriteI32(s, value);
-  for (int32_t v : values) StreamWriteI32(s, v);
-  for (uint16_t w : words) StreamWriteU16(s, w);
-  StreamWriteI32(s, value2);
-  for (uint8_t b : bytes) StreamWriteU8(s, b);
+  StreamWriteI32(s, transparentColour);
+  for (int32_t v : crop) StreamWriteI32(s, v);
+  for (uint16_t w : effects) StreamWriteU16(s, w);
+  StreamWriteI32(s, pictureParameter);
+  for (uint8_t b : pictureModes) StreamWriteU8(s, b);
   StreamWriteU8(s, target);
-  StreamWriteU8(s, last);
+  StreamWriteU8(s, pictureFlag);
   for (int i = 0; i < 8; i++) StreamWriteU8(s, 0);
   return EndRecord(s, p, uint8_t(type));
 }
@@ -127,10 +127,10 @@ uint32_t PropertyGradient::Write(EngineStream* s) {
 uint32_t PropertyShadow::Read(EngineStream* s, uint32_t length) {
   PayloadReader r(s, length);
   r.U8(&kind);
-  r.U8(&byte2);
+  r.U8(&shadowType);
   for (int32_t& v : values) r.I32(&v);
-  r.U16(&word);
-  r.U8(&last);  // only a full 61-byte payload carries it
+  r.U16(&weight);
+  r.U8(&opacity);  // only a full 61-byte payload carries it
   r.Finish();
   return r.used();
 }
@@ -138,10 +138,10 @@ uint32_t PropertyShadow::Read(EngineStream* s, uint32_t length) {
 uint32_t PropertyShadow::Write(EngineStream* s) {
   uint32_t p = BeginRecord(s);
   StreamWriteU8(s, kind);
-  StreamWriteU8(s, byte2);
+  StreamWriteU8(s, shadowType);
   for (int32_t v : values) StreamWriteI32(s, v);
-  StreamWriteU16(s, word);
-  StreamWriteU8(s, last);
+  StreamWriteU16(s, weight);
+  StreamWriteU8(s, opacity);
   return EndRecord(s, p, uint8_t(type));
 }
 
@@ -211,32 +211,32 @@ uint32_t PropertyPoints::Write(EngineStream* s) {
 uint32_t PropertyText::Read(EngineStream* s, uint32_t length) {
   PayloadReader r(s, length);
   text.Clear();
-  r.U16(&value1);
+  r.U16(&align);
   r.Units(fontName, 32);
-  r.U16(&value2);
-  for (uint8_t& b : bytes) r.U8(&b);
+  r.U16(&fontSize);
+  for (uint8_t& b : style) r.U8(&b);
   r.U32(&colour);
   uint16_t n = 0;
   if (r.U16(&n) && !r.UnitList(&text, n)) {
     r.Finish();
     return length;
   }
-  r.U8(&last);
+  r.U8(&attribute);
   r.Finish();
   return r.used();
 }
 
 uint32_t PropertyText::Write(EngineStream* s) {
   uint32_t p = BeginRecord(s);
-  StreamWriteU16(s, value1);
+  StreamWriteU16(s, align);
   s->WriteUnits(fontName, 32);
-  StreamWriteU16(s, value2);
-  for (uint8_t b : bytes) StreamWriteU8(s, b);
+  StreamWriteU16(s, fontSize);
+  for (uint8_t b : style) StreamWriteU8(s, b);
   StreamWriteU32(s, colour);
   uint32_t n = Units();
   StreamWriteU16(s, uint16_t(n));
   StreamWriteUnitList(s, &text, n);
-  StreamWriteU8(s, last);
+  StreamWriteU8(s, attribute);
   return EndRecord(s, p, uint8_t(type));
 }
 

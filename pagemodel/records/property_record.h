@@ -70,13 +70,13 @@ class PropertyStyleBlock : public PropertyRecord {
   int16_t index = -1;      // picture fill: index into the page's image data
   int16_t kind = 0;        // 12 for a picture fill
   uint32_t size = 0;       // picture fill: the data's length
-  int32_t value = -1;
-  int32_t values[4] = {0, 0, 0, 0};
-  uint16_t words[4] = {0, 0, 0, 0};
-  int32_t value2 = 0;
-  uint8_t bytes[4] = {0, 0, 0, 0};
+  int32_t transparentColour = -1;  // -1 none
+  int32_t crop[4] = {0, 0, 0, 0};
+  uint16_t effects[4] = {0, 0, 0, 0};    // brightness, contrast and filter terms
+  int32_t pictureParameter = 0;
+  uint8_t pictureModes[4] = {0, 0, 0, 0};  // colour mode, a byte, placement, second colour mode
   uint8_t target = 1;      // 1 line style, 0 fill style
-  uint8_t last = 0;
+  uint8_t pictureFlag = 0;
 };
 
 // Type 6.
@@ -100,10 +100,10 @@ class PropertyShadow : public PropertyRecord {
   void AddSize(uint32_t* total) const override { *total += 65; }
 
   uint8_t kind = 0;
-  uint8_t byte2 = 0;
-  int32_t values[14] = {};
-  uint16_t word = 0;
-  uint8_t last = 255;
+  uint8_t shadowType = 0;  // the shadow type as the source document gave it
+  int32_t values[14] = {};  // colour, highlight colour, offsets, scales, perspectives, origins
+  uint16_t weight = 0;
+  uint8_t opacity = 255;    // of the shadow pass, 0-255
 };
 
 // Type 8.
@@ -154,13 +154,13 @@ class PropertyText : public PropertyRecord {
   void AddSize(uint32_t* total) const override { *total += 83 + 2 * Units(); }
   uint32_t Units() const { return text.Count() < 0xFFFF ? text.Count() : 0xFFFF; }
 
-  uint16_t value1 = 0;
+  uint16_t align = 0;              // alignment code 0-3
   uint16_t fontName[32] = {};
-  uint16_t value2 = 0;
-  uint8_t bytes[4] = {0, 0, 0, 0};
+  uint16_t fontSize = 0;
+  uint8_t style[4] = {0, 0, 0, 0};  // italic, bold, underline, strike-out
   uint32_t colour = 0;
   PmArray<uint16_t> text;
-  uint8_t last = 0;
+  uint8_t attribute = 0;
 };
 
 // Type 20: a list of 32-bit values.

@@ -118,8 +118,8 @@ uint32_t ShapeGroupRecord::Read(EngineStream* s, uint32_t length) {
   FreeMembers(this);
   r.I32(&fullWidth);
   r.I32(&fullHeight);
-  r.U16(&value1);
-  r.U16(&value2);
+  r.U16(&kept1);
+  r.U16(&kept2);
   width = uint16_t(fullWidth);
   height = uint16_t(fullHeight);
   uint32_t used = 0;
@@ -150,8 +150,8 @@ uint32_t ShapeGroupRecord::Write(EngineStream* s) {
   uint32_t p = BeginRecord(s);
   StreamWriteI32(s, fullWidth);
   StreamWriteI32(s, fullHeight);
-  StreamWriteU16(s, value1);
-  StreamWriteU16(s, value2);
+  StreamWriteU16(s, kept1);
+  StreamWriteU16(s, kept2);
   for (ShapeRecord* m : members) m->Write(s);
   return EndRecord(s, p, kTagShapeGroup);
 }

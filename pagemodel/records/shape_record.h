@@ -33,8 +33,8 @@ class ShapeGroupRecord : public PageRecord {
 
   int32_t fullWidth = 0;
   int32_t fullHeight = 0;
-  uint16_t value1 = 0;
-  uint16_t value2 = 0;
+  uint16_t kept1 = 0;  // two words that page files carry and nothing reads
+  uint16_t kept2 = 0;
   PmArray<ShapeRecord*> members;
 };
 

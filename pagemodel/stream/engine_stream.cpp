@@ -199,8 +199,8 @@ uint32_t FileStream::WriteUnits(const uint16_t* source, uint32_t n) {
     if (k > sizeof(buf) / 2) k = sizeof(buf) / 2;
     for (uint32_t i = 0; i < k; i++) {
       uint16_t u = source[done + i];
-      buf[2 * i] = uint8_t(byteOrder ? u : u >> 8);
-      buf[2 * i + 1] = uint8_t(byteOrder ? u >> 8 : u);
+      buf[2 * i] = uint8_t(writeLittleEndian ? u : u >> 8);
+      buf[2 * i + 1] = uint8_t(writeLittleEndian ? u >> 8 : u);
     }
     if (WriteBytes(buf, 2 * k) != 2 * k) return done;
     done += k;

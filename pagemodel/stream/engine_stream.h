@@ -31,7 +31,7 @@ class EngineStream : public EngineHeapObject {
   virtual uint32_t Skip(int32_t n);
   virtual uint32_t Tell() = 0;
 
-  uint8_t byteOrder = 1;       // 1: little-endian as is; 0: swap on write
+  uint8_t writeLittleEndian = 1;  // 1: numbers written little-endian as they are; 0: swapped
   uint8_t scratch[8] = {};     // the bytes of one UTF-16 unit while text is read
 };
 

@@ -6,7 +6,7 @@ namespace {
 void PutNumber(EngineStream* s, uint32_t v, uint32_t n) {
   uint8_t b[4];
   for (uint32_t i = 0; i < n; i++) {
-    uint32_t shift = s->byteOrder ? 8 * i : 8 * (n - 1 - i);
+    uint32_t shift = s->writeLittleEndian ? 8 * i : 8 * (n - 1 - i);
     b[i] = uint8_t(v >> shift);
   }
   s->WriteBytes(b, n);
@@ -113,8 +113,8 @@ uint32_t StreamWriteText(EngineStream* s, const EngineString* str, uint32_t n) {
     if (k > sizeof(buf) / 2) k = sizeof(buf) / 2;
     for (uint32_t i = 0; i < k; i++) {
       uint16_t v = (u && done + i < len) ? u[done + i] : 0;
-      buf[2 * i] = uint8_t(s->byteOrder ? v : v >> 8);
-      buf[2 * i + 1] = uint8_t(s->byteOrder ? v >> 8 : v);
+      buf[2 * i] = uint8_t(s->writeLittleEndian ? v : v >> 8);
+      buf[2 * i + 1] = uint8_t(s->writeLittleEndian ? v >> 8 : v);
     }
     s->WriteBytes(buf, 2 * k);
     done += k;

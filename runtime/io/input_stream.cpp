@@ -108,7 +108,7 @@ uint32_t MemoryInputStream::ReadValue(int32_t size) {
   std::memcpy(b, data + (k > 0 ? position : 0), size_t(k));
   position += k;
   atEnd = position >= end;
-  return Assemble(b, size, byteOrder);
+  return Assemble(b, size, readLittleEndian);
 }
 
 int32_t MemoryInputStream::ReadU16() { return int16_t(ReadValue(2)); }
@@ -151,7 +151,7 @@ uint32_t FileInputStream::ReadValue(int32_t size) {
   uint8_t b[4] = {0, 0, 0, 0};
   int32_t got = EngineFileRead(file, b, size);
   atEnd = got <= 0;
-  return Assemble(b, size, byteOrder);
+  return Assemble(b, size, readLittleEndian);
 }
 
 int32_t FileInputStream::ReadU16() { return int16_t(ReadValue(2)); }

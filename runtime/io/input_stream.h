@@ -61,7 +61,7 @@ class InputStream {
 
   int32_t start = 0;
   int32_t end = 0;
-  uint8_t byteOrder = 1;  // 1 little-endian, 0 big-endian
+  uint8_t readLittleEndian = 1;  // 16- and 32-bit values: 1 little-endian, 0 big-endian
   uint8_t atEnd = 0;
 };
 

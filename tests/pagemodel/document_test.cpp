@@ -121,7 +121,7 @@ TEST(DocumentTables, DocumentEntryThroughFileStreamsInBothByteOrders) {
     PmStrFromUtf8Path(&p, path.c_str());
     FileStream fs(&p);
     ASSERT_EQ(fs.Open("wb+"), 1);
-    fs.byteOrder = order;
+    fs.writeLittleEndian = order;
     EXPECT_EQ(WriteDocumentEntryContent(&doc, &fs), le.size());
     fs.Close();
     PmStrDrop(&p);

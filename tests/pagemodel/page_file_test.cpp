@@ -262,7 +262,7 @@ TEST(PageFiles, MissingFileGivesNothing) {
 TEST(PageFiles, ByteOrderZeroSwapsTheFileNumbers) {
   PageModelDocument doc;
   MemStream ms(nullptr, 0);
-  ms.byteOrder = 0;
+  ms.writeLittleEndian = 0;
   SaveDocument(&doc, &ms);
   Bytes b = Contents(ms);
   EXPECT_EQ(Bytes(b.begin(), b.begin() + 4), (Bytes{0, 16, 0, 'K'}));

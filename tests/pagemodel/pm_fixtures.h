@@ -44,7 +44,7 @@ inline Bytes Contents(MemStream& ms) { return Bytes(ms.block, ms.block + ms.high
 template <class F>
 Bytes WriteWith(F write, uint8_t order = 1) {
   MemStream ms(nullptr, 64);
-  ms.byteOrder = order;
+  ms.writeLittleEndian = order;
   write(&ms);
   return Contents(ms);
 }
@@ -279,15 +279,15 @@ inline void AddAllProperties(ShapeRecord* s) {
         b->index = 1;
         b->kind = 12;
         b->size = 999;
-        b->value = 5;
+        b->transparentColour = 5;
         for (int i = 0; i < 4; i++) {
-          b->values[i] = i + 1;
-          b->words[i] = uint16_t(10 + i);
-          b->bytes[i] = uint8_t(20 + i);
+          b->crop[i] = i + 1;
+          b->effects[i] = uint16_t(10 + i);
+          b->pictureModes[i] = uint8_t(20 + i);
         }
-        b->value2 = 42;
+        b->pictureParameter = 42;
         b->target = 0;
-        b->last = 9;
+        b->pictureFlag = 9;
         break;
       }
       case kPropGradient:
@@ -297,10 +297,10 @@ inline void AddAllProperties(ShapeRecord* s) {
       case kPropShadow: {
         auto* sh = static_cast<PropertyShadow*>(p);
         sh->kind = 2;
-        sh->byte2 = 1;
+        sh->shadowType = 1;
         for (int i = 0; i < 14; i++) sh->values[i] = 1000 * i - 3;
-        sh->word = 77;
-        sh->last = 128;
+        sh->weight = 77;
+        sh->opacity = 128;
         break;
       }
       case kPropAdjust:
@@ -323,15 +323,15 @@ inline void AddAllProperties(ShapeRecord* s) {
       }
       case kPropText: {
         auto* tx = static_cast<PropertyText*>(p);
-        tx->value1 = 2;
+        tx->align = 2;
         const char16_t name[] = u"Nanum Gothic";
         for (int i = 0; name[i]; i++) tx->fontName[i] = name[i];
-        tx->value2 = 240;
-        tx->bytes[0] = 1;
-        tx->bytes[3] = 1;
+        tx->fontSize = 240;
+        tx->style[0] = 1;
+        tx->style[3] = 1;
         tx->colour = 0x0000FF;
         SetUnits(&tx->text, u"Word Art");
-        tx->last = 6;
+        tx->attribute = 6;
         break;
       }
       case kPropValueList: {
@@ -375,8 +375,8 @@ inline ShapeGroupRecord* MakeShapeGroup() {
   g->fullHeight = 6000;
   g->width = 5000;
   g->height = 6000;
-  g->value1 = 3;
-  g->value2 = 4;
+  g->kept1 = 3;
+  g->kept2 = 4;
   g->members.Append(MakeShape(true, 1));
   ShapeRecord* plain = MakeShape(false, 20);
   ShapeAddProperty(plain, kPropLineWidth);

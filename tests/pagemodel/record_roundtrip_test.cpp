@@ -39,7 +39,7 @@ Bytes WriteToFile(PageRecord* r, uint8_t order) {
   PmStrFromUtf8Path(&p, path.c_str());
   FileStream fs(&p);
   EXPECT_EQ(fs.Open("wb+"), 1);
-  fs.byteOrder = order;
+  fs.writeLittleEndian = order;
   uint32_t n = r->Write(&fs);
   EXPECT_EQ(fs.Tell(), n);
   fs.Close();

@@ -232,9 +232,9 @@ TEST(ShortPayloads, PageHeaderFields) {
   }
 }
 
-TEST(ShortPayloads, ShadowLastByteOnlyFromAFullPayload) {
+TEST(ShortPayloads, ShadowOpacityOnlyFromAFullPayload) {
   PropertyShadow sh;
-  sh.last = 3;
+  sh.opacity = 3;
   Bytes full = WriteWith([&](EngineStream* s) { sh.Write(s); });
   for (uint32_t n : {60u, 61u}) {
     Bytes b = WithPayload(full, n);
@@ -242,7 +242,7 @@ TEST(ShortPayloads, ShadowLastByteOnlyFromAFullPayload) {
     ms.SetPosition(4);
     PropertyShadow r;
     r.Read(&ms, n);
-    EXPECT_EQ(r.last, n == 61 ? 3 : 255);
+    EXPECT_EQ(r.opacity, n == 61 ? 3 : 255);
     EXPECT_EQ(ms.Tell(), 4 + n);
   }
 }

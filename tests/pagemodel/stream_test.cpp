@@ -12,7 +12,7 @@ using pmtest::Contents;
 TEST(StreamNumbers, ByteOrderFlagSwapsWrittenNumbersOnly) {
   for (uint8_t order : {1, 0}) {
     MemStream ms(nullptr, 8);
-    ms.byteOrder = order;
+    ms.writeLittleEndian = order;
     StreamWriteU32(&ms, 0x12345678);
     StreamWriteU16(&ms, 0xABCD);
     Bytes b = Contents(ms);
@@ -102,7 +102,7 @@ TEST(StreamText, WritesPaddedUnitsAndReadsThemBack) {
   pmtest::SetText(&s, u"a\uAC00c");
   for (uint8_t order : {1, 0}) {
     MemStream ms(nullptr, 0);
-    ms.byteOrder = order;
+    ms.writeLittleEndian = order;
     EXPECT_EQ(StreamWriteText(&ms, &s, 5), 10u);
     Bytes b = Contents(ms);
     Bytes want = order ? Bytes{'a', 0, 0x00, 0xAC, 'c', 0, 0, 0, 0, 0} : Bytes{0, 'a', 0xAC, 0x00, 0, 'c', 0, 0, 0, 0};

@@ -129,7 +129,7 @@ TEST_F(InflateKinds, SeekWithinTheOutputBuffer) {
     EXPECT_EQ(s->Seek(-1000, 1), 40);  // refused
     s->SetPosition(2);
     EXPECT_EQ(s->ReadU16(), int16_t(plain[2] | plain[3] << 8));
-    s->byteOrder = 0;  // ignored: values are little-endian
+    s->readLittleEndian = 0;  // ignored: values are little-endian
     EXPECT_EQ(s->ReadU32(), int32_t(CompoundFile::ReadLe32(plain.data(), 4)));
   }
 }

@@ -44,10 +44,10 @@ TEST(MemoryInputStream, ValuesInBothByteOrdersAndShortReads) {
   MemoryInputStream m;
   ASSERT_EQ(m.Open(kTen, 0, 10), 1);
   EXPECT_EQ(m.ReadU16(), 0x3412);
-  m.byteOrder = 0;
+  m.readLittleEndian = 0;
   EXPECT_EQ(m.ReadU16(), 0x5678);
   EXPECT_EQ(uint32_t(m.ReadU32()), 0x9ABCDEF0u);
-  m.byteOrder = 1;
+  m.readLittleEndian = 1;
   EXPECT_EQ(m.ReadU16(), 0x2211);
   EXPECT_EQ(m.atEnd, 1);
   m.Seek(9, 0);
@@ -119,14 +119,14 @@ TEST(FileInputStream, SeekReturnsStatusAndMatchesKeepsThePosition) {
   s.Seek(8, 0);
   EXPECT_EQ(s.Matches("\x11\x22\x33", 3), 0);  // two bytes left: back by two
   EXPECT_EQ(s.Tell(), 8);
-  s.byteOrder = 0;
+  s.readLittleEndian = 0;
   EXPECT_EQ(s.ReadU16(), 0x1122);
   EXPECT_EQ(s.atEnd, 0);
   EXPECT_EQ(s.ReadU16(), 0);
   EXPECT_EQ(s.atEnd, 1);
   s.SetPosition(0);
   EXPECT_EQ(s.Tell(), 2);
-  s.byteOrder = 1;
+  s.readLittleEndian = 1;
   EXPECT_EQ(uint32_t(s.ReadU32()), 0xBC9A7856u);
   uint8_t buf[8];
   EXPECT_EQ(s.Read(buf, 8), 4);
@@ -159,7 +159,7 @@ TEST(CompoundInputStream, ReadsAStreamOfAContainer) {
   EXPECT_EQ(s.Matches(big.data() + 510, 5), 1);  // across two runs
   EXPECT_EQ(s.Tell(), 510);
   EXPECT_EQ(s.ReadU16(), int16_t(big[510] | big[511] << 8));
-  s.byteOrder = 0;  // compound streams stay little-endian
+  s.readLittleEndian = 0;  // compound streams stay little-endian
   EXPECT_EQ(s.ReadU16(), int16_t(big[512] | big[513] << 8));
   EXPECT_EQ(s.Seek(-4, 1), 510);
   EXPECT_EQ(s.Seek(-10, 2), 8990);

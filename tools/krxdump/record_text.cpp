@@ -84,7 +84,7 @@ void PrintProperty(FILE* out, const PropertyRecord* p, const char* indent) {
     case kPropShadow: {
       auto* s = static_cast<const PropertyShadow*>(p);
       std::fprintf(out, " shadow kind %u values %" PRId32 ",%" PRId32 " alpha %u\n", s->kind, s->values[0],
-                   s->values[1], s->last);
+                   s->values[1], s->opacity);
       return;
     }
     case kPropAdjust: {
