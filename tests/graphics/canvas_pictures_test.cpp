@@ -225,6 +225,18 @@ TEST_F(CanvasPicturesTest, ThePageBitmapIsLentOnlyWhenItTakesNoPart) {
   EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"rrbb", "rrbb", "ggbb", "ggbb"}, kPics));
   EXPECT_TRUE(PixelsMatch(dib(), 8, 8, {"rrbb", "rrbb", "ggbb", "ggbb"}, kPics));
   EXPECT_EQ(dib()->biWidth, 40);
+  // Nor when it is the picture being drawn.
+  BitmapFree(&page);
+  // (Shrunk, so that its block would be large enough for the scratch.)
+  const std::vector<std::string> picture = {"rrrrrrrr", "rrrrrrrr", "rrrrrrrr", "rrrrrrrr",
+                                            "bbbbbbbb", "bbbbbbbb", "bbbbbbbb", "bbbbbbbb"};
+  page.dib = PixelTextImage(picture, kPics);
+  {
+    PageBitmapLender lender(&page);
+    EXPECT_EQ(canvas_.DrawImage(20, 0, 4, 4, page.dib, 0, 0, 8, 8, -1, 0xCC0020), 1);
+  }
+  EXPECT_TRUE(PixelsMatch(dib(), 20, 0, {"rrrr", "rrrr", "bbbb", "bbbb"}, kPics));
+  EXPECT_TRUE(PixelsMatch(page.dib, picture, kPics));
   BitmapFree(&page);
 }
 
