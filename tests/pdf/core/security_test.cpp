@@ -5,6 +5,7 @@
 
 #include "pdf/core/pdf_decrypter.h"
 #include "pdf/core/pdf_md5.h"
+#include "pdf/core/pdf_security.h"
 
 namespace {
 
@@ -54,6 +55,102 @@ TEST(Rc4Test, KnownKeyStreams) {
   PdfSecurityDecryptByte(&d, 0);
   PdfSecurityDecrypterReset(&d);
   EXPECT_EQ(PdfSecurityDecryptByte(&d, 0), first);
+}
+
+}  // namespace
+
+#include <fstream>
+#include <iterator>
+
+#include "pdf_test_support.h"
+
+namespace {
+
+std::string Fixture(const char* name) {
+  std::ifstream in(std::string(PL_TEST_DATA_DIR) + "/pdf/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string ContentOf(OpenedPdf& pdf) {
+  PdfObject s = pdf.Fetch(4);
+  std::string text = s.kind == PdfObjectKind::Stream ? ReadStream(s.stream) : "";
+  PdfObjectFree(&s);
+  return text;
+}
+
+std::string TitleOf(OpenedPdf& pdf) {
+  PdfObject cat = pdf.Fetch(1), title;
+  PdfObjectInitNull(&title);
+  if (cat.kind == PdfObjectKind::Dictionary) PdfDictLookup(cat.dict, "Title", &title);
+  std::string text = title.kind == PdfObjectKind::String
+                         ? std::string(title.string->buffer, size_t(title.string->length))
+                         : "";
+  PdfObjectFree(&title);
+  PdfObjectFree(&cat);
+  return text;
+}
+
+TEST(PdfSecurityTest, PasswordsOfBothRevisions) {
+  struct Row {
+    const char* file;
+    const char* password;
+    int error;
+    int owner;
+    int keyLength;
+  } rows[] = {
+      {"rc4-r2-40.pdf", "user", 0, 0, 5},    {"rc4-r2-40.pdf", "owner", 0, 1, 5},
+      {"rc4-r2-40.pdf", "", 6, 0, 5},        {"rc4-r2-40.pdf", "use", 6, 0, 5},
+      {"rc4-r3-128.pdf", "boss", 0, 1, 16},  {"rc4-r3-128.pdf", "boss2", 6, 0, 16},
+  };
+  for (const Row& r : rows) {
+    OpenedPdf pdf(Fixture(r.file), r.password);
+    EXPECT_EQ(pdf.doc.error, r.error) << r.file << " / " << r.password;
+    if (r.error) continue;
+    EXPECT_EQ(pdf.doc.xref->ownerPassword, r.owner) << r.file << " / " << r.password;
+    EXPECT_EQ(pdf.doc.xref->keyLength, r.keyLength);
+    EXPECT_EQ(ContentOf(pdf), "BT /F1 12 Tf 72 720 Td (Secret page) Tj ET");
+    EXPECT_EQ(TitleOf(pdf), "Encrypted title");
+    EXPECT_EQ(PdfDocumentPageCount(&pdf.doc), 1);
+  }
+}
+
+TEST(PdfSecurityTest, EmptyUserPasswordOpensWithAnEmptyText) {
+  OpenedPdf pdf(Fixture("rc4-r3-128.pdf"), "");
+  ASSERT_EQ(pdf.ok, 1);
+  EXPECT_EQ(pdf.doc.xref->ownerPassword, 0);
+  EXPECT_EQ(ContentOf(pdf), "BT /F1 12 Tf 72 720 Td (Secret page) Tj ET");
+}
+
+TEST(PdfSecurityTest, UnsupportedHandlersAreRefused) {
+  std::string base = Fixture("rc4-r3-128.pdf");
+  ASSERT_FALSE(base.empty());
+  struct Edit {
+    const char* from;
+    const char* to;
+  } edits[] = {
+      {"/V 2 /R 3", "/V 4 /R 3"}, {"/V 2 /R 3", "/V 2 /R 4"}, {"/Length 128", "/Length 256"},
+      {"/Filter /Standard", "/Filter /Custom00"}, {"/ID [", "/XX ["},
+  };
+  for (const Edit& e : edits) {
+    std::string bytes = base;
+    size_t at = bytes.find(e.from);
+    ASSERT_NE(at, std::string::npos) << e.from;
+    bytes.replace(at, std::strlen(e.from), e.to);
+    OpenedPdf pdf(bytes, "");
+    EXPECT_EQ(pdf.doc.error, kPdfErrorEncrypted) << e.to;
+    EXPECT_EQ(pdf.doc.xref->encrypted, 1) << e.to;
+  }
+}
+
+TEST(PdfSecurityTest, PasswordsAreCutAt32Bytes) {
+  std::string bytes = Fixture("rc4-r3-long-password.pdf");
+  const std::string password = "abcdefghijklmnopqrstuvwxyz012345";
+  for (const std::string& tried : {password, password + "anything after"}) {
+    OpenedPdf pdf(bytes, tried.c_str());
+    EXPECT_EQ(pdf.ok, 1) << tried;
+  }
+  OpenedPdf shorter(bytes, password.substr(0, 31).c_str());
+  EXPECT_EQ(shorter.doc.error, kPdfErrorPassword);
 }
 
 }  // namespace
