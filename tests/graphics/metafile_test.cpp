@@ -1,6 +1,7 @@
 // The metafile player: sizes, rendering, WMF and EMF records, and damaged
 // input, on built pictures and the corpus.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <filesystem>
 #include <fstream>
@@ -546,6 +547,58 @@ TEST(MetafileCorpus, EveryPicturePlaysFromMemoryAndFile) {
       DibWritePng(dib, (std::string(dir) + "/" + path.stem().string() + ".png").c_str());
     MemFree(dib);
     PlayBothWays(bytes, 0, 0);
+  }
+}
+
+// Reads a PNG as 8-bit RGB.
+bool ReadRgb(const std::string& path, uint32_t* w, uint32_t* h, std::vector<uint8_t>* rgb) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  rgb->resize(PNG_IMAGE_SIZE(image));
+  bool ok = png_image_finish_read(&image, nullptr, rgb->data(), 0, nullptr) != 0;
+  *w = image.width;
+  *h = image.height;
+  return ok;
+}
+
+TEST(MetafileCorpus, PicturesMatchTheirFixtures) {
+  namespace fs = std::filesystem;
+  fs::path folder = fs::path(PL_CORPUS_DIR) / "img";
+  if (!fs::is_directory(folder)) GTEST_SKIP() << "corpus not found at " << folder;
+  EngineHeapScope heap;
+  UiFontScope font;
+  if (!font.ok()) GTEST_SKIP() << "no UI font beside the tests";
+  const char* pictures[][2] = {
+      {"poi__slideshow__wrench.emf", "wrench.png"},
+      {"libwmf__examples__2doorvan.wmf", "2doorvan.png"},
+      {"tika__test-documents__testEMF.emf", "hello_emf.png"},
+  };
+  for (const auto& p : pictures) {
+    std::vector<uint8_t> bytes = ReadFile(folder / p[0]);
+    ASSERT_FALSE(bytes.empty()) << p[0];
+    DibImage* dib = Render(bytes, 0, 0);
+    ASSERT_NE(dib, nullptr) << p[0];
+    std::string fixture = std::string(PL_TEST_DATA_DIR) + "/metafile/" + p[1];
+    const char* regenerate = std::getenv("PL_REGENERATE_FIXTURES");
+    if (regenerate && *regenerate == '1') {
+      ASSERT_EQ(DibWritePng(dib, fixture.c_str()), 1);
+      MemFree(dib);
+      continue;
+    }
+    std::string actual = ::testing::TempDir() + "metafile_actual_" + p[1];
+    ASSERT_EQ(DibWritePng(dib, actual.c_str()), 1);
+    MemFree(dib);
+    uint32_t w1, h1, w2, h2;
+    std::vector<uint8_t> expected, got;
+    ASSERT_TRUE(ReadRgb(fixture, &w1, &h1, &expected)) << fixture;
+    ASSERT_TRUE(ReadRgb(actual, &w2, &h2, &got));
+    EXPECT_EQ(w1, w2) << p[1];
+    EXPECT_EQ(h1, h2) << p[1];
+    size_t differing = 0;
+    for (size_t i = 0; i < expected.size() && i < got.size(); ++i) differing += expected[i] != got[i];
+    EXPECT_EQ(differing, 0u) << p[1] << " differs from its fixture; the picture is in " << actual;
   }
 }
 

@@ -1,0 +1,82 @@
+// The metafile player on arbitrary bytes: size, rendering and playing onto a
+// canvas, through a memory stream (records read in place) and a file stream
+// (records read into the player's buffer).
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "graphics/bitmap/bitmap_holder.h"
+#include "graphics/canvas/canvas.h"
+#include "graphics/codecs/metafile_player.h"
+#include "graphics/text/cp949.h"
+#include "runtime/io/engine_file.h"
+#include "runtime/memory/heap.h"
+#include "runtime/memory/kel_try.h"
+
+namespace {
+
+constexpr int32_t kRenderWidth = 48;
+constexpr int32_t kRenderHeight = 40;
+
+void Exercise(InputStream* stream) {
+  MetafilePlayer player;
+  ImageInfo info{};
+  int32_t start = stream->Tell();
+  MetafileReadInfo(&player, stream, &info);
+  stream->Seek(start, 0);
+  if (DibImage* dib = MetafileRender(&player, stream, kRenderWidth, kRenderHeight, nullptr))
+    MemFree(dib);
+  stream->Seek(start, 0);
+  BitmapHolder holder;
+  BitmapHolderInit(&holder);
+  if (BitmapCreate(&holder, 64, 64)) {
+    Canvas canvas;
+    canvas.SelectDib(&holder);
+    EngineRect rect{3, 2, 60, 50};
+    MetafilePlayStream(&player, &canvas, &rect, stream);
+    canvas.Dispose(0);
+    BitmapFree(&holder);
+  }
+  player.ReleaseBuffer();
+}
+
+std::string TempPath() {
+  return "/tmp/fuzz_metafile_" + std::to_string(getpid()) + ".bin";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > (1u << 20)) return 0;
+  static bool registered = (Cp949RegisterAcpCodec(), true);
+  (void)registered;
+  KelTryFrame frame;
+  kel_try(frame) {
+    MemoryInputStream memory;
+    memory.Open(data, 0, int32_t(size));
+    Exercise(&memory);
+    KelTryEnd(&frame);
+  }
+  kel_catch(frame) { KelTryEnd(&frame); }
+
+  static const std::string path = TempPath();
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  }
+  EngineFile* file = EngineFileOpen(path.c_str(), "rb");
+  if (!file) return 0;
+  KelTryFrame fileFrame;
+  kel_try(fileFrame) {
+    FileInputStream stream;
+    stream.Open(file, 0, int32_t(size));
+    Exercise(&stream);
+    KelTryEnd(&fileFrame);
+  }
+  kel_catch(fileFrame) { KelTryEnd(&fileFrame); }
+  EngineFileClose(file);
+  return 0;
+}
