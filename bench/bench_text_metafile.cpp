@@ -49,6 +49,20 @@ struct Heap {
   EngineHeapScope scope{256 << 20};
 };
 
+void CountMegabytes(benchmark::State& state, size_t bytes) {
+  state.counters["MB/s"] = benchmark::Counter(double(bytes) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// One whole conversion; the bytes written.
+size_t IconvRun(iconv_t cd, const char* in, size_t inBytes, std::vector<char>* out) {
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char* ip = const_cast<char*>(in);
+  size_t inLeft = inBytes, outLeft = out->size();
+  char* op = out->data();
+  iconv(cd, &ip, &inLeft, &op, &outLeft);
+  return size_t(op - out->data());
+}
+
 void BM_Cp949Decode(benchmark::State& state) {
   Heap heap;
   const auto& text = Text();
@@ -59,7 +73,7 @@ void BM_Cp949Decode(benchmark::State& state) {
     benchmark::DoNotOptimize(StrLength(&s));
     StrRelease(&s);
   }
-  state.counters["MB/s"] = benchmark::Counter(double(text.size()) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  CountMegabytes(state, text.size());
 }
 
 void BM_IconvDecode(benchmark::State& state) {
@@ -67,16 +81,10 @@ void BM_IconvDecode(benchmark::State& state) {
   if (text.empty()) return state.SkipWithError("corpus text missing");
   std::vector<char> out(text.size() * 2 + 16);
   iconv_t cd = iconv_open("UTF-16LE", "CP949");
-  for (auto _ : state) {
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    char* in = reinterpret_cast<char*>(const_cast<uint8_t*>(text.data()));
-    size_t inLeft = text.size(), outLeft = out.size();
-    char* op = out.data();
-    iconv(cd, &in, &inLeft, &op, &outLeft);
-    benchmark::DoNotOptimize(op);
-  }
+  const char* in = reinterpret_cast<const char*>(text.data());
+  for (auto _ : state) benchmark::DoNotOptimize(IconvRun(cd, in, text.size(), &out));
   iconv_close(cd);
-  state.counters["MB/s"] = benchmark::Counter(double(text.size()) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  CountMegabytes(state, text.size());
 }
 
 void BM_Cp949Encode(benchmark::State& state) {
@@ -92,7 +100,7 @@ void BM_Cp949Encode(benchmark::State& state) {
     MemFree(bytes);
   }
   StrRelease(&s);
-  state.counters["MB/s"] = benchmark::Counter(double(text.size()) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  CountMegabytes(state, text.size());
 }
 
 void BM_IconvEncode(benchmark::State& state) {
@@ -100,24 +108,13 @@ void BM_IconvEncode(benchmark::State& state) {
   if (text.empty()) return state.SkipWithError("corpus text missing");
   std::vector<char> wide(text.size() * 2 + 16);
   iconv_t dec = iconv_open("UTF-16LE", "CP949");
-  char* in = reinterpret_cast<char*>(const_cast<uint8_t*>(text.data()));
-  size_t inLeft = text.size(), wideLeft = wide.size();
-  char* wp = wide.data();
-  iconv(dec, &in, &inLeft, &wp, &wideLeft);
+  size_t wideBytes = IconvRun(dec, reinterpret_cast<const char*>(text.data()), text.size(), &wide);
   iconv_close(dec);
-  size_t wideBytes = size_t(wp - wide.data());
   std::vector<char> out(text.size() + 16);
   iconv_t cd = iconv_open("CP949", "UTF-16LE");
-  for (auto _ : state) {
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    char* ip = wide.data();
-    size_t il = wideBytes, ol = out.size();
-    char* op = out.data();
-    iconv(cd, &ip, &il, &op, &ol);
-    benchmark::DoNotOptimize(op);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(IconvRun(cd, wide.data(), wideBytes, &out));
   iconv_close(cd);
-  state.counters["MB/s"] = benchmark::Counter(double(text.size()) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  CountMegabytes(state, text.size());
 }
 
 // ---- playback ----
@@ -256,51 +253,55 @@ const std::vector<uint8_t>& Picture(int which) {
   return which == 0 ? corpus : generated;
 }
 
+// The 480 x 800 page bitmap both playback benchmarks draw into.
+struct PageBitmap {
+  PageBitmap() {
+    BitmapHolderInit(&holder);
+    BitmapCreate(&holder, kPageWidth, kPageHeight);
+  }
+  ~PageBitmap() { BitmapFree(&holder); }
+  BitmapHolder holder;
+};
+
+void PlayInto(Canvas* canvas, const std::vector<uint8_t>& emf) {
+  EngineRect rect{0, 0, kPageWidth, kPageHeight};
+  MemoryInputStream stream;
+  stream.Open(emf.data(), 0, int32_t(emf.size()));
+  MetafilePlayer player;
+  MetafilePlayStream(&player, canvas, &rect, &stream);
+}
+
+void CountRecordRate(benchmark::State& state, const std::vector<uint8_t>& emf) {
+  state.counters["records/s"] = benchmark::Counter(CountRecords(emf), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_MetafilePlay(benchmark::State& state) {
   Heap heap;
   const auto& emf = Picture(int(state.range(0)));
   if (emf.empty()) return state.SkipWithError("corpus picture missing");
-  BitmapHolder holder;
-  BitmapHolderInit(&holder);
-  BitmapCreate(&holder, kPageWidth, kPageHeight);
+  PageBitmap page;
   Canvas canvas;
-  canvas.SelectDib(&holder);
-  EngineRect rect{0, 0, kPageWidth, kPageHeight};
-  for (auto _ : state) {
-    MemoryInputStream stream;
-    stream.Open(emf.data(), 0, int32_t(emf.size()));
-    MetafilePlayer player;
-    MetafilePlayStream(&player, &canvas, &rect, &stream);
-  }
+  canvas.SelectDib(&page.holder);
+  for (auto _ : state) PlayInto(&canvas, emf);
   canvas.Dispose(0);
-  BitmapFree(&holder);
-  state.counters["records/s"] = benchmark::Counter(CountRecords(emf), benchmark::Counter::kIsIterationInvariantRate);
+  CountRecordRate(state, emf);
 }
 
 void BM_DirectCanvasCalls(benchmark::State& state) {
   Heap heap;
   const auto& emf = Picture(int(state.range(0)));
   if (emf.empty()) return state.SkipWithError("corpus picture missing");
-  BitmapHolder holder;
-  BitmapHolderInit(&holder);
-  BitmapCreate(&holder, kPageWidth, kPageHeight);
+  PageBitmap page;
   RecordingCanvas recorder;
-  recorder.SelectDib(&holder);
-  EngineRect rect{0, 0, kPageWidth, kPageHeight};
-  {
-    MemoryInputStream stream;
-    stream.Open(emf.data(), 0, int32_t(emf.size()));
-    MetafilePlayer player;
-    MetafilePlayStream(&player, &recorder, &rect, &stream);
-  }
+  recorder.SelectDib(&page.holder);
+  PlayInto(&recorder, emf);
   std::vector<Call> calls = std::move(recorder.calls);
   recorder.Dispose(0);
   Canvas canvas;
-  canvas.SelectDib(&holder);
+  canvas.SelectDib(&page.holder);
   for (auto _ : state) Replay(canvas, calls);
   canvas.Dispose(0);
-  BitmapFree(&holder);
-  state.counters["records/s"] = benchmark::Counter(CountRecords(emf), benchmark::Counter::kIsIterationInvariantRate);
+  CountRecordRate(state, emf);
   state.counters["calls"] = double(calls.size());
 }
 

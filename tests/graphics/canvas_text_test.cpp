@@ -1,12 +1,12 @@
 // Canvas text through the program-wide font engine holder with the UI font.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "canvas_test_support.h"
+#include "support/png_rgb.h"
 #include "fonts/engine/glyph_engine.h"
 #include "graphics/bitmap/dib_png.h"
 #include "graphics/text/font_engine_holder.h"
@@ -169,19 +169,6 @@ TEST_F(CanvasTextTest, MeasuringRules) {
   EXPECT_EQ(canvas_.SetTextColor(0x123456), 0u);
   EXPECT_EQ(canvas_.SetTextColorRgb(1, 2, 3), 0x123456u);
   EXPECT_EQ(canvas_.textColor, 0x030201u);
-}
-
-// Reads a PNG as 8-bit RGB.
-bool ReadRgb(const std::string& path, uint32_t* w, uint32_t* h, std::vector<uint8_t>* rgb) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  rgb->resize(PNG_IMAGE_SIZE(image));
-  bool ok = png_image_finish_read(&image, nullptr, rgb->data(), 0, nullptr) != 0;
-  *w = image.width;
-  *h = image.height;
-  return ok;
 }
 
 TEST_F(CanvasTextTest, LatinAndHangulLineMatchesItsPicture) {

@@ -1,7 +1,6 @@
 // The metafile player: sizes, rendering, WMF and EMF records, and damaged
 // input, on built pictures and the corpus.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "canvas_test_support.h"
+#include "support/png_rgb.h"
 #include "graphics/codecs/metafile_player.h"
 #include "graphics/codecs/metafile_state.h"
 #include "metafile_builder.h"
@@ -548,19 +548,6 @@ TEST(MetafileCorpus, EveryPicturePlaysFromMemoryAndFile) {
     MemFree(dib);
     PlayBothWays(bytes, 0, 0);
   }
-}
-
-// Reads a PNG as 8-bit RGB.
-bool ReadRgb(const std::string& path, uint32_t* w, uint32_t* h, std::vector<uint8_t>* rgb) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  rgb->resize(PNG_IMAGE_SIZE(image));
-  bool ok = png_image_finish_read(&image, nullptr, rgb->data(), 0, nullptr) != 0;
-  *w = image.width;
-  *h = image.height;
-  return ok;
 }
 
 TEST(MetafileCorpus, PicturesMatchTheirFixtures) {

@@ -43,6 +43,16 @@ void Exercise(InputStream* stream) {
   player.ReleaseBuffer();
 }
 
+// Out of memory raised inside the player ends the input's run.
+void Guarded(InputStream* stream) {
+  KelTryFrame frame;
+  kel_try(frame) {
+    Exercise(stream);
+    KelTryEnd(&frame);
+  }
+  kel_catch(frame) { KelTryEnd(&frame); }
+}
+
 std::string TempPath() {
   return "/tmp/fuzz_metafile_" + std::to_string(getpid()) + ".bin";
 }
@@ -53,14 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
   static bool registered = (Cp949RegisterAcpCodec(), true);
   (void)registered;
-  KelTryFrame frame;
-  kel_try(frame) {
-    MemoryInputStream memory;
-    memory.Open(data, 0, int32_t(size));
-    Exercise(&memory);
-    KelTryEnd(&frame);
-  }
-  kel_catch(frame) { KelTryEnd(&frame); }
+  MemoryInputStream memory;
+  memory.Open(data, 0, int32_t(size));
+  Guarded(&memory);
 
   static const std::string path = TempPath();
   if (FILE* f = std::fopen(path.c_str(), "wb")) {
@@ -69,14 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   EngineFile* file = EngineFileOpen(path.c_str(), "rb");
   if (!file) return 0;
-  KelTryFrame fileFrame;
-  kel_try(fileFrame) {
-    FileInputStream stream;
-    stream.Open(file, 0, int32_t(size));
-    Exercise(&stream);
-    KelTryEnd(&fileFrame);
-  }
-  kel_catch(fileFrame) { KelTryEnd(&fileFrame); }
+  FileInputStream stream;
+  stream.Open(file, 0, int32_t(size));
+  Guarded(&stream);
   EngineFileClose(file);
   return 0;
 }
