@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "runtime/base/little_endian.h"
 #include "runtime/io/engine_file.h"
 
 EngineStream::EngineStream() = default;
@@ -55,7 +56,7 @@ uint32_t MemStream::ReadUnits(uint16_t* target, uint32_t n) {
   if (k > want) k = uint32_t(want);
   const uint8_t* p = k ? block + position : nullptr;
   uint32_t whole = k / 2;
-  for (uint32_t i = 0; i < whole; i++) target[i] = uint16_t(p[2 * i] | (p[2 * i + 1] << 8));
+  LoadLe16Units(target, p, whole);
   if (whole < n) {
     // A unit cut off by the end keeps its low byte; the rest reads as 0.
     target[whole] = (k & 1) ? p[k - 1] : 0;
@@ -72,10 +73,7 @@ uint32_t MemStream::WriteUnits(const uint16_t* source, uint32_t n) {
   while (done < n) {
     uint32_t k = n - done;
     if (k > sizeof(buf) / 2) k = sizeof(buf) / 2;
-    for (uint32_t i = 0; i < k; i++) {
-      buf[2 * i] = uint8_t(source[done + i]);
-      buf[2 * i + 1] = uint8_t(source[done + i] >> 8);
-    }
+    StoreUnits(buf, source + done, k, true);
     if (WriteBytes(buf, 2 * k) != 2 * k) return done;
     done += k;
   }
@@ -180,7 +178,7 @@ uint32_t FileStream::ReadUnits(uint16_t* target, uint32_t n) {
     if (k > sizeof(buf) / 2) k = sizeof(buf) / 2;
     uint32_t b = ReadBytes(buf, 2 * k);
     uint32_t whole = b / 2;
-    for (uint32_t i = 0; i < whole; i++) target[got + i] = uint16_t(buf[2 * i] | (buf[2 * i + 1] << 8));
+    LoadLe16Units(target + got, buf, whole);
     if (b < 2 * k) {
       target[got + whole] = (b & 1) ? buf[b - 1] : 0;
       for (uint32_t i = got + whole + 1; i < n; i++) target[i] = 0;
@@ -197,11 +195,7 @@ uint32_t FileStream::WriteUnits(const uint16_t* source, uint32_t n) {
     uint8_t buf[256];
     uint32_t k = n - done;
     if (k > sizeof(buf) / 2) k = sizeof(buf) / 2;
-    for (uint32_t i = 0; i < k; i++) {
-      uint16_t u = source[done + i];
-      buf[2 * i] = uint8_t(writeLittleEndian ? u : u >> 8);
-      buf[2 * i + 1] = uint8_t(writeLittleEndian ? u >> 8 : u);
-    }
+    StoreUnits(buf, source + done, k, writeLittleEndian != 0);
     if (WriteBytes(buf, 2 * k) != 2 * k) return done;
     done += k;
   }

@@ -1,21 +1,20 @@
 #include "pagemodel/stream/stream_io.h"
 
+#include "runtime/base/little_endian.h"
+
 namespace {
 
 // Lays a number into n bytes in the order the stream's flag asks for.
 void PutNumber(EngineStream* s, uint32_t v, uint32_t n) {
   uint8_t b[4];
-  for (uint32_t i = 0; i < n; i++) {
-    uint32_t shift = s->writeLittleEndian ? 8 * i : 8 * (n - 1 - i);
-    b[i] = uint8_t(v >> shift);
-  }
+  StoreNumber(b, v, int32_t(n), s->writeLittleEndian != 0);
   s->WriteBytes(b, n);
 }
 
 uint32_t GetNumber(EngineStream* s, uint32_t n) {
   uint8_t b[4] = {0, 0, 0, 0};
   s->ReadBytes(b, n);
-  return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+  return LoadLe32(b);
 }
 
 }  // namespace
@@ -97,7 +96,7 @@ uint32_t StreamReadText(EngineStream* s, EngineString* out, uint32_t n) {
   for (uint32_t i = 0; i < n; i++) {
     s->scratch[0] = s->scratch[1] = 0;
     s->ReadBytes(s->scratch, 2);
-    units[i] = uint16_t(s->scratch[0] | s->scratch[1] << 8);
+    units[i] = LoadLe16(s->scratch);
   }
   PmStrAssignUnits(out, units.Data(), n);
   return 2 * n;
@@ -113,8 +112,7 @@ uint32_t StreamWriteText(EngineStream* s, const EngineString* str, uint32_t n) {
     if (k > sizeof(buf) / 2) k = sizeof(buf) / 2;
     for (uint32_t i = 0; i < k; i++) {
       uint16_t v = (u && done + i < len) ? u[done + i] : 0;
-      buf[2 * i] = uint8_t(s->writeLittleEndian ? v : v >> 8);
-      buf[2 * i + 1] = uint8_t(s->writeLittleEndian ? v >> 8 : v);
+      StoreNumber(buf + 2 * i, v, 2, s->writeLittleEndian != 0);
     }
     s->WriteBytes(buf, 2 * k);
     done += k;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "runtime/base/little_endian.h"
 #include "runtime/io/file_handle.h"
 #include "runtime/memory/heap.h"
 
@@ -19,8 +20,8 @@ constexpr int32_t kMaxWalkNesting = 50;
 
 const uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
-int32_t Le32(const uint8_t* p) { return int32_t(CompoundFile::ReadLe32(p, 0)); }
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+int32_t Le32(const uint8_t* p) { return int32_t(LoadLe32(p)); }
+uint16_t Le16(const uint8_t* p) { return LoadLe16(p); }
 
 // Container offset of sector s, or -1 when it lies before the file's start.
 int64_t SectorPos(int32_t s) { return (int64_t(s) + 1) * kSector; }
@@ -28,8 +29,7 @@ int64_t SectorPos(int32_t s) { return (int64_t(s) + 1) * kSector; }
 }  // namespace
 
 uint32_t CompoundFile::ReadLe32(const uint8_t* bytes, int32_t offset) {
-  const uint8_t* p = bytes + offset;
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+  return LoadLe32(bytes + offset);
 }
 
 void CompoundFile::Init() {
@@ -638,14 +638,14 @@ int32_t CompoundStream::ReadU8(uint8_t* out) {
 int32_t CompoundStream::ReadU16(uint16_t* out) {
   uint8_t b[2] = {0, 0};
   int32_t got = Read(b, 2);
-  *out = uint16_t(b[0] | b[1] << 8);
+  *out = LoadLe16(b);
   return got;
 }
 
 int32_t CompoundStream::ReadU32(uint32_t* out) {
   uint8_t b[4] = {0, 0, 0, 0};
   int32_t got = Read(b, 4);
-  *out = CompoundFile::ReadLe32(b, 0);
+  *out = LoadLe32(b);
   return got;
 }
 
@@ -653,7 +653,7 @@ uint16_t CompoundStream::ReadChar16(uint16_t* out) {
   uint8_t* b = scratch.At(0);
   b[0] = b[1] = 0;
   Read(b, 2);
-  *out = uint16_t(b[0] | b[1] << 8);
+  *out = LoadLe16(b);
   return *out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "runtime/base/little_endian.h"
 #include "runtime/io/compound_file.h"
 #include "runtime/io/zlib_heap.h"
 #include "runtime/memory/heap.h"
@@ -144,9 +145,7 @@ int32_t InflateState::Seek(int32_t offset, int32_t origin, bool forwardAllowed) 
 uint32_t InflateState::ReadValue(int32_t size, uint8_t* atEnd) {
   uint8_t b[4] = {0, 0, 0, 0};
   Read(b, size, atEnd);
-  uint32_t v = 0;
-  for (int32_t i = size - 1; i >= 0; i--) v = v << 8 | b[i];
-  return v;
+  return LoadNumber(b, size, true);
 }
 
 // ---- memory ----

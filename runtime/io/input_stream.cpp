@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "runtime/base/little_endian.h"
 #include "runtime/io/compound_file.h"
 #include "runtime/memory/heap.h"
 #include "runtime/state/engine_state.h"
@@ -9,13 +10,7 @@
 namespace {
 
 uint32_t Assemble(const uint8_t* b, int32_t size, uint8_t littleEndian) {
-  uint32_t v = 0;
-  if (littleEndian) {
-    for (int32_t i = size - 1; i >= 0; i--) v = v << 8 | b[i];
-  } else {
-    for (int32_t i = 0; i < size; i++) v = v << 8 | b[i];
-  }
-  return v;
+  return LoadNumber(b, size, littleEndian != 0);
 }
 
 // Compares the next n bytes of a stream without moving it: reads them into a

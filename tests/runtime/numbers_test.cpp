@@ -172,3 +172,37 @@ TEST(Characters, PathsLanguagesXmlNames) {
 
 }  // namespace
 
+
+#include "runtime/base/little_endian.h"
+
+namespace {
+
+TEST(LittleEndian, LoadsAndStoresInBothOrders) {
+  const uint8_t bytes[4] = {0x12, 0x34, 0x56, 0x78};
+  EXPECT_EQ(LoadLe16(bytes), 0x3412);
+  EXPECT_EQ(LoadLe32(bytes), 0x78563412u);
+  EXPECT_EQ(LoadNumber(bytes, 3, true), 0x563412u);
+  EXPECT_EQ(LoadNumber(bytes, 3, false), 0x123456u);
+  EXPECT_EQ(LoadNumber(bytes, 1, false), 0x12u);
+  uint8_t out[4] = {};
+  StoreLe32(out, 0xA1B2C3D4u);
+  EXPECT_EQ(LoadLe32(out), 0xA1B2C3D4u);
+  EXPECT_EQ(out[0], 0xD4);
+  StoreNumber(out, 0xBEEF, 2, false);
+  EXPECT_EQ(out[0], 0xBE);
+  EXPECT_EQ(out[1], 0xEF);
+  StoreLe16(out + 2, 0x0102);
+  EXPECT_EQ(out[2], 0x02);
+  const uint16_t units[2] = {0x0041, 0xAC00};
+  uint8_t ub[4];
+  StoreUnits(ub, units, 2, false);
+  EXPECT_EQ(ub[0], 0x00);
+  EXPECT_EQ(ub[2], 0xAC);
+  uint16_t back[2];
+  StoreUnits(ub, units, 2, true);
+  LoadLe16Units(back, ub, 2);
+  EXPECT_EQ(back[0], 0x0041);
+  EXPECT_EQ(back[1], 0xAC00);
+}
+
+}  // namespace
