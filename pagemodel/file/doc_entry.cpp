@@ -79,15 +79,7 @@ uint32_t ReadDocumentHeader(PageModelDocument* doc, EngineStream* s, uint32_t le
   doc->cellFormats.Clear();
   uint32_t nStyles = 0, nGlyphs = 0, nLines = 0, nFormats = 0;
   uint32_t nStrings = doc->strings.Count(), nPairs = doc->wordPairs.Count();
-  uint64_t count = 0;
-  while (count < length) {
-    uint32_t at = s->Tell();
-    uint8_t tag;
-    uint32_t len;
-    ReadRecordHeader(s, &tag, &len);
-    count += 4;
-    if (len == 0) continue;
-    if (count > length || len > length - count) break;  // cut off by the entry's end
+  const uint64_t count = ForEachListRecord(s, length, [&](uint8_t tag, uint32_t len) {
     switch (tag) {
       case kTagDocInfo:
         doc->info.Read(s, len);
@@ -126,9 +118,7 @@ uint32_t ReadDocumentHeader(PageModelDocument* doc, EngineStream* s, uint32_t le
       default:
         break;
     }
-    count += len;
-    s->SetPosition(at + 4 + len);
-  }
+  });
   doc->textStyles.Resize(nStyles);
   doc->glyphs.Resize(nGlyphs);
   doc->lineStyles.Resize(nLines);

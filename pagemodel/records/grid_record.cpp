@@ -149,22 +149,16 @@ void ReadRange(GridMergedRange* g, EngineStream* s, uint32_t len) {
 }  // namespace
 
 uint32_t GridRecord::Read(EngineStream* s, uint32_t length) {
-  uint32_t start = s->Tell();
   rowSlot = 0;
-  uint64_t count = 0;
-  while (count < length) {
-    uint32_t d = s->Tell();
-    uint8_t tag;
-    uint32_t len;
-    ReadRecordHeader(s, &tag, &len);
-    if (count + 4 + len > length) break;  // cut off by the payload's end
-    uint64_t after = count + 4 + len;
+  PayloadReader r(s, length);
+  // Empty records count too: an empty '=' still takes a row slot.
+  ForEachRecord(r, [&](uint8_t tag, uint32_t len) {
     switch (tag) {
       case kTagGridInfo: {
         ReadInfo(this, s, len);
         // Every row slot is written as a '=' of at least 4 bytes: a count
         // beyond what the rest of the payload can hold is cut to that.
-        uint64_t fit = (length - after) / 4;
+        uint64_t fit = (r.left() - len) / 4;
         if (rowCount > fit) rowCount = uint32_t(fit);
         if (!GridTruncateRows(this, rowCount)) GridTruncateRows(this, 0);
         break;
@@ -199,12 +193,10 @@ uint32_t GridRecord::Read(EngineStream* s, uint32_t length) {
       default:
         break;
     }
-    s->SetPosition(d + 4 + len);
-    count = after;
-  }
+  });
   rowSlot = 0;
-  s->SetPosition(start + length);
-  return uint32_t(count);
+  r.Finish();
+  return r.used();
 }
 
 uint32_t GridRecord::Write(EngineStream* s) {

@@ -6,6 +6,7 @@
 #include "pagemodel/records/shape_record.h"
 #include "pagemodel/records/text_block.h"
 #include "pagemodel/records/text_line.h"
+#include "pagemodel/stream/payload_reader.h"
 
 PageRecord::~PageRecord() = default;
 
@@ -58,28 +59,16 @@ uint32_t PageRecordParser(PageModelPage* page, EngineStream* s, uint32_t listLen
   PageFreeRecords(page);
   PmArray<PageRecord*>& list = page->records;
   uint32_t used = 0;
-  uint64_t count = 0;
-  while (count < listLength) {
-    uint32_t at = s->Tell();
-    uint8_t tag;
-    uint32_t len;
-    ReadRecordHeader(s, &tag, &len);
-    count += 4;
-    if (len == 0) continue;
-    // A payload that runs past the end of the list is cut off: stop there.
-    if (count > listLength || len > listLength - count) break;
+  const uint64_t count = ForEachListRecord(s, listLength, [&](uint8_t tag, uint32_t len) {
     PageRecord* rec = PageRecordFactory(tag);
-    if (rec) {
-      rec->Read(s, len);
-      if (used == list.Count() && !list.Resize(used + 100)) {
-        delete rec;
-      } else {
-        list[used++] = rec;
-      }
+    if (!rec) return;
+    rec->Read(s, len);
+    if (used == list.Count() && !list.Resize(used + 100)) {
+      delete rec;
+    } else {
+      list[used++] = rec;
     }
-    count += len;
-    s->SetPosition(at + 4 + len);
-  }
+  });
   list.Resize(used);
   s->SetPosition(start + listLength);
   return uint32_t(count < listLength ? count : listLength);

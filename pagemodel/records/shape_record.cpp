@@ -47,27 +47,17 @@ uint32_t ShapeRecord::Read(EngineStream* s, uint32_t length) {
   width = uint16_t(fullWidth);
   height = uint16_t(fullHeight);
   uint32_t used = 0;
-  while (r.Has(4)) {
-    uint32_t e = s->Tell();
-    uint8_t type;
-    uint32_t len;
-    ReadRecordHeader(s, &type, &len);
-    if (!r.Has(4 + uint64_t(len))) break;  // cut off by the payload's end
-    r.Skip(4);
+  ForEachRecord(r, [&](uint8_t type, uint32_t len) {
     PropertyRecord* prop = PropertyRecordFactory(type);
-    if (prop) {
-      if (used == properties.Count() && !properties.Resize(used + 10)) {
-        delete prop;
-        prop = nullptr;
-      } else {
-        properties[used++] = prop;
-        prop->Read(s, len);
-        if (shape) shape->SetProperty(prop);
-      }
+    if (!prop) return;
+    if (used == properties.Count() && !properties.Resize(used + 10)) {
+      delete prop;
+      return;
     }
-    s->SetPosition(e + 4 + len);
-    r.Skip(len);
-  }
+    properties[used++] = prop;
+    prop->Read(s, len);
+    if (shape) shape->SetProperty(prop);
+  });
   properties.Resize(used);
   r.Finish();
   return r.used();
@@ -123,24 +113,16 @@ uint32_t ShapeGroupRecord::Read(EngineStream* s, uint32_t length) {
   width = uint16_t(fullWidth);
   height = uint16_t(fullHeight);
   uint32_t used = 0;
-  while (r.Has(4)) {
-    uint32_t e = s->Tell();
-    uint8_t tag;
-    uint32_t len;
-    ReadRecordHeader(s, &tag, &len);
-    if (!r.Has(4 + uint64_t(len))) break;
-    r.Skip(4);
-    // Every member is a shape record, whatever its tag.
+  // Every member is a shape record, whatever its tag.
+  ForEachRecord(r, [&](uint8_t, uint32_t len) {
     ShapeRecord* m = new ShapeRecord;
     if (used == members.Count() && !members.Resize(used + 20)) {
       delete m;
-    } else {
-      members[used++] = m;
-      m->Read(s, len);
+      return;
     }
-    s->SetPosition(e + 4 + len);
-    r.Skip(len);
-  }
+    members[used++] = m;
+    m->Read(s, len);
+  });
   members.Resize(used);
   r.Finish();
   return r.used();

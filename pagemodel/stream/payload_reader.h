@@ -86,3 +86,48 @@ class PayloadReader {
   uint32_t used_ = 0;
   bool ended_ = false;
 };
+
+// The records nested in the rest of a payload: for each record whose header
+// and payload both fit, visit(tag, length) runs with the stream at the
+// record's payload; afterwards the stream stands at the record's end, however
+// much the visit read. The walk stops at the first record that the payload's
+// end cuts off (the stream past its header: end with PayloadReader::Finish).
+template <class Visit>
+void ForEachRecord(PayloadReader& r, Visit visit) {
+  EngineStream* s = r.stream();
+  while (r.Has(4)) {
+    const uint32_t at = s->Tell();
+    uint8_t tag;
+    uint32_t len;
+    ReadRecordHeader(s, &tag, &len);
+    if (!r.Has(4 + uint64_t(len))) break;
+    r.Skip(4);
+    visit(tag, len);
+    s->SetPosition(at + 4 + len);
+    r.Skip(len);
+  }
+}
+
+// The records of a list that holds length bytes from the stream's position:
+// visit(tag, length) for each record with a payload, the stream at that
+// payload and put at the record's end afterwards; records without a payload
+// are stepped over. The walk stops at a record that runs past the list's end.
+// Returns the bytes walked, headers of stepped-over and cut-off records
+// included (so it can exceed length by a header's 4 bytes).
+template <class Visit>
+uint64_t ForEachListRecord(EngineStream* s, uint32_t length, Visit visit) {
+  uint64_t count = 0;
+  while (count < length) {
+    const uint32_t at = s->Tell();
+    uint8_t tag;
+    uint32_t len;
+    ReadRecordHeader(s, &tag, &len);
+    count += 4;
+    if (len == 0) continue;
+    if (count > length || len > length - count) break;  // cut off by the list's end
+    visit(tag, len);
+    count += len;
+    s->SetPosition(at + 4 + len);
+  }
+  return count;
+}

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+#include <string>
 
 #include "pagemodel/stream/engine_stream.h"
+#include "pagemodel/stream/payload_reader.h"
 #include "pagemodel/stream/stream_io.h"
 #include "pm_fixtures.h"
 
@@ -54,6 +57,46 @@ TEST(StreamNumbers, RecordAndEntryHeaders) {
   EXPECT_EQ(r.number, 7u);
   EXPECT_EQ(r.storedSize, 0x01020304u);
   EXPECT_EQ(r.length, 0x0A0B0C0Du);
+}
+
+// Three records, the last cut off by the end: 'a' with 2 bytes, an empty 'b',
+// and 'c' that claims 9 bytes where 3 are left.
+MemStream* NestedRecords() {
+  auto* ms = new MemStream(nullptr, 0);
+  WriteRecordHeader(ms, 'a', 2);
+  StreamWriteU16(ms, 0x1234);
+  WriteRecordHeader(ms, 'b', 0);
+  WriteRecordHeader(ms, 'c', 9);
+  for (int i = 0; i < 3; i++) StreamWriteU8(ms, 0xEE);
+  return ms;
+}
+
+TEST(RecordWalks, NestedRecordsStopAtTheOneTheEndCutsOff) {
+  std::unique_ptr<MemStream> ms(NestedRecords());
+  const uint32_t length = ms->Tell();  // 4 + 2 + 4 + 4 + 3
+  ms->SetPosition(0);
+  PayloadReader r(ms.get(), length);
+  std::string seen;
+  ForEachRecord(r, [&](uint8_t tag, uint32_t len) {
+    seen += char(tag);
+    seen += std::to_string(len);
+    if (tag == 'a') {
+      uint8_t first;
+      StreamReadU8(ms.get(), &first);  // a visit that reads less than its payload
+    }
+  });
+  EXPECT_EQ(seen, "a2b0");  // empty records are visited; 'c' is cut off
+  EXPECT_EQ(r.used(), 10u);
+
+  // A list walk steps over records without a payload and counts the headers.
+  ms->SetPosition(0);
+  seen.clear();
+  uint64_t walked = ForEachListRecord(ms.get(), length, [&](uint8_t tag, uint32_t len) {
+    seen += char(tag);
+    seen += std::to_string(len);
+  });
+  EXPECT_EQ(seen, "a2");
+  EXPECT_EQ(walked, 14u) << "the cut-off record's header is counted";
 }
 
 TEST(MemStreamTest, GrowsByDoublingAtMost32KAndKeepsContents) {
