@@ -38,15 +38,20 @@ FontVariant* TakeRecord(GlyphFontStore* store) {
   return v;
 }
 
+// Puts fresh in the family list where the family head old was.
+void ReplaceFamilyHead(GlyphFontStore* store, FontVariant* old, FontVariant* fresh) {
+  fresh->nextFamily = old->nextFamily;
+  FontVariant** link = &store->families;
+  while (*link && *link != old) link = &(*link)->nextFamily;
+  if (*link) *link = fresh;
+  if (store->defaultFamily == old) store->defaultFamily = fresh;
+  old->nextFamily = nullptr;
+}
+
 // Replaces old by fresh in the family list or in the variant list of family.
 void ReplaceVariant(GlyphFontStore* store, FontVariant* family, FontVariant* old, FontVariant* fresh) {
   if (old == family) {
-    fresh->nextFamily = old->nextFamily;
-    FontVariant** link = &store->families;
-    while (*link && *link != old) link = &(*link)->nextFamily;
-    if (*link) *link = fresh;
-    if (store->defaultFamily == old) store->defaultFamily = fresh;
-    old->nextFamily = nullptr;
+    ReplaceFamilyHead(store, old, fresh);
   } else {
     for (FontVariant* v = family; v; v = v->nextVariant)
       if (v->nextVariant == old) {
@@ -82,7 +87,7 @@ void FileFont(GlyphFontStore* store, FontVariant* fresh) {
     }
   }
   // A new style: the family's first variant, the earlier ones after it.
-  ReplaceVariant(store, family, family, fresh);
+  ReplaceFamilyHead(store, family, fresh);
   fresh->nextVariant = family;
 }
 

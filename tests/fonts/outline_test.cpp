@@ -1,0 +1,170 @@
+// The engine's own outline format: decoding, composites and hint programs.
+#include "fonts/font_test_support.h"
+#include "fonts/outline/hint_shared.h"
+#include "fonts/own_font_builder.h"
+
+namespace {
+
+constexpr uint32_t kRecord = 24;
+
+// An outline block (quadratic, 1000 units per em) of fixed 24-byte records;
+// the advance is 500 units for every glyph.
+BlockSpec OutlineBlock(const std::vector<Bytes>& glyphs) {
+  BlockSpec b;
+  b.first = 'A';
+  b.last = uint16_t('A' + glyphs.size() - 1);
+  b.kind = 0x80;
+  b.glyphParam = kRecord << 16;
+  b.advanceParam = 500;
+  b.placement[0] = 0x03;
+  b.placement[1] = 0xE8;
+  for (const Bytes& g : glyphs) {
+    Bytes r = g;
+    r.resize(kRecord, 0);
+    Append(b.data, r);
+  }
+  return b;
+}
+
+class OutlineTest : public GlyphEngineTest {
+ protected:
+  // Opens a font of the glyphs and loads the first at the size; with
+  // deviceGrid the axes are not oversampled.
+  GlyphEngineContext* Load(const std::vector<Bytes>& glyphs, int32_t size, bool deviceGrid, uint16_t code = 'A') {
+    // A fresh store each time: glyphs of the same font id would come from the cache.
+    GlyphEngineDestroy(engine_);
+    GlyphEngineReleaseGlobals();
+    GlyphEngineInitGlobals();
+    engine_ = GlyphEngineCreate(nullptr);
+    font_ = BuildOwnFont(OwnHeader{}, {OutlineBlock(glyphs)});
+    EXPECT_EQ(GlyphEngineOpenFont(engine_, font_.data(), uint32_t(font_.size())), 1);
+    if (deviceGrid) engine_->gridLevelX = engine_->gridLevelY = 4;
+    GlyphEngineSetSize(engine_, size, size);
+    glyph_ = GlyphEngineGetGlyph(engine_, code);
+    return engine_->context;
+  }
+  Bytes font_;
+  GlyphRecord* glyph_ = nullptr;
+};
+
+const Bytes kTriangle = {0x03, 0xF6, 0xA0, 0x0A, 0x00, 0x64, 0x78, 0x00};
+
+TEST_F(OutlineTest, SimpleGlyphDecodesAndScales) {
+  GlyphEngineContext* c = Load({kTriangle}, 20, false);
+  ASSERT_NE(glyph_, nullptr);
+  EXPECT_EQ(glyph_->kind, kGlyphCoverage);
+  EXPECT_EQ(glyph_->advance, 10);
+  ASSERT_EQ(c->totalPoints, 3);
+  ASSERT_EQ(c->totalContours, 1);
+  EXPECT_EQ(c->contourEnds[0], 2);
+  // Twice the device grid: 40 units per pixel column, truncated.
+  EXPECT_EQ(c->unhintedX[0], 25);
+  EXPECT_EQ(c->unhintedX[1], 281);
+  EXPECT_EQ(c->unhintedX[2], 281);
+  EXPECT_EQ(c->unhintedY[2], 307);
+  EXPECT_EQ(c->tags[0] & 3, 1);
+}
+
+TEST_F(OutlineTest, VectorProgramRoundsAPointAndInterpolatesTheRest) {
+  Bytes g = kTriangle;
+  g.back() = 0xFF;
+  g.insert(g.end(), {0x01, 0x84, 0x00, 0x2D});
+  GlyphEngineContext* c = Load({g}, 12, true);
+  ASSERT_NE(glyph_, nullptr);
+  EXPECT_EQ(c->unhintedX[0], 7);
+  EXPECT_EQ(c->x[0], 0);
+  EXPECT_EQ(c->x[1], 84 - 7);
+  EXPECT_EQ(c->x[2], 84 - 7);
+  EXPECT_EQ(c->y[2], c->unhintedY[2]);
+}
+
+TEST_F(OutlineTest, ContoursCloseAtStartBits) {
+  // Five points, only point 2 starts a contour: one contour ending at 4.
+  GlyphEngineContext* c = Load({{0x05, 0x22, 0x32, 0x20, 0x00}}, 20, false);
+  ASSERT_EQ(c->totalContours, 1);
+  EXPECT_EQ(c->contourEnds[0], 4);
+  // Three points, 0 and 2 start contours: ends 1 and 2.
+  c = Load({{0x03, 0x32, 0x30, 0x00}}, 20, false);
+  ASSERT_EQ(c->totalContours, 2);
+  EXPECT_EQ(c->contourEnds[0], 1);
+  EXPECT_EQ(c->contourEnds[1], 2);
+}
+
+TEST_F(OutlineTest, PackedNumbers) {
+  struct Case { Bytes bytes; int32_t value; size_t length; } cases[] = {
+      {{0x7B, 0x00}, 123, 2}, {{0x85, 0x00}, -123, 2}, {{0x7F, 0xFF}, 1402, 2},
+      {{0x81, 0xFF}, -1402, 2}, {{0x80, 0x7F, 0xFF}, 32767, 3}, {{0x7A}, 122, 1}, {{0x86}, -122, 1}};
+  for (const Case& k : cases) {
+    HintCursor cur{k.bytes.data(), k.bytes.data() + k.bytes.size()};
+    EXPECT_EQ(ReadPackedNumber(cur), k.value);
+    EXPECT_EQ(size_t(cur.p - k.bytes.data()), k.length);
+    EXPECT_FALSE(cur.failed);
+  }
+  Bytes cut = {0x80, 0x7F};
+  HintCursor cur{cut.data(), cut.data() + cut.size()};
+  ReadPackedNumber(cur);
+  EXPECT_TRUE(cur.failed);
+}
+
+TEST_F(OutlineTest, StemOfZeroWidthBecomesOneDevicePixel) {
+  // Points (0, 0) and (0, 10); a y stem of width 10 units that rounds to 0.
+  Bytes g = {0x02, 0x3A, 0x0A, 0x02, 0x00, 0x0A, 0x00};
+  GlyphEngineContext* c = Load({g}, 20, false);
+  ASSERT_EQ(c->totalPoints, 2);
+  EXPECT_EQ(c->unhintedY[1], 25);
+  EXPECT_EQ(c->y[0], 0);
+  EXPECT_EQ(c->y[1], 128);  // one device pixel on the doubled grid
+  // Outside 12..24 pixels the stem program is not run.
+  c = Load({g}, 30, false);
+  EXPECT_EQ(c->y[1], c->unhintedY[1]);
+}
+
+TEST_F(OutlineTest, CompositeWithAnOffset) {
+  // Glyph 0: composite of glyph 5 at offsets 2, -3 (record 09 05 02 FD);
+  // glyph 5: one point at (10, 20).
+  std::vector<Bytes> glyphs(6, Bytes{0x00});
+  glyphs[0] = {0xFF, 0x09, 0x05, 0x02, 0xFD, 0x00};
+  glyphs[5] = {0x01, 0xF0, 0x0A, 0x14, 0x00};
+  GlyphEngineContext* c = Load(glyphs, 20, false);
+  ASSERT_EQ(c->totalPoints, 1);
+  EXPECT_EQ(c->x[0], 25 + 5);
+  EXPECT_EQ(c->y[0], 51 - 7);
+  EXPECT_EQ(c->unhintedX[0], 25);
+}
+
+TEST_F(OutlineTest, IntersectionOfParallelLinesIsTheAverage) {
+  // p0..p3 two horizontal lines, p4 its own contour, moved by 93/93/94.
+  Bytes g = {0x05, 0x37, 0xE6, 0xF0, 0x64, 0x9C, 0x32, 0x64, 0xA6, 0xD8,
+             0xFF, 0x93, 0x00, 0x01, 0x93, 0x02, 0x03, 0x94, 0x04, 0x2D};
+  GlyphEngineContext* c = Load({g}, 12, true);
+  ASSERT_EQ(c->totalPoints, 5);
+  EXPECT_EQ(c->x[4], 38);
+  EXPECT_EQ(c->y[4], 19);
+  EXPECT_EQ(c->tags[4] & 0x30, 0x30);
+}
+
+TEST_F(OutlineTest, PointIndicesOutsideTheGlyphAreIgnored) {
+  Bytes g = kTriangle;
+  g.back() = 0xFF;
+  g.insert(g.end(), {0x84, 0x7F, 0xFF, 0x90, 0x05, 0x06, 0x93, 0x00, 0x09, 0x2D});
+  GlyphEngineContext* c = Load({g}, 12, true);
+  ASSERT_NE(glyph_, nullptr);
+  EXPECT_EQ(c->x[1], c->unhintedX[1]);
+}
+
+TEST_F(OutlineTest, CountsBeyondTheWorkAreaFailTheGlyph) {
+  // 200 points in a font whose maxima say 64: refused, not overrun.
+  Bytes g = {0x7B, 200 - 123 + 0};
+  g[1] = uint8_t(200 - 123);
+  g.resize(g.size() + 100, 0x22);
+  g.push_back(0);
+  BlockSpec b = OutlineBlock({});
+  b.last = 'A';
+  b.glyphParam = uint32_t(g.size()) << 16;
+  b.data = g;
+  font_ = BuildOwnFont(OwnHeader{}, {b});
+  ASSERT_EQ(GlyphEngineOpenFont(engine_, font_.data(), uint32_t(font_.size())), 1);
+  EXPECT_EQ(GlyphEngineGetGlyph(engine_, 'A'), nullptr);
+}
+
+}  // namespace
