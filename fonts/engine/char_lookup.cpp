@@ -126,6 +126,7 @@ int Handler7(LookupState& s, uint16_t code) {
   GlyphEngine* e = s.engine;
   GlyphLevelStack* st = s.stack;
   const uint8_t* block = s.block.data;
+  if (!IsTrueTypeBlock(s.font, block)) return 0;
   TrueTypeTables* t = TablesOf(block);
   AutoHintSetFont(e, s.font);
   uint32_t glyph = CmapLookup(PooledTable(block, kTableCmap), t->slots[kTableCmap].word, code);
@@ -173,6 +174,10 @@ int CallHandler(LookupState& s, uint16_t code) {
 }
 
 }  // namespace
+
+bool IsTrueTypeBlock(const FontStream* font, const uint8_t* block) {
+  return font && font->trueType && block && block == font->firstBlock;
+}
 
 bool TrueTypeGlyphEntry(const uint8_t* block, uint32_t glyph, uint32_t* offset, uint32_t* length) {
   TrueTypeTables* t = TablesOf(block);
@@ -249,7 +254,7 @@ int32_t ReadGlyph(LookupState& s, uint32_t glyph) {
     }
     case 3: {
       uint32_t o, l;
-      if (!TrueTypeGlyphEntry(b.data, glyph, &o, &l)) return 0;
+      if (!IsTrueTypeBlock(s.font, b.data) || !TrueTypeGlyphEntry(b.data, glyph, &o, &l)) return 0;
       offset = o;
       length = l;
       break;

@@ -42,6 +42,9 @@ int32_t ReadGlyph(LookupState& state, uint32_t glyph);
 void ReadValueNoRecord(LookupState& state, uint8_t reader, uint32_t paramField, int32_t* value);
 // Fetches glyph data into the part slot; the bytes fetched, 0 when it cannot.
 int32_t GlyphDataFetch(LookupState& state, uint32_t offset, uint32_t length, GlyphPart* part);
+// 1 when the block is the TrueType pseudo block of its font (a block of the
+// own format may carry any kind or reader number, but no table record).
+bool IsTrueTypeBlock(const FontStream* font, const uint8_t* block);
 // The TrueType entry of glyph g (through loca), or false.
 bool TrueTypeGlyphEntry(const uint8_t* block, uint32_t glyph, uint32_t* offset, uint32_t* length);
 

@@ -13,7 +13,7 @@ constexpr uint32_t kTrueTypeVersion = 0x00010000u;
 constexpr uint32_t kCollectionTag = 0x74746366u;  // 'ttcf'
 constexpr uint32_t kTagHead = 0x68656164u, kTagHhea = 0x68686561u, kTagMaxp = 0x6D617870u,
                    kTagName = 0x6E616D65u, kTagLoca = 0x6C6F6361u, kTagHmtx = 0x686D7478u,
-                   kTagCmap = 0x636D6170u, kTagEblc = 0x45424C43u;
+                   kTagCmap = 0x636D6170u;
 constexpr int32_t kTenThousand = 10000;
 // Directory records read from one offset table.
 constexpr uint32_t kMaxTables = 256;
@@ -228,8 +228,10 @@ int TrueTypeReadHeader(FontStream* s, FontHeader* h, int32_t) {
       nameOffset = offset;
       nameLength = len;
     }
-    if (s->read && (tag == kTagLoca || tag == kTagHmtx || tag == kTagCmap || tag == kTagEblc ||
-                    tag == kTagHead || tag == kTagMaxp)) {
+    // EBLC stays in the file (read on demand): a collection's strike member
+    // would not fit the engine's arena beside its loca and hmtx.
+    if (s->read && (tag == kTagLoca || tag == kTagHmtx || tag == kTagCmap || tag == kTagHead ||
+                    tag == kTagMaxp)) {
       int64_t sum = int64_t(h->dataSize) + Round4(len);
       h->dataSize = sum > 0x7FFFFFF0 ? 0x7FFFFFF0 : int32_t(sum);
     }

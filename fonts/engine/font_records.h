@@ -65,6 +65,7 @@ struct FontStream {
   uint32_t blockLimit;    // bytes from the first block to the end of its data
   FontStream* next;       // the next font of one variant
   int32_t slotBase;       // -1 for an empty instance slot
+  int32_t trueType;       // 1 when firstBlock is the pseudo block of loaded TrueType tables
 };
 
 struct FontVariant {

@@ -210,6 +210,7 @@ void FontLoadVariant(GlyphEngine* e, FontVariant* variant) {
     e->slots[i].slotBase = 0;
     e->slots[i].firstBlock = nullptr;
     e->slots[i].blockLimit = 0;
+    e->slots[i].trueType = 0;
     e->slots[i].next = nullptr;
     if (i > 0) e->slots[i - 1].next = &e->slots[i];
     const FontHeader& h = f->header;

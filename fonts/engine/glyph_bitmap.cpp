@@ -100,6 +100,7 @@ int GlyphBuildBitmap(GlyphEngine* e, GlyphRecord* r) {
     for (int32_t i = 0; i < st->count; ++i) {
       const GlyphPart& p = st->parts[i];
       if (placement != 0) {
+        if (int64_t((p.width + 7) / 8) * p.height > p.end - p.start) continue;  // short part data
         BitmapOrAligned(img, r->pitch, r->width, r->height, p.start, p.width, p.height,
                         p.left - r->left, p.bottom - r->bottom);
       } else {
@@ -125,7 +126,7 @@ int GlyphBuildBitmap(GlyphEngine* e, GlyphRecord* r) {
     GlyphApplyEffects(e, r);
     return 1;
   }
-  if (kind == kKindStrike) {
+  if (kind == kKindStrike && st->block == c->strike.block) {
     const GlyphPart& p = st->parts[0];
     int32_t rowBytes = (p.width + 7) / 8;
     int32_t scratch = rowBytes * p.height;

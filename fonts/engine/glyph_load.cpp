@@ -82,6 +82,7 @@ int GlyphScale(GlyphEngine* e, GlyphRecord* r) {
   c->totalContours = c->totalPoints = 0;
   int32_t upem = block.U16(kBlockUnitsPerEm);
   if (upem == 0) return 0;
+  if (kind == kKindTrueType && !IsTrueTypeBlock(st->font, st->block)) return 0;
   c->unitsPerEm = upem;
   r->image = nullptr;
   r->left = r->bottom = 0;

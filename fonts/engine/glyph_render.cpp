@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int32_t kTenThousand = 10000;
+constexpr int32_t kModeSubpixelWord = 5;
+constexpr int32_t kModeScanConverter = 7;
 // Boxes larger than this many ems (plus a margin) are refused: such glyphs
 // come only from broken or hostile fonts.
 constexpr int32_t kMaxBoxEms = 8;
@@ -125,7 +127,12 @@ int RenderGrey(GlyphEngine* e, GlyphRecord* r, int32_t f) {
 int GlyphRenderOutline(GlyphEngine* e, GlyphRecord* r) {
   GlyphEngineContext* c = e->context;
   AutoHintSlotTransform(e);
-  if (RenderGrey(e, r, c->modeWord == 5 ? 3 : 0) < 0) return 0;
+  if (c->modeWord == kModeScanConverter) {
+    // The engine's own scan converter renders mode word 7 here; no
+    // interface operation selects that mode, so the smooth rasterizer
+    // serves every glyph until it joins.
+  }
+  if (RenderGrey(e, r, c->modeWord == kModeSubpixelWord ? 3 : 0) < 0) return 0;
   if (r->width && r->height) {
     ByteSpan block{c->levels->block, c->levels->blockLimit};
     if (block.U8(kBlockKind) == kKindTrueType)

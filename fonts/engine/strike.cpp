@@ -17,6 +17,31 @@ constexpr int32_t kMaxComposeDepth = 4;
 constexpr int32_t kMaxImageBytes = 16384;
 constexpr int32_t kMaxComponents = 64;
 
+// EBLC read on demand through the font's reader, bounded by the table.
+struct TableReader {
+  FontStream* font;
+  uint32_t offset;
+  uint32_t size;
+
+  bool Has(uint64_t at, uint64_t n) const { return at <= size && n <= size - at; }
+  bool Read(uint64_t at, void* out, uint32_t n) const {
+    return Has(at, n) && FontStreamReadAll(font, uint32_t(offset + at), out, int32_t(n));
+  }
+  uint8_t U8(uint64_t at) const {
+    uint8_t v = 0;
+    Read(at, &v, 1);
+    return v;
+  }
+  uint16_t U16(uint64_t at) const {
+    uint8_t v[2] = {};
+    return Read(at, v, 2) ? LoadU16BE(v) : 0;
+  }
+  uint32_t U32(uint64_t at) const {
+    uint8_t v[4] = {};
+    return Read(at, v, 4) ? LoadU32BE(v) : 0;
+  }
+};
+
 struct StrikeGlyph {
   int32_t format = 0;
   uint32_t offset = 0;  // in EBDT
@@ -26,7 +51,7 @@ struct StrikeGlyph {
 };
 
 // Finds a glyph in the bitmap size table at sizeTable of EBLC.
-bool FindInTable(ByteSpan eblc, uint32_t sizeTable, uint32_t glyph, StrikeGlyph* out) {
+bool FindInTable(const TableReader& eblc, uint32_t sizeTable, uint32_t glyph, StrikeGlyph* out) {
   uint32_t arrayOffset = eblc.U32(sizeTable), count = eblc.U32(sizeTable + 8);
   uint32_t start = eblc.U16(sizeTable + 40), end = eblc.U16(sizeTable + 42);
   if (glyph < start || glyph > end) return false;
@@ -53,9 +78,7 @@ bool FindInTable(ByteSpan eblc, uint32_t sizeTable, uint32_t glyph, StrikeGlyph*
         break;
       case 2: {
         uint32_t size = eblc.U32(sub + 8);
-        const uint8_t* m = eblc.At(sub + 12, 8);
-        if (!m) return false;
-        std::memcpy(out->metrics, m, 8);
+        if (!eblc.Read(sub + 12, out->metrics, 8)) return false;
         out->haveMetrics = true;
         a = uint64_t(size) * k;
         b = a + size;
@@ -77,9 +100,7 @@ bool FindInTable(ByteSpan eblc, uint32_t sizeTable, uint32_t glyph, StrikeGlyph*
       }
       case 5: {
         uint32_t size = eblc.U32(sub + 8);
-        const uint8_t* m = eblc.At(sub + 12, 8);
-        if (!m) return false;
-        std::memcpy(out->metrics, m, 8);
+        if (!eblc.Read(sub + 12, out->metrics, 8)) return false;
         out->haveMetrics = true;
         uint32_t n = eblc.U32(sub + 20);
         bool found = false;
@@ -120,7 +141,7 @@ uint32_t MetricBytes(int32_t format) {
 struct Composer {
   GlyphEngine* engine;
   FontStream* font;
-  ByteSpan eblc;
+  TableReader eblc;
   uint32_t sizeTable;
   uint32_t ebdt;
   uint8_t* rows;  // top row first
@@ -166,6 +187,11 @@ bool Draw(Composer& k, const StrikeGlyph& g, int32_t x, int32_t y, int32_t depth
 
 TrueTypeTables* TablesFor(FontStream* font) { return font->firstBlock ? TablesOf(font->firstBlock) : nullptr; }
 
+TableReader EblcOf(FontStream* font, const TrueTypeTables* t) {
+  const TrueTypeTableSlot& slot = t->slots[kTableEblc];
+  return TableReader{font, slot.offset, slot.tag ? slot.length : 0};
+}
+
 }  // namespace
 
 void StrikeSelect(GlyphEngine* e, FontStream* font) {
@@ -177,7 +203,7 @@ void StrikeSelect(GlyphEngine* e, FontStream* font) {
   TrueTypeTables* t = TablesFor(font);
   if (!t) return;
   t->slots[kTableEblc].word = kNoSubtable;
-  ByteSpan eblc = PooledTable(font->firstBlock, kTableEblc);
+  TableReader eblc = EblcOf(font, t);
   uint32_t sizes = eblc.U32(4);
   for (uint32_t i = 0; i < sizes && i < kMaxSizes; ++i) {
     uint64_t at = 8 + kSizeTableBytes * uint64_t(i);
@@ -197,7 +223,7 @@ int StrikeFindGlyph(GlyphEngine* e, FontStream* font, uint32_t glyph, GlyphLevel
   if (s.font != font || s.table < 0 || s.xSize != e->xSize || s.ySize != e->ySize) return 0;
   TrueTypeTables* t = TablesFor(font);
   if (!t || !t->slots[kTableEbdt].tag) return 0;
-  ByteSpan eblc = PooledTable(font->firstBlock, kTableEblc);
+  TableReader eblc = EblcOf(font, t);
   StrikeGlyph g;
   if (!FindInTable(eblc, uint32_t(s.table), glyph, &g)) return 0;
   uint8_t m[8] = {};
@@ -240,7 +266,7 @@ int StrikeBuild(GlyphEngine* e, int32_t width, int32_t height, uint8_t* bits) {
   uint8_t rows[kMaxImageBytes];
   if (int64_t(pitch) * height > int64_t(sizeof rows)) return 0;
   std::memset(rows, 0, size_t(pitch * height));
-  Composer k{e, font, PooledTable(font->firstBlock, kTableEblc), uint32_t(s.table),
+  Composer k{e, font, EblcOf(font, t), uint32_t(s.table),
              t->slots[kTableEbdt].offset, rows, pitch, width, height};
   StrikeGlyph g;
   g.format = s.imageFormat;

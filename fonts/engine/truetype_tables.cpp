@@ -20,7 +20,7 @@ constexpr uint8_t kTrueTypeHandler = 7, kTrueTypeReader = 3, kTrueTypeKind = 253
 
 bool Pooled(int32_t slot) {
   return slot == kTableCmap || slot == kTableHmtx || slot == kTableLoca || slot == kTableHead ||
-         slot == kTableMaxp || slot == kTableEblc;
+         slot == kTableMaxp;
 }
 
 uint32_t Round4(uint64_t v) { return uint32_t((v + 3) & ~uint64_t(3)); }
@@ -84,6 +84,7 @@ uint32_t LoadFont(FontStream* s, uint8_t* pool, uint32_t at, uint32_t capacity) 
   StoreU16BE(block + 32, head.U16(18));
   s->firstBlock = block;
   s->blockLimit = used;
+  s->trueType = 1;
   return used;
 }
 

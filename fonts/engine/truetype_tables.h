@@ -18,7 +18,8 @@ constexpr uint32_t kNoSubtable = 0xFFFFFFFFu;
 
 // One table: its tag, a table-specific word (cmap: the chosen subtable's
 // offset; hmtx: numberOfHMetrics; loca: indexToLocFormat; EBLC: the strike),
-// its offset (in the pool for pooled tables, else in the file) and length.
+// its offset (in the pool for pooled tables, else in the file: glyf, hhea,
+// EBLC and EBDT) and length.
 struct TrueTypeTableSlot {
   uint32_t tag;
   uint32_t word;
@@ -27,7 +28,7 @@ struct TrueTypeTableSlot {
 };
 struct TrueTypeTables {
   int32_t marker;  // -1
-  uint32_t pooled; // 1 when cmap, hmtx, loca, head, maxp and EBLC lie in the pool
+  uint32_t pooled; // 1: cmap, hmtx, loca, head and maxp lie in the pool
   int32_t version; // 3072
   int32_t reserved;
   TrueTypeTableSlot slots[kTableSlots];

@@ -1,0 +1,58 @@
+// The glyph font engine on arbitrary bytes: the input opened as a font in
+// memory (TrueType, collection or the engine's own format), then glyphs
+// produced at several sizes, weights, slants and angles, and measured.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "fonts/engine/glyph_cache.h"
+#include "fonts/engine/glyph_engine.h"
+
+namespace {
+
+// Engine blocks from the system allocator, so that AddressSanitizer sees
+// each one (the arena would hide overruns between its blocks).
+void* SystemAlloc(int32_t n) { return n > 0 ? std::malloc(size_t(n)) : nullptr; }
+void SystemFree(void* p) { std::free(p); }
+
+void Exercise(GlyphEngine* e, const uint8_t* data, size_t size) {
+  uint16_t codes[24] = {'A', 'B', 'a', 'b', 'c', ' ', 0xAC00, 0xAC01, 0xACFC, 0xD7A3, 0x25A1, 0x4E00};
+  for (int i = 0; i < 12 && 2 * i + 1 < int(size); ++i) codes[12 + i] = uint16_t((data[2 * i] << 8) | data[2 * i + 1]);
+  struct Style { int32_t size, bold, italic, angle, subpixel, bitmaps; } styles[] = {
+      {20, 0, 0, 0, 0, 0}, {12, 1, 1, 0, 0, 1}, {7, 0, 0, 90, 1, 0}, {40, 1, 0, 33, 0, 0},
+      {16, 0, 1, 270, 1, 1}, {93, 0, 0, 180, 0, 0}};
+  for (const Style& s : styles) {
+    GlyphEngineSetSize(e, s.size, s.size);
+    GlyphEngineSetBold(e, s.bold);
+    GlyphEngineSetItalic(e, s.italic);
+    GlyphEngineSetAngle(e, s.angle);
+    GlyphEngineSetSubpixel(e, s.subpixel);
+    GlyphEngineSetBitmaps(e, s.bitmaps);
+    for (uint16_t c : codes) {
+      GlyphRecord* g = GlyphEngineGetGlyph(e, c);
+      if (g && g->image) {
+        volatile uint8_t sink = 0;
+        for (int32_t i = 0; i < g->length; ++i) sink = sink + g->image[i];
+      }
+    }
+    int32_t width = 0;
+    GlyphEngineTextWidth(e, &width, nullptr, 24, codes);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 4 || size > (1u << 20)) return 0;
+  GlyphEngineInitGlobals();
+  g_GlyphStore.release(g_GlyphStore.cache);
+  g_GlyphStore.cache = nullptr;
+  g_GlyphStore.alloc = SystemAlloc;
+  g_GlyphStore.release = SystemFree;
+  GlyphCacheCreate(&g_GlyphStore, kGlyphCacheCapacity, kGlyphCacheMinSize, kGlyphCacheMaxSize);
+  GlyphEngine* e = GlyphEngineCreate(nullptr);
+  if (e && GlyphEngineOpenFont(e, data, uint32_t(size))) Exercise(e, data, size);
+  if (e) GlyphEngineDestroy(e);
+  GlyphEngineReleaseGlobals();
+  return 0;
+}
