@@ -232,12 +232,9 @@ int BmpInfoStream(CompoundStream* stream, int32_t start, int32_t size, ImageInfo
 
 DibImage* BmpDecodeFile(const char* path, int32_t offset, int32_t tw, int32_t th, ColourKey* key,
                         int32_t percent, int packed) {
-  int32_t size = 0;
-  EngineFile* file = PictureFileOpen(path, &size);
-  if (!file) return nullptr;
-  DibImage* dib = BmpDecodeFileAt(file, size, offset, tw, th, key, percent, packed);
-  PictureFileClose(file);
-  return dib;
+  return WithPictureFile<DibImage*>(path, [&](EngineFile* file, int32_t size) {
+    return BmpDecodeFileAt(file, size, offset, tw, th, key, percent, packed);
+  });
 }
 
 DibImage* BmpDecodeFileAt(EngineFile* file, int32_t size, int32_t offset, int32_t tw, int32_t th,

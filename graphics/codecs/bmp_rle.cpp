@@ -78,6 +78,14 @@ class RleRows {
                                int32_t(rowBytes_), dib_->biWidth, rx_, ry_);
     done_++;
   }
+  // End of a source row: the next buffer row when reduced, else the first n
+  // bytes go out.
+  void EndLine(int32_t n) {
+    if (reduced_)
+      NextBufferRow();
+    else
+      EmitRow(n);
+  }
   void Skip(int32_t rows) {
     done_ = rows > dib_->biHeight - done_ ? dib_->biHeight : done_ + rows;
   }
@@ -103,6 +111,18 @@ class RleRows {
 };
 
 int32_t Advance(int32_t x, int32_t n, int32_t width) { return n >= width - x ? width : x + n; }
+
+// The bytes of an absolute run, then its padding to a 16-bit boundary;
+// false when the data ends inside.
+template <class Put>
+bool ReadAbsolute(RleReader& in, int bytes, Put put) {
+  for (int i = 0; i < bytes; i++) {
+    const int b = in.Next();
+    if (b < 0) return false;
+    put(i, uint8_t(b));
+  }
+  return !(bytes & 1) || in.Next() >= 0;
+}
 
 void PutNibble(uint8_t* row, int32_t column, int value) {
   uint8_t& b = row[column >> 1];
@@ -130,10 +150,7 @@ int BmpDecodeRle8(InputStream* stream, const BmpLayout& layout, DibImage* dib) {
       x = stop;
     } else if (value == 0) {  // end of line
       if (x == 0) continue;
-      if (rows.reduced())
-        rows.NextBufferRow();
-      else
-        rows.EmitRow(x);
+      rows.EndLine(x);
       x = 0;
     } else if (value == 1) {  // end of bitmap
       if (!rows.reduced() && x > 0) rows.EmitRow(x);
@@ -143,23 +160,11 @@ int BmpDecodeRle8(InputStream* stream, const BmpLayout& layout, DibImage* dib) {
       const int dy = in.Next();
       if (dy < 0) break;
       x = Advance(x, dx, w);
-      for (int i = 0; i < dy && !rows.finished(); i++) {
-        if (rows.reduced())
-          rows.NextBufferRow();
-        else
-          rows.EmitRow(w);
-      }
-    } else {  // absolute run
-      bool cut = false;
-      for (int i = 0; i < value; i++) {
-        const int b = in.Next();
-        if (b < 0) {
-          cut = true;
-          break;
-        }
-        if (x < w) rows.row()[x++] = uint8_t(b);
-      }
-      if (cut || ((value & 1) && in.Next() < 0)) break;
+      for (int i = 0; i < dy && !rows.finished(); i++) rows.EndLine(w);
+    } else if (!ReadAbsolute(in, value, [&](int, uint8_t b) {  // absolute run
+                 if (x < w) rows.row()[x++] = b;
+               })) {
+      break;
     }
   }
   return 1;
@@ -180,10 +185,7 @@ int BmpDecodeRle4(InputStream* stream, const BmpLayout& layout, DibImage* dib) {
       for (int i = 0; i < count && x < w; i++, x++)
         PutNibble(rows.row(), x, (i & 1) ? value & 0x0F : value >> 4);
     } else if (value == 0) {  // end of line
-      if (rows.reduced())
-        rows.NextBufferRow();
-      else
-        rows.EmitRow(rowBytes);
+      rows.EndLine(rowBytes);
       x = 0;
     } else if (value == 1) {  // end of bitmap
       if (!rows.reduced()) rows.EmitRow(rowBytes);
@@ -200,21 +202,11 @@ int BmpDecodeRle4(InputStream* stream, const BmpLayout& layout, DibImage* dib) {
         rows.EmitRow(rowBytes);
         rows.Skip(dy - 1);
       }
-    } else {  // absolute run of value pixels, padded to a 16-bit boundary
-      const int bytes = (value + 1) / 2;
-      bool cut = false;
-      for (int i = 0; i < bytes; i++) {
-        const int b = in.Next();
-        if (b < 0) {
-          cut = true;
-          break;
-        }
-        for (int half = 0; half < 2 && 2 * i + half < value; half++) {
-          if (x < w) PutNibble(rows.row(), x, half ? b & 0x0F : b >> 4);
-          x = Advance(x, 1, w);
-        }
-      }
-      if (cut || ((bytes & 1) && in.Next() < 0)) break;
+    } else if (!ReadAbsolute(in, (value + 1) / 2, [&](int i, uint8_t b) {  // value pixels
+                 for (int half = 0; half < 2 && 2 * i + half < value && x < w; half++, x++)
+                   PutNibble(rows.row(), x, half ? b & 0x0F : b >> 4);
+               })) {
+      break;
     }
   }
   return 1;

@@ -438,12 +438,9 @@ int GifInfoMemory(const uint8_t* data, int32_t size, ImageInfo* info) {
 
 void* GifDecodeFile(const char* path, int32_t offset, int32_t tw, int32_t th, ColourKey* key,
                     int32_t percent, int allFrames) {
-  int32_t size = 0;
-  EngineFile* file = PictureFileOpen(path, &size);
-  if (!file) return nullptr;
-  void* result = GifDecodeFileAt(file, size, offset, tw, th, key, percent, allFrames);
-  PictureFileClose(file);
-  return result;
+  return WithPictureFile<void*>(path, [&](EngineFile* file, int32_t size) {
+    return GifDecodeFileAt(file, size, offset, tw, th, key, percent, allFrames);
+  });
 }
 
 void* GifDecodeFileAt(EngineFile* file, int32_t size, int32_t offset, int32_t, int32_t, ColourKey* key,

@@ -16,43 +16,43 @@ constexpr int32_t kHeadBytes = 44;  // every rule looks within the first 44 byte
 constexpr uint32_t kPlaceableWmfKey = 0x9AC6CDD7;
 constexpr uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 
+bool IsCoreHeader(const uint8_t* b) {
+  const uint16_t bits = CodecLoadU16(b + 10);
+  return CodecLoadU32(b) == 12 && CodecLoadU16(b + 8) == 1 && (bits == 1 || bits == 4 || bits == 8 || bits == 24);
+}
+
+bool IsPlainWmfHeader(const uint8_t* b) {
+  const uint16_t kind = CodecLoadU16(b);
+  return (kind == 1 || kind == 2) && CodecLoadU16(b + 2) == 9 && CodecLoadU16(b + 4) == 0x300;
+}
+
+bool IsBmpFileHeader(const uint8_t* b) { return CodecLoadU16(b) == 0x4D42; }
+bool IsInfoHeader(const uint8_t* b) { return CodecLoadU32(b) == 40; }
+bool IsPlaceableWmf(const uint8_t* b) { return CodecLoadU32(b) == kPlaceableWmfKey; }
+bool IsEmf(const uint8_t* b) { return CodecLoadU32(b + 40) == kEmfSignature; }
+
 // The plain types by their header bytes; 0 when none matches.
 int32_t SniffHeader(const uint8_t* b) {
-  const uint32_t first = CodecLoadU32(b);
   if (b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return kImageJpeg;
   if (std::memcmp(b, "GIF8", 4) == 0) return kImageGif;
-  if (CodecLoadU16(b) == 0x4D42) return kImageBmp;
-  if (first == 40) return kImageDib;
-  const uint16_t coreBits = CodecLoadU16(b + 10);
-  if (first == 12 && CodecLoadU16(b + 8) == 1 &&
-      (coreBits == 1 || coreBits == 4 || coreBits == 8 || coreBits == 24))
-    return kImageDib;
+  if (IsBmpFileHeader(b)) return kImageBmp;
+  if (IsInfoHeader(b) || IsCoreHeader(b)) return kImageDib;
   if (b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G') return kImagePng;
-  const uint16_t wmfKind = CodecLoadU16(b);
-  if (first == kPlaceableWmfKey ||
-      ((wmfKind == 1 || wmfKind == 2) && CodecLoadU16(b + 2) == 9 && CodecLoadU16(b + 4) == 0x300))
-    return kImageWmf;
-  if (CodecLoadU32(b + 40) == kEmfSignature) return kImageEmf;
+  if (IsPlaceableWmf(b) || IsPlainWmfHeader(b)) return kImageWmf;
+  if (IsEmf(b)) return kImageEmf;
   if ((b[0] == 'M' && b[1] == 'M' && CodecLoadU16(b + 2) == 0x2A00) ||
       (b[0] == 'I' && b[1] == 'I' && CodecLoadU16(b + 2) == 42))
     return kImageTiff;
   return kImageNone;
 }
 
-// The packed type of an inflated head.
+// The packed type of an inflated head (a placeable WMF keeps the plain code).
 int32_t SniffInflated(const uint8_t* b) {
-  if (CodecLoadU32(b + 40) == kEmfSignature) return kImagePackedEmf;
-  const uint32_t first = CodecLoadU32(b);
-  if (first == kPlaceableWmfKey) return kImageWmf;
-  const uint16_t wmfKind = CodecLoadU16(b);
-  if ((wmfKind == 1 || wmfKind == 2) && CodecLoadU16(b + 2) == 9 && CodecLoadU16(b + 4) == 0x300)
-    return kImagePackedWmf;
-  if (CodecLoadU16(b) == 0x4D42) return kImagePackedBmp;
-  if (first == 40) return kImagePackedDib;
-  const uint16_t coreBits = CodecLoadU16(b + 10);
-  if (first == 12 && CodecLoadU16(b + 8) == 1 &&
-      (coreBits == 1 || coreBits == 4 || coreBits == 8 || coreBits == 24))
-    return kImagePackedDib;
+  if (IsEmf(b)) return kImagePackedEmf;
+  if (IsPlaceableWmf(b)) return kImageWmf;
+  if (IsPlainWmfHeader(b)) return kImagePackedWmf;
+  if (IsBmpFileHeader(b)) return kImagePackedBmp;
+  if (IsInfoHeader(b) || IsCoreHeader(b)) return kImagePackedDib;
   return kImageNone;
 }
 

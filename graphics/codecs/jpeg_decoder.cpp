@@ -179,15 +179,11 @@ int JpegInfoStream(CompoundStream* stream, int32_t start, int32_t size, ImageInf
 
 DibImage* JpegDecodeFile(const char* path, int32_t tw, int32_t th, ColourKey* key, int32_t offset,
                          int32_t percent) {
-  int32_t size = 0;
-  EngineFile* file = PictureFileOpen(path, &size);
-  if (!file) return nullptr;
-  DibImage* dib = nullptr;
-  if (offset >= 0 && offset < size)
-    dib = ReadPlain<DibImage*>(FileSource(file, offset, size),
-                               [&](InputStream* s) { return JpegDecode(s, tw, th, key, percent); });
-  PictureFileClose(file);
-  return dib;
+  return WithPictureFile<DibImage*>(path, [&](EngineFile* file, int32_t size) {
+    if (offset < 0 || offset >= size) return static_cast<DibImage*>(nullptr);
+    return ReadPlain<DibImage*>(FileSource(file, offset, size),
+                                [&](InputStream* s) { return JpegDecode(s, tw, th, key, percent); });
+  });
 }
 
 DibImage* JpegDecodeMemory(const uint8_t* data, int32_t size, int32_t tw, int32_t th, ColourKey* key,

@@ -90,12 +90,9 @@ int MetafileInfoStream(CompoundStream* stream, int32_t start, int32_t size, Imag
 }
 
 DibImage* MetafileDecodeFile(const char* path, int32_t offset, int32_t tw, int32_t th, ColourKey* key) {
-  int32_t size = 0;
-  EngineFile* file = PictureFileOpen(path, &size);
-  if (!file) return nullptr;
-  DibImage* dib = MetafileDecodeFileAt(file, size, offset, tw, th, key);
-  PictureFileClose(file);
-  return dib;
+  return WithPictureFile<DibImage*>(path, [&](EngineFile* file, int32_t size) {
+    return MetafileDecodeFileAt(file, size, offset, tw, th, key);
+  });
 }
 
 DibImage* MetafileDecodeFileAt(EngineFile* file, int32_t size, int32_t offset, int32_t tw, int32_t th,

@@ -40,83 +40,73 @@ enum class InflateSpan {
   kHead,        // compound: only the first 256 compressed bytes
 };
 
+namespace picture_source_detail {
+
+// Runs read over a stream that opened (1) or not, then disposes of it.
+template <class R, class Stream, class Read>
+R RunOn(Stream& s, int opened, Read& read) {
+  R r = opened ? read(static_cast<InputStream*>(&s)) : R{};
+  s.Dispose(0);
+  return r;
+}
+
+// The same for an inflating stream; inflated tells whether it produced
+// anything.
+template <class R, class Stream, class Read>
+R RunOnInflating(Stream& s, int opened, Read& read, bool* inflated) {
+  R r = opened ? read(static_cast<InputStream*>(&s)) : R{};
+  if (inflated) *inflated = opened && s.state.z && s.state.z->total_out > 0;
+  s.Dispose(0);
+  return r;
+}
+
+}  // namespace picture_source_detail
+
 // Runs read(stream) over a plain stream of the source; R{} when the stream
 // cannot be opened.
 template <class R, class Read>
 R ReadPlain(const PictureSource& src, Read&& read) {
+  using picture_source_detail::RunOn;
   switch (src.kind) {
     case PictureSource::kMemory: {
       MemoryInputStream s;
-      if (!s.Open(src.data, src.start, src.end)) return R{};
-      R r = read(static_cast<InputStream*>(&s));
-      s.Dispose(0);
-      return r;
+      return RunOn<R>(s, s.Open(src.data, src.start, src.end), read);
     }
     case PictureSource::kFile: {
       EngineFileSeek(src.file, src.start, kSeekSet);
       FileInputStream s;
-      if (!s.Open(src.file, src.start, src.end)) return R{};
-      R r = read(static_cast<InputStream*>(&s));
-      s.Dispose(0);
-      return r;
+      return RunOn<R>(s, s.Open(src.file, src.start, src.end), read);
     }
     case PictureSource::kCompound: {
       CompoundInputStream s;
-      if (!s.Open(src.compound, src.start, src.end)) return R{};
-      R r = read(static_cast<InputStream*>(&s));
-      s.Dispose(0);
-      return r;
+      return RunOn<R>(s, s.Open(src.compound, src.start, src.end), read);
     }
   }
   return R{};
 }
 
-// The same over an inflating stream of the source.
+// The same over an inflating stream of the source; inflated (optional)
+// tells whether the data inflated to anything.
 template <class R, class Read>
-// opened (optional): whether the data inflated to anything.
-R ReadInflated(const PictureSource& src, InflateSpan span, Read&& read, bool* opened = nullptr) {
-  if (opened) *opened = true;
+R ReadInflated(const PictureSource& src, InflateSpan span, Read&& read, bool* inflated = nullptr) {
+  using picture_source_detail::RunOnInflating;
+  if (inflated) *inflated = false;
   switch (src.kind) {
     case PictureSource::kMemory: {
-      if (!src.data || src.end - src.start < 1) {
-        if (opened) *opened = false;
-        return R{};
-      }
+      if (!src.data || src.end - src.start < 1) return R{};
       InflateMemoryStream s;
-      if (!s.Open(src.data + src.start, 0, src.end - src.start, span == InflateSpan::kSmallOutput)) {
-        s.Dispose(0);
-        if (opened) *opened = false;
-        return R{};
-      }
-      R r = read(static_cast<InputStream*>(&s));
-      if (opened) *opened = s.state.z && s.state.z->total_out > 0;
-      s.Dispose(0);
-      return r;
+      const int opened = s.Open(src.data + src.start, 0, src.end - src.start, span == InflateSpan::kSmallOutput);
+      return RunOnInflating<R>(s, opened, read, inflated);
     }
     case PictureSource::kFile: {
       EngineFileSeek(src.file, src.start, kSeekSet);
       InflateFileStream s;
-      if (!s.OpenWith(src.file, src.start, src.end, 1)) {
-        s.Dispose(0);
-        if (opened) *opened = false;
-        return R{};
-      }
-      R r = read(static_cast<InputStream*>(&s));
-      if (opened) *opened = s.state.z && s.state.z->total_out > 0;
-      s.Dispose(0);
-      return r;
+      return RunOnInflating<R>(s, s.OpenWith(src.file, src.start, src.end, 1), read, inflated);
     }
     case PictureSource::kCompound: {
       InflateCompoundStream s;
-      if (!s.OpenWith(src.compound, src.start, src.end, span != InflateSpan::kHead)) {
-        s.Dispose(0);
-        if (opened) *opened = false;
-        return R{};
-      }
-      R r = read(static_cast<InputStream*>(&s));
-      if (opened) *opened = s.state.z && s.state.z->total_out > 0;
-      s.Dispose(0);
-      return r;
+      const int opened = s.OpenWith(src.compound, src.start, src.end, span != InflateSpan::kHead);
+      return RunOnInflating<R>(s, opened, read, inflated);
     }
   }
   return R{};
@@ -129,9 +119,9 @@ R ReadPlainOrInflated(const PictureSource& src, InflateSpan span, Read&& read) {
   R r = ReadPlain<R>(src, read);
   if (r) return r;
   const int32_t plainStatus = g_EngineStatus;
-  bool opened = false;
-  r = ReadInflated<R>(src, span, read, &opened);
-  if (!opened) g_EngineStatus = plainStatus;
+  bool inflated = false;
+  r = ReadInflated<R>(src, span, read, &inflated);
+  if (!inflated) g_EngineStatus = plainStatus;
   return r;
 }
 
@@ -140,3 +130,15 @@ R ReadPlainOrInflated(const PictureSource& src, InflateSpan span, Read&& read) {
 EngineFile* PictureFileOpen(const char* path, int32_t* size);
 // Closes the file and clears the slot.
 void PictureFileClose(EngineFile* file);
+
+// Opens path, runs decode(file, size) and closes the file again; R{} when
+// the file cannot be opened (status -4).
+template <class R, class Decode>
+R WithPictureFile(const char* path, Decode&& decode) {
+  int32_t size = 0;
+  EngineFile* file = PictureFileOpen(path, &size);
+  if (!file) return R{};
+  R r = decode(file, size);
+  PictureFileClose(file);
+  return r;
+}

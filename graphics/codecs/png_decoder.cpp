@@ -308,12 +308,9 @@ int PngInfoStream(CompoundStream* stream, int32_t start, int32_t size, ImageInfo
 
 DibImage* PngDecodeFile(const char* path, int32_t offset, int32_t tw, int32_t th, ColourKey* key,
                         int32_t percent) {
-  int32_t size = 0;
-  EngineFile* file = PictureFileOpen(path, &size);
-  if (!file) return nullptr;
-  DibImage* dib = PngDecodeFileAt(file, size, offset, tw, th, key, percent);
-  PictureFileClose(file);
-  return dib;
+  return WithPictureFile<DibImage*>(path, [&](EngineFile* file, int32_t size) {
+    return PngDecodeFileAt(file, size, offset, tw, th, key, percent);
+  });
 }
 
 DibImage* PngDecodeFileAt(EngineFile* file, int32_t size, int32_t offset, int32_t tw, int32_t th,
