@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pdf/core/pdf_document.h"
+#include "pdf/core/pdf_flate.h"
 #include "pdf/core/pdf_stream.h"
 
 inline std::vector<std::string> CorpusPdfFiles() {
@@ -60,6 +61,21 @@ inline void ReadAllObjects(PdfDocument* doc, PdfCorpusSummary* s, OnStream onStr
     }
     PdfObjectFree(&obj);
   }
+}
+
+// The Flate filter of a stream object that sits right over the stored
+// bytes, with those bytes; null when the stream is not such a one.
+inline PdfFlateStream* StoredFlateBytes(const PdfObject* obj, std::vector<uint8_t>* raw) {
+  PdfStream* top = obj->stream;
+  if (top->Kind() != PdfStreamKind::Flate) return nullptr;
+  auto* flate = static_cast<PdfFlateStream*>(top);
+  if (flate->Source() != flate->StoredSource()) return nullptr;
+  raw->clear();
+  PdfStream* stored = flate->Source();
+  stored->Reset();
+  for (int c; (c = stored->ReadByte()) >= 0;) raw->push_back(uint8_t(c));
+  stored->Close();
+  return flate;
 }
 
 inline PdfString* EmptyPassword() { return PdfStringNew("", 0); }

@@ -146,16 +146,9 @@ TEST(PdfCorpusTest, FlateMatchesZlibOnEveryStream) {
     PdfCorpusSummary s;
     if (doc.xref && doc.xref->ok) {
       ReadAllObjects(&doc, &s, [&](int32_t number, PdfObject* obj) {
-        PdfStream* top = obj->stream;
-        // Only the lowest filter sees the stored bytes: find a Flate over them.
-        if (top->Kind() != PdfStreamKind::Flate) return;
-        auto* flate = static_cast<PdfFlateStream*>(top);
-        if (flate->Source() != flate->StoredSource()) return;
         std::vector<uint8_t> raw;
-        PdfStream* stored = flate->Source();
-        stored->Reset();
-        for (int c; (c = stored->ReadByte()) >= 0;) raw.push_back(uint8_t(c));
-        stored->Close();
+        PdfFlateStream* flate = StoredFlateBytes(obj, &raw);
+        if (!flate) return;
         std::vector<uint8_t> ours;
         flate->Reset();
         for (int c; (c = flate->ReadRawByte()) >= 0;) ours.push_back(uint8_t(c));
