@@ -91,14 +91,18 @@ uint16_t UnicodeToCp949Code(uint16_t unit) {
   return EncodeThroughPort(unit);
 }
 
-uint16_t Cp949CodeToUnicode(uint16_t code) {
+namespace {
+uint16_t DecodeCode(uint16_t code, bool tables) {
   if (code < kFirstSearchedCode) return code;
-  if (TablesInUse()) {
+  if (tables) {
     int32_t v = Search(kCp949ToUnicode, code);
     if (v >= 0) return uint16_t(v);
   }
   return DecodeThroughPort(code);
 }
+}  // namespace
+
+uint16_t Cp949CodeToUnicode(uint16_t code) { return DecodeCode(code, TablesInUse()); }
 
 uint16_t KoreanCodeToUnicode(uint32_t code) { return Cp949CodeToUnicode(uint16_t(code & 0xFFFF)); }
 
@@ -135,10 +139,11 @@ namespace {
 // position is a single byte.
 template <typename Put>
 void WalkCp949(const uint8_t* bytes, int32_t count, Put put) {
+  const bool tables = TablesInUse();
   int32_t i = 0;
   while (i < count) {
     if (i + 1 < count && Cp949IsDoubleByte(bytes[i], bytes[i + 1])) {
-      uint16_t unit = Cp949CodeToUnicode(uint16_t(bytes[i] << 8 | bytes[i + 1]));
+      uint16_t unit = DecodeCode(uint16_t(bytes[i] << 8 | bytes[i + 1]), tables);
       if (!put(unit ? unit : kSpace)) return;
       i += 2;
     } else {

@@ -2,6 +2,8 @@
 // input, on built pictures and the corpus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -420,6 +422,74 @@ TEST_F(MetafilePlayTest, EmfStretchedDibFromOneAndFromTwoParts) {
                             kLegend))
         << "split " << split;
   }
+}
+
+TEST_F(MetafilePlayTest, FontRecordSelectsWeightSlantAndLines) {
+  UiFontScope font;
+  if (!font.ok()) GTEST_SKIP() << "no UI font beside the tests";
+  std::vector<uint8_t> params(18 + 32, 0);
+  auto word = [&](int at, int16_t v) { params[at] = uint8_t(v), params[at + 1] = uint8_t(v >> 8); };
+  word(0, -12);    // height
+  word(4, 900);    // escapement: 90 degrees counter-clockwise
+  word(8, 700);    // weight
+  params[10] = 1;  // italic
+  params[11] = 0;  // underline
+  params[12] = 1;  // strike-out
+  std::memcpy(&params[18], "\xB1\xBC\xB8\xB2", 4);  // a CP949 face name
+  Play(Pixels().RecordBytes(0x02FB, params).Record(0x012D, {0}).Finish());
+  EXPECT_EQ(canvas_.bold, 1);
+  EXPECT_EQ(canvas_.italic, 1);
+  EXPECT_EQ(canvas_.underline, 0);
+  EXPECT_EQ(canvas_.strikeOut, 1);
+  EXPECT_EQ(canvas_.GetFontSize(), 12);
+  EXPECT_EQ(canvas_.textAngle, 270);
+}
+
+TEST_F(MetafilePlayTest, TextRecordsDrawAtTheirPointAndRightAlignedTextEndsThere) {
+  UiFontScope font;
+  if (!font.ok()) GTEST_SKIP() << "no UI font beside the tests";
+  Open(120, 40);
+  auto ink = [&](int32_t* left, int32_t* right) {
+    *left = 1000, *right = -1;
+    for (int32_t y = 0; y < 40; ++y)
+      for (int32_t x = 0; x < 120; ++x)
+        if (At(x, y) != kWhite) *left = std::min(*left, x), *right = std::max(*right, x);
+  };
+  // "Hi" in UTF-16 at reference (60, 10), bounds elsewhere.
+  auto picture = [](uint32_t align, uint32_t count) {
+    std::vector<uint8_t> body(76 - 8 + 4, 0);
+    auto put = [&](size_t at, uint32_t v) { EmfBuilder::Put32(body, at - 8, v); };
+    put(8, 0), put(12, 0), put(16, 10), put(20, 10);  // bounds
+    put(36, 60), put(40, 10);                          // reference
+    put(44, count), put(48, 76);                       // characters and their offset
+    body[76 - 8] = 'H', body[76 - 6] = 'i';
+    return EmfBuilder({0, 0, 119, 39}, {0, 0, 3175, 1058})
+        .Record(22, {int32_t(align)})
+        .Raw(84, body)
+        .Finish();
+  };
+  MemoryInputStream stream;
+  MetafilePlayer player;
+  EngineRect rect{0, 0, 120, 40};
+  int32_t left, right;
+  std::vector<uint8_t> emf = picture(0, 2);
+  stream.Open(emf.data(), 0, int32_t(emf.size()));
+  MetafilePlayStream(&player, &canvas_, &rect, &stream);
+  ink(&left, &right);
+  EXPECT_GE(left, 60);
+  EXPECT_GT(right, 62);
+  DibFill(dib(), 0xFFFFFF, 255);
+  emf = picture(2, 2);  // right-aligned: ends at the reference point
+  stream.Open(emf.data(), 0, int32_t(emf.size()));
+  MetafilePlayStream(&player, &canvas_, &rect, &stream);
+  ink(&left, &right);
+  EXPECT_LT(right, 61);
+  EXPECT_GT(left, 10);  // not from the bounds' left edge
+  DibFill(dib(), 0xFFFFFF, 255);
+  emf = picture(0, 0);  // no characters: nothing
+  stream.Open(emf.data(), 0, int32_t(emf.size()));
+  MetafilePlayStream(&player, &canvas_, &rect, &stream);
+  EXPECT_EQ(Painted(), 0);
 }
 
 TEST(MetafileArcAngle, QuartersCountCounterClockwise) {
