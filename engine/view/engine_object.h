@@ -5,12 +5,12 @@
 #include <cstdint>
 
 #include "graphics/bitmap/bitmap_holder.h"
+#include "pagemodel/document/page_view.h"
 
 struct PageModelDocument;
 struct PageModelPage;
 struct PageCacheEntry;
 struct DibImage;
-struct Canvas;
 struct FontEngineHolder;
 struct ClipStackNode;
 struct TextViewBlock;
@@ -42,8 +42,8 @@ enum : uint16_t {
   kViewPlayMode = 0x20,
 };
 
-struct EngineObject {
-  int16_t dpiX, dpiY;
+// The view part (resolutions, zoom, canvas) is what the page model draws for.
+struct EngineObject : PageView {
   ClipStackNode* clipStack;
   uint8_t clipFailed;
   int32_t viewRect[4];
@@ -75,7 +75,6 @@ struct EngineObject {
   int32_t gridOffsetX, gridOffsetY;
   int32_t gridContentHeight, gridContentWidth;
   int32_t gridRows, gridCols;
-  int16_t zoom;
   int16_t zoomStep;
   int16_t savedZoom;
   uint8_t drawingOverview;
@@ -91,7 +90,6 @@ struct EngineObject {
   uint16_t viewFlags;
   uint16_t savedViewFlags;
   uint16_t docClass;
-  Canvas* canvas;
   TextViewBlock* textView;
   int16_t tickerFontSize, tickerLevel;
   uint8_t searchWholeWord, searchMatchCase, searchBackward;

@@ -8,8 +8,8 @@
 
 #include "pagemodel/core/heap_object.h"
 
-struct EngineObject;
 struct EngineRect;
+struct PageView;
 class PageModelPage;
 class PropertyRecord;
 class ShapeRecord;
@@ -26,7 +26,7 @@ class PageShape : public EngineHeapObject {
   virtual int32_t HasShadow() = 0;
   // Draws fill, outline and text at the pixel origin; with shadowPass set,
   // the shadow.
-  virtual void Render(EngineObject* engine, PageModelPage* page, const EngineRect* bounds, int32_t originX,
+  virtual void Render(PageView* view, PageModelPage* page, const EngineRect* bounds, int32_t originX,
                       int32_t originY, int32_t shadowPass) = 0;
 
   int32_t type = 0;  // shape type number

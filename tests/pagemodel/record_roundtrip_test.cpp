@@ -326,7 +326,7 @@ struct CountingShape : PageShape {
   void SetProperty(const PropertyRecord*) override { applied++; }
   void Bounds(EngineRect*) override {}
   int32_t HasShadow() override { return 0; }
-  void Render(EngineObject*, PageModelPage*, const EngineRect*, int32_t, int32_t, int32_t) override {}
+  void Render(PageView*, PageModelPage*, const EngineRect*, int32_t, int32_t, int32_t) override {}
   int applied = 0;
 };
 int g_made = 0;
