@@ -712,7 +712,10 @@ namespace {
 
 // A frame may join a list when it is in none and the list is not inside it.
 bool Linkable(const DocFrame* frame, const DocFrameList* list) {
-  return frame && !frame->owner && frame != &list->sentinel && !ListInside(list, frame);
+  if (!frame || frame->owner || frame == &list->sentinel) return false;
+  if (list == frame->ChildList()) return false;
+  // Only a container with children can hold the list further down.
+  return !HasContainerContent(frame) || !ListInside(list, frame);
 }
 
 }  // namespace
