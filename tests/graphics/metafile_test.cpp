@@ -492,6 +492,80 @@ TEST_F(MetafilePlayTest, TextRecordsDrawAtTheirPointAndRightAlignedTextEndsThere
   EXPECT_EQ(Painted(), 0);
 }
 
+TEST_F(MetafilePlayTest, WmfStretchedDibRecords) {
+  // A 2 x 1 24-bit DIB after the record's parameters: blue, red.
+  std::vector<uint8_t> dibBytes(40, 0);
+  EmfBuilder::Put32(dibBytes, 0, 40);
+  EmfBuilder::Put32(dibBytes, 4, 2);
+  EmfBuilder::Put32(dibBytes, 8, 1);
+  dibBytes[12] = 1;
+  dibBytes[14] = 24;
+  for (uint8_t b : {0xFF, 0, 0, 0, 0, 0xFF, 0, 0}) dibBytes.push_back(b);
+  for (uint16_t function : {uint16_t(0x0B41), uint16_t(0x0F43)}) {
+    DibFill(dib(), 0xFFFFFF, 255);
+    std::vector<uint8_t> params;
+    auto word = [&](int32_t v) { params.push_back(uint8_t(v)), params.push_back(uint8_t(v >> 8)); };
+    word(0x0020), word(0x00CC);  // raster operation
+    if (function == 0x0F43) word(0);  // colour usage
+    for (int32_t v : {1, 2, 0, 0, 2, 4, 3, 2}) word(v);  // source h, w, y, x; destination h, w, y, x
+    params.insert(params.end(), dibBytes.begin(), dibBytes.end());
+    Play(Pixels().RecordBytes(function, params).Finish());
+    EXPECT_TRUE(PixelsMatch(dib(), 0, 2, {"................",
+                                          "..bbrr..........",
+                                          "..bbrr..........",
+                                          "................"},
+                            kLegend))
+        << std::hex << function;
+    // A DIB claiming more rows than the record holds is not drawn.
+    DibFill(dib(), 0xFFFFFF, 255);
+    std::vector<uint8_t> tall = params;
+    tall[tall.size() - 8 - 40 + 8] = 200;
+    Play(Pixels().RecordBytes(function, tall).Finish());
+    EXPECT_EQ(Painted(), 0);
+  }
+}
+
+TEST(MetafileMapping, FixedModesUseTheirScalesAndDirections) {
+  MetafileState s{};
+  s.fixedViewportX = 200, s.fixedViewportY = 100, s.fixedWindowX = 100, s.fixedWindowY = 50;
+  s.windowOriginX = 10, s.windowOriginY = 20, s.viewportOriginX = 5, s.viewportOriginY = 300;
+  struct Case {
+    int32_t mode, x, y, ex, ey;
+  };
+  const Case cases[] = {
+      {1, 10, 20, 5, 300}, {1, 20, 30, 25, 320},    // text: y grows downwards
+      {7, 20, 30, 25, 320},                          // isotropic likewise
+      {2, 20, 30, 25, 280}, {6, 20, 30, 25, 280},    // the metric and twip modes: y grows upwards
+  };
+  for (const Case& c : cases) {
+    s.mapMode = c.mode;
+    EnginePoint p = MetafileMapPoint(&s, c.x, c.y);
+    EXPECT_EQ(p.x, c.ex) << c.mode;
+    EXPECT_EQ(p.y, c.ey) << c.mode;
+  }
+  s.fixedWindowX = 0;  // no division by zero: the origin
+  s.mapMode = 2;
+  EXPECT_EQ(MetafileMapPoint(&s, 99, 20).x, 5);
+  // Mode 8 products beyond 32 bits saturate instead of wrapping.
+  s.mapMode = kMapAnisotropic;
+  s.scaleX = 2000000000, s.offsetX = 0;
+  EXPECT_EQ(MetafileMapX(&s, 2000000000), INT32_MAX);
+}
+
+TEST(MetafileRecords, EveryRecordAdvancesTheProgress) {
+  EngineHeapScope heap;
+  std::vector<uint8_t> emf = EmfBuilder({0, 0, 9, 9}, {0, 0, 100, 100})
+                                 .Record(18, {1})
+                                 .Record(18, {2})
+                                 .Record(18, {1})
+                                 .Finish();
+  int32_t before = g_LoadProgress.done;
+  DibImage* dib = Render(emf, 200, 200);
+  ASSERT_NE(dib, nullptr);
+  MemFree(dib);
+  EXPECT_EQ(g_LoadProgress.done - before, 5);  // header, three records, end
+}
+
 TEST(MetafileArcAngle, QuartersCountCounterClockwise) {
   EnginePoint c{10, 10};
   EXPECT_EQ(MetafileArcAngle(c, {10, 0}), 90.0f);
@@ -569,6 +643,15 @@ TEST(MetafileBadInput, CountsAndSizesBeyondTheRecord) {
   std::vector<uint8_t> zero = WmfBuilder(0, 0, 200, 200, 96).Record(0x041B, {1, 1, 1, 1}).Finish();
   zero[22 + 18] = 0;
   PlayBothWays(zero, 50, 50);
+}
+
+TEST(MetafileBadInput, HugePicturesShrinkUntilABitmapFits) {
+  EngineHeapScope heap;
+  DibImage* dib = Render(WmfBuilder(0, 0, 32000, 32000, 0).Finish(), 0, 0);
+  ASSERT_NE(dib, nullptr);
+  EXPECT_LT(dib->biWidth, 32000);
+  EXPECT_EQ(dib->biWidth, dib->biHeight);
+  MemFree(dib);
 }
 
 TEST(MetafileBadInput, SaveStackAndObjectChurnStayBounded) {
