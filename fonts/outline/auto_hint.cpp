@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "fonts/engine/char_lookup.h"
 #include "fonts/engine/fixed_math.h"
 #include "fonts/engine/glyph_engine.h"
 #include "fonts/engine/strike.h"
@@ -26,6 +27,36 @@ void MarkRange(uint8_t* map, CodeRange r, uint8_t script) {
 }
 
 int32_t RoundUp4(int64_t v) { return int32_t((v + 3) & ~int64_t(3)); }
+
+// Measures a script's metrics at the unscaled size of the character's font;
+// false when the character cannot be looked up.
+bool MeasureMetrics(GlyphEngine* e, AutoHintModule* m, uint16_t code, uint8_t script) {
+  GlyphEngineContext* c = e->context;
+  struct Saved {
+    int32_t xSize, ySize, hintingMode, outlinesOnly;
+  } saved{e->xSize, e->ySize, e->hintingMode, e->outlinesOnly};
+  m->busy = 1;
+  e->hintingMode = kHintOff;
+  e->outlinesOnly = 1;
+  bool found = c->levels && CharLookup(e, code, c->levels);
+  if (found) {
+    int32_t upem = ByteSpan{c->levels->block, c->levels->blockLimit}.U16(kBlockUnitsPerEm);
+    if (upem <= 0) upem = e->header.unitsPerEm > 0 ? e->header.unitsPerEm : 1000;
+    c->unitsPerEm = upem;
+    e->xSize = e->ySize = upem;
+    GlyphEngineForgetSize(e);
+    AutoHintSetFont(e, c->levels->font);
+    AutoHintMetricsInit(e, &m->metrics[script], script);
+    m->metricsValid[script] = 1;
+  }
+  e->xSize = saved.xSize;
+  e->ySize = saved.ySize;
+  e->hintingMode = saved.hintingMode;
+  e->outlinesOnly = saved.outlinesOnly;
+  GlyphEngineForgetSize(e);
+  m->busy = 0;
+  return found;
+}
 
 }  // namespace
 
@@ -92,12 +123,14 @@ int AutoHintSelectScript(GlyphEngine* e, uint16_t code) {
     AutoHintModuleReset(m);
     return 3;
   }
-  // Grid fitting by the auto-hinter (segments, edges, blue zones) joins
-  // here; until then a hinted mode measures nothing and loads as unhinted.
   if (e->xSize != m->cacheXSize || e->ySize != m->cacheYSize) AutoHintModuleReset(m);
+  uint8_t script = AutoHintScriptOf(m, code);
+  if (!m->metricsValid[script] && !MeasureMetrics(e, m, code, script)) return 0;
   m->cacheXSize = e->xSize;
   m->cacheYSize = e->ySize;
-  m->currentScript = AutoHintScriptOf(m, code);
+  m->currentScript = script;
+  // The grid fitter (segments, edges, stems and point alignment) hints the
+  // glyph from these metrics when it is loaded; it joins here.
   return 3;
 }
 

@@ -5,6 +5,8 @@
 // engine's interface never leaves in place after a font is opened.
 #include <cstdint>
 
+#include "fonts/outline/auto_hint_metrics.h"
+
 struct GlyphEngine;
 struct GlyphEngineContext;
 struct FontStream;
@@ -24,6 +26,7 @@ struct AutoHintModule {
   int32_t cacheXSize;        // sizes the metrics cache is valid for
   int32_t cacheYSize;
   uint8_t metricsValid[3];   // per script
+  AutoHintMetrics metrics[3];
   int32_t currentScript;
   int32_t busy;
   int32_t loadFlags;

@@ -168,3 +168,16 @@ TEST_F(OutlineTest, CountsBeyondTheWorkAreaFailTheGlyph) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OutlineTest, GlyphBoxesFarBeyondTheEmAreRefused) {
+  // A triangle reaching 30,000 units (30 em) at 20 pixels: refused, not drawn.
+  Bytes huge = {0x03, 0xF6, 0xA0, 0x0A, 0x00, 0x80, 0x75, 0x30, 0x78, 0x00};
+  Load({huge}, 20, false);
+  EXPECT_EQ(glyph_, nullptr);
+  Load({kTriangle}, 20, false);
+  EXPECT_NE(glyph_, nullptr);
+}
+
+}  // namespace

@@ -376,3 +376,48 @@ TEST_F(OwnFontTest, PrefixedFileIsReadFromByte80) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OwnFontTest, HangulClassesPerPartAndTheCodeList) {
+  BlockSpec b;
+  b.first = 0xAC00;
+  b.last = 0xD7A3;
+  b.handler = 4;
+  b.kind = 2;
+  b.glyphParam = 1u << 16;
+  b.placement[2] = 8;
+  b.placement[3] = 1;
+  b.tables.assign(560 - 40, 0);
+  for (int p = 0; p < 3; ++p) {
+    b.tables[529 + 4 * p - 40] = 1;
+    b.tables[530 + 4 * p - 40] = 1;
+  }
+  Set16(b.tables, 48 - 40, 1);        // lead 0
+  Set16(b.tables, 48 + 64 - 40, 2);   // vowel 0
+  Set16(b.tables, 48 + 128 + 2 - 40, 3);  // tail 1
+  for (int g = 0; g < 4; ++g) b.data.push_back(uint8_t(g));
+  BlockSpec list;
+  list.first = 0x0100;
+  list.last = 0x0300;
+  list.handler = 2;
+  list.kind = 2;
+  list.glyphParam = 1u << 16;
+  list.placement[2] = 8;
+  list.placement[3] = 1;
+  list.tables = {0, 2, 0x01, 0x00, 0x02, 0x00};
+  list.data = {10, 11};
+  ASSERT_TRUE(OpenBytes(BuildOwnFont(OwnHeader{}, {b, list})));
+  int found = 0;
+  GlyphLevelStack* st = Lookup(0xAC00, &found);
+  EXPECT_EQ(PartGlyphs(st), (std::vector<int>{2, 1}));
+  st = Lookup(0xAC01, &found);
+  EXPECT_EQ(PartGlyphs(st), (std::vector<int>{3, 2, 1}));  // tail, vowel, lead
+  st = Lookup(0x0200, &found);
+  ASSERT_EQ(found, 1);
+  EXPECT_EQ(PartGlyphs(st), (std::vector<int>{11}));
+  Lookup(0x0150, &found);
+  EXPECT_EQ(found, 0);  // in range, not listed
+}
+
+}  // namespace
