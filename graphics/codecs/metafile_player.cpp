@@ -198,7 +198,18 @@ int MetafilePlay(MetafilePlayer* player, Canvas* canvas, const EngineRect* rect)
   canvas->GetClipRect(&clip);
   int32_t rasterOp = canvas->rasterOp;
   uint8_t fillMode = canvas->fillMode;
+  const uint32_t textColour = canvas->textColor;
+  const int32_t fontSize = canvas->fontSize;
+  const uint8_t bold = canvas->bold, underline = canvas->underline, strikeOut = canvas->strikeOut,
+                italic = canvas->italic;
+  const uint16_t angle = canvas->textAngle;
   int played = PlayDetected(player, canvas, rect, stream);
+  // Text after the picture keeps the caller's font and colour.
+  if (canvas->textColor != textColour) canvas->SetTextColor(textColour);
+  if (fontSize != 0 && (canvas->fontSize != fontSize || canvas->bold != bold ||
+                        canvas->underline != underline || canvas->strikeOut != strikeOut ||
+                        canvas->italic != italic || canvas->textAngle != angle))
+    canvas->SelectFont(fontSize, bold, underline, strikeOut, italic, angle);
   // The caller's canvas comes back as it was given.
   if (!hadMask) canvas->FreeClipMask();
   canvas->SetClipRectFrom(&clip);

@@ -436,6 +436,8 @@ TEST_F(MetafilePlayTest, FontRecordSelectsWeightSlantAndLines) {
   params[11] = 0;  // underline
   params[12] = 1;  // strike-out
   std::memcpy(&params[18], "\xB1\xBC\xB8\xB2", 4);  // a CP949 face name
+  // Read back from the playback's own font selection: a canvas without a
+  // font keeps what the picture chose.
   Play(Pixels().RecordBytes(0x02FB, params).Record(0x012D, {0}).Finish());
   EXPECT_EQ(canvas_.bold, 1);
   EXPECT_EQ(canvas_.italic, 1);
@@ -443,6 +445,15 @@ TEST_F(MetafilePlayTest, FontRecordSelectsWeightSlantAndLines) {
   EXPECT_EQ(canvas_.strikeOut, 1);
   EXPECT_EQ(canvas_.GetFontSize(), 12);
   EXPECT_EQ(canvas_.textAngle, 270);
+
+  // A canvas that had a font gets it back after the picture, and its colour.
+  canvas_.SelectFont(20, 0, 0, 0, 0, 0);
+  canvas_.SetTextColor(0x123456);
+  Play(Pixels().RecordBytes(0x02FB, params).Record(0x012D, {0}).Record(0x0209, {0xFF, 0}).Finish());
+  EXPECT_EQ(canvas_.GetFontSize(), 20);
+  EXPECT_EQ(canvas_.bold, 0);
+  EXPECT_EQ(canvas_.textAngle, 0);
+  EXPECT_EQ(canvas_.textColor, 0x123456u);
 }
 
 TEST_F(MetafilePlayTest, TextRecordsDrawAtTheirPointAndRightAlignedTextEndsThere) {
