@@ -82,53 +82,61 @@ void Canvas::FillChordSpans(int32_t left, int32_t top, int32_t right, int32_t bo
   outline.Destroy();
 }
 
-void Canvas::RoundRectFill(int32_t left, int32_t top, int32_t right, int32_t bottom,
-                           int32_t cornerWidth, int32_t cornerHeight) {
-  if (!BrushPaints()) return;
-  if (!RoundRectWithinLimits(left, top, right, bottom, cornerWidth, cornerHeight)) return;
-  BrushPen brushPen(*this);
+namespace {
+
+// The rounded rectangle's outline points, handed to draw(points, n) when
+// there are any.
+template <class Draw>
+void WithRoundRectPoints(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                         int32_t cornerWidth, int32_t cornerHeight, Draw draw) {
   DynArray outline;
   outline.Init();
   RoundRectPoints(&outline, left, top, right, bottom, cornerWidth, cornerHeight);
   int32_t n = outline.Count<EnginePoint>();
-  if (n > 0) PolygonFill(&outline.Item<EnginePoint>(0), n);
+  if (n > 0) draw(&outline.Item<EnginePoint>(0), n);
   outline.Destroy();
 }
 
-int Canvas::PolyBezierFill(const EnginePoint* points, int32_t count) {
+// A poly-Bezier's flattened points handed to draw(points, n); 0 for a point
+// list that is no poly-Bezier, or one beyond the limits.
+template <class Draw>
+int WithFlatBezier(const EnginePoint* points, int32_t count, Draw draw) {
   if (points == nullptr || count <= 0 || (count - 1) % 3 != 0) return 0;
   if (!CurveWithinLimits(points, count)) return 0;
   DynArray flat;
   flat.Init();
   int result = 0;
   if (PolyBezierToPoints(&flat, points, count))
-    result = PolygonFill(&flat.Item<EnginePoint>(0), flat.Count<EnginePoint>());
+    result = draw(&flat.Item<EnginePoint>(0), flat.Count<EnginePoint>());
   flat.Destroy();
   return result;
+}
+
+}  // namespace
+
+void Canvas::RoundRectFill(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                           int32_t cornerWidth, int32_t cornerHeight) {
+  if (!BrushPaints()) return;
+  if (!RoundRectWithinLimits(left, top, right, bottom, cornerWidth, cornerHeight)) return;
+  BrushPen brushPen(*this);
+  WithRoundRectPoints(left, top, right, bottom, cornerWidth, cornerHeight,
+                      [&](const EnginePoint* p, int32_t n) { PolygonFill(p, n); });
+}
+
+int Canvas::PolyBezierFill(const EnginePoint* points, int32_t count) {
+  return WithFlatBezier(points, count, [&](const EnginePoint* p, int32_t n) { return PolygonFill(p, n); });
 }
 
 void Canvas::RoundRectOutline(int32_t left, int32_t top, int32_t right, int32_t bottom,
                               int32_t cornerWidth, int32_t cornerHeight) {
   if (RefuseOutline()) return;
   if (!RoundRectWithinLimits(left, top, right, bottom, cornerWidth, cornerHeight)) return;
-  DynArray outline;
-  outline.Init();
-  RoundRectPoints(&outline, left, top, right, bottom, cornerWidth, cornerHeight);
-  int32_t n = outline.Count<EnginePoint>();
-  if (n > 0) PolygonOutline(&outline.Item<EnginePoint>(0), n);
-  outline.Destroy();
+  WithRoundRectPoints(left, top, right, bottom, cornerWidth, cornerHeight,
+                      [&](const EnginePoint* p, int32_t n) { PolygonOutline(p, n); });
 }
 
 int Canvas::PolyBezierOutline(const EnginePoint* points, int32_t count) {
-  if (points == nullptr || count <= 0 || (count - 1) % 3 != 0) return 0;
-  if (!CurveWithinLimits(points, count)) return 0;
-  DynArray flat;
-  flat.Init();
-  int result = 0;
-  if (PolyBezierToPoints(&flat, points, count))
-    result = Polyline(&flat.Item<EnginePoint>(0), flat.Count<EnginePoint>());
-  flat.Destroy();
-  return result;
+  return WithFlatBezier(points, count, [&](const EnginePoint* p, int32_t n) { return Polyline(p, n); });
 }
 
 int Canvas::BezierTo(const EnginePoint* points, int32_t count) {

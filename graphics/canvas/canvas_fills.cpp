@@ -171,6 +171,19 @@ void ScanBands(const Canvas& c, const PolygonRings& rings, const EngineRect& bou
   xs.Destroy();
 }
 
+
+// Fills the rings' inside in the brush colour, or marks it in the clip mask
+// while the mask records.
+void FillRings(Canvas& c, PolygonRings& rings, const EngineRect& bounds) {
+  const bool record = c.IsRecordingMask();
+  const uint32_t colour = c.brush->Packed();
+  ScanBands(c, rings, bounds, [&](const DynArray* rows, const DynArray* xs) {
+    if (record)
+      c.MarkSpansInMask(&bounds, rows, xs, c.fillMode);
+    else
+      c.FillSpans(&bounds, rows, xs, colour, c.fillMode);
+  });
+}
 }  // namespace
 
 int Canvas::PolygonFill(const EnginePoint* points, int32_t count) {
@@ -180,14 +193,7 @@ int Canvas::PolygonFill(const EnginePoint* points, int32_t count) {
     const EngineRect bounds = PointsBounds(points, count);
     PolygonRings rings;
     if (rings.InitPolygon(points, count, nullptr, nullptr)) {
-      const bool record = IsRecordingMask();
-      const uint32_t colour = brush->Packed();
-      ScanBands(*this, rings, bounds, [&](const DynArray* rows, const DynArray* xs) {
-        if (record)
-          MarkSpansInMask(&bounds, rows, xs, fillMode);
-        else
-          FillSpans(&bounds, rows, xs, colour, fillMode);
-      });
+      FillRings(*this, rings, bounds);
     }
     rings.Destroy();
     return 1;
@@ -206,14 +212,7 @@ int Canvas::PolyPolygonFill(const EnginePoint* points, const uint16_t* counts, i
   const EngineRect bounds = PointsBounds(points, total);
   PolygonRings rings;
   if (rings.InitPolyPolygon(points, counts, polygons)) {
-    const bool record = IsRecordingMask();
-    const uint32_t colour = brush->Packed();
-    ScanBands(*this, rings, bounds, [&](const DynArray* rows, const DynArray* xs) {
-      if (record)
-        MarkSpansInMask(&bounds, rows, xs, fillMode);
-      else
-        FillSpans(&bounds, rows, xs, colour, fillMode);
-    });
+    FillRings(*this, rings, bounds);
   }
   rings.Destroy();
   return 1;

@@ -100,10 +100,18 @@ int Canvas::ClipMaskPixel(int32_t x, int32_t y) {
   return ClipMask::Allows(clipMask, pos);
 }
 
+namespace {
+// The opening of the two brush passes through the clip mask: the target,
+// when there is one and a mask that does not record.
+bool OpenMaskPass(const Canvas& c, PixelTarget* t) {
+  return t->Open(c.target) && c.clipMask != nullptr && c.clipFlags != 0 &&
+         !(c.clipFlags & kClipMaskRecord);
+}
+}  // namespace
+
 int Canvas::FillThroughMask() {
   PixelTarget t;
-  if (!t.Open(target) || clipMask == nullptr || clipFlags == 0 || (clipFlags & kClipMaskRecord))
-    return 0;
+  if (!OpenMaskPass(*this, &t)) return 0;
   if (!BrushPaints()) return 1;
   Area a = DrawableArea(*this, t);
   PixelPainter paint(alpha, rasterOp, brush->red, brush->green, brush->blue);
@@ -117,8 +125,7 @@ int Canvas::FillThroughMask() {
 
 int Canvas::FrameThroughMask() {
   PixelTarget t;
-  if (!t.Open(target) || clipMask == nullptr || clipFlags == 0 || (clipFlags & kClipMaskRecord))
-    return 0;
+  if (!OpenMaskPass(*this, &t)) return 0;
   if (!BrushPaints()) return 1;
   Area a = DrawableArea(*this, t);
   PixelPainter paint(alpha, rasterOp, brush->red, brush->green, brush->blue);

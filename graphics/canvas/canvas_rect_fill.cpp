@@ -13,6 +13,17 @@ void Canvas::ClearRgb(uint8_t r, uint8_t g, uint8_t b) {
   DibFill(target, uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16, 255);
 }
 
+namespace {
+// Puts the corners in order; false when the rectangle lies wholly outside a
+// W x H bitmap (touching its edge still counts).
+bool OrderAndMeet(int64_t* l, int64_t* t, int64_t* r, int64_t* b, int32_t W, int32_t H) {
+  if (*r < *l) std::swap(*l, *r);
+  if (*b < *t) std::swap(*t, *b);
+  return std::min<int64_t>(*r, W) - std::max<int64_t>(*l, 0) >= 0 &&
+         std::min<int64_t>(*b, H) - std::max<int64_t>(*t, 0) >= 0;
+}
+}  // namespace
+
 void Canvas::FillRectColor(DibImage* bitmap, int32_t left, int32_t top, int32_t right,
                            int32_t bottom, uint8_t r, uint8_t g, uint8_t b) {
   DibImage* dib = bitmap != nullptr ? bitmap : target;
@@ -28,11 +39,7 @@ void Canvas::FillRectColor(DibImage* bitmap, int32_t left, int32_t top, int32_t 
     return;
   }
   int64_t l = left, tp = top, rt = right, bt = bottom;
-  if (rt < l) std::swap(l, rt);
-  if (bt < tp) std::swap(tp, bt);
-  if (std::min<int64_t>(rt, W) - std::max<int64_t>(l, 0) < 0 ||
-      std::min<int64_t>(bt, H) - std::max<int64_t>(tp, 0) < 0)
-    return;
+  if (!OrderAndMeet(&l, &tp, &rt, &bt, W, H)) return;
   if (HasClipRect()) {
     l = std::max<int64_t>(l, clipLeft);
     tp = std::max<int64_t>(tp, clipTop);
@@ -88,11 +95,7 @@ void Canvas::FillDibRect(DibImage* bitmap, int32_t left, int32_t top, int32_t ri
     return;
   }
   int64_t l = left, tp = top, rt = right, bt = bottom;
-  if (rt < l) std::swap(l, rt);
-  if (bt < tp) std::swap(tp, bt);
-  if (std::min<int64_t>(rt, W) - std::max<int64_t>(l, 0) < 0 ||
-      std::min<int64_t>(bt, H) - std::max<int64_t>(tp, 0) < 0)
-    return;
+  if (!OrderAndMeet(&l, &tp, &rt, &bt, W, H)) return;
   l = std::clamp<int64_t>(l, 0, W - 1);
   rt = std::clamp<int64_t>(rt, 0, W - 1);
   tp = std::clamp<int64_t>(tp, 0, H - 1);

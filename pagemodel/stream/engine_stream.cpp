@@ -66,18 +66,22 @@ uint32_t MemStream::ReadUnits(uint16_t* target, uint32_t n) {
   return (k + 1) / 2;
 }
 
-uint32_t MemStream::WriteUnits(const uint16_t* source, uint32_t n) {
-  // Units go out in storage order (little-endian) whatever the flag.
+uint32_t EngineStream::WriteUnitBlocks(const uint16_t* source, uint32_t n, bool littleEndian) {
   uint8_t buf[256];
   uint32_t done = 0;
   while (done < n) {
     uint32_t k = n - done;
     if (k > sizeof(buf) / 2) k = sizeof(buf) / 2;
-    StoreUnits(buf, source + done, k, true);
+    StoreUnits(buf, source + done, k, littleEndian);
     if (WriteBytes(buf, 2 * k) != 2 * k) return done;
     done += k;
   }
   return n;
+}
+
+uint32_t MemStream::WriteUnits(const uint16_t* source, uint32_t n) {
+  // Units go out in storage order (little-endian) whatever the flag.
+  return WriteUnitBlocks(source, n, true);
 }
 
 uint32_t MemStream::WriteBytes(const void* source, uint32_t n) {
@@ -190,16 +194,7 @@ uint32_t FileStream::ReadUnits(uint16_t* target, uint32_t n) {
 }
 
 uint32_t FileStream::WriteUnits(const uint16_t* source, uint32_t n) {
-  uint32_t done = 0;
-  while (done < n) {
-    uint8_t buf[256];
-    uint32_t k = n - done;
-    if (k > sizeof(buf) / 2) k = sizeof(buf) / 2;
-    StoreUnits(buf, source + done, k, writeLittleEndian != 0);
-    if (WriteBytes(buf, 2 * k) != 2 * k) return done;
-    done += k;
-  }
-  return n;
+  return WriteUnitBlocks(source, n, writeLittleEndian != 0);
 }
 
 uint32_t FileStream::WriteBytes(const void* source, uint32_t n) {

@@ -33,6 +33,11 @@ class EngineStream : public EngineHeapObject {
 
   uint8_t writeLittleEndian = 1;  // 1: numbers written little-endian as they are; 0: swapped
   uint8_t scratch[8] = {};     // the bytes of one UTF-16 unit while text is read
+
+ protected:
+  // Writes n units through WriteBytes in blocks, low byte first or swapped;
+  // the units written before the first short write (n when all went out).
+  uint32_t WriteUnitBlocks(const uint16_t* source, uint32_t n, bool littleEndian);
 };
 
 class MemStream : public EngineStream {

@@ -43,13 +43,17 @@ void InputStream::Dispose(int32_t flags) {
 
 // ---- memory ----
 
-int MemoryInputStream::Open(const uint8_t* bytes, int32_t startOffset, int32_t endOffset) {
+bool InputStream::OpenRange(const void* source, int32_t startOffset, int32_t endOffset,
+                            int32_t missingStatus) {
   start = startOffset;
   end = endOffset;
-  if (!bytes) {
-    g_EngineStatus = -1;
-    return 0;
-  }
+  if (source) return true;
+  g_EngineStatus = missingStatus;
+  return false;
+}
+
+int MemoryInputStream::Open(const uint8_t* bytes, int32_t startOffset, int32_t endOffset) {
+  if (!OpenRange(bytes, startOffset, endOffset, -1)) return 0;
   data = bytes;
   position = startOffset;
   return 1;
@@ -117,12 +121,7 @@ void MemoryInputStream::Dispose(int32_t flags) {
 // ---- file ----
 
 int FileInputStream::Open(EngineFile* source, int32_t startOffset, int32_t endOffset) {
-  start = startOffset;
-  end = endOffset;
-  if (!source) {
-    g_EngineStatus = -4;
-    return 0;
-  }
+  if (!OpenRange(source, startOffset, endOffset, -4)) return 0;
   file = source;
   if (startOffset != 0) EngineFileSeek(file, startOffset, kSeekSet);
   return 1;
@@ -162,12 +161,7 @@ void FileInputStream::Dispose(int32_t flags) {
 // ---- compound-file stream ----
 
 int CompoundInputStream::Open(CompoundStream* source, int32_t startOffset, int32_t endOffset) {
-  start = startOffset;
-  end = endOffset;
-  if (!source) {
-    g_EngineStatus = -4;
-    return 0;
-  }
+  if (!OpenRange(source, startOffset, endOffset, -4)) return 0;
   stream = source;
   if (startOffset != 0) stream->Seek(uint32_t(startOffset));
   return 1;

@@ -63,6 +63,11 @@ class InputStream {
   int32_t end = 0;
   uint8_t readLittleEndian = 1;  // 16- and 32-bit values: 1 little-endian, 0 big-endian
   uint8_t atEnd = 0;
+
+ protected:
+  // The opening every kind shares: the range is kept; without a source the
+  // status word becomes missingStatus and the answer is false.
+  bool OpenRange(const void* source, int32_t startOffset, int32_t endOffset, int32_t missingStatus);
 };
 
 class MemoryInputStream : public InputStream {
