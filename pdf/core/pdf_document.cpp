@@ -10,6 +10,8 @@
 #include "runtime/memory/scheduler.h"
 #include "runtime/state/engine_state.h"
 
+PdfDocument* g_PdfDocument = nullptr;
+
 namespace {
 
 constexpr char kHeader[] = "%PDF-";

@@ -30,6 +30,9 @@ struct PdfDocument {
   int32_t error;
 };
 
+// The document of the PDF page conversion (null while none is open).
+extern PdfDocument* g_PdfDocument;
+
 // Takes over the reference to fileName. Reads the open request's memory
 // image when there is one (g_OpenMemoryImage), else the file.
 void PdfDocumentInit(PdfDocument* doc, EngineString fileName);

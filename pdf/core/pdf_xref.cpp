@@ -214,8 +214,10 @@ int ReadSection(PdfXrefTable* t, int32_t* offset) {
           *offset = prev.integer;
           result = 1;
         } else if (prev.kind == PdfObjectKind::Reference) {
-          *offset = prev.ref.number;  // as older writers meant it
-          result = 1;
+          // A reference is no offset: the chain cannot be trusted, so the
+          // table is rebuilt by scanning instead of reading from a number
+          // that only happens to be there.
+          t->ok = 0;
         }
         PdfObjectFree(&prev);
       }

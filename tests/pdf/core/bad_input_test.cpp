@@ -108,6 +108,32 @@ TEST(PdfBadInputTest, HugeSizesAndNumbersPast32Bits) {
   OpenAndReadAll(objects);  // no trailer: damaged, and no out-of-range index
 }
 
+TEST(PdfBadInputTest, OffsetsPastTheEnd) {
+  PdfFixture f;
+  f.SimpleDocument(1);
+  f.Add(8, "88");
+  f.Finish();
+  std::string bytes = f.Bytes();
+  // startxref beyond the end: rebuilt by scanning.
+  std::string far = bytes;
+  size_t sx = far.rfind("startxref\n") + 10;
+  far.replace(sx, far.find('\n', sx) - sx, "99999999");
+  OpenedPdf rebuilt(far);
+  EXPECT_EQ(rebuilt.ok, 1);
+  PdfObject o = rebuilt.Fetch(8);
+  EXPECT_EQ(o.kind, PdfObjectKind::Integer);
+  PdfObjectFree(&o);
+  // An entry offset beyond the end: that object alone is Null.
+  std::string entry = bytes;
+  size_t line = entry.find("8 1\n") + 4;
+  entry.replace(line, 10, "0009999999");
+  OpenedPdf pdf(entry);
+  ASSERT_EQ(pdf.ok, 1);
+  PdfObject gone = pdf.Fetch(8);
+  EXPECT_EQ(gone.kind, PdfObjectKind::Null);
+  EXPECT_EQ(PdfDocumentPageCount(&pdf.doc), 1);
+}
+
 TEST(PdfBadInputTest, FlateBombReadsLazilyInBoundedMemory) {
   std::string zeros(32 << 20, '\0');
   std::string packed = PdfFixture::Deflate(zeros);

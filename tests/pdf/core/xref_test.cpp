@@ -48,7 +48,7 @@ TEST(PdfXrefTest, HeaderOnlyInTheFirst1019Offsets) {
   EXPECT_EQ(found.ok, 1);
 }
 
-TEST(PdfXrefTest, NewestSectionWinsAndPrevReferencesAreOffsets) {
+TEST(PdfXrefTest, NewestSectionWinsAndPrevReferencesRebuildTheTable) {
   PdfFixture f;
   f.SimpleDocument(1);
   f.Add(5, "1");
@@ -61,7 +61,8 @@ TEST(PdfXrefTest, NewestSectionWinsAndPrevReferencesAreOffsets) {
   EXPECT_EQ(IntOf(pdf, 5), 2);
   EXPECT_EQ(IntOf(pdf, 6), 60);
 
-  // A trailer whose Prev is written as a reference: its number is the offset.
+  // A trailer whose Prev is written as a reference: the table is rebuilt by
+  // scanning (which leaves the free-list head unset) and still finds everything.
   std::string bytes = f.Bytes();
   size_t prev = bytes.rfind("/Prev ");
   ASSERT_NE(prev, std::string::npos);
@@ -73,8 +74,11 @@ TEST(PdfXrefTest, NewestSectionWinsAndPrevReferencesAreOffsets) {
   bytes += std::to_string(second) + "\n%%EOF\n";
   OpenedPdf viaRef(bytes);
   ASSERT_EQ(viaRef.ok, 1);
-  EXPECT_EQ(viaRef.doc.xref->streamEndCount, 0);
+  EXPECT_EQ(viaRef.doc.xref->entries[0].offset, kPdfXrefEntryUnset);
   EXPECT_EQ(IntOf(viaRef, 6), 60);
+  EXPECT_EQ(IntOf(viaRef, 5), 2);
+  EXPECT_EQ(IntOf(pdf, 0, 65535), -999);
+  EXPECT_EQ(pdf.doc.xref->entries[0].offset, 0);
 }
 
 TEST(PdfXrefTest, FreeHeadNumberedOneAndSubsectionsBeyondSize) {
