@@ -91,7 +91,9 @@ DibImage* JpegDecode(InputStream* stream, int32_t targetWidth, int32_t targetHei
   cinfo.do_fancy_upsampling = FALSE;
   const bool cmyk = IsCmyk(cinfo);
   const bool greyscale = cinfo.num_components == 1;
-  cinfo.out_color_space = cmyk ? JCS_CMYK : greyscale ? JCS_GRAYSCALE : JCS_EXT_BGR;
+  // Colour comes four bytes a pixel (blue, green, red, unused): the same
+  // samples, converted in whole 32-bit loads.
+  cinfo.out_color_space = cmyk ? JCS_CMYK : greyscale ? JCS_GRAYSCALE : JCS_EXT_BGRX;
 
   ImageSize out;
   RowConverterSetScale(stream, &out, int32_t(cinfo.image_width), int32_t(cinfo.image_height),

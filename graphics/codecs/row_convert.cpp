@@ -12,6 +12,18 @@ namespace {
 constexpr int32_t kTablePaletteEntries = 256;
 constexpr uint8_t kKeyedEntryGrey = 240;
 
+// A pixel from four bytes blue, green, red, any loaded as one little-endian
+// word; whole-word loads let the row loops run in vector lanes.
+inline uint16_t PixelFromBgrxWord(uint32_t v) {
+  return uint16_t(((v & 0xF8) << 8) | ((v >> 5) & 0x07E0) | ((v >> 19) & 0x1F));
+}
+
+inline uint32_t LoadWord(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
 // Averages each output pixel's block; fetch(row, column, bgr) gives the
 // blue-green-red values of one source pixel (column absolute).
 template <class Fetch>
@@ -102,23 +114,54 @@ void RowConverterSetPalette(InputStream* stream, const uint8_t* table, int32_t c
   stream->paletteOwned = 1;
 }
 
-void ConvertRowTo16(InputStream*, uint16_t* out, const uint8_t* src, int32_t stride, int32_t count,
-                    int32_t rx, int32_t ry, int32_t bytesPerPixel) {
+namespace {
+
+// Blue-green-red pixels of kBytes bytes (a fourth byte ignored).
+template <int kBytes>
+void BgrRowTo16(uint16_t* out, const uint8_t* src, int32_t stride, int32_t count, int32_t rx, int32_t ry) {
   if (rx == 1 && ry == 1) {
-    for (int32_t i = 0; i < count; i++, src += bytesPerPixel)
-      out[i] = PixelFromBytes(src[2], src[1], src[0]);
+    if constexpr (kBytes == 4) {
+      for (int32_t i = 0; i < count; i++) out[i] = PixelFromBgrxWord(LoadWord(src + 4 * int64_t(i)));
+    } else {
+      for (int32_t i = 0; i < count; i++, src += kBytes) out[i] = PixelFromBytes(src[2], src[1], src[0]);
+    }
     return;
   }
-  AverageBlocks(out, src, stride, count, rx, ry, [&](const uint8_t* row, int32_t c, uint32_t* bgr) {
-    const uint8_t* p = row + int64_t(c) * bytesPerPixel;
-    bgr[0] = p[0];
-    bgr[1] = p[1];
-    bgr[2] = p[2];
-  });
+  const uint32_t n = uint32_t(rx) * uint32_t(ry);
+  for (int32_t i = 0; i < count; i++) {
+    uint32_t blue = n / 2, green = n / 2, red = n / 2;
+    const uint8_t* block = src + int64_t(i) * rx * kBytes;
+    for (int32_t y = 0; y < ry; y++) {
+      const uint8_t* p = block + int64_t(y) * stride;
+      for (int32_t x = 0; x < rx; x++, p += kBytes) {
+        blue += p[0];
+        green += p[1];
+        red += p[2];
+      }
+    }
+    out[i] = PixelFromBytes(red / n, green / n, blue / n);
+  }
+}
+
+}  // namespace
+
+void ConvertRowTo16(InputStream*, uint16_t* out, const uint8_t* src, int32_t stride, int32_t count,
+                    int32_t rx, int32_t ry, int32_t bytesPerPixel) {
+  if (bytesPerPixel == 4)
+    BgrRowTo16<4>(out, src, stride, count, rx, ry);
+  else
+    BgrRowTo16<3>(out, src, stride, count, rx, ry);
 }
 
 void ConvertRgbaRowTo16(InputStream*, uint16_t* out, const uint8_t* src, int32_t stride,
                         int32_t count, int32_t rx, int32_t ry) {
+  if (rx == 1 && ry == 1) {
+    for (int32_t i = 0; i < count; i++) {
+      const uint32_t v = LoadWord(src + 4 * int64_t(i));
+      out[i] = (v >> 24) < 128 ? kTransparentPixel : PixelFromBgrxWord(v);
+    }
+    return;
+  }
   const uint32_t n = uint32_t(rx) * uint32_t(ry);
   for (int32_t i = 0; i < count; i++) {
     uint32_t sum[3] = {n / 2, n / 2, n / 2};
