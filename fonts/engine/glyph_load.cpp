@@ -61,6 +61,7 @@ int GlyphLoad(GlyphEngine* e, uint16_t code, GlyphRecord* r) {
     return 0;
   }
   if (e->header.pixelSize == 0) AutoHintSelectScript(e, code);
+  else c->hintingMode = e->hintingMode;
   if (!CharLookup(e, code, c->levels)) {
     r->kind = kGlyphNone;
     return 0;
@@ -108,7 +109,6 @@ int GlyphScale(GlyphEngine* e, GlyphRecord* r) {
     levelX = e->gridLevelX ? e->gridLevelX - 1 : (grid ? (grid - 2) >> 2 : 2);
     levelY = e->gridLevelY ? e->gridLevelY - 1 : (grid ? (grid - 2) & 3 : 2);
   }
-  c->hintingMode = e->hintingMode;
   bool unscaled = c->hintingMode == kHintAuto;
   c->ppemX = unscaled ? upem : e->xSize;
   c->ppemY = unscaled ? upem : e->ySize;
@@ -141,6 +141,7 @@ int GlyphScale(GlyphEngine* e, GlyphRecord* r) {
     }
     for (int32_t i = 0; i < c->totalContours; ++i) c->renderContours[i] = c->contourEnds[i];
   }
+  if (unscaled) AutoHintFinishGlyph(e, r, int32_t(fontAdvance));
   r->kind = kGlyphCoverage;
   PenSteps(e, r, fontAdvance, upem);
   return 1;

@@ -295,7 +295,7 @@ int32_t TrueTypeLoadGlyph(GlyphEngine* e, int32_t glyph, int32_t flags, int32_t*
   GlyphEngineContext* c = e->context;
   GlyphLevelStack* st = c->levels;
   TrueTypeSize& size = c->size;
-  if (!size.computed) {
+  if (!size.computed || size.ppemX != c->ppemX || size.ppemY != c->ppemY) {
     size.ppemX = uint16_t(c->ppemX);
     size.ppemY = uint16_t(c->ppemY);
     size.scaleX = AutoHintScale(c->ppemX, c->unitsPerEm);

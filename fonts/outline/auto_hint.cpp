@@ -35,8 +35,10 @@ bool MeasureMetrics(GlyphEngine* e, AutoHintModule* m, uint16_t code, uint8_t sc
   struct Saved {
     int32_t xSize, ySize, hintingMode, outlinesOnly;
   } saved{e->xSize, e->ySize, e->hintingMode, e->outlinesOnly};
+  int32_t contextMode = c->hintingMode;
   m->busy = 1;
   e->hintingMode = kHintOff;
+  c->hintingMode = kHintOff;
   e->outlinesOnly = 1;
   bool found = c->levels && CharLookup(e, code, c->levels);
   if (found) {
@@ -53,6 +55,7 @@ bool MeasureMetrics(GlyphEngine* e, AutoHintModule* m, uint16_t code, uint8_t sc
   e->ySize = saved.ySize;
   e->hintingMode = saved.hintingMode;
   e->outlinesOnly = saved.outlinesOnly;
+  c->hintingMode = contextMode;
   GlyphEngineForgetSize(e);
   m->busy = 0;
   return found;
@@ -108,7 +111,11 @@ uint8_t AutoHintScriptOf(const AutoHintModule* m, uint32_t code) {
 int AutoHintSelectScript(GlyphEngine* e, uint16_t code) {
   GlyphEngineContext* c = e->context;
   AutoHintModule* m = c->autoHint;
-  if (!m || m->busy) return 3;
+  if (!m) {
+    c->hintingMode = e->hintingMode;
+    return 3;
+  }
+  if (m->busy) return 3;
   int32_t mode = e->hintingMode;
   bool hint = false;
   if (mode == kHintAutomatic) {
@@ -156,6 +163,37 @@ void AutoHintSetFont(GlyphEngine* e, FontStream* font) {
     m->yPixels = e->ySize;
   }
   if (HeaderIsTrueType(e->header) && !(m && m->busy)) StrikeSelect(e, font);
+}
+
+void AutoHintFinishGlyph(GlyphEngine* e, GlyphRecord* r, int32_t fontAdvance) {
+  GlyphEngineContext* c = e->context;
+  AutoHintModule* m = c->autoHint;
+  int32_t upem = c->unitsPerEm;
+  AutoHintScaler scaler{AutoHintScale(e->xSize, upem), AutoHintScale(e->ySize, upem), 0, 0, 0, 0};
+  if (m) {
+    AutoHintMetrics& metrics = m->metrics[m->currentScript];
+    metrics.scaler = scaler;
+    if (m->currentScript == kScriptLatin) {
+      AutoHintScaleAxis(&metrics, 0);
+      AutoHintScaleAxis(&metrics, 1);
+    } else {
+      metrics.axis[0].scale = scaler.xScale;
+      metrics.axis[1].scale = scaler.yScale;
+    }
+  }
+  // The outline in whole font units, as the glyph slot holds it.
+  for (int32_t i = 0; i < c->totalPoints; ++i) {
+    int32_t ux = (c->x[i] >> c->xAxis.shift) >> 6, uy = (c->y[i] >> c->yAxis.shift) >> 6;
+    // The grid fitter hints the scaled points against the metrics here; until
+    // it joins, the points are scaled unhinted.
+    c->renderPoints[i].x = FT_MulFix(ux, scaler.xScale);
+    c->renderPoints[i].y = FT_MulFix(uy, scaler.yScale);
+    c->renderTags[i] = char(c->tags[i] & 3);
+  }
+  for (int32_t i = 0; i < c->totalContours; ++i) c->renderContours[i] = c->contourEnds[i];
+  // Phantom points rounded to the pixel: the advance in whole pixels.
+  int32_t right = (int32_t(FT_MulFix(fontAdvance, scaler.xScale)) + 32) & ~63;
+  if (r) r->advance = (right + 63) >> 6;
 }
 
 void AutoHintSlotTransform(GlyphEngine* e) {

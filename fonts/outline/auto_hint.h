@@ -50,5 +50,10 @@ int AutoHintSelectScript(GlyphEngine* engine, uint16_t code);
 void AutoHintSetFont(GlyphEngine* engine, FontStream* font);
 // 16.16 scale of pixels for units per em, as the auto-hinter's size has it.
 int32_t AutoHintScale(int32_t pixels, int32_t unitsPerEm);
+// In auto-hint mode 3, after the outline was loaded at the unscaled size:
+// scales the script's metrics to the instance's size, fits the outline and
+// its phantom points, and leaves it in the render outline with the record's
+// advance (whole pixels).
+void AutoHintFinishGlyph(GlyphEngine* engine, struct GlyphRecord* record, int32_t fontAdvance);
 // Slant (13/64) and rotation of the render outline before rasterizing.
 void AutoHintSlotTransform(GlyphEngine* engine);

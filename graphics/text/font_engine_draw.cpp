@@ -87,7 +87,8 @@ void FontEngineBlendGlyph(DibImage* target, const GlyphRecord* g, int32_t left, 
         dst[i] = ToPixel({Mix(b.r, c.r, v[0]), Mix(b.g, c.g, v[1]), Mix(b.b, c.b, v[2])});
         continue;
       }
-      uint8_t v = src[i];
+      // One-bit images (bitmap fonts of the own format) hold a bit per pixel.
+      uint8_t v = g->kind == kGlyphMono ? ((src[i >> 3] >> (7 - (i & 7))) & 1) * kFullCoverage : src[i];
       if (v == 0) continue;
       if (v == kFullCoverage) {
         dst[i] = exact;

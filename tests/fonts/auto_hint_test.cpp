@@ -1,4 +1,5 @@
 // The auto-hinter's script map, metrics and their scaling.
+#include "fonts/engine/glyph_cache.h"
 #include "fonts/font_test_support.h"
 #include "fonts/outline/auto_hint.h"
 #include "fonts/outline/auto_hint_metrics.h"
@@ -94,6 +95,31 @@ TEST_F(GlyphEngineTest, AutoHintModeMeasuresLatinBlueZones) {
   GlyphEngineSetSize(engine_, 17, 17);
   GlyphEngineGetGlyph(engine_, 'a');
   EXPECT_FALSE(m->metricsValid[kScriptLatin]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GlyphEngineTest, AutoHintModeGlyphsKeepTheirSize) {
+  REQUIRE_FONT(kNanumGothic);
+  ASSERT_TRUE(Open(kNanumGothic));
+  for (uint16_t code : {uint16_t('A'), uint16_t(0xD55C)}) {
+    GlyphEngineSetSize(engine_, 20, 20);
+    engine_->hintingMode = kHintNone;
+    GlyphRecord plain = *GlyphEngineGetGlyph(engine_, code);
+    engine_->hintingMode = kHintAuto;
+    // The cache keys do not hold the mode: start with an empty cache.
+    GlyphFontStore* store = engine_->store;
+    store->release(store->cache);
+    store->cache = nullptr;
+    ASSERT_NE(GlyphCacheCreate(store, kGlyphCacheCapacity, kGlyphCacheMinSize, kGlyphCacheMaxSize), nullptr);
+    GlyphRecord* g = GlyphEngineGetGlyph(engine_, code);
+    ASSERT_NE(g, nullptr);
+    EXPECT_NEAR(g->width, plain.width, 1);
+    EXPECT_NEAR(g->height, plain.height, 1);
+    EXPECT_NEAR(g->advance, plain.advance, 1);
+  }
 }
 
 }  // namespace

@@ -81,6 +81,18 @@ TEST_F(CanvasTextTest, FullCoverageWritesTheExactColourAndHalfBlendsHalfWay) {
   EXPECT_EQ(At(1, 30), kWhite);
   EXPECT_EQ(At(2, 30), kRed);
   EXPECT_EQ(At(3, 30), 0x0000);
+
+  // A one-bit image is read bit by bit, never past its row bytes.
+  uint8_t bits[1] = {0xA0};
+  g.image = bits;
+  g.width = 3;
+  g.pitch = 1;
+  g.kind = kGlyphMono;
+  for (int x = 0; x < 3; ++x) Put(x, 31, 0x0000);
+  FontEngineBlendGlyph(dib(), &g, 0, 31, TextClipBox{0, 0, 120, 40}, 0xFFFFFF, 0);
+  EXPECT_EQ(At(0, 31), kWhite);
+  EXPECT_EQ(At(1, 31), 0x0000);
+  EXPECT_EQ(At(2, 31), kWhite);
 }
 
 TEST_F(CanvasTextTest, MissingAndBlankGlyphsDrawTheWhiteSquare) {
