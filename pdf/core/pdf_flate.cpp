@@ -298,6 +298,7 @@ bool PdfFlateStream::Step() {
 }
 
 int32_t PdfFlateStream::PeekRaw() {
+  if (remain_ > 0) return window_[index_];
   while (remain_ == 0) {
     if (endOfBlock_ && ended_) return -1;
     if (!Step()) return -1;

@@ -21,7 +21,7 @@ struct FlateTable {
   int32_t maxLength;
 };
 
-class PdfFlateStream : public PdfFilterStream {
+class PdfFlateStream final : public PdfFilterStream {
  public:
   // predictor 1 builds no predictor.
   PdfFlateStream(PdfStream* source, int32_t predictor, int32_t columns, int32_t colors, int32_t bits);

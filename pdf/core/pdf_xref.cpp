@@ -8,7 +8,6 @@
 #include "pdf/core/pdf_security.h"
 #include "pdf/core/pdf_stream.h"
 #include "runtime/memory/heap.h"
-#include "runtime/memory/kel_try.h"
 #include "runtime/memory/scheduler.h"
 #include "runtime/state/engine_state.h"
 
@@ -350,25 +349,17 @@ int Reconstruct(PdfXrefTable* t) {
       int64_t number;
       int32_t generation;
       if (!ParseObjectLine(line, &number, &generation)) continue;
+      // A table the heap cannot grow to that number skips the object rather
+      // than ending the engine's work over one line of a damaged file.
       if (number >= t->size) {
         int64_t size = (number / kTableGrowth + 1) * kTableGrowth;
-        if (!SetSize(t, size < kMaxObjects ? size : kMaxObjects)) {
-          MemFree(line);
-          s->Close();
-          TnTerminate();
-          return 0;
-        }
+        if (!SetSize(t, size < kMaxObjects ? size : kMaxObjects)) continue;
       }
       PdfXrefEntry* e = &t->entries[number];
       if (e->kind == 0 || generation >= e->generation)
         *e = {int32_t(position - t->start), generation, 1};
     } else if (std::strncmp(line, PdfKeyword::EndStream, 9) == 0) {
-      if (!AddStreamEnd(t, position)) {
-        MemFree(line);
-        s->Close();
-        TnTerminate();
-        return 0;
-      }
+      AddStreamEnd(t, position);  // without room the end is not recorded
     }
   }
   MemFree(line);
