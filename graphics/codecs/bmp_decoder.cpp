@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "graphics/codecs/bmp_stages.h"
-#include "graphics/codecs/codec_bytes.h"
 #include "graphics/codecs/colour_key.h"
 #include "graphics/codecs/decoded_bitmap.h"
 #include "graphics/codecs/picture_source.h"
 #include "graphics/codecs/row_convert.h"
+#include "runtime/base/little_endian.h"
 #include "runtime/memory/heap.h"
 #include "runtime/state/engine_state.h"
 
@@ -43,10 +43,10 @@ bool SupportedBitCount(int32_t bits) {
 void BmpCoreToInfoHeader(const uint8_t* core, BITMAPINFOHEADER* info) {
   std::memset(info, 0, sizeof *info);
   info->biSize = kCoreHeaderSize;
-  info->biWidth = CodecLoadU16(core + 4);
-  info->biHeight = CodecLoadU16(core + 6);
+  info->biWidth = LoadLe16(core + 4);
+  info->biHeight = LoadLe16(core + 6);
   info->biPlanes = 1;
-  info->biBitCount = CodecLoadU16(core + 10);
+  info->biBitCount = LoadLe16(core + 10);
   info->biCompression = kCompressionNone;
   info->biSizeImage =
       uint32_t(int64_t(info->biHeight) * ((int64_t(info->biBitCount) * info->biWidth + 7) / 8));
@@ -60,15 +60,15 @@ int ReadHeaders(InputStream* s, int32_t base, BmpHeaders* h) {
   h->base = base;
   uint8_t fileHeader[kFileHeaderSize];
   s->SetPosition(base);
-  if (s->Read(fileHeader, kFileHeaderSize) == kFileHeaderSize && CodecLoadU16(fileHeader) == kBmpMagic) {
+  if (s->Read(fileHeader, kFileHeaderSize) == kFileHeaderSize && LoadLe16(fileHeader) == kBmpMagic) {
     h->fileHeader = true;
-    h->dataOffset = CodecLoadU32(fileHeader + 10);
+    h->dataOffset = LoadLe32(fileHeader + 10);
   } else {
     s->SetPosition(base);
   }
   uint8_t raw[kInfoHeaderSize] = {};
   const int32_t got = s->Read(raw, kInfoHeaderSize);
-  const uint32_t size = got >= 4 ? CodecLoadU32(raw) : 0;
+  const uint32_t size = got >= 4 ? LoadLe32(raw) : 0;
   BITMAPINFOHEADER& info = h->info;
   if (size == kInfoHeaderSize && got == kInfoHeaderSize) {
     std::memcpy(&info, raw, sizeof info);  // the header is little-endian, as the host

@@ -8,6 +8,7 @@
 #include "graphics/codecs/decoded_bitmap.h"
 #include "graphics/codecs/gif_lzw.h"
 #include "graphics/codecs/picture_source.h"
+#include "runtime/base/little_endian.h"
 #include "runtime/memory/heap.h"
 
 namespace {
@@ -36,8 +37,8 @@ bool ReadHeader(GifReader* r, GifHeader* h) {
   uint8_t b[kHeaderSize];
   if (r->stream->Read(b, kHeaderSize) != kHeaderSize) return false;
   if (std::memcmp(b, "GIF87a", 6) != 0 && std::memcmp(b, "GIF89a", 6) != 0) return false;
-  h->screenWidth = b[6] | b[7] << 8;
-  h->screenHeight = b[8] | b[9] << 8;
+  h->screenWidth = LoadLe16(b + 6);
+  h->screenHeight = LoadLe16(b + 8);
   h->flags = b[10];
   h->background = b[11];
   return true;
@@ -70,7 +71,7 @@ void GifReadExtension(GifReader* r, int label, GifFrame* pending) {
     uint8_t block[256] = {};
     const int32_t n = GifGetDataBlock(r, block);
     if (n == 0) return;
-    pending->delay = block[1] | block[2] << 8;
+    pending->delay = LoadLe16(block + 1);
     pending->disposal = (block[0] >> 2) & 7;
     pending->key = (block[0] & 1) ? ColourKey(kColourKeyIndex + block[3]) : kNoColourKey;
   }
@@ -274,9 +275,9 @@ GifAnimation* GifReadFrames(InputStream* stream, bool allFrames) {
       failed = true;
       break;
     }
-    pending.left = d[0] | d[1] << 8;
-    pending.top = d[2] | d[3] << 8;
-    const int32_t width = d[4] | d[5] << 8, height = d[6] | d[7] << 8;
+    pending.left = LoadLe16(d);
+    pending.top = LoadLe16(d + 2);
+    const int32_t width = LoadLe16(d + 4), height = LoadLe16(d + 6);
     const uint8_t flags = d[8];
     const bool interlaced = flags & 0x40;
     const int64_t pixels = int64_t(width) * height;

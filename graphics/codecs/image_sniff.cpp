@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "graphics/codecs/codec_bytes.h"
 #include "graphics/codecs/picture_source.h"
 #include "graphics/codecs/wbmp_decoder.h"
+#include "runtime/base/little_endian.h"
 
 namespace {
 
@@ -17,19 +17,19 @@ constexpr uint32_t kPlaceableWmfKey = 0x9AC6CDD7;
 constexpr uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 
 bool IsCoreHeader(const uint8_t* b) {
-  const uint16_t bits = CodecLoadU16(b + 10);
-  return CodecLoadU32(b) == 12 && CodecLoadU16(b + 8) == 1 && (bits == 1 || bits == 4 || bits == 8 || bits == 24);
+  const uint16_t bits = LoadLe16(b + 10);
+  return LoadLe32(b) == 12 && LoadLe16(b + 8) == 1 && (bits == 1 || bits == 4 || bits == 8 || bits == 24);
 }
 
 bool IsPlainWmfHeader(const uint8_t* b) {
-  const uint16_t kind = CodecLoadU16(b);
-  return (kind == 1 || kind == 2) && CodecLoadU16(b + 2) == 9 && CodecLoadU16(b + 4) == 0x300;
+  const uint16_t kind = LoadLe16(b);
+  return (kind == 1 || kind == 2) && LoadLe16(b + 2) == 9 && LoadLe16(b + 4) == 0x300;
 }
 
-bool IsBmpFileHeader(const uint8_t* b) { return CodecLoadU16(b) == 0x4D42; }
-bool IsInfoHeader(const uint8_t* b) { return CodecLoadU32(b) == 40; }
-bool IsPlaceableWmf(const uint8_t* b) { return CodecLoadU32(b) == kPlaceableWmfKey; }
-bool IsEmf(const uint8_t* b) { return CodecLoadU32(b + 40) == kEmfSignature; }
+bool IsBmpFileHeader(const uint8_t* b) { return LoadLe16(b) == 0x4D42; }
+bool IsInfoHeader(const uint8_t* b) { return LoadLe32(b) == 40; }
+bool IsPlaceableWmf(const uint8_t* b) { return LoadLe32(b) == kPlaceableWmfKey; }
+bool IsEmf(const uint8_t* b) { return LoadLe32(b + 40) == kEmfSignature; }
 
 // The plain types by their header bytes; 0 when none matches.
 int32_t SniffHeader(const uint8_t* b) {
@@ -40,8 +40,8 @@ int32_t SniffHeader(const uint8_t* b) {
   if (b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G') return kImagePng;
   if (IsPlaceableWmf(b) || IsPlainWmfHeader(b)) return kImageWmf;
   if (IsEmf(b)) return kImageEmf;
-  if ((b[0] == 'M' && b[1] == 'M' && CodecLoadU16(b + 2) == 0x2A00) ||
-      (b[0] == 'I' && b[1] == 'I' && CodecLoadU16(b + 2) == 42))
+  if ((b[0] == 'M' && b[1] == 'M' && LoadLe16(b + 2) == 0x2A00) ||
+      (b[0] == 'I' && b[1] == 'I' && LoadLe16(b + 2) == 42))
     return kImageTiff;
   return kImageNone;
 }

@@ -4,6 +4,7 @@
 
 #include "graphics/bitmap/pixel.h"
 #include "graphics/codecs/jpeg_library.h"
+#include "runtime/base/little_endian.h"
 #include "runtime/memory/heap.h"
 #include "runtime/memory/scheduler.h"
 
@@ -66,7 +67,7 @@ bool RowToRgb(const DibImage* dib, const uint8_t* src, uint8_t* out) {
   for (int32_t x = 0; x < width; x++, out += 3) {
     switch (bits) {
       case 16: {
-        const uint32_t p = uint32_t(src[2 * x] | src[2 * x + 1] << 8);
+        const uint32_t p = LoadLe16(src + 2 * x);
         out[0] = uint8_t((p & 0x1F) << 3);
         out[1] = uint8_t(((p >> 5) & 0x3F) << 2);
         out[2] = uint8_t(((p >> 11) & 0x1F) << 3);

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "graphics/codecs/bmp_decoder.h"
-#include "graphics/codecs/codec_bytes.h"
+#include "runtime/base/little_endian.h"
 #include "graphics/codecs/metafile_state.h"
 #include "runtime/base/engine_math.h"
 #include "runtime/memory/heap.h"
@@ -162,9 +162,9 @@ void MetafileDrawWideText(MetafilePlayback* pb, const uint16_t* units, int32_t n
 }
 
 uint64_t MetafileDibHeaderBytes(const uint8_t* h) {
-  uint32_t bits = CodecLoadU16(h + 14);
-  uint32_t compression = CodecLoadU32(h + 16);
-  uint64_t colours = CodecLoadU32(h + 32);
+  uint32_t bits = LoadLe16(h + 14);
+  uint32_t compression = LoadLe32(h + 16);
+  uint64_t colours = LoadLe32(h + 32);
   if (colours == 0 && bits <= 8) colours = uint64_t(1) << bits;
   return kDibHeaderBytes + (compression == kBitFieldsCompression ? kBitFieldMaskBytes : 0) +
          4 * colours;
@@ -172,9 +172,9 @@ uint64_t MetafileDibHeaderBytes(const uint8_t* h) {
 
 uint64_t MetafileDibSize(const uint8_t* h, uint32_t available) {
   if (available < kDibHeaderBytes) return 0;
-  int64_t width = int32_t(CodecLoadU32(h + 4));
-  int64_t height = int32_t(CodecLoadU32(h + 8));
-  uint32_t bits = CodecLoadU16(h + 14);
+  int64_t width = int32_t(LoadLe32(h + 4));
+  int64_t height = int32_t(LoadLe32(h + 8));
+  uint32_t bits = LoadLe16(h + 14);
   if (width < 0) width = -width;
   if (height < 0) height = -height;
   uint64_t row = (uint64_t(bits) * uint64_t(width) + 31) / 32;

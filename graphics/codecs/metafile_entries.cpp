@@ -2,6 +2,7 @@
 
 #include "graphics/bitmap/bitmap_holder.h"
 #include "graphics/bitmap/dib_blit.h"
+#include "graphics/bitmap/dib_layout.h"
 #include "graphics/canvas/canvas.h"
 #include "graphics/codecs/image_front_end.h"
 #include "graphics/codecs/metafile_player.h"
@@ -45,7 +46,10 @@ int DrawInto(Canvas* canvas, const EngineRect* rect, const PictureSource& src, b
              const PictureEffects* effects) {
   if (!canvas || !rect || !canvas->target) return 0;
   DibImage* page = canvas->target;
-  const EngineRect bounds{0, 0, page->biWidth, page->biHeight};
+  // Pixels kept outside the bitmap's block have the surface's size.
+  const DibSurface* surface = BitmapSurfaceInfo(page);
+  const EngineRect bounds{0, 0, surface ? surface->width : page->biWidth,
+                          surface ? surface->height : page->biHeight};
   EngineRect clipped;
   if (!RectIntersect(&clipped, rect, &bounds)) return 0;
   const int32_t width = clipped.right - clipped.left, height = clipped.bottom - clipped.top;

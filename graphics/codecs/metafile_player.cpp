@@ -3,7 +3,7 @@
 
 #include "graphics/bitmap/bitmap_holder.h"
 #include "graphics/bitmap/dib_stretch.h"
-#include "graphics/codecs/codec_bytes.h"
+#include "runtime/base/little_endian.h"
 #include "graphics/codecs/metafile_state.h"
 #include "runtime/base/numbers.h"
 #include "runtime/memory/heap.h"
@@ -31,9 +31,9 @@ struct PictureSize {
 };
 
 PictureSize PlaceableSize(const uint8_t* h) {
-  int32_t left = int16_t(CodecLoadU16(h + 6)), top = int16_t(CodecLoadU16(h + 8));
-  int32_t right = int16_t(CodecLoadU16(h + 10)), bottom = int16_t(CodecLoadU16(h + 12));
-  int32_t unitsPerInch = CodecLoadU16(h + 14);
+  int32_t left = int16_t(LoadLe16(h + 6)), top = int16_t(LoadLe16(h + 8));
+  int32_t right = int16_t(LoadLe16(h + 10)), bottom = int16_t(LoadLe16(h + 12));
+  int32_t unitsPerInch = LoadLe16(h + 14);
   PictureSize size{right - left, bottom - top};
   if (unitsPerInch != 0) {
     if (left >= right) return {kDefaultSide, kDefaultSide};
@@ -86,7 +86,7 @@ int MetafileReadInfo(MetafilePlayer* player, InputStream* stream, ImageInfo* inf
     uint8_t placeable[kPlaceableBytes];
     PictureSize size;
     if (stream->Read(placeable, kPlaceableBytes) == kPlaceableBytes &&
-        CodecLoadU32(placeable) == kPlaceableKey) {
+        LoadLe32(placeable) == kPlaceableKey) {
       size = PlaceableSize(placeable);
     } else {
       stream->Seek(records, 0);
@@ -104,8 +104,8 @@ int MetafileReadInfo(MetafilePlayer* player, InputStream* stream, ImageInfo* inf
     uint8_t header[kEmfHeaderBytes];
     stream->Read(header, kEmfHeaderBytes);
     stream->Seek(start, 0);
-    int32_t fl = int32_t(CodecLoadU32(header + 24)), ft = int32_t(CodecLoadU32(header + 28));
-    int32_t fr = int32_t(CodecLoadU32(header + 32)), fb = int32_t(CodecLoadU32(header + 36));
+    int32_t fl = int32_t(LoadLe32(header + 24)), ft = int32_t(LoadLe32(header + 28));
+    int32_t fr = int32_t(LoadLe32(header + 32)), fb = int32_t(LoadLe32(header + 36));
     info->type = kImageEmf;
     info->width = MulDivRoundF(int32_t(int64_t(fr) - fl), kScreenDpi, kHundredthsMmPerInch);
     info->height = MulDivRoundF(int32_t(int64_t(fb) - ft), kScreenDpi, kHundredthsMmPerInch);

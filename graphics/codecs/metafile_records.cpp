@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "graphics/codecs/codec_bytes.h"
+#include "runtime/base/little_endian.h"
 #include "graphics/codecs/metafile_state.h"
 #include "runtime/base/numbers.h"
 #include "runtime/memory/heap.h"
@@ -36,7 +36,7 @@ void RecordStep() {
 }
 
 uint64_t RecordBytes(const uint8_t* head, int emf) {
-  return emf ? uint64_t(CodecLoadU32(head + 4)) : uint64_t(CodecLoadU32(head)) * 2;
+  return emf ? uint64_t(LoadLe32(head + 4)) : uint64_t(LoadLe32(head)) * 2;
 }
 
 void WalkInPlace(InputStream* stream, int emf, MetafileRecordHandler handle, void* context) {
@@ -81,8 +81,8 @@ void WalkBuffered(MetafilePlayer* player, InputStream* stream, int emf,
 
 }  // namespace
 
-uint32_t RecordReader::U32(uint32_t o) const { return Has(o, 4) ? CodecLoadU32(p + o) : 0; }
-uint16_t RecordReader::U16(uint32_t o) const { return Has(o, 2) ? CodecLoadU16(p + o) : 0; }
+uint32_t RecordReader::U32(uint32_t o) const { return Has(o, 4) ? LoadLe32(p + o) : 0; }
+uint16_t RecordReader::U16(uint32_t o) const { return Has(o, 2) ? LoadLe16(p + o) : 0; }
 float RecordReader::F32(uint32_t o) const {
   uint32_t bits = U32(o);
   float f;
@@ -122,16 +122,16 @@ int32_t MetafileReadWmfHeader(InputStream* stream) {
   int32_t start = stream->Tell();
   uint8_t placeable[kPlaceableBytes];
   if (stream->Read(placeable, kPlaceableBytes) != kPlaceableBytes ||
-      CodecLoadU32(placeable) != kPlaceableKey)
+      LoadLe32(placeable) != kPlaceableKey)
     stream->Seek(start, 0);
   uint8_t header[kWmfHeaderBytes];
   if (stream->Read(header, kWmfHeaderBytes) != kWmfHeaderBytes) {
     stream->Seek(start, 0);
     return -1;
   }
-  uint16_t type = CodecLoadU16(header);
-  if ((type != 1 && type != 2) || CodecLoadU16(header + 2) != kWmfHeaderWords ||
-      CodecLoadU16(header + 4) != kWmfVersion) {
+  uint16_t type = LoadLe16(header);
+  if ((type != 1 && type != 2) || LoadLe16(header + 2) != kWmfHeaderWords ||
+      LoadLe16(header + 4) != kWmfVersion) {
     stream->Seek(start, 0);
     return -1;
   }
@@ -143,7 +143,7 @@ int MetafileIsEmf(InputStream* stream) {
   uint8_t probe[kEmfProbeBytes];
   int32_t got = stream->Read(probe, kEmfProbeBytes);
   stream->Seek(start, 0);
-  return got == kEmfProbeBytes && CodecLoadU32(probe + kEmfSignatureOffset) == kEmfSignature;
+  return got == kEmfProbeBytes && LoadLe32(probe + kEmfSignatureOffset) == kEmfSignature;
 }
 
 namespace {

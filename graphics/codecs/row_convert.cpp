@@ -4,6 +4,7 @@
 
 #include "graphics/bitmap/pixel.h"
 #include "graphics/codecs/image_info.h"
+#include "runtime/base/little_endian.h"
 #include "runtime/memory/heap.h"
 #include "runtime/state/engine_state.h"
 
@@ -188,7 +189,7 @@ void Convert16RowTo16(InputStream*, uint16_t* out, const uint8_t* src, int32_t s
     for (int32_t y = 0; y < ry; y++) {
       const uint8_t* p = src + int64_t(y) * stride + int64_t(i) * rx * 2;
       for (int32_t x = 0; x < rx; x++, p += 2) {
-        const uint32_t v = uint32_t(p[0] | p[1] << 8);
+        const uint32_t v = LoadLe16(p);
         if (is565) {
           low += v & 0x1F;
           mid += (v >> 5) & 0x3F;

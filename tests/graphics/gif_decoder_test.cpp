@@ -319,3 +319,29 @@ TEST(GifCorpus, AnimationTransparentAndPlainPictures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GifDecodeFile, ProbesAndDecodesByPathAtAnOffset) {
+  Gif g(3, 2, 2);
+  g.Netscape().Frame(0, 0, 3, 2, 0, Ramp(6, 4)).End();
+  Bytes withPrefix(5, 0x55);
+  withPrefix.insert(withPrefix.end(), g.b.begin(), g.b.end());
+  const std::string path = TempPath("offset.gif");
+  FILE* f = std::fopen(path.c_str(), "wb");
+  std::fwrite(withPrefix.data(), 1, withPrefix.size(), f);
+  std::fclose(f);
+  EXPECT_EQ(GifProbeFile(path.c_str(), 5), 13);
+  EXPECT_EQ(GifProbeFile(path.c_str(), 0), 0);
+  EXPECT_EQ(GifProbeFile("/nonexistent/x.gif", 0), 2);
+  Dib dib(static_cast<DibImage*>(GifDecodeFile(path.c_str(), 5, 0, 0, nullptr, 0, 0)));
+  ASSERT_TRUE(dib);
+  EXPECT_EQ(PixelAt(dib.get(), 2, 1), 1u);
+  EXPECT_EQ(g_CurrentImageFile, nullptr);
+  std::remove(path.c_str());
+  g_EngineStatus = 0;
+  EXPECT_EQ(GifDecodeFile(path.c_str(), 0, 0, 0, nullptr, 0, 0), nullptr);
+  EXPECT_EQ(g_EngineStatus, -4);
+}
+
+}  // namespace
