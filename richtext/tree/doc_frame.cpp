@@ -499,9 +499,27 @@ void DocFrame::ToPageCoords(EnginePoint* p) const { PointOffset(p, rect.left, re
 
 namespace {
 
+// The page whose lists a flow continues from: the page that owns the
+// frame's list (so the walk only ever moves on to later or earlier pages and
+// ends), else the frame's own page.
+DocPage* FlowPage(const DocFrame* f) {
+  if (f->owner && f->owner->ownerKind == kListOwnerPage) return static_cast<DocPage*>(f->owner->owner);
+  return f->page;
+}
+
+// The page step places from page in its list; the place is the page's
+// number when that is where the page stands, else where the list holds it.
 DocPage* NeighbourPage(const DocPage* page, int32_t step) {
   if (!page || !page->owner) return nullptr;
-  return page->owner->PageAt(page->pageNumber + step);
+  const DocPageList* list = page->owner;
+  int32_t at = page->pageNumber;
+  if (list->PageAt(at) != page) {
+    at = 0;
+    for (int32_t n = 1; n <= list->PageCount() && !at; n++)
+      if (list->PageAt(n) == page) at = n;
+    if (!at) return nullptr;
+  }
+  return list->PageAt(at + step);
 }
 
 DocFrame* FirstWithContent(const DocFrameList* list) {
@@ -524,7 +542,7 @@ DocFrame* DocFrame::NextInFlow() const {
       DocFrame* n = owner->Next(this);
       if (n && n->kind == kind) return n;
     }
-    for (DocPage* p = NeighbourPage(page, 1); p; p = NeighbourPage(p, 1)) {
+    for (DocPage* p = NeighbourPage(FlowPage(this), 1); p; p = NeighbourPage(p, 1)) {
       DocFrame* found = kind == kFrameColumn ? FirstWithContent(p->flowFrames) : p->NoteAreaFrame();
       if (found) return found;
     }
@@ -544,7 +562,7 @@ DocFrame* DocFrame::PrevInFlow() const {
       if (p && p->kind == kind) return p;
     }
     if (kind == kFrameNoteArea) return nullptr;
-    for (DocPage* p = NeighbourPage(page, -1); p; p = NeighbourPage(p, -1))
+    for (DocPage* p = NeighbourPage(FlowPage(this), -1); p; p = NeighbourPage(p, -1))
       if (DocFrame* found = LastWithContent(p->flowFrames)) return found;
     return nullptr;
   }
@@ -634,7 +652,9 @@ DocFrame* CopyOne(const DocFrame* src) {
   DocFrame* copy = src->Clone(nullptr);
   copy->content = nullptr;
   copy->outline = src->outline ? src->outline->CloneFor(&src->rect) : nullptr;
+  // The copy belongs to no anchor and no table cell until its new owner says so.
   copy->anchorNode = nullptr;
+  copy->cell = nullptr;
   if (!src->content) return copy;
   if (src->kind == kFrameContainer)
     copy->content = new DocFrameList;
