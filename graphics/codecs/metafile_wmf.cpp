@@ -70,7 +70,8 @@ void CreateFont(const Wmf& w) {
                             w.r.U8(kHead + 11), w.r.U8(kHead + 12));
   uint32_t faceStart = kHead + kFontFaceOffset;
   int32_t n = 0;
-  while (n < kFaceBytes && w.r.Has(faceStart + n, 1) && w.r.p[faceStart + n]) ++n;
+  // At most 31 bytes, so that the units and their terminator fit the face.
+  while (n < kFaceBytes - 1 && w.r.Has(faceStart + n, 1) && w.r.p[faceStart + n]) ++n;
   if (n > 0) {
     int32_t units = Cp949ToUnicodeBuffer(w.r.p + faceStart, n, f->face, kMetafileFaceUnits - 1);
     f->face[units] = 0;
