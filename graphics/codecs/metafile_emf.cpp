@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "graphics/codecs/metafile_state.h"
+#include "runtime/base/little_endian.h"
 #include "runtime/base/numbers.h"
 #include "runtime/memory/heap.h"
 
@@ -177,10 +178,10 @@ void TextAt(const Emf& e, bool wide, uint32_t n, uint32_t o, EnginePoint at) {
     MetafileDrawAnsiText(e.pb, e.r.p + o, int32_t(n), at.x, at.y);
     return;
   }
-  // The units may sit unaligned in the record.
+  // The units may sit unaligned in the record; they are little-endian.
   auto* units = static_cast<uint16_t*>(MemAlloc(size_t(n) * 2));
   if (!units) return;
-  std::memcpy(units, e.r.p + o, size_t(n) * 2);
+  LoadLe16Units(units, e.r.p + o, n);
   MetafileDrawWideText(e.pb, units, int32_t(n), at.x, at.y);
   MemFree(units);
 }
