@@ -74,7 +74,7 @@ int32_t CompoundFile::TakeError() {
   return e;
 }
 
-int32_t CompoundFile::Tell() {
+int32_t CompoundFile::Tell() const {
   if (image) return position;
   if (file) return file->Tell();
   return -1;
@@ -584,7 +584,7 @@ int32_t CompoundStream::MapOffset(uint32_t offset) const {
   return last.offset + last.length;
 }
 
-int32_t CompoundStream::Tell() {
+int32_t CompoundStream::Tell() const {
   int64_t p = container->Tell();
   int64_t total = 0;
   for (int32_t i = 0; i < runCount; i++) {

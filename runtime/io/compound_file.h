@@ -61,7 +61,7 @@ struct CompoundStream {
   void AddRun(int32_t offset, int32_t length);
   // 1, or 0 when the file seek failed.
   int Seek(uint32_t offset);
-  int32_t Tell();
+  int32_t Tell() const;
   int Skip(int32_t n);
   // Bytes read; fewer at the end of the stream.
   int32_t Read(void* buffer, int32_t n);
@@ -111,7 +111,7 @@ struct CompoundFile {
   void SetError(int32_t code) { error = code; }
   void Destroy();
 
-  int32_t Tell();
+  int32_t Tell() const;
   int SeekTo(int32_t pos);
   int32_t ReadBytes(void* buffer, int32_t n);
   static uint32_t ReadLe32(const uint8_t* bytes, int32_t offset);

@@ -38,7 +38,7 @@ int FileHandle::Seek(int32_t origin, int32_t offset) {
   return EngineFileSeek(file, offset, whence) == 0 ? 1 : 0;
 }
 
-int32_t FileHandle::Tell() {
+int32_t FileHandle::Tell() const {
   if (!file) return 0;
   return EngineFileTell(file);
 }

@@ -23,7 +23,7 @@ struct FileHandle {
   int Seek(int32_t origin, int32_t offset);
   int Rewind() { return Seek(0, 0); }
   int SeekEnd() { return Seek(2, 0); }
-  int32_t Tell();
+  int32_t Tell() const;
   // The file's size; the position is kept. 0 without a file.
   int32_t Size();
   static int ReleasePath(EngineString path);

@@ -49,8 +49,8 @@ class InflatingInput : public Source {
   }
   int32_t ReadU16() override { return int16_t(state.ReadValue(2, &this->atEnd)); }
   int32_t ReadU32() override { return int32_t(state.ReadValue(4, &this->atEnd)); }
-  int32_t Tell() override { return state.readPos; }
-  int32_t Kind() override { return kKind; }
+  int32_t Tell() const override { return state.readPos; }
+  int32_t Kind() const override { return kKind; }
   const uint8_t* Data() override { return nullptr; }
   void SetPosition(int32_t n) override { state.readPos = n; }
 

@@ -205,7 +205,7 @@ int32_t CompoundInputStream::ReadU32() {
   return int32_t(v);
 }
 
-int32_t CompoundInputStream::Tell() { return stream->Tell(); }
+int32_t CompoundInputStream::Tell() const { return stream->Tell(); }
 
 void CompoundInputStream::SetPosition(int32_t n) { stream->Seek(uint32_t(int64_t(start) + n)); }
 

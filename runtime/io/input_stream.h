@@ -38,11 +38,11 @@ class InputStream {
   virtual int32_t Read(void* destination, int32_t n) = 0;
   virtual int32_t ReadU16() = 0;
   virtual int32_t ReadU32() = 0;
-  virtual int32_t Tell() = 0;
-  virtual int32_t Kind() = 0;
+  virtual int32_t Tell() const = 0;
+  virtual int32_t Kind() const = 0;
   // The first byte of the data (memory kind only).
   virtual const uint8_t* Data() = 0;
-  virtual int32_t Length() { return end - start; }
+  virtual int32_t Length() const { return end - start; }
   virtual void SetPosition(int32_t n) = 0;
   virtual void Reset() {}
   // Deleting destructor.
@@ -80,8 +80,8 @@ class MemoryInputStream : public InputStream {
   int32_t Read(void* destination, int32_t n) override;
   int32_t ReadU16() override;
   int32_t ReadU32() override;
-  int32_t Tell() override { return position; }
-  int32_t Kind() override { return kMemory; }
+  int32_t Tell() const override { return position; }
+  int32_t Kind() const override { return kMemory; }
   const uint8_t* Data() override { return data; }
   void SetPosition(int32_t n) override { position = start + n; }
   void Dispose(int32_t flags) override;
@@ -105,8 +105,8 @@ class FileInputStream : public InputStream {
   int32_t Read(void* destination, int32_t n) override;
   int32_t ReadU16() override;
   int32_t ReadU32() override;
-  int32_t Tell() override { return EngineFileTell(file); }
-  int32_t Kind() override { return kFile; }
+  int32_t Tell() const override { return EngineFileTell(file); }
+  int32_t Kind() const override { return kFile; }
   const uint8_t* Data() override { return nullptr; }
   void SetPosition(int32_t n) override;
   void Dispose(int32_t flags) override;
@@ -128,8 +128,8 @@ class CompoundInputStream : public InputStream {
   int32_t Read(void* destination, int32_t n) override;
   int32_t ReadU16() override;
   int32_t ReadU32() override;
-  int32_t Tell() override;
-  int32_t Kind() override { return kCompound; }
+  int32_t Tell() const override;
+  int32_t Kind() const override { return kCompound; }
   const uint8_t* Data() override { return nullptr; }
   void SetPosition(int32_t n) override;
   void Dispose(int32_t flags) override;
