@@ -19,6 +19,8 @@ uint32_t Pack(uint8_t r, uint8_t g, uint8_t b) { return uint32_t(r) | uint32_t(g
 
 }  // namespace
 
+FontEngineHolder* g_FontEngineHolder = nullptr;
+
 FontEngineHolder* FontEngineGet() {
   if (g_FontEngineHolder) return g_FontEngineHolder;
   auto* h = static_cast<FontEngineHolder*>(LargeArenaAlloc(int32_t(sizeof(FontEngineHolder))));

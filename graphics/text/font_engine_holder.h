@@ -12,6 +12,11 @@ struct FontEngineHolder {
   GlyphEngine* engine;
 };
 
+// The program-wide holder: the engine's initialisation stores FontEngineGet's
+// holder here and its end frees it and clears the pointer; every canvas text
+// operation uses the holder behind it.
+extern FontEngineHolder* g_FontEngineHolder;
+
 // The existing holder (g_FontEngineHolder), else a new one with the UI font
 // opened, or null when no engine could be opened. Does not store the pointer.
 FontEngineHolder* FontEngineGet();

@@ -18,7 +18,6 @@ uint16_t g_TvOutMode = 0;
 uint8_t g_TempFolderFlag = 0;
 int32_t g_DecodePercent = 80;
 EngineFile* g_CurrentImageFile = nullptr;
-FontEngineHolder* g_FontEngineHolder = nullptr;
 ProgressCounters g_LoadProgress = {0, 0};
 jmp_buf g_InitJumpPoint;
 uint8_t g_InitJumpPointArmed = 0;

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 struct EngineFile;        // engine file record (runtime/port)
-struct FontEngineHolder;  // the UI text engine holder (graphics library)
 struct SchedThread;
 
 // Status word values used by the runtime.
@@ -32,7 +31,6 @@ extern uint16_t g_TvOutMode;         // 1 while the view is on TV-out
 extern uint8_t g_TempFolderFlag;     // outcome of the last make/remove of the temp folder
 extern int32_t g_DecodePercent;      // row-reduction percentage for decoders called with 0 (80)
 extern EngineFile* g_CurrentImageFile;       // file a picture decoder has open
-extern FontEngineHolder* g_FontEngineHolder; // the program-wide text engine holder
 
 // The open request's source: a document given as bytes in memory (kind
 // kOpenSourceMemoryImage) is read from there instead of from its path. The

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_test_support.h"
+#include "graphics/text/font_engine_holder.h"
 #include "runtime/state/engine_state.h"
 #include "support/ui_font_finder.h"
 
