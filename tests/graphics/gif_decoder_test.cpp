@@ -345,3 +345,44 @@ TEST(GifDecodeFile, ProbesAndDecodesByPathAtAnOffset) {
 }
 
 }  // namespace
+
+namespace {
+
+// Packs codes of the given sizes least significant bit first into one data
+// sub-block after the minimum code size byte.
+Bytes PackCodes(int minimum, std::initializer_list<std::pair<int, int>> codes) {
+  Bytes packed;
+  uint32_t acc = 0;
+  int bits = 0;
+  for (auto [code, size] : codes) {
+    acc |= uint32_t(code) << bits;
+    bits += size;
+    while (bits >= 8) {
+      packed.push_back(uint8_t(acc));
+      acc >>= 8;
+      bits -= 8;
+    }
+  }
+  if (bits) packed.push_back(uint8_t(acc));
+  Bytes out = {uint8_t(minimum), uint8_t(packed.size())};
+  out.insert(out.end(), packed.begin(), packed.end());
+  out.push_back(0);
+  return out;
+}
+
+TEST(GifDecode, SelfReferringPrefixChainEndsTheFrame) {
+  // Clear, literal 1, then code 7 twice while it is still the next free
+  // entry: entry 7 gets itself as prefix, and the next 7 would loop for ever.
+  Gif g(8, 8, 2);
+  g.b.insert(g.b.end(), {',', 0, 0, 0, 0, 8, 0, 8, 0, 0});
+  const Bytes data = PackCodes(2, {{4, 3}, {1, 3}, {7, 3}, {7, 4}, {7, 4}, {5, 4}});
+  g.b.insert(g.b.end(), data.begin(), data.end());
+  g.End();
+  GifAnimation* a = All(g.b);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->frameCount, 1);
+  EXPECT_EQ(PixelAt(a->frames[0].bitmap, 0, 0), 1u);
+  GifAnimationFree(a);
+}
+
+}  // namespace
