@@ -224,6 +224,18 @@ TEST(ImageDecodeStream, CompoundStreamsAndOfficeCodes) {
   EXPECT_EQ(s->Tell(), 3);
   EXPECT_FALSE(ImageDecodeStream(s, jpegStart, int32_t(jpeg.size()), kOfficeJpegInfo, 0, 0, nullptr, nullptr, nullptr, 100));
   EXPECT_EQ(g_EngineStatus, 16);
+  // Type 0: sniffed at the stream's position, which is kept; the status
+  // word is put back even on failure.
+  s->Seek(uint32_t(bmpStart));
+  info = {};
+  g_EngineStatus = 55;
+  ASSERT_EQ(ImageGetInfoStream(s, 0, bmpStart, int32_t(bmp.size()), &info), 1);
+  EXPECT_EQ(info.type, 4);
+  EXPECT_EQ(info.width, 2);
+  EXPECT_EQ(s->Tell(), bmpStart);
+  s->Seek(0);
+  EXPECT_EQ(ImageGetInfoStream(s, 0, 0, 16, &info), 0);
+  EXPECT_EQ(g_EngineStatus, 55);
   cf.Destroy();
 }
 
