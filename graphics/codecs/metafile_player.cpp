@@ -2,6 +2,7 @@
 #include "graphics/codecs/metafile_player.h"
 
 #include "graphics/bitmap/bitmap_holder.h"
+#include "graphics/bitmap/pixel.h"
 #include "graphics/bitmap/dib_stretch.h"
 #include "runtime/base/little_endian.h"
 #include "graphics/codecs/metafile_state.h"
@@ -156,9 +157,12 @@ DibImage* MetafileRender(MetafilePlayer* player, InputStream* stream, int32_t wi
     w = width = nw;
     h = height = nh;
   }
+  // The background is the caller's key colour (a packed colour or a ready
+  // pixel); palette-index keys name nothing here.
   uint32_t fill = kBackground;
-  if (key && *key != kNoColourKey && *key >= 0 && !(uint32_t(*key) & kColourKeyPixel))
-    fill = uint32_t(*key) & 0xFFFFFF;
+  if (key && *key >= 0)
+    fill = (uint32_t(*key) & kColourKeyPixel) ? PixelToPacked(uint32_t(*key) & 0xFFFF)
+                                             : uint32_t(*key) & 0xFFFFFF;
   DibFill(dib, fill, 255);
 
   BitmapHolder holder;

@@ -142,6 +142,12 @@ TEST(MetafileRender, BackgroundIsTheKeyOrLightGrey) {
   ASSERT_NE(dib, nullptr);
   EXPECT_EQ(PixelAt(dib, 3, 3), kRed);
   MemFree(dib);
+  key = ColourKeyFromPixel(kBlue);
+  stream.Open(empty.data(), 0, int32_t(empty.size()));
+  dib = MetafileRender(&player, &stream, 0, 0, &key);
+  ASSERT_NE(dib, nullptr);
+  EXPECT_EQ(PixelAt(dib, 3, 3), kBlue);
+  MemFree(dib);
 }
 
 TEST(MetafileRender, PictureWithoutAreaFailsInsteadOfLooping) {
