@@ -7,6 +7,7 @@
 #include "graphics/text/cp949_tables.h"
 #include "runtime/memory/heap.h"
 #include "runtime/text/code_pages.h"
+#include "runtime/state/runtime_hooks.h"
 
 namespace {
 
@@ -74,7 +75,10 @@ uint16_t Cp949TableFromUnicode(uint16_t unit) {
   return v < 0 ? 0 : uint16_t(v);
 }
 
-void Cp949RegisterAcpCodec() { PortSetAcpCodec(Cp949TableToUnicode, Cp949TableFromUnicode); }
+void Cp949RegisterAcpCodec() {
+  g_RuntimeHooks.acpDecode = Cp949TableToUnicode;
+  g_RuntimeHooks.acpEncode = Cp949TableFromUnicode;
+}
 
 bool Cp949IsDoubleByte(uint8_t lead, uint8_t trail) {
   if (lead < 0x81 || lead > 0xFE) return false;

@@ -22,7 +22,7 @@ ProgressCounters g_LoadProgress = {0, 0};
 jmp_buf g_InitJumpPoint;
 uint8_t g_InitJumpPointArmed = 0;
 
-RuntimeHooks g_RuntimeHooks = {nullptr, nullptr, nullptr, nullptr};
+RuntimeHooks g_RuntimeHooks = {};
 
 namespace {
 char g_documentPath[kDocumentPathSize];

@@ -9,7 +9,9 @@
 // Who installs what, and when:
 // - the engine (WorkerLoopInstall, at the start of its initialisation event,
 //   before SchedulerInit runs): workerBody, stateDefaults, printJobBuilding;
-// - the shell (at start-up, before the engine is initialised): uiFontFinder.
+// - the shell (at start-up, before the engine is initialised): uiFontFinder;
+// - the owner of the CP949 tables (graphics/text, Cp949RegisterAcpCodec, which
+//   the engine's initialisation calls): acpDecode, acpEncode.
 // Tests install what they exercise and put back null afterwards.
 #include <cstdint>
 
@@ -26,6 +28,10 @@ struct RuntimeHooks {
   uint8_t (*printJobBuilding)();
   // The UI font file's path, or null (UiFontFilePath).
   const char* (*uiFontFinder)();
+  // The ANSI code page's double-byte table, one lookup each way (0 = no
+  // mapping); without them only ASCII converts (runtime/text/code_pages.h).
+  uint16_t (*acpDecode)(uint16_t code);  // CP949 code -> UTF-16 unit
+  uint16_t (*acpEncode)(uint16_t unit);  // UTF-16 unit -> CP949 code
 };
 
 extern RuntimeHooks g_RuntimeHooks;

@@ -4,10 +4,9 @@
 #include "runtime/text/code_pages.h"
 
 #include "runtime/port/port.h"
+#include "runtime/state/runtime_hooks.h"
 
 namespace {
-AcpDecodeFn g_acpDecode = nullptr;
-AcpEncodeFn g_acpEncode = nullptr;
 
 constexpr uint16_t kReplacement = 0xFFFD;
 
@@ -49,11 +48,6 @@ int DecodeUtf8(const uint8_t* s, size_t n, uint32_t* cp) {
 }
 }  // namespace
 
-void PortSetAcpCodec(AcpDecodeFn decode, AcpEncodeFn encode) {
-  g_acpDecode = decode;
-  g_acpEncode = encode;
-}
-
 int32_t PortUtf8ToWide(const char* text, int32_t capacity, uint16_t* out) {
   if (!text || capacity < 0 || (capacity > 0 && !out)) return 0;
   if (capacity == 0) out = nullptr;
@@ -94,10 +88,10 @@ int32_t PortAcpToWide(const char* text, int32_t capacity, uint16_t* out) {
       unit = a;
       i += 1;
     } else if (a >= 0x81 && a <= 0xFE && i + 1 < n && IsCp949Trail(s[i + 1])) {
-      unit = g_acpDecode ? g_acpDecode(uint16_t(a << 8 | s[i + 1])) : 0;
+      unit = g_RuntimeHooks.acpDecode ? g_RuntimeHooks.acpDecode(uint16_t(a << 8 | s[i + 1])) : 0;
       i += 2;
     } else {
-      unit = g_acpDecode ? g_acpDecode(a) : 0;
+      unit = g_RuntimeHooks.acpDecode ? g_RuntimeHooks.acpDecode(a) : 0;
       i += 1;
     }
     // A code the table does not know yields nothing.
@@ -142,7 +136,7 @@ char** PortWideToNarrow(char** holder, const uint16_t* text, uint32_t codePage) 
         buf[o++] = char(0x80 | (u & 0x3F));
       }
     } else {
-      uint16_t code = u < 0x80 ? uint16_t(u) : (g_acpEncode ? g_acpEncode(uint16_t(u)) : 0);
+      uint16_t code = u < 0x80 ? uint16_t(u) : (g_RuntimeHooks.acpEncode ? g_RuntimeHooks.acpEncode(uint16_t(u)) : 0);
       if (code == 0) code = '?';
       if (code >= 0x100) buf[o++] = char(code >> 8);
       buf[o++] = char(code & 0xFF);

@@ -22,11 +22,8 @@ char** PortWideToNarrow(char** holder, const uint16_t* text, uint32_t codePage);
 void PortNarrowBufferFree(char** holder);
 
 // The ANSI code page's double-byte table lives above the runtime; the layer
-// that owns it registers one lookup each way (0 = no mapping). Without them
-// only ASCII converts.
-using AcpDecodeFn = uint16_t (*)(uint16_t code);  // CP949 code -> UTF-16 unit
-using AcpEncodeFn = uint16_t (*)(uint16_t unit);  // UTF-16 unit -> CP949 code
-void PortSetAcpCodec(AcpDecodeFn decode, AcpEncodeFn encode);
+// that owns it installs one lookup each way into g_RuntimeHooks (acpDecode,
+// acpEncode). Without them only ASCII converts.
 
 // Engine-level entries over the conversions above.
 int32_t AcpToWide(const char* text, int32_t capacity, uint16_t* out);

@@ -14,6 +14,7 @@
 #include "runtime/memory/heap.h"
 #include "graphics/graphics_hooks.h"
 #include "runtime/text/code_pages.h"
+#include "runtime/state/runtime_hooks.h"
 
 namespace {
 
@@ -110,7 +111,8 @@ TEST(Cp949, WithoutAnEngineObjectThePortConverts) {
   EXPECT_EQ(UnicodeToCp949Code(0x00E9), 0x65);
   EXPECT_EQ(UnicodeToCp949Code(0x0E01), kCp949MissingCode);
   // With no codec the port converts only ASCII.
-  PortSetAcpCodec(nullptr, nullptr);
+  g_RuntimeHooks.acpDecode = nullptr;
+  g_RuntimeHooks.acpEncode = nullptr;
   EXPECT_EQ(Cp949CodeToUnicode(0xB0A1), kCp949MissingUnicode);
   EXPECT_EQ(UnicodeToCp949Code(0xAC00), kCp949MissingCode);
   Cp949RegisterAcpCodec();

@@ -1,5 +1,6 @@
 #include "runtime/port/port.h"
 #include "runtime/text/code_pages.h"
+#include "runtime/state/runtime_hooks.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -201,9 +202,11 @@ TEST(PortText, CodePageConversions) {
   EXPECT_EQ(Utf8ToWide("abcd", 0, nullptr), 4) << "count only";
 
   // Without the code page table only ASCII converts; unknown codes yield nothing.
-  PortSetAcpCodec(nullptr, nullptr);
+  g_RuntimeHooks.acpDecode = nullptr;
+  g_RuntimeHooks.acpEncode = nullptr;
   EXPECT_EQ(AcpToWide("A\xB0\xA1", 8, out), 1);
-  PortSetAcpCodec(FakeDecode, FakeEncode);
+  g_RuntimeHooks.acpDecode = FakeDecode;
+  g_RuntimeHooks.acpEncode = FakeEncode;
   EXPECT_EQ(AcpToWide("A\xB0\xA1z", 8, out), 3);
   EXPECT_EQ(out[1], 0xAC00);
   EXPECT_EQ(AcpToWide("\xC9\xA1", 8, out), 0);
@@ -218,7 +221,8 @@ TEST(PortText, CodePageConversions) {
   EXPECT_STREQ(holder, "A\xB0\xA1???");
   PortNarrowBufferFree(&holder);
   EXPECT_EQ(holder, nullptr);
-  PortSetAcpCodec(nullptr, nullptr);
+  g_RuntimeHooks.acpDecode = nullptr;
+  g_RuntimeHooks.acpEncode = nullptr;
 }
 
 TEST(PortMemory, HooksAndBudget) {
