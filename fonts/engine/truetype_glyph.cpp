@@ -120,10 +120,10 @@ int32_t LoadLevel(Loader& L, int32_t glyph, int32_t depth);
 
 void Translate(GlyphEngineContext* c, int32_t from, int32_t dx, int32_t dy) {
   for (int32_t i = from; i < c->totalPoints; ++i) {
-    c->x[i] += dx;
-    c->y[i] += dy;
-    c->unhintedX[i] += dx;
-    c->unhintedY[i] += dy;
+    c->x[i] = int32_t(uint32_t(c->x[i]) + uint32_t(dx));
+    c->y[i] = int32_t(uint32_t(c->y[i]) + uint32_t(dy));
+    c->unhintedX[i] = int32_t(uint32_t(c->unhintedX[i]) + uint32_t(dx));
+    c->unhintedY[i] = int32_t(uint32_t(c->unhintedY[i]) + uint32_t(dy));
   }
 }
 
@@ -180,12 +180,12 @@ int32_t ParseComposite(Loader& L, Cursor cur, int32_t depth) {
     if (transform) {
       for (int32_t i = first; i < c->totalPoints; ++i) {
         int32_t x = c->x[i], y = c->y[i];
-        c->x[i] = int32_t(FT_MulFix(x, xx) + FT_MulFix(y, xy));
-        c->y[i] = int32_t(FT_MulFix(x, yx) + FT_MulFix(y, yy));
+        c->x[i] = int32_t(uint64_t(FT_MulFix(x, xx) + FT_MulFix(y, xy)));
+        c->y[i] = int32_t(uint64_t(FT_MulFix(x, yx) + FT_MulFix(y, yy)));
         x = c->unhintedX[i];
         y = c->unhintedY[i];
-        c->unhintedX[i] = int32_t(FT_MulFix(x, xx) + FT_MulFix(y, xy));
-        c->unhintedY[i] = int32_t(FT_MulFix(x, yx) + FT_MulFix(y, yy));
+        c->unhintedX[i] = int32_t(uint64_t(FT_MulFix(x, xx) + FT_MulFix(y, xy)));
+        c->unhintedY[i] = int32_t(uint64_t(FT_MulFix(x, yx) + FT_MulFix(y, yy)));
       }
     }
     int32_t dx, dy;
@@ -207,8 +207,8 @@ int32_t ParseComposite(Loader& L, Cursor cur, int32_t depth) {
     } else {
       int32_t p1 = a1, p2 = first + a2;
       if (p1 >= first || p2 >= c->totalPoints) return kGlyphErrorComposite;
-      dx = c->x[p1] - c->x[p2];
-      dy = c->y[p1] - c->y[p2];
+      dx = int32_t(uint32_t(c->x[p1]) - uint32_t(c->x[p2]));
+      dy = int32_t(uint32_t(c->y[p1]) - uint32_t(c->y[p2]));
     }
     if (dx || dy) Translate(c, first, dx, dy);
     if (!(flags & kMoreComponents)) return 0;

@@ -22,14 +22,15 @@ int16_t ReadS16(HintCursor& k) {
   return int16_t((hi << 8) | lo);
 }
 
-int32_t HintRound(RoundState s, int32_t d) {
+int32_t HintRound(RoundState s, int32_t value) {
+  int64_t d = value;
   switch (s) {
-    case RoundState::Grid: return d >= 0 ? (d + 32) & ~63 : -((32 - d) & ~63);
-    case RoundState::HalfGrid: return d >= 0 ? (d & ~63) + 32 : ((d - 1) & ~63) + 32;
-    case RoundState::DoubleGrid: return d >= 0 ? (d + 16) & ~31 : -((16 - d) & ~31);
-    case RoundState::UpToGrid: return d >= 0 ? (d + 63) & ~63 : d & ~63;
-    case RoundState::DownToGrid: return d >= 0 ? d & ~63 : -((-d) & ~63);
-    default: return d;
+    case RoundState::Grid: return int32_t(d >= 0 ? (d + 32) & ~63 : -((32 - d) & ~63));
+    case RoundState::HalfGrid: return int32_t(d >= 0 ? (d & ~63) + 32 : ((d - 1) & ~63) + 32);
+    case RoundState::DoubleGrid: return int32_t(d >= 0 ? (d + 16) & ~31 : -((16 - d) & ~31));
+    case RoundState::UpToGrid: return int32_t(d >= 0 ? (d + 63) & ~63 : d & ~63);
+    case RoundState::DownToGrid: return int32_t(d >= 0 ? d & ~63 : -((-d) & ~63));
+    default: return value;
   }
 }
 
@@ -65,8 +66,8 @@ void HintInterpolateUntouched(const HintGlyph& g, int axis) {
       while (!(c->levelTags[b] & touch)) b = next(b);
       // Points strictly between touched a and b (cyclically).
       if (b == a) {
-        int32_t d = cur[a] - unh[a];
-        for (int32_t i = next(a); i != a; i = next(i)) cur[i] += d;
+        int64_t d = int64_t(cur[a]) - unh[a];
+        for (int32_t i = next(a); i != a; i = next(i)) cur[i] = WrapAdd(cur[i], d);
         break;
       }
       int32_t lo = a, hi = b;
@@ -74,21 +75,22 @@ void HintInterpolateUntouched(const HintGlyph& g, int axis) {
         lo = b;
         hi = a;
       }
-      int32_t span = unh[hi] - unh[lo], range = cur[hi] - cur[lo];
+      int64_t span = int64_t(unh[hi]) - unh[lo], range = int64_t(cur[hi]) - cur[lo];
       for (int32_t i = next(a); i != b; i = next(i)) {
         int32_t u = unh[i];
         if (span == 0) {
-          cur[i] += cur[b] - unh[b];
+          cur[i] = WrapAdd(cur[i], int64_t(cur[b]) - unh[b]);
         } else if (u <= unh[lo]) {
-          cur[i] += cur[lo] - unh[lo];
+          cur[i] = WrapAdd(cur[i], int64_t(cur[lo]) - unh[lo]);
         } else if (u >= unh[hi]) {
-          cur[i] += cur[hi] - unh[hi];
+          cur[i] = WrapAdd(cur[i], int64_t(cur[hi]) - unh[hi]);
         } else if (span > 0x7FFF || range > 0x7FFF || range < -0x7FFF) {
-          int32_t ratio = FixMulDiv(range, 0x10000, span);
-          cur[i] = cur[lo] + FixMul16(u - unh[lo], ratio);
+          int64_t ratio = (range * 0x10000 + (range >= 0 ? span / 2 : -span / 2)) / span;  // 16.16, rounded
+          int64_t moved = (int64_t(u - unh[lo]) * ratio + 0x8000) >> 16;
+          cur[i] = WrapAdd(cur[lo], moved);
         } else {
           int64_t num = int64_t(u - unh[lo]) * range + span / 2;
-          cur[i] = cur[lo] + int32_t(num / span);
+          cur[i] = WrapAdd(cur[lo], num / span);
         }
       }
       a = b;

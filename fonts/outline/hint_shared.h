@@ -23,6 +23,10 @@ struct HintCursor {
   bool AtEnd() const { return p >= end; }
 };
 
+// Coordinates of hostile fonts may run to the ends of the range: sums wrap
+// instead of overflowing.
+inline int32_t WrapAdd(int32_t a, int64_t b) { return int32_t(uint32_t(a) + uint32_t(uint64_t(b))); }
+
 int32_t ReadPackedNumber(HintCursor& cursor);
 int16_t ReadS16(HintCursor& cursor);
 

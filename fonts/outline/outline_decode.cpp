@@ -27,19 +27,19 @@ void Apply(const GlyphEngineContext* c, const Transform& t, int32_t* x, int32_t*
   if (diagonal && t.m0 == kOne && t.m3 == kOne) {
     if (!dx && !dy) return;
     for (int32_t i = from; i < to; ++i) {
-      x[i] += dx;
-      y[i] += dy;
+      x[i] = WrapAdd(x[i], dx);
+      y[i] = WrapAdd(y[i], dy);
     }
     return;
   }
   for (int32_t i = from; i < to; ++i) {
     int32_t px = x[i], py = y[i];
     if (diagonal) {
-      x[i] = FixMul16(t.m0, px) + dx;
-      y[i] = FixMul16(t.m3, py) + dy;
+      x[i] = WrapAdd(FixMul16(t.m0, px), dx);
+      y[i] = WrapAdd(FixMul16(t.m3, py), dy);
     } else {
-      x[i] = FixMul16(t.m0, px) + FixMul16(t.m2, py) + dx;
-      y[i] = FixMul16(t.m1, px) + FixMul16(t.m3, py) + dy;
+      x[i] = WrapAdd(FixMul16(t.m0, px), int64_t(FixMul16(t.m2, py)) + dx);
+      y[i] = WrapAdd(FixMul16(t.m1, px), int64_t(FixMul16(t.m3, py)) + dy);
     }
   }
 }
@@ -79,8 +79,8 @@ int Decode(GlyphEngine* e, HintCursor& k, bool stem, int32_t xOrigin, int32_t co
       if (seenStart && c->levelPoints > 0 && !close()) return 0;
       seenStart = true;
     }
-    if (nib & kHasX) x += ReadPackedNumber(k);
-    if (nib & kHasY) y += ReadPackedNumber(k);
+    if (nib & kHasX) x = WrapAdd(x, ReadPackedNumber(k));
+    if (nib & kHasY) y = WrapAdd(y, ReadPackedNumber(k));
     if (k.failed) return 0;
     c->levelUnhintedX[i] = x;
     c->levelUnhintedY[i] = y;

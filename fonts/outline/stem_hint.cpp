@@ -15,9 +15,10 @@ struct StemRun {
   int32_t xOrigin;
 };
 
-int32_t RoundAxis(const AxisGrid& a, int32_t v) {
-  if (a.shift == 0) return v >= 0 ? (v + 32) & ~63 : -((32 - v) & ~63);
-  return v >= 0 ? (v + a.halfStep) & ~a.stepMask : -(((-v) + a.halfStep) & ~a.stepMask);
+int32_t RoundAxis(const AxisGrid& a, int64_t v) {
+  if (a.shift == 0) return int32_t(v >= 0 ? (v + 32) & ~63 : -((32 - v) & ~63));
+  int64_t mask = a.stepMask;
+  return int32_t(v >= 0 ? (v + a.halfStep) & ~mask : -(((-v) + a.halfStep) & ~mask));
 }
 
 void Touch(StemRun& r, AxisGrid& a, int32_t at, int32_t to) {
@@ -29,10 +30,10 @@ void Touch(StemRun& r, AxisGrid& a, int32_t at, int32_t to) {
 }
 
 int32_t Snap(StemRun& r, AxisGrid& a, int32_t c) {
-  int32_t t = r.c->stem.snapThreshold << a.shift;
+  int64_t t = int64_t(r.c->stem.snapThreshold) * (int64_t(1) << a.shift);
   if (!t) return 0;
-  int32_t s = HintScaleUnits(r.c, a, r.c->stem.referencePosition) - c;
-  return std::abs(s) <= t ? s : 0;
+  int64_t s = int64_t(HintScaleUnits(r.c, a, r.c->stem.referencePosition)) - c;
+  return std::llabs(s) <= std::llabs(int64_t(t)) ? int32_t(s) : 0;
 }
 
 void Stem(StemRun& r, AxisGrid& a, int mode, int32_t base, int32_t e, int32_t w) {
@@ -43,26 +44,27 @@ void Stem(StemRun& r, AxisGrid& a, int mode, int32_t base, int32_t e, int32_t w)
   int32_t first = mode == 0 ? HintScaleUnits(c, a, base + e) : a.unhinted[p.referencePoint];
   int32_t second = mode == 0 ? HintScaleUnits(c, a, base + e + w) : HintScaleUnits(c, a, base + e);
   int32_t s = mode == 0 ? Snap(r, a, first) : 0;
-  int32_t g = mode == 1 ? a.current[p.referencePoint] : RoundAxis(a, first + s);
-  int32_t o = RoundAxis(a, second + s);
-  int32_t width = std::abs(second - first);
+  int32_t g = mode == 1 ? a.current[p.referencePoint] : RoundAxis(a, int64_t(first) + s);
+  int32_t o = RoundAxis(a, int64_t(second) + s);
+  int64_t width = std::llabs(int64_t(second) - first);
   bool over = a.shift != 0;
   if (p.standardWidth && p.standardWidthThreshold) {
-    int32_t u = HintScaleUnits(c, a, p.standardWidth);
-    int32_t t = over ? p.standardWidthThreshold << a.shift : p.standardWidthThreshold;
+    int64_t u = HintScaleUnits(c, a, p.standardWidth);
+    int64_t t = over ? int64_t(p.standardWidthThreshold) << a.shift : p.standardWidthThreshold;
     if (u - t <= width && width <= u + t) width = u;
   }
   width = RoundAxis(a, width);
   if (p.thinningLimit && p.thinningPercentage) {
-    int32_t reduce = (kHundred - p.thinningPercentage) * width / kHundred;
-    int32_t limit = over ? p.thinningLimit << a.shift : p.thinningLimit;
+    int64_t reduce = (kHundred - int64_t(p.thinningPercentage)) * width / kHundred;
+    int64_t limit = over ? int64_t(p.thinningLimit) << a.shift : p.thinningLimit;
     if (reduce <= limit) width -= reduce;
   }
   if (width == 0) width = over ? a.stepMask + 1 : 64;
-  bool anchorFirst = mode == 1 || p.snapThreshold || std::abs(second - o) >= std::abs(first - g);
-  int32_t sign = first < second ? 1 : -1;
-  int32_t W = sign * width, F = over ? sign * a.widening : 0;
-  int32_t newFirst, newSecond;
+  bool anchorFirst = mode == 1 || p.snapThreshold ||
+                     std::llabs(int64_t(second) - o) >= std::llabs(int64_t(first) - g);
+  int64_t sign = first < second ? 1 : -1;
+  int64_t W = sign * width, F = over ? sign * a.widening : 0;
+  int64_t newFirst, newSecond;
   if (anchorFirst) {
     newFirst = g - F;
     newSecond = g + W + F;
@@ -70,13 +72,13 @@ void Stem(StemRun& r, AxisGrid& a, int mode, int32_t base, int32_t e, int32_t w)
     newFirst = o - W - F;
     newSecond = o + F;
   }
-  if (mode == 0) Touch(r, a, first, newFirst);
-  Touch(r, a, second, newSecond);
+  if (mode == 0) Touch(r, a, first, int32_t(newFirst));
+  Touch(r, a, second, int32_t(newSecond));
 }
 
 void Edge(StemRun& r, AxisGrid& a, int32_t base, int32_t e) {
   int32_t c = HintScaleUnits(r.c, a, base + e);
-  Touch(r, a, c, RoundAxis(a, c + Snap(r, a, c)));
+  Touch(r, a, c, RoundAxis(a, int64_t(c) + Snap(r, a, c)));
 }
 
 }  // namespace

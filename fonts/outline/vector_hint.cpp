@@ -36,6 +36,9 @@ struct VectorState {
 };
 
 GlyphEngineContext* Ctx(VectorState& s) { return s.g->c; }
+// Differences of coordinates wrap like the coordinates themselves.
+int32_t Diff(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
+
 Point Cur(VectorState& s, int32_t i) { return {Ctx(s)->levelX[i], Ctx(s)->levelY[i]}; }
 Point Unh(VectorState& s, int32_t i) { return {Ctx(s)->levelUnhintedX[i], Ctx(s)->levelUnhintedY[i]}; }
 
@@ -51,15 +54,15 @@ int32_t Project(const HintVector& v, int32_t dx, int32_t dy) {
 void Move(VectorState& s, const HintVector& v, int32_t i, int32_t d) {
   GlyphEngineContext* c = Ctx(s);
   switch (v.kind) {
-    case MoveKind::X: c->levelX[i] += d; c->levelTags[i] |= 0x10; break;
-    case MoveKind::Y: c->levelY[i] += d; c->levelTags[i] |= 0x20; break;
+    case MoveKind::X: c->levelX[i] = WrapAdd(c->levelX[i], d); c->levelTags[i] |= 0x10; break;
+    case MoveKind::Y: c->levelY[i] = WrapAdd(c->levelY[i], d); c->levelTags[i] |= 0x20; break;
     default:
       if (v.vx) {
-        c->levelX[i] += int32_t((int64_t(d) * v.vx + 8192) >> 14);
+        c->levelX[i] = WrapAdd(c->levelX[i], (int64_t(d) * v.vx + 8192) >> 14);
         c->levelTags[i] |= 0x10;
       }
       if (v.vy) {
-        c->levelY[i] += int32_t((int64_t(d) * v.vy + 8192) >> 14);
+        c->levelY[i] = WrapAdd(c->levelY[i], (int64_t(d) * v.vy + 8192) >> 14);
         c->levelTags[i] |= 0x20;
       }
   }
@@ -108,7 +111,8 @@ int32_t ScaleAlong(VectorState& s, const HintVector& v, int32_t units) {
 int32_t SingleWidth(VectorState& s, const HintVector& v, int32_t d) {
   if (!s.singleWidthCutIn || !s.singleWidth) return d;
   int32_t w = ScaleAlong(s, v, s.singleWidth);
-  if (d >= 0 ? std::abs(d - w) < s.singleWidthCutIn : std::abs(d + w) < s.singleWidthCutIn) return d >= 0 ? w : -w;
+  if (d >= 0 ? std::llabs(int64_t(d) - w) < s.singleWidthCutIn : std::llabs(int64_t(d) + w) < s.singleWidthCutIn)
+    return d >= 0 ? w : int32_t(-int64_t(w));
   return d;
 }
 
@@ -116,18 +120,19 @@ int32_t MinimumDistance(VectorState& s, RoundState state, int32_t d) {
   if (state == RoundState::Off || !s.minimumDistance) return d;
   int32_t m = s.minimumDistance;
   if (d > 0 && d < m) return m;
-  if (d <= 0 && -d < m) return -m;
+  if (d <= 0 && -int64_t(d) < m) return int32_t(-int64_t(m));
   return d;
 }
 
 int32_t ControlValue(VectorState& s, const HintVector& v, int32_t a) {
   if (s.round == RoundState::Off || !s.cvtCutIn) return a;
   int32_t cv = ScaleAlong(s, v, s.controlValue);
-  return std::abs(a - cv) <= s.cvtCutIn ? cv : a;
+  return std::llabs(int64_t(a) - cv) <= s.cvtCutIn ? cv : a;
 }
 
-int32_t RoundToPixelCentre(const AxisGrid& a, int32_t m) {
-  return m >= 0 ? (m & ~a.stepMask) + a.halfStep : -(((-m) & ~a.stepMask) + a.halfStep);
+int32_t RoundToPixelCentre(const AxisGrid& a, int32_t value) {
+  int64_t m = value;
+  return int32_t(m >= 0 ? (m & ~int64_t(a.stepMask)) + a.halfStep : -(((-m) & ~int64_t(a.stepMask)) + a.halfStep));
 }
 
 void Centre(VectorState& s, const HintVector& v, int32_t p, int32_t q) {
@@ -139,10 +144,10 @@ void Centre(VectorState& s, const HintVector& v, int32_t p, int32_t q) {
     bool apply = (grid.shift != 0 && v.kind == own) || (v.kind == MoveKind::General && (s.centring & (1 << axis)));
     if (!apply) continue;
     int32_t* coord = axis ? c->levelY : c->levelX;
-    int32_t m = (coord[q] + coord[p]) >> 1;
-    int32_t d = RoundToPixelCentre(grid, m) - m;
-    coord[p] += d;
-    coord[q] += d;
+    int32_t m = int32_t((int64_t(coord[q]) + coord[p]) >> 1);
+    int64_t d = int64_t(RoundToPixelCentre(grid, m)) - m;
+    coord[p] = WrapAdd(coord[p], d);
+    coord[q] = WrapAdd(coord[q], d);
   }
 }
 
@@ -204,29 +209,29 @@ RoundState StemState(int32_t n) {
 // The stem instructions 0x90 (along PV and DV) and 0x92 (along the points' line).
 void Stem(VectorState& s, int32_t p, int32_t q, bool ownLine) {
   Point up = Unh(s, p), uq = Unh(s, q);
-  HintVector measure = ownLine ? FromLine(up.x - uq.x, up.y - uq.y, false) : s.dv;
-  int32_t d = Project(measure, up.x - uq.x, up.y - uq.y);
+  HintVector measure = ownLine ? FromLine(Diff(up.x, uq.x), Diff(up.y, uq.y), false) : s.dv;
+  int32_t d = Project(measure, Diff(up.x, uq.x), Diff(up.y, uq.y));
   d = SingleWidth(s, measure, d);
   RoundState state = s.stemRound == RoundState::None ? s.round : s.stemRound;
   if (state != RoundState::Off) d = HintRound(state, MinimumDistance(s, state, d));
   Point cp = Cur(s, p), cq = Cur(s, q);
-  HintVector along = ownLine ? FromLine(cp.x - cq.x, cp.y - cq.y, false) : s.pv;
+  HintVector along = ownLine ? FromLine(Diff(cp.x, cq.x), Diff(cp.y, cq.y), false) : s.pv;
   int32_t a = Project(along, cq.x, cq.y);
   int32_t t = HintRound(s.round, ControlValue(s, along, a));
-  Move(s, along, q, t - a);
+  Move(s, along, q, int32_t(int64_t(t) - a));
   cp = Cur(s, p);
   cq = Cur(s, q);
-  Move(s, along, p, d - Project(along, cp.x - cq.x, cp.y - cq.y));
+  Move(s, along, p, int32_t(int64_t(d) - Project(along, Diff(cp.x, cq.x), Diff(cp.y, cq.y))));
   Centre(s, along, p, q);
 }
 
 // 0x8F and 0x97: distance from q kept (rounded) along PV.
 void RelativeMove(VectorState& s, int32_t p, int32_t q, bool current) {
   Point a = current ? Cur(s, p) : Unh(s, p), b = current ? Cur(s, q) : Unh(s, q);
-  int32_t d = SingleWidth(s, s.dv, Project(s.dv, a.x - b.x, a.y - b.y));
+  int32_t d = SingleWidth(s, s.dv, Project(s.dv, Diff(a.x, b.x), Diff(a.y, b.y)));
   if (s.round != RoundState::Off) d = HintRound(s.round, MinimumDistance(s, s.round, d));
   Point cp = Cur(s, p), cq = Cur(s, q);
-  Move(s, s.pv, p, d - Project(s.pv, cp.x - cq.x, cp.y - cq.y));
+  Move(s, s.pv, p, int32_t(int64_t(d) - Project(s.pv, Diff(cp.x, cq.x), Diff(cp.y, cq.y))));
 }
 
 }  // namespace
@@ -255,15 +260,15 @@ void RunVectorHintProgram(const HintGlyph& g, HintCursor& k) {
         int32_t p = point(), q = point();
         if (!g.Valid(p) || !g.Valid(q)) break;
         Point cp = Cur(s, p), cq = Cur(s, q), up = Unh(s, p), uq = Unh(s, q);
-        s.pv = FromLine(cq.x - cp.x, cq.y - cp.y, op == 0x7F);
-        s.dv = FromLine(uq.x - up.x, uq.y - up.y, op == 0x7F);
+        s.pv = FromLine(Diff(cq.x, cp.x), Diff(cq.y, cp.y), op == 0x7F);
+        s.dv = FromLine(Diff(uq.x, up.x), Diff(uq.y, up.y), op == 0x7F);
         break;
       }
       case 0x83: {
         int32_t p = point(), q = point();
         if (!g.Valid(p) || !g.Valid(q)) break;
         Point cp = Cur(s, p), cq = Cur(s, q);
-        Move(s, s.pv, p, -Project(s.pv, cp.x - cq.x, cp.y - cq.y));
+        Move(s, s.pv, p, int32_t(-int64_t(Project(s.pv, Diff(cp.x, cq.x), Diff(cp.y, cq.y)))));
         break;
       }
       case 0x84: {
@@ -271,7 +276,7 @@ void RunVectorHintProgram(const HintGlyph& g, HintCursor& k) {
         if (!g.Valid(p)) break;
         Point cp = Cur(s, p);
         int32_t a = Project(s.pv, cp.x, cp.y);
-        Move(s, s.pv, p, HintRound(s.round, a) - a);
+        Move(s, s.pv, p, int32_t(int64_t(HintRound(s.round, a)) - a));
         break;
       }
       case 0x8F: case 0x97: {
@@ -288,12 +293,12 @@ void RunVectorHintProgram(const HintGlyph& g, HintCursor& k) {
         int32_t p = point(), q = point();
         if (!g.Valid(p) || !g.Valid(q)) break;
         Point up = Unh(s, p), uq = Unh(s, q);
-        HintVector t = FromLine(up.x - uq.x, up.y - uq.y, false);
-        int32_t d = SingleWidth(s, t, Project(t, up.x - uq.x, up.y - uq.y));
+        HintVector t = FromLine(Diff(up.x, uq.x), Diff(up.y, uq.y), false);
+        int32_t d = SingleWidth(s, t, Project(t, Diff(up.x, uq.x), Diff(up.y, uq.y)));
         if (s.round != RoundState::Off) d = HintRound(s.round, MinimumDistance(s, s.round, d));
         Point cp = Cur(s, p), cq = Cur(s, q);
-        t = FromLine(cp.x - cq.x, cp.y - cq.y, false);
-        Move(s, t, p, d - Project(t, cp.x - cq.x, cp.y - cq.y));
+        t = FromLine(Diff(cp.x, cq.x), Diff(cp.y, cq.y), false);
+        Move(s, t, p, int32_t(int64_t(d) - Project(t, Diff(cp.x, cq.x), Diff(cp.y, cq.y))));
         break;
       }
       case 0x93: {
@@ -317,7 +322,7 @@ void RunVectorHintProgram(const HintGlyph& g, HintCursor& k) {
         Point cp = Cur(s, p);
         int32_t a = Project(s.pv, cp.x, cp.y);
         int32_t t = HintRound(s.round, ControlValue(s, s.pv, a));
-        Move(s, s.pv, p, t - a);
+        Move(s, s.pv, p, int32_t(int64_t(t) - a));
         break;
       }
       case 0x98: s.stemRound = StemState(ReadPackedNumber(k)); break;

@@ -181,3 +181,52 @@ TEST_F(OutlineTest, GlyphBoxesFarBeyondTheEmAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Coordinates at the ends of the range and hint operands to match: the
+// decoder and both programs wrap instead of overflowing, and the glyph is
+// refused or drawn, never out of bounds.
+TEST_F(OutlineTest, HostileCoordinatesAndOperands) {
+  const int points = 40;
+  Bytes g = {uint8_t(points)};
+  for (int i = 0; i < points / 2; ++i) g.push_back(i == 0 ? 0xFE : 0xEE);
+  for (int i = 0; i < points; ++i) {
+    g.insert(g.end(), {0x80, 0x7F, 0xFF});                  // x += 32767
+    g.insert(g.end(), {0x80, uint8_t(i & 1 ? 0x80 : 0x7F), uint8_t(i & 1 ? 0x00 : 0xFF)});
+  }
+  Bytes vector = g;
+  vector.push_back(0xFF);
+  vector.insert(vector.end(), {0x1A, 0x80, 0x7F, 0xFF, 0x1E, 0x80, 0x7F, 0xFF, 0x1F, 0x80, 0x80, 0x00,
+                               0x7B, 0x00, 0x05, 0x90, 0x01, 0x02, 0x92, 0x03, 0x04, 0x8F, 0x05, 0x06,
+                               0x99, 0x03, 0x95, 0x80, 0x7F, 0xFF, 0x1D, 0x80, 0x7F, 0xFF, 0x96, 0x07,
+                               0x93, 0x00, 0x09, 0x93, 0x01, 0x08, 0x94, 0x0A, 0x84, 0x0B, 0x2D});
+  Bytes stem = g;
+  stem.insert(stem.end(), {0x81, 0x80, 0x80, 0x00, 0x82, 0x80, 0x7F, 0xFF, 0x83, 0x80, 0x7F, 0xFF,
+                           0x84, 0x80, 0x7F, 0xFF, 0x85, 0x80, 0x80, 0x00, 0x86, 0x80, 0x7F, 0xFF,
+                           0x01, 0x80, 0x7F, 0xFF, 0x80, 0x80, 0x00, 0x91, 0x03, 0x05, 0x80, 0x7F, 0xFF,
+                           0x02, 0x80, 0x80, 0x00, 0x80, 0x7F, 0xFF, 0x04, 0x80, 0x7F, 0xFF, 0x00});
+  for (const Bytes& glyph : {vector, stem}) {
+    for (int32_t size : {12, 20, 92}) {
+      BlockSpec b = OutlineBlock({});
+      b.last = 'A';
+      b.glyphParam = uint32_t(glyph.size()) << 16;
+      b.data = glyph;
+      GlyphEngineDestroy(engine_);
+      GlyphEngineReleaseGlobals();
+      GlyphEngineInitGlobals();
+      engine_ = GlyphEngineCreate(nullptr);
+      OwnHeader h;
+      h.maxPoints = 64;
+      font_ = BuildOwnFont(h, {b});
+      ASSERT_EQ(GlyphEngineOpenFont(engine_, font_.data(), uint32_t(font_.size())), 1);
+      GlyphEngineSetSize(engine_, size, size);
+      GlyphRecord* r = GlyphEngineGetGlyph(engine_, 'A');
+      if (r) {
+        EXPECT_LE(int64_t(r->pitch) * r->height, int64_t(r->length));
+      }
+    }
+  }
+}
+
+}  // namespace

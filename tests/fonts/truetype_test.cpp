@@ -311,3 +311,55 @@ TEST_F(TrueTypeTest, FontsInMemoryReadOnlyTheirBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+void* SystemAlloc(int32_t n) { return n > 0 ? std::malloc(size_t(n)) : nullptr; }
+void SystemFree(void* p) { std::free(p); }
+
+// Offset of a table in a TrueType file image.
+uint32_t TableOffset(const std::vector<uint8_t>& f, const char* tag) {
+  uint32_t n = (f[4] << 8) | f[5];
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint8_t* r = f.data() + 12 + 16 * i;
+    if (std::memcmp(r, tag, 4) == 0) return (r[8] << 24) | (r[9] << 16) | (r[10] << 8) | r[11];
+  }
+  return 0;
+}
+
+TEST_F(TrueTypeTest, GlyphsBeyondTheStatedMaximaStayInTheWorkArea) {
+  REQUIRE_FONT(kNanumGothic);
+  // Blocks from the system allocator, so that an overrun of the work area shows.
+  GlyphEngineDestroy(engine_);
+  GlyphEngineReleaseGlobals();
+  GlyphEngineInitGlobals();
+  g_GlyphStore.release(g_GlyphStore.cache);
+  g_GlyphStore.cache = nullptr;
+  g_GlyphStore.alloc = SystemAlloc;
+  g_GlyphStore.release = SystemFree;
+  engine_ = GlyphEngineCreate(nullptr);
+  std::vector<uint8_t> f = ReadFileBytes(kNanumGothic);
+  uint32_t maxp = TableOffset(f, "maxp"), hhea = TableOffset(f, "hhea");
+  ASSERT_TRUE(maxp && hhea);
+  for (uint32_t field : {6u, 8u, 10u, 12u}) f[maxp + field] = 0, f[maxp + field + 1] = 1;  // 1 point, 1 contour
+  f[maxp + 26] = f[maxp + 27] = 0;  // no instructions allowed
+  f[hhea + 34] = f[hhea + 35] = 0;  // numberOfHMetrics 0
+  ASSERT_EQ(GlyphEngineOpenFont(engine_, f.data(), uint32_t(f.size())), 1);
+  for (uint16_t code : {uint16_t('A'), uint16_t(' '), uint16_t(0xD55C), uint16_t(0x25A1)}) {
+    GlyphRecord* g = GlyphEngineGetGlyph(engine_, code);
+    if (!g) continue;
+    EXPECT_TRUE(g->kind == kGlyphBlank || g->kind == kGlyphCoverage);
+    if (g->kind == kGlyphBlank) {
+      EXPECT_EQ(g->advance, 0);  // no metrics to read
+    }
+  }
+  int32_t w = -1;
+  GlyphEngineTextWidth(engine_, &w, nullptr, 2, reinterpret_cast<const uint16_t*>(u"AB"));
+  EXPECT_GE(w, 0);
+  GlyphEngineDestroy(engine_);
+  GlyphEngineReleaseGlobals();
+  GlyphEngineInitGlobals();
+  engine_ = GlyphEngineCreate(nullptr);
+}
+
+}  // namespace

@@ -1,12 +1,15 @@
 // The glyph font engine on arbitrary bytes: the input opened as a font in
 // memory (TrueType, collection or the engine's own format), then glyphs
-// produced at several sizes, weights, slants and angles, and measured.
+// produced at several sizes, weights, slants and angles, blended into a
+// bitmap as the canvas does, and measured.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "fonts/engine/glyph_cache.h"
 #include "fonts/engine/glyph_engine.h"
+#include "graphics/bitmap/dib_image.h"
+#include "graphics/text/font_engine_holder.h"
 
 namespace {
 
@@ -16,6 +19,7 @@ void* SystemAlloc(int32_t n) { return n > 0 ? std::malloc(size_t(n)) : nullptr; 
 void SystemFree(void* p) { std::free(p); }
 
 void Exercise(GlyphEngine* e, const uint8_t* data, size_t size) {
+  static DibImage* target = DibCreate(96, 96, 16);
   uint16_t codes[24] = {'A', 'B', 'a', 'b', 'c', ' ', 0xAC00, 0xAC01, 0xACFC, 0xD7A3, 0x25A1, 0x4E00};
   for (int i = 0; i < 12 && 2 * i + 1 < int(size); ++i) codes[12 + i] = uint16_t((data[2 * i] << 8) | data[2 * i + 1]);
   struct Style { int32_t size, bold, italic, angle, subpixel, bitmaps; } styles[] = {
@@ -30,9 +34,8 @@ void Exercise(GlyphEngine* e, const uint8_t* data, size_t size) {
     GlyphEngineSetBitmaps(e, s.bitmaps);
     for (uint16_t c : codes) {
       GlyphRecord* g = GlyphEngineGetGlyph(e, c);
-      if (g && g->image) {
-        volatile uint8_t sink = 0;
-        for (int32_t i = 0; i < g->length; ++i) sink = sink + g->image[i];
+      if (g && g->image && target) {
+        FontEngineBlendGlyph(target, g, 40 + g->left, 40 - g->bottom, TextClipBox{0, 0, 96, 96}, 0x336699, 0);
       }
     }
     int32_t width = 0;
