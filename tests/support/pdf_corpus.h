@@ -36,7 +36,8 @@ inline std::vector<uint8_t> ReadWholeFile(const std::string& path) {
 struct PdfCorpusSummary {
   int32_t error = 0;
   int32_t pages = 0;
-  int32_t objects = 0;  // numbers that fetched to something other than Null
+  int32_t objects = 0;    // numbers that fetched to something other than Null
+  int32_t unfetched = 0;  // entries in use that fetched to Null
   int32_t streams = 0;
   int64_t streamBytes = 0;
 };
@@ -51,6 +52,7 @@ inline void ReadAllObjects(PdfDocument* doc, PdfCorpusSummary* s, OnStream onStr
     PdfObject obj;
     PdfXrefFetch(doc->xref, n, e.generation, &obj);
     if (obj.kind != PdfObjectKind::Null) s->objects++;
+    else if (e.kind == 1) s->unfetched++;
     if (obj.kind == PdfObjectKind::Stream) {
       s->streams++;
       PdfStream* st = obj.stream;

@@ -74,6 +74,7 @@ TEST(PdfCorpusTest, EveryFileOpensAsRecordedAndReadsWhole) {
     EXPECT_EQ(s.pages, it->second.pages) << FileName(path);
     if (it->second.error == 0) {
       EXPECT_GT(s.objects, 0) << FileName(path);
+      EXPECT_EQ(s.unfetched, 0) << FileName(path);
       EXPECT_GT(s.streams, 0) << FileName(path);
     }
     checked++;
