@@ -53,7 +53,7 @@ bool MemPoolRelayout(int32_t total) {
   int64_t r = Floor100(s);
   int64_t a = int64_t(total) + s;
   int64_t small = Floor100(a / row.smallDivisor);
-  // Unsigned 32-bit division as laid down: a too small budget wraps here and
+  // Unsigned 32-bit division, as the handset does it: a too small budget wraps here and
   // is refused below.
   uint32_t rest0 = uint32_t(a - 6 * small - kLargeArenaSize);
   int64_t pool0 = Floor100(int64_t(rest0 / row.pool0Divisor));
