@@ -322,13 +322,17 @@ void PdfLinksInit(PdfLinks* links, const PdfObject* annots, const PdfString* bas
     if (PdfObjectIsName(&subtype, PdfName::Link)) {
       PdfLink* link = static_cast<PdfLink*>(MemNew(sizeof(PdfLink)));
       PdfLinkInit(link, annot.dict, baseUri);
-      if (link->ok) {
-        if (links->count == links->capacity) {
-          int32_t capacity = links->capacity + kLinkGrowth;
-          links->links = static_cast<PdfLink**>(
-              MemRealloc(links->links, size_t(capacity) * sizeof(PdfLink*)));
+      bool room = links->count < links->capacity;
+      if (link->ok && !room) {
+        int32_t capacity = links->capacity + kLinkGrowth;
+        auto* grown = static_cast<PdfLink**>(MemRealloc(links->links, size_t(capacity) * sizeof(PdfLink*)));
+        if (grown) {
+          links->links = grown;
           links->capacity = capacity;
+          room = true;
         }
+      }
+      if (link->ok && room) {
         links->links[links->count++] = link;
       } else {
         PdfLinkDestroy(link);

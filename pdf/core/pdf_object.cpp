@@ -170,14 +170,16 @@ static int32_t EntryCount(const PdfContainer* c) {
 // Grows by one element of T (after cutting the used length to whole
 // elements) and returns the new last element.
 // The block grows by doubling so that a long array read element by element
-// is not copied over and over.
+// is not copied over and over. Null when the heap refused (the element is
+// then dropped).
 template <class T>
 static T* AppendSlot(PdfContainer* c) {
   int32_t count = EntryCount<T>(c);
   int32_t need = (count + 1) * int32_t(sizeof(T));
   int32_t cap = c->entries.Capacity();
-  if (need > cap && cap > 0) c->entries.Resize(cap < (INT32_MAX - 100) / 2 ? cap * 2 : need);
-  c->entries.Resize(need);
+  if (need > cap && cap > 0 && !c->entries.Resize(cap < (INT32_MAX - 100) / 2 ? cap * 2 : need))
+    return nullptr;
+  if (!c->entries.Resize(need)) return nullptr;
   return Entries<T>(c) + count;
 }
 
@@ -198,7 +200,11 @@ PdfObject* PdfArrayGetNF(const PdfArray* a, int32_t i, PdfObject* out) {
   return PdfObjectCopy(&Entries<PdfObject>(a)[i], out);
 }
 void PdfArrayAdd(PdfArray* a, PdfObject* obj) {
-  *AppendSlot<PdfObject>(a) = *obj;
+  PdfObject* slot = AppendSlot<PdfObject>(a);
+  if (slot)
+    *slot = *obj;
+  else
+    PdfObjectFree(obj);
 }
 void PdfArrayDestroy(PdfArray* a) {
   int32_t n = PdfArrayLength(a);
@@ -244,6 +250,11 @@ PdfObject* PdfDictGetValNF(const PdfDictionary* d, int32_t i, PdfObject* out) {
 }
 void PdfDictAdd(PdfDictionary* d, char* key, PdfObject* value) {
   PdfDictEntry* e = AppendSlot<PdfDictEntry>(d);
+  if (!e) {
+    MemDelete(key);
+    PdfObjectFree(value);
+    return;
+  }
   e->key = key;
   e->value = *value;
 }

@@ -403,12 +403,14 @@ void PdfXrefTableInit(PdfXrefTable* t, PdfStream* base, const PdfString* ownerPa
       t->error = kPdfErrorOpen;
       return;
     }
+    // Without room for the offsets seen, the section count alone ends a loop.
     int32_t* seen = static_cast<int32_t*>(MemNew(kMaxSections * sizeof(int32_t)));
-    int32_t seenCount = 0;
-    seen[seenCount++] = offset;
+    int32_t seenCount = 1;
+    if (seen) seen[0] = offset;
     while (ReadSection(t, &offset)) {
-      if (seenCount == kMaxSections || OffsetSeen(seen, seenCount, offset)) break;
-      seen[seenCount++] = offset;
+      if (seenCount == kMaxSections || (seen && OffsetSeen(seen, seenCount, offset))) break;
+      if (seen) seen[seenCount] = offset;
+      seenCount++;
     }
     MemFree(seen);
     if (!t->ok) {
