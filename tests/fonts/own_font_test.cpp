@@ -421,3 +421,47 @@ TEST_F(OwnFontTest, HangulClassesPerPartAndTheCodeList) {
 }
 
 }  // namespace
+
+namespace {
+
+struct VariantCase {
+  std::vector<OwnHeader> fonts;  // maxPoints names each variant
+  int32_t bold, italic, bitmaps;
+  uint16_t chosen;
+};
+
+TEST_F(OwnFontTest, VariantChoiceSteps) {
+  auto scalable = [](uint8_t weight, uint8_t italic, uint16_t id) {
+    OwnHeader h;
+    h.weight = weight;
+    h.italic = italic;
+    h.maxPoints = id;
+    return h;
+  };
+  OwnHeader bitmap20 = scalable(0, 0, 20);
+  bitmap20.pixelSize = 20;
+  const VariantCase cases[] = {
+      {{scalable(0, 0, 1), scalable(10, 0, 2), scalable(0, 1, 3)}, 1, 1, 0, 2},  // step 6: weight first
+      {{scalable(0, 0, 1), scalable(0, 1, 3)}, 1, 1, 0, 3},                      // step 6: then italic
+      {{scalable(0, 0, 1), scalable(10, 0, 2)}, 0, 1, 0, 1},                     // step 8
+      {{scalable(10, 1, 4), scalable(0, 0, 1)}, 1, 1, 0, 4},                     // step 5
+      {{scalable(10, 0, 2), bitmap20}, 1, 0, 1, 20},                             // step 4 before 5
+      {{scalable(10, 0, 2), bitmap20}, 1, 0, 0, 2},                              // outlines only
+  };
+  for (const VariantCase& k : cases) {
+    Bytes all;
+    for (const OwnHeader& h : k.fonts) Append(all, BuildOwnFont(h, {BitmapBlock('A', 'A', {0x80}, 1, 5)}));
+    Append(all, EndWord());
+    GlyphEngineDestroy(engine_);
+    GlyphEngineReleaseGlobals();
+    GlyphEngineInitGlobals();
+    engine_ = GlyphEngineCreate(nullptr);
+    ASSERT_TRUE(OpenBytes(all));
+    GlyphEngineSetBitmaps(engine_, k.bitmaps);
+    GlyphEngineSetBold(engine_, k.bold);
+    GlyphEngineSetItalic(engine_, k.italic);
+    EXPECT_EQ(engine_->header.maxPoints, k.chosen) << "bold " << k.bold << " italic " << k.italic;
+  }
+}
+
+}  // namespace
