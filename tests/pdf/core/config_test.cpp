@@ -103,6 +103,20 @@ TEST_F(PdfConfigTest, LinesWithTheWrongTokenCountAreIgnored) {
   EXPECT_EQ(params.psFonts16.count, 0);
 }
 
+TEST_F(PdfConfigTest, NameToUnicodeFileAddsPairsAheadOfTheBuiltIns) {
+  std::string path = "/tmp/pl-names-" + std::to_string(getpid());
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::fputs("E000 myglyph\r\n0042\tA\nbroken\n", f);
+  std::fclose(f);
+  const char* line[] = {"nameToUnicode", path.c_str()};
+  PdfGlobalParamsParseLine(&params, line, 2);
+  EXPECT_EQ(PdfConfigMapNameToUnicode(&params, "myglyph"), 0xE000u);
+  EXPECT_EQ(PdfConfigMapNameToUnicode(&params, "A"), 0x42u);
+  EXPECT_EQ(PdfConfigMapNameToUnicode(&params, "broken"), 0u);
+  EXPECT_EQ(PdfConfigMapNameToUnicode(&params, "B"), 0x42u);
+  std::remove(path.c_str());
+}
+
 TEST_F(PdfConfigTest, FontFilesStayInsideTheFontDirectories) {
   std::string dir = "/tmp/pl-pdffonts-" + std::to_string(getpid());
   std::string sub = dir + "/fonts";

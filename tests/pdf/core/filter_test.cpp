@@ -201,6 +201,12 @@ TEST(PdfPredictorTest, TiffAddsThePixelToTheLeft) {
   EXPECT_EQ(WithPredictor(2, 8, 1, 1, bits), std::string("\xC0", 1));  // 1100 0000
 }
 
+TEST(PdfPredictorTest, TiffSixteenBitSamplesCarry) {
+  // Two pixels of one 16-bit sample: 0x00FF then +0x0001 gives 0x0100.
+  std::string raw("\x00\xFF\x00\x01", 4);
+  EXPECT_EQ(WithPredictor(2, 2, 1, 16, raw), std::string("\x00\xFF\x01\x00", 4));
+}
+
 TEST(PdfPredictorTest, UnusableParametersReadEmpty) {
   EXPECT_EQ(WithPredictor(12, 0, 1, 8, "abc"), "");
   EXPECT_EQ(WithPredictor(12, 1 << 30, 4, 16, "abc"), "");
