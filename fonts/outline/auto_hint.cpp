@@ -6,6 +6,7 @@
 #include "fonts/engine/fixed_math.h"
 #include "fonts/engine/glyph_engine.h"
 #include "fonts/engine/strike.h"
+#include "fonts/engine/truetype_tables.h"
 
 namespace {
 
@@ -141,6 +142,33 @@ int AutoHintSelectScript(GlyphEngine* e, uint16_t code) {
   return 3;
 }
 
+void AutoHintFaceInit(GlyphEngine* e, FontStream* font, AutoHintFace* f) {
+  std::memset(f, 0, sizeof *f);
+  if (font && IsTrueTypeBlock(font, font->firstBlock)) {
+    ByteSpan head = PooledTable(font->firstBlock, kTableHead), maxp = PooledTable(font->firstBlock, kTableMaxp);
+    f->flags = head.U16(16);
+    f->unitsPerEm = head.U16(18);
+    f->xMin = head.S16(36);
+    f->yMin = head.S16(38);
+    f->xMax = head.S16(40);
+    f->yMax = head.S16(42);
+    f->macStyle = head.U16(44);
+    f->lowestPpem = head.U16(46);
+    f->directionHint = head.S16(48);
+    f->glyphCount = maxp.U16(4);
+    int32_t* limits[] = {&f->maxPoints, &f->maxContours, &f->maxCompositePoints, &f->maxCompositeContours,
+                         &f->maxZones, &f->maxTwilightPoints, &f->maxStorage, &f->maxFunctionDefs,
+                         &f->maxInstructionDefs, &f->maxStackElements, &f->maxInstructionBytes,
+                         &f->maxComponentElements, &f->maxComponentDepth};
+    for (int i = 0; i < 13; ++i) *limits[i] = maxp.U16(6 + 2 * uint64_t(i));
+    return;
+  }
+  f->unitsPerEm = e->context->unitsPerEm;
+  f->maxPoints = e->header.maxPoints;
+  f->maxContours = e->header.maxContours;
+  f->maxComponentDepth = e->header.levelCount ? e->header.levelCount - 1 : 0;
+}
+
 int32_t AutoHintScale(int32_t pixels, int32_t unitsPerEm) {
   if (unitsPerEm <= 0) return 0x7FFFFFFF;
   int64_t v = (int64_t(pixels) * (int64_t(1) << 22) + unitsPerEm / 2) / unitsPerEm;
@@ -153,7 +181,8 @@ void AutoHintSetFont(GlyphEngine* e, FontStream* font) {
   bool changed = !m || m->face != font;
   if (m && changed) {
     m->face = font;
-    m->faceUnitsPerEm = c->unitsPerEm;
+    AutoHintFaceInit(e, font, &m->faceInfo);
+    m->faceUnitsPerEm = m->faceInfo.unitsPerEm;
     m->xPixels = m->yPixels = 0;
   }
   bool sizeChanged = !m || m->xPixels != e->xSize || m->yPixels != e->ySize || !c->size.computed;

@@ -17,9 +17,25 @@ enum : uint8_t { kScriptDummy = 0, kScriptLatin = 1, kScriptCjk = 2 };
 // Context hint modes.
 enum : int32_t { kHintAutomatic = 0, kHintNone = 1, kHintOff = 2, kHintAuto = 3 };
 
+// The face as the auto-hinter sees it: the TrueType head and maxp values,
+// or the limits of an own-format font's header.
+struct AutoHintFace {
+  int32_t unitsPerEm;
+  int32_t flags;
+  int32_t xMin, yMin, xMax, yMax;
+  int32_t macStyle;
+  int32_t lowestPpem;
+  int32_t directionHint;
+  int32_t glyphCount;
+  int32_t maxPoints, maxContours, maxCompositePoints, maxCompositeContours;
+  int32_t maxZones, maxTwilightPoints, maxStorage, maxFunctionDefs, maxInstructionDefs;
+  int32_t maxStackElements, maxInstructionBytes, maxComponentElements, maxComponentDepth;
+};
+
 struct AutoHintModule {
   uint8_t* scriptMap;        // one script id per code point U+0000..U+FFFF
   const FontStream* face;    // the font bound by AutoHintSetFont
+  AutoHintFace faceInfo;
   int32_t faceUnitsPerEm;
   int32_t xPixels;           // pixel sizes of the bound size (0 = unset)
   int32_t yPixels;
@@ -48,6 +64,9 @@ uint8_t AutoHintScriptOf(const AutoHintModule* module, uint32_t code);
 int AutoHintSelectScript(GlyphEngine* engine, uint16_t code);
 // Binds the current font and pixel size; for TrueType chooses the strike.
 void AutoHintSetFont(GlyphEngine* engine, FontStream* font);
+// Fills the face record from the font (TrueType head and maxp, else the
+// instance's header and the context's units per em).
+void AutoHintFaceInit(GlyphEngine* engine, FontStream* font, AutoHintFace* face);
 // 16.16 scale of pixels for units per em, as the auto-hinter's size has it.
 int32_t AutoHintScale(int32_t pixels, int32_t unitsPerEm);
 // In auto-hint mode 3, after the outline was loaded at the unscaled size:

@@ -123,3 +123,19 @@ TEST_F(GlyphEngineTest, AutoHintModeGlyphsKeepTheirSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GlyphEngineTest, AutoHintFaceFromHeadAndMaxp) {
+  REQUIRE_FONT(kNanumGothic);
+  ASSERT_TRUE(Open(kNanumGothic));
+  ASSERT_NE(GlyphEngineGetGlyph(engine_, 'A'), nullptr);
+  const AutoHintFace& f = engine_->context->autoHint->faceInfo;
+  EXPECT_EQ(f.glyphCount, 20138);
+  EXPECT_EQ(f.unitsPerEm, engine_->header.unitsPerEm);
+  EXPECT_EQ(f.maxPoints, 596);
+  EXPECT_EQ(f.maxInstructionBytes, 1571);
+  EXPECT_EQ(f.maxComponentDepth, 1);
+}
+
+}  // namespace

@@ -231,17 +231,23 @@ TEST_F(OwnFontTest, HangulSecondTailSet) {
   EXPECT_EQ(PartGlyphs(st).back(), 36);
 }
 
-TEST_F(OwnFontTest, HangulOneClassSet) {
+// A one-bit block of 8 x 1 parts with fixed one-byte records, from code
+// first to last, for the handler given.
+BlockSpec OneBitBlock(uint16_t first, uint16_t last, uint8_t handler) {
   BlockSpec b;
-  b.first = 0xAC00;
-  b.last = 0xD7A3;
-  b.handler = 5;
+  b.first = first;
+  b.last = last;
+  b.handler = handler;
   b.kind = 2;
-  b.advanceReader = 0;
-  b.advanceParam = 12;
   b.glyphParam = 1u << 16;
   b.placement[2] = 8;
   b.placement[3] = 1;
+  return b;
+}
+
+TEST_F(OwnFontTest, HangulOneClassSet) {
+  BlockSpec b = OneBitBlock(0xAC00, 0xD7A3, 5);
+  b.advanceParam = 12;
   b.tables.assign(300, 0);  // block bytes 40..339
   b.tables[333 - 40] = 1;   // counts nv, nt
   b.tables[334 - 40] = 1;
@@ -380,14 +386,7 @@ TEST_F(OwnFontTest, PrefixedFileIsReadFromByte80) {
 namespace {
 
 TEST_F(OwnFontTest, HangulClassesPerPartAndTheCodeList) {
-  BlockSpec b;
-  b.first = 0xAC00;
-  b.last = 0xD7A3;
-  b.handler = 4;
-  b.kind = 2;
-  b.glyphParam = 1u << 16;
-  b.placement[2] = 8;
-  b.placement[3] = 1;
+  BlockSpec b = OneBitBlock(0xAC00, 0xD7A3, 4);
   b.tables.assign(560 - 40, 0);
   for (int p = 0; p < 3; ++p) {
     b.tables[529 + 4 * p - 40] = 1;
@@ -397,14 +396,7 @@ TEST_F(OwnFontTest, HangulClassesPerPartAndTheCodeList) {
   Set16(b.tables, 48 + 64 - 40, 2);   // vowel 0
   Set16(b.tables, 48 + 128 + 2 - 40, 3);  // tail 1
   for (int g = 0; g < 4; ++g) b.data.push_back(uint8_t(g));
-  BlockSpec list;
-  list.first = 0x0100;
-  list.last = 0x0300;
-  list.handler = 2;
-  list.kind = 2;
-  list.glyphParam = 1u << 16;
-  list.placement[2] = 8;
-  list.placement[3] = 1;
+  BlockSpec list = OneBitBlock(0x0100, 0x0300, 2);
   list.tables = {0, 2, 0x01, 0x00, 0x02, 0x00};
   list.data = {10, 11};
   ASSERT_TRUE(OpenBytes(BuildOwnFont(OwnHeader{}, {b, list})));
