@@ -21,6 +21,8 @@ DocEngine::DocEngine() {
 
 DocEngine::~DocEngine() {
   if (g_DocEngine == this) g_DocEngine = nullptr;
+  // Everything goes: pages need not take themselves out of other frames.
+  pages->engine = nullptr;
   pages->Dispose(1);
   delete anchoredFrames;
   delete spareElement;
@@ -33,6 +35,7 @@ DocEngine::~DocEngine() {
 }
 
 void DocEngine::Reset() {
+  pages->engine = nullptr;
   pages->DestroyList();
   pages->InitList(this);
   anchoredFrames->Clear();

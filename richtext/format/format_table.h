@@ -12,7 +12,8 @@
 // Character-format indexes are 16-bit.
 constexpr int32_t kMaxCharFormats = 65535;
 
-class CharFormatTable : public OwningPtrArray {
+template <class Record, class Index>
+class FormatTableOf : public OwningPtrArray {
  public:
   void Dispose(int32_t flags) override;
 
@@ -21,27 +22,17 @@ class CharFormatTable : public OwningPtrArray {
   void Reset();
   void DestroyTable();
   // Index of an equal record, appending a copy when there is none. A full
-  // table (65,535 records) refuses new formats and gives 0, the default.
-  uint16_t Intern(const CharFormat* cf);
+  // character table (65,535 records) refuses new formats and gives 0, the
+  // default.
+  Index Intern(const Record* record);
   int32_t RecordCount() const { return size; }
 
-  CharFormat defaults;
-  uint16_t lastIndex = 0;
+  Record defaults;
+  Index lastIndex = 0;
 };
 
-class ParaFormatTable : public OwningPtrArray {
- public:
-  void Dispose(int32_t flags) override;
-
-  void InitTable();
-  void Reset();
-  void DestroyTable();
-  int32_t Intern(const ParaFormat* pf);
-  int32_t RecordCount() const { return size; }
-
-  ParaFormat defaults;
-  int32_t lastIndex = 0;
-};
+using CharFormatTable = FormatTableOf<CharFormat, uint16_t>;
+using ParaFormatTable = FormatTableOf<ParaFormat, int32_t>;
 
 // The record at index, or the table's embedded default when out of range.
 const CharFormat* FormatTableAt(const CharFormatTable* table, int32_t index);

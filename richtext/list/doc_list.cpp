@@ -67,13 +67,21 @@ int DocListLevelEqual(const DocListLevel* a, const DocListLevel* b) {
          SameText(&a->prefix, &b->prefix) && SameText(&a->suffix, &b->suffix);
 }
 
-void DocListInit(DocList* list) {
+namespace {
+
+void ClearHeader(DocList* list) {
   list->listFlags = 0;
   list->levelCount = 0;
   list->listKind = 0;
   list->listSpare = 0;
   list->setMask = 0;
   CharFormatInit(&list->charFormat);
+}
+
+}  // namespace
+
+void DocListInit(DocList* list) {
+  ClearHeader(list);
   StrEmpty(&list->eastAsianFontName);
   StrEmpty(&list->latinFontName);
   for (int i = 0; i < kListLevels; i++) list->levels[i] = nullptr;
@@ -87,12 +95,7 @@ void DocListDestroy(DocList* list) {
 
 void DocListClear(DocList* list) {
   FreeLevels(list);
-  list->listFlags = 0;
-  list->levelCount = 0;
-  list->listKind = 0;
-  list->listSpare = 0;
-  list->setMask = 0;
-  CharFormatInit(&list->charFormat);
+  ClearHeader(list);
   EngineString empty;
   StrEmpty(&empty);
   StrAssign(&list->eastAsianFontName, &empty);

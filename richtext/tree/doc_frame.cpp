@@ -42,20 +42,6 @@ void AdoptContent(DocFrame* frame, void* content) {
   }
 }
 
-// The next frame after f in depth-first order within the subtree of root
-// (root itself included); descend says whether f's children are visited.
-DocFrame* NextInSubtree(DocFrame* f, const DocFrame* root, bool descend) {
-  if (descend && HasContainerContent(f)) return f->ChildList()->First();
-  while (f != root) {
-    DocFrameList* list = f->owner;
-    if (!list) return nullptr;
-    if (DocFrame* n = list->Next(f)) return n;
-    f = list->OwnerFrame();
-    if (!f) return nullptr;
-  }
-  return nullptr;
-}
-
 // True when list lies inside frame's subtree (or is frame's own child list).
 bool ListInside(const DocFrameList* list, const DocFrame* frame) {
   for (const DocFrameList* l = list; l;) {
@@ -165,6 +151,18 @@ void ContainerDrawnBounds(const DocFrame* root, EngineRect* out) {
 }
 
 }  // namespace
+
+DocFrame* DocFrameNextInSubtree(DocFrame* f, const DocFrame* root, bool descend) {
+  if (descend && HasContainerContent(f)) return f->ChildList()->First();
+  while (f != root) {
+    DocFrameList* list = f->owner;
+    if (!list) return nullptr;
+    if (DocFrame* n = list->Next(f)) return n;
+    f = list->OwnerFrame();
+    if (!f) return nullptr;
+  }
+  return nullptr;
+}
 
 bool DocFrameIsText(uint8_t kind) {
   return kind == kFrameColumn || kind == kFrameTextBox || kind == kFrameCell || kind == kFrameNoteArea ||
@@ -348,20 +346,20 @@ int32_t DocFrame::ChildBorderWidth() const {
   return widest > kBorderAllowance ? widest - kBorderAllowance : widest;
 }
 
+int32_t DocFrame::BorderWidth() const {
+  return kind == kFrameContainer ? ChildBorderWidth() : (outline ? outline->line.width : 0);
+}
+
 int32_t DocFrame::Width(int withPadding, int withBorder) const {
   int32_t w = rect.right - rect.left;
   if (!withPadding) return w;
-  w += padLeft + padRight;
-  if (withBorder) w += kind == kFrameContainer ? ChildBorderWidth() : (outline ? outline->line.width : 0);
-  return w;
+  return w + padLeft + padRight + (withBorder ? BorderWidth() : 0);
 }
 
 int32_t DocFrame::Height(int withPadding, int withBorder) const {
   int32_t h = rect.bottom - rect.top;
   if (!withPadding) return h;
-  h += padTop + padBottom;
-  if (withBorder) h += kind == kFrameContainer ? ChildBorderWidth() : (outline ? outline->line.width : 0);
-  return h;
+  return h + padTop + padBottom + (withBorder ? BorderWidth() : 0);
 }
 
 void DocFrame::OuterRect(EngineRect* out) const {
@@ -447,7 +445,7 @@ void DocFrame::SetPage(DocPage* newPage, uint32_t setFlags) {
   while (f) {
     bool visit = f == this || f->page != newPage;
     if (visit) SetPageOwnContent(f, newPage, setFlags);
-    f = NextInSubtree(f, this, visit && children);
+    f = DocFrameNextInSubtree(f, this, visit && children);
   }
 }
 
@@ -704,70 +702,21 @@ DocFrameList::DocFrameList() : sentinel(DocFrame::SentinelTag{}) { sentinel.owne
 
 DocFrameList::~DocFrameList() { Clear(); }
 
-DocFrame* DocFrameList::Next(const DocFrame* frame) const {
-  if (!frame || frame->owner != this) return nullptr;
-  return frame->next == &sentinel ? nullptr : frame->next;
-}
-
-DocFrame* DocFrameList::Prev(const DocFrame* frame) const {
-  if (!frame || frame->owner != this) return nullptr;
-  return frame->prev == &sentinel ? nullptr : frame->prev;
-}
-
 int32_t DocFrameList::Count() const {
   int32_t n = 0;
   for (DocFrame* f = First(); f; f = Next(f)) n++;
   return n;
 }
 
-void DocFrameList::LinkBetween(DocFrame* frame, DocFrame* before, DocFrame* after) {
-  frame->prev = before;
-  frame->next = after;
-  before->next = frame;
-  after->prev = frame;
-  frame->owner = this;
-}
-
-namespace {
-
-// A frame may join a list when it is in none and the list is not inside it.
-bool Linkable(const DocFrame* frame, const DocFrameList* list) {
-  if (!frame || frame->owner || frame == &list->sentinel) return false;
-  if (list == frame->ChildList()) return false;
+bool DocFrameList::Linkable(const DocFrame* frame) const {
+  if (!frame || frame->owner || frame == &sentinel) return false;
+  if (this == frame->ChildList()) return false;
   // Only a container with children can hold the list further down.
-  return !HasContainerContent(frame) || !ListInside(list, frame);
-}
-
-}  // namespace
-
-int DocFrameList::Append(DocFrame* frame) {
-  if (!Linkable(frame, this)) return 0;
-  LinkBetween(frame, sentinel.prev, &sentinel);
-  return 1;
-}
-
-int DocFrameList::Prepend(DocFrame* frame) {
-  if (!Linkable(frame, this)) return 0;
-  LinkBetween(frame, &sentinel, sentinel.next);
-  return 1;
-}
-
-int DocFrameList::InsertBefore(DocFrame* at, DocFrame* frame) {
-  if (!at) return Prepend(frame);
-  if (at->owner != this || !Linkable(frame, this)) return 0;
-  LinkBetween(frame, at->prev, at);
-  return 1;
-}
-
-int DocFrameList::InsertAfter(DocFrame* at, DocFrame* frame) {
-  if (!at) return Append(frame);
-  if (at->owner != this || !Linkable(frame, this)) return 0;
-  LinkBetween(frame, at, at->next);
-  return 1;
+  return !HasContainerContent(frame) || !ListInside(this, frame);
 }
 
 int DocFrameList::InsertSorted(DocFrame* frame, int32_t key) {
-  if (!Linkable(frame, this)) return 0;
+  if (!Linkable(frame)) return 0;
   if (key == kNoOrderKey) return Append(frame);
   frame->orderKey = key;
   for (DocFrame* f = First(); f; f = Next(f))
@@ -776,7 +725,7 @@ int DocFrameList::InsertSorted(DocFrame* frame, int32_t key) {
 }
 
 int DocFrameList::InsertInOrder(DocFrame* frame, const FrameOrderTable* table) {
-  if (!Linkable(frame, this)) return 0;
+  if (!Linkable(frame)) return 0;
   if (IsEmpty() || !table || table->count <= 0) return Append(frame);
   int32_t k = -1;
   for (int32_t i = 0; i < table->count; i++)
@@ -800,15 +749,6 @@ int DocFrameList::InsertInOrder(DocFrame* frame, const FrameOrderTable* table) {
   for (int32_t i = k; i < table->count; i++)
     if (DocFrame* f = carrier(table->linkIds[i])) return InsertBefore(f, frame);
   return Append(frame);
-}
-
-void DocFrameList::Unlink(DocFrame* frame) {
-  if (!frame || frame->owner != this || frame == &sentinel) return;
-  frame->prev->next = frame->next;
-  frame->next->prev = frame->prev;
-  frame->next = frame;
-  frame->prev = frame;
-  frame->owner = nullptr;
 }
 
 void DocFrameList::Clear() {

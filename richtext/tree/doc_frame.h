@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "pagemodel/core/heap_object.h"
+#include "richtext/tree/ring_list.h"
 #include "runtime/containers/byte_buffer.h"
 #include "runtime/base/geometry.h"
 #include "runtime/text/engine_string.h"
@@ -83,6 +84,9 @@ class DocFrame : public EngineHeapObject {
   int32_t Width(int withPadding, int withBorder) const;
   int32_t Height(int withPadding, int withBorder) const;
   int32_t ChildBorderWidth() const;
+  // The border that Width and Height add once: a container's child border,
+  // else the outline's line width.
+  int32_t BorderWidth() const;
   void OuterRect(EngineRect* out) const;
   // Mode 0 the rectangle; 2 what it covers when drawn; other modes also the
   // padding and 452 twips round.
@@ -151,6 +155,9 @@ void DocFrameInit(DocFrame* frame);
 DocFrame* DocFrameNew(uint8_t kind);
 // Unlinks and deletes.
 void DocFrameDelete(DocFrame* frame);
+// The frame after f in depth-first order within root's subtree (root
+// included), or null at its end; descend: whether f's children are visited.
+DocFrame* DocFrameNextInSubtree(DocFrame* f, const DocFrame* root, bool descend);
 // A copy of the frame with its own outline and a deep copy of its content
 // (nodes, children at any depth, drawing element, table).
 DocFrame* DocFrameDeepCopy(const DocFrame* frame);
@@ -191,26 +198,17 @@ struct FrameOrderTable {
   int32_t count;
 };
 
-class DocFrameList : public EngineHeapObject {
+class DocFrameList : public EngineHeapObject, public RingList<DocFrame, DocFrameList> {
  public:
   DocFrameList();
   virtual ~DocFrameList();
 
-  DocFrame* First() const { return Next(&sentinel); }
-  DocFrame* Last() const { return Prev(&sentinel); }
-  DocFrame* Next(const DocFrame* frame) const;
-  DocFrame* Prev(const DocFrame* frame) const;
   int32_t Count() const;
-  bool IsEmpty() const { return sentinel.next == &sentinel; }
 
-  // Linking refuses (0) a frame that is in a list already.
-  int Append(DocFrame* frame);
-  int Prepend(DocFrame* frame);
-  int InsertBefore(DocFrame* at, DocFrame* frame);
-  int InsertAfter(DocFrame* at, DocFrame* frame);
+  // A frame may join when it is in no list and the list is not inside it.
+  bool Linkable(const DocFrame* frame) const;
   int InsertSorted(DocFrame* frame, int32_t key);
   int InsertInOrder(DocFrame* frame, const FrameOrderTable* table);
-  void Unlink(DocFrame* frame);
   // Deletes every frame, nested ones included, without recursion.
   void Clear();
   // Depth first through containers; compares the low 16 bits of ids.
@@ -224,9 +222,6 @@ class DocFrameList : public EngineHeapObject {
   void* owner = nullptr;
   uint8_t ownerKind = kListOwnerNone;
   mutable DocFrame sentinel;
-
- private:
-  void LinkBetween(DocFrame* frame, DocFrame* before, DocFrame* after);
 };
 
 // A note reference mark met on a frame's lines.

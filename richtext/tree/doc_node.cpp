@@ -50,6 +50,15 @@ void RemoveCell(DocNode* node, int32_t i) {
 DocNode::DocNode() : next(this), prev(this) { cellX.Init(); }
 
 DocNode::~DocNode() {
+  // Frames that recorded this node as their anchor forget it. The current
+  // engine is asked, not the node's page: a page may be going already.
+  DocEngine* engine = g_DocEngine;
+  for (int32_t i = 0; engine && i < CellCount(); i++) {
+    const DocCell* c = CellAt(i);
+    if (!IsAnchor(c)) continue;
+    DocFrame* f = DocCellAnchorFrame(c, engine);
+    if (f && f->anchorNode == this) f->anchorNode = nullptr;
+  }
   DocCellArrayDelete(cells);
   cells = nullptr;
   cellX.Destroy();
@@ -200,31 +209,27 @@ namespace {
 
 bool FlowContinues(uint8_t kind) { return kind == kFrameColumn || kind == kFrameCell || kind == kFrameNoteArea; }
 
+// The neighbouring node in reading order: in the list, else at the near end
+// of the next (previous) frame of the flow that holds nodes.
+DocNode* FlowNeighbour(const DocNode* node, bool forward) {
+  DocNodeList* owner = node->owner;
+  if (!owner) return nullptr;
+  if (DocNode* n = forward ? owner->Next(node) : owner->Prev(node)) return n;
+  DocFrame* frame = owner->ownerFrame;
+  if (!frame || !FlowContinues(frame->kind)) return nullptr;
+  for (DocFrame* f = forward ? frame->NextInFlow() : frame->PrevInFlow(); f && f != frame;
+       f = forward ? f->NextInFlow() : f->PrevInFlow()) {
+    if (DocNodeList* list = f->NodeList())
+      if (DocNode* n = forward ? list->First() : list->Last()) return n;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-DocNode* DocNode::NextInFlow() const {
-  if (!owner) return nullptr;
-  if (DocNode* n = owner->Next(this)) return n;
-  DocFrame* frame = owner->ownerFrame;
-  if (!frame || !FlowContinues(frame->kind)) return nullptr;
-  for (DocFrame* f = frame->NextInFlow(); f && f != frame; f = f->NextInFlow()) {
-    if (DocNodeList* list = f->NodeList())
-      if (DocNode* first = list->First()) return first;
-  }
-  return nullptr;
-}
+DocNode* DocNode::NextInFlow() const { return FlowNeighbour(this, true); }
 
-DocNode* DocNode::PrevInFlow() const {
-  if (!owner) return nullptr;
-  if (DocNode* p = owner->Prev(this)) return p;
-  DocFrame* frame = owner->ownerFrame;
-  if (!frame || !FlowContinues(frame->kind)) return nullptr;
-  for (DocFrame* f = frame->PrevInFlow(); f && f != frame; f = f->PrevInFlow()) {
-    if (DocNodeList* list = f->NodeList())
-      if (DocNode* last = list->Last()) return last;
-  }
-  return nullptr;
-}
+DocNode* DocNode::PrevInFlow() const { return FlowNeighbour(this, false); }
 
 DocNode* DocNode::LastInFlow() const {
   const DocNode* node = this;
@@ -268,18 +273,6 @@ DocNodeList::DocNodeList() { sentinel.owner = this; }
 
 DocNodeList::~DocNodeList() { Clear(); }
 
-DocNode* DocNodeList::Last() const { return Prev(&sentinel); }
-
-DocNode* DocNodeList::Next(const DocNode* node) const {
-  if (!node || node->owner != this) return nullptr;
-  return node->next == &sentinel ? nullptr : node->next;
-}
-
-DocNode* DocNodeList::Prev(const DocNode* node) const {
-  if (!node || node->owner != this) return nullptr;
-  return node->prev == &sentinel ? nullptr : node->prev;
-}
-
 DocNode* DocNodeList::Nth(int32_t n, int32_t* passed) const {
   int32_t count = 0;
   for (DocNode* node = First(); node; node = Next(node)) {
@@ -312,57 +305,6 @@ uint16_t DocNodeList::Count() const {
   return uint16_t(count);
 }
 
-void DocNodeList::LinkBetween(DocNode* node, DocNode* before, DocNode* after) {
-  node->prev = before;
-  node->next = after;
-  before->next = node;
-  after->prev = node;
-  node->owner = this;
-}
-
-namespace {
-
-bool Linkable(const DocNode* node, const DocNodeList* list) {
-  return node && !node->owner && node != &list->sentinel;
-}
-
-}  // namespace
-
-int DocNodeList::Append(DocNode* node) {
-  if (!Linkable(node, this)) return 0;
-  LinkBetween(node, sentinel.prev, &sentinel);
-  return 1;
-}
-
-int DocNodeList::Prepend(DocNode* node) {
-  if (!Linkable(node, this)) return 0;
-  LinkBetween(node, &sentinel, sentinel.next);
-  return 1;
-}
-
-int DocNodeList::InsertBefore(DocNode* at, DocNode* node) {
-  if (!at) return Prepend(node);
-  if (at->owner != this || !Linkable(node, this)) return 0;
-  LinkBetween(node, at->prev, at);
-  return 1;
-}
-
-int DocNodeList::InsertAfter(DocNode* at, DocNode* node) {
-  if (!at) return Append(node);
-  if (at->owner != this || !Linkable(node, this)) return 0;
-  LinkBetween(node, at, at->next);
-  return 1;
-}
-
-void DocNodeList::Unlink(DocNode* node) {
-  if (!node || node->owner != this || node == &sentinel) return;
-  node->prev->next = node->next;
-  node->next->prev = node->prev;
-  node->next = node;
-  node->prev = node;
-  node->owner = nullptr;
-}
-
 void DocNodeList::Clear() {
   while (DocNode* n = First()) {
     Unlink(n);
@@ -370,31 +312,14 @@ void DocNodeList::Clear() {
   }
 }
 
-void DocNodeList::Splice(DocNode* before, DocNodeList* from) {
-  if (!from || from == this || from->IsEmpty()) return;
-  DocNode* first = from->sentinel.next;
-  DocNode* last = from->sentinel.prev;
-  for (DocNode* n = first;; n = n->next) {
-    n->owner = this;
-    if (n == last) break;
-  }
-  from->sentinel.next = &from->sentinel;
-  from->sentinel.prev = &from->sentinel;
-  DocNode* after = before->next;
-  before->next = first;
-  first->prev = before;
-  last->next = after;
-  after->prev = last;
-}
-
 void DocNodeList::MoveAllBefore(DocNode* at, DocNodeList* from) {
   if (at && at->owner != this) return;
-  Splice(at ? at->prev : &sentinel, from);
+  SpliceAfter(at ? at->prev : &sentinel, from);
 }
 
 void DocNodeList::MoveAllAfter(DocNode* at, DocNodeList* from) {
   if (at && at->owner != this) return;
-  Splice(at ? at : sentinel.prev, from);
+  SpliceAfter(at ? at : sentinel.prev, from);
 }
 
 void DocNodeList::InsertListAt(DocNode* node, int32_t index, DocNodeList* from) {

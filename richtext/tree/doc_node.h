@@ -5,6 +5,7 @@
 
 #include "pagemodel/core/heap_object.h"
 #include "richtext/tree/doc_cell.h"
+#include "richtext/tree/ring_list.h"
 #include "runtime/containers/byte_buffer.h"
 
 class DocEngine;
@@ -103,26 +104,16 @@ void DocNodeCopyAttributes(DocNode* to, const DocNode* from);
 // Unlinks and deletes.
 void DocNodeDelete(DocNode* node);
 
-class DocNodeList : public EngineHeapObject {
+class DocNodeList : public EngineHeapObject, public RingList<DocNode, DocNodeList> {
  public:
   DocNodeList();
   virtual ~DocNodeList();
 
-  DocNode* First() const { return Next(&sentinel); }
-  DocNode* Last() const;
-  DocNode* Next(const DocNode* node) const;
-  DocNode* Prev(const DocNode* node) const;
   DocNode* Nth(int32_t n, int32_t* passed) const;
   int IndexOf(const DocNode* node, int32_t* position) const;
   uint16_t Count() const;
-  bool IsEmpty() const { return sentinel.next == &sentinel; }
 
-  // Linking refuses (0) a node that is in a list already.
-  int Append(DocNode* node);
-  int Prepend(DocNode* node);
-  int InsertBefore(DocNode* at, DocNode* node);
-  int InsertAfter(DocNode* at, DocNode* node);
-  void Unlink(DocNode* node);
+  bool Linkable(const DocNode* node) const { return node && !node->owner && node != &sentinel; }
   void Clear();
   void MoveAllBefore(DocNode* at, DocNodeList* from);
   void MoveAllAfter(DocNode* at, DocNodeList* from);
@@ -132,8 +123,4 @@ class DocNodeList : public EngineHeapObject {
 
   DocFrame* ownerFrame = nullptr;
   mutable DocNode sentinel;
-
- private:
-  void LinkBetween(DocNode* node, DocNode* before, DocNode* after);
-  void Splice(DocNode* before, DocNodeList* from);
 };

@@ -5,30 +5,34 @@
 
 DocTableCell::~DocTableCell() { delete frame; }
 
-DocTableCell* DocTableCell::NextMerged() const {
-  if (!row || !row->table || (mergeState != kMergeStart && mergeState != kMergeContinue)) return nullptr;
+namespace {
+
+// The cell of the same merge chain in the nearest later (earlier) row whose
+// state is one of the two given.
+DocTableCell* MergedNeighbour(const DocTableCell* cell, int32_t step, uint8_t stateA, uint8_t stateB) {
+  const DocTableRow* row = cell->row;
+  if (!row || !row->table) return nullptr;
   DocTable* table = row->table;
-  for (int32_t r = row->index + 1; r < table->RowCount(); r++) {
-    DocTableRow* later = table->RowAt(r);
-    for (int32_t i = 0; later && i < later->cells.Size(); i++) {
-      DocTableCell* c = later->CellAt(i);
-      if (c && c->mergeId == mergeId && (c->mergeState == kMergeContinue || c->mergeState == kMergeEnd)) return c;
+  for (int32_t r = row->index + step; r >= 0 && r < table->RowCount(); r += step) {
+    DocTableRow* other = table->RowAt(r);
+    for (int32_t i = 0; other && i < other->cells.Size(); i++) {
+      DocTableCell* c = other->CellAt(i);
+      if (c && c->mergeId == cell->mergeId && (c->mergeState == stateA || c->mergeState == stateB)) return c;
     }
   }
   return nullptr;
 }
 
+}  // namespace
+
+DocTableCell* DocTableCell::NextMerged() const {
+  if (mergeState != kMergeStart && mergeState != kMergeContinue) return nullptr;
+  return MergedNeighbour(this, 1, kMergeContinue, kMergeEnd);
+}
+
 DocTableCell* DocTableCell::PrevMerged() const {
-  if (!row || !row->table || (mergeState != kMergeContinue && mergeState != kMergeEnd)) return nullptr;
-  DocTable* table = row->table;
-  for (int32_t r = row->index - 1; r >= 0; r--) {
-    DocTableRow* earlier = table->RowAt(r);
-    for (int32_t i = 0; earlier && i < earlier->cells.Size(); i++) {
-      DocTableCell* c = earlier->CellAt(i);
-      if (c && c->mergeId == mergeId && (c->mergeState == kMergeStart || c->mergeState == kMergeContinue)) return c;
-    }
-  }
-  return nullptr;
+  if (mergeState != kMergeContinue && mergeState != kMergeEnd) return nullptr;
+  return MergedNeighbour(this, -1, kMergeStart, kMergeContinue);
 }
 
 void DocTableCellArray::DeleteItem(void* item) { delete static_cast<DocTableCell*>(item); }

@@ -115,27 +115,10 @@ class Harness {
     return (f && f->ChildList()) ? f->ChildList() : p->flowFrames;
   }
 
+  // Drops root and everything below it from the handles.
   void Forget(DocFrame* root) {
-    // Drop root and everything below it from the handles.
     std::vector<DocFrame*> gone;
-    for (DocFrame* f = root; f;) {
-      gone.push_back(f);
-      if (f->kind == kFrameContainer && f->content && !f->ChildList()->IsEmpty()) {
-        f = f->ChildList()->First();
-        continue;
-      }
-      for (;;) {
-        if (f == root) {
-          f = nullptr;
-          break;
-        }
-        if (DocFrame* n = f->owner->Next(f)) {
-          f = n;
-          break;
-        }
-        f = f->owner->OwnerFrame();
-      }
-    }
+    for (DocFrame* f = root; f; f = DocFrameNextInSubtree(f, root, true)) gone.push_back(f);
     std::vector<DocFrame*> kept;
     for (DocFrame* f : frames) {
       bool drop = false;
@@ -146,21 +129,7 @@ class Harness {
   }
 
   void Adopt(DocFrame* root) {
-    for (DocFrame* f = root; f;) {
-      frames.push_back(f);
-      if (f->kind == kFrameContainer && f->content && !f->ChildList()->IsEmpty()) {
-        f = f->ChildList()->First();
-        continue;
-      }
-      for (;;) {
-        if (f == root) return;
-        if (DocFrame* n = f->owner->Next(f)) {
-          f = n;
-          break;
-        }
-        f = f->owner->OwnerFrame();
-      }
-    }
+    for (DocFrame* f = root; f; f = DocFrameNextInSubtree(f, root, true)) frames.push_back(f);
   }
 
   void Insert(Input& in, DocFrame* f) {

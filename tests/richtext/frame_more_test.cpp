@@ -1,0 +1,202 @@
+// Frames: page-owned frames, rectangles and insets, overflow, picture frames,
+// and back-pointers that outlive what they point to.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "richtext/draw/auto_shape.h"
+#include "support/doc_tree_builder.h"
+
+namespace {
+
+TEST(FrameList, RemoveForPageTakesPageOnlyAndMarginAnchoredFrames) {
+  DocTreeBuilder b;
+  DocPage* page = b.AddPage();
+  DocPage* other = b.AddPage();
+  DocFrameList* anchored = b.engine->anchoredFrames;
+  DocFrame* pageOnly = DocFrameNew(kFrameRect);
+  pageOnly->flags |= kFramePageOnly;
+  DocFrame* elsewhere = DocFrameNew(kFrameRect);
+  elsewhere->flags |= kFramePageOnly;
+  DocFrame* fromHeader = DocFrameNew(kFrameRect);
+  DocFrame* fromBody = DocFrameNew(kFrameRect);
+  DocFrame* loose = DocFrameNew(kFrameRect);
+  for (DocFrame* f : {pageOnly, elsewhere, fromHeader, fromBody, loose}) anchored->Append(f);
+  pageOnly->SetPage(page, 0);
+  elsewhere->SetPage(other, 0);
+  fromHeader->SetPage(page, 0);
+  fromBody->SetPage(page, 0);
+  loose->SetPage(page, 0);
+  DocFrame* header = DocTreeBuilder::AddMarginFrame(page, kFrameHeader);
+  fromHeader->anchorNode = DocTreeBuilder::AddText(header, u"h")[0];
+  fromBody->anchorNode = DocTreeBuilder::AddText(DocTreeBuilder::Column(page, 0), u"b")[0];
+  DocNode stray;
+  loose->anchorNode = &stray;  // in no list: keeps its frame
+  anchored->RemoveForPage(page);
+  EXPECT_EQ(anchored->Count(), 3);
+  EXPECT_EQ(anchored->First(), elsewhere);
+  EXPECT_EQ(anchored->Last(), loose);
+  loose->anchorNode = nullptr;
+}
+
+TEST(Frame, BackPointersDoNotOutliveTheirTargets) {
+  DocTreeBuilder b;
+  DocPage* page = b.AddPage();
+  DocPage* second = b.AddPage();
+  DocFrame* table = DocTreeBuilder::MakeTable(1, 1);
+  DocNode* node = DocTreeBuilder::AddText(DocTreeBuilder::Column(page, 0), u"x")[0];
+  DocCell anchor;
+  DocCellMake(&anchor, 0, 0, kCellAnchor, 0);
+  DocCellAnchor(&anchor, b.engine, table);
+  DocCellArrayAppend(node->cells, &anchor);
+  ASSERT_EQ(node->FirstGroupAnchor(b.engine, 1), table);
+  table->SetPage(second, kSetPageAll);
+  DocNodeDelete(node);
+  EXPECT_EQ(table->anchorNode, nullptr);
+  table->DetachAnchor();  // nothing left to detach
+  // A page that goes takes itself out of the anchored frames, cells included.
+  b.engine->pages->RemoveAt(1);
+  EXPECT_EQ(table->page, nullptr);
+  EXPECT_EQ(DocTreeBuilder::CellFrame(table, 0, 0)->page, nullptr);
+  EXPECT_EQ(table->Engine(), nullptr);
+}
+
+TEST(Frame, RectInsetsAndOverflow) {
+  DocTreeBuilder b;
+  DocFrame* box = DocFrameNew(kFrameTextBox);
+  box->outline = AutoShapeFactory(5, 0, 0, 10, 10, 0, 0);
+  RectSet(&box->insets, 7, 7, 7, 7);
+  auto nodes = DocTreeBuilder::AddText(box, u"a\nb");
+  for (DocNode* n : nodes) n->flags = 0;
+  box->SetRect(100, 100, 600, 400, 0);
+  EXPECT_EQ(box->insets.left, 7);  // no remap asked
+  box->SetRectRelayout(100, 100, 600, 400);
+  EXPECT_EQ(box->insets.left, 0);  // the interim shapes have no insets
+  EXPECT_TRUE(nodes[0]->flags & kNodeNeedsLayout);
+  box->outline->shapeType = kShapeRectangle;
+  RectSet(&box->insets, 7, 7, 7, 7);
+  box->MapTextInsets(0);
+  EXPECT_EQ(box->insets.left, 7);  // a plain rectangle keeps its insets
+  box->MapTextInsets(1);
+  EXPECT_EQ(box->insets.left, 0);
+
+  RectSet(&box->insets, 0, 0, 0, 50);
+  nodes[1]->baseLine = kNotLaidOut;
+  EXPECT_TRUE(box->ContentOverflows());
+  nodes[1]->baseLine = 200;
+  nodes[1]->extraDepth = 40;
+  EXPECT_FALSE(box->ContentOverflows());  // 240 + 100 + 50 <= 400
+  nodes[1]->extraDepth = 120;
+  EXPECT_TRUE(box->ContentOverflows());
+  box->vertical = 1;
+  nodes[1]->baseLine = 100;
+  nodes[1]->extraDepth = 0;
+  EXPECT_FALSE(box->ContentOverflows());  // 600 - 100 - 0 >= 100
+  DocFrame rectFrame;
+  EXPECT_FALSE(rectFrame.ContentOverflows());
+
+  EngineRect r = {150, 120, 200, 180};
+  box->ToFrameCoords(&r);
+  EXPECT_EQ(r.left, 50);
+  EXPECT_EQ(r.bottom, 80);
+  EnginePoint p = {5, 6};
+  box->ToPageCoords(&p);
+  EXPECT_EQ(p.x, 105);
+  EXPECT_EQ(p.y, 106);
+  DocFrame* table = DocTreeBuilder::MakeTable(1, 1);
+  EXPECT_GT(table->TableId(), 0);
+  EXPECT_EQ(box->TableId(), 0);
+  delete table;
+  delete box;
+}
+
+TEST(PictureFrame, CloneAndPictureBytes) {
+  DocTreeBuilder b;
+  BufferTriple* ref = BufferTripleNew();
+  ByteBuffer bytes;
+  bytes.InitSized(3);
+  std::memcpy(bytes.Data(), "JPG", 3);
+  ref->SetObject(&bytes);
+  bytes.Destroy();
+  int32_t id = PictureStoreAdd(&b.engine->pictures, ref, kPictureJpeg, 1);
+  DocPictureFrame pf;
+  EXPECT_TRUE(pf.flags & kFramePicture);
+  EXPECT_EQ(pf.pictureKind, -1);
+  pf.pictureIndex = uint16_t(id);
+  pf.brightness = 9;
+  StrAssignCString(&pf.shapeName, "Picture 1");
+  pf.flags |= kFrameLaidOut;
+  int32_t size = 0;
+  const uint8_t* data = pf.Picture(b.engine, &size);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(size, 3);
+  EXPECT_EQ(data[0], 'J');
+  DocFrame* copy = pf.Clone(nullptr);
+  DocPictureFrame* pcopy = static_cast<DocPictureFrame*>(copy);
+  EXPECT_EQ(pcopy->brightness, 9);
+  EXPECT_TRUE(StrEqualsCString(&pcopy->shapeName, "Picture 1"));
+  EXPECT_FALSE(copy->flags & kFrameLaidOut);
+  EXPECT_TRUE(copy->flags & kFramePicture);
+  pcopy->pictureIndex = 99;
+  EXPECT_EQ(pcopy->Picture(b.engine, &size), nullptr);
+  delete copy;
+}
+
+TEST(FrameList, BoundsOfAListAndSetPageOwner) {
+  DocTreeBuilder b;
+  DocFrameList list;
+  EngineRect r = {1, 2, 3, 4};
+  list.Bounds(&r, 0);
+  EXPECT_EQ(r.left, 1);  // nothing for an empty list
+  DocFrame* a = DocFrameNew(kFrameColumn);
+  DocFrame* c = DocFrameNew(kFrameColumn);
+  RectSet(&a->rect, 0, 0, 100, 100);
+  RectSet(&c->rect, 300, 50, 400, 500);
+  list.Append(a);
+  list.Append(c);
+  list.Bounds(&r, 2);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.right, 401);
+  EXPECT_EQ(r.bottom, 501);
+  DocPage* page = b.AddPage();
+  DocFrame owner;
+  list.SetPage(page, &owner, 0);
+  EXPECT_EQ(list.OwnerFrame(), &owner);
+  EXPECT_EQ(a->page, page);
+  EXPECT_EQ(list.sentinel.page, page);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DocEngine, ResetEmptiesTheModel) {
+  DocTreeBuilder b;
+  DocPage* page = b.AddPage(2);
+  DocTreeBuilder::AddText(DocTreeBuilder::Column(page, 0), u"text");
+  b.engine->anchoredFrames->Append(DocFrameNew(kFrameRect));
+  DocStyle* s = DocStyleNew();
+  StrAssignCString(&s->name, "Extra");
+  b.engine->styles.Add(s);
+  DocStyleFree(s);
+  b.engine->lists.Append(DocListNew());
+  CharFormat cf;
+  CharFormatInit(&cf);
+  cf.color = 5;
+  b.engine->charFormats.Intern(&cf);
+  b.engine->flags = 3;
+  b.engine->Reset();
+  EXPECT_EQ(b.engine->pages->PageCount(), 0);
+  EXPECT_TRUE(b.engine->anchoredFrames->IsEmpty());
+  EXPECT_EQ(b.engine->styles.Size(), 1);
+  EXPECT_EQ(b.engine->lists.Size(), 0);
+  EXPECT_EQ(b.engine->charFormats.RecordCount(), 1);
+  EXPECT_EQ(b.engine->frameCounter, 0);
+  EXPECT_EQ(b.engine->flags, 0u);
+  EXPECT_EQ(b.engine->spareValue, 30);
+  DocFrame f;
+  EXPECT_EQ(f.id, 1);
+  EXPECT_EQ(b.AddPage()->pageNumber, 1);
+}
+
+}  // namespace
