@@ -53,7 +53,11 @@ case "$mode" in
     ;;
   fuzz)
     install_missing
+    # Line tables are enough for the fuzzers' stack traces, and clang 14's
+    # variable-location pass crashes on some of our files with full -g.
     CC=clang CXX=clang++ configure_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
       -DPL_BUILD_FUZZ=ON -DPL_BUILD_TESTS=OFF -DPL_BUILD_BENCH=OFF
     ;;
   *)
