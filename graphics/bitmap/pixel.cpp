@@ -11,12 +11,17 @@ void ByteCopy(void* dst, const void* src, int32_t n) {
 }
 
 // On x86-64 the run is also built for AVX2 (sixteen pixels a step) and the
-// loader picks the build that the processor runs. Clang's AddressSanitizer
-// builds (the fuzz harnesses) cannot link the clones, so they take the one.
-#if defined(__clang__) && defined(__has_feature)
-#if __has_feature(address_sanitizer)
+// loader picks the build that the processor runs. Sanitizer builds take the
+// one build: clang's AddressSanitizer builds (the fuzz harnesses) cannot link
+// the clones, and under ThreadSanitizer the loader would run the picking code
+// before the sanitizer is set up.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define PL_VECTOR_CLONES
 #endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define PL_VECTOR_CLONES
 #endif
 #if defined(__x86_64__) && defined(__has_attribute) && !defined(PL_VECTOR_CLONES)
 #if __has_attribute(target_clones)
