@@ -30,6 +30,9 @@ enum Jbig2IntegerProcedure : int32_t {
 constexpr int32_t kJbig2GenericContextBits[4] = {16, 13, 10, 10};
 constexpr int32_t kJbig2RefinementContextBits[2] = {13, 10};
 
+// Pixels one stream may decode in all (eight 2^27-pixel pages).
+constexpr uint64_t kJbig2PixelBudget = uint64_t(1) << 30;
+
 struct PdfJbig2Coders {
   void SetInput(Jbig2Input* in) {
     input = in;
@@ -43,12 +46,18 @@ struct PdfJbig2Coders {
   bool ResetIntegerStats(int32_t codeLength);
   bool ResetGenericStats(int32_t templ) { return generic.Reset(kJbig2GenericContextBits[templ & 3]); }
   bool ResetRefinementStats(int32_t templ) { return refinement.Reset(kJbig2RefinementContextBits[templ & 1]); }
-  int32_t DecodeIntOr(Jbig2IntegerProcedure procedure, int32_t fallback) {
-    int32_t v;
-    return arith.DecodeInt(&integers[procedure], &v) ? v : fallback;
+  // Takes pixels from the decoding budget; false (nothing taken) when the
+  // budget cannot pay for them.
+  bool Spend(uint64_t pixels) {
+    if (pixels > pixelBudget) return false;
+    pixelBudget -= pixels;
+    return true;
   }
 
   Jbig2Input* input = nullptr;
+  // Pixels that the region, symbol and pattern procedures may still decode
+  // for this stream: bounds the work and the memory of stored segments.
+  uint64_t pixelBudget = kJbig2PixelBudget;
   PdfJbig2ArithDecoder arith;
   PdfJbig2HuffmanDecoder huffman;
   PdfJbig2MmrDecoder mmr;

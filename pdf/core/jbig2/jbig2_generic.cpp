@@ -108,11 +108,7 @@ void DecodeMmr(PdfJbig2Coders* coders, PdfJbig2Bitmap* bitmap, int64_t dataLengt
   }
   MemFree(coding);
   MemFree(reference);
-  if (dataLength >= 0) {
-    mmr.SkipToByteCount(uint64_t(dataLength));
-  } else {
-    mmr.SkipEndOfBlock();
-  }
+  mmr.Finish(dataLength);
 }
 
 // ---- Arithmetic coding ----
@@ -207,8 +203,13 @@ void DecodeArithRows(PdfJbig2Coders* coders, PdfJbig2Bitmap* bitmap, const Jbig2
 
 }  // namespace
 
+PdfJbig2Bitmap* Jbig2BitmapCreatePaid(PdfJbig2Coders* coders, int64_t w, int64_t h) {
+  if (w > 0 && h > 0 && (!Jbig2SizeAcceptable(w, h) || !coders->Spend(uint64_t(w) * uint64_t(h)))) return nullptr;
+  return Jbig2BitmapCreate(w, h);
+}
+
 PdfJbig2Bitmap* Jbig2DecodeGeneric(PdfJbig2Coders* coders, const Jbig2GenericParams& params) {
-  PdfJbig2Bitmap* bitmap = Jbig2BitmapCreate(params.width, params.height);
+  PdfJbig2Bitmap* bitmap = Jbig2BitmapCreatePaid(coders, params.width, params.height);
   if (!bitmap || !bitmap->data) return bitmap;
   if (params.mmr) {
     DecodeMmr(coders, bitmap, params.mmrDataLength);
@@ -227,7 +228,7 @@ PdfJbig2Bitmap* Jbig2DecodeGeneric(PdfJbig2Coders* coders, const Jbig2GenericPar
 // ---- Refinement (T.88 6.3.5.3) ----
 
 PdfJbig2Bitmap* Jbig2DecodeRefinement(PdfJbig2Coders* coders, const Jbig2RefinementParams& params) {
-  PdfJbig2Bitmap* bitmap = Jbig2BitmapCreate(params.width, params.height);
+  PdfJbig2Bitmap* bitmap = Jbig2BitmapCreatePaid(coders, params.width, params.height);
   if (!bitmap || !bitmap->data || !params.reference) return bitmap;
   const int32_t templ = params.templ & 1;
   if (!coders->refinement.states || coders->refinement.bits != kJbig2RefinementContextBits[templ]) return bitmap;
@@ -273,4 +274,42 @@ PdfJbig2Bitmap* Jbig2DecodeRefinement(PdfJbig2Coders* coders, const Jbig2Refinem
     }
   }
   return bitmap;
+}
+
+// ---- Segments ----
+
+PdfJbig2Bitmap* Jbig2ReadGenericRegion(PdfJbig2Coders* coders, uint32_t dataLength, Jbig2RegionInfo* info) {
+  Jbig2Input* in = coders->input;
+  uint32_t flags;
+  if (!Jbig2ReadRegionInfo(in, info) || !in->ReadU8(&flags)) return nullptr;
+  Jbig2GenericParams g;
+  g.mmr = flags & 1;
+  g.templ = int32_t(flags >> 1) & 3;
+  g.typicalPrediction = flags & 8;
+  g.width = info->width;
+  g.height = info->height;
+  if (!g.mmr) {
+    for (int32_t k = 0; k < (g.templ == 0 ? 4 : 1); ++k)
+      if (!in->ReadS8(&g.atX[k]) || !in->ReadS8(&g.atY[k])) return nullptr;
+    if (!coders->ResetGenericStats(g.templ)) return nullptr;
+    coders->arith.Start();
+  } else {
+    constexpr uint32_t kFieldBytes = 18;  // region information and flags
+    g.mmrDataLength = dataLength == kJbig2UnknownLength ? -1 : dataLength >= kFieldBytes ? dataLength - kFieldBytes : 0;
+  }
+  return Jbig2DecodeGeneric(coders, g);
+}
+
+bool Jbig2ReadRefinementFields(Jbig2Input* input, Jbig2RegionInfo* info, Jbig2RefinementParams* params) {
+  uint32_t flags;
+  if (!Jbig2ReadRegionInfo(input, info) || !input->ReadU8(&flags)) return false;
+  params->templ = int32_t(flags & 1);
+  params->typicalPrediction = flags & 2;
+  params->width = info->width;
+  params->height = info->height;
+  if (params->templ == 0) {
+    for (int k = 0; k < 2; ++k)
+      if (!input->ReadS8(&params->atX[k]) || !input->ReadS8(&params->atY[k])) return false;
+  }
+  return true;
 }

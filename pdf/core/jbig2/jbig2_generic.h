@@ -5,6 +5,11 @@
 
 #include "pdf/core/jbig2/jbig2_bitmap.h"
 #include "pdf/core/jbig2/jbig2_coders.h"
+#include "pdf/core/jbig2/jbig2_segments.h"
+
+// Jbig2BitmapCreate for a bitmap that a procedure decodes or draws: its
+// pixels come out of the stream's decoding budget (null when that is spent).
+PdfJbig2Bitmap* Jbig2BitmapCreatePaid(PdfJbig2Coders* coders, int64_t w, int64_t h);
 
 struct Jbig2GenericParams {
   bool mmr = false;
@@ -39,3 +44,13 @@ struct Jbig2RefinementParams {
 // The caller has reset the refinement statistics and started the arithmetic
 // decoder. Null as for Jbig2DecodeGeneric.
 PdfJbig2Bitmap* Jbig2DecodeRefinement(PdfJbig2Coders* coders, const Jbig2RefinementParams& params);
+
+// Reads a generic region segment's data (types 36, 38, 39) into a region
+// bitmap; dataLength is the segment's (for MMR data). Null when the fields
+// run out or the region is out of limits.
+PdfJbig2Bitmap* Jbig2ReadGenericRegion(PdfJbig2Coders* coders, uint32_t dataLength, Jbig2RegionInfo* info);
+
+// Reads a refinement region segment's fields up to its coded data: region
+// information, template, TPGRON and adaptive pixels into params (size set
+// from the region). False when they run out.
+bool Jbig2ReadRefinementFields(Jbig2Input* input, Jbig2RegionInfo* info, Jbig2RefinementParams* params);

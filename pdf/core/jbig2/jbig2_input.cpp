@@ -45,7 +45,9 @@ bool Jbig2Input::ReadS32(int32_t* value) {
 
 bool Jbig2Input::SkipRest() {
   while (limited_ && remaining_ > 0) {
-    if (Fetch() < 0) {
+    if (unread_ > 0) {
+      --unread_;
+    } else if (Fetch() < 0) {
       remaining_ = 0;
       return false;
     }

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 constexpr int32_t kJbig2StarvedReads = 64;
+constexpr int32_t kJbig2MaxUnread = 8;
 
 class Jbig2Input {
  public:
@@ -24,7 +25,7 @@ class Jbig2Input {
   // 0-255, or -1 at the end of the data (or of the segment's data).
   int ReadByte() {
     if (limited_ && remaining_ == 0) return PastEnd();
-    int b = Fetch();
+    int b = unread_ > 0 ? pending_[--unread_] : Fetch();
     if (b < 0) return PastEnd();
     if (limited_) --remaining_;
     return b;
@@ -52,6 +53,14 @@ class Jbig2Input {
   // Drops the rest of the limited data; false when the data ended first.
   bool SkipRest();
 
+  // Gives back a byte that was read and not used (at most kJbig2MaxUnread
+  // pending); the next ReadByte returns it.
+  void Unread(uint8_t b) {
+    if (unread_ >= kJbig2MaxUnread) return;
+    pending_[unread_++] = b;
+    if (limited_) ++remaining_;
+  }
+
   // One read past the end that did not come through ReadByte (the arithmetic
   // decoder standing on a marker).
   void NoteReadPastEnd() { ++pastEnd_; }
@@ -67,6 +76,8 @@ class Jbig2Input {
     return -1;
   }
 
+  uint8_t pending_[kJbig2MaxUnread] = {};
+  int32_t unread_ = 0;
   bool limited_ = false;
   uint32_t remaining_ = 0;
   int32_t pastEnd_ = 0;

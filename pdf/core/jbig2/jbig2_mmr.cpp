@@ -118,18 +118,24 @@ constexpr int32_t kLongestRun = 1 << 28;
 }  // namespace
 
 void PdfJbig2MmrDecoder::Reset() {
-  bits_ -= bits_ % 8;
-  bytesRead_ = uint32_t(bits_ / 8);
-}
-
-void PdfJbig2MmrDecoder::SkipEndOfBlock() {
-  constexpr uint32_t kEndOfBlock = 0x001001;  // 000000000001 000000000001
-  if (Peek(24) == kEndOfBlock) Consume(24);
-}
-
-void PdfJbig2MmrDecoder::SkipToByteCount(uint64_t count) {
+  buffer_ = 0;
   bits_ = 0;
-  while (bytesRead_ < count) {
+  fillBytes_ = 0;
+  bytesRead_ = 0;
+}
+
+void PdfJbig2MmrDecoder::Finish(int64_t dataLength) {
+  constexpr uint32_t kEndOfBlock = 0x001001;  // 000000000001 000000000001
+  if (dataLength < 0 && Peek(24) == kEndOfBlock) Consume(24);
+  int32_t whole = bits_ / 8 - fillBytes_;
+  for (int32_t k = 0; k < whole; ++k) {
+    input_->Unread(uint8_t(buffer_ >> (8 * (fillBytes_ + k))));
+    --bytesRead_;
+  }
+  buffer_ = 0;
+  bits_ = 0;
+  fillBytes_ = 0;
+  while (dataLength >= 0 && bytesRead_ < uint64_t(dataLength)) {
     if (input_->ReadByte() < 0) return;
     ++bytesRead_;
   }
@@ -138,7 +144,11 @@ void PdfJbig2MmrDecoder::SkipToByteCount(uint64_t count) {
 uint32_t PdfJbig2MmrDecoder::Peek(int32_t n) {
   while (bits_ < n) {
     int b = input_->ReadByte();
-    if (b >= 0) ++bytesRead_;
+    if (b >= 0) {
+      ++bytesRead_;
+    } else {
+      ++fillBytes_;
+    }
     buffer_ = buffer_ << 8 | uint32_t(b < 0 ? 0 : b);
     bits_ += 8;
   }

@@ -22,8 +22,7 @@ enum Jbig2MmrMode : int32_t {
 class PdfJbig2MmrDecoder {
  public:
   void SetInput(Jbig2Input* input) { input_ = input; }
-  // Starts a new bitmap at the next byte boundary; bytes already fetched
-  // past it stay and count as read.
+  // Starts a new bitmap: empty buffer, byte count 0.
   void Reset();
   // One mode code, or kJbig2MmrNoMatch (nothing consumed then).
   int32_t DecodeMode();
@@ -34,10 +33,11 @@ class PdfJbig2MmrDecoder {
   // A whole run: make-up codes up to and including a terminating one.
   int32_t DecodeWhiteRun() { return DecodeWholeRun(false); }
   int32_t DecodeBlackRun() { return DecodeWholeRun(true); }
-  // Consumes an end-of-block code (two EOL codes) when one follows.
-  void SkipEndOfBlock();
-  // Reads and drops bytes until count bytes were read since Reset.
-  void SkipToByteCount(uint64_t count);
+  // Ends a bitmap: with a data length (0 or more), reads and drops bytes
+  // until that many were read since Reset; without one (-1), consumes an
+  // end-of-block code (two EOL codes) when one follows. Whole bytes fetched
+  // and not used go back to the input, the rest of a partial byte is dropped.
+  void Finish(int64_t dataLength);
   // Bytes taken from the input since Reset.
   uint32_t BytesRead() const { return bytesRead_; }
 
@@ -50,5 +50,8 @@ class PdfJbig2MmrDecoder {
   Jbig2Input* input_ = nullptr;
   uint64_t buffer_ = 0;
   int32_t bits_ = 0;
+  // Bytes of the buffer that stand for the end of the data (zero bits), the
+  // newest ones.
+  int32_t fillBytes_ = 0;
   uint32_t bytesRead_ = 0;
 };
