@@ -61,6 +61,7 @@ int PdfJbig2ArithDecoder::NextByte() {
 }
 
 void PdfJbig2ArithDecoder::Start() {
+  decisionsPastEnd_ = 0;
   b_ = uint32_t(NextByte());
   b1_ = uint32_t(NextByte());
   c_ = (b_ ^ 0xFF) << 16;
@@ -91,6 +92,7 @@ void PdfJbig2ArithDecoder::ByteIn() {
 }
 
 int PdfJbig2ArithDecoder::DecodeBit(uint8_t* state) {
+  if (input_->PastEnd() && ++decisionsPastEnd_ > kJbig2DecisionsPastEnd) input_->MarkStarved();
   int32_t index = *state >> 1;
   int mps = *state & 1;
   if (index >= kQeStates) index = kQeStates - 1;

@@ -27,6 +27,12 @@ struct PdfJbig2ContextStates {
 // Integer statistics of the thirteen integer procedures: 512 contexts each.
 constexpr int32_t kJbig2IntegerContextBits = 9;
 
+// Decisions the decoder makes once it has reached the end of its data before
+// it declares the input starved. Valid data needs far fewer: the decoder
+// reads about four bytes ahead, and a bit carries at most 2^15 decisions in
+// the most skewed state (2^20 for 32 bits).
+constexpr uint32_t kJbig2DecisionsPastEnd = 1u << 22;
+
 class PdfJbig2ArithDecoder {
  public:
   void SetInput(Jbig2Input* input) { input_ = input; }
@@ -50,4 +56,5 @@ class PdfJbig2ArithDecoder {
   uint32_t c_ = 0;
   uint32_t a_ = 0;
   int32_t ct_ = 0;
+  uint32_t decisionsPastEnd_ = 0;
 };

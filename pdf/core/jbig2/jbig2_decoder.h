@@ -29,7 +29,7 @@ class Jbig2SegmentList {
   uint32_t capacity_ = 0;
 };
 
-class PdfJbig2Decoder {
+class PdfJbig2Decoder : public EngineHeapObject {
  public:
   PdfJbig2Decoder() = default;
   ~PdfJbig2Decoder();

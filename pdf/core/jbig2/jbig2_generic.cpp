@@ -160,6 +160,9 @@ void DecodeArithRows(PdfJbig2Coders* coders, PdfJbig2Bitmap* bitmap, const Jbig2
       w1 = RowPixel(up1, 0, width) << 1 | RowPixel(up1, 1, width);
     }
     for (int32_t x = 0; x < width; ++x) {
+      // Wide rows check for the end of the data as they go.
+      constexpr int32_t kCheckEvery = 8192;
+      if ((x & (kCheckEvery - 1)) == kCheckEvery - 1 && coders->Starved()) return;
       uint32_t context;
       if (Template == 0) {
         // w2: x-1..x+1, w1: x-2..x+2, w0: x-4..x-1
@@ -242,6 +245,7 @@ PdfJbig2Bitmap* Jbig2DecodeRefinement(PdfJbig2Coders* coders, const Jbig2Refinem
     if (params.typicalPrediction) ltp ^= arith.DecodeBit(&states[kRefinementTypicalContext[templ]]);
     const int32_t ry = y - params.dy;
     for (int32_t x = 0; x < bitmap->width; ++x) {
+      if (coders->Starved()) break;
       const int32_t rx = x - params.dx;
       if (ltp) {
         int first = ref.GetPixel(rx - 1, ry - 1);

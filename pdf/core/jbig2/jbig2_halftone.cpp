@@ -19,7 +19,7 @@ PdfJbig2PatternDictionary* Jbig2ReadPatternDictionary(PdfJbig2Coders* coders, ui
   const bool mmr = flags & 1;
   const int32_t templ = int32_t(flags >> 1) & 3;
   const uint64_t patterns = uint64_t(grayMax) + 1;
-  if (width == 0 || height == 0 || !Jbig2SizeAcceptable(int64_t(patterns * width), height)) return nullptr;
+  if (width == 0 || height == 0 || patterns > kJbig2MaxPatterns || !Jbig2SizeAcceptable(int64_t(patterns * width), height)) return nullptr;
   if (!mmr) {
     if (!coders->ResetGenericStats(templ)) return nullptr;
     coders->arith.Start();
@@ -53,7 +53,7 @@ namespace {
 
 // Placing patterns touches at most this many bytes of the region: a grid
 // whose cells all land on one spot does not run on without end.
-constexpr uint64_t kDrawBudgetBytes = uint64_t(1) << 30;
+constexpr uint64_t kDrawBudgetBytes = uint64_t(1) << 28;
 
 }  // namespace
 
@@ -81,7 +81,11 @@ PdfJbig2Bitmap* Jbig2ReadHalftoneRegion(PdfJbig2Coders* coders, const Jbig2Refer
   if (!region || !region->data) return nullptr;
   Jbig2BitmapFill(region.get(), defaultPixel);
   if (gridWidth == 0 || gridHeight == 0) return region.release();
-  if (!Jbig2SizeAcceptable(gridWidth, gridHeight) || !coders->Spend(uint64_t(gridWidth) * gridHeight))
+  // More cells than region pixels cannot show: a real grid has far fewer.
+  constexpr uint64_t kSpareCells = 1 << 16;
+  const uint64_t cellCount = uint64_t(gridWidth) * gridHeight;
+  if (!Jbig2SizeAcceptable(gridWidth, gridHeight) ||
+      cellCount > uint64_t(region->width) * uint64_t(region->height) + kSpareCells || !coders->Spend(cellCount))
     return region.release();
   if (!mmr) {
     if (!coders->ResetGenericStats(templ)) return region.release();
@@ -123,7 +127,7 @@ PdfJbig2Bitmap* Jbig2ReadHalftoneRegion(PdfJbig2Coders* coders, const Jbig2Refer
       g.atY[k] = atY[k];
     }
     std::unique_ptr<PdfJbig2Bitmap> bitplane(Jbig2DecodeGeneric(coders, g));
-    if (!bitplane || !bitplane->data) break;
+    if (!bitplane || !bitplane->data || coders->Starved()) break;
     // Gray-coded planes: each plane's bit is XORed with the bit above it.
     for (int64_t m = 0; m < gridHeight; ++m) {
       for (int64_t n = 0; n < gridWidth; ++n) {

@@ -16,6 +16,10 @@ struct PdfJbig2PatternDictionary : PdfJbig2Segment {
   PdfJbig2Bitmap** patterns = nullptr;  // owned
 };
 
+// Patterns of one dictionary: 16-bit gray values at most. A dictionary that
+// announces more is refused.
+constexpr uint64_t kJbig2MaxPatterns = uint64_t(1) << 16;
+
 // Reads a pattern dictionary segment's data (dataLength for the MMR data
 // that follows the 7 header bytes); null when the fields run out or the
 // sizes are out of limits.

@@ -7,9 +7,9 @@
 // arithmetic decoder without an end marker) sees the end of the data instead
 // of the next segment's header; the reader then skips what the procedure left.
 // Reads past the end are counted: once a procedure has read well past its
-// data (kJbig2StarvedReads) the input is starved and the procedures stop at
-// their next row, symbol or instance, so a count of billions over a few bytes
-// costs bounded work.
+// data (kJbig2StarvedReads, or the arithmetic decoder's kJbig2DecisionsPastEnd)
+// the input is starved and the procedures stop at their next row, symbol or
+// instance, so a count of billions over a few bytes costs bounded work.
 #include <cstdint>
 
 constexpr int32_t kJbig2StarvedReads = 64;
@@ -24,9 +24,9 @@ class Jbig2Input {
 
   // 0-255, or -1 at the end of the data (or of the segment's data).
   int ReadByte() {
-    if (limited_ && remaining_ == 0) return PastEnd();
+    if (limited_ && remaining_ == 0) return ReadPastEnd();
     int b = unread_ > 0 ? pending_[--unread_] : Fetch();
-    if (b < 0) return PastEnd();
+    if (b < 0) return ReadPastEnd();
     if (limited_) --remaining_;
     return b;
   }
@@ -63,7 +63,13 @@ class Jbig2Input {
 
   // One read past the end that did not come through ReadByte (the arithmetic
   // decoder standing on a marker).
-  void NoteReadPastEnd() { ++pastEnd_; }
+  void NoteReadPastEnd() {
+    if (pastEnd_ <= kJbig2StarvedReads) ++pastEnd_;
+  }
+  bool PastEnd() const { return pastEnd_ > 0; }
+  // Declares the input starved (the arithmetic decoder ran on too long past
+  // the end); Limit and Unlimit clear it.
+  void MarkStarved() { pastEnd_ = kJbig2StarvedReads + 1; }
   bool Starved() const { return pastEnd_ > kJbig2StarvedReads; }
 
  protected:
@@ -71,8 +77,8 @@ class Jbig2Input {
   virtual int Fetch() = 0;
 
  private:
-  int PastEnd() {
-    if (pastEnd_ <= kJbig2StarvedReads) ++pastEnd_;
+  int ReadPastEnd() {
+    NoteReadPastEnd();
     return -1;
   }
 

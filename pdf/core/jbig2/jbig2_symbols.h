@@ -21,9 +21,9 @@ struct PdfJbig2SymbolDictionary : PdfJbig2Segment {
   PdfJbig2ContextStates* refinementStats = nullptr;
 };
 
-// Symbols of one dictionary beyond this are not decoded (the symbol numbers'
-// statistics grow with the count).
-constexpr uint32_t kJbig2MaxSymbols = 1u << 20;
+// Symbols of one dictionary beyond this are not decoded: each is a block of
+// its own, and a book's shared dictionary holds some tens of thousands.
+constexpr uint32_t kJbig2MaxSymbols = 1u << 18;
 
 // Reads a symbol dictionary segment's data. Null when the fields run out,
 // when the tables the flags ask for are not among the referred-to segments,

@@ -14,7 +14,7 @@ namespace {
 
 // The work of placing symbols is bounded by the bytes they touch: far more
 // than any page needs, far less than a hang.
-constexpr uint64_t kDrawBudgetBytes = uint64_t(1) << 30;
+constexpr uint64_t kDrawBudgetBytes = uint64_t(1) << 28;
 
 class TextDecoder {
  public:
