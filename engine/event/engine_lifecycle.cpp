@@ -11,6 +11,7 @@
 #include "engine/view/view_settings.h"
 #include "engine/worker/jobs.h"
 #include "engine/worker/worker_loop.h"
+#include "shapes/shape_factory.h"
 #include "graphics/text/cp949.h"
 #include "graphics/text/font_engine_holder.h"
 #include "runtime/memory/heap.h"
@@ -53,6 +54,7 @@ int EngineInit(EventContext* c) {
     EngineEnd();
   }
   WorkerLoopInstall();
+  ShapesInstallFactory();
 
   int32_t total = EngineHeapSize();
   if (total < kMinHeapSize) total = kMinHeapSize;

@@ -1,41 +1,19 @@
-// The worker's handler for each request kind. Kinds whose work belongs to the
-// view controller, the loaders or the print path that this engine does not
-// have yet answer "not done" in the way the shell expects for that kind: an
-// open fails as an unsupported document type, a request that always reports
-// reports failure, and no frame is sent.
+// The worker's handler for each request kind. Kinds whose work belongs to
+// parts of the viewer this engine does not have yet answer "not done" in the
+// way the shell expects for that kind: a request that always reports reports
+// failure, and no frame is sent.
 #include "engine/event/engine_state.h"
 #include "engine/queue/notify.h"
 #include "engine/view/engine_object.h"
 #include "engine/view/view_settings.h"
 #include "engine/worker/jobs.h"
 #include "engine/worker/print_job.h"
+#include "engine/worker/view_requests.h"
 #include "engine/worker/worker_loop.h"
 #include "runtime/state/screen.h"
 #include "runtime/state/engine_state.h"
 
 namespace {
-
-constexpr int32_t kStatusUnsupportedType = -3;
-
-void OpenNotInThisBuild(EngineRequest*) {
-  ResetStatusReport();
-  g_EngineStatus = kStatusUnsupportedType;
-  g_OpenResult = kStatusUnsupportedType;
-  g_OpenPhase = kOpEnded;
-  // Reported by the next tick, as every failed open is.
-  g_Engine.openFailurePending = 1;
-}
-
-void ResizeViewNotInThisBuild(EngineRequest* r) {
-  auto* q = reinterpret_cast<SizeRequest*>(r);
-  NoticeViewResizeData d{q->width, q->height, 0, {0, 0}};
-  SendNotice(r->callback, 33, kNoticeViewResize, 0, &d);
-}
-
-void ScreenSizeNotInThisBuild(EngineRequest* r) {
-  g_TvOutMode = reinterpret_cast<ScreenSizeRequest*>(r)->tvOut;
-  NotifyResizeResult(r, 0);
-}
 
 void SearchNotInThisBuild(EngineRequest* r) { NotifySearch(r, 0); }
 
@@ -114,15 +92,15 @@ void HandleRedraw(EngineRequest* r) {
 }  // namespace
 
 RequestHandler g_RequestHandlers[kRequestKindCount] = {
-    OpenNotInThisBuild,         // 0 open
-    OpenNotInThisBuild,         // 1 open with a display name
-    ResizeViewNotInThisBuild,   // 2 resize the view
-    NothingInThisBuild,         // 3 set the page
+    HandleOpenRequest,          // 0 open
+    HandleOpenNamedRequest,     // 1 open with a display name
+    HandleResizeViewRequest,    // 2 resize the view
+    HandleSetPageRequest,       // 3 set the page
     HandlePrefetch,             // 4 start the prefetch sub-job
-    NothingInThisBuild,         // 5 zoom or fit
-    NothingInThisBuild,         // 6 scroll
-    NothingInThisBuild,         // 7 rotate
-    ScreenSizeNotInThisBuild,   // 8 screen size
+    HandleZoomRequest,          // 5 zoom or fit
+    HandleScrollRequest,        // 6 scroll
+    HandleRotateRequest,        // 7 rotate
+    HandleScreenSizeRequest,    // 8 screen size
     HandleLoadPages,            // 9 start the loading sub-job
     NothingInThisBuild,         // 10 animation step
     HandleThumbnailOptions,     // 11 thumbnail options

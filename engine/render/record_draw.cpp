@@ -1,0 +1,436 @@
+// Pictures, images, boxes, paths and clips, shapes and glyph text lines.
+#include "engine/render/record_draw.h"
+
+#include <cstring>
+
+#include "engine/view/view_controller.h"
+#include "engine/view/view_settings.h"
+#include "graphics/bitmap/bitmap_holder.h"
+#include "graphics/bitmap/dib_image.h"
+#include "graphics/bitmap/dib_stretch.h"
+#include "graphics/canvas/canvas.h"
+#include "graphics/canvas/clip_mask.h"
+#include "graphics/codecs/image_front_end.h"
+#include "pagemodel/document/document.h"
+#include "pagemodel/records/basic_records.h"
+#include "pagemodel/records/page_shape.h"
+#include "pagemodel/records/shape_record.h"
+#include "pagemodel/records/text_line.h"
+#include "runtime/base/engine_math.h"
+#include "runtime/base/geometry.h"
+#include "runtime/base/numbers.h"
+#include "runtime/memory/heap.h"
+#include "runtime/state/engine_state.h"
+
+namespace {
+
+constexpr int32_t kStatusUndecodable = 16;
+constexpr uint32_t kCopyMode = 0xCC0020;
+constexpr int32_t kLowestPicturePercent = 10;
+constexpr int32_t kPicturePercentStep = 5;
+constexpr uint32_t kNoColour = 0xFFFFFFFFu;
+constexpr uint8_t kNoDash = 255;
+constexpr int kShadowTypesFirst = 136;
+constexpr int kShadowTypesLast = 175;
+constexpr uint16_t kGlyphBackground = 0xFFFF;
+
+int32_t Px(const EngineObject* obj, int32_t twips) { return TwipsToScreen(twips, obj->dpiX, obj->zoom); }
+
+bool PicturesHidden(const EngineObject* obj) { return (obj->viewFlags & kViewNoPictures) != 0; }
+
+// The image data as a bitmap of its own: a 16-bit or paletted DIB whose
+// bytes are whole is used in place.
+bool UsableInPlace(const ImageData* data) {
+  if (!data->data || data->length < sizeof(DibImage)) return false;
+  if (ImageTypeCanonical(data->data, int32_t(data->length), int32_t(data->length)) != kImageDib) return false;
+  const auto* dib = reinterpret_cast<const DibImage*>(data->data);
+  if (dib->biSize != 40 || dib->biWidth < 1 || dib->biHeight < 1 || dib->biBitCount >= 24 ||
+      dib->biBitCount < 4 || dib->biCompression > 3)
+    return false;
+  uint64_t palette = uint64_t(DibPaletteCount(dib)) * 4 + (dib->biBitCount == 16 ? 12 : 0);
+  uint64_t rows = uint64_t(DibRowStride(dib)) * uint64_t(dib->biHeight);
+  return 40 + palette + rows <= data->length;
+}
+
+const PageRecord* g_PictureRecord = nullptr;
+
+struct PenScope {
+  Canvas* canvas;
+  PenRecord* saved;
+  PenRecord pen;
+  bool used;
+  PenScope(Canvas* c, const LineStyleRecord* style, int32_t widthPx, bool withCap)
+      : canvas(c), saved(nullptr), used(false) {
+    if (!style || style->lineColour == kNoColour || style->dashStyle == kNoDash) return;
+    pen.Set(style->dashStyle, widthPx > 0 ? widthPx : 1, style->lineColour);
+    if (withCap) pen.SetDash(style->capKind);
+    saved = canvas->SelectPen(&pen);
+    used = true;
+  }
+  ~PenScope() {
+    if (used) canvas->SelectPen(saved);
+  }
+};
+
+const LineStyleRecord* LineStyleOf(PageModelDocument* doc, uint16_t index) {
+  if (!doc || index >= DocLineStyleCount(doc)) return nullptr;
+  return DocLineStyleAt(doc, index);
+}
+
+}  // namespace
+
+int DrawPictureData(EngineObject* obj, const PageRecord* rec, const ImageData* data, int32_t x,
+                    int32_t y) {
+  int32_t w = Px(obj, rec->width), h = Px(obj, rec->height);
+  if (w == 0 || h == 0 || !data || !data->data) return 0;
+  const DibImage* dib = nullptr;
+  DibImage* made = nullptr;
+  int32_t transparent = data->transparent;
+  if (UsableInPlace(data)) {
+    dib = reinterpret_cast<const DibImage*>(data->data);
+  } else {
+    ColourKey key = kNoColourKey;
+    for (int32_t percent = g_DecodePercent; !made && percent > kLowestPicturePercent;
+         percent -= kPicturePercentStep) {
+      key = kNoColourKey;
+      made = ImageDecodeMemory(data->data, int32_t(data->length), w, h, 0, &key, nullptr, nullptr,
+                               percent, 0);
+    }
+    dib = made;
+    if (made) transparent = key;
+  }
+  if (!dib) {
+    g_EngineStatus = kStatusUndecodable;
+    return 0;
+  }
+  int32_t px = Px(obj, x), py = Px(obj, y);
+  Canvas* c = obj->canvas;
+  if (obj->docClass == kDocClassPicture) {
+    c->DrawDibScaled(px, py, w, h, dib, 0, 0, 0, 0, transparent);
+  } else {
+    const auto* image = static_cast<const ImageRecord*>(rec);
+    if (image->mirrorX) {
+      px += w;
+      w = -w;
+    }
+    if (image->mirrorY) {
+      py += h;
+      h = -h;
+    }
+    c->DrawImage(px, py, w, h, dib, 0, 0, dib->biWidth, dib->biHeight, transparent, kCopyMode);
+  }
+  if (made) MemFree(made);
+  return 1;
+}
+
+void DrawPagePicture(EngineObject* obj, const ImageRecord* rec, PageModelPage* page, int32_t x,
+                     int32_t y) {
+  if (PicturesHidden(obj) || rec->imageIndex < 0 || uint32_t(rec->imageIndex) >= PagePictureCount(page))
+    return;
+  const ImageData* data = page->pictures[uint32_t(rec->imageIndex)];
+  if (data) DrawPictureData(obj, rec, data, x, y);
+}
+
+void DrawSharedPicture(EngineObject* obj, const ImageRecord* rec, PageModelDocument* doc, int32_t x,
+                       int32_t y) {
+  if (PicturesHidden(obj) || !doc || rec->imageIndex < 0 ||
+      uint32_t(rec->imageIndex) >= DocSharedPictureCount(doc))
+    return;
+  const ImageData* data = doc->sharedPictures[uint32_t(rec->imageIndex)];
+  if (data) DrawPictureData(obj, rec, data, x, y);
+}
+
+void DrawSelectionHighlight(EngineObject* obj, const int32_t box[4], int selected) {
+  if (!obj->linkMode || !selected) return;
+  Canvas* c = obj->canvas;
+  switch (obj->linkHighlightStyle) {
+    case 1: {
+      PenRecord pen(kPenSolid, 1, 135, 206, 250);
+      PenRecord* saved = c->SelectPen(&pen);
+      c->FrameRect(box[0], box[1], box[2] + 1, box[3] + 1);
+      c->SelectPen(saved);
+      break;
+    }
+    case 2: {
+      PenRecord pen(kPenSolid, 1, 135, 206, 250);
+      PenRecord* saved = c->SelectPen(&pen);
+      c->Line(box[0], box[3] + 1, box[2] + 1, box[3] + 1);
+      c->SelectPen(saved);
+      break;
+    }
+    case 3: {
+      uint8_t alpha = c->alpha;
+      c->alpha = 128;
+      c->FillRectRgb(box[0], box[1], box[2] + 1, box[3] + 1, 128, 128, 128);
+      c->alpha = alpha;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void DrawImageRecord(EngineObject* obj, ImageRecord* rec, PageModelPage* page, int32_t x, int32_t y) {
+  if (PicturesHidden(obj)) return;
+  if (rec->imageIndex >= 0 && uint32_t(rec->imageIndex) >= PageImageCount(page)) return;
+  int32_t left = Px(obj, x), top = Px(obj, y);
+  int32_t right = Px(obj, x + rec->width), bottom = Px(obj, y + rec->height);
+  if (obj->linkMode && rec->linkIndex != -1) {
+    int32_t box[4] = {left - 1, top - 1, right, bottom};
+    DrawSelectionHighlight(obj, box, rec->linkIndex == obj->selectedLink);
+  }
+  if (rec->imageIndex < 0) {
+    if (obj->docClass == kDocClassPicture) return;
+    // No picture: a light frame marks its place.
+    PenRecord pen(kPenSolid, 1, 240, 240, 240);
+    PenRecord* saved = obj->canvas->SelectPen(&pen);
+    obj->canvas->FrameRect(left, top, right, bottom);
+    obj->canvas->SelectPen(saved);
+    return;
+  }
+  const ImageData* data = PageImageAt(page, uint32_t(rec->imageIndex));
+  if (data) DrawPictureData(obj, rec, data, x, y);
+}
+
+void DrawBoxRecord(EngineObject* obj, const BoxRecord* rec, PageModelDocument* doc, int32_t x, int32_t y) {
+  const LineStyleRecord* style = LineStyleOf(doc, rec->lineStyleIndex);
+  Canvas* c = obj->canvas;
+  PenScope pen(c, style, style ? Px(obj, style->width) : 1, true);
+  int32_t left = Px(obj, x), top = Px(obj, y);
+  int32_t right, bottom;
+  if (rec->kind == kBoxLine) {
+    // The end point moves with the same scroll shift as the start.
+    int64_t ex = int64_t(rec->extentX) + (x - rec->x), ey = int64_t(rec->extentY) + (y - rec->y);
+    right = Px(obj, int32_t(ex));
+    bottom = Px(obj, int32_t(ey));
+    if (pen.used) c->Line(left, top, right, bottom);
+  } else {
+    right = Px(obj, int32_t(int64_t(x) + rec->extentX)) + 1;
+    bottom = Px(obj, int32_t(int64_t(y) + rec->extentY)) + 1;
+    if (style && style->fillColour != kNoColour) {
+      uint8_t alpha = c->alpha;
+      c->alpha = rec->fillAlpha;
+      ColorValue brush(style->fillColour);
+      ColorValue* saved = c->SelectBrush(&brush);
+      if (rec->kind == kBoxRectangle)
+        c->FillRect(left, top, right, bottom);
+      else
+        c->FillEllipse(left, top, right, bottom);
+      c->SelectBrush(saved);
+      c->alpha = alpha;
+    }
+    if (pen.used) {
+      if (rec->kind == kBoxRectangle)
+        c->FrameRect(left, top, right, bottom);
+      else
+        c->EllipseOutline(left, top, right, bottom);
+    }
+  }
+  if (obj->linkMode && rec->linkIndex != -1) {
+    int32_t box[4] = {left - 1, top - 1, right, bottom};
+    DrawSelectionHighlight(obj, box, rec->linkIndex == obj->selectedLink);
+  }
+}
+
+namespace {
+
+// Each polygon's points in pixels, the offset taken off first.
+template <typename Each>
+void ForEachPolygon(EngineObject* obj, const GraphicsRecord* rec, int32_t offsetX, int32_t offsetY,
+                    Each each) {
+  uint32_t first = 0;
+  uint32_t total = rec->points.Count();
+  for (uint16_t count : rec->pointCounts) {
+    if (count == 0 || first + count > total) break;
+    auto* pts = static_cast<EnginePoint*>(MemAlloc(sizeof(EnginePoint) * count));
+    if (!pts) return;
+    for (uint32_t i = 0; i < count; ++i) {
+      const PathPoint& p = rec->points[first + i];
+      pts[i].x = TwipsToScreen(int32_t(int64_t(p.x) - offsetX), obj->dpiX, obj->zoom);
+      pts[i].y = TwipsToScreen(int32_t(int64_t(p.y) - offsetY), obj->dpiY, obj->zoom);
+    }
+    each(pts, int32_t(count));
+    MemFree(pts);
+    first += count;
+  }
+}
+
+}  // namespace
+
+void DrawPathRecord(EngineObject* obj, const GraphicsRecord* rec, PageModelDocument* doc,
+                    int32_t offsetX, int32_t offsetY) {
+  if (obj->clipFailed) return;
+  Canvas* c = obj->canvas;
+  switch (rec->kind) {
+    case kPathFill: {
+      const LineStyleRecord* style = LineStyleOf(doc, rec->lineStyleIndex);
+      if (!style) return;  // no style: no line and no fill
+      c->EnableClipMask(1);
+      PenScope pen(c, style, Px(obj, style->width), false);
+      bool fill = style->fillColour != kNoColour;
+      ColorValue brush(fill ? style->fillColour : 0);
+      ColorValue* savedBrush = fill ? c->SelectBrush(&brush) : nullptr;
+      uint8_t alpha = c->alpha;
+      c->alpha = rec->fillAlpha;
+      ForEachPolygon(obj, rec, offsetX, offsetY, [&](EnginePoint* pts, int32_t n) {
+        if (fill) c->PolygonFill(pts, n);
+        if (pen.used) c->PolygonOutline(pts, n);
+      });
+      c->alpha = alpha;
+      if (fill) c->SelectBrush(savedBrush);
+      c->EnableClipMask(0);
+      break;
+    }
+    case kPathClip: {
+      if (!doc || rec->lineStyleIndex >= DocLineStyleCount(doc)) return;
+      if (!c->BeginClipMask()) {
+        obj->clipFailed = 1;
+        return;
+      }
+      c->ResumeMaskRecording();
+      PenRecord pen(kPenSolid, 1, 0, 0, 0);
+      ColorValue brush(0u);
+      PenRecord* savedPen = c->SelectPen(&pen);
+      ColorValue* savedBrush = c->SelectBrush(&brush);
+      ForEachPolygon(obj, rec, offsetX, offsetY, [&](EnginePoint* pts, int32_t n) { c->PolygonFill(pts, n); });
+      c->SelectBrush(savedBrush);
+      c->SelectPen(savedPen);
+      c->EndMaskRecording();
+      break;
+    }
+    case kPathPushClip: {
+      auto* node = static_cast<ClipStackNode*>(MemAlloc(sizeof(ClipStackNode)));
+      if (!node) {
+        obj->clipFailed = 1;
+        return;
+      }
+      node->saved = c->clipMask;
+      node->next = obj->clipStack;
+      if (c->clipMask) {
+        ClipMask* copy = ClipMaskClone(c->clipMask);
+        if (!copy) {
+          MemFree(node);
+          obj->clipFailed = 1;
+          return;
+        }
+        c->SetClipMaskOwned(0);
+        c->clipMask = nullptr;
+        c->SetClipMask(copy);
+      }
+      obj->clipStack = node;
+      break;
+    }
+    case kPathPopClip: {
+      ClipStackNode* top = obj->clipStack;
+      if (!top) return;
+      obj->clipStack = top->next;
+      if (top->saved)
+        c->SetClipMask(top->saved);
+      else
+        c->FreeClipMask();
+      MemFree(top);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void DrawShapeRecord(EngineObject* obj, ShapeRecord* rec, PageModelPage* page, int32_t x, int32_t y) {
+  PageShape* shape = ShapeFactory(rec);
+  if (!shape) return;
+  EngineRect bounds;
+  shape->Bounds(&bounds);
+  int32_t ox = Px(obj, x), oy = Px(obj, y);
+  if (rec->shapeType >= kShadowTypesFirst && rec->shapeType <= kShadowTypesLast) {
+    shape->Render(obj, page, &bounds, ox, oy, shape->HasShadow());
+    return;
+  }
+  if (shape->HasShadow())
+    shape->Render(obj, page, &bounds, Px(obj, shape->left + x), Px(obj, shape->top + y), 1);
+  shape->Render(obj, page, &bounds, ox, oy, 0);
+}
+
+void DrawShapeGroup(EngineObject* obj, ShapeGroupRecord* rec, PageModelPage* page, int32_t x, int32_t y) {
+  for (ShapeRecord* member : rec->members)
+    if (member) DrawShapeRecord(obj, member, page, x, y);
+}
+
+namespace {
+
+// Expands a glyph's 1-bit rows into a 16-bit bitmap: set bits in colour,
+// clear bits in the background key.
+bool ExpandGlyph(BitmapHolder* holder, const GlyphBitmapRecord* g, uint16_t colour) {
+  int32_t w = int16_t(g->width), h = int16_t(g->height);
+  if (w < 1 || h < 1) return false;
+  uint32_t rowBytes = ((uint32_t(w) + 15) / 16) * 2;
+  if (uint64_t(rowBytes) * uint32_t(h) > g->bits.Count()) return false;
+  int32_t hw = 0, hh = 0;
+  BitmapGetSize(holder, &hw, &hh);
+  if (hw != w || hh != h) {
+    BitmapFree(holder);
+    if (!BitmapCreate(holder, w, h)) return false;
+  }
+  uint8_t* bits = BitmapGetBits(holder);
+  int32_t stride = DibRowStride(holder->dib);
+  for (int32_t row = 0; row < h; ++row) {
+    auto* out = reinterpret_cast<uint16_t*>(bits + row * stride);
+    const uint8_t* in = &g->bits[uint32_t(row) * rowBytes];
+    for (int32_t col = 0; col < w; ++col)
+      out[col] = (in[col >> 3] & (0x80 >> (col & 7))) ? colour : kGlyphBackground;
+  }
+  return true;
+}
+
+}  // namespace
+
+void DrawTextLineRecord(EngineObject* obj, const TextLineRecord* rec, PageModelDocument* doc, int32_t x,
+                        int32_t y) {
+  if (!doc) return;
+  Canvas* c = obj->canvas;
+  int32_t baseY = Px(obj, y);
+  const int32_t* v = obj->viewRect;
+  BitmapHolder glyph;
+  BitmapHolderInit(&glyph);
+  uint32_t glyphCount = doc->glyphs.Count();
+  for (const TextLineItem* item : rec->items) {
+    if (!item) continue;
+    uint32_t colour = item->colour;
+    uint16_t pixel = uint16_t(((colour & 0xFF) >> 3) + ((((colour >> 8) & 0xFF) >> 2) << 5) +
+                              ((((colour >> 16) & 0xFF) >> 3) << 11));
+    uint32_t n = item->glyphs.Count() < item->positions.Count() ? item->glyphs.Count() : item->positions.Count();
+    for (uint32_t i = 0; i < n; ++i) {
+      uint16_t index = item->glyphs[i];
+      if (index >= glyphCount || !doc->glyphs[index]) continue;
+      const GlyphBitmapRecord* g = doc->glyphs[index];
+      int32_t gx = Px(obj, x + item->positions[i].x), gy = Px(obj, y + item->positions[i].y);
+      int32_t gw = int16_t(g->width), gh = int16_t(g->height);
+      if (gx > v[2] || baseY > v[3] || gy + gh < v[1]) break;
+      if (gx + gw < v[0]) continue;
+      if (!ExpandGlyph(&glyph, g, pixel)) continue;
+      if (i < item->marks.Count() && item->marks[i])
+        c->FillDibRect(nullptr, gx, baseY, gx + gw, baseY + TwipsToScreen(rec->height, obj->dpiY, 100), 190,
+                       190, 190);
+      if (obj->zoom == 100) {
+        DibBlitKeyed(&obj->pageBitmap, &glyph, gx, gy, kGlyphBackground);
+      } else {
+        BitmapHolder scaled;
+        BitmapHolderInit(&scaled);
+        BitmapStretchCopy(&scaled, &glyph, obj->zoom * gw / 100, obj->zoom * gh / 100);
+        if (scaled.dib) {
+          DibBlitKeyed(&obj->pageBitmap, &scaled, gx, gy, kGlyphBackground);
+          BitmapFree(&scaled);
+        }
+      }
+    }
+  }
+  BitmapFree(&glyph);
+}
+
+void RotatePoint(const int32_t centre[2], int32_t point[2], int32_t degrees) {
+  float radians = float(degrees) * 0.017453292f;
+  double s = MathSin(radians), co = MathCos(radians);
+  double dx = double(point[0]) - centre[0], dy = double(point[1]) - centre[1];
+  point[0] = centre[0] + int32_t(dx * co - dy * s);
+  point[1] = centre[1] + int32_t(dx * s + dy * co);
+}

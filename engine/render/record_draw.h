@@ -1,0 +1,39 @@
+#pragma once
+// The draw functions of the page records, one per tag. Positions are in
+// twips: for pictures, images, boxes and text lines the record's x, y moved
+// by the scroll; for shapes and groups an offset added to the shape's own
+// coordinates; for paths the scroll offset subtracted from every point.
+#include <cstdint>
+
+struct EngineObject;
+class PageModelDocument;
+class PageModelPage;
+class PageRecord;
+class ImageRecord;
+class BoxRecord;
+class GraphicsRecord;
+class ShapeRecord;
+class ShapeGroupRecord;
+class TextLineRecord;
+class TextBlockRecord;
+class ImageData;
+
+// 0 when the picture cannot be decoded (status word 16).
+int DrawPictureData(EngineObject* obj, const PageRecord* rec, const ImageData* data, int32_t x,
+                    int32_t y);
+void DrawPagePicture(EngineObject* obj, const ImageRecord* rec, PageModelPage* page, int32_t x,
+                     int32_t y);
+void DrawSharedPicture(EngineObject* obj, const ImageRecord* rec, PageModelDocument* doc, int32_t x,
+                       int32_t y);
+void DrawImageRecord(EngineObject* obj, ImageRecord* rec, PageModelPage* page, int32_t x, int32_t y);
+void DrawBoxRecord(EngineObject* obj, const BoxRecord* rec, PageModelDocument* doc, int32_t x, int32_t y);
+void DrawPathRecord(EngineObject* obj, const GraphicsRecord* rec, PageModelDocument* doc,
+                    int32_t offsetX, int32_t offsetY);
+void DrawShapeRecord(EngineObject* obj, ShapeRecord* rec, PageModelPage* page, int32_t x, int32_t y);
+void DrawShapeGroup(EngineObject* obj, ShapeGroupRecord* rec, PageModelPage* page, int32_t x, int32_t y);
+void DrawTextLineRecord(EngineObject* obj, const TextLineRecord* rec, PageModelDocument* doc, int32_t x,
+                        int32_t y);
+// Text block at (x, y) in twips, y the baseline.
+void DrawTextBlock(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, int32_t x, int32_t y);
+void DrawSelectionHighlight(EngineObject* obj, const int32_t box[4], int selected);
+void RotatePoint(const int32_t centre[2], int32_t point[2], int32_t degrees);

@@ -1,0 +1,230 @@
+// Text blocks: the runs of one line drawn one after another and spread or
+// squeezed so that the measured text fills the box width exactly.
+#include <cstdlib>
+
+#include "engine/render/record_draw.h"
+#include "engine/view/view_controller.h"
+#include "engine/view/view_settings.h"
+#include "graphics/canvas/canvas.h"
+#include "graphics/text/text_runs.h"
+#include "pagemodel/document/document.h"
+#include "pagemodel/records/text_block.h"
+#include "runtime/base/numbers.h"
+#include "runtime/text/engine_string.h"
+
+namespace {
+
+constexpr uint16_t kNoBreakSpace = 0x00A0;
+constexpr uint16_t kSpace = 0x0020;
+constexpr uint8_t kJustified = 3;
+constexpr int32_t kMinFreeSpace = 3;
+constexpr int32_t kMinSpacesToSpread = 3;
+constexpr uint16_t kPlainTextSize = 240;
+
+// The spacing that makes the block's text fill its box.
+struct Spacing {
+  int32_t perChar = 0;
+  int32_t remainder = 0;
+  int32_t spaces = 0;
+  int32_t perSpace = 0;
+};
+
+int32_t CountSpaces(const EngineString* s) {
+  int32_t n = 0;
+  for (int32_t i = 0; i < StrLength(s); ++i) n += StrCharAt(s, i) == kSpace;
+  return n;
+}
+
+int32_t TrailingSpaces(const EngineString* s) {
+  int32_t n = 0;
+  for (int32_t i = StrLength(s) - 1; i >= 1 && StrCharAt(s, i) == kSpace; --i) ++n;
+  return n;
+}
+
+void Spread(Spacing* sp, int32_t boxWidth, int32_t measured, int32_t count, int32_t spaces) {
+  auto free = int32_t(uint16_t(std::abs(boxWidth - measured)));
+  *sp = Spacing{};
+  if (count < 2 || free < kMinFreeSpace) return;
+  if (spaces < kMinSpacesToSpread || measured >= boxWidth) {
+    sp->perChar = free / count;
+    sp->remainder = free % count;
+    if (boxWidth < measured) {
+      sp->perChar = -sp->perChar;
+      sp->remainder = -sp->remainder;
+    }
+    return;
+  }
+  sp->spaces = spaces;
+  sp->perSpace = free / spaces;
+  sp->remainder = free - sp->perSpace * spaces;
+}
+
+// The run's characters without no-break spaces.
+void DrawnText(const TextRun* run, EngineString* out) {
+  StrEmpty(out);
+  for (uint16_t c : run->chars)
+    if (c != kNoBreakSpace) StrAppendChar(out, c);
+}
+
+struct StyleChoice {
+  uint16_t size;
+  uint8_t bold, italic, underline, strike;
+  uint32_t colour;
+};
+
+StyleChoice StyleOf(PageModelDocument* doc, uint16_t index) {
+  StyleChoice s{kPlainTextSize, 0, 0, 0, 0, 0};
+  if (OpenSourceMode() == 2) {
+    s.bold = 1;
+    s.colour = g_ViewSettings.textColour;
+    return s;
+  }
+  if (doc && index < DocTextStyleCount(doc)) {
+    const TextStyleRecord* t = DocTextStyleAt(doc, index);
+    s = StyleChoice{t->size, t->bold, t->italic, t->underline, t->strike, t->colour};
+  }
+  return s;
+}
+
+void SelectStyle(EngineObject* obj, const StyleChoice& s, uint16_t angle) {
+  Canvas* c = obj->canvas;
+  c->SetTextColor(s.colour & 0xFFFFFF);
+  c->SelectFont(TwipsToScreenEx(s.size, obj->dpiY, 0, obj->zoom), s.bold, s.underline, s.strike, s.italic,
+                angle);
+}
+
+// The extra width after character i (of count) by the spending rule: spread
+// over every character with the remainder on the first ones, or over the
+// spaces with the remainder on the first spaces.
+int32_t SpacingAfter(Spacing* sp, uint16_t ch, int32_t* charIndex, int32_t* spaceIndex) {
+  int32_t u = 0;
+  if (sp->spaces > 0) {
+    if (ch == kSpace && *spaceIndex < sp->spaces) {
+      u = sp->perSpace;
+      if (*spaceIndex < std::abs(sp->remainder)) u += sp->remainder > 0 ? 1 : -1;
+      ++*spaceIndex;
+    }
+  } else {
+    u = sp->perChar;
+    if (*charIndex < std::abs(sp->remainder)) u += sp->remainder > 0 ? 1 : -1;
+  }
+  ++*charIndex;
+  return u;
+}
+
+}  // namespace
+
+void DrawTextBlock(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, int32_t x, int32_t y) {
+  Canvas* c = obj->canvas;
+  bool textLayout = obj->viewFlags == kViewTextLayout;
+  int32_t left = TwipsToScreen(x, obj->dpiX, obj->zoom);
+  int32_t bottom = TwipsToScreenEx(y, obj->dpiY, 0, obj->zoom);
+  int32_t boxW = TwipsToScreen(rec->width, obj->dpiX, obj->zoom);
+  int32_t boxH = TwipsToScreenEx(rec->height, obj->dpiY, 0, obj->zoom);
+  auto angle = uint16_t(textLayout ? 0 : rec->rotation % 360);
+  int32_t centre[2] = {left + boxW / 2, bottom - boxH / 2};
+  if (rec->centreX || rec->centreY) {
+    centre[0] = TwipsToScreen(rec->centreX + x - rec->x, obj->dpiX, obj->zoom);
+    centre[1] = TwipsToScreenEx(rec->centreY + y - rec->y, obj->dpiY, 0, obj->zoom);
+  }
+  c->textScale = rec->scale;
+  c->SetTextAngle(0);
+  uint32_t savedColour = c->textColor;
+
+  // Measure the whole line once: the spacing holds for every run.
+  Spacing sp;
+  {
+    int32_t measured = 0, count = 0, spaces = 0;
+    const EngineString* last = nullptr;
+    EngineString texts[2];
+    StrEmpty(&texts[0]);
+    StrEmpty(&texts[1]);
+    for (const TextRun* run : rec->runs) {
+      if (!run || run->chars.Count() == 0) continue;
+      SelectStyle(obj, StyleOf(doc, run->styleIndex), angle);
+      DrawnText(run, &texts[0]);
+      measured += c->GetTextWidthExact(&texts[0]);
+      count += StrLength(&texts[0]);
+      spaces += CountSpaces(&texts[0]);
+      StrAssign(&texts[1], &texts[0]);
+      last = &texts[1];
+    }
+    if (last && rec->alignment == kJustified && spaces > 2) spaces -= TrailingSpaces(last);
+    if (boxW > 0) Spread(&sp, boxW, measured, count, spaces);
+    StrRelease(&texts[0]);
+    StrRelease(&texts[1]);
+  }
+
+  int32_t penX = left;
+  int32_t charIndex = 0, spaceIndex = 0;
+  EngineString text, one;
+  StrEmpty(&text);
+  StrEmpty(&one);
+  for (TextRun* run : rec->runs) {
+    if (!run || run->chars.Count() == 0) continue;
+    StyleChoice style = StyleOf(doc, run->styleIndex);
+    SelectStyle(obj, style, angle);
+    if (obj->linkMode && rec->linkIndex != -1) {
+      if (rec->linkIndex == obj->selectedLink)
+        c->SetTextColorRgb(128, 0, 128);
+      else
+        c->SetTextColorRgb(0, 0, 255);
+    }
+    int32_t fontSize = c->GetFontSize();
+    int32_t descent = c->GetTextDescent();
+    int32_t ascent = c->GetTextAscent();
+    int32_t rise = ascent < fontSize - descent ? ascent : fontSize - descent;
+    DrawnText(run, &text);
+    int32_t top = bottom - rise - descent;
+    if (textLayout) {
+      EngineRect box{};
+      box.left = TwipsToScreen(rec->x, obj->dpiX, obj->zoom);
+      box.top = bottom;
+      box.right = box.left + boxW;
+      box.bottom = bottom + boxH;
+      c->DrawTextRun(&box, kTextRunWordWrap | kTextRunMultiLine | 1, &text, int16_t(fontSize),
+                     style.colour, nullptr, nullptr, nullptr);
+      continue;
+    }
+    run->box[0] = run->box[1] = run->box[2] = run->box[3] = -1;
+    uint32_t markIndex = 0;
+    for (int32_t i = 0; i < StrLength(&text); ++i) {
+      uint16_t ch = StrCharAt(&text, i);
+      while (markIndex < run->chars.Count() && run->chars[markIndex] == kNoBreakSpace) ++markIndex;
+      uint8_t mark = markIndex < run->marks.Count() ? run->marks[markIndex] : 0;
+      ++markIndex;
+      int32_t u = SpacingAfter(&sp, ch, &charIndex, &spaceIndex);
+      int32_t width = c->GetCharWidthExact(&ch);
+      if (mark && angle == 0) {
+        bool current = mark == kMarkCurrent;
+        c->FillDibRect(nullptr, penX, top, penX + width + u - 1, top + fontSize - 1, current ? 0 : 190,
+                       current ? 150 : 190, current ? 150 : 190);
+      }
+      StrEmpty(&one);
+      StrAppendChar(&one, ch);
+      if (angle == 0) {
+        c->DrawTextSimple(&one, penX, top, u);
+      } else {
+        int32_t p[2] = {penX, top};
+        RotatePoint(centre, p, angle);
+        int32_t q[2] = {p[0], p[1] + descent + rise};
+        RotatePoint(p, q, angle);
+        c->SetTextAngle(angle);
+        c->DrawTextSimple(&one, q[0], q[1] - descent - rise, u);
+        c->SetTextAngle(0);
+      }
+      int32_t next = penX + width + u;
+      if (run->box[0] == -1 || penX < run->box[0]) run->box[0] = penX;
+      if (run->box[1] == -1 || top < run->box[1]) run->box[1] = top;
+      if (next > run->box[2]) run->box[2] = next;
+      if (bottom + descent > run->box[3]) run->box[3] = bottom + descent;
+      penX = next;
+    }
+    if (obj->linkMode && rec->linkIndex != -1)
+      DrawSelectionHighlight(obj, run->box, rec->linkIndex == obj->selectedLink);
+  }
+  StrRelease(&text);
+  StrRelease(&one);
+  c->SetTextColor(savedColour);
+  c->SetTextAngle(0);
+}

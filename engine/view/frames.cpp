@@ -1,0 +1,281 @@
+// The frames the shell shows: the current view composed into the screen
+// frame with the page decoration, the progress screen, the zoom preview and
+// the placeholder after a size change.
+#include <cstdio>
+#include <cstring>
+
+#include "engine/event/engine_state.h"
+#include "engine/view/view_controller.h"
+#include "engine/view/view_operations.h"
+#include "engine/view/view_settings.h"
+#include "graphics/bitmap/dib_blit.h"
+#include "graphics/bitmap/dib_image.h"
+#include "graphics/canvas/canvas.h"
+#include "graphics/text/text_runs.h"
+#include "runtime/state/engine_state.h"
+#include "runtime/state/screen.h"
+#include "runtime/text/engine_string.h"
+
+namespace {
+
+constexpr uint32_t kColourLimit = 0x0FFFFFFF;
+constexpr uint32_t kDefaultShadow = 0x787878;
+constexpr uint32_t kDefaultScreen = 0xDCDCDC;
+constexpr uint32_t kDefaultFrame = 0xBEBEBE;
+constexpr uint32_t kProgressGrey = 0xDCDCDC;
+constexpr int32_t kProgressFontSize = 16;
+constexpr const char kProductName[] = "Tarnwick Folio Viewer";
+constexpr const char kModelName[] = "TQX-M520";
+constexpr int32_t kVersionMajor = 3;
+constexpr int32_t kVersionMinor = 0;
+
+// Where the page picture stands in the last composed frame.
+struct FramePlacement {
+  int32_t x, y, width, height;
+};
+FramePlacement g_Placement{};
+
+uint32_t OrDefault(uint32_t colour, uint32_t fallback) { return colour > kColourLimit ? fallback : colour; }
+
+uint8_t R(uint32_t c) { return uint8_t(c); }
+uint8_t G(uint32_t c) { return uint8_t(c >> 8); }
+uint8_t B(uint32_t c) { return uint8_t(c >> 16); }
+
+void Fill(DibImage* dib, int32_t l, int32_t t, int32_t r, int32_t b, uint32_t colour) {
+  if (r <= l || b <= t) return;
+  Canvas c;
+  BitmapHolder h{dib};
+  c.SelectDib(&h);
+  c.FillDibRect(dib, l, t, r - 1, b - 1, R(colour), G(colour), B(colour));
+}
+
+// Half the shadow width away from the shadow, across and down.
+int32_t ShadowShiftAcross() {
+  int32_t w = g_ViewSettings.shadowWidth / 2;
+  switch (g_ViewSettings.shadowPlacement) {
+    case 0: case 1: return -w;
+    case 2: case 3: return w;
+    default: return 0;
+  }
+}
+int32_t ShadowShiftDown() {
+  int32_t w = g_ViewSettings.shadowWidth / 2;
+  switch (g_ViewSettings.shadowPlacement) {
+    case 0: case 3: return -w;
+    case 1: case 2: return w;
+    default: return 0;
+  }
+}
+
+bool PlainPageView(const EngineObject* obj) {
+  return !obj->printJob && !obj->viewLocked && !IsGridView(obj) && !(obj->viewFlags & kViewTextLayout);
+}
+
+}  // namespace
+
+void DrawPageShadow(DibImage* target, int32_t sw, int32_t sh, int32_t pw, int32_t ph, int32_t px, int32_t py) {
+  int32_t w = g_ViewSettings.shadowWidth;
+  uint32_t light = OrDefault(g_ViewSettings.screenColour, kDefaultScreen);
+  uint32_t dark = OrDefault(g_ViewSettings.shadowColour, kDefaultShadow);
+  uint32_t frame = OrDefault(g_ViewSettings.frameColour, kDefaultFrame);
+  int32_t R0 = px + pw, B0 = py + ph;
+  bool narrower = pw < sw, shorter = ph < sh;
+  uint8_t place = g_ViewSettings.shadowPlacement;
+  if (w > 0 && place < 4) {
+    if (narrower) {
+      int32_t cut = ph + w <= sh ? w : 0;
+      switch (place) {
+        case 0: Fill(target, R0, py, R0 + w, py + w, light); Fill(target, R0, py + w, R0 + w, B0 + w - (cut ? 0 : 0), dark); break;
+        case 1: Fill(target, R0, B0 - w, R0 + w, B0, light); Fill(target, R0, py - w, R0 + w, B0 - w, dark); break;
+        case 2: Fill(target, px - w, B0 - w, px, B0, light); Fill(target, px - w, py - w, px, B0 - w, dark); break;
+        default: Fill(target, px - w, py, px, py + w, light); Fill(target, px - w, py + w, px, B0 + w, dark); break;
+      }
+    }
+    if (shorter) {
+      switch (place) {
+        case 0: Fill(target, px, B0, px + w, B0 + w, light); Fill(target, px + w, B0, R0, B0 + w, dark); break;
+        case 1: Fill(target, px, py - w, px + w, py, light); Fill(target, px + w, py - w, R0, py, dark); break;
+        case 2: Fill(target, R0 - w, py - w, R0, py, light); Fill(target, px, py - w, R0 - w, py, dark); break;
+        default: Fill(target, R0 - w, B0, R0, B0 + w, light); Fill(target, px, B0, R0 - w, B0 + w, dark); break;
+      }
+    }
+  }
+  if (g_ViewSettings.pageFrameLines) {
+    if (narrower) {
+      Fill(target, px, py, px + 1, B0, frame);
+      Fill(target, R0, py, R0 + 1, B0, frame);
+    }
+    if (shorter) {
+      Fill(target, px, py, R0, py + 1, frame);
+      Fill(target, px, B0, R0, B0 + 1, frame);
+    }
+  }
+}
+
+uint16_t* ComposeViewFrame(EngineObject* obj, int swap, int32_t* width, int32_t* height) {
+  DibImage* page = obj->pageBitmap.dib;
+  if (!page) return nullptr;
+  int32_t pw = page->biWidth, ph = page->biHeight;
+  if (obj->viewLocked) {
+    g_Placement = FramePlacement{0, 0, pw, ph};
+    if (swap) SwapPixelBytes(page);
+    *width = pw;
+    *height = ph;
+    return reinterpret_cast<uint16_t*>(DibBits(page));
+  }
+  DibImage* screen = GetScreenBitmap(obj);
+  if (!screen) return nullptr;
+  page = obj->pageBitmap.dib;
+  int32_t sw = screen->biWidth, sh = screen->biHeight;
+  DibFill(screen, 0xFFFFFF, 255);
+  int32_t x = 0, y = 0;
+  if (pw < sw || ph < sh) {
+    DibFill(screen, OrDefault(g_ViewSettings.screenColour, kDefaultScreen), 255);
+    if (pw < sw) x = ShadowShiftAcross();
+    if (ph < sh) y = ShadowShiftDown();
+  }
+  x += (sw - pw) / 2;
+  y += (sh - ph) / 2;
+  if (pw >= sw) x = 0;
+  if (ph >= sh) y = 0;
+  DibBlit(screen, x, y, page, 0, 0, pw, ph, -1);
+  if (PlainPageView(obj) && (pw < sw || ph < sh)) DrawPageShadow(screen, sw, sh, pw, ph, x, y);
+  g_Placement = FramePlacement{x, y, pw < sw ? pw : sw, ph < sh ? ph : sh};
+  if (swap) SwapPixelBytes(screen);
+  *width = sw;
+  *height = sh;
+  return reinterpret_cast<uint16_t*>(DibBits(screen));
+}
+
+uint16_t* GetFrame(EngineObject* obj, int swap, int32_t* width, int32_t* height) {
+  if (!obj) return nullptr;
+  return ComposeViewFrame(obj, swap, width, height);
+}
+
+uint16_t* DrawCurrentState(EngineObject* obj, int32_t* width, int32_t* height) {
+  if (!obj || !obj->page) return nullptr;
+  return ComposeViewFrame(obj, g_Engine.byteSwap, width, height);
+}
+
+void PageRectOnScreen(EngineObject* obj, int32_t rect[8]) {
+  if (!obj || !obj->pageBitmap.dib) return;
+  rect[0] = g_Placement.x;
+  rect[1] = g_Placement.y;
+  rect[2] = g_Placement.x + g_Placement.width;
+  rect[3] = g_Placement.y + g_Placement.height;
+}
+
+void RefreshViewInfo(EngineObject* obj) {
+  CachedViewInfo& v = g_ViewSettings.viewInfo;
+  if (!obj->drawingOverview) v.zoom = obj->zoom;
+  v.rotation = obj->rotation;
+  v.edgeFlags = EdgeFlags(obj);
+  v.zoomLimitFlags = ZoomStateMask(obj);
+  ZoomLimits(obj);
+}
+
+int32_t ProgressPercent() {
+  const ProgressCounters& p = g_LoadProgress;
+  if (p.done <= 0) return 0;
+  int64_t percent = int64_t(p.shown) * 100 / p.done;
+  return percent < 0 ? 0 : percent > 100 ? 100 : int32_t(percent);
+}
+
+uint16_t* DrawProgressScreen(EngineObject* obj, int32_t newWidth, int32_t newHeight, int32_t* width,
+                             int32_t* height) {
+  if (!obj) return nullptr;
+  if (newWidth && newHeight) {
+    int32_t oldW = ScreenWidth(), oldH = ScreenHeight();
+    g_EngineScreen.width = newWidth;
+    g_EngineScreen.height = newHeight;
+    int32_t bw = 0, bh = 0;
+    BitmapGetSize(&obj->pageBitmap, &bw, &bh);
+    if (!AllocViewBitmaps(obj, 0, bw > 0 ? bw : newWidth, bh > 0 ? bh : newHeight)) {
+      g_EngineScreen.width = oldW;
+      g_EngineScreen.height = oldH;
+      return nullptr;
+    }
+  }
+  DibImage* screen = GetScreenBitmap(obj);
+  if (!screen) return nullptr;
+  DibFill(screen, kProgressGrey, 255);
+  Canvas c;
+  BitmapHolder h{screen};
+  c.SelectDib(&h);
+  uint32_t previous = c.SetTextColorRgb(255, 255, 255);
+  c.SelectFont(kProgressFontSize, 1, 0, 0, 0, 0);
+  int32_t W = screen->biWidth, H = screen->biHeight;
+  int32_t lineH = c.GetFontSize() + 10;
+  char line[96];
+  EngineString text;
+  StrEmpty(&text);
+  std::snprintf(line, sizeof line, "%s V%d.%02d", kProductName, kVersionMajor, kVersionMinor);
+  StrFromCString(&text, line);
+  int32_t b = c.GetTextWidth(&text);
+  int32_t y = H / 2 - 2 * lineH - 10;
+  EngineRect box{};
+  auto place = [&](int32_t textWidth) {
+    if (textWidth > W)
+      RectSet(&box, 0, y, W, y + lineH * ((textWidth + W - 1) / W));
+    else
+      RectSet(&box, (W - textWidth) / 2, y, (W - textWidth) / 2 + textWidth, y + lineH);
+  };
+  place(b);
+  c.DrawTextRun(&box, 1060, &text, int16_t(lineH), 0xFFFFFF, nullptr, nullptr, nullptr);
+  y = box.bottom;
+  StrFromCString(&text, kModelName);
+  place(c.GetTextWidth(&text));
+  c.DrawTextRun(&box, 1060, &text, int16_t(lineH), 0xFFFFFF, nullptr, nullptr, nullptr);
+  int32_t v = W - 10 <= 200 ? W - 10 : 200;
+  int32_t bh = H - 20 <= 121 ? H / 2 - 10 : 60;
+  int32_t u = box.bottom > H / 2 ? box.bottom : H / 2;
+  int32_t left = (W - v) / 2, right = left + v, top = u, bottom = u + bh;
+  Fill(screen, left + 2, top + 2, right + 2, bottom + 2, 0x4F4F2F);
+  c.FillDibRect(screen, left, top, right - 1, bottom - 1, 0, 0, 0);
+  Fill(screen, left + 3, top + 3, right - 3, top + 24, 0x4F4F2F);
+  const char* kinds[] = {"Loading... %d%%", "Saving... %d%%", "Printing... %d%%"};
+  int kind = g_ViewSettings.progressMode >= 0 && g_ViewSettings.progressMode <= 2 ? g_ViewSettings.progressMode : 0;
+  int32_t percent = kind == 1 ? 0 : ProgressPercent();
+  std::snprintf(line, sizeof line, kinds[kind], percent);
+  StrFromCString(&text, line);
+  RectSet(&box, left, u + 5, right, u + lineH + 5);
+  c.DrawTextRun(&box, 1025, &text, int16_t(lineH), 0xFFFFFF, nullptr, nullptr, nullptr);
+  int32_t barLeft = left + 10, barRight = right - 10;
+  int32_t barWidth = barRight - barLeft + 1;
+  Fill(screen, barLeft, bottom - 20, barLeft + percent * barWidth / 100, bottom - 10, 0x00D7FF);
+  StrRelease(&text);
+  c.SetTextColor(previous);
+  if (g_Engine.byteSwap) SwapPixelBytes(screen);
+  *width = W;
+  *height = H;
+  return reinterpret_cast<uint16_t*>(DibBits(screen));
+}
+
+uint16_t* DrawZoomPreview(EngineObject* obj, int swap, int32_t percent, int32_t* width, int32_t* height) {
+  if (!obj || !obj->page) return nullptr;
+  obj->savedZoom = obj->zoom;
+  obj->zoom = static_cast<int16_t>(percent);
+  g_ViewSettings.viewInfo.zoom = percent;
+  DibImage* screen = GetScreenBitmap(obj);
+  if (!screen) return nullptr;
+  int32_t pw = PageWidthAtZoom(obj, percent), ph = PageHeightAtZoom(obj, percent);
+  if (obj->rotation == 90 || obj->rotation == 270) std::swap(pw, ph);
+  int32_t sw = screen->biWidth, sh = screen->biHeight;
+  DibFill(screen, OrDefault(g_ViewSettings.screenColour, kDefaultScreen), 255);
+  int32_t x = (sw - pw) / 2, y = (sh - ph) / 2;
+  if (x < 0) x = 0;
+  if (y < 0) y = 0;
+  Fill(screen, x, y, x + pw, y + ph, g_ViewSettings.backgroundColour & 0xFFFFFF);
+  if (swap) SwapPixelBytes(screen);
+  *width = sw;
+  *height = sh;
+  return reinterpret_cast<uint16_t*>(DibBits(screen));
+}
+
+uint16_t* ComposeResizePlaceholder(EngineObject* obj, int32_t* width, int32_t* height) {
+  if (!obj || !obj->page) return nullptr;
+  if (*width && *height && (*width != ScreenWidth() || *height != ScreenHeight())) {
+    if (!ResizeScreen(obj, *width, *height)) return nullptr;
+  }
+  return ComposeViewFrame(obj, g_Engine.byteSwap, width, height);
+}

@@ -1,0 +1,24 @@
+// Operations that belong to parts of the viewer this build does not hold yet.
+// Each is one marked stand-in that answers as if the feature were absent.
+#include "engine/view/engine_object.h"
+#include "engine/view/view_operations.h"
+
+// Stand-in: the page chooser's thumbnails (prefetch and page images).
+int ChooserThumbnailRect(EngineObject*, uint32_t, int32_t*) { return 0; }
+// Stand-in: the search cycle.
+int ClearSearch(EngineObject*) { return 0; }
+// Stand-in: the converted-document cache.
+int PageCountPending(EngineObject*) { return 0; }
+int DocCacheLoadMoreFor(EngineObject*, uint32_t) { return 0; }
+int DocCacheFinished() { return 1; }
+void DocCacheStopLoading() {}
+// Stand-in: the line player of the text view.
+int PlayModeTick(EngineObject*) { return 0; }
+int32_t PlayState(EngineObject*) { return 0; }
+void PlayModeLeave(EngineObject*) {}
+// Stand-in: the document info file.
+int InfoFileWriteViewState(EngineObject*, int) { return 0; }
+// Stand-in: prefetch of neighbouring pages and page images.
+int PrefetchNeighbourPages(EngineObject*) { return 0; }
+// Stand-in: print to page images.
+int PrintToImages(EngineObject*) { return 0; }

@@ -1,0 +1,94 @@
+#pragma once
+// The view controller: the engine object's life, the open, page loading,
+// zoom and rotation, scrolling, the page draw and the frames. All of it runs
+// on the thread that holds the scheduler's run lock.
+#include <cstdint>
+
+#include "engine/view/engine_object.h"
+
+class PageModelPage;
+struct DibImage;
+
+struct ClipMask;
+// A saved clip of the '@' records' push and pop.
+struct ClipStackNode {
+  ClipMask* saved;
+  ClipStackNode* next;
+};
+
+// One page-table entry: page n at index n - 1.
+struct CachedPageBlock;
+struct PageCacheEntry {
+  CachedPageBlock* cachedPage;  // null: not cached
+  DibImage* thumbnail;
+  int32_t thumbnailRect[4];
+};
+
+// Screen capacity below which the bitmap block keeps its minimum size.
+constexpr int32_t kMinBlockWidth = 400;
+constexpr int32_t kMinBlockHeight = 481;
+constexpr int32_t kPictureMaxZoom = 400;
+constexpr int32_t kDocumentMaxZoom = 200;
+constexpr uint32_t kMaxDocumentPages = 1999;
+
+// ---- engine object ----
+// Constructs in place; 0 when the canvas or the view bitmaps cannot be had.
+int EngineObjectInit(EngineObject* obj);
+void EngineObjectRelease(EngineObject* obj);
+void CloseDocument(EngineObject* obj);
+int AllocViewBitmaps(EngineObject* obj, int first, int32_t width, int32_t height);
+DibImage* GetScreenBitmap(EngineObject* obj);
+int PrepareCanvas(EngineObject* obj);
+void ClipStackClear(EngineObject* obj);
+void SwapPixelBytes(DibImage* bitmap);
+// The extension from the last '.', at most 7 characters with the dot,
+// lower-cased into out (8 bytes); 0 when there is none.
+int FileExtLower(const char* path, char out[8]);
+
+// ---- open ----
+int OpenFormatFromExt(const char* path);
+int OpenDocument(const char* path, int16_t openSourceMode, const void* memoryCopy,
+                 uint32_t memoryLength, uint32_t startPage, uint32_t startZoom,
+                 uint32_t startRotation, int32_t startScrollX, int32_t startScrollY);
+int OpenDocumentVariant(const char* path, const char* displayName);
+// The open mode of the current open (0 normal, 1 memory copy, 2 text only).
+int16_t OpenSourceMode();
+
+// ---- page loading ----
+PageModelPage* LoadPage(EngineObject* obj, uint32_t n);
+int ReadPageFileDocument(EngineObject* obj);
+int BuildPageTable(EngineObject* obj);
+void TrimPageCache(EngineObject* obj, uint32_t n);
+void FreePageTable(EngineObject* obj);
+void MasterPageFindOrAdd(EngineObject* obj, PageModelPage* page);
+void EnsureDefaultTextStyle(EngineObject* obj);
+
+// ---- zoom and rotation ----
+int32_t PageWidthAtZoom(const EngineObject* obj, int32_t zoom);
+int32_t PageHeightAtZoom(const EngineObject* obj, int32_t zoom);
+void ComputePageSize(EngineObject* obj);
+void ZoomLimits(EngineObject* obj);
+void FitOnOpen(EngineObject* obj);
+int SetZoom(EngineObject* obj, int32_t percent);
+int SetFitZoom(EngineObject* obj, int kind);
+int ZoomToRect(EngineObject* obj, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+int32_t ZoomStateMask(EngineObject* obj);
+int RotateView(EngineObject* obj, int32_t angle, int relative);
+int32_t MaxZoomOf(const EngineObject* obj);
+
+// ---- scrolling and pages ----
+void PanBy(EngineObject* obj, int32_t dx, int32_t dy);
+void ClampScrollToOrigin(EngineObject* obj, int32_t x0, int32_t y0);
+void ContentOrigin(EngineObject* obj, int32_t* x, int32_t* y);
+void ScrollToContentOrigin(EngineObject* obj);
+int ScrollStep(EngineObject* obj, int command);
+int ScrollByCommand(int32_t out[2], EngineObject* obj, int command);
+int PanView(int32_t out[2], EngineObject* obj, int32_t dx, int32_t dy);
+int GoToPage(EngineObject* obj, uint32_t page, int resetScroll);
+
+// ---- drawing ----
+int DrawCurrentPage(EngineObject* obj, int forOverview);
+int RedrawPageAndOverview(EngineObject* obj, int first);
+void DrawPageShadow(DibImage* target, int32_t screenWidth, int32_t screenHeight,
+                    int32_t pageWidth, int32_t pageHeight, int32_t pageX, int32_t pageY);
+uint16_t* ComposeViewFrame(EngineObject* obj, int swap, int32_t* width, int32_t* height);

@@ -1,0 +1,180 @@
+// The worker's handlers of the view requests: open, page changes, zoom,
+// scroll, rotation and the two size changes. Each runs its operation under
+// an engine operation frame and reports with the notices the shell expects.
+#include "engine/worker/view_requests.h"
+
+#include "engine/event/engine_state.h"
+#include "engine/queue/notify.h"
+#include "engine/queue/request_queue.h"
+#include "engine/view/view_controller.h"
+#include "engine/view/view_operations.h"
+#include "engine/view/view_settings.h"
+#include "engine/worker/engine_operations.h"
+#include "runtime/memory/heap_control.h"
+#include "runtime/state/engine_state.h"
+#include "runtime/state/screen.h"
+
+namespace {
+
+constexpr uint32_t kTurnNextFromStart = 8;
+constexpr uint32_t kTurnPreviousFromEnd = 32;
+constexpr int kCommandDown = 12;
+
+// An error that ended the open after the engine object was made still
+// reports the document as opened, so the frame carries the error status.
+int OpenEndedByError() {
+  if (g_EngineHeap) g_EngineHeap->busy = 0;
+  g_OpenResult = g_EngineStatus;
+  g_OpenPhase = kOpEnded;
+  return GetEngineObject() ? 1 : 0;
+}
+
+void ReportOpen(EngineRequest* r, int result) {
+  g_ViewSettings.progressActive = 0;
+  EngineObject* obj = GetEngineObject();
+  if (result == 1 && obj) {
+    NotifyKind(r, kNoticeOpened);
+    NotifyValues(r, 1, int32_t(obj->currentPage), int32_t(g_ViewSettings.pageCount));
+    NotifyRequestDone(r, obj);
+  } else {
+    g_Engine.openFailurePending = 1;
+  }
+  if (obj) {
+    obj->firstPageDone = 1;
+    obj->prefetchState = 2;
+    obj->redrawSuspended = 1;
+  }
+}
+
+void ProgressOn() {
+  g_ViewSettings.progressActive = 1;
+  g_ViewSettings.progressMode = 0;
+}
+
+// Runs a view operation on the open document: its result, or 0 when an
+// error ended it or no document is ready.
+template <typename Body>
+int RunOnDocument(Body body) {
+  if (!DocumentReady()) return 0;
+  EngineObject* obj = GetEngineObject();
+  return RunEngineOp([&] { return body(obj); }, [] { return 0; });
+}
+
+}  // namespace
+
+void HandleOpenRequest(EngineRequest* r) {
+  auto* q = reinterpret_cast<OpenRequest*>(r);
+  ResetStatusReport();
+  if (q->openSourceMode != 2) ProgressOn();
+  int result = RunEngineOp(
+      [&] {
+        return OpenDocument(q->path, q->openSourceMode, q->memoryCopy, q->memoryLength, q->startPage,
+                            q->startZoom, q->startRotation, q->startScrollX, q->startScrollY);
+      },
+      OpenEndedByError);
+  ReportOpen(r, result);
+}
+
+void HandleOpenNamedRequest(EngineRequest* r) {
+  auto* q = reinterpret_cast<OpenNamedRequest*>(r);
+  ResetStatusReport();
+  ProgressOn();
+  int result = RunEngineOp([&] { return OpenDocumentVariant(q->path, q->displayName); }, OpenEndedByError);
+  ReportOpen(r, result);
+}
+
+void HandleSetPageRequest(EngineRequest* r) {
+  auto* q = reinterpret_cast<SetPageRequest*>(r);
+  ResetStatusReport();
+  uint32_t turn = q->turnOverride == kTurnNextFromStart || q->turnOverride == kTurnPreviousFromEnd
+                      ? q->turnOverride
+                      : q->turnKind;
+  g_OpenPhase = kOpBegun;
+  int result = RunOnDocument([&](EngineObject* obj) {
+    g_OpenPhase = kOpUnderWay;
+    obj->noContentOrigin = turn == kTurnNextFromStart ? 1 : 0;
+    int done = GoToPage(obj, q->target, 1);
+    obj->noContentOrigin = 0;
+    if (done && turn == kTurnPreviousFromEnd) {
+      obj->quickFlag = 2;
+      if (ScrollStep(obj, kCommandDown)) DrawCurrentPage(obj, 0);
+    }
+    obj->quickFlag = 0;
+    return done;
+  });
+  g_OpenPhase = kOpEnded;
+  if (g_EngineStatus == 1) g_EngineStatus = g_OpenResult = result ? 1 : 0;
+  EngineObject* obj = GetEngineObject();
+  if (HasQueuedKind(kReqSetPage)) return;  // the next turn draws
+  g_Engine.pendingTargetPage = 0;
+  if (obj && obj->page) {
+    NotifyRequestDone(r, obj);
+    obj->firstPageDone = 1;
+    obj->prefetchState = 2;
+  }
+}
+
+void HandleZoomRequest(EngineRequest* r) {
+  auto* q = reinterpret_cast<ZoomRequest*>(r);
+  int result = RunOnDocument([&](EngineObject* obj) {
+    if (r->code == kEvZoomRect) {
+      ZoomToRect(obj, q->rect[0], q->rect[1], q->rect[2], q->rect[3]);
+      return 1;
+    }
+    switch (q->operation) {
+      case 1: return SetFitZoom(obj, q->fitMode);
+      case 2: return SetZoom(obj, q->percent);
+      default: return 0;  // the text layouts come with the reflow
+    }
+  });
+  if (result > 0) NotifyRequestDone(r, GetEngineObject());
+}
+
+void HandleScrollRequest(EngineRequest* r) {
+  auto* q = reinterpret_cast<ScrollRequest*>(r);
+  int result = RunOnDocument([&](EngineObject* obj) {
+    int32_t moved[2] = {0, 0};
+    obj->quickFlag = static_cast<uint8_t>(q->marker);
+    int done = q->mode == 2 ? PanView(moved, obj, q->dx, q->dy) : ScrollByCommand(moved, obj, q->key);
+    obj->quickFlag = 0;
+    return done;
+  });
+  if (result == 1) NotifyRequestDone(r, GetEngineObject());
+}
+
+void HandleRotateRequest(EngineRequest* r) {
+  auto* q = reinterpret_cast<RotateRequest*>(r);
+  int result = -1;
+  if (DocumentReady()) {
+    result = RunOnDocument([&](EngineObject* obj) {
+      switch (r->code) {
+        case kEvRotate90: return RotateView(obj, 90, 1);
+        case kEvRotate270: return RotateView(obj, 270, 1);
+        default: {
+          uint32_t angle = q->angle == 360 ? 0 : q->angle;
+          if (angle > 360 || angle % 90 != 0 || int32_t(angle) == obj->rotation) return -1;
+          return RotateView(obj, int32_t(angle), 0);
+        }
+      }
+    });
+  }
+  if (result != -1) NotifyRequestDone(r, GetEngineObject());
+}
+
+void HandleResizeViewRequest(EngineRequest* r) {
+  auto* q = reinterpret_cast<SizeRequest*>(r);
+  int result = RunOnDocument([&](EngineObject* obj) { return ResizeScreen(obj, q->width, q->height); });
+  NoticeViewResizeData d{q->width, q->height, result, {0, 0}};
+  SendNotice(r->callback, 33, kNoticeViewResize, 0, &d);
+  if (EngineObject* obj = GetEngineObject()) NotifyRequestDone(r, obj);
+}
+
+void HandleScreenSizeRequest(EngineRequest* r) {
+  auto* q = reinterpret_cast<ScreenSizeRequest*>(r);
+  g_TvOutMode = q->tvOut;
+  int result = 0;
+  if (q->force || q->width != ScreenWidth() || q->height != ScreenHeight())
+    result = RunOnDocument([&](EngineObject* obj) { return ResizeScreen(obj, q->width, q->height); });
+  NotifyResizeResult(r, result);
+  if (result) NotifyRequestDone(r, GetEngineObject());
+}

@@ -1,0 +1,256 @@
+// The whole road to a shown page through the event interface: open, the
+// first frame, page changes, zoom and rotation, on the sample page file and
+// on corpus pictures; and the statuses of inputs that cannot be shown.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/event/engine_state.h"
+#include "engine_test_support.h"
+#include "graphics/bitmap/pixel.h"
+#include "shapes/shape_factory.h"
+
+namespace {
+
+struct Frame {
+  int32_t width = 0, height = 0, status = 0;
+  std::vector<uint16_t> pixels;
+  uint16_t At(int32_t x, int32_t y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+struct Road {
+  bool ticking = false;
+  std::vector<Frame> frames;
+  std::vector<SeenNotice> notices;
+};
+Road g_Road;
+
+void Callback(EngineNotice* n) {
+  NoticeLog::Get().Record(n);
+  if (n->kind == kNoticeStartTick) g_Road.ticking = true;
+  if (n->kind == kNoticeStopTick) g_Road.ticking = false;
+  if (n->kind == kNoticeFrame && n->code != kEvTick) {
+    auto* f = static_cast<EngineFrame*>(n->data);
+    if (!f->pixels) return;
+    Frame fr;
+    fr.width = f->width;
+    fr.height = f->height;
+    fr.status = f->status;
+    fr.pixels.assign(f->pixels, f->pixels + size_t(f->width) * size_t(f->height));
+    g_Road.frames.push_back(fr);
+  }
+}
+
+int PostRoad(const void* e) { return PostEngineEvent(static_cast<const EngineEvent*>(e), Callback); }
+
+void Pump() {
+  EnginePlainEvent tick{};
+  tick.code = kEvTick;
+  for (int i = 0; i < 20000; ++i) {
+    PostRoad(&tick);
+    if (!g_Road.ticking) {
+      PostRoad(&tick);
+      if (!g_Road.ticking) return;
+    }
+  }
+  FAIL() << "the engine kept asking for ticks";
+}
+
+class MainRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_Road = Road{};
+    NoticeLog::Get().Take();
+    EngineInitEvent e{};
+    e.code = kEvInit;
+    e.bitsPerPixel = 16;
+    e.width = 480;
+    e.height = 640;
+    e.restoreFlags = 1;
+    ASSERT_EQ(PostRoad(&e), kEventAccepted);
+  }
+  void TearDown() override {
+    EnginePlainEvent e{};
+    e.code = kEvEnd;
+    e.v = 1;
+    PostRoad(&e);
+  }
+  void Open(const std::string& path) {
+    EngineOpenEvent e{};
+    e.code = kEvOpen;
+    std::snprintf(e.path, sizeof e.path, "%s", path.c_str());
+    PostRoad(&e);
+    Pump();
+  }
+  bool Step(uint16_t code, uint16_t v = 0, int32_t a = 0) {
+    size_t before = g_Road.frames.size();
+    EnginePlainEvent e{};
+    e.code = code;
+    e.v = v;
+    e.a = a;
+    PostRoad(&e);
+    Pump();
+    return g_Road.frames.size() > before;
+  }
+  // The open's result: 0 opened, else the status of the failure notice.
+  static int32_t OpenOutcome() {
+    for (const SeenNotice& s : NoticeLog::Get().Take()) {
+      if (s.kind == kNoticeOpened) return 0;
+      if (s.kind == kNoticeOpenFailed) return s.words[0];
+    }
+    return 999;
+  }
+};
+
+std::string Corpus(const char* name) { return std::string(PL_CORPUS_DIR) + "/img/" + name; }
+bool HaveCorpus() {
+  struct stat st;
+  return stat(PL_CORPUS_DIR "/img", &st) == 0;
+}
+
+const uint16_t kScreenGrey = PixelFromPacked(0xDCDCDC);
+
+TEST_F(MainRoad, SamplePageFileOpensAndTurnsPages) {
+  Open(std::string(PL_TEST_DATA_DIR) + "/sample.krx");
+  EXPECT_EQ(OpenOutcome(), 0);
+  ASSERT_EQ(g_Road.frames.size(), 1u);
+  const Frame f = g_Road.frames[0];
+  EXPECT_EQ(f.width, 480);
+  EXPECT_EQ(f.height, 640);
+  EXPECT_EQ(f.status, 1);
+  EXPECT_EQ(f.At(2, 2), kScreenGrey);                  // beside the page
+  EXPECT_EQ(f.At(240, 500), PixelFromPacked(0xFFFFFF));  // the page's empty lower half
+  ViewInfo info{};
+  EngineGetViewInfo(&info);
+  EXPECT_EQ(info.pageShown, 1);
+  EXPECT_EQ(info.pageCount, 2);
+  int32_t rect[8];
+  EngineGetPageRect(rect);
+  EXPECT_GT(rect[2] - rect[0], 400);
+  EXPECT_LE(rect[3], 640);
+
+  ASSERT_TRUE(Step(kEvNextPage));
+  EngineGetViewInfo(&info);
+  EXPECT_EQ(info.pageShown, 2);
+  EXPECT_NE(g_Road.frames.back().pixels, f.pixels);
+  // Past the last page nothing happens.
+  EXPECT_FALSE(Step(kEvNextPage));
+  ASSERT_TRUE(Step(kEvFirstPage));
+  EXPECT_EQ(g_Road.frames.back().pixels, f.pixels);
+  // Going to a page that does not exist keeps the page shown.
+  Step(kEvGoToPage, 0, 7);
+  EngineGetViewInfo(&info);
+  EXPECT_EQ(info.pageShown, 1);
+}
+
+TEST_F(MainRoad, ZoomStepsAndFitWidthScrollOverThePage) {
+  Open(std::string(PL_TEST_DATA_DIR) + "/sample.krx");
+  ASSERT_EQ(OpenOutcome(), 0);
+  ViewInfo info{};
+  EngineGetViewInfo(&info);
+  int32_t fit = info.zoom;
+  EXPECT_EQ(info.minZoom, fit);
+  EXPECT_EQ(info.maxZoom, 200);
+  ASSERT_TRUE(Step(kEvZoomIn));
+  EngineGetViewInfo(&info);
+  EXPECT_GT(info.zoom, fit);
+  ASSERT_TRUE(Step(kEvZoomPercent, 500));
+  EngineGetViewInfo(&info);
+  EXPECT_EQ(info.zoom, 200);  // held at the maximum
+  EXPECT_TRUE(info.edgeFlags & 8);  // more below
+  ASSERT_TRUE(Step(kEvScrollDown));
+  EngineGetViewInfo(&info);
+  EXPECT_TRUE(info.edgeFlags & 2);  // now more above too
+  ASSERT_TRUE(Step(kEvFitPage));
+  EngineGetViewInfo(&info);
+  EXPECT_EQ(info.zoom, fit);
+}
+
+// The page area of a frame, cropped by the engine's page rectangle.
+std::vector<uint16_t> PageArea(const Frame& f, int32_t* w, int32_t* h) {
+  int32_t rect[8];
+  EngineGetPageRect(rect);
+  *w = rect[2] - rect[0];
+  *h = rect[3] - rect[1];
+  std::vector<uint16_t> out;
+  for (int32_t y = rect[1]; y < rect[3]; ++y)
+    for (int32_t x = rect[0]; x < rect[2]; ++x) out.push_back(f.At(x, y));
+  return out;
+}
+
+TEST_F(MainRoad, PictureTurnsExactlyByEachRightAngle) {
+  if (!HaveCorpus()) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  Open(Corpus("pillow__images__hopper.jpg"));
+  ASSERT_EQ(OpenOutcome(), 0);
+  int32_t w0 = 0, h0 = 0;
+  std::vector<uint16_t> upright = PageArea(g_Road.frames.back(), &w0, &h0);
+  ASSERT_GT(w0, 0);
+  for (int angle : {90, 180, 270}) {
+    ASSERT_TRUE(Step(kEvRotateTo, 0, angle)) << angle;
+    int32_t w = 0, h = 0;
+    std::vector<uint16_t> turned = PageArea(g_Road.frames.back(), &w, &h);
+    bool quarter = angle != 180;
+    ASSERT_EQ(w, quarter ? h0 : w0) << angle;
+    ASSERT_EQ(h, quarter ? w0 : h0) << angle;
+    int mismatches = 0;
+    // The page edges carry the one-pixel frame lines, which do not turn.
+    for (int32_t y = 1; y + 1 < h0; ++y)
+      for (int32_t x = 1; x + 1 < w0; ++x) {
+        int32_t tx, ty;
+        if (angle == 90) {
+          tx = h0 - 1 - y;
+          ty = x;
+        } else if (angle == 180) {
+          tx = w0 - 1 - x;
+          ty = h0 - 1 - y;
+        } else {
+          tx = y;
+          ty = w0 - 1 - x;
+        }
+        mismatches += upright[size_t(y) * size_t(w0) + size_t(x)] != turned[size_t(ty) * size_t(w) + size_t(tx)];
+      }
+    EXPECT_EQ(mismatches, 0) << angle;
+  }
+}
+
+TEST_F(MainRoad, CorpusPicturesOpen) {
+  if (!HaveCorpus()) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  for (const char* name : {"pngsuite__png__basn2c08.png", "pillow__g__rgb16-565.bmp", "pillow__images__hopper.gif",
+                           "qtimgfmt__wbmp__qt-logo-small.wbmp", "libwmf__examples__2doorvan.wmf"}) {
+    g_Road.frames.clear();
+    Open(Corpus(name));
+    EXPECT_EQ(OpenOutcome(), 0) << name;
+    ASSERT_FALSE(g_Road.frames.empty()) << name;
+    EXPECT_EQ(g_Road.frames.back().width, 480) << name;
+    ViewInfo info{};
+    EngineGetViewInfo(&info);
+    EXPECT_EQ(info.pageCount, 1) << name;
+    EXPECT_EQ(info.maxZoom, 400) << name;
+  }
+}
+
+TEST_F(MainRoad, InputsThatCannotBeShownReportTheirStatus) {
+  std::string dir = ::testing::TempDir();
+  std::string empty = dir + "/empty.png", damaged = dir + "/damaged.krx", text = dir + "/notes.txt";
+  std::ofstream(empty).close();
+  std::ofstream(damaged) << "KRX but not really a page file";
+  std::ofstream(text) << "plain text";
+  struct Case {
+    std::string path;
+    int32_t status;
+  };
+  for (const Case& c : {Case{dir + "/missing.png", -4}, Case{empty, -4}, Case{text, -3},
+                        Case{dir + "/noextension", -3}, Case{dir + "/file.abcdefgh", -3}, Case{damaged, 0},
+                        Case{dir + "/missing.krx", -4}, Case{dir + "/x.DOC", -3}}) {
+    g_Road.frames.clear();
+    Open(c.path);
+    EXPECT_EQ(OpenOutcome(), c.status) << c.path;
+    EXPECT_TRUE(g_Road.frames.empty()) << c.path;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,292 @@
+// paperlantern-render: drives the engine through its event interface as the
+// shell does and writes each page's frame, exactly as the engine hands it
+// over, as a PNG file.
+//   paperlantern-render [--pages all|N|A-B] [--size WxH] [--zoom PERCENT|width|page]
+//                       [--rotate 0|90|180|270] [--text] [--out DIR] FILE
+#include <png.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/event/engine_event.h"
+#include "engine/queue/notify.h"
+#include "engine/view/engine_object.h"
+#include "pagemodel/document/page.h"
+#include "pagemodel/records/text_block.h"
+#include "runtime/text/engine_string.h"
+#include "shell/ui_font_file.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitNotShown = 1;
+constexpr int kExitUsage = 2;
+constexpr int kPumpLimit = 30000;  // ticks of 20 ms: ten minutes
+
+struct Options {
+  std::string pages = "all";
+  int width = 480, height = 640;
+  std::string zoom;
+  int rotate = 0;
+  bool text = false;
+  std::string out = "out";
+  std::string file;
+};
+
+// What the notices told us.
+struct Seen {
+  bool ticking = false;
+  bool opened = false;
+  bool openFailed = false;
+  int32_t openStatus = 1;
+  int32_t frameStatus = 1;
+  int frames = 0;
+  int32_t width = 0, height = 0;
+  std::vector<uint16_t> pixels;
+};
+Seen g_Seen;
+
+void OnNotice(EngineNotice* n) {
+  switch (n->kind) {
+    case kNoticeStartTick: g_Seen.ticking = true; break;
+    case kNoticeStopTick: g_Seen.ticking = false; break;
+    case kNoticeOpened: g_Seen.opened = true; break;
+    case kNoticeOpenFailed:
+      g_Seen.openFailed = true;
+      g_Seen.openStatus = static_cast<NoticeOpenData*>(n->data)->status;
+      break;
+    case kNoticeFrame: {
+      auto* f = static_cast<EngineFrame*>(n->data);
+      if (!f->pixels || n->code == kEvTick) break;  // progress screens
+      g_Seen.width = f->width;
+      g_Seen.height = f->height;
+      g_Seen.frameStatus = f->status;
+      g_Seen.pixels.assign(f->pixels, f->pixels + size_t(f->width) * size_t(f->height));
+      ++g_Seen.frames;
+      break;
+    }
+    default: break;
+  }
+}
+
+int Post(const void* e) { return PostEngineEvent(static_cast<const EngineEvent*>(e), OnNotice); }
+
+int PostPlain(uint16_t code, uint16_t v = 0, int32_t a = 0) {
+  EnginePlainEvent e{};
+  e.code = code;
+  e.v = v;
+  e.a = a;
+  return Post(&e);
+}
+
+// Ticks until the engine stops asking for them and no worker runs.
+void Pump() {
+  for (int i = 0; i < kPumpLimit; ++i) {
+    PostPlain(kEvTick);
+    if (!g_Seen.ticking) {
+      PostPlain(kEvTick);
+      if (!g_Seen.ticking) return;
+    }
+  }
+}
+
+// Runs one event through to its frame: true when a new frame came.
+bool Step(uint16_t code, uint16_t v = 0, int32_t a = 0) {
+  int before = g_Seen.frames;
+  int r = PostPlain(code, v, a);
+  if (r != kEventAccepted && r != kEventNotNow) return false;
+  Pump();
+  return g_Seen.frames > before;
+}
+
+const char* StatusMessage(int32_t status) {
+  switch (status) {
+    case 1: case 16: case 32: return "ok";
+    case -5: return "Document encrypted";
+    case -3: return "Unsupported file type";
+    case -2: return "Unsupported file version";
+    case -1: return "Out of memory, Document ended.";
+    default: return "Unable to show document";
+  }
+}
+
+bool WritePng(const std::string& path, int32_t w, int32_t h, const std::vector<uint16_t>& px) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, uint32_t(w), uint32_t(h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<uint8_t> row(size_t(w) * 3);
+  for (int32_t y = 0; y < h; ++y) {
+    for (int32_t x = 0; x < w; ++x) {
+      uint16_t p = px[size_t(y) * size_t(w) + size_t(x)];
+      // 5-6-5 with red in the low bits; each channel widened by repeating its top bits.
+      uint32_t r = p & 0x1F, g = (p >> 5) & 0x3F, b = p >> 11;
+      row[size_t(x) * 3] = uint8_t((r << 3) | (r >> 2));
+      row[size_t(x) * 3 + 1] = uint8_t((g << 2) | (g >> 4));
+      row[size_t(x) * 3 + 2] = uint8_t((b << 3) | (b >> 2));
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
+void PrintPageText(uint32_t page) {
+  std::printf("=== page %u ===\n", page);
+  EngineObject* obj = GetEngineObject();
+  if (!obj || !obj->page) return;
+  for (PageRecord* rec : obj->page->records) {
+    if (!rec || rec->Tag() != kTagTextBlock) continue;
+    EngineString s = TextBlockGetText(static_cast<TextBlockRecord*>(rec));
+    const char* narrow = StrNarrow(&s);
+    if (narrow && *narrow) std::printf("%s\n", narrow);
+    StrRelease(&s);
+  }
+}
+
+bool ParsePages(const std::string& spec, uint32_t count, uint32_t* first, uint32_t* last) {
+  if (spec == "all") {
+    *first = 1;
+    *last = count;
+    return true;
+  }
+  char* end = nullptr;
+  unsigned long a = std::strtoul(spec.c_str(), &end, 10);
+  unsigned long b = a;
+  if (*end == '-') b = std::strtoul(end + 1, &end, 10);
+  if (*end || a < 1 || b < a) return false;
+  *first = uint32_t(a);
+  *last = uint32_t(b < count ? b : count);
+  return true;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: paperlantern-render [--pages all|N|A-B] [--size WxH] [--zoom PERCENT|width|page]\n"
+               "                           [--rotate 0|90|180|270] [--text] [--out DIR] FILE\n");
+  return kExitUsage;
+}
+
+bool ParseArgs(int argc, char** argv, Options* o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string* out) {
+      if (i + 1 >= argc) return false;
+      *out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--pages") {
+      if (!value(&o->pages)) return false;
+    } else if (a == "--size") {
+      if (!value(&v) || std::sscanf(v.c_str(), "%dx%d", &o->width, &o->height) != 2 || o->width < 16 ||
+          o->height < 16 || o->width > 8192 || o->height > 8192)
+        return false;
+    } else if (a == "--zoom") {
+      if (!value(&o->zoom)) return false;
+      if (o->zoom != "width" && o->zoom != "page" && std::atoi(o->zoom.c_str()) <= 0) return false;
+    } else if (a == "--rotate") {
+      if (!value(&v)) return false;
+      o->rotate = std::atoi(v.c_str());
+      if (o->rotate != 0 && o->rotate != 90 && o->rotate != 180 && o->rotate != 270) return false;
+    } else if (a == "--text") {
+      o->text = true;
+    } else if (a == "--out") {
+      if (!value(&o->out)) return false;
+    } else if (!a.empty() && a[0] == '-') {
+      return false;
+    } else if (o->file.empty()) {
+      o->file = a;
+    } else {
+      return false;
+    }
+  }
+  return !o->file.empty() && o->file.size() < size_t(kEventPathSize);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!ParseArgs(argc, argv, &o)) return Usage();
+  InstallUiFontFinder();
+  EngineInitEvent init{};
+  init.code = kEvInit;
+  init.bitsPerPixel = 16;
+  init.width = o.width;
+  init.height = o.height;
+  init.restoreFlags = 1;
+  if (Post(&init) != kEventAccepted) {
+    std::printf("status: -1 (%s)\n", StatusMessage(-1));
+    return kExitNotShown;
+  }
+  EngineOpenEvent open{};
+  open.code = kEvOpen;
+  std::strncpy(open.path, o.file.c_str(), sizeof open.path - 1);
+  Post(&open);
+  Pump();
+  int exitCode = kExitOk;
+  int32_t status = 1;
+  if (!g_Seen.opened || g_Seen.frames == 0) {
+    status = g_Seen.openFailed ? g_Seen.openStatus : (g_Seen.frameStatus != 1 ? g_Seen.frameStatus : 0);
+    exitCode = kExitNotShown;
+  } else {
+    status = g_Seen.frameStatus;
+    if (o.zoom == "width")
+      Step(kEvFitWidth);
+    else if (o.zoom == "page")
+      Step(kEvFitPage);
+    else if (!o.zoom.empty())
+      Step(kEvZoomPercent, uint16_t(std::atoi(o.zoom.c_str())));
+    if (o.rotate) Step(kEvRotateTo, 0, o.rotate);
+    ViewInfo info{};
+    EngineGetViewInfo(&info);
+    uint32_t count = uint32_t(info.pageCount);
+    uint32_t first = 1, last = count;
+    if (!ParsePages(o.pages, count, &first, &last)) {
+      PostPlain(kEvEnd, 1);
+      return Usage();
+    }
+    mkdir(o.out.c_str(), 0777);
+    for (uint32_t page = first; page <= last; ++page) {
+      EngineGetViewInfo(&info);
+      if (uint32_t(info.pageShown) != page && !Step(kEvGoToPage, 0, int32_t(page))) {
+        std::printf("page %u/%u: not shown\n", page, count);
+        exitCode = kExitNotShown;
+        continue;
+      }
+      if (g_Seen.frameStatus != 1) status = g_Seen.frameStatus;
+      int32_t rect[8];
+      EngineGetPageRect(rect);
+      char name[32];
+      std::snprintf(name, sizeof name, "/page-%03u.png", page);
+      std::string path = o.out + name;
+      if (!WritePng(path, g_Seen.width, g_Seen.height, g_Seen.pixels)) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        exitCode = kExitNotShown;
+      }
+      std::printf("page %u/%u: frame %dx%d page %d,%d,%d,%d -> %s\n", page, count, g_Seen.width,
+                  g_Seen.height, rect[0], rect[1], rect[2] - rect[0], rect[3] - rect[1], path.c_str());
+      if (o.text) PrintPageText(page);
+    }
+  }
+  PostPlain(kEvEnd, 1);
+  std::printf("status: %d (%s)\n", status, StatusMessage(status));
+  return exitCode;
+}
