@@ -52,8 +52,6 @@ bool UsableInPlace(const ImageData* data) {
   return 40 + palette + rows <= data->length;
 }
 
-const PageRecord* g_PictureRecord = nullptr;
-
 struct PenScope {
   Canvas* canvas;
   PenRecord* saved;

@@ -10,6 +10,7 @@
 #include "graphics/bitmap/dib_image.h"
 #include "graphics/canvas/canvas.h"
 #include "graphics/canvas/clip_mask.h"
+#include "graphics/text/font_engine_holder.h"
 #include "pagemodel/document/document.h"
 #include "runtime/memory/heap.h"
 #include "runtime/state/engine_state.h"

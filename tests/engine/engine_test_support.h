@@ -10,6 +10,9 @@
 #include "engine/event/engine_event.h"
 #include "engine/queue/notify.h"
 #include "engine/view/engine_object.h"
+#include "engine/view/view_operations.h"
+#include "pagemodel/document/document.h"
+#include "runtime/memory/heap.h"
 #include "engine/view/view_settings.h"
 #include "runtime/memory/heap_control.h"
 #include "runtime/memory/mem_pool.h"
@@ -110,31 +113,34 @@ inline int PostOpen(const char* path) {
   return Post(&e);
 }
 
-// An engine object that reads as an open document (never drawn: the view
-// controller's stand-ins touch none of it).
+// An engine object that reads as an open document: a page-model document
+// and an empty page from the engine heap (the engine must be initialised),
+// released as the engine releases a document when it is still current.
 class FakeDocument {
  public:
   explicit FakeDocument(uint32_t currentPage = 1, uint32_t pages = 5) {
-    std::memset(&obj_, 0, sizeof obj_);
-    obj_.document = reinterpret_cast<PageModelDocument*>(&marker_);
-    obj_.page = reinterpret_cast<PageModelPage*>(&marker_);
-    obj_.currentPage = currentPage;
-    obj_.zoom = 100;
-    obj_.zoomStep = 20;
-    obj_.viewFlags = kViewPageLayout | kViewPageLayout2;
-    SetEngineObject(&obj_);
+    obj_ = static_cast<EngineObject*>(MemAlloc(sizeof(EngineObject)));
+    std::memset(static_cast<void*>(obj_), 0, sizeof *obj_);
+    obj_->document = DocumentObjectInit(nullptr);
+    obj_->page = new PageModelPage;
+    obj_->currentPage = currentPage;
+    obj_->zoom = 100;
+    obj_->zoomStep = 20;
+    obj_->viewFlags = kViewPageLayout | kViewPageLayout2;
+    SetEngineObject(obj_);
     SetPageCount(pages);
   }
   ~FakeDocument() {
-    if (GetEngineObject() == &obj_) SetEngineObject(nullptr);
+    if (GetEngineObject() != obj_) return;  // the engine closed and freed it
+    SetEngineObject(nullptr);
+    ReleaseDocument(obj_);
   }
-  EngineObject* operator->() { return &obj_; }
-  EngineObject* get() { return &obj_; }
+  EngineObject* operator->() { return obj_; }
+  EngineObject* get() { return obj_; }
   static void SetPageCount(uint32_t pages) { g_ViewSettings.pageCount = pages; }
 
  private:
-  EngineObject obj_;
-  int marker_ = 0;
+  EngineObject* obj_;
 };
 
 // Used blocks of the small system pool (thread records, jobs, requests).
