@@ -4,22 +4,22 @@
 
 #include "runtime/containers/byte_buffer.h"
 
-void SheetViewGetScrollOffset(EngineObject*, int32_t* y, int32_t* x) {
+void SheetViewGetScrollOffset(PageView*, int32_t* y, int32_t* x) {
   if (y) *y = 0;
   if (x) *x = 0;
 }
-void SheetViewScrollToOffset(EngineObject*, int32_t, int32_t, int32_t, int32_t) {}
-void SheetViewComputeScrollLimits(EngineObject*) {}
-void SheetViewComputePageSize(EngineObject*) {}
-int32_t SheetViewLayout(EngineObject*) { return 0; }
-int32_t SheetViewLayoutUniform(EngineObject*) { return 0; }
-void SheetViewPan(EngineObject*, int32_t, int32_t) {}
-int32_t SheetViewScrollStep(EngineObject*, int32_t) { return 0; }
-void SheetViewCenterOnCell(EngineObject*, uint32_t, uint32_t) {}
-void SheetViewScrollToSearchHit(EngineObject*, uint32_t, uint32_t) {}
-int32_t SheetViewRecordHit(EngineObject*, PageRecord*, uint8_t, int32_t, int32_t, int32_t) { return 0; }
-RowColInfo* SheetViewGetRowInfo(EngineObject*, uint32_t) { return nullptr; }
-RowColInfo* SheetViewGetColumnInfo(EngineObject*, uint32_t) { return nullptr; }
+void SheetViewScrollToOffset(PageView*, int32_t, int32_t, int32_t, int32_t) {}
+void SheetViewComputeScrollLimits(PageView*) {}
+void SheetViewComputePageSize(PageView*) {}
+int32_t SheetViewLayout(PageView*) { return 0; }
+int32_t SheetViewLayoutUniform(PageView*) { return 0; }
+void SheetViewPan(PageView*, int32_t, int32_t) {}
+int32_t SheetViewScrollStep(PageView*, int32_t) { return 0; }
+void SheetViewCenterOnCell(PageView*, uint32_t, uint32_t) {}
+void SheetViewScrollToSearchHit(PageView*, uint32_t, uint32_t) {}
+int32_t SheetViewRecordHit(PageView*, PageRecord*, uint8_t, int32_t, int32_t, int32_t) { return 0; }
+RowColInfo* SheetViewGetRowInfo(PageView*, uint32_t) { return nullptr; }
+RowColInfo* SheetViewGetColumnInfo(PageView*, uint32_t) { return nullptr; }
 
 void XlsDocumentInit(XlsDocument* doc, int32_t) { doc->opened = 0; }
 int32_t XlsDocumentOpen(XlsDocument*, const char*, int32_t* status) {

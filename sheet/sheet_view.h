@@ -1,33 +1,33 @@
 #pragma once
 // Services of the spreadsheet subsystem that the viewer reaches: the sheet
-// view over an engine object, the workbook readers and the sheet page
-// builder. The readers and the sheet renderer are not built yet; until they
+// view (over the PageView that shows the page), the workbook readers and the
+// sheet page builder. The readers and the sheet renderer are not built yet; until they
 // are, every operation gives the least result: no workbook opens (status
 // -3), no sheet loads or builds, and the view neither moves nor draws.
 #include <cstdint>
 
 #include "pagemodel/records/grid_record.h"
 
-struct EngineObject;
+struct PageView;
 struct ConvertRequest;
 class DynArray;
 
-void SheetViewGetScrollOffset(EngineObject* eo, int32_t* y, int32_t* x);
-void SheetViewScrollToOffset(EngineObject* eo, int32_t x, int32_t y, int32_t, int32_t);
-void SheetViewComputeScrollLimits(EngineObject* eo);
-void SheetViewComputePageSize(EngineObject* eo);
-int32_t SheetViewLayout(EngineObject* eo);
-int32_t SheetViewLayoutUniform(EngineObject* eo);
-void SheetViewPan(EngineObject* eo, int32_t dx, int32_t dy);
+void SheetViewGetScrollOffset(PageView* view, int32_t* y, int32_t* x);
+void SheetViewScrollToOffset(PageView* view, int32_t x, int32_t y, int32_t, int32_t);
+void SheetViewComputeScrollLimits(PageView* view);
+void SheetViewComputePageSize(PageView* view);
+int32_t SheetViewLayout(PageView* view);
+int32_t SheetViewLayoutUniform(PageView* view);
+void SheetViewPan(PageView* view, int32_t dx, int32_t dy);
 // 1 when it moved one row or column (commands 11, 12, 308, 309).
-int32_t SheetViewScrollStep(EngineObject* eo, int32_t command);
-void SheetViewCenterOnCell(EngineObject* eo, uint32_t row, uint32_t column);
-void SheetViewScrollToSearchHit(EngineObject* eo, uint32_t row, uint32_t column);
+int32_t SheetViewScrollStep(PageView* view, int32_t command);
+void SheetViewCenterOnCell(PageView* view, uint32_t row, uint32_t column);
+void SheetViewScrollToSearchHit(PageView* view, uint32_t row, uint32_t column);
 // 1 when the text record lies at the given place.
-int32_t SheetViewRecordHit(EngineObject* eo, PageRecord* record, uint8_t tag, int32_t x, int32_t width, int32_t y);
+int32_t SheetViewRecordHit(PageView* view, PageRecord* record, uint8_t tag, int32_t x, int32_t width, int32_t y);
 // The row's or column's record, or null for the default size.
-RowColInfo* SheetViewGetRowInfo(EngineObject* eo, uint32_t index);
-RowColInfo* SheetViewGetColumnInfo(EngineObject* eo, uint32_t index);
+RowColInfo* SheetViewGetRowInfo(PageView* view, uint32_t index);
+RowColInfo* SheetViewGetColumnInfo(PageView* view, uint32_t index);
 
 struct XlsDocument {
   int32_t opened = 0;

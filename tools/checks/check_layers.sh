@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the layering of the libraries:
 # - only runtime/port/ and platform/ include operating-system headers;
-# - no library includes a header of a layer above its own.
+# - no library includes a header of a layer above its own, nor declares a
+#   type that only a higher layer defines.
 # Usage: check_layers.sh [SOURCE_DIR]; prints each offence, exits 1 on any.
 set -uo pipefail
 cd "${1:-$(dirname "$0")/../..}" || exit 2
@@ -24,6 +25,18 @@ for i in "${!LAYERS[@]}"; do
 done
 
 OS_HEADERS='unistd\.h|pthread\.h|sched\.h|fcntl\.h|dirent\.h|dlfcn\.h|semaphore\.h|signal\.h|poll\.h|pwd\.h|grp\.h|termios\.h|spawn\.h|syslog\.h|sys/[a-z_/]+\.h|linux/[a-z_/]+\.h|SDL2?/[A-Za-z_]+\.h|SDL\.h|windows\.h'
+
+# Types by the lowest layer whose headers define them.
+declare -A TYPERANK
+for folder in "${!RANK[@]}"; do
+  [ -d "$folder" ] || continue
+  while IFS= read -r name; do
+    [ -z "$name" ] && continue
+    r=${RANK[$folder]}
+    if [ -z "${TYPERANK[$name]+x}" ] || [ "${TYPERANK[$name]}" -gt "$r" ]; then TYPERANK[$name]=$r; fi
+  done < <(find "$folder" -name '*.h' -exec grep -hoE '^(struct|class) [A-Z][A-Za-z0-9_]*( final)? *(:|\{)' {} + 2>/dev/null |
+           awk '{print $2}' | sort -u)
+done
 
 status=0
 sources() { find "$@" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.c' -o -name '*.cpp' \) 2>/dev/null | sort; }
@@ -52,6 +65,14 @@ for folder in "${!RANK[@]}"; do
         status=1
       fi
     done < <(grep -hE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z_]+/' "$file")
+    # A forward declaration of a type that only a higher layer defines.
+    while IFS= read -r line; do
+      name=$(echo "$line" | awk '{print $2}' | tr -d ';')
+      if [ -n "${TYPERANK[$name]+x}" ] && [ "${TYPERANK[$name]}" -gt "$own" ]; then
+        echo "$file: names a type of a higher layer: $line"
+        status=1
+      fi
+    done < <(grep -hE '^(struct|class) [A-Z][A-Za-z0-9_]*;' "$file")
   done < <(sources "$folder")
 done
 
