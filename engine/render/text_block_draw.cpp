@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/render/record_draw.h"
+#include "engine/render/text_visual_order.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_settings.h"
 #include "graphics/canvas/canvas.h"
@@ -112,9 +113,7 @@ int32_t SpacingAfter(Spacing* sp, uint16_t ch, int32_t* charIndex, int32_t* spac
   return u;
 }
 
-}  // namespace
-
-void DrawTextBlock(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, int32_t x, int32_t y) {
+void DrawBlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, int32_t x, int32_t y) {
   Canvas* c = obj->canvas;
   bool textLayout = obj->viewFlags == kViewTextLayout;
   int32_t left = TwipsToScreen(x, obj->dpiX, obj->zoom);
@@ -227,4 +226,17 @@ void DrawTextBlock(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* d
   StrRelease(&one);
   c->SetTextColor(savedColour);
   c->SetTextAngle(0);
+}
+
+}  // namespace
+
+void DrawTextBlock(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, int32_t x, int32_t y) {
+  if (obj->viewFlags == kViewTextLayout) {
+    DrawBlockRuns(obj, rec, doc, x, y);
+    return;
+  }
+  // Right-to-left text is drawn from its display-order copy.
+  TextBlockRecord ordered;
+  TextBlockVisualOrder(rec, &ordered);
+  DrawBlockRuns(obj, ordered.runs.Count() ? &ordered : rec, doc, x, y);
 }

@@ -1,6 +1,8 @@
 // Drawing the current page into the page bitmap: the zoom to draw at, the
 // background and the master page, every visible record through the draw
 // function of its tag, then the turn by the view rotation.
+#include <utility>
+
 #include "engine/render/record_draw.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"

@@ -2,6 +2,7 @@
 // frame with the page decoration, the progress screen, the zoom preview and
 // the placeholder after a size change.
 #include <cstdio>
+#include <utility>
 #include <cstring>
 
 #include "engine/event/engine_state.h"

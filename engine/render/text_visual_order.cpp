@@ -1,0 +1,190 @@
+// Right-to-left reordering driven by the block's language ranges: inside a
+// right-to-left range, class changes start segments placed before the
+// earlier ones and right-to-left characters are stored reversed; text
+// outside keeps its order; a right-to-left paragraph puts each range before
+// those already placed.
+#include "engine/render/text_visual_order.h"
+
+#include <cstring>
+
+#include "graphics/text/shaping.h"
+#include "pagemodel/records/text_block.h"
+#include "runtime/memory/heap.h"
+
+namespace {
+
+constexpr int kMaxBreaks = 64;
+constexpr uint16_t kNoNeighbour = 0xFFFF;
+
+struct Node {
+  uint16_t ch;
+  uint8_t mark;
+  int32_t next;  // -1 none
+  int32_t previous;
+};
+
+struct Segment {
+  int32_t previous, next;
+  int32_t first, last;  // nodes
+  const TextRun* run;
+  int32_t cls;
+};
+
+struct Walk {
+  Segment* segs;
+  Node* nodes;
+  int32_t segCount = 0, nodeCount = 0;
+  int32_t head = -1, tail = -1;
+
+  void Unlink(int32_t s) {
+    Segment& g = segs[s];
+    if (g.previous >= 0) segs[g.previous].next = g.next; else head = g.next;
+    if (g.next >= 0) segs[g.next].previous = g.previous; else tail = g.previous;
+    g.previous = g.next = -1;
+  }
+  void InsertBefore(int32_t s, int32_t at) {
+    Segment& g = segs[s];
+    g.next = at;
+    g.previous = segs[at].previous;
+    if (g.previous >= 0) segs[g.previous].next = s; else head = s;
+    segs[at].previous = s;
+  }
+  void InsertAfter(int32_t s, int32_t at) {
+    Segment& g = segs[s];
+    g.previous = at;
+    g.next = segs[at].next;
+    if (g.next >= 0) segs[g.next].previous = s; else tail = s;
+    segs[at].next = s;
+  }
+  int32_t Append(const TextRun* run, int32_t cls) {
+    int32_t s = segCount++;
+    segs[s] = Segment{-1, -1, -1, -1, run, cls};
+    if (tail < 0) {
+      head = tail = s;
+    } else {
+      InsertAfter(s, tail);
+    }
+    return s;
+  }
+  void AddNode(int32_t s, uint16_t ch, uint8_t mark, bool front) {
+    int32_t n = nodeCount++;
+    nodes[n] = Node{ch, mark, -1, -1};
+    Segment& g = segs[s];
+    if (g.first < 0) {
+      g.first = g.last = n;
+    } else if (front) {
+      nodes[n].next = g.first;
+      nodes[g.first].previous = n;
+      g.first = n;
+    } else {
+      nodes[n].previous = g.last;
+      nodes[g.last].next = n;
+      g.last = n;
+    }
+  }
+};
+
+int RtlAt(const TextBlockRecord* b, uint32_t p) {
+  for (const CharSpan& s : b->spans)
+    if (p >= s.first && p <= s.last) return IsRtlSpanLanguage(s.langId);
+  return 0;
+}
+
+bool IsBreak(const uint32_t* breaks, int count, uint32_t p) {
+  for (int i = 0; i < count; ++i) {
+    if (breaks[i] == p) return true;
+    if (breaks[i] > p || (i > 0 && breaks[i] == 0)) break;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TextBlockVisualOrder(TextBlockRecord* source, TextBlockRecord* copy) {
+  if (!TextBlockIsRightToLeft(source) || source->runs.Count() == 0) return;
+  uint32_t n = TextBlockCharCount(source);
+  if (n == 0) return;
+  size_t capacity = size_t(n) + 25;
+  auto* segs = static_cast<Segment*>(MemAlloc(sizeof(Segment) * capacity));
+  auto* nodes = static_cast<Node*>(MemAlloc(sizeof(Node) * capacity));
+  if (!segs || !nodes) {
+    if (segs) MemFree(segs);
+    if (nodes) MemFree(nodes);
+    return;
+  }
+  uint32_t breaks[kMaxBreaks];
+  int breakCount = 0;
+  breaks[breakCount++] = 0;
+  for (const CharSpan& s : source->spans) {
+    if (breakCount < kMaxBreaks && breaks[breakCount - 1] != s.first) breaks[breakCount++] = s.first;
+    if (breakCount < kMaxBreaks && breaks[breakCount - 1] != uint32_t(s.last) + 1) breaks[breakCount++] = uint32_t(s.last) + 1;
+  }
+  bool paragraphRtl = source->rightToLeft != 0;
+  Walk w;
+  w.segs = segs;
+  w.nodes = nodes;
+  int32_t current = -1, anchor = -1;
+  uint32_t p = 0;
+  for (const TextRun* run : source->runs) {
+    if (!run) continue;
+    uint32_t count = run->chars.Count();
+    for (uint32_t i = 0; i < count; ++i, ++p) {
+      uint16_t ch = run->chars[i];
+      uint16_t prev = i > 0 ? run->chars[i - 1] : kNoNeighbour;
+      uint16_t next = i + 1 < count ? run->chars[i + 1] : kNoNeighbour;
+      bool rtl = RtlAt(source, p) != 0;
+      int32_t cls = rtl ? BidiCharClass(ch, prev, next) : (paragraphRtl ? kBidiLeftToRight : kBidiOutside);
+      uint16_t shown = ch;
+      if (rtl) {
+        shown = ArabicContextualForm(ch, prev == kNoNeighbour ? 0 : prev, next == kNoNeighbour ? 0 : next);
+        if (shown == 0) shown = ch;
+        BidiMirrorChar(&shown);
+      }
+      uint8_t mark = i < run->marks.Count() ? run->marks[i] : 0;
+      if (current < 0 || IsBreak(breaks, breakCount, p)) {
+        int32_t s = w.Append(run, cls);
+        if (paragraphRtl && s != w.head) {
+          w.Unlink(s);
+          w.InsertBefore(s, w.head);
+        }
+        current = anchor = s;
+        w.AddNode(s, shown, mark, false);
+        continue;
+      }
+      if (cls != segs[current].cls || run != segs[current].run) {
+        int32_t s = w.Append(run, cls);
+        w.Unlink(s);
+        if (cls != segs[current].cls || segs[current].cls == kBidiRightToLeft)
+          w.InsertBefore(s, anchor);
+        else
+          w.InsertAfter(s, current);
+        current = s;
+        if (segs[current].next == anchor) anchor = current;
+      }
+      w.AddNode(current, shown, mark, cls == kBidiRightToLeft);
+    }
+  }
+  for (int32_t s = w.head; s >= 0; s = segs[s].next) {
+    TextRun* run = TextBlockAddRun(copy);
+    if (!run) break;
+    run->styleIndex = segs[s].run->styleIndex;
+    for (int32_t k = segs[s].first; k >= 0; k = nodes[k].next) {
+      run->chars.Append(nodes[k].ch);
+      run->marks.Append(nodes[k].mark);
+    }
+    run->length = uint16_t(run->chars.Count());
+  }
+  copy->x = source->x;
+  copy->y = source->y;
+  copy->width = source->width;
+  copy->height = source->height;
+  std::memcpy(copy->state, source->state, sizeof copy->state);
+  copy->alignment = source->alignment;
+  copy->linkIndex = source->linkIndex;
+  copy->scale = source->scale;
+  copy->rotation = source->rotation;
+  copy->centreX = source->centreX;
+  copy->centreY = source->centreY;
+  MemFree(segs);
+  MemFree(nodes);
+}
