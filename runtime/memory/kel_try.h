@@ -22,7 +22,9 @@
 //   KelTryFinish(&f);           // a caught error goes on to the enclosing scope
 //   // or: if (KelTryFailed(&f)) return failure;   // the error ends here
 // The clean-up runs outside the scope: an error raised in it goes to the
-// enclosing one.
+// enclosing one. A scope with nothing to clean up leaves kel_always out:
+//   kel_try(f) { ...body... }
+//   KelTryFailed(&f);            // errors of the body end here
 //
 // A raise abandons the frames in between without running destructors, so code
 // inside a scope must not own objects with non-trivial destructors, and locals

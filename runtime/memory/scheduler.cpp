@@ -238,9 +238,8 @@ void SchedulerRunFor(Scheduler* s, uint32_t ms) {
       SchedulerWaitTurn(s, s->main);
       if (EngineTicksSince(start) > ms) break;
     }
-    KelTryEnd(&scope);
   }
-  kel_catch(scope) { KelTryEnd(&scope); }
+  KelTryFailed(&scope);  // an error ends the slice, not the caller
 }
 
 void SchedulerStartThread(Scheduler* s, EngineJob* job) {

@@ -42,9 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kel_try(frame) {
     g_container.OpenMemory(data, int32_t(size));
     if (g_container.TakeError() == 0) ReadAll(&g_container);
-    KelTryEnd(&frame);
   }
-  kel_catch(frame) { KelTryEnd(&frame); }
+  KelTryFailed(&frame);  // a raise inside the input ends this input only
   g_container.Destroy();
   return 0;
 }

@@ -38,9 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       MemFree(back);
     }
     StrRelease(&text);
-    KelTryEnd(&frame);
   }
-  kel_catch(frame) { KelTryEnd(&frame); }
+  KelTryFailed(&frame);  // a raise inside the input ends this input only
 
   std::vector<char> z(bytes, bytes + n);
   z.push_back(0);

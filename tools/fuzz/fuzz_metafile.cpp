@@ -48,9 +48,8 @@ void Guarded(InputStream* stream) {
   KelTryFrame frame;
   kel_try(frame) {
     Exercise(stream);
-    KelTryEnd(&frame);
   }
-  kel_catch(frame) { KelTryEnd(&frame); }
+  KelTryFailed(&frame);  // a raise inside the input ends this input only
 }
 
 std::string TempPath() {

@@ -46,9 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (PdfDocumentOpen(&g_doc, password, password)) ReadAll(&g_doc);
     else if (g_doc.xref && g_doc.xref->ok) ReadAll(&g_doc);
     PdfStringFree(password);
-    KelTryEnd(&frame);
   }
-  kel_catch(frame) { KelTryEnd(&frame); }
+  KelTryFailed(&frame);  // a raise inside the input ends this input only
   PdfDocumentCloseFile(&g_doc);
   return 0;
 }

@@ -60,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Drain(s);
     Drain(s);
     s->Destroy(1);
-    KelTryEnd(&frame);
   }
-  kel_catch(frame) { KelTryEnd(&frame); }
+  KelTryFailed(&frame);  // a raise inside the input ends this input only
   return 0;
 }
