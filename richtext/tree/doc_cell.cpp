@@ -253,3 +253,10 @@ int DocCellArrayNarrowNeighbours(const DocCellArray* array, int32_t i) {
   uint16_t before = DocCellArrayPrevTextCode(array, i), after = DocCellArrayNextTextCode(array, i);
   return before >= 33 && before <= 143 && after >= 33 && after <= 143;
 }
+
+int IsWideCharCode(uint16_t code) { return (code >= 0x8141 && code <= 0xC9C8) || (code >= 0xCAA1 && code <= 0xFDFE); }
+
+int DocCellArrayWideNeighbour(const DocCellArray* array, int32_t i) {
+  if (i <= 0 || i >= array->CellCount() - 1) return 1;
+  return IsWideCharCode(DocCellArrayPrevTextCode(array, i)) || IsWideCharCode(DocCellArrayNextTextCode(array, i));
+}

@@ -83,3 +83,8 @@ int32_t DocCellArrayNoteRefs(const DocCellArray* array, uint16_t* first, uint16_
 uint16_t DocCellArrayNextTextCode(const DocCellArray* array, int32_t i);
 uint16_t DocCellArrayPrevTextCode(const DocCellArray* array, int32_t i);
 int DocCellArrayNarrowNeighbours(const DocCellArray* array, int32_t i);
+// i is at either end (or beyond), or a plain-text neighbour is a wide character.
+int DocCellArrayWideNeighbour(const DocCellArray* array, int32_t i);
+// Double-byte (KSC-5601) codes measured at the full character size:
+// 0x8141-0xC9C8 and 0xCAA1-0xFDFE.
+int IsWideCharCode(uint16_t code);

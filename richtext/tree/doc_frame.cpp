@@ -402,8 +402,27 @@ void DocFrame::MapTextInsets(int always) {
 
 namespace {
 
-// The page and the parts of SetPage that do not descend into children.
-void SetPageOwnContent(DocFrame* f, DocPage* page, uint32_t setFlags) {
+// Frames still to be given the page (cells of tables, frames anchored in
+// text): a list of our own rather than the call stack, since anchors can
+// chain frames to any depth.
+struct PendingFrames {
+  DynArray items;
+  void Push(DocFrame* f) {
+    int32_t used = items.Size();
+    if (items.Resize(used + int32_t(sizeof(DocFrame*)))) items.Item<DocFrame*>(used / int32_t(sizeof(DocFrame*))) = f;
+  }
+  DocFrame* Pop() {
+    int32_t n = items.Count<DocFrame*>();
+    if (n == 0) return nullptr;
+    DocFrame* f = items.Item<DocFrame*>(n - 1);
+    items.Resize((n - 1) * int32_t(sizeof(DocFrame*)));
+    return f;
+  }
+};
+
+// The page, and what of the frame's content follows it: table cells and
+// anchored frames are queued; a container's list takes the page's owner.
+void SetPageOwnContent(DocFrame* f, DocPage* page, uint32_t setFlags, PendingFrames* pending) {
   f->page = page;
   if (!f->content || !setFlags) return;
   if (f->kind == kFrameTable && (setFlags & kSetPageTableCells)) {
@@ -412,7 +431,7 @@ void SetPageOwnContent(DocFrame* f, DocPage* page, uint32_t setFlags) {
       DocTableRow* row = t->RowAt(r);
       for (int32_t i = 0; row && i < row->cells.Size(); i++)
         if (DocTableCell* c = row->CellAt(i))
-          if (c->frame) c->frame->SetPage(page, setFlags);
+          if (c->frame) pending->Push(c->frame);
     }
   } else if (f->kind == kFrameContainer && (setFlags & kSetPageChildren)) {
     DocFrameList* list = f->ChildList();
@@ -428,7 +447,7 @@ void SetPageOwnContent(DocFrame* f, DocPage* page, uint32_t setFlags) {
       for (int32_t i = 0; i < n->CellCount(); i++) {
         DocCell* c = n->CellAt(i);
         if (DocCellKind(c) != kCellAnchor) continue;
-        if (DocFrame* found = engine->anchoredFrames->FindById(c->code)) found->SetPage(page, setFlags);
+        if (DocFrame* found = engine->anchoredFrames->FindById(c->code)) pending->Push(found);
       }
     }
   }
@@ -438,15 +457,22 @@ void SetPageOwnContent(DocFrame* f, DocPage* page, uint32_t setFlags) {
 
 void DocFrame::SetPage(DocPage* newPage, uint32_t setFlags) {
   if (newPage == page) return;
-  // Containers pass the page down their children; the walk keeps its place
-  // through the lists' owners instead of the call stack.
   bool children = (setFlags & kSetPageChildren) != 0;
-  DocFrame* f = this;
-  while (f) {
-    bool visit = f == this || f->page != newPage;
-    if (visit) SetPageOwnContent(f, newPage, setFlags);
-    f = DocFrameNextInSubtree(f, this, visit && children);
+  PendingFrames pending;
+  pending.items.Init();
+  pending.Push(this);
+  while (DocFrame* start = pending.Pop()) {
+    if (start->page == newPage) continue;
+    // A container passes the page down its children; the walk keeps its
+    // place through the lists' owners. A frame that has the page already is
+    // left as it is, and so is what lies below it.
+    for (DocFrame* f = start; f;) {
+      bool visit = f == start || f->page != newPage;
+      if (visit) SetPageOwnContent(f, newPage, setFlags, &pending);
+      f = DocFrameNextInSubtree(f, start, visit && children);
+    }
   }
+  pending.items.Destroy();
 }
 
 DocEngine* DocFrame::Engine() const { return DocPageEngine(page); }

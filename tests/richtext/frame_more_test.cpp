@@ -200,3 +200,29 @@ TEST(DocEngine, ResetEmptiesTheModel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Frame, SetPageFollowsChainsOfAnchoredTextBoxes) {
+  DocTreeBuilder b;
+  DocPage* page = b.AddPage();
+  const int kChain = 3000;
+  std::vector<DocFrame*> boxes;
+  for (int i = 0; i < kChain; i++) {
+    DocFrame* box = DocFrameNew(kFrameTextBox);
+    b.engine->anchoredFrames->Append(box);
+    if (!boxes.empty()) {
+      DocNode* n = DocTreeBuilder::AddText(boxes.back(), u"x")[0];
+      DocCell c;
+      DocCellMake(&c, 0, 0, kCellAnchor, 0);
+      DocCellAnchor(&c, b.engine, box);
+      DocCellArrayAppend(n->cells, &c);
+    }
+    boxes.push_back(box);
+  }
+  boxes[0]->SetPage(page, kSetPageAll);
+  EXPECT_EQ(boxes.back()->page, page);
+  EXPECT_EQ(boxes[kChain / 2]->page, page);
+}
+
+}  // namespace

@@ -201,6 +201,23 @@ TEST_F(NodeListFixture, CellArrayEdits) {
   EXPECT_EQ(DocCellArrayFind(a, 0, 3, kCellText, 0), -1);  // count < to
   EXPECT_EQ(DocCellArrayNextTextCode(a, 0), 'x');
   EXPECT_EQ(DocCellArrayPrevTextCode(a, 0), 0);
+  // Neighbours of a space: at the ends always wide; inside by the codes around.
+  DocCellArray* s = DocCellArrayNew();
+  for (uint16_t code : {uint16_t('a'), uint16_t(' '), uint16_t(0xB0A1), uint16_t(' '), uint16_t('b')}) {
+    DocCell c = {0, code};
+    DocCellArrayAppend(s, &c);
+  }
+  EXPECT_TRUE(DocCellArrayWideNeighbour(s, 0));
+  EXPECT_TRUE(DocCellArrayWideNeighbour(s, 1));
+  EXPECT_TRUE(DocCellArrayWideNeighbour(s, 3));
+  EXPECT_TRUE(DocCellArrayWideNeighbour(s, 9));
+  s->Cells()[2].code = 'x';
+  EXPECT_FALSE(DocCellArrayWideNeighbour(s, 1));
+  EXPECT_TRUE(DocCellArrayNarrowNeighbours(s, 1));
+  EXPECT_FALSE(DocCellArrayNarrowNeighbours(s, 0));
+  EXPECT_FALSE(IsWideCharCode(0xC9C9));
+  EXPECT_TRUE(IsWideCharCode(0xFDFE));
+  DocCellArrayDelete(s);
   DocCellArrayDelete(a);
   DocCellArrayDelete(b2);
 }
