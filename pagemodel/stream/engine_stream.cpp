@@ -215,7 +215,7 @@ uint32_t FileStream::SetPosition(uint32_t p) {
   return Tell();
 }
 
-uint32_t FileStream::Tell() {
+uint32_t FileStream::Tell() const {
   if (!file) return 0;
   int64_t t = EngineFileTell(file);
   return t < 0 ? 0 : uint32_t(t);

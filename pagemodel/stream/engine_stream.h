@@ -29,7 +29,7 @@ class EngineStream : public EngineHeapObject {
   virtual uint32_t WriteBytes(const void* source, uint32_t n) = 0;
   virtual uint32_t SetPosition(uint32_t p) = 0;
   virtual uint32_t Skip(int32_t n);
-  virtual uint32_t Tell() = 0;
+  virtual uint32_t Tell() const = 0;
 
   uint8_t writeLittleEndian = 1;  // 1: numbers written little-endian as they are; 0: swapped
   uint8_t scratch[8] = {};     // the bytes of one UTF-16 unit while text is read
@@ -58,7 +58,7 @@ class MemStream : public EngineStream {
   uint32_t WriteUnits(const uint16_t* source, uint32_t n) override;
   uint32_t WriteBytes(const void* source, uint32_t n) override;
   uint32_t SetPosition(uint32_t p) override { position = p; return p; }
-  uint32_t Tell() override { return position; }
+  uint32_t Tell() const override { return position; }
 
   // Bytes between the position and the end of the block.
   uint32_t Remaining() const { return position < length ? length - position : 0; }
@@ -87,7 +87,7 @@ class FileStream : public EngineStream {
   uint32_t WriteUnits(const uint16_t* source, uint32_t n) override;
   uint32_t WriteBytes(const void* source, uint32_t n) override;
   uint32_t SetPosition(uint32_t p) override;
-  uint32_t Tell() override;
+  uint32_t Tell() const override;
 
   EngineString path;
   EngineFile* file = nullptr;

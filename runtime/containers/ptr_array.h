@@ -15,7 +15,7 @@
 
 class PtrArrayBase {
  public:
-  virtual int32_t Count() = 0;
+  virtual int32_t Count() const = 0;
   virtual void Clear() = 0;
   // Deleting destructor: the destructor body, then MemFree(this) when bit 0 is set.
   virtual void Dispose(int32_t flags);
@@ -33,7 +33,7 @@ class PtrArray : public PtrArrayBase {
   PtrArray& operator=(const PtrArray&) = delete;
 
   // The number of slots that hold an item (not the size).
-  int32_t Count() override { return nonNull; }
+  int32_t Count() const override { return nonNull; }
   // Deletes every item and frees the slots.
   void Clear() override;
   void Dispose(int32_t flags) override;
