@@ -51,8 +51,9 @@ void FreeformElement::MovePoint(DocFrame* frame, int32_t x, int32_t y, int32_t i
 }
 
 EnginePoint* FreeformElement::GetPoints(int32_t, int32_t, int32_t, int32_t, int32_t* countOut) {
-  *countOut = pointCount;
-  return CopyPoints(points, pointCount);
+  EnginePoint* copy = CopyPoints(points, pointCount);
+  *countOut = copy ? pointCount : 0;
+  return copy;
 }
 
 DrawElement* FreeformElement::Clone() const {

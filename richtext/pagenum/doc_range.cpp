@@ -69,7 +69,8 @@ void DocRangeTableCopy(DocRangeTable* dst, const DocRangeTable* src) {
     dst->records = nullptr;
     if (src->count > 0) dst->records = static_cast<DocRange*>(MemAlloc(size_t(src->count) * sizeof(DocRange)));
   }
-  dst->count = src->count;
+  // A table the heap cannot hold is left without records.
+  dst->count = dst->records ? src->count : 0;
   if (dst->count > 0) std::memcpy(dst->records, src->records, size_t(dst->count) * sizeof(DocRange));
 }
 

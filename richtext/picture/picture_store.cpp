@@ -141,28 +141,37 @@ PictureStoreEntry* PictureStore::FindById(int32_t id) const {
   return nullptr;
 }
 
+namespace {
+
+bool HasId(const PictureStore* store, int32_t id) { return store->FindById(id) != nullptr; }
+
+}  // namespace
+
 int32_t PictureStore::NextFreeId() const {
   if (size == 0) return 1;
-  int32_t* ids = static_cast<int32_t*>(MemAlloc(size_t(size) * sizeof(int32_t)));
-  int32_t n = 0;
+  int32_t smallest = INT32_MAX;
   for (int32_t i = 0; i < size; i++)
-    if (At(i)) ids[n++] = At(i)->pictureId;
-  int32_t result = 1;
-  if (n > 0) {
+    if (At(i) && At(i)->pictureId < smallest) smallest = At(i)->pictureId;
+  if (smallest == INT32_MAX) return 1;
+  if (smallest >= 2) return smallest - 1;
+  // The first number from 2 on that no entry holds: sorted ids when the heap
+  // gives room for them, else one look-up per candidate.
+  int32_t* ids = static_cast<int32_t*>(MemAlloc(size_t(size) * sizeof(int32_t)));
+  int32_t result = 2;
+  if (ids) {
+    int32_t n = 0;
+    for (int32_t i = 0; i < size; i++)
+      if (At(i)) ids[n++] = At(i)->pictureId;
     std::sort(ids, ids + n);
-    if (ids[0] >= 2) {
-      result = ids[0] - 1;
-    } else {
-      // The first number from 2 on that the sorted ids skip.
-      result = 2;
-      for (int32_t i = 1; i < n; i++) {
-        if (ids[i] < result) continue;
-        if (ids[i] != result) break;
-        result++;
-      }
+    for (int32_t i = 1; i < n; i++) {
+      if (ids[i] < result) continue;
+      if (ids[i] != result) break;
+      result++;
     }
+    MemFree(ids);
+  } else {
+    while (HasId(this, result)) result++;
   }
-  MemFree(ids);
   return result;
 }
 

@@ -156,21 +156,39 @@ void DocCellArrayDelete(DocCellArray* array) {
   if (array) array->Dispose(1);
 }
 
+namespace {
+
+// Cells of other, taken before array changes when both use one block (the
+// same array, or a shared block): a copy the caller frees, or null when the
+// heap refuses one; *owned says whether it is a copy.
+const DocCell* SourceCells(const DocCellArray* array, const DocCellArray* other, int32_t from, int32_t n,
+                           bool* owned) {
+  *owned = false;
+  if (other->block != array->block) return other->Cells() + from;
+  DocCell* copy = static_cast<DocCell*>(MemAlloc(size_t(n) * sizeof(DocCell)));
+  if (!copy) return nullptr;
+  std::memcpy(copy, other->Cells() + from, size_t(n) * sizeof(DocCell));
+  *owned = true;
+  return copy;
+}
+
+}  // namespace
+
 void DocCellArrayInsertArray(DocCellArray* array, int32_t i, const DocCellArray* other) {
   if (!other) return;
   int32_t count = array->CellCount();
   int32_t n = other->CellCount();
   if (i < 0 || i > count || n == 0) return;
-  // other may share the block: take the cells before unsharing.
-  DocCell* copy = static_cast<DocCell*>(MemAlloc(size_t(n) * sizeof(DocCell)));
-  std::memcpy(copy, other->Cells(), size_t(n) * sizeof(DocCell));
+  bool owned = false;
+  const DocCell* source = SourceCells(array, other, 0, n, &owned);
+  if (!source) return;
   Unshare(array);
   if (array->Resize((count + n) * kCellBytes)) {
     DocCell* cells = array->Cells();
     std::memmove(cells + i + n, cells + i, size_t(count - i) * sizeof(DocCell));
-    std::memcpy(cells + i, copy, size_t(n) * sizeof(DocCell));
+    std::memcpy(cells + i, source, size_t(n) * sizeof(DocCell));
   }
-  MemFree(copy);
+  if (owned) MemFree(const_cast<DocCell*>(source));
 }
 
 void DocCellArrayInsert(DocCellArray* array, int32_t i, const DocCell* cell) {
@@ -207,13 +225,18 @@ int32_t DocCellArrayCopyRange(DocCellArray* array, const DocCellArray* other, in
   if (to > count) to = count;
   if (from >= to) return 0;
   int32_t n = to - from;
-  DocCell* copy = static_cast<DocCell*>(MemAlloc(size_t(n) * sizeof(DocCell)));
-  std::memcpy(copy, other->Cells() + from, size_t(n) * sizeof(DocCell));
+  bool owned = false;
+  const DocCell* source = SourceCells(array, other, from, n, &owned);
+  if (!source) return 0;
   Unshare(array);
   int32_t base = append ? array->CellCount() : 0;
-  if (array->Resize((base + n) * kCellBytes)) std::memcpy(array->Cells() + base, copy, size_t(n) * sizeof(DocCell));
-  MemFree(copy);
-  return n;
+  int32_t copied = 0;
+  if (array->Resize((base + n) * kCellBytes)) {
+    std::memcpy(array->Cells() + base, source, size_t(n) * sizeof(DocCell));
+    copied = n;
+  }
+  if (owned) MemFree(const_cast<DocCell*>(source));
+  return copied;
 }
 
 int32_t DocCellArrayFind(const DocCellArray* array, int32_t from, int32_t to, uint8_t kind, uint8_t subKind) {

@@ -226,3 +226,41 @@ TEST(Frame, SetPageFollowsChainsOfAnchoredTextBoxes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Frame, DeepCopyOwnsEverything) {
+  DocTreeBuilder b;
+  DocFrame* group = DocFrameNew(kFrameContainer);
+  DocFrame* table = DocTreeBuilder::MakeTable(2, 2);
+  DocTreeBuilder::AddText(DocTreeBuilder::CellFrame(table, 1, 0), u"cell");
+  table->Table()->RowAt(1)->CellAt(0)->mergeState = kMergeEnd;
+  DocFrame* box = DocFrameNew(kFrameTextBox);
+  box->outline = AutoShapeFactory(kShapeRectangle, 0, 0, 10, 10, 0, 0);
+  DocTreeBuilder::AddText(box, u"one\ntwo");
+  DocFrame* line = DocFrameNew(kFrameLine);
+  static_cast<DrawLine*>(line->Element())->SetPoints(1, 2, 3, 4);
+  for (DocFrame* f : {table, box, line}) group->ChildList()->Append(f);
+
+  DocFrame* copy = DocFrameDeepCopy(group);
+  ASSERT_EQ(copy->ChildList()->Count(), 3);
+  DocFrame* tableCopy = copy->ChildList()->First();
+  DocFrame* boxCopy = copy->ChildList()->Next(tableCopy);
+  DocFrame* lineCopy = copy->ChildList()->Last();
+  EXPECT_NE(tableCopy->Table(), table->Table());
+  EXPECT_EQ(tableCopy->TableId(), table->TableId());
+  DocFrame* cellCopy = DocTreeBuilder::CellFrame(tableCopy, 1, 0);
+  EXPECT_EQ(cellCopy->cell->row->table, tableCopy->Table());
+  EXPECT_EQ(cellCopy->cell->mergeState, kMergeEnd);
+  EXPECT_EQ(DocTreeBuilder::Text(cellCopy->FirstNode()), u"cell");
+  EXPECT_EQ(DocTreeBuilder::FlowText(boxCopy->FirstNode()), u"one\n|two");  // a text box ends its flow
+  EXPECT_EQ(boxCopy->NodeList()->Count(), 2);
+  EXPECT_NE(boxCopy->outline, box->outline);
+  EXPECT_EQ(static_cast<DrawLine*>(lineCopy->Element())->end.y, 4);
+  EXPECT_NE(lineCopy->Element(), line->Element());
+  delete group;  // the copy stands on its own
+  EXPECT_EQ(DocTreeBuilder::Text(boxCopy->NodeList()->Last()), u"two");
+  delete copy;
+}
+
+}  // namespace
