@@ -137,8 +137,8 @@ void Canvas::CopySpansFrom(DibImage* into, const EngineRect* bounds, const DynAr
       if (copyAlpha == 255)
         row[x] = p;
       else
-        row[x] = BlendRgb(row[x], uint8_t((p << 3) & 0xFF), uint8_t((p >> 3) & 0xFC),
-                          uint8_t((p >> 8) & 0xF8), copyAlpha);
+        row[x] = BlendRgb(row[x], uint8_t(PixelRed8(p)), uint8_t(PixelGreen8(p)),
+                          uint8_t(PixelBlue8(p)), copyAlpha);
     }
   });
 }

@@ -151,10 +151,8 @@ void Canvas::BlendPixelRgb(uint16_t* pixel, uint8_t r, uint8_t g, uint8_t b) con
 }
 
 void Canvas::BlendSourcePixel(uint16_t* pixel, uint16_t source) const {
-  uint8_t r = uint8_t((source << 3) & 0xFF);
-  uint8_t g = uint8_t((source >> 3) & 0xFC);
-  uint8_t b = uint8_t((source >> 8) & 0xF8);
-  *pixel = BlendRgb(*pixel, r, g, b, alpha);
+  *pixel = BlendRgb(*pixel, uint8_t(PixelRed8(source)), uint8_t(PixelGreen8(source)),
+                    uint8_t(PixelBlue8(source)), alpha);
 }
 
 void Canvas::SetPixel(int32_t x, int32_t y, uint32_t packed) {
