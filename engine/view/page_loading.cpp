@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/event/engine_state.h"
+#include "engine/view/animated_picture.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"
@@ -222,7 +223,12 @@ PageModelPage* LoadPage(EngineObject* obj, uint32_t n) {
       if (obj->document) page = LoadPageFilePage(obj, n);
       break;
     case kDocClassPicture:
-      page = LoadPicturePage(obj);
+      page = IsAnimatedPicture() ? LoadAnimatedPicture(obj) : nullptr;
+      // An animation whose frames do not all fit shows its first frame.
+      if (!page && (g_EngineStatus == 1 || g_EngineStatus == kStatusNoMemory)) {
+        g_EngineStatus = 1;
+        page = LoadPicturePage(obj);
+      }
       break;
     default:
       // Converter front ends: not in this build.

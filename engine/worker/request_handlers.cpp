@@ -102,7 +102,7 @@ RequestHandler g_RequestHandlers[kRequestKindCount] = {
     HandleRotateRequest,        // 7 rotate
     HandleScreenSizeRequest,    // 8 screen size
     HandleLoadPages,            // 9 start the loading sub-job
-    NothingInThisBuild,         // 10 animation step
+    HandleAnimationRequest,     // 10 animation step
     HandleThumbnailOptions,     // 11 thumbnail options
     HandleInfo,                 // 12 info-file command
     SearchNotInThisBuild,       // 13 search

@@ -6,6 +6,7 @@
 #include "engine/event/engine_state.h"
 #include "engine/queue/notify.h"
 #include "engine/queue/request_queue.h"
+#include "engine/view/animated_picture.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"
@@ -177,4 +178,12 @@ void HandleScreenSizeRequest(EngineRequest* r) {
     result = RunOnDocument([&](EngineObject* obj) { return ResizeScreen(obj, q->width, q->height); });
   NotifyResizeResult(r, result);
   if (result) NotifyRequestDone(r, GetEngineObject());
+}
+
+void HandleAnimationRequest(EngineRequest* r) {
+  auto* q = reinterpret_cast<AnimationRequest*>(r);
+  g_EngineStatus = 1;
+  int drew = 0;
+  RunOnDocument([&](EngineObject* obj) { return AnimatePageImages(obj, q->elapsed, &drew); });
+  if (drew) NotifyRequestDone(r, GetEngineObject());
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The worker's handlers of the view requests (kinds 0-3 and 5-8).
+// The worker's handlers of the view requests (kinds 0-3, 5-8 and 10).
 struct EngineRequest;
 
 void HandleOpenRequest(EngineRequest* r);
@@ -10,3 +10,4 @@ void HandleZoomRequest(EngineRequest* r);
 void HandleScrollRequest(EngineRequest* r);
 void HandleRotateRequest(EngineRequest* r);
 void HandleScreenSizeRequest(EngineRequest* r);
+void HandleAnimationRequest(EngineRequest* r);

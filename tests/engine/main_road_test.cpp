@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,7 +14,7 @@
 #include "engine/event/engine_state.h"
 #include "engine_test_support.h"
 #include "graphics/bitmap/pixel.h"
-#include "shapes/shape_factory.h"
+#include "graphics/bitmap/dib_image.h"
 
 namespace {
 
@@ -47,11 +49,15 @@ void Callback(EngineNotice* n) {
 
 int PostRoad(const void* e) { return PostEngineEvent(static_cast<const EngineEvent*>(e), Callback); }
 
+// Ticks until the engine stops asking for them or, while an animation keeps
+// them going, until the awaited frame came.
 void Pump() {
   EnginePlainEvent tick{};
   tick.code = kEvTick;
+  size_t before = g_Road.frames.size();
   for (int i = 0; i < 20000; ++i) {
     PostRoad(&tick);
+    if (g_ViewSettings.animationPending && g_Road.frames.size() > before) return;
     if (!g_Road.ticking) {
       PostRoad(&tick);
       if (!g_Road.ticking) return;
@@ -251,6 +257,102 @@ TEST_F(MainRoad, InputsThatCannotBeShownReportTheirStatus) {
     EXPECT_EQ(OpenOutcome(), c.status) << c.path;
     EXPECT_TRUE(g_Road.frames.empty()) << c.path;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A GIF animation of 8 x 8 pixels, one frame per colour index, each frame
+// painted wholly in its colour (LZW codes written 3 bits wide with a clear
+// code every two pixels, so the code width never grows).
+std::string TinyAnimatedGif(int frames) {
+  std::string g = "GIF89a";
+  auto u16 = [&](int v) {
+    g += char(v & 0xFF);
+    g += char(v >> 8);
+  };
+  u16(8);
+  u16(8);
+  g += char(0x81);  // global table of 4 entries
+  g += char(0);
+  g += char(0);
+  const unsigned char colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+  for (auto& c : colours) g.append(reinterpret_cast<const char*>(c), 3);
+  g += "\x21\xFF\x0BNETSCAPE2.0\x03\x01";
+  u16(0);
+  g += char(0);
+  for (int f = 0; f < frames; ++f) {
+    g += "\x21\xF9\x04";
+    g += char(0);
+    u16(10);  // a tenth of a second
+    g += char(0);
+    g += char(0);
+    g += ',';
+    u16(0);
+    u16(0);
+    u16(8);
+    u16(8);
+    g += char(0);
+    g += char(2);  // minimum code size
+    std::vector<int> codes;
+    for (int p = 0; p < 64; ++p) {
+      if (p % 2 == 0) codes.push_back(4);
+      codes.push_back(f % 4);
+    }
+    codes.push_back(5);
+    std::string bytes;
+    uint32_t acc = 0;
+    int bits = 0;
+    for (int c : codes) {
+      acc |= uint32_t(c) << bits;
+      bits += 3;
+      while (bits >= 8) {
+        bytes += char(acc & 0xFF);
+        acc >>= 8;
+        bits -= 8;
+      }
+    }
+    if (bits) bytes += char(acc & 0xFF);
+    for (size_t i = 0; i < bytes.size(); i += 255) {
+      std::string chunk = bytes.substr(i, 255);
+      g += char(chunk.size());
+      g += chunk;
+    }
+    g += char(0);
+  }
+  g += ';';
+  return g;
+}
+
+TEST_F(MainRoad, AnimatedGifStepsThroughItsFrames) {
+  std::string path = ::testing::TempDir() + "/tiny_animation.gif";
+  std::ofstream(path, std::ios::binary) << TinyAnimatedGif(3);
+  Open(path);
+  ASSERT_EQ(OpenOutcome(), 0);
+  ASSERT_EQ(g_Road.frames.size(), 1u);
+  const Frame first = g_Road.frames[0];
+  EXPECT_EQ(first.At(240, 320), PixelFromPacked(0x0000FF));  // frame 1: red
+  EXPECT_EQ(g_ViewSettings.animationPending, 1);
+  // Ticks queue animation steps; each new frame comes with code 46.
+  std::vector<uint16_t> centres;
+  EnginePlainEvent tick{};
+  tick.code = kEvTick;
+  for (int i = 0; i < 400 && centres.size() < 3; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    PostRoad(&tick);
+    EngineObject* obj = GetEngineObject();
+    ASSERT_NE(obj, nullptr);
+    uint16_t* px = obj->pageBitmap.dib ? reinterpret_cast<uint16_t*>(DibBits(obj->pageBitmap.dib)) : nullptr;
+    ASSERT_NE(px, nullptr);
+    uint16_t centre = px[size_t(obj->pageBitmap.dib->biWidth) * size_t(obj->pageBitmap.dib->biHeight / 2) +
+                         size_t(obj->pageBitmap.dib->biWidth / 2)];
+    if (centres.empty() || centres.back() != centre) centres.push_back(centre);
+  }
+  ASSERT_GE(centres.size(), 3u);
+  EXPECT_EQ(centres[0], PixelFromPacked(0x0000FF));
+  EXPECT_EQ(centres[1], PixelFromPacked(0x00FF00));
+  EXPECT_EQ(centres[2], PixelFromPacked(0xFF0000));
 }
 
 }  // namespace

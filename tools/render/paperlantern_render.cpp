@@ -85,10 +85,12 @@ int PostPlain(uint16_t code, uint16_t v = 0, int32_t a = 0) {
   return Post(&e);
 }
 
-// Ticks until the engine stops asking for them and no worker runs.
-void Pump() {
+// Ticks until the engine stops asking for them, or a new frame came, or (an
+// animation keeps the ticks going) nothing came for a while.
+void Pump(int framesBefore) {
   for (int i = 0; i < kPumpLimit; ++i) {
     PostPlain(kEvTick);
+    if (g_Seen.frames > framesBefore || g_Seen.openFailed) return;
     if (!g_Seen.ticking) {
       PostPlain(kEvTick);
       if (!g_Seen.ticking) return;
@@ -101,7 +103,7 @@ bool Step(uint16_t code, uint16_t v = 0, int32_t a = 0) {
   int before = g_Seen.frames;
   int r = PostPlain(code, v, a);
   if (r != kEventAccepted && r != kEventNotNow) return false;
-  Pump();
+  Pump(before);
   return g_Seen.frames > before;
 }
 
@@ -240,7 +242,7 @@ int main(int argc, char** argv) {
   open.code = kEvOpen;
   std::strncpy(open.path, o.file.c_str(), sizeof open.path - 1);
   Post(&open);
-  Pump();
+  Pump(0);
   int exitCode = kExitOk;
   int32_t status = 1;
   if (!g_Seen.opened || g_Seen.frames == 0) {

@@ -1,0 +1,15 @@
+#pragma once
+// Animated GIF documents: loading every frame and stepping through them.
+#include <cstdint>
+
+struct EngineObject;
+class PageModelPage;
+
+// 1 when the open picture is a GIF animation.
+int IsAnimatedPicture();
+// The page of an animated picture: one image record over the composed
+// frames; null with the status word set.
+PageModelPage* LoadAnimatedPicture(EngineObject* obj);
+// Advances animated images by the elapsed milliseconds: 1 when an image
+// still waits for its next frame or one drew a new frame (then *drew is 1).
+int AnimatePageImages(EngineObject* obj, uint32_t elapsed, int* drew);
