@@ -189,19 +189,26 @@ int DocNode::HasWrappedAnchor() const {
   return 0;
 }
 
-DocNode* DocNode::SplitAt(int32_t index) {
+DocNode* DocNode::SplitAt(int32_t index, DocNode* target) {
   int32_t count = CellCount();
-  if (index <= 0 || index >= count) return nullptr;
-  DocNode* tail = new DocNode;
-  DocNodeCopyAttributes(tail, this);
-  tail->EnsureCells();
-  DocCellArrayCopyRange(tail->cells, cells, index, count, 0);
+  if (index <= 0 || index >= count || target == this) return nullptr;
+  DocNode* tail = target;
+  if (!tail) {
+    tail = new DocNode;
+    DocNodeCopyAttributes(tail, this);
+    tail->flags &= ~kNodeStartsParagraph;
+  }
+  DocCellArray moved;
+  moved.Init();
+  DocCellArrayCopyRange(&moved, cells, index, count, 0);
+  DocCellArrayInsertArray(tail->EnsureCells(), 0, &moved);
+  moved.Destroy();
   DocCellArrayRemove(cells, index, count - index);
-  tail->flags &= ~(kNodeStartsParagraph | kNodeCellXValid);
   flags &= ~(kNodeEndsParagraph | kNodeCellXValid);
+  tail->flags &= ~kNodeCellXValid;
   tail->flags |= kNodeNeedsLayout;
   flags |= kNodeNeedsLayout;
-  if (owner) owner->InsertAfter(this, tail);
+  if (!target && owner) owner->InsertAfter(this, tail);
   return tail;
 }
 

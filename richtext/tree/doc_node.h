@@ -69,10 +69,11 @@ class DocNode : public EngineHeapObject {
   void MoveGroupAnchorFirst(DocEngine* engine, uint8_t group);
   int HasWrappedAnchor() const;
 
-  // Cuts the node at cell index: the cells from index on move into a new
-  // node linked after it (also known as SplitInto). Null when index is not
-  // inside the node.
-  DocNode* SplitAt(int32_t index);
+  // Cuts the node at cell index: the cells from index on move to the front
+  // of target, or without one into a new node linked after this one (also
+  // known as SplitInto). Returns the node that took the cells; null when
+  // index is not inside the node or target is this node.
+  DocNode* SplitAt(int32_t index, DocNode* target = nullptr);
 
   // Reading order across frames and pages.
   DocNode* NextInFlow() const;

@@ -121,6 +121,10 @@ TEST_F(NodeListFixture, SplitKeepsBothHalvesInOrder) {
   EXPECT_TRUE(tail->flags & kNodeEndsParagraph);
   EXPECT_EQ(n->SplitAt(0), nullptr);
   EXPECT_EQ(n->SplitAt(5), nullptr);
+  EXPECT_EQ(n->SplitAt(2, n), nullptr);
+  // Into a given node: to its front.
+  EXPECT_EQ(n->SplitAt(3, tail), tail);
+  EXPECT_EQ(All(list), u"hel|lo world|");
 }
 
 TEST_F(NodeListFixture, FlagFieldsByNumber) {
