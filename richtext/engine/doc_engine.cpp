@@ -12,6 +12,7 @@ DocEngine::DocEngine() {
   styles.InitSheet();
   lists.InitTable();
   pictures.InitStore();
+  noteItems.InitList();
   anchoredFrames = new DocFrameList;
   anchoredFrames->owner = this;
   anchoredFrames->ownerKind = kListOwnerEngine;
@@ -26,6 +27,7 @@ DocEngine::~DocEngine() {
   pages->Dispose(1);
   delete anchoredFrames;
   delete spareElement;
+  noteItems.DestroyList();
   pictures.DestroyStore();
   lists.DestroyTable();
   styles.DestroySheet();
@@ -40,6 +42,7 @@ void DocEngine::Reset() {
   pages->InitList(this);
   anchoredFrames->Clear();
   pictures.ClearStore();
+  noteItems.Reset();
   lists.Reset();
   styles.Reset();
   ParaFormatInitDefault(&paraFormats.defaults);

@@ -10,6 +10,7 @@
 #include "richtext/draw/draw_element.h"
 #include "richtext/format/format_table.h"
 #include "richtext/list/doc_list.h"
+#include "richtext/notes/note_items.h"
 #include "richtext/pagenum/doc_range.h"
 #include "richtext/picture/picture_store.h"
 #include "richtext/style/style_sheet.h"
@@ -46,6 +47,7 @@ class DocEngine : public EngineHeapObject {
   StyleSheet styles;
   DocListTable lists;
   PictureStore pictures;
+  NoteItemList noteItems;
   DocFrameList* anchoredFrames = nullptr;
   DocPageList* pages = nullptr;
   int32_t frameCounter = 0;

@@ -488,6 +488,19 @@ int DocFrame::ContentOverflows() const {
   return rect.right - bottom - insets.left < rect.left;
 }
 
+int32_t DocFrame::MemoNumber() const {
+  if (!(flags & kFrameMemo)) return 0;
+  DocEngine* engine = Engine();
+  if (!engine) return 0;
+  const NoteItemList& notes = engine->noteItems;
+  for (int32_t i = 0; i < notes.Size(); i++) {
+    const DocNoteBase* item = notes.At(i);
+    if (item && item->noteKind == kNoteKindItem && static_cast<const DocNoteItem*>(item)->frameLink == id)
+      return item->noteId;
+  }
+  return 0;
+}
+
 void DocFrame::DetachAnchor() {
   DocNode* node = anchorNode;
   if (!node) return;

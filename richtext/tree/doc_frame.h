@@ -99,6 +99,8 @@ class DocFrame : public EngineHeapObject {
   DocEngine* Engine() const;
   int32_t TableId() const;
   int ContentOverflows() const;
+  // The id of the comment the frame belongs to (flag 0x1000000), or 0.
+  int32_t MemoNumber() const;
   void DetachAnchor();
   void ToFrameCoords(EngineRect* r) const;
   void ToPageCoords(EnginePoint* p) const;
