@@ -1,0 +1,42 @@
+#include "pdf/render/pdf_output_device.h"
+
+#include "runtime/memory/heap.h"
+
+void PdfOutputDevice::Destroy(int32_t flags) {
+  if (flags & 1) MemFree(this);
+}
+
+void PdfOutputDevice::SetDefaultCtm(const double m[6]) {
+  for (int32_t i = 0; i < 6; ++i) defaultCtm[i] = m[i];
+  double det = m[0] * m[3] - m[1] * m[2];
+  // A singular matrix has no inverse; the identity stands in for it.
+  if (det == 0) {
+    const double identity[6] = {1, 0, 0, 1, 0, 0};
+    for (int32_t i = 0; i < 6; ++i) defaultInverse[i] = identity[i];
+    return;
+  }
+  double k = 1 / det;
+  defaultInverse[0] = m[3] * k;
+  defaultInverse[1] = -m[1] * k;
+  defaultInverse[2] = -m[2] * k;
+  defaultInverse[3] = m[0] * k;
+  defaultInverse[4] = (m[2] * m[5] - m[3] * m[4]) * k;
+  defaultInverse[5] = (m[1] * m[4] - m[0] * m[5]) * k;
+}
+
+void PdfOutputDevice::DeviceToUser(double x, double y, double* ux, double* uy) const {
+  const double* i = defaultInverse;
+  *ux = x * i[0] + y * i[2] + i[4];
+  *uy = x * i[1] + y * i[3] + i[5];
+}
+
+void PdfOutputDevice::UserToDevice(double x, double y, int32_t* dx, int32_t* dy) const {
+  const double* m = defaultCtm;
+  *dx = int32_t(x * m[0] + y * m[2] + m[4] + 0.5);
+  *dy = int32_t(x * m[1] + y * m[3] + m[5] + 0.5);
+}
+
+void PdfOutputDevice::UpdateAll(PdfGraphicsState* state) {
+  UpdateFlatness(state);
+  UpdateFont(state, 0);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The receiver of everything the content interpreter does on a page. The
+// base holds the page's default CTM and supplies empty defaults; the one
+// concrete device writes page-model records (pdf_page_model_device.h).
+#include <cstdint>
+
+#include "pdf/core/pdf_object.h"
+
+struct PdfGraphicsState;
+class PdfStream;
+class PageModelDocument;
+class PageModelPage;
+
+class PdfOutputDevice {
+ public:
+  virtual void Destroy(int32_t flags);
+  virtual int32_t IsUpsideDown() = 0;
+  virtual int32_t UsesDrawChar() = 0;
+  virtual void SetDefaultCtm(const double ctm[6]);
+  virtual void StartPage(int32_t, PdfGraphicsState*) {}
+  virtual void EndPage() {}
+  virtual int32_t Flush() { return 0; }
+  virtual void ContentDone() {}
+  virtual void DeviceToUser(double dx, double dy, double* ux, double* uy) const;
+  virtual void UserToDevice(double ux, double uy, int32_t* dx, int32_t* dy) const;
+  virtual int32_t SaveState(PdfGraphicsState*) { return 0; }
+  virtual int32_t RestoreState(PdfGraphicsState*) { return 0; }
+  virtual void UpdateAll(PdfGraphicsState* state);
+  virtual void UpdateFlatness(PdfGraphicsState*) {}
+  virtual void UpdateFillOpacity(PdfGraphicsState*) {}
+  virtual void UpdateStrokeOpacity(PdfGraphicsState*) {}
+  virtual void UpdateFont(PdfGraphicsState*, int32_t) {}
+  virtual void UpdateTextMatrix(PdfGraphicsState*) {}
+  virtual void UpdateCharSpacing(PdfGraphicsState*) {}
+  virtual void UpdateRenderMode(PdfGraphicsState*) {}
+  virtual void UpdateRise(PdfGraphicsState*) {}
+  virtual void UpdateWordSpacing(PdfGraphicsState*) {}
+  virtual void UpdateHorizontalScaling(PdfGraphicsState*) {}
+  virtual void UpdateTextPosition(PdfGraphicsState*) {}
+  virtual void Stroke(PdfGraphicsState*) {}
+  virtual void Fill(PdfGraphicsState*) {}
+  virtual void EoFill(PdfGraphicsState*) {}
+  virtual void Clip(PdfGraphicsState*) {}
+  virtual void EoClip(PdfGraphicsState*) {}
+  virtual void PatternFill(PdfGraphicsState*) {}
+  virtual void SetType3CharWidth(PdfGraphicsState*, double, double) {}
+  virtual void SetType3CharBox(PdfGraphicsState*, double, double, double, double, double, double) {}
+  virtual PageModelDocument* GetTargetDocument() = 0;
+  virtual PageModelPage* GetCurrentPage() = 0;
+  virtual void SetCurrentPage(PageModelPage*) {}
+
+  double defaultCtm[6] = {1, 0, 0, 1, 0, 0};
+  double defaultInverse[6] = {1, 0, 0, 1, 0, 0};
+};

@@ -1,0 +1,113 @@
+#include "pdf/render/pdf_page_model_device.h"
+
+#include "pagemodel/document/document.h"
+#include "pagemodel/document/source_kinds.h"
+#include "pdf/render/pdf_graphics_state.h"
+#include "runtime/memory/heap.h"
+
+int32_t g_PdfFirstPage = 0;
+int32_t g_PdfLastPage = 0;
+
+namespace {
+
+constexpr uint16_t kPdfPageModelDpi = 96;
+constexpr char kPdfEncodingName[] = "UNICODE";
+
+GraphicsRecord* AddStateRecord(PageModelPage* page, uint8_t kind) {
+  auto* rec = static_cast<GraphicsRecord*>(PageAddRecord(page, kTagGraphics));
+  if (rec) rec->kind = kind;
+  return rec;
+}
+
+}  // namespace
+
+PdfPageModelDevice::PdfPageModelDevice() { StrEmpty(&fileName); }
+
+void PdfPageModelDevice::Destroy(int32_t flags) {
+  StrRelease(&fileName);
+  delete embedded;
+  embedded = nullptr;
+  PdfOutputDevice::Destroy(flags);
+}
+
+int32_t PdfPageModelDevice::StartDocument(const char* name, int32_t, int32_t separate, PdfConversionResult* result) {
+  xref = nullptr;
+  ready = 1;
+  target = result ? result->document : nullptr;
+  separatePages = separate;
+  if (!name || !SetupDocument()) {
+    ready = 0;
+    return 0;
+  }
+  StrRelease(&fileName);
+  StrFromCString(&fileName, name);
+  saveRequested = 0;
+  fontChanged = 0;
+  saveDepth = 0;
+  return 1;
+}
+
+int32_t PdfPageModelDevice::SetupDocument() {
+  pageCount = g_PdfLastPage - g_PdfFirstPage + 1;
+  if (pageCount < 1) return 0;
+  if (!separatePages) {
+    if (!embedded) embedded = DocumentObjectInit(nullptr);
+    target = embedded;
+  } else if (!target) {
+    target = DocumentObjectInit(nullptr);
+  }
+  if (!target) return 0;
+  target->info.sourceKind = kSourcePdf;
+  target->info.pageCount = uint16_t(pageCount);
+  target->info.dpi = kPdfPageModelDpi;
+  StrRelease(&target->info.encoding);
+  StrFromCString(&target->info.encoding, kPdfEncodingName);
+  return 1;
+}
+
+void PdfPageModelDevice::AttachXref(PdfXrefTable* table) { xref = table; }
+
+PageModelDocument* PdfPageModelDevice::GetTargetDocument() { return target; }
+
+void PdfPageModelDevice::StartPage(int32_t, PdfGraphicsState* state) {
+  flatness = 0;
+  pageWidth = state->pageWidth;
+  pageHeight = state->pageHeight;
+}
+
+void PdfPageModelDevice::EndPage() {
+  // Text collected before a drawing record is written ahead of it; the
+  // text collector arrives with the text operators.
+}
+
+int32_t PdfPageModelDevice::Flush() {
+  EndPage();
+  if (currentPage) {
+    currentPage->header.width = uint32_t(PixelsToTwips(int32_t(pageWidth)));
+    currentPage->header.height = uint32_t(PixelsToTwips(int32_t(pageHeight)));
+  }
+  return 1;
+}
+
+int32_t PdfPageModelDevice::SaveState(PdfGraphicsState*) {
+  AddStateRecord(currentPage, kPathPushClip);
+  ++saveDepth;
+  return 1;
+}
+
+int32_t PdfPageModelDevice::RestoreState(PdfGraphicsState*) {
+  if (saveDepth == 0) return 0;
+  fontChanged = 1;
+  AddStateRecord(currentPage, kPathPopClip);
+  --saveDepth;
+  return 1;
+}
+
+void PdfPageModelDevice::UpdateAll(PdfGraphicsState* state) {
+  UpdateFlatness(state);
+  fontChanged = 1;
+}
+
+void PdfPageModelDevice::UpdateFlatness(PdfGraphicsState* state) { flatness = state->flatness; }
+
+void PdfPageModelDevice::UpdateFont(PdfGraphicsState*, int32_t) { fontChanged = 0; }

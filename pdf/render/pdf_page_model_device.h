@@ -1,0 +1,97 @@
+#pragma once
+// The output device that writes page-model records: '@' save, restore,
+// fill and clip records, '9' line records with shared line styles, and 'e'
+// freeform shapes for tiling-pattern fills (pdf_device_paths.cpp).
+#include <cstdint>
+
+#include "pagemodel/records/basic_records.h"
+#include "pdf/render/pdf_output_device.h"
+#include "runtime/text/engine_string.h"
+
+struct PdfXrefTable;
+struct PdfSubpath;
+
+constexpr int32_t kPdfDeviceInlinePoints = 256;
+constexpr int32_t kPdfDeviceInlinePolygons = 16;
+
+// What the page conversion hands the device and gets back.
+struct PdfConversionResult {
+  PageModelDocument* document;  // in: the caller's document or null; out: the target
+  int32_t reserved;
+  PageModelPage* page;          // out: the converted page
+};
+
+// Points and per-polygon counts of one flattened path; inline buffers
+// first, the heap for larger paths.
+struct PdfPolygonList {
+  PathPoint* points;
+  int32_t pointCount;
+  int32_t pointCapacity;
+  int32_t* counts;
+  int32_t polygonCount;
+  int32_t countCapacity;
+  int32_t failed;  // the heap refused a block: the path is not written
+};
+
+class PdfPageModelDevice : public PdfOutputDevice {
+ public:
+  PdfPageModelDevice();
+  void Destroy(int32_t flags) override;
+  int32_t IsUpsideDown() override { return 1; }
+  int32_t UsesDrawChar() override { return 1; }
+  void StartPage(int32_t pageNumber, PdfGraphicsState* state) override;
+  void EndPage() override;
+  int32_t Flush() override;
+  int32_t SaveState(PdfGraphicsState* state) override;
+  int32_t RestoreState(PdfGraphicsState* state) override;
+  void UpdateAll(PdfGraphicsState* state) override;
+  void UpdateFlatness(PdfGraphicsState* state) override;
+  void UpdateFont(PdfGraphicsState* state, int32_t flag) override;
+  void Stroke(PdfGraphicsState* state) override;
+  void Fill(PdfGraphicsState* state) override { WriteFill(state, 0); }
+  void EoFill(PdfGraphicsState* state) override { WriteFill(state, 1); }
+  void Clip(PdfGraphicsState* state) override { WriteClip(state, 0); }
+  void EoClip(PdfGraphicsState* state) override { WriteClip(state, 1); }
+  void PatternFill(PdfGraphicsState* state) override;
+  PageModelDocument* GetTargetDocument() override;
+  PageModelPage* GetCurrentPage() override { return currentPage; }
+  void SetCurrentPage(PageModelPage* page) override { currentPage = page; }
+
+  // fileName: the document's path; result->document is the caller's
+  // target (null for a new one). 1 when ready.
+  int32_t StartDocument(const char* fileName, int32_t ignored, int32_t separatePages, PdfConversionResult* result);
+  int32_t SetupDocument();
+  void AttachXref(PdfXrefTable* table);
+  int32_t IsReady() const { return ready; }
+
+  // Flattening (pdf_device_paths.cpp). fillMode 1 joins and closes.
+  void BuildPolygons(PdfGraphicsState* state, int32_t fillMode, PdfPolygonList* list);
+  void FlattenSubpath(PdfGraphicsState* state, const PdfSubpath* sub, PdfPolygonList* list);
+  void FlattenCurve(PdfPolygonList* list, const float p[8]);
+  void WriteLines(PdfGraphicsState* state, const PathPoint* points, int32_t count);
+  void WriteFill(PdfGraphicsState* state, int32_t evenOdd);
+  void WriteClip(PdfGraphicsState* state, int32_t evenOdd);
+  void ReleasePolygons(PdfPolygonList* list);
+
+  PdfXrefTable* xref = nullptr;
+  int32_t flatness = 0;
+  PathPoint pointBuffer[kPdfDeviceInlinePoints];
+  int32_t countBuffer[kPdfDeviceInlinePolygons];
+  int32_t fontChanged = 0;
+  int32_t saveDepth = 0;
+  PageModelDocument* embedded = nullptr;
+  PageModelPage* currentPage = nullptr;
+  EngineString fileName;
+  int32_t pageCount = 0;
+  int32_t saveRequested = 0;
+  int32_t ready = 0;
+  PageModelDocument* target = nullptr;
+  int32_t separatePages = 0;
+  double pageWidth = 0, pageHeight = 0;  // device pixels of the page being written
+  int32_t yieldStep = 3;
+  int32_t yieldCount = 0;
+};
+
+// The first and last page numbers of the PDF page conversion.
+extern int32_t g_PdfFirstPage;
+extern int32_t g_PdfLastPage;
