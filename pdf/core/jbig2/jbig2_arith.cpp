@@ -5,32 +5,6 @@
 #include "pdf/core/jbig2/jbig2_input.h"
 #include "runtime/memory/heap.h"
 
-namespace {
-
-// T.88 Table E.1: Qe, NMPS, NLPS, SWITCH.
-struct QeEntry {
-  uint16_t qe;
-  uint8_t nmps;
-  uint8_t nlps;
-  uint8_t switchMps;
-};
-
-constexpr QeEntry kQeTable[47] = {
-    {0x5601, 1, 1, 1},   {0x3401, 2, 6, 0},   {0x1801, 3, 9, 0},   {0x0AC1, 4, 12, 0},  {0x0521, 5, 29, 0},
-    {0x0221, 38, 33, 0}, {0x5601, 7, 6, 1},   {0x5401, 8, 14, 0},  {0x4801, 9, 14, 0},  {0x3801, 10, 14, 0},
-    {0x3001, 11, 17, 0}, {0x2401, 12, 18, 0}, {0x1C01, 13, 20, 0}, {0x1601, 29, 21, 0}, {0x5601, 15, 14, 1},
-    {0x5401, 16, 14, 0}, {0x5101, 17, 15, 0}, {0x4801, 18, 16, 0}, {0x3801, 19, 17, 0}, {0x3401, 20, 18, 0},
-    {0x3001, 21, 19, 0}, {0x2801, 22, 19, 0}, {0x2401, 23, 20, 0}, {0x2201, 24, 21, 0}, {0x1C01, 25, 22, 0},
-    {0x1801, 26, 23, 0}, {0x1601, 27, 24, 0}, {0x1401, 28, 25, 0}, {0x1201, 29, 26, 0}, {0x1101, 30, 27, 0},
-    {0x0AC1, 31, 28, 0}, {0x09C1, 32, 29, 0}, {0x08A1, 33, 30, 0}, {0x0521, 34, 31, 0}, {0x0441, 35, 32, 0},
-    {0x02A1, 36, 33, 0}, {0x0221, 37, 34, 0}, {0x0141, 38, 35, 0}, {0x0111, 39, 36, 0}, {0x0085, 40, 37, 0},
-    {0x0049, 41, 38, 0}, {0x0025, 42, 39, 0}, {0x0015, 43, 40, 0}, {0x0009, 44, 41, 0}, {0x0005, 45, 42, 0},
-    {0x0001, 45, 43, 0}, {0x5601, 46, 46, 0},
-};
-
-constexpr int32_t kQeStates = 47;
-
-}  // namespace
 
 PdfJbig2ContextStates::~PdfJbig2ContextStates() { MemFree(states); }
 
@@ -89,48 +63,6 @@ void PdfJbig2ArithDecoder::ByteIn() {
     c_ = c_ + 0xFF00 - (b_ << 8);
     ct_ = 8;
   }
-}
-
-int PdfJbig2ArithDecoder::DecodeBit(uint8_t* state) {
-  if (input_->PastEnd() && ++decisionsPastEnd_ > kJbig2DecisionsPastEnd) input_->MarkStarved();
-  int32_t index = *state >> 1;
-  int mps = *state & 1;
-  if (index >= kQeStates) index = kQeStates - 1;
-  const QeEntry& entry = kQeTable[index];
-  uint32_t qe = uint32_t(entry.qe) << 16;
-  int d;
-  a_ -= qe;
-  if (c_ < a_) {
-    if (a_ & 0x80000000u) return mps;
-    // MPS exchange.
-    if (a_ < qe) {
-      d = 1 - mps;
-      if (entry.switchMps) mps = 1 - mps;
-      *state = uint8_t(entry.nlps << 1 | mps);
-    } else {
-      d = mps;
-      *state = uint8_t(entry.nmps << 1 | mps);
-    }
-  } else {
-    c_ -= a_;
-    // LPS exchange.
-    if (a_ < qe) {
-      d = mps;
-      *state = uint8_t(entry.nmps << 1 | mps);
-    } else {
-      d = 1 - mps;
-      if (entry.switchMps) mps = 1 - mps;
-      *state = uint8_t(entry.nlps << 1 | mps);
-    }
-    a_ = qe;
-  }
-  do {
-    if (ct_ == 0) ByteIn();
-    a_ <<= 1;
-    c_ <<= 1;
-    --ct_;
-  } while (!(a_ & 0x80000000u));
-  return d;
 }
 
 bool PdfJbig2ArithDecoder::DecodeInt(PdfJbig2ContextStates* stats, int32_t* value) {

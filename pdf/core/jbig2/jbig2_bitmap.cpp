@@ -58,13 +58,38 @@ bool Jbig2BitmapGrow(PdfJbig2Bitmap* bitmap, int64_t newHeight, int value) {
 
 namespace {
 
-uint8_t CombineByte(uint8_t d, uint8_t s, int32_t op) {
-  switch (op) {
-    case kJbig2CombineOr: return uint8_t(d | s);
-    case kJbig2CombineAnd: return uint8_t(d & s);
-    case kJbig2CombineXor: return uint8_t(d ^ s);
-    case kJbig2CombineXnor: return uint8_t(~(d ^ s));
-    default: return s;
+template <int32_t Op>
+inline uint8_t CombineByte(uint8_t d, uint8_t s) {
+  if (Op == kJbig2CombineOr) return uint8_t(d | s);
+  if (Op == kJbig2CombineAnd) return uint8_t(d & s);
+  if (Op == kJbig2CombineXor) return uint8_t(d ^ s);
+  if (Op == kJbig2CombineXnor) return uint8_t(~(d ^ s));
+  return s;
+}
+
+// Destination bytes firstByte..lastByte of rows y0..y1 take the source's
+// pixels: destination byte b holds source pixels from b * 8 - x, that is
+// source byte b + offset shifted left by shift.
+template <int32_t Op>
+void CombineRows(PdfJbig2Bitmap* destination, const PdfJbig2Bitmap& source, int64_t x, int64_t y, int64_t y0,
+                 int64_t y1, int32_t firstByte, int32_t lastByte, uint8_t firstMask, uint8_t lastMask) {
+  const int32_t shift = int32_t((-x) & 7);
+  const int64_t offset = (-x) >> 3;  // floor
+  const int64_t lineBytes = source.lineBytes;
+  for (int64_t dy = y0; dy < y1; ++dy) {
+    const uint8_t* srow = source.Row(int32_t(dy - y));
+    uint8_t* drow = destination->Row(int32_t(dy));
+    for (int32_t b = firstByte; b <= lastByte; ++b) {
+      int64_t k = b + offset;
+      uint32_t hi = (k >= 0 && k < lineBytes) ? srow[k] : 0;
+      uint32_t lo = (shift != 0 && k + 1 >= 0 && k + 1 < lineBytes) ? srow[k + 1] : 0;
+      uint8_t s = uint8_t(((hi << 8 | lo) << shift) >> 8);
+      uint8_t mask = 0xFF;
+      if (b == firstByte) mask &= firstMask;
+      if (b == lastByte) mask &= lastMask;
+      uint8_t d = drow[b];
+      drow[b] = uint8_t((d & ~mask) | (CombineByte<Op>(d, s) & mask));
+    }
   }
 }
 
@@ -78,31 +103,27 @@ uint64_t Jbig2BitmapCombine(PdfJbig2Bitmap* destination, const PdfJbig2Bitmap& s
   int64_t x1 = x + source.width < destination->width ? x + source.width : destination->width;
   int64_t y1 = y + source.height < destination->height ? y + source.height : destination->height;
   if (x0 >= x1 || y0 >= y1) return 0;
-  if (op < kJbig2CombineOr || op > kJbig2CombineReplace) op = kJbig2CombineOr;
-  // Source bit (dx - x) lands on destination bit dx; shift is how far the
-  // source's bits move right within a byte.
-  int32_t firstByte = int32_t(x0 >> 3);
-  int32_t lastByte = int32_t((x1 - 1) >> 3);
-  uint8_t firstMask = uint8_t(0xFF >> (x0 & 7));
-  uint8_t lastMask = uint8_t(0xFF << (7 - ((x1 - 1) & 7)));
-  for (int64_t dy = y0; dy < y1; ++dy) {
-    const uint8_t* srow = source.Row(int32_t(dy - y));
-    uint8_t* drow = destination->Row(int32_t(dy));
-    for (int32_t b = firstByte; b <= lastByte; ++b) {
-      // The eight source pixels that fall on destination byte b start at
-      // source pixel b*8 - x.
-      int64_t start = int64_t(b) * 8 - x;
-      int64_t byteIndex = start >> 3;  // may be -1 at the left edge
-      int32_t bit = int32_t(start & 7);
-      uint32_t hi = (byteIndex >= 0 && byteIndex < source.lineBytes) ? srow[byteIndex] : 0;
-      uint32_t lo = (byteIndex + 1 >= 0 && byteIndex + 1 < source.lineBytes) ? srow[byteIndex + 1] : 0;
-      uint8_t s = uint8_t(((hi << 8 | lo) << bit) >> 8);
-      uint8_t mask = 0xFF;
-      if (b == firstByte) mask &= firstMask;
-      if (b == lastByte) mask &= lastMask;
-      uint8_t d = drow[b];
-      drow[b] = uint8_t((d & ~mask) | (CombineByte(d, s, op) & mask));
-    }
+  const int32_t firstByte = int32_t(x0 >> 3);
+  const int32_t lastByte = int32_t((x1 - 1) >> 3);
+  const uint8_t firstMask = uint8_t(0xFF >> (x0 & 7));
+  const uint8_t lastMask = uint8_t(0xFF << (7 - ((x1 - 1) & 7)));
+  switch (op) {
+    case kJbig2CombineAnd:
+      CombineRows<kJbig2CombineAnd>(destination, source, x, y, y0, y1, firstByte, lastByte, firstMask, lastMask);
+      break;
+    case kJbig2CombineXor:
+      CombineRows<kJbig2CombineXor>(destination, source, x, y, y0, y1, firstByte, lastByte, firstMask, lastMask);
+      break;
+    case kJbig2CombineXnor:
+      CombineRows<kJbig2CombineXnor>(destination, source, x, y, y0, y1, firstByte, lastByte, firstMask, lastMask);
+      break;
+    case kJbig2CombineReplace:
+      CombineRows<kJbig2CombineReplace>(destination, source, x, y, y0, y1, firstByte, lastByte, firstMask,
+                                         lastMask);
+      break;
+    default:  // OR, and operators beyond 4
+      CombineRows<kJbig2CombineOr>(destination, source, x, y, y0, y1, firstByte, lastByte, firstMask, lastMask);
+      break;
   }
   return uint64_t(lastByte - firstByte + 1) * uint64_t(y1 - y0);
 }
