@@ -1,0 +1,290 @@
+#pragma once
+// Builds small .doc files for tests, byte by byte, on the compound-file
+// builder: a "WordDocument" stream with its FIB, text and FKP pages, and a
+// table stream holding the tables the FIB points to.
+//
+//   DocWriter w;
+//   w.AddText("Hello\r");           // one 8-bit piece
+//   w.AddCharRun(0, 5, {0x35, 0x08, 0x01});   // bold over the first 5 bytes
+//   std::vector<uint8_t> file = w.Build();
+//
+// Every table is laid out in the usual way; tests damage the result through
+// the recorded FIB or table offsets.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/cfb_builder.h"
+
+class DocWriter {
+ public:
+  static constexpr uint32_t kTextStart = 0x800;  // main-stream offset of the text
+  static constexpr uint32_t kFibSize = 898;
+
+  struct Piece {
+    std::u16string text;
+    bool wide = false;
+    uint16_t prm = 0;
+  };
+  struct Run {
+    uint32_t from, to;  // stream positions
+    std::vector<uint8_t> props;
+  };
+  struct Style {
+    uint16_t istd;
+    std::u16string name;
+    uint16_t kind = 1;  // 1 paragraph, 2 character
+    uint16_t base = 4095;
+    std::vector<uint8_t> papx;  // group-1 operations
+    std::vector<uint8_t> chpx;  // group-2 operations
+  };
+
+  std::vector<Piece> pieces;
+  std::vector<Run> charRuns, paraRuns;  // paraRuns: props start with the 16-bit istd
+  std::vector<std::u16string> fontNames = {u"Times New Roman"};
+  std::vector<Style> styles;
+  std::vector<std::vector<uint8_t>> prcs;  // grpprls of the CLX
+  std::vector<uint32_t> sectionStarts;     // empty: one section over the text
+  std::vector<std::vector<uint8_t>> sepx;  // per section (empty: no SEPX)
+  uint16_t flags = 0x0200;                 // table stream "1Table"
+  uint16_t nFib = 0x00C1;
+  uint32_t dopSize = 544;
+  bool withData = false;
+  std::vector<uint8_t> data;
+  std::vector<std::pair<uint32_t, std::vector<uint8_t>>> extraTables;  // FIB offset, bytes
+
+  // Laid out by Build.
+  std::vector<uint8_t> fib, main, table;
+  std::vector<uint32_t> pieceFc;
+
+  void AddText(const std::string& s, bool wide = false, uint16_t prm = 0) {
+    Piece p;
+    for (char c : s) p.text.push_back(char16_t(uint8_t(c)));
+    p.wide = wide;
+    p.prm = prm;
+    pieces.push_back(p);
+  }
+  void AddCharRun(uint32_t from, uint32_t to, std::vector<uint8_t> props) { charRuns.push_back({from, to, props}); }
+  void AddParaRun(uint32_t from, uint32_t to, uint16_t istd, std::vector<uint8_t> ops) {
+    std::vector<uint8_t> props = {uint8_t(istd), uint8_t(istd >> 8)};
+    props.insert(props.end(), ops.begin(), ops.end());
+    paraRuns.push_back({from, to, props});
+  }
+  uint32_t TotalChars() const {
+    uint32_t n = 0;
+    for (const Piece& p : pieces) n += uint32_t(p.text.size());
+    return n;
+  }
+
+  static void Put16(std::vector<uint8_t>& v, size_t at, uint32_t x) { CfbBuilder::Put16(v, at, uint16_t(x)); }
+  static void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) { CfbBuilder::Put32(v, at, x); }
+  static void Add16(std::vector<uint8_t>& v, uint32_t x) {
+    v.push_back(uint8_t(x));
+    v.push_back(uint8_t(x >> 8));
+  }
+  static void Add32(std::vector<uint8_t>& v, uint32_t x) {
+    for (int i = 0; i < 4; i++) v.push_back(uint8_t(x >> (8 * i)));
+  }
+
+  int32_t FibLong(uint32_t offset) const { return int32_t(CfbBuilder::Get32(fib, offset)); }
+
+  // A table at the end of the table stream, its fc/lcb written into the FIB.
+  void PlaceTable(uint32_t fibOffset, const std::vector<uint8_t>& bytes) {
+    Put32(fib, fibOffset, uint32_t(table.size()));
+    Put32(fib, fibOffset + 4, uint32_t(bytes.size()));
+    table.insert(table.end(), bytes.begin(), bytes.end());
+  }
+
+  std::vector<uint8_t> BuildStreams() {
+    fib.assign(kFibSize, 0);
+    Put16(fib, 0, 0xA5EC);
+    Put16(fib, 2, nFib);
+    Put16(fib, 0x0A, flags);
+    main.assign(kTextStart, 0);
+    table.clear();
+    pieceFc.clear();
+    // Text.
+    for (const Piece& p : pieces) {
+      uint32_t at = uint32_t(main.size());
+      if (p.wide) {
+        for (char16_t c : p.text) Add16(main, c);
+        pieceFc.push_back(at);
+      } else {
+        for (char16_t c : p.text) main.push_back(uint8_t(c));
+        pieceFc.push_back((at * 2) | 0x40000000u);
+      }
+    }
+    uint32_t textEnd = uint32_t(main.size());
+    Put32(fib, 0x4C, TotalChars());
+    // FKP pages, each on its own 512-byte page.
+    auto pad = [&] { main.resize((main.size() + 511) / 512 * 512, 0); };
+    pad();
+    std::vector<uint8_t> chpxBins = FkpBins(charRuns, false, textEnd);
+    std::vector<uint8_t> papxBins = FkpBins(paraRuns, true, textEnd);
+    // Table stream: style sheet first, then the rest.
+    PlaceTable(0xA2, StyleSheet());
+    PlaceTable(0xFA, chpxBins);
+    PlaceTable(0x102, papxBins);
+    Put32(fib, 0x112, uint32_t(table.size()));
+    std::vector<uint8_t> fonts;
+    Add32(fonts, uint32_t(fontNames.size()));
+    for (const std::u16string& name : fontNames) {
+      std::vector<uint8_t> ffn(40, 0);
+      ffn[1] = 0x12;
+      Put16(ffn, 2, 400);
+      for (char16_t c : name) Add16(ffn, c);
+      Add16(ffn, 0);
+      ffn[0] = uint8_t(ffn.size() - 1);
+      fonts.insert(fonts.end(), ffn.begin(), ffn.end());
+    }
+    PlaceTable(0x112, fonts);
+    Put32(fib, 0x116, 0);
+    PlaceTable(0x1A2, Clx());
+    PlaceTable(0xCA, Sections(textEnd));
+    std::vector<uint8_t> dop(dopSize, 0);
+    PlaceTable(0x192, dop);
+    for (auto& [offset, bytes] : extraTables) PlaceTable(offset, bytes);
+    std::memcpy(main.data(), fib.data(), kFibSize);
+    return main;
+  }
+
+  std::vector<uint8_t> Build() {
+    BuildStreams();
+    return Pack();
+  }
+  // Packs the current streams (after a test changed them).
+  std::vector<uint8_t> Pack() {
+    std::memcpy(main.data(), fib.data(), kFibSize);
+    CfbBuilder b;
+    b.AddStream("WordDocument", main);
+    b.AddStream((flags & 0x0200) ? "1Table" : "0Table", table);
+    if (withData) b.AddStream("Data", data);
+    return b.Build();
+  }
+
+ private:
+  // Writes FKP pages for the runs (filling gaps with empty runs) and returns
+  // the bin table.
+  std::vector<uint8_t> FkpBins(std::vector<Run> runs, bool papx, uint32_t textEnd) {
+    if (runs.empty()) runs.push_back({kTextStart, textEnd, papx ? std::vector<uint8_t>{0, 0} : std::vector<uint8_t>{}});
+    std::vector<uint8_t> page(512, 0);
+    int n = int(runs.size());
+    size_t entry = papx ? 13 : 1;
+    size_t free = 511;
+    for (int j = 0; j < n; j++) Put32(page, 4 * j, runs[j].from);
+    Put32(page, 4 * n, runs[n - 1].to);
+    for (int j = 0; j < n; j++) {
+      const std::vector<uint8_t>& props = runs[j].props;
+      size_t at;
+      if (papx) {
+        size_t words = (props.size() + 1) / 2;
+        size_t len = 1 + 2 * words;
+        at = (free - len) & ~size_t(1);
+        page[at] = uint8_t(words);
+        if (!props.empty()) std::memcpy(page.data() + at + 1, props.data(), props.size());
+      } else {
+        size_t len = 1 + props.size();
+        at = (free - len) & ~size_t(1);
+        page[at] = uint8_t(props.size());
+        if (!props.empty()) std::memcpy(page.data() + at + 1, props.data(), props.size());
+      }
+      free = at;
+      page[4 * (n + 1) + entry * j] = uint8_t(at / 2);
+    }
+    page[511] = uint8_t(n);
+    uint32_t pageNumber = uint32_t(main.size() / 512);
+    main.insert(main.end(), page.begin(), page.end());
+    std::vector<uint8_t> bins;
+    Add32(bins, runs[0].from);
+    Add32(bins, runs[n - 1].to);
+    Add32(bins, pageNumber);
+    return bins;
+  }
+
+  std::vector<uint8_t> Clx() {
+    std::vector<uint8_t> clx;
+    for (const std::vector<uint8_t>& g : prcs) {
+      clx.push_back(1);
+      Add16(clx, uint32_t(g.size()));
+      clx.insert(clx.end(), g.begin(), g.end());
+    }
+    clx.push_back(2);
+    size_t n = pieces.size();
+    Add32(clx, uint32_t(4 * (n + 1) + 8 * n));
+    uint32_t cp = 0;
+    for (const Piece& p : pieces) {
+      Add32(clx, cp);
+      cp += uint32_t(p.text.size());
+    }
+    Add32(clx, cp);
+    for (size_t i = 0; i < n; i++) {
+      Add16(clx, 0);
+      Add32(clx, pieceFc[i]);
+      Add16(clx, pieces[i].prm);
+    }
+    return clx;
+  }
+
+  std::vector<uint8_t> Sections(uint32_t textEnd) {
+    std::vector<uint32_t> starts = sectionStarts;
+    if (starts.empty()) starts = {0, TotalChars()};
+    size_t count = starts.size() - 1;
+    std::vector<uint8_t> plc;
+    for (uint32_t cp : starts) Add32(plc, cp);
+    for (size_t i = 0; i < count; i++) {
+      uint32_t fc = 0xFFFFFFFF;
+      if (i < sepx.size() && !sepx[i].empty()) {
+        fc = uint32_t(main.size());
+        Add16(main, uint32_t(sepx[i].size()));
+        main.insert(main.end(), sepx[i].begin(), sepx[i].end());
+      }
+      Add16(plc, 0);
+      Add32(plc, fc);
+      Add16(plc, 0);
+      Add32(plc, 0);
+    }
+    (void)textEnd;
+    return plc;
+  }
+
+  std::vector<uint8_t> StyleSheet() {
+    uint16_t cstd = 0;
+    for (const Style& s : styles) cstd = s.istd + 1 > cstd ? uint16_t(s.istd + 1) : cstd;
+    std::vector<uint8_t> st;
+    Add16(st, 18);  // STSHI size
+    std::vector<uint8_t> stshi(18, 0);
+    Put16(stshi, 0, cstd);
+    Put16(stshi, 2, 10);
+    st.insert(st.end(), stshi.begin(), stshi.end());
+    for (uint16_t istd = 0; istd < cstd; istd++) {
+      const Style* s = nullptr;
+      for (const Style& x : styles)
+        if (x.istd == istd) s = &x;
+      if (!s) {
+        Add16(st, 0);
+        continue;
+      }
+      std::vector<uint8_t> std_(10, 0);
+      Put16(std_, 2, uint32_t(s->kind) | uint32_t(s->base) << 4);
+      Put16(std_, 4, uint32_t(s->kind == 1 ? 2 : 1) | 0u);
+      Put16(std_, 6, 0);
+      Add16(std_, uint32_t(s->name.size()));
+      for (char16_t c : s->name) Add16(std_, c);
+      Add16(std_, 0);
+      if (std_.size() & 1) std_.push_back(0);
+      if (s->kind == 1) {
+        Add16(std_, uint32_t(2 + s->papx.size()));
+        Add16(std_, s->istd);
+        std_.insert(std_.end(), s->papx.begin(), s->papx.end());
+        if (std_.size() & 1) std_.push_back(0);
+      }
+      Add16(std_, uint32_t(s->chpx.size()));
+      std_.insert(std_.end(), s->chpx.begin(), s->chpx.end());
+      if (std_.size() & 1) std_.push_back(0);
+      Add16(st, uint32_t(std_.size()));
+      st.insert(st.end(), std_.begin(), std_.end());
+    }
+    return st;
+  }
+};

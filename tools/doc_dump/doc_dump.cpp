@@ -1,0 +1,158 @@
+// doc-dump FILE: opens a .doc as the viewer does and prints the FIB fields
+// read, the pieces, the stories' text and the runs with their properties.
+// The last line is "open: N" (1 opened, else the status of the failed open)
+// with the loader that failed, if one did.
+#include <cstdio>
+#include <vector>
+
+#include "doc/file/doc_file.h"
+#include "doc/props/fkp.h"
+#include "doc/style/doc_fonts.h"
+#include "doc/text/piece_table.h"
+#include "runtime/io/compound_file.h"
+#include "runtime/memory/heap.h"
+#include "runtime/memory/heap_control.h"
+
+namespace {
+
+struct ToolHeap {
+  explicit ToolHeap(int32_t budget) {
+    int32_t total = budget;
+    MemPoolLayout(&total);
+    MemHeapControlCreate();
+    SysMemLargePoolCreate();
+    SysMemSmallPoolCreate();
+    MemSetTotalSize(total);
+  }
+  ~ToolHeap() {
+    SysMemLargePoolFree();
+    SysMemSmallPoolFree();
+    MemHeapRelease();
+    MemLargeArenaRelease();
+    MemHeapControlFree();
+  }
+};
+
+const char* const kStoryNames[kStoryCount] = {"main", "footnotes", "headers", "macro",
+                                              "annotations", "endnotes", "main text boxes", "header text boxes"};
+
+void PrintUnits(const uint16_t* units, int32_t n) {
+  for (int32_t i = 0; i < n; i++) {
+    uint16_t c = units[i];
+    if (c == '\r') {
+      std::printf("\\r\n");
+    } else if (c == '\t') {
+      std::printf("\\t");
+    } else if (c < 0x20) {
+      std::printf("\\x%02x", c);
+    } else if (c < 0x80) {
+      std::putchar(c);
+    } else if (c < 0x800) {
+      std::putchar(0xC0 | (c >> 6));
+      std::putchar(0x80 | (c & 0x3F));
+    } else {
+      std::putchar(0xE0 | (c >> 12));
+      std::putchar(0x80 | ((c >> 6) & 0x3F));
+      std::putchar(0x80 | (c & 0x3F));
+    }
+  }
+}
+
+void PrintProps(const uint8_t* bytes, int32_t n) {
+  for (int32_t i = 0; i < n; i++) std::printf("%s%02x", i ? " " : "", bytes[i]);
+}
+
+void DumpRuns(DocFile* file) {
+  for (int32_t i = 0; i < file->pieceCount; i++) {
+    auto* piece = static_cast<DocPiece*>(file->pieces.Get(i));
+    uint8_t wide = 0;
+    int32_t from = DocPieceStreamPosition(piece->fc, &wide);
+    int32_t chars = file->pieceStarts[i + 1] - file->pieceStarts[i];
+    int64_t to = int64_t(from) + int64_t(chars) * (wide ? 2 : 1);
+    int32_t fc = from;
+    int32_t steps = 0;
+    while (fc < to && steps++ < 100000) {
+      int32_t end = DocFindChpxRun(file, fc);
+      if (end <= fc) {
+        std::printf("  run at fc %d: no character properties\n", fc);
+        break;
+      }
+      const uint8_t* bytes = nullptr;
+      int32_t n = FkpChpxBytes(file->chpxPage, file->chpxRunIndex, &bytes);
+      std::printf("  chpx [%d, %d):", fc, end);
+      if (n) std::printf(" ");
+      PrintProps(bytes, n);
+      std::printf("\n");
+      fc = end;
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: doc-dump FILE\n");
+    return 2;
+  }
+  std::FILE* f = std::fopen(argv[1], "rb");
+  if (!f) {
+    std::fprintf(stderr, "doc-dump: cannot open %s\n", argv[1]);
+    return 2;
+  }
+  std::vector<uint8_t> image;
+  uint8_t chunk[65536];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) image.insert(image.end(), chunk, chunk + got);
+  std::fclose(f);
+
+  ToolHeap heap(64 << 20);
+  CompoundFile cfb;
+  cfb.Init();
+  cfb.OpenMemory(image.data(), int32_t(image.size()));
+  cfb.TakeError();
+  DocFile file;
+  DocFileInit(&file);
+  file.SetStorage(&cfb);
+  int ok = file.Open();
+  std::printf("nFib: 0x%04x\n", file.version);
+  std::printf("flags: 0x%04x\n", unsigned(file.FibWord(kFibFlags)));
+  for (int32_t i = 0; i < kStoryCount; i++) std::printf("story %s: %d\n", kStoryNames[i], file.storyLength[i]);
+  if (ok) {
+    std::printf("table stream: %d bytes\n", file.tableLength);
+    std::printf("pieces: %d, prcs: %d\n", file.pieceCount, file.grpprls.Size());
+    for (int32_t i = 0; i < file.pieceCount; i++) {
+      auto* p = static_cast<DocPiece*>(file.pieces.Get(i));
+      std::printf("  piece %d: cp %d-%d fc 0x%08x prm 0x%04x\n", i, file.pieceStarts[i], file.pieceStarts[i + 1],
+                  unsigned(p->fc), p->prm);
+    }
+    std::printf("sections: %d\n", file.sectionCount);
+    std::printf("fonts: %d\n", file.fonts.Size());
+    for (int32_t i = 0; i < file.fonts.Size(); i++) {
+      uint16_t name[32];
+      int32_t n = DocFontFaceName(&file, i, name, 32);
+      std::printf("  font %d: ", i);
+      if (n > 0) PrintUnits(name, n);
+      std::printf("\n");
+    }
+    std::printf("footnotes: %d, endnotes: %d, annotations: %d\n", file.footnoteRefs.count, file.endnoteRefs.count,
+                file.annotationRefs.count);
+    for (int32_t s = 0; s < kStoryCount; s++) {
+      if (file.storyLength[s] <= 0) continue;
+      int32_t n = 0;
+      uint16_t* text = DocReadCpRange(&file, DocStoryStart(&file, s), file.storyLength[s], &n);
+      std::printf("=== %s story (%d characters) ===\n", kStoryNames[s], n);
+      if (text) PrintUnits(text, n);
+      std::printf("\n");
+      MemFree(text);
+    }
+    std::printf("runs:\n");
+    DumpRuns(&file);
+  }
+  std::printf("open: %d", ok ? 1 : file.status);
+  if (!ok && file.failedLoader) std::printf(" (loader %s)", file.failedLoader);
+  std::printf("\n");
+  DocFileDestroy(&file);
+  cfb.Destroy();
+  return ok ? 0 : 1;
+}
