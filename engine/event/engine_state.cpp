@@ -6,6 +6,7 @@
 #include "runtime/state/engine_state.h"
 
 EngineGlobals g_Engine;
+int32_t g_EngineState = 0;
 
 void EngineGlobalsReset() {
   std::memset(&g_Engine, 0, sizeof g_Engine);

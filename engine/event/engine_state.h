@@ -5,13 +5,10 @@
 #include <cstdint>
 
 #include "engine/event/engine_event.h"
+#include "runtime/state/engine_state.h"
 
-// State words.
+// State words (the operation state word's values, kOp*, are the runtime's).
 enum : int32_t {
-  kOpIdle = 0x1000,
-  kOpBegun = 0x1001,
-  kOpUnderWay = 0x1002,
-  kOpEnded = 0x1004,
   kSearchIdle = 0x2000,
   kSearchBegun = 0x2001,
   kSearchRuns = 0x2002,
@@ -54,6 +51,10 @@ struct EngineGlobals {
 };
 
 extern EngineGlobals g_Engine;
+
+// The fourth state word: kFourthState from the engine's initialisation and
+// every open on; the page bitmap is lent only while it is 0x4000 or 0x4004.
+extern int32_t g_EngineState;
 
 // Clears the globals above and sets the state words to their start values.
 void EngineGlobalsReset();

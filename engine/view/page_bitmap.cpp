@@ -1,5 +1,6 @@
 #include "engine/view/page_bitmap.h"
 
+#include "engine/event/engine_state.h"
 #include "engine/view/engine_object.h"
 #include "runtime/state/engine_state.h"
 

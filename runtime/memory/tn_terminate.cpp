@@ -13,7 +13,7 @@ void TnTerminate() {
   if (EnginePrintJobFlag()) return;
   DebugTrace("[TnTerminate] #####################");
   g_OutOfMemoryPending = 1;
-  g_OpenPhase = kOpenPhaseEnded;
+  g_OpenPhase = kOpEnded;
   g_OpenResult = kStatusOutOfMemory;
   g_EngineStatus = kStatusOutOfMemory;
   g_EngineResultStatus = kStatusOutOfMemory;

@@ -13,20 +13,19 @@ enum : int32_t {
   kStatusOutOfMemory = -1,
 };
 
-// Open-phase values.
+// Values of the operation state word (g_OpenPhase).
 enum : int32_t {
-  kOpenPhaseIdle = 4096,
-  kOpenPhaseStarting = 4097,
-  kOpenPhaseObjectBuilt = 4098,
-  kOpenPhaseEnded = 4100,
+  kOpIdle = 0x1000,
+  kOpBegun = 0x1001,
+  kOpUnderWay = 0x1002,
+  kOpEnded = 0x1004,
 };
 
 extern int32_t g_EngineStatus;       // program-wide status word
 extern int32_t g_EngineResultStatus; // the result status word beside it (-1 after TnTerminate)
 extern int32_t g_OpenResult;         // the open's copy of the status word
-extern int32_t g_OpenPhase;          // kOpenPhase*
+extern int32_t g_OpenPhase;          // the operation state word: kOp*
 extern uint8_t g_OutOfMemoryPending; // set by TnTerminate, acted on by the tick
-extern int32_t g_EngineState;        // 0x4000 after initialisation
 extern uint16_t g_TvOutMode;         // 1 while the view is on TV-out
 extern uint8_t g_TempFolderFlag;     // outcome of the last make/remove of the temp folder
 extern int32_t g_DecodePercent;      // row-reduction percentage for decoders called with 0 (80)

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "engine/event/engine_state.h"
 #include "engine/view/engine_object.h"
 #include "engine/worker/worker_loop.h"
 #include "graphics/bitmap/page_bitmap.h"

@@ -227,12 +227,12 @@ class TerminateTest : public ::testing::Test {
     g_OutOfMemoryPending = 0;
     g_EngineStatus = 0;
     g_OpenResult = 0;
-    g_OpenPhase = kOpenPhaseIdle;
+    g_OpenPhase = kOpIdle;
   }
   void TearDown() override {
     g_EngineStatus = 0;
     g_OpenResult = 0;
-    g_OpenPhase = kOpenPhaseIdle;
+    g_OpenPhase = kOpIdle;
     g_OutOfMemoryPending = 0;
   }
   EngineHeapScope heap_;
@@ -250,7 +250,7 @@ TEST_F(TerminateTest, BeforeTheSchedulerJumpsToTheInitialisationPoint) {
   EXPECT_EQ(g_OutOfMemoryPending, 0);
   EXPECT_EQ(g_EngineStatus, -1);
   EXPECT_EQ(g_OpenResult, -1);
-  EXPECT_EQ(g_OpenPhase, kOpenPhaseEnded);
+  EXPECT_EQ(g_OpenPhase, kOpEnded);
 }
 
 TEST_F(TerminateTest, ExhaustedSmallPoolsUnwindTheCallersScope) {

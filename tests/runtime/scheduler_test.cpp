@@ -75,7 +75,7 @@ class SchedulerTest : public ::testing::Test {
     g_OutOfMemoryPending = 0;
     g_EngineStatus = 0;
     g_OpenResult = 0;
-    g_OpenPhase = kOpenPhaseIdle;
+    g_OpenPhase = kOpIdle;
   }
   EngineJob* Keep(EngineJob* j) {
     jobs_.push_back(j);
