@@ -101,36 +101,33 @@ int Canvas::ClipMaskPixel(int32_t x, int32_t y) {
 }
 
 namespace {
-// The opening of the two brush passes through the clip mask: the target,
-// when there is one and a mask that does not record.
-bool OpenMaskPass(const Canvas& c, PixelTarget* t) {
-  return t->Open(c.target) && c.clipMask != nullptr && c.clipFlags != 0 &&
-         !(c.clipFlags & kClipMaskRecord);
+// The two brush passes through the clip mask: nothing (0) without a target or
+// a mask that does not record; else each row of the drawable area goes to
+// eachRow(row, y, area, painter) in the brush colour, when the brush paints.
+template <class EachRow>
+int PaintThroughMask(Canvas& c, EachRow eachRow) {
+  PixelTarget t;
+  if (!t.Open(c.target) || c.clipMask == nullptr || c.clipFlags == 0 ||
+      (c.clipFlags & kClipMaskRecord))
+    return 0;
+  if (c.brush == nullptr || c.brush->kind == kColorNone) return 1;  // the brush paints nothing
+  const Area a = DrawableArea(c, t);
+  const PixelPainter paint(c.alpha, c.rasterOp, c.brush->red, c.brush->green, c.brush->blue);
+  for (int32_t y = a.top; y < a.bottom; ++y) eachRow(t.Row(y), y, a, paint);
+  return 1;
 }
 }  // namespace
 
 int Canvas::FillThroughMask() {
-  PixelTarget t;
-  if (!OpenMaskPass(*this, &t)) return 0;
-  if (!BrushPaints()) return 1;
-  Area a = DrawableArea(*this, t);
-  PixelPainter paint(alpha, rasterOp, brush->red, brush->green, brush->blue);
-  for (int32_t y = a.top; y < a.bottom; ++y) {
-    uint16_t* row = t.Row(y);
+  return PaintThroughMask(*this, [&](uint16_t* row, int32_t y, const Area& a, const PixelPainter& paint) {
     for (int32_t x = a.left; x < a.right; ++x)
       if (ClipMask::Allows(clipMask, MaskPos(*this, x, y))) paint.Put(row + x);
-  }
-  return 1;
+  });
 }
 
 int Canvas::FrameThroughMask() {
-  PixelTarget t;
-  if (!OpenMaskPass(*this, &t)) return 0;
-  if (!BrushPaints()) return 1;
-  Area a = DrawableArea(*this, t);
-  PixelPainter paint(alpha, rasterOp, brush->red, brush->green, brush->blue);
-  for (int32_t y = a.top; y < a.bottom; ++y) {
-    uint16_t* row = t.Row(y);
+  // Each run of allowed pixels in a row gets its two ends.
+  return PaintThroughMask(*this, [&](uint16_t* row, int32_t y, const Area& a, const PixelPainter& paint) {
     int32_t x = a.left;
     while (x < a.right) {
       if (!ClipMask::Allows(clipMask, MaskPos(*this, x, y))) {
@@ -143,6 +140,5 @@ int Canvas::FrameThroughMask() {
       if (x != first) paint.Put(row + x);
       ++x;
     }
-  }
-  return 1;
+  });
 }
