@@ -62,7 +62,7 @@ void Spread(Spacing* sp, int32_t boxWidth, int32_t measured, int32_t count, int3
 
 // The run's characters without no-break spaces.
 void DrawnText(const TextRun* run, EngineString* out) {
-  StrEmpty(out);
+  StrTruncate(out, 0);
   for (uint16_t c : run->chars)
     if (c != kNoBreakSpace) StrAppendChar(out, c);
 }
@@ -199,7 +199,7 @@ void DrawBlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* d
         c->FillDibRect(nullptr, penX, top, penX + width + u - 1, top + fontSize - 1, current ? 0 : 190,
                        current ? 150 : 190, current ? 150 : 190);
       }
-      StrEmpty(&one);
+      StrTruncate(&one, 0);
       StrAppendChar(&one, ch);
       if (angle == 0) {
         c->DrawTextSimple(&one, penX, top, u);

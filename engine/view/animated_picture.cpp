@@ -97,7 +97,7 @@ PageModelPage* LoadAnimatedPicture(EngineObject* obj) {
   if (!rec) {
     if (canvasDib) MemFree(canvasDib);
     delete page;
-    if (doc && doc != obj->document) DocumentObjectDestroy(doc);
+    if (doc && doc != obj->document) delete doc;
     GifAnimationFree(anim);
     g_EngineStatus = kStatusNoMemory;
     return nullptr;
@@ -146,13 +146,14 @@ PageModelPage* LoadAnimatedPicture(EngineObject* obj) {
   GifAnimationFree(anim);
   if (frames == 0) {
     delete page;
-    if (doc != obj->document) DocumentObjectDestroy(doc);
+    if (doc != obj->document) delete doc;
     g_EngineStatus = kStatusNoMemory;
     return nullptr;
   }
   doc->info.sourceKind = kSourcePicture;
   doc->info.pageCount = 1;
   doc->info.dpi = 96;
+  StrRelease(&doc->info.encoding);
   StrFromCString(&doc->info.encoding, "KSC-5601");
   obj->document = doc;
   g_ViewSettings.pageCount = 1;

@@ -7,8 +7,8 @@
 #include "graphics/bitmap/bitmap_holder.h"
 #include "pagemodel/document/page_view.h"
 
-struct PageModelDocument;
-struct PageModelPage;
+class PageModelDocument;
+class PageModelPage;
 struct PageCacheEntry;
 struct DibImage;
 struct FontEngineHolder;

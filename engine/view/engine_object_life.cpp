@@ -133,7 +133,7 @@ void CloseDocument(EngineObject* obj) {
   if (obj->masterPages) MemFree(obj->masterPages);
   obj->masterPages = nullptr;
   obj->masterCount = 0;
-  if (obj->document) DocumentObjectDestroy(obj->document);
+  if (obj->document) delete obj->document;
   obj->document = nullptr;
   obj->docClass = 0;
   obj->zoom = 100;

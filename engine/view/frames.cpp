@@ -209,7 +209,6 @@ uint16_t* DrawProgressScreen(EngineObject* obj, int32_t newWidth, int32_t newHei
   int32_t lineH = c.GetFontSize() + 10;
   char line[96];
   EngineString text;
-  StrEmpty(&text);
   std::snprintf(line, sizeof line, "%s V%d.%02d", kProductName, kVersionMajor, kVersionMinor);
   StrFromCString(&text, line);
   int32_t b = c.GetTextWidth(&text);
@@ -224,6 +223,7 @@ uint16_t* DrawProgressScreen(EngineObject* obj, int32_t newWidth, int32_t newHei
   place(b);
   c.DrawTextRun(&box, 1060, &text, int16_t(lineH), 0xFFFFFF, nullptr, nullptr, nullptr);
   y = box.bottom;
+  StrRelease(&text);
   StrFromCString(&text, kModelName);
   place(c.GetTextWidth(&text));
   c.DrawTextRun(&box, 1060, &text, int16_t(lineH), 0xFFFFFF, nullptr, nullptr, nullptr);
@@ -238,6 +238,7 @@ uint16_t* DrawProgressScreen(EngineObject* obj, int32_t newWidth, int32_t newHei
   int kind = g_ViewSettings.progressMode >= 0 && g_ViewSettings.progressMode <= 2 ? g_ViewSettings.progressMode : 0;
   int32_t percent = kind == 1 ? 0 : ProgressPercent();
   std::snprintf(line, sizeof line, kinds[kind], percent);
+  StrRelease(&text);
   StrFromCString(&text, line);
   RectSet(&box, left, u + 5, right, u + lineH + 5);
   c.DrawTextRun(&box, 1025, &text, int16_t(lineH), 0xFFFFFF, nullptr, nullptr, nullptr);

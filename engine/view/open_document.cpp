@@ -90,7 +90,7 @@ int CreatePageModelDocument(EngineObject* obj) {
     return 0;
   }
   if (ReadPageFileDocument(obj)) return 1;
-  DocumentObjectDestroy(obj->document);
+  delete obj->document;
   obj->document = nullptr;
   // ReadPageFileDocument named the reason (-4 unreadable, 0 damaged).
   g_OpenResult = g_EngineStatus;

@@ -83,7 +83,7 @@ PageModelPage* LoadPageFilePage(EngineObject* obj, uint32_t n) {
     DocReadPage(temp, &ms, length);
     page = DocFirstPage(temp);
     DocPageListResize(temp, 0);  // the page is ours now
-    DocumentObjectDestroy(temp);
+    delete temp;
   }
   MemFree(data);
   if (!page) {
@@ -186,13 +186,14 @@ PageModelPage* LoadPicturePage(EngineObject* obj) {
   if (!rec) {
     MemFree(dib);
     delete page;
-    if (doc && doc != obj->document) DocumentObjectDestroy(doc);
+    if (doc && doc != obj->document) delete doc;
     g_EngineStatus = kStatusNoMemory;
     return nullptr;
   }
   doc->info.sourceKind = kSourcePicture;
   doc->info.pageCount = 1;
   doc->info.dpi = 96;
+  StrRelease(&doc->info.encoding);
   StrFromCString(&doc->info.encoding, "KSC-5601");
   obj->document = doc;
   g_ViewSettings.pageCount = 1;
@@ -271,6 +272,7 @@ int ReadPageFileDocument(EngineObject* obj) {
   }
   MemFree(content);
   obj->document->documentNumber = obj->documentNumber;
+  StrRelease(&obj->document->pageFilePath);
   StrFromCString(&obj->document->pageFilePath, GetDocumentPath());
   g_ViewSettings.pageCount = pages;
   g_ViewSettings.sourceKind = obj->document->info.sourceKind;
