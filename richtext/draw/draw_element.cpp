@@ -1,5 +1,6 @@
 #include "richtext/draw/draw_element.h"
 
+#include "richtext/format/wrapping.h"
 #include "richtext/tree/doc_frame.h"
 #include "runtime/memory/heap.h"
 #include "runtime/base/engine_math.h"
@@ -115,7 +116,7 @@ void DrawElement::CopyProperties(DrawElement* src) { DrawElementCopyProperties(t
 void DrawElement::InflateBounds(EngineRect* rect) const {
   if (line.color == kNoLine) return;
   int32_t grow = line.width;
-  if (line.lineEnds) grow += line.lineEnds->ArrowSize();
+  if (line.lineEnds) grow = WrapAdd(grow, line.lineEnds->ArrowSize());
   RectInflate(rect, grow, grow);
 }
 
@@ -177,9 +178,9 @@ void DrawArc::FlipHorizontal(int32_t) {
 void DrawArc::MovePoint(DocFrame* frame, int32_t x, int32_t y, int32_t which) {
   if (which != 0 && which != 2) return;
   const EngineRect& r = frame->rect;
-  int32_t cx = r.left + (r.right - r.left) / 2;
-  int32_t cy = r.top + (r.bottom - r.top) / 2;
-  double degrees = MathAtan2(double(x - cx), double(cy - y)) * kRadiansToDegrees;
+  int32_t cx = WrapAdd(r.left, WrapSub(r.right, r.left) / 2);
+  int32_t cy = WrapAdd(r.top, WrapSub(r.bottom, r.top) / 2);
+  double degrees = MathAtan2(double(x) - cx, double(cy) - y) * kRadiansToDegrees;
   int32_t angle = ModTurn(TruncDoubleToInt32(450 - degrees));
   if (which == 0)
     startAngle = angle;
@@ -191,12 +192,12 @@ namespace {
 
 EnginePoint ArcPoint(double angle, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   float r = float(angle * (1.0 / 360)) * kTwoPi;
-  float w = float(right - left), h = float(bottom - top);
+  float w = float(WrapSub(right, left)), h = float(WrapSub(bottom, top));
   float cosPart = w * float(MathCos(r)) * -0.5f;
   float sinPart = h * float(MathSin(r)) * 0.5f;
   EnginePoint p;
-  p.x = left + (right - left) / 2 - TruncFloatToInt32(cosPart);
-  p.y = top + (bottom - top) / 2 - TruncFloatToInt32(sinPart);
+  p.x = WrapSub(WrapAdd(left, WrapSub(right, left) / 2), TruncFloatToInt32(cosPart));
+  p.y = WrapSub(WrapAdd(top, WrapSub(bottom, top) / 2), TruncFloatToInt32(sinPart));
   return p;
 }
 
@@ -205,7 +206,7 @@ EnginePoint ArcPoint(double angle, int32_t left, int32_t top, int32_t right, int
 EnginePoint* DrawArc::GetPoints(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t* countOut) {
   EnginePoint* points = static_cast<EnginePoint*>(MemAlloc(3 * sizeof(EnginePoint)));
   // Relative to (left, top): the box is taken from the origin.
-  int32_t w = right - left, h = bottom - top;
+  int32_t w = WrapSub(right, left), h = WrapSub(bottom, top);
   points[0] = ArcPoint(startAngle, 0, 0, w, h);
   PointSet(&points[1], w / 2, h / 2);
   points[2] = ArcPoint(endAngle, 0, 0, w, h);

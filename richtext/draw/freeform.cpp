@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "graphics/bitmap/point_array.h"
+#include "richtext/format/wrapping.h"
 #include "richtext/tree/doc_frame.h"
 #include "runtime/memory/heap.h"
 #include "runtime/base/numbers.h"
@@ -42,10 +43,10 @@ void FreeformElement::FlipHorizontal(int32_t width) {
 void FreeformElement::MovePoint(DocFrame* frame, int32_t x, int32_t y, int32_t index) {
   if (index < 0 || index >= pointCount) return;
   int32_t oldLeft = frame->rect.left, oldTop = frame->rect.top;
-  PointSet(&points[index], x - oldLeft, y - oldTop);
+  PointSet(&points[index], WrapSub(x, oldLeft), WrapSub(y, oldTop));
   EngineRect box;
   PointListBounds(&box, points, pointCount);
-  for (int32_t i = 0; i < pointCount; i++) PointOffset(&points[i], -box.left, -box.top);
+  for (int32_t i = 0; i < pointCount; i++) PointOffset(&points[i], WrapSub(0, box.left), WrapSub(0, box.top));
   RectOffset(&box, oldLeft, oldTop);
   frame->SetRect(box.left, box.top, box.right, box.bottom, 0);
 }
@@ -70,10 +71,10 @@ EnginePoint* FreeformElement::MapPoints(int32_t left, int32_t top, int32_t right
   if (!out) return nullptr;
   EngineRect box = {0, 0, 0, 0};
   if (pointCount > 0) PointListBounds(&box, points, pointCount);
-  int32_t boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
+  int32_t boxWidth = WrapSub(box.right, box.left), boxHeight = WrapSub(box.bottom, box.top);
   for (int32_t i = 0; i < pointCount; i++) {
-    out[i].x = left + Scale(points[i].x, right - left, boxWidth);
-    out[i].y = top + Scale(points[i].y, bottom - top, boxHeight);
+    out[i].x = WrapAdd(left, Scale(points[i].x, WrapSub(right, left), boxWidth));
+    out[i].y = WrapAdd(top, Scale(points[i].y, WrapSub(bottom, top), boxHeight));
   }
   out[pointCount] = (closed && pointCount > 0) ? out[0] : EnginePoint{};
   return out;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "richtext/engine/doc_engine.h"
+#include "richtext/format/wrapping.h"
 #include "richtext/tree/doc_node.h"
 #include "runtime/base/numbers.h"
 
@@ -17,10 +18,6 @@ constexpr int32_t kDefaultBorderWidth = 20;
 constexpr int32_t kNoColor = -1;
 constexpr int32_t kWhite = 0xFFFFFF;
 constexpr uint8_t kBaselineAlign = 1;
-
-// Sizes come from files: differences wrap as 32-bit values do on the handset
-// instead of overflowing.
-int32_t WrapSub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "richtext/draw/draw_element.h"
 #include "richtext/draw/freeform.h"
 #include "richtext/engine/doc_engine.h"
+#include "richtext/format/wrapping.h"
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_page.h"
 #include "richtext/tree/doc_table.h"
@@ -68,8 +69,8 @@ void FinishDrawn(const DocFrame* f, EngineRect* r) {
   EngineRect u;
   RectUnion(&u, r, &f->rect);
   *r = u;
-  r->right += 1;
-  r->bottom += 1;
+  r->right = WrapAdd(r->right, 1);
+  r->bottom = WrapAdd(r->bottom, 1);
 }
 
 // What a frame other than a container covers when drawn.
@@ -80,10 +81,10 @@ void LeafDrawnBounds(const DocFrame* f, EngineRect* out) {
                   k == kFrameFooter;
   if (shadowed && f->outline && f->outline->effect) {
     const ShadowAttr* s = f->outline->effect;
-    if (s->shadowOffsetX < 0) out->left += s->shadowOffsetX;
-    if (s->shadowOffsetX > 0) out->right += s->shadowOffsetX;
-    if (s->shadowOffsetY < 0) out->top += s->shadowOffsetY;
-    if (s->shadowOffsetY > 0) out->bottom += s->shadowOffsetY;
+    if (s->shadowOffsetX < 0) out->left = WrapAdd(out->left, s->shadowOffsetX);
+    if (s->shadowOffsetX > 0) out->right = WrapAdd(out->right, s->shadowOffsetX);
+    if (s->shadowOffsetY < 0) out->top = WrapAdd(out->top, s->shadowOffsetY);
+    if (s->shadowOffsetY > 0) out->bottom = WrapAdd(out->bottom, s->shadowOffsetY);
   } else if (DocFrameIsDrawing(k) && f->content) {
     f->Element()->InflateBounds(out);
   }
@@ -351,19 +352,20 @@ int32_t DocFrame::BorderWidth() const {
 }
 
 int32_t DocFrame::Width(int withPadding, int withBorder) const {
-  int32_t w = rect.right - rect.left;
+  int32_t w = WrapSub(rect.right, rect.left);
   if (!withPadding) return w;
-  return w + padLeft + padRight + (withBorder ? BorderWidth() : 0);
+  return WrapAdd(WrapAdd(w, WrapAdd(padLeft, padRight)), withBorder ? BorderWidth() : 0);
 }
 
 int32_t DocFrame::Height(int withPadding, int withBorder) const {
-  int32_t h = rect.bottom - rect.top;
+  int32_t h = WrapSub(rect.bottom, rect.top);
   if (!withPadding) return h;
-  return h + padTop + padBottom + (withBorder ? BorderWidth() : 0);
+  return WrapAdd(WrapAdd(h, WrapAdd(padTop, padBottom)), withBorder ? BorderWidth() : 0);
 }
 
 void DocFrame::OuterRect(EngineRect* out) const {
-  RectSet(out, rect.left - padLeft, rect.top - padTop, rect.right + padRight, rect.bottom + padBottom);
+  RectSet(out, WrapSub(rect.left, padLeft), WrapSub(rect.top, padTop), WrapAdd(rect.right, padRight),
+          WrapAdd(rect.bottom, padBottom));
 }
 
 void DocFrame::Bounds(EngineRect* out, int32_t mode) const {
@@ -376,10 +378,8 @@ void DocFrame::Bounds(EngineRect* out, int32_t mode) const {
   else
     LeafDrawnBounds(this, out);
   if (mode == 2) return;
-  out->left -= padLeft + kBoundsMargin;
-  out->top -= padTop + kBoundsMargin;
-  out->right += padRight + kBoundsMargin;
-  out->bottom += padBottom + kBoundsMargin;
+  RectInflateEdges(out, WrapAdd(padLeft, kBoundsMargin), WrapAdd(padTop, kBoundsMargin),
+                   WrapAdd(padRight, kBoundsMargin), WrapAdd(padBottom, kBoundsMargin));
 }
 
 void DocFrame::SetRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int remap) {
@@ -394,7 +394,7 @@ void DocFrame::SetRectRelayout(int32_t left, int32_t top, int32_t right, int32_t
 void DocFrame::MapTextInsets(int always) {
   if (!outline) return;
   if (!always && outline->shapeType == kShapeRectangle) return;
-  outline->MapTextRect(&insets, 0, 0, rect.right - rect.left, rect.bottom - rect.top);
+  outline->MapTextRect(&insets, 0, 0, WrapSub(rect.right, rect.left), WrapSub(rect.bottom, rect.top));
   // The text is laid out again from the first node by the layout, which
   // watches the needs-layout flag.
   for (DocNode* n = FirstNode(); n; n = NodeList()->Next(n)) n->flags |= kNodeNeedsLayout;
@@ -483,9 +483,9 @@ int DocFrame::ContentOverflows() const {
   DocNode* last = LastNode();
   if (!last) return 0;
   if (last->baseLine == kNotLaidOut) return 1;
-  int32_t bottom = last->baseLine + last->extraDepth;
+  int64_t bottom = int64_t(last->baseLine) + last->extraDepth;
   if (!vertical) return bottom + rect.top + insets.bottom > rect.bottom;
-  return rect.right - bottom - insets.left < rect.left;
+  return int64_t(rect.right) - bottom - insets.left < rect.left;
 }
 
 int32_t DocFrame::MemoNumber() const {
@@ -526,10 +526,10 @@ void DocFrame::DetachAnchor() {
 }
 
 void DocFrame::ToFrameCoords(EngineRect* r) const {
-  r->left -= rect.left;
-  r->right -= rect.left;
-  r->top -= rect.top;
-  r->bottom -= rect.top;
+  r->left = WrapSub(r->left, rect.left);
+  r->right = WrapSub(r->right, rect.left);
+  r->top = WrapSub(r->top, rect.top);
+  r->bottom = WrapSub(r->bottom, rect.top);
 }
 
 void DocFrame::ToPageCoords(EnginePoint* p) const { PointOffset(p, rect.left, rect.top); }
@@ -892,11 +892,11 @@ constexpr int32_t kNoteMarkDepthLimit = 32;
 constexpr uint32_t kJoinFlags = 0x0000FF00;
 
 int32_t NoteOffset(const DocFrame* frame, const DocFrame* ref, const DocNode* node) {
-  int32_t nodeBottom = node->baseLine + node->extraDepth;
-  if (!ref->vertical && !frame->vertical) return nodeBottom + frame->rect.top - ref->rect.top;
-  if (ref->vertical && frame->vertical) return nodeBottom + ref->rect.right - frame->rect.right;
-  if (ref->vertical) return ref->rect.right - frame->rect.left;
-  return frame->rect.top - ref->rect.top;
+  int32_t nodeBottom = WrapAdd(node->baseLine, node->extraDepth);
+  if (!ref->vertical && !frame->vertical) return WrapSub(WrapAdd(nodeBottom, frame->rect.top), ref->rect.top);
+  if (ref->vertical && frame->vertical) return WrapSub(WrapAdd(nodeBottom, ref->rect.right), frame->rect.right);
+  if (ref->vertical) return WrapSub(ref->rect.right, frame->rect.left);
+  return WrapSub(frame->rect.top, ref->rect.top);
 }
 
 void InsertByNumber(NoteMarkList* list, const NoteMark* mark) {

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "richtext/draw/auto_shape.h"
+#include "richtext/draw/freeform.h"
+#include "runtime/memory/heap.h"
 #include "support/doc_tree_builder.h"
 
 namespace {
@@ -261,6 +263,49 @@ TEST(Frame, DeepCopyOwnsEverything) {
   delete group;  // the copy stands on its own
   EXPECT_EQ(DocTreeBuilder::Text(boxCopy->NodeList()->Last()), u"two");
   delete copy;
+}
+
+}  // namespace
+
+namespace {
+
+// Lengths from files may be anything: geometry wraps as 32-bit values do and
+// never overflows (the sanitizers of the test build watch for it).
+TEST(Frame, ExtremeLengthsWrap) {
+  DocTreeBuilder b;
+  DocFrame* f = DocFrameNew(kFrameArc);
+  RectSet(&f->rect, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+  f->padLeft = f->padRight = f->padTop = f->padBottom = INT32_MAX;
+  f->Element()->line.width = INT32_MAX;
+  LineEndsSetStart(&f->Element()->line, 3);
+  EXPECT_EQ(f->Width(0, 0), -1);
+  (void)f->Width(1, 1);
+  (void)f->Height(1, 1);
+  EngineRect r;
+  f->Bounds(&r, 1);
+  f->OuterRect(&r);
+  f->ToFrameCoords(&r);
+  f->Element()->MovePoint(f, INT32_MAX, INT32_MIN, 0);
+  int32_t n = 0;
+  MemFree(f->Element()->GetPoints(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, &n));
+  delete f;
+
+  DocFrame* ff = DocFrameNew(kFrameFreeform);
+  RectSet(&ff->rect, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX);
+  const EnginePoint pts[] = {{INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN}};
+  FreeformElement* e = static_cast<FreeformElement*>(ff->Element());
+  e->SetPoints(pts, 2);
+  e->MovePoint(ff, INT32_MIN, INT32_MIN, 1);
+  MemFree(e->MapPoints(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX));
+  delete ff;
+
+  DocFrame* box = DocFrameNew(kFrameTextBox);
+  RectSet(&box->rect, 0, INT32_MAX, INT32_MAX, INT32_MIN);
+  DocNode* node = DocTreeBuilder::AddText(box, u"x")[0];
+  node->baseLine = INT32_MAX;
+  node->extraDepth = INT32_MAX;
+  (void)box->ContentOverflows();
+  delete box;
 }
 
 }  // namespace
