@@ -55,3 +55,13 @@ bool Jbig2Input::SkipRest() {
   }
   return true;
 }
+
+bool Jbig2Input::MoveTo(uint64_t target) {
+  while (position_ < target) {
+    if (ReadByte() < 0) return false;
+  }
+  uint64_t back = position_ - target;
+  if (back > uint64_t(historyCount_) || back > uint64_t(kJbig2MaxUnread - unread_)) return false;
+  for (uint64_t k = 0; k < back; ++k) Unread(history_[(historyNext_ - 1) & (kJbig2MaxUnread - 1)]);
+  return true;
+}

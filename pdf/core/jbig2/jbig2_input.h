@@ -14,6 +14,7 @@
 
 constexpr int32_t kJbig2StarvedReads = 64;
 constexpr int32_t kJbig2MaxUnread = 8;
+static_assert((kJbig2MaxUnread & (kJbig2MaxUnread - 1)) == 0, "the byte history is a ring");
 
 class Jbig2Input {
  public:
@@ -28,6 +29,9 @@ class Jbig2Input {
     int b = unread_ > 0 ? pending_[--unread_] : Fetch();
     if (b < 0) return ReadPastEnd();
     if (limited_) --remaining_;
+    ++position_;
+    history_[historyNext_++ & (kJbig2MaxUnread - 1)] = uint8_t(b);
+    if (historyCount_ < kJbig2MaxUnread) ++historyCount_;
     return b;
   }
   // Big-endian fields; false at the end of the data.
@@ -59,7 +63,17 @@ class Jbig2Input {
     if (unread_ >= kJbig2MaxUnread) return;
     pending_[unread_++] = b;
     if (limited_) ++remaining_;
+    --position_;
+    if (historyCount_ > 0) {
+      --historyCount_;
+      --historyNext_;
+    }
   }
+  // Bytes handed out so far.
+  uint64_t Position() const { return position_; }
+  // Moves to an earlier or later position: forward by reading, back by at
+  // most the last few bytes read. False when the position cannot be reached.
+  bool MoveTo(uint64_t target);
 
   // One read past the end that did not come through ReadByte (the arithmetic
   // decoder standing on a marker).
@@ -84,6 +98,10 @@ class Jbig2Input {
 
   uint8_t pending_[kJbig2MaxUnread] = {};
   int32_t unread_ = 0;
+  uint64_t position_ = 0;
+  uint8_t history_[kJbig2MaxUnread] = {};
+  uint32_t historyNext_ = 0;
+  int32_t historyCount_ = 0;
   bool limited_ = false;
   uint32_t remaining_ = 0;
   int32_t pastEnd_ = 0;

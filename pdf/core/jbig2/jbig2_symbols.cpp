@@ -215,6 +215,8 @@ PdfJbig2SymbolDictionary* Jbig2ReadSymbolDictionary(PdfJbig2Coders* coders, uint
         }
         if (instances == 1) {
           uint32_t id;
+          uint64_t refinementStart = 0;
+          int32_t refinementSize = -1;
           int32_t rdx, rdy;
           if (huffman) {
             id = coders->huffman.ReadBits(codeLength);
@@ -226,6 +228,8 @@ PdfJbig2SymbolDictionary* Jbig2ReadSymbolDictionary(PdfJbig2Coders* coders, uint
               break;
             }
             coders->huffman.Reset();
+            refinementStart = in->Position();
+            refinementSize = size;
             coders->arith.Start();
           } else {
             id = coders->arith.DecodeIaid(&coders->iaid, codeLength);
@@ -251,6 +255,9 @@ PdfJbig2SymbolDictionary* Jbig2ReadSymbolDictionary(PdfJbig2Coders* coders, uint
           r.atX[1] = refAtX[1];
           r.atY[1] = refAtY[1];
           symbol = Jbig2DecodeRefinement(coders, r);
+          // The refinement was a block of the bitmap size's bytes; Huffman
+          // decoding goes on after it.
+          if (huffman && refinementSize >= 0) in->MoveTo(refinementStart + uint64_t(refinementSize));
         } else {
           Jbig2TextParams t;
           t.huffman = huffman;

@@ -113,10 +113,14 @@ class TextDecoder {
     if (!Int(p_.rdw, kJbig2Iardw, &rdw) || !Int(p_.rdh, kJbig2Iardh, &rdh) || !Int(p_.rdx, kJbig2Iardx, &rdx) ||
         !Int(p_.rdy, kJbig2Iardy, &rdy))
       return nullptr;
+    // With Huffman coding the refinement is an arithmetic-coded block of
+    // RSIZE bytes; Huffman decoding goes on after it.
+    int32_t size = -1;
+    uint64_t start = 0;
     if (p_.huffman) {
-      int32_t size;
       if (!p_.rsize || !c_->huffman.Decode(*p_.rsize, &size)) return nullptr;
       c_->huffman.Reset();
+      start = c_->input->Position();
       c_->arith.Start();
     }
     Jbig2RefinementParams r;
@@ -130,7 +134,9 @@ class TextDecoder {
       r.atX[k] = p_.refAtX[k];
       r.atY[k] = p_.refAtY[k];
     }
-    return Jbig2DecodeRefinement(c_, r);
+    PdfJbig2Bitmap* refined = Jbig2DecodeRefinement(c_, r);
+    if (p_.huffman && size >= 0) c_->input->MoveTo(start + uint64_t(size));
+    return refined;
   }
 
   PdfJbig2Coders* c_;
