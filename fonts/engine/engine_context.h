@@ -138,6 +138,10 @@ struct GlyphEngineContext {
   int32_t oversampling;
   int32_t mono;
   int32_t horizontalFactor;
+  // Render mode 7 (the own scan converter): samples per pixel as an
+  // exponent, and 1-bit output; only test hooks change them.
+  int32_t scanSampleExponent;
+  int32_t scanMono;
   TrueTypeSize size;
   StrikeState strike;
 
@@ -151,6 +155,8 @@ struct GlyphEngineContext {
   char* renderTags;
   uint8_t* componentData;      // glyph data of TrueType components read from a file
   uint32_t componentDataSize;
+  uint8_t* scanBlock;  // the scan converter's work block, kept until the next glyph
+  int32_t scanBlockSize;
 
   FT_Library freetype;
   AutoHintModule* autoHint;

@@ -129,6 +129,20 @@ uint8_t* ReserveImage(GlyphEngineContext* c, int32_t n) {
   return c->image;
 }
 
+uint8_t* ReserveScanBlock(GlyphEngineContext* c, int32_t n) {
+  if (n < 0) return nullptr;
+  int32_t want = (n + 15) & ~15;
+  if (want == 0) want = 16;
+  if (!c->scanBlock || c->scanBlockSize < want) {
+    uint8_t* block = static_cast<uint8_t*>(c->store->alloc(want));
+    if (!block) return nullptr;
+    if (c->scanBlock) c->store->release(c->scanBlock);
+    c->scanBlock = block;
+    c->scanBlockSize = want;
+  }
+  return c->scanBlock;
+}
+
 uint8_t* ReserveDataPool(GlyphEngine* e, int32_t n) {
   int32_t want = (n + 3) & ~3;
   if (want <= 0) want = 4;
@@ -146,6 +160,9 @@ uint8_t* ReserveDataPool(GlyphEngine* e, int32_t n) {
 void ReleaseContextPools(GlyphEngineContext* c) {
   if (c->work && c->workOwned) c->store->release(c->work);
   if (c->image && c->imageOwned) c->store->release(c->image);
+  if (c->scanBlock) c->store->release(c->scanBlock);
+  c->scanBlock = nullptr;
+  c->scanBlockSize = 0;
   c->work = nullptr;
   c->workSize = 0;
   c->image = nullptr;

@@ -14,6 +14,9 @@ int32_t WorkAreaSize(const GlyphEngine* engine);
 int ReserveWorkArea(GlyphEngine* engine);
 // A buffer of at least n bytes in the glyph-image pool, or null.
 uint8_t* ReserveImage(GlyphEngineContext* context, int32_t n);
+// The scan converter's work block of at least n bytes, or null; it stays
+// until the next glyph because 1-bit images may point into it.
+uint8_t* ReserveScanBlock(GlyphEngineContext* context, int32_t n);
 // The instance's font-data pool of at least n bytes, or null.
 uint8_t* ReserveDataPool(GlyphEngine* engine, int32_t n);
 // Releases the context's pools.

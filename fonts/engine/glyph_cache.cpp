@@ -175,4 +175,8 @@ void GlyphCacheStore(GlyphEngine* e, uint16_t code, const GlyphRecord* r) {
   LinkNewest(c, x, off);
 }
 
+void GlyphCacheEmpty(GlyphCacheBlock* c) {
+  if (c) Empty(c);
+}
+
 int32_t GlyphCacheEntryCount(const GlyphCacheBlock* c) { return c ? c->entries : 0; }

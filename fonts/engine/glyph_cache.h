@@ -18,5 +18,7 @@ constexpr int32_t kGlyphCacheMaxSize = 92;
 GlyphCacheBlock* GlyphCacheCreate(GlyphFontStore* store, int32_t capacity, int32_t minSize, int32_t maxSize);
 int GlyphCacheLookup(GlyphEngine* engine, uint16_t code, GlyphRecord* record);
 void GlyphCacheStore(GlyphEngine* engine, uint16_t code, const GlyphRecord* record);
+// Drops every entry (after a change of settings that the keys do not hold).
+void GlyphCacheEmpty(GlyphCacheBlock* cache);
 // Entries held and bytes used (for tests and reports).
 int32_t GlyphCacheEntryCount(const GlyphCacheBlock* cache);

@@ -15,6 +15,8 @@ constexpr int32_t kBoldWeight = 10;
 constexpr int32_t kModeGrey = 0;
 constexpr int32_t kModeSubpixel = 5;
 constexpr int32_t kSubpixelFactor = 3;
+constexpr int32_t kRenderScanConverter = 7;
+constexpr int32_t kModeScanConverter = 7;
 constexpr int32_t kWideningSizes = 35;
 // The load flags of TrueType outlines: scaled, advance rounded to pixels.
 constexpr int32_t kTrueTypeLoadFlags = 0;
@@ -97,7 +99,8 @@ int GlyphScale(GlyphEngine* e, GlyphRecord* r) {
     PenSteps(e, r, fontAdvance, upem);
     return 1;
   }
-  c->modeWord = (e->renderMode <= 2 && e->subpixelInEffect) ? kModeSubpixel : kModeGrey;
+  if (e->renderMode == kRenderScanConverter) c->modeWord = kModeScanConverter;
+  else c->modeWord = (e->renderMode <= 2 && e->subpixelInEffect) ? kModeSubpixel : kModeGrey;
   c->oversampling = kOversampling;
   c->mono = 0;
   c->horizontalFactor = c->modeWord == kModeSubpixel ? kSubpixelFactor : 0;

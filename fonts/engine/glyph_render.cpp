@@ -10,6 +10,7 @@
 #include "fonts/engine/glyph_bitmap.h"
 #include "fonts/engine/glyph_engine.h"
 #include "fonts/outline/auto_hint.h"
+#include "fonts/outline/scan_convert.h"
 
 namespace {
 
@@ -48,7 +49,47 @@ int32_t DescentPixels(int32_t descent, int32_t ySize) {
   return int32_t(n < 0 ? -q : q);
 }
 
+// Dropout control is on below 64 pixels per em (with oversampling).
+constexpr int32_t kDropoutScale = 64;
+
 }  // namespace
+
+int RenderScanConverted(GlyphEngine* e, GlyphRecord* r) {
+  GlyphEngineContext* c = e->context;
+  ScanConverter s{};
+  s.contours = c->totalContours;
+  s.contourEnds = c->renderContours;
+  s.points = c->totalPoints;
+  s.point = c->renderPoints;
+  s.tags = c->renderTags;
+  s.cubic = c->cubic;
+  s.dropout = c->xAxis.scale < kDropoutScale || c->yAxis.scale < kDropoutScale;
+  s.boldExtension = c->boldEffect;
+  s.mono = c->scanMono;
+  s.exponent = c->scanSampleExponent;
+  int32_t factor = s.exponent >= 0 && s.exponent <= 3 ? 1 << s.exponent : 0;
+  // The render outline is in 26.6 device units: the remaining shift takes it
+  // to the sample grid.
+  s.x = {factor, s.exponent, c->horizontalFactor == 3};
+  s.y = {factor, s.exponent, 0};
+  r->image = nullptr;
+  int ok = ScanPrepareGlyph(&s, r);
+  c->boldEffect = 0;
+  if (!ok) return -1;
+  if (r->kind == kScanBlank) return 0;
+  uint8_t* block = ReserveScanBlock(c, ScanWorkBytes(&s));
+  if (!block) return -1;
+  if (r->kind != kScanMonoPadded) {
+    r->image = ReserveImage(c, r->length);
+    if (!r->image) return -1;
+  }
+  ScanAttachWork(&s, block);
+  ScanDrawOutline(&s, 1);
+  ScanFill(&s);
+  ScanStoreBytes(&s);
+  ScanConvertBitmap(&s, r);
+  return 0;
+}
 
 int RenderGrey(GlyphEngine* e, GlyphRecord* r, int32_t f) {
   GlyphEngineContext* c = e->context;
@@ -128,11 +169,10 @@ int GlyphRenderOutline(GlyphEngine* e, GlyphRecord* r) {
   GlyphEngineContext* c = e->context;
   AutoHintSlotTransform(e);
   if (c->modeWord == kModeScanConverter) {
-    // The engine's own scan converter renders mode word 7 here; no
-    // interface operation selects that mode, so the smooth rasterizer
-    // serves every glyph until it joins.
+    if (RenderScanConverted(e, r) < 0) return 0;
+  } else if (RenderGrey(e, r, c->modeWord == kModeSubpixelWord ? 3 : 0) < 0) {
+    return 0;
   }
-  if (RenderGrey(e, r, c->modeWord == kModeSubpixelWord ? 3 : 0) < 0) return 0;
   if (r->width && r->height) {
     ByteSpan block{c->levels->block, c->levels->blockLimit};
     if (block.U8(kBlockKind) == kKindTrueType)
@@ -141,7 +181,7 @@ int GlyphRenderOutline(GlyphEngine* e, GlyphRecord* r) {
       for (int32_t j = 0; j < r->height; ++j) SmoothRowX3(r->image + j * r->pitch, r->width);
       r->width = uint16_t(r->width / 3);
     }
-    GlyphApplyEffects(e, r);
+    if (r->kind != kScanMonoPadded) GlyphApplyEffects(e, r);
   } else {
     r->kind = kGlyphBlank;
     r->image = nullptr;
