@@ -80,13 +80,25 @@ void PdfJbig2Decoder::ReadSegments(Jbig2Input* input, Jbig2SegmentList* into) {
     Jbig2Referred referred{found, 0};
     for (uint32_t k = 0; k < kept; ++k)
       if (PdfJbig2Segment* s = FindSegment(header.referred[k])) found[referred.count++] = s;
-    // A segment whose length is not known can only be decoded as far as it
-    // goes; nothing after it can be found, so reading stops there.
     const bool unknownLength = header.dataLength == kJbig2UnknownLength;
-    if (!unknownLength) input->Limit(header.dataLength);
+    if (unknownLength) {
+      // Only an immediate generic region may leave its length open; any other
+      // segment is decoded as far as it goes, and since its end cannot be
+      // found, reading stops there.
+      bool found = false;
+      if (header.type == kJbig2ImmediateGeneric || header.type == kJbig2ImmediateLosslessGeneric) {
+        found = ReadUnknownLengthGeneric(header);
+      } else {
+        Dispatch(header, referred);
+      }
+      MemFree(header.referred);
+      if (!found) break;
+      continue;
+    }
+    input->Limit(header.dataLength);
     Dispatch(header, referred);
     MemFree(header.referred);
-    if (unknownLength || !input->SkipRest()) break;
+    if (!input->SkipRest()) break;
   }
   input->Unlimit();
   coders_.SetInput(nullptr);
@@ -227,4 +239,75 @@ void PdfJbig2Decoder::ReadRefinementRegion(const Jbig2SegmentHeader& header, con
   } else {
     Store(region, header.number);
   }
+}
+
+namespace {
+
+// A growable byte block on the engine heap.
+struct ByteBlock {
+  uint8_t* data = nullptr;
+  uint32_t size = 0;
+  uint32_t capacity = 0;
+  ~ByteBlock() { MemFree(data); }
+  bool Push(uint8_t b) {
+    if (size == capacity) {
+      uint32_t grown = capacity ? capacity * 2 : 4096;
+      auto* moved = static_cast<uint8_t*>(MemRealloc(data, grown));
+      if (!moved) return false;
+      data = moved;
+      capacity = grown;
+    }
+    data[size++] = b;
+    return true;
+  }
+};
+
+// Coded data of one region is never larger than the largest bitmap by much.
+constexpr uint32_t kMaxUnknownLengthData = uint32_t(kJbig2MaxPixels / 8) + (1u << 16);
+
+}  // namespace
+
+bool PdfJbig2Decoder::ReadUnknownLengthGeneric(const Jbig2SegmentHeader& header) {
+  Jbig2Input* in = coders_.input;
+  ByteBlock block;
+  // Region information and flags, then the adaptive pixels of arithmetic
+  // coding.
+  constexpr uint32_t kFieldBytes = 18;
+  for (uint32_t k = 0; k < kFieldBytes; ++k) {
+    int b = in->ReadByte();
+    if (b < 0 || !block.Push(uint8_t(b))) return false;
+  }
+  const bool mmr = block.data[kFieldBytes - 1] & 1;
+  const int32_t templ = (block.data[kFieldBytes - 1] >> 1) & 3;
+  const uint32_t adaptiveBytes = mmr ? 0 : templ == 0 ? 8 : 2;
+  for (uint32_t k = 0; k < adaptiveBytes; ++k) {
+    int b = in->ReadByte();
+    if (b < 0 || !block.Push(uint8_t(b))) return false;
+  }
+  // The data ends with 0x0000 (MMR) or 0xFFAC (arithmetic), then the row
+  // count (4 bytes).
+  const uint8_t first = mmr ? 0x00 : 0xFF;
+  const uint8_t second = mmr ? 0x00 : 0xAC;
+  const uint32_t dataStart = block.size;
+  for (;;) {
+    int b = in->ReadByte();
+    if (b < 0 || block.size >= kMaxUnknownLengthData || !block.Push(uint8_t(b))) return false;
+    if (block.size >= dataStart + 2 && block.data[block.size - 2] == first && block.data[block.size - 1] == second)
+      break;
+  }
+  uint32_t rows;
+  if (!in->ReadU32(&rows)) return false;
+  // The row count stands for the region's height.
+  const uint32_t height = (uint32_t(block.data[4]) << 24) | (uint32_t(block.data[5]) << 16) |
+                          (uint32_t(block.data[6]) << 8) | block.data[7];
+  if (rows < height) {
+    for (int k = 0; k < 4; ++k) block.data[4 + k] = uint8_t(rows >> (8 * (3 - k)));
+  }
+  Jbig2MemoryInput data(block.data, block.size);
+  coders_.SetInput(&data);
+  Jbig2RegionInfo info;
+  PdfJbig2Bitmap* region = Jbig2ReadGenericRegion(&coders_, block.size, &info);
+  coders_.SetInput(in);
+  DeliverRegion(region, info, header.number, true);
+  return true;
 }

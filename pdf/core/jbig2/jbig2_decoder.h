@@ -52,6 +52,10 @@ class PdfJbig2Decoder : public EngineHeapObject {
   // Decodes one segment's data; the input is limited to it.
   void Dispatch(const Jbig2SegmentHeader& header, const Jbig2Referred& referred);
   void ReadPageInformation();
+  // An immediate generic region of unknown data length (T.88 7.2.7): its
+  // data runs to an end sequence and a row count. False when that cannot be
+  // found (reading stops then).
+  bool ReadUnknownLengthGeneric(const Jbig2SegmentHeader& header);
   void ReadRefinementRegion(const Jbig2SegmentHeader& header, const Jbig2Referred& referred, bool immediate);
   // Immediate regions are drawn on the page and destroyed, intermediate
   // ones stored under the segment's number.

@@ -128,16 +128,32 @@ TEST(Jbig2BadInput, SizesFromTheFileBeyondTheLimits) {
 }
 
 TEST(Jbig2BadInput, LengthsAndCountsInHeaders) {
-  // A data length of 0xFFFFFFFF: the segment decodes as far as it goes and
-  // nothing after it is read.
-  Bytes unknown = PageSegment(8, 4);
+  // A data length of 0xFFFFFFFF on an immediate generic region: its data
+  // runs to the end sequence 0xFFAC and a row count (T.88 7.2.7), here 2 of
+  // the 0xFFFFFFFF rows in its region information; the next segment follows.
+  Bytes unknown = PageSegment(8, 5);
   Bytes region = GenericRegionData(kMark, 0, 0);
+  for (int k = 4; k < 8; ++k) region[size_t(k)] = 0xFF;
   Append(&unknown, SegmentHeader(1, 38, {}, 1, 0xFFFFFFFF));
-  Append(&unknown, region);
-  Append(&unknown, Segment(2, 38, {}, GenericRegionData(kMark, 3, 1)));
+  Append(&unknown, region);  // ends with 0xFF 0xAC
+  PutU32(&unknown, 2);
+  Append(&unknown, Segment(2, 38, {}, GenericRegionData(kMark, 3, 2)));
   Decoded d = DecodeStream(unknown);
   ASSERT_NE(d.page(), nullptr);
-  EXPECT_EQ(d.picture(), (Picture{"##..#...", ".##.#...", "..###...", "........"}));
+  EXPECT_EQ(d.picture(), (Picture{"##..#...", ".##.#...", "...##..#", "....##.#", ".....###"}));
+  // Without its end sequence nothing after it is read; other segments of
+  // unknown length end the reading too.
+  Bytes endless = PageSegment(8, 4);
+  Append(&endless, SegmentHeader(1, 38, {}, 1, 0xFFFFFFFF));
+  Append(&endless, Bytes(region.begin(), region.end() - 2));
+  Decoded e = DecodeStream(endless);
+  ASSERT_NE(e.page(), nullptr);
+  EXPECT_EQ(BlackPixels(e.page()), 0);
+  Bytes other = PageSegment(8, 4);
+  Append(&other, SegmentHeader(1, 36, {}, 1, 0xFFFFFFFF));
+  Append(&other, GenericRegionData(kMark, 0, 0));
+  Append(&other, Segment(2, 38, {}, GenericRegionData(kMark, 3, 1)));
+  EXPECT_EQ(BlackPixels(DecodeStream(other).page()), 0);
 
   // Referred-to counts near 2^29 over a few bytes: the header runs out.
   Bytes manyRefs = PageSegment(8, 4);

@@ -221,3 +221,71 @@ TEST(Jbig2Refine, HuffmanTextRegionGoesOnAfterTheRefinementBlock) {
   Decoded d = DecodeStream(s);
   EXPECT_EQ(d.picture(), (Picture{"##..#...", "#.##.#..", "######.."}));
 }
+
+namespace {
+
+// MMR rows written with horizontal mode only, from run codes typed in from
+// T.4 for runs of 0 to 8.
+const char* const kWhiteRun[] = {"00110101", "000111", "0111", "1000", "1011", "1100", "1110", "1111", "10011"};
+const char* const kBlackRun[] = {"0000110111", "010", "11", "10", "011", "0011", "0010", "00011", "000101"};
+
+void MmrRows(BitWriter* w, const Picture& p) {
+  for (const std::string& row : p) {
+    size_t a0 = 0;
+    while (a0 < row.size()) {
+      size_t white = 0, black = 0;
+      while (a0 + white < row.size() && row[a0 + white] == '.') ++white;
+      while (a0 + white + black < row.size() && row[a0 + white + black] == '#') ++black;
+      w->Put("001");
+      w->Put(kWhiteRun[white]);
+      w->Put(kBlackRun[black]);
+      a0 += white + black;
+    }
+  }
+}
+
+}  // namespace
+
+TEST(Jbig2Refine, MmrPatternDictionaryAndMmrHalftonePlanes) {
+  // Pattern dictionary: four 2 x 2 patterns in one MMR-coded collective
+  // bitmap; halftone: two MMR gray-coded planes, each starting on a byte,
+  // the first ended by an end-of-block code, the second not.
+  const std::vector<Picture> shades = {{"..", ".."}, {"#.", ".."}, {"##", "#."}, {"##", "##"}};
+  Picture collective = {"", ""};
+  for (const Picture& p : shades)
+    for (int y = 0; y < 2; ++y) collective[size_t(y)] += p[size_t(y)];
+  Bytes dict = {1, 2, 2};
+  PutU32(&dict, 3);
+  BitWriter pw;
+  MmrRows(&pw, collective);
+  Append(&dict, pw.bytes());
+
+  const std::vector<std::vector<uint32_t>> gray = {{3, 1, 2}, {0, 2, 3}};
+  Bytes halftone = RegionInfo(6, 4, 0, 0);
+  halftone.push_back(1);  // MMR
+  PutU32(&halftone, 3);
+  PutU32(&halftone, 2);
+  PutU32(&halftone, 0);
+  PutU32(&halftone, 0);
+  PutU16(&halftone, 2 << 8);
+  PutU16(&halftone, 0);
+  BitWriter hw;
+  for (int plane = 1; plane >= 0; --plane) {
+    Picture bits(2, std::string(3, '.'));
+    for (int m = 0; m < 2; ++m)
+      for (int n = 0; n < 3; ++n) {
+        uint32_t v = gray[size_t(m)][size_t(n)], g = v ^ (v >> 1);
+        if ((g >> plane) & 1) bits[size_t(m)][size_t(n)] = '#';
+      }
+    MmrRows(&hw, bits);
+    if (plane == 1) hw.Put("000000000001" "000000000001");
+    hw.Align();
+  }
+  Append(&halftone, hw.bytes());
+
+  Bytes s = PageSegment(6, 4);
+  Append(&s, Segment(1, 16, {}, dict));
+  Append(&s, Segment(2, 22, {1}, halftone));
+  Decoded d = DecodeStream(s);
+  EXPECT_EQ(d.picture(), (Picture{"###.##", "##..#.", "..####", "..#.##"}));
+}
