@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "doc/props/current_props.h"
+#include "doc/style/doc_styles.h"
 #include "richtext/engine/doc_engine.h"
 #include "runtime/base/little_endian.h"
 #include "runtime/io/compound_file.h"
@@ -52,9 +54,13 @@ void DocFileInit(DocFile* file) {
   file->noTableLineHeightAdjust = 1;
   file->noHtmlParaAutoSpacing = 0;
   file->noSbcsDbcsBalance = 0;
+  // Each document starts from fresh current-property records: nothing of
+  // the previous file (the old-indent flag included) carries over.
+  DocCurrentPropsReset();
 }
 
 void DocFileDestroy(DocFile* file) {
+  DocCurrentPropsRelease();
   DocWordArray* words[] = {&file->footnoteRefs, &file->footnoteTexts,   &file->endnoteRefs,
                            &file->endnoteTexts, &file->annotationTexts, &file->annotationRefs};
   for (DocWordArray* w : words) FreeWords(w);
@@ -62,6 +68,7 @@ void DocFileDestroy(DocFile* file) {
   MemFree(file->sectionValues2);
   DestroyList(&file->fonts);
   DestroyList(&file->sectionProps);
+  DocStylesClear(file);
   DestroyList(&file->styles);
   DestroyList(&file->converterList);
   DestroyList(&file->shapes);

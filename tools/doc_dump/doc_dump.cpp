@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "doc/file/doc_file.h"
+#include "doc/props/current_props.h"
 #include "doc/props/fkp.h"
+#include "doc/props/run_props.h"
+#include "doc/style/doc_styles.h"
 #include "doc/style/doc_fonts.h"
 #include "doc/text/piece_table.h"
 #include "runtime/io/compound_file.h"
@@ -58,10 +61,6 @@ void PrintUnits(const uint16_t* units, int32_t n) {
   }
 }
 
-void PrintProps(const uint8_t* bytes, int32_t n) {
-  for (int32_t i = 0; i < n; i++) std::printf("%s%02x", i ? " " : "", bytes[i]);
-}
-
 void DumpRuns(DocFile* file) {
   for (int32_t i = 0; i < file->pieceCount; i++) {
     auto* piece = static_cast<DocPiece*>(file->pieces.Get(i));
@@ -77,12 +76,17 @@ void DumpRuns(DocFile* file) {
         std::printf("  run at fc %d: no character properties\n", fc);
         break;
       }
-      const uint8_t* bytes = nullptr;
-      int32_t n = FkpChpxBytes(file->chpxPage, file->chpxRunIndex, &bytes);
-      std::printf("  chpx [%d, %d):", fc, end);
-      if (n) std::printf(" ");
-      PrintProps(bytes, n);
-      std::printf("\n");
+      file->pieceIndex = i;
+      int32_t paraEnd = DocFindPapxRun(file, fc, i);
+      if (paraEnd > 0) DocApplyPapx(file);
+      DocApplyChpx(file);
+      const PapProps* pap = g_DocCur.pap;
+      const ChpProps* chp = g_DocCur.chp;
+      std::printf("  run [%d, %d): istd %d jc %d indent %d/%d/%d spacing %d%s | cstd %d font %d size %d%s%s%s colour %d\n",
+                  fc, end, pap->istd, pap->jc, pap->leftIndent, pap->rightIndent, pap->firstLineIndent,
+                  pap->lineSpacing, pap->inTable ? " in-table" : "", chp->styleIndex, chp->asciiFont, chp->size,
+                  chp->bold ? " bold" : "", chp->italic ? " italic" : "", chp->underline ? " underline" : "",
+                  chp->colourIndex);
       fc = end;
     }
   }
@@ -135,6 +139,14 @@ int main(int argc, char** argv) {
       if (n > 0) PrintUnits(name, n);
       std::printf("\n");
     }
+    std::printf("styles: %d\n", file.styles.Size());
+    for (int32_t i = 0; i < file.styles.Size(); i++) {
+      auto* st = static_cast<DocStyleEntry*>(file.styles.Get(i));
+      std::printf("  style %d: kind %d base %d \"", st->istd, st->kind, st->istdBase);
+      PrintUnits(st->name, st->nameLength);
+      std::printf("\" size %d%s\n", st->chp.size, st->chp.bold ? " bold" : "");
+    }
+    std::printf("footnote reference style: %d\n", file.footnoteRefStyle);
     std::printf("footnotes: %d, endnotes: %d, annotations: %d\n", file.footnoteRefs.count, file.endnoteRefs.count,
                 file.annotationRefs.count);
     for (int32_t s = 0; s < kStoryCount; s++) {
