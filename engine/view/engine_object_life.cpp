@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/convert/pdf_converter.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"
@@ -135,6 +136,7 @@ void CloseDocument(EngineObject* obj) {
   obj->masterCount = 0;
   if (obj->document) delete obj->document;
   obj->document = nullptr;
+  if (obj->docClass == kDocClassPdf) PdfModuleFree();
   obj->docClass = 0;
   obj->zoom = 100;
   obj->currentPage = 0;

@@ -1,9 +1,10 @@
 // Page loading: page n of the open document becomes the engine object's
-// current page, from the page file (class 0) or the picture (class 16). The
-// converters of the other classes are not part of this build: their pages
-// answer -3. A page that cannot be loaded leaves the previous one current.
+// current page, from the page file (class 0), the picture (class 16) or the
+// PDF conversion (class 8). The converters of the other classes are not part
+// of this build: their pages answer -3. A page that cannot be loaded leaves the previous one current.
 #include <cstring>
 
+#include "engine/convert/pdf_converter.h"
 #include "engine/event/engine_state.h"
 #include "engine/view/animated_picture.h"
 #include "engine/view/view_controller.h"
@@ -230,6 +231,9 @@ PageModelPage* LoadPage(EngineObject* obj, uint32_t n) {
         g_EngineStatus = 1;
         page = LoadPicturePage(obj);
       }
+      break;
+    case kDocClassPdf:
+      page = LoadConvertedPdfPage(obj, n);
       break;
     default:
       // Converter front ends: not in this build.
