@@ -1,0 +1,173 @@
+// PDF pages through the whole road: paperlantern-render opens fixture PDFs
+// and draws them; pixels are checked at chosen points of the printed page
+// rectangle. And the PDF conversion driven directly: statuses, the kept
+// document, a partial page.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/convert/pdf_converter.h"
+#include "pagemodel/document/document.h"
+#include "runtime/state/engine_state.h"
+#include "support/engine_heap_scope.h"
+#include "support/pdf_writer.h"
+#include "support/png_rgb.h"
+
+namespace {
+
+std::string OnePage(const std::string& content, const std::string& pageExtra = "",
+                    const std::string& resources = "", const std::string& extraObject = "") {
+  PdfFixture f;
+  f.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  f.Add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  f.Add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R " + pageExtra +
+               (resources.empty() ? "" : " /Resources " + resources) + " >>");
+  f.AddStream(4, content, "", true);
+  if (!extraObject.empty()) f.Add(5, extraObject);
+  f.Finish();
+  return f.Bytes();
+}
+
+std::string WriteTemp(const std::string& name, const std::string& bytes) {
+  std::string path = ::testing::TempDir() + "/" + name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+std::string BinaryDir() {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return ".";
+  std::string self(buf, size_t(n));
+  return self.substr(0, self.rfind('/'));
+}
+
+struct Rendered {
+  std::string log;
+  uint32_t w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  int32_t left = 0, top = 0, width = 0, height = 0;  // the printed page rectangle
+  // The colour at fractions of the page rectangle, as 0xRRGGBB.
+  uint32_t At(double fx, double fy) const {
+    uint32_t x = uint32_t(left + fx * width), y = uint32_t(top + fy * height);
+    const uint8_t* p = &rgb[(size_t(y) * w + x) * 3];
+    return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+  }
+};
+
+Rendered Render(const std::string& path) {
+  Rendered r;
+  std::string out = ::testing::TempDir() + "/pdf_road_out";
+  std::string cmd = "rm -rf '" + out + "' && '" + BinaryDir() + "/paperlantern-render' --out '" + out + "' '" +
+                    path + "' 2>&1";
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char line[512];
+    while (std::fgets(line, sizeof line, p)) r.log += line;
+    pclose(p);
+  }
+  size_t at = r.log.find(" page ");
+  if (at != std::string::npos)
+    std::sscanf(r.log.c_str() + at, " page %d,%d,%d,%d", &r.left, &r.top, &r.width, &r.height);
+  ReadRgb(out + "/page-001.png", &r.w, &r.h, &r.rgb);
+  return r;
+}
+
+bool Near(uint32_t a, uint32_t b) {
+  for (int s = 0; s < 24; s += 8) {
+    int d = int((a >> s) & 255) - int((b >> s) & 255);
+    if (d < -24 || d > 24) return false;
+  }
+  return true;
+}
+
+constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00;
+
+TEST(PdfRoad, ShapesCurvesEvenOddAndClipsShowAtTheirPlaces) {
+  // Top-left quarter red; a green even-odd ring at the top right (hole in
+  // the middle); a blue circle of curves at the bottom left, clipped to its
+  // left half; a thick dashed black line along the bottom right.
+  std::string content =
+      "1 0 0 rg 0 400 300 400 re f\n"
+      "0 1 0 rg 320 420 260 360 re 380 520 140 160 re f*\n"
+      "q 0 0 150 400 re W n 0 0 1 rg 150 200 m 150 283 83 350 0 350 c 0 50 l 150 50 150 117 150 200 c "
+      "300 200 m 300 283 233 350 150 350 c 150 50 l 233 50 300 117 300 200 c f Q\n"
+      "0 G 20 w [40 20] 0 d 320 100 m 580 100 l S\n";
+  Rendered r = Render(WriteTemp("shapes.pdf", OnePage(content)));
+  ASSERT_FALSE(r.rgb.empty()) << r.log;
+  ASSERT_GT(r.width, 0) << r.log;
+  EXPECT_NE(r.log.find("status: 1"), std::string::npos) << r.log;
+  EXPECT_TRUE(Near(r.At(0.25, 0.25), kRed));
+  EXPECT_TRUE(Near(r.At(0.75, 0.12), kGreen));   // the ring
+  EXPECT_TRUE(Near(r.At(0.75, 0.25), kWhite));   // its hole
+  EXPECT_TRUE(Near(r.At(0.125, 0.75), kBlue));   // the circle inside the clip
+  EXPECT_TRUE(Near(r.At(0.375, 0.75), kWhite));  // the circle outside the clip
+  EXPECT_TRUE(Near(r.At(0.75, 0.875), 0x000000) || Near(r.At(0.76, 0.875), 0x000000));
+  EXPECT_TRUE(Near(r.At(0.75, 0.6), kWhite));
+}
+
+TEST(PdfRoad, RotatedPageTurnsItsDrawing) {
+  // The red block sits at the page's bottom-left corner; turned by 90
+  // degrees it shows at the top left of the landscape page.
+  Rendered r = Render(WriteTemp("rotated.pdf", OnePage("1 0 0 rg 0 0 200 200 re f 0 0 1 rg 500 700 100 100 re f",
+                                                       "/Rotate 90")));
+  ASSERT_FALSE(r.rgb.empty()) << r.log;
+  EXPECT_GT(r.width, r.height);  // 800 x 600 after the turn
+  EXPECT_TRUE(Near(r.At(0.1, 0.15), kRed));
+  EXPECT_TRUE(Near(r.At(0.95, 0.9), kBlue));
+  EXPECT_TRUE(Near(r.At(0.5, 0.5), kWhite));
+}
+
+TEST(PdfConvert, StatusesKeptDocumentAndPartialPages) {
+  EngineHeapScope heap;
+  g_EngineStatus = 1;
+  ConvertRequest req = {nullptr, 1, nullptr, "", nullptr};
+  std::string ok = WriteTemp("convert_ok.pdf", OnePage("0 0 10 10 re f"));
+  ASSERT_EQ(ConvertPdfPage(ok.c_str(), 1, &req), 1);
+  ASSERT_NE(req.page, nullptr);
+  ASSERT_NE(req.document, nullptr);
+  EXPECT_EQ(req.document->info.sourceKind, 12);
+  EXPECT_EQ(req.document->info.pageCount, 1);
+  EXPECT_NE(req.sourcePage, nullptr);
+  EXPECT_EQ(g_EngineStatus, 1);
+  delete req.page;
+  req.page = nullptr;
+  EXPECT_EQ(ConvertPdfPage(ok.c_str(), 2, &req), 0);  // no such page
+  EXPECT_EQ(g_EngineStatus, 0);
+  delete req.document;
+  PdfModuleFree();
+
+  // A page cut by the budget is delivered with status 16.
+  std::string many;
+  for (int i = 0; i < 7000; ++i) many += "0 0 m 1 1 l\n";
+  std::string cut = WriteTemp("convert_cut.pdf", OnePage(many + "n"));
+  g_EngineStatus = 1;
+  req = {nullptr, 1, nullptr, "", nullptr};
+  ASSERT_EQ(ConvertPdfPage(cut.c_str(), 1, &req), 1);
+  EXPECT_EQ(g_EngineStatus, 16);
+  delete req.page;
+  delete req.document;
+  PdfModuleFree();
+
+  // A file that cannot be opened fails, and keeps failing without a retry.
+  g_EngineStatus = 1;
+  req = {nullptr, 1, nullptr, "", nullptr};
+  std::string missing = ::testing::TempDir() + "/no-such.pdf";
+  EXPECT_EQ(ConvertPdfPage(missing.c_str(), 1, &req), 0);
+  EXPECT_LE(g_EngineStatus, 0);
+  int32_t first = g_EngineStatus;
+  WriteTemp("no-such.pdf", OnePage("0 0 10 10 re f"));
+  g_EngineStatus = 1;
+  EXPECT_EQ(ConvertPdfPage(missing.c_str(), 1, &req), 0);
+  EXPECT_EQ(g_EngineStatus, first == 1 ? 0 : 0);
+  EXPECT_EQ(req.page, nullptr);
+  PdfModuleFree();
+  std::remove(missing.c_str());
+  g_EngineStatus = 1;
+}
+
+}  // namespace
