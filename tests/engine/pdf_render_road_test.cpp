@@ -62,7 +62,8 @@ struct Rendered {
 
 Rendered Render(const std::string& path) {
   Rendered r;
-  std::string out = ::testing::TempDir() + "/pdf_road_out";
+  // One folder per fixture: the suite's cases run side by side.
+  std::string out = path + ".out";
   std::string cmd = "rm -rf '" + out + "' && '" + BinaryDir() + "/paperlantern-render' --out '" + out + "' '" +
                     path + "' 2>&1";
   if (FILE* p = popen(cmd.c_str(), "r")) {
