@@ -42,7 +42,7 @@ void EndFailed() {
 
 }  // namespace
 
-int ConvertPdfPage(const char* path, int32_t n, ConvertRequest* request) {
+int ConvertPdfPage(const char* path, int32_t n, ConverterRequest* request) {
   if (!request || !path || n <= 0) {
     g_EngineStatus = 0;
     return 0;
@@ -117,7 +117,7 @@ void PdfModuleFree() {
 }
 
 PageModelPage* LoadConvertedPdfPage(EngineObject* obj, uint32_t n) {
-  ConvertRequest request = {obj->document, 1, nullptr, "", nullptr};
+  ConverterRequest request = {obj->document, 1, nullptr, "", nullptr};
   if (!ConvertPdfPage(GetDocumentPath(), int32_t(n), &request)) return nullptr;
   obj->document = request.document;
   g_ViewSettings.pageCount = request.document->info.pageCount;

@@ -8,7 +8,7 @@ class PageModelPage;
 struct PdfPage;
 struct EngineObject;
 
-struct ConvertRequest {
+struct ConverterRequest {
   PageModelDocument* document;  // in: the target document or null; out: the target
   int32_t status;
   PageModelPage* page;          // out: the converted page, the caller's
@@ -17,7 +17,7 @@ struct ConvertRequest {
 };
 
 // Page n (from 1) of the PDF at path; 1 when request->page holds it.
-int ConvertPdfPage(const char* path, int32_t n, ConvertRequest* request);
+int ConvertPdfPage(const char* path, int32_t n, ConverterRequest* request);
 // Closes the kept document and forgets the configuration.
 void PdfModuleFree();
 

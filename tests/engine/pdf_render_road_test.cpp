@@ -126,7 +126,7 @@ TEST(PdfRoad, RotatedPageTurnsItsDrawing) {
 TEST(PdfConvert, StatusesKeptDocumentAndPartialPages) {
   EngineHeapScope heap;
   g_EngineStatus = 1;
-  ConvertRequest req = {nullptr, 1, nullptr, "", nullptr};
+  ConverterRequest req = {nullptr, 1, nullptr, "", nullptr};
   std::string ok = WriteTemp("convert_ok.pdf", OnePage("0 0 10 10 re f"));
   ASSERT_EQ(ConvertPdfPage(ok.c_str(), 1, &req), 1);
   ASSERT_NE(req.page, nullptr);
