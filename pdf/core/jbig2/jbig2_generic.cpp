@@ -1,6 +1,7 @@
 #include "pdf/core/jbig2/jbig2_generic.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "runtime/memory/heap.h"
 
@@ -239,19 +240,31 @@ PdfJbig2Bitmap* Jbig2DecodeRefinement(PdfJbig2Coders* coders, const Jbig2Refinem
   uint8_t* states = coders->refinement.states;
   const PdfJbig2Bitmap& ref = *params.reference;
   const PdfJbig2Bitmap& out = *bitmap;
+  const int32_t outWidth = bitmap->width, refWidth = ref.width;
+  auto rowOf = [](const PdfJbig2Bitmap& b, int64_t y) -> const uint8_t* {
+    return (y >= 0 && y < b.height) ? b.Row(int32_t(y)) : nullptr;
+  };
   int ltp = 0;
   for (int32_t y = 0; y < bitmap->height; ++y) {
     if (coders->Starved()) break;
     if (params.typicalPrediction) ltp ^= arith.DecodeBit(&states[kRefinementTypicalContext[templ]]);
     const int32_t ry = y - params.dy;
-    for (int32_t x = 0; x < bitmap->width; ++x) {
+    // The rows the template reads, null outside the bitmaps.
+    const uint8_t* out0 = rowOf(out, y);
+    const uint8_t* out1 = rowOf(out, int64_t(y) - 1);
+    const uint8_t* outAt = rowOf(out, int64_t(y) + params.atY[0]);
+    const uint8_t* ref0 = rowOf(ref, ry);
+    const uint8_t* refUp = rowOf(ref, int64_t(ry) - 1);
+    const uint8_t* refDown = rowOf(ref, int64_t(ry) + 1);
+    const uint8_t* refAt = rowOf(ref, int64_t(ry) + params.atY[1]);
+    for (int32_t x = 0; x < outWidth; ++x) {
       if (coders->Starved()) break;
       const int32_t rx = x - params.dx;
       if (ltp) {
-        int first = ref.GetPixel(rx - 1, ry - 1);
+        uint32_t first = RowPixel(refUp, rx - 1, refWidth);
         bool same = true;
-        for (int32_t j = -1; j <= 1 && same; ++j)
-          for (int32_t i = -1; i <= 1 && same; ++i) same = ref.GetPixel(rx + i, ry + j) == first;
+        for (const uint8_t* row : {refUp, ref0, refDown})
+          for (int32_t i = -1; i <= 1 && same; ++i) same = RowPixel(row, rx + i, refWidth) == first;
         if (same) {
           if (first) bitmap->SetPixel(x, y);
           continue;
@@ -259,20 +272,19 @@ PdfJbig2Bitmap* Jbig2DecodeRefinement(PdfJbig2Coders* coders, const Jbig2Refinem
       }
       uint32_t context;
       if (templ == 0) {
-        context = uint32_t(out.GetPixel(x - 1, y)) | uint32_t(out.GetPixel(x + 1, y - 1)) << 1 |
-                  uint32_t(out.GetPixel(x, y - 1)) << 2 |
-                  uint32_t(out.GetPixel(x + params.atX[0], y + params.atY[0])) << 3 |
-                  uint32_t(ref.GetPixel(rx + 1, ry + 1)) << 4 | uint32_t(ref.GetPixel(rx, ry + 1)) << 5 |
-                  uint32_t(ref.GetPixel(rx - 1, ry + 1)) << 6 | uint32_t(ref.GetPixel(rx + 1, ry)) << 7 |
-                  uint32_t(ref.GetPixel(rx, ry)) << 8 | uint32_t(ref.GetPixel(rx - 1, ry)) << 9 |
-                  uint32_t(ref.GetPixel(rx + 1, ry - 1)) << 10 | uint32_t(ref.GetPixel(rx, ry - 1)) << 11 |
-                  uint32_t(ref.GetPixel(rx + params.atX[1], ry + params.atY[1])) << 12;
+        context = RowPixel(out0, x - 1, outWidth) | RowPixel(out1, x + 1, outWidth) << 1 |
+                  RowPixel(out1, x, outWidth) << 2 | RowPixel(outAt, x + params.atX[0], outWidth) << 3 |
+                  RowPixel(refDown, rx + 1, refWidth) << 4 | RowPixel(refDown, rx, refWidth) << 5 |
+                  RowPixel(refDown, rx - 1, refWidth) << 6 | RowPixel(ref0, rx + 1, refWidth) << 7 |
+                  RowPixel(ref0, rx, refWidth) << 8 | RowPixel(ref0, rx - 1, refWidth) << 9 |
+                  RowPixel(refUp, rx + 1, refWidth) << 10 | RowPixel(refUp, rx, refWidth) << 11 |
+                  RowPixel(refAt, rx + params.atX[1], refWidth) << 12;
       } else {
-        context = uint32_t(out.GetPixel(x - 1, y)) | uint32_t(out.GetPixel(x + 1, y - 1)) << 1 |
-                  uint32_t(out.GetPixel(x, y - 1)) << 2 | uint32_t(out.GetPixel(x - 1, y - 1)) << 3 |
-                  uint32_t(ref.GetPixel(rx + 1, ry + 1)) << 4 | uint32_t(ref.GetPixel(rx, ry + 1)) << 5 |
-                  uint32_t(ref.GetPixel(rx + 1, ry)) << 6 | uint32_t(ref.GetPixel(rx, ry)) << 7 |
-                  uint32_t(ref.GetPixel(rx - 1, ry)) << 8 | uint32_t(ref.GetPixel(rx, ry - 1)) << 9;
+        context = RowPixel(out0, x - 1, outWidth) | RowPixel(out1, x + 1, outWidth) << 1 |
+                  RowPixel(out1, x, outWidth) << 2 | RowPixel(out1, x - 1, outWidth) << 3 |
+                  RowPixel(refDown, rx + 1, refWidth) << 4 | RowPixel(refDown, rx, refWidth) << 5 |
+                  RowPixel(ref0, rx + 1, refWidth) << 6 | RowPixel(ref0, rx, refWidth) << 7 |
+                  RowPixel(ref0, rx - 1, refWidth) << 8 | RowPixel(refUp, rx, refWidth) << 9;
       }
       if (arith.DecodeBit(&states[context])) bitmap->SetPixel(x, y);
     }

@@ -289,3 +289,45 @@ TEST(Jbig2Refine, MmrPatternDictionaryAndMmrHalftonePlanes) {
   Decoded d = DecodeStream(s);
   EXPECT_EQ(d.picture(), (Picture{"###.##", "##..#.", "..####", "..#.##"}));
 }
+
+TEST(Jbig2Refine, HuffmanDictionaryWithMmrCollectiveBitmap) {
+  // Two height classes; the first's collective bitmap is MMR-coded (its
+  // size in bytes given), the second's is stored uncompressed.
+  const Picture collective = {"#.##.", ".##.#"};
+  BitWriter mmr;
+  MmrRows(&mmr, collective);
+  Bytes mmrBytes = mmr.bytes();
+  Bytes data;
+  PutU16(&data, 1 | (1 << 4));  // Huffman; width differences with B.3
+  PutU32(&data, 3);
+  PutU32(&data, 3);
+  BitWriter w;
+  PutCode(&w, 4, 2);  // height 2
+  PutCode(&w, 3, 2);  // width 2
+  PutCode(&w, 3, 1);  // width 3
+  PutCode(&w, 3, 0, true);
+  PutCode(&w, 1, int64_t(mmrBytes.size()));
+  w.Align();
+  Bytes bits = w.bytes();
+  Append(&bits, mmrBytes);
+  BitWriter second;
+  PutCode(&second, 4, 1);  // height 3
+  PutCode(&second, 3, 1);  // width 1
+  PutCode(&second, 3, 0, true);
+  PutCode(&second, 1, 0);  // uncompressed: 3 rows of 1 byte
+  second.Align();
+  second.Put(0x80, 8);
+  second.Put(0x00, 8);
+  second.Put(0x80, 8);
+  PutCode(&second, 1, 0);  // export all three
+  PutCode(&second, 1, 3);
+  Append(&bits, second.bytes());
+  Append(&data, bits);
+  Decoded d = DecodeStream(Segment(1, 0, {}, data));
+  const PdfJbig2SymbolDictionary* dict = DictionaryOf(d, 1);
+  ASSERT_NE(dict, nullptr);
+  ASSERT_EQ(dict->count, 3u);
+  EXPECT_EQ(BitmapPicture(*dict->symbols[0]), (Picture{"#.", ".#"}));
+  EXPECT_EQ(BitmapPicture(*dict->symbols[1]), (Picture{"##.", "#.#"}));
+  EXPECT_EQ(BitmapPicture(*dict->symbols[2]), (Picture{"#", ".", "#"}));
+}
