@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/event/engine_event.h"
+#include "engine/event/headless_driver.h"
 #include "engine/queue/notify.h"
 #include "graphics/bitmap/bitmap_holder.h"
 #include "graphics/canvas/canvas.h"
@@ -29,34 +30,16 @@ constexpr int kJpegW = 1600, kJpegH = 1200, kPages = 300, kBoxesPerPage = 24, kB
 const std::string kJpegPath = "/tmp/paperlantern_bench_large.jpg";
 const std::string kKrxPath = "/tmp/paperlantern_bench_300.krx";
 
-bool g_Ticking = false;
 int g_Frames = 0;
 
 void OnNotice(EngineNotice* n) {
-  if (n->kind == kNoticeStartTick) g_Ticking = true;
-  if (n->kind == kNoticeStopTick) g_Ticking = false;
+  HeadlessNoteTicks(n);
   if (n->kind == kNoticeFrame && n->code != kEvTick && static_cast<EngineFrame*>(n->data)->pixels) ++g_Frames;
 }
 
-int Post(const void* e) { return PostEngineEvent(static_cast<const EngineEvent*>(e), OnNotice); }
+void PostPlain(uint16_t code, uint16_t v = 0, int32_t a = 0) { PostPlainEvent(OnNotice, code, v, a); }
 
-void PostPlain(uint16_t code, uint16_t v = 0, int32_t a = 0) {
-  EnginePlainEvent e{};
-  e.code = code;
-  e.v = v;
-  e.a = a;
-  Post(&e);
-}
-
-void Pump() {
-  for (int i = 0; i < 100000; ++i) {
-    PostPlain(kEvTick);
-    if (!g_Ticking) {
-      PostPlain(kEvTick);
-      if (!g_Ticking) return;
-    }
-  }
-}
+void Pump() { PumpTicks(OnNotice, 100000); }
 
 void WriteJpeg() {
   FILE* f = std::fopen(kJpegPath.c_str(), "wb");
@@ -127,13 +110,7 @@ void WriteKrx() {
 struct Engine {
   Engine() {
     InstallUiFontFinder();
-    EngineInitEvent init{};
-    init.code = kEvInit;
-    init.bitsPerPixel = 16;
-    init.width = 480;
-    init.height = 640;
-    init.restoreFlags = 1;
-    Post(&init);
+    PostInitEvent(OnNotice, 480, 640);
     WriteJpeg();
     WriteKrx();
   }
@@ -144,10 +121,7 @@ Engine& TheEngine() {
 }
 
 void Open(const std::string& path) {
-  EngineOpenEvent open{};
-  open.code = kEvOpen;
-  std::snprintf(open.path, sizeof open.path, "%s", path.c_str());
-  Post(&open);
+  PostOpenEvent(OnNotice, path.c_str());
   Pump();
 }
 

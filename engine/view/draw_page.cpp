@@ -1,6 +1,8 @@
 // Drawing the current page into the page bitmap: the zoom to draw at, the
 // background and the master page, every visible record through the draw
 // function of its tag, then the turn by the view rotation.
+#include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "engine/render/record_draw.h"
@@ -132,6 +134,32 @@ void DrawBackgroundShape(EngineObject* obj, int32_t vx, int32_t vy) {
         DrawShapeRecord(obj, static_cast<ShapeRecord*>(rec), master, -vx, -vy);
 }
 
+constexpr uint8_t kPageNumberCategory = 3;
+
+// Puts the page number into a one-run placeholder block, keeping its right
+// edge: the block moves by the characters gained at the old per-character
+// width. A run without characters has no width to keep and only takes the
+// text.
+void SetPageNumberText(TextBlockRecord* block, TextRun* run, int32_t firstNumber, uint32_t page) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%d", int32_t(int64_t(firstNumber) + page - 1));
+  uint32_t n = run->chars.Count();
+  uint32_t k = uint32_t(std::strlen(digits));
+  if (!run->chars.Resize(k)) return;
+  for (uint32_t i = 0; i < k; ++i) run->chars[i] = uint16_t(digits[i]);
+  run->length = uint16_t(k);
+  run->marks.Clear();
+  if (n == 0) return;
+  int32_t perChar = int32_t(block->width / n);
+  block->x += (int32_t(n) - int32_t(k)) * perChar;
+  int32_t width = int32_t(block->width) + (int32_t(k) - int32_t(n)) * perChar;
+  block->width = uint16_t(width < 0 ? 0 : width > 0xFFFF ? 0xFFFF : width);
+}
+
+bool IsPageNumberBlock(const TextBlockRecord* block) {
+  return block->category == kPageNumberCategory && block->runs.Count() == 1 && block->runs[0];
+}
+
 // A one-run placeholder text reading "*" stands for the page number.
 bool IsPageNumberMark(const TextBlockRecord* block) {
   if (block->runs.Count() != 1 || !block->runs[0]) return false;
@@ -150,7 +178,10 @@ void DrawMasterPage(EngineObject* obj, const EngineRect& v, int32_t vx, int32_t 
       case kTagTextBlock: {
         auto* block = static_cast<TextBlockRecord*>(rec);
         if (obj->drawAt50 || !PlaceholderShown(obj->page, block->category)) break;
-        if (IsPageNumberMark(block)) break;
+        if (IsPageNumberBlock(block) && obj->page->categoryFlags[kPageNumberCategory - 1])
+          SetPageNumberText(block, block->runs[0], obj->document->value, obj->currentPage);
+        else if (IsPageNumberMark(block))
+          break;
         DrawTextBlock(obj, block, obj->document, rec->x - vx, rec->y - vy);
         break;
       }
@@ -189,9 +220,16 @@ void DrawRecord(EngineObject* obj, PageRecord* rec, int32_t vx, int32_t vy) {
   PageModelDocument* doc = obj->document;
   int32_t x = rec->x - vx, y = rec->y - vy;
   switch (rec->Tag()) {
-    case kTagTextBlock:
-      if (!obj->drawAt50) DrawTextBlock(obj, static_cast<TextBlockRecord*>(rec), doc, x, y);
+    case kTagTextBlock: {
+      if (obj->drawAt50) break;
+      auto* block = static_cast<TextBlockRecord*>(rec);
+      if (IsPageNumberBlock(block)) {
+        SetPageNumberText(block, block->runs[0], doc->value, obj->currentPage);
+        x = block->x - vx;
+      }
+      DrawTextBlock(obj, block, doc, x, y);
       break;
+    }
     case kTagImage:
       if (!obj->clipFailed) WithClipMask(obj, [&] { DrawImageRecord(obj, static_cast<ImageRecord*>(rec), page, x, y); });
       break;

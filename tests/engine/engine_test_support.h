@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/event/engine_event.h"
+#include "engine/event/headless_driver.h"
 #include "engine/queue/notify.h"
 #include "engine/view/engine_object.h"
 #include "engine/view/view_operations.h"
@@ -97,13 +98,7 @@ inline int PostPlain(uint16_t code, uint16_t v, int32_t a = 0, int32_t b = 0, in
   return Post(&e);
 }
 inline int PostInit(int32_t width = 480, int32_t height = 640) {
-  EngineInitEvent e{};
-  e.code = kEvInit;
-  e.bitsPerPixel = 16;
-  e.width = width;
-  e.height = height;
-  e.restoreFlags = 1;
-  return Post(&e);
+  return PostInitEvent(NoticeLog::Callback, width, height);
 }
 inline int PostEnd() { return PostPlain(kEvEnd, 1); }
 inline int PostOpen(const char* path) {

@@ -12,8 +12,13 @@
 #include <vector>
 
 #include "engine/event/engine_state.h"
+#include "engine/event/headless_driver.h"
 #include "engine_test_support.h"
 #include "graphics/bitmap/pixel.h"
+#include "pagemodel/document/document.h"
+#include "pagemodel/file/page_file.h"
+#include "pagemodel/records/text_block.h"
+#include "runtime/text/engine_string.h"
 #include "graphics/bitmap/dib_image.h"
 
 namespace {
@@ -25,7 +30,6 @@ struct Frame {
 };
 
 struct Road {
-  bool ticking = false;
   std::vector<Frame> frames;
   std::vector<SeenNotice> notices;
 };
@@ -33,8 +37,7 @@ Road g_Road;
 
 void Callback(EngineNotice* n) {
   NoticeLog::Get().Record(n);
-  if (n->kind == kNoticeStartTick) g_Road.ticking = true;
-  if (n->kind == kNoticeStopTick) g_Road.ticking = false;
+  HeadlessNoteTicks(n);
   if (n->kind == kNoticeFrame && n->code != kEvTick) {
     auto* f = static_cast<EngineFrame*>(n->data);
     if (!f->pixels) return;
@@ -47,23 +50,12 @@ void Callback(EngineNotice* n) {
   }
 }
 
-int PostRoad(const void* e) { return PostEngineEvent(static_cast<const EngineEvent*>(e), Callback); }
-
 // Ticks until the engine stops asking for them or, while an animation keeps
 // them going, until the awaited frame came.
 void Pump() {
-  EnginePlainEvent tick{};
-  tick.code = kEvTick;
   size_t before = g_Road.frames.size();
-  for (int i = 0; i < 20000; ++i) {
-    PostRoad(&tick);
-    if (g_ViewSettings.animationPending && g_Road.frames.size() > before) return;
-    if (!g_Road.ticking) {
-      PostRoad(&tick);
-      if (!g_Road.ticking) return;
-    }
-  }
-  FAIL() << "the engine kept asking for ticks";
+  PumpTicks(Callback, 20000, [&] { return g_ViewSettings.animationPending && g_Road.frames.size() > before; });
+  EXPECT_TRUE(!HeadlessTicking() || g_ViewSettings.animationPending) << "the engine kept asking for ticks";
 }
 
 class MainRoad : public ::testing::Test {
@@ -71,34 +63,16 @@ class MainRoad : public ::testing::Test {
   void SetUp() override {
     g_Road = Road{};
     NoticeLog::Get().Take();
-    EngineInitEvent e{};
-    e.code = kEvInit;
-    e.bitsPerPixel = 16;
-    e.width = 480;
-    e.height = 640;
-    e.restoreFlags = 1;
-    ASSERT_EQ(PostRoad(&e), kEventAccepted);
+    ASSERT_EQ(PostInitEvent(Callback, 480, 640), kEventAccepted);
   }
-  void TearDown() override {
-    EnginePlainEvent e{};
-    e.code = kEvEnd;
-    e.v = 1;
-    PostRoad(&e);
-  }
+  void TearDown() override { PostPlainEvent(Callback, kEvEnd, 1); }
   void Open(const std::string& path) {
-    EngineOpenEvent e{};
-    e.code = kEvOpen;
-    std::snprintf(e.path, sizeof e.path, "%s", path.c_str());
-    PostRoad(&e);
+    PostOpenEvent(Callback, path.c_str());
     Pump();
   }
   bool Step(uint16_t code, uint16_t v = 0, int32_t a = 0) {
     size_t before = g_Road.frames.size();
-    EnginePlainEvent e{};
-    e.code = code;
-    e.v = v;
-    e.a = a;
-    PostRoad(&e);
+    PostPlainEvent(Callback, code, v, a);
     Pump();
     return g_Road.frames.size() > before;
   }
@@ -336,11 +310,9 @@ TEST_F(MainRoad, AnimatedGifStepsThroughItsFrames) {
   EXPECT_EQ(g_ViewSettings.animationPending, 1);
   // Ticks queue animation steps; each new frame comes with code 46.
   std::vector<uint16_t> centres;
-  EnginePlainEvent tick{};
-  tick.code = kEvTick;
   for (int i = 0; i < 400 && centres.size() < 3; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    PostRoad(&tick);
+    PostPlainEvent(Callback, kEvTick);
     EngineObject* obj = GetEngineObject();
     ASSERT_NE(obj, nullptr);
     uint16_t* px = obj->pageBitmap.dib ? reinterpret_cast<uint16_t*>(DibBits(obj->pageBitmap.dib)) : nullptr;
@@ -353,6 +325,61 @@ TEST_F(MainRoad, AnimatedGifStepsThroughItsFrames) {
   EXPECT_EQ(centres[0], PixelFromPacked(0x0000FF));
   EXPECT_EQ(centres[1], PixelFromPacked(0x00FF00));
   EXPECT_EQ(centres[2], PixelFromPacked(0xFF0000));
+}
+
+}  // namespace
+
+namespace {
+
+// A page file of one page holding a page-number placeholder of one run (page
+// files number their pages from 1).
+std::string WritePageNumberFile(const char* runText, int32_t firstNumber) {
+  std::string path = ::testing::TempDir() + "/page_number.krx";
+  PageModelDocument* doc = DocumentObjectInit(nullptr);
+  doc->value = firstNumber;
+  doc->info.pageCount = 1;
+  int32_t style = 0;
+  uint16_t font[32] = {'A', 0};
+  DocFindOrAddTextStyle(doc, &style, 240, 0, 0, 0, 0, 0, font, 0, 0xFFFFFFFF, 100);
+  PageModelPage* page = DocAppendNewPage(doc);
+  page->header.width = 6000;
+  page->header.height = 8000;
+  auto* block = static_cast<TextBlockRecord*>(PageAddRecord(page, kTagTextBlock));
+  block->x = 3000;
+  block->y = 4000;
+  block->width = 300;
+  block->height = 300;
+  block->category = 3;
+  TextRun* run = TextBlockAddRun(block);
+  run->styleIndex = uint16_t(style);
+  for (const char* c = runText; *c; ++c) run->chars.Append(uint16_t(*c));
+  run->length = uint16_t(run->chars.Count());
+  EXPECT_EQ(DocSaveToFile(doc, path.c_str()), 1);
+  delete doc;
+  return path;
+}
+
+TEST_F(MainRoad, PageNumberPlaceholderKeepsItsRightEdge) {
+  struct Case {
+    const char* text;
+    int32_t first;
+    const char* shown;
+    int32_t x, width;
+  } cases[] = {{"*", 1, "1", 3000, 300}, {"12", 1, "1", 3150, 150}, {"", 1, "1", 3000, 300}};
+  for (const Case& c : cases) {
+    g_Road.frames.clear();
+    Open(WritePageNumberFile(c.text, c.first));
+    ASSERT_EQ(OpenOutcome(), 0) << c.text;
+    EngineObject* obj = GetEngineObject();
+    ASSERT_NE(obj, nullptr);
+    ASSERT_EQ(obj->page->records.Count(), 1u);
+    auto* block = static_cast<TextBlockRecord*>(obj->page->records[0]);
+    EngineString s = TextBlockGetText(block);
+    EXPECT_STREQ(StrNarrow(&s), c.shown) << c.text;
+    StrRelease(&s);
+    EXPECT_EQ(block->x, c.x) << c.text;
+    EXPECT_EQ(block->width, c.width) << c.text;
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/event/engine_event.h"
+#include "engine/event/headless_driver.h"
 #include "engine/queue/notify.h"
 #include "engine/view/engine_object.h"
 #include "pagemodel/document/page.h"
@@ -41,7 +42,6 @@ struct Options {
 
 // What the notices told us.
 struct Seen {
-  bool ticking = false;
   bool opened = false;
   bool openFailed = false;
   int32_t openStatus = 1;
@@ -53,9 +53,8 @@ struct Seen {
 Seen g_Seen;
 
 void OnNotice(EngineNotice* n) {
+  HeadlessNoteTicks(n);
   switch (n->kind) {
-    case kNoticeStartTick: g_Seen.ticking = true; break;
-    case kNoticeStopTick: g_Seen.ticking = false; break;
     case kNoticeOpened: g_Seen.opened = true; break;
     case kNoticeOpenFailed:
       g_Seen.openFailed = true;
@@ -75,27 +74,12 @@ void OnNotice(EngineNotice* n) {
   }
 }
 
-int Post(const void* e) { return PostEngineEvent(static_cast<const EngineEvent*>(e), OnNotice); }
+int PostPlain(uint16_t code, uint16_t v = 0, int32_t a = 0) { return PostPlainEvent(OnNotice, code, v, a); }
 
-int PostPlain(uint16_t code, uint16_t v = 0, int32_t a = 0) {
-  EnginePlainEvent e{};
-  e.code = code;
-  e.v = v;
-  e.a = a;
-  return Post(&e);
-}
-
-// Ticks until the engine stops asking for them, or a new frame came, or (an
-// animation keeps the ticks going) nothing came for a while.
+// Ticks until the engine stops asking for them or a new frame came (an
+// animation keeps the ticks going).
 void Pump(int framesBefore) {
-  for (int i = 0; i < kPumpLimit; ++i) {
-    PostPlain(kEvTick);
-    if (g_Seen.frames > framesBefore || g_Seen.openFailed) return;
-    if (!g_Seen.ticking) {
-      PostPlain(kEvTick);
-      if (!g_Seen.ticking) return;
-    }
-  }
+  PumpTicks(OnNotice, kPumpLimit, [&] { return g_Seen.frames > framesBefore || g_Seen.openFailed; });
 }
 
 // Runs one event through to its frame: true when a new frame came.
@@ -228,20 +212,11 @@ int main(int argc, char** argv) {
   Options o;
   if (!ParseArgs(argc, argv, &o)) return Usage();
   InstallUiFontFinder();
-  EngineInitEvent init{};
-  init.code = kEvInit;
-  init.bitsPerPixel = 16;
-  init.width = o.width;
-  init.height = o.height;
-  init.restoreFlags = 1;
-  if (Post(&init) != kEventAccepted) {
+  if (PostInitEvent(OnNotice, o.width, o.height) != kEventAccepted) {
     std::printf("status: -1 (%s)\n", StatusMessage(-1));
     return kExitNotShown;
   }
-  EngineOpenEvent open{};
-  open.code = kEvOpen;
-  std::strncpy(open.path, o.file.c_str(), sizeof open.path - 1);
-  Post(&open);
+  PostOpenEvent(OnNotice, o.file.c_str());
   Pump(0);
   int exitCode = kExitOk;
   int32_t status = 1;

@@ -1,0 +1,47 @@
+#include "engine/event/headless_driver.h"
+
+#include <cstdio>
+
+#include "engine/queue/notify.h"
+
+namespace {
+int g_Ticking = 0;
+}  // namespace
+
+int PostPlainEvent(EngineCallback cb, uint16_t code, uint16_t v, int32_t a) {
+  EnginePlainEvent e{};
+  e.code = code;
+  e.v = v;
+  e.a = a;
+  return PostEngineEvent(reinterpret_cast<const EngineEvent*>(&e), cb);
+}
+
+int PostInitEvent(EngineCallback cb, int32_t width, int32_t height) {
+  EngineInitEvent e{};
+  e.code = kEvInit;
+  e.bitsPerPixel = 16;
+  e.width = width;
+  e.height = height;
+  e.restoreFlags = 1;
+  g_Ticking = 0;
+  return PostEngineEvent(reinterpret_cast<const EngineEvent*>(&e), cb);
+}
+
+int PostOpenEvent(EngineCallback cb, const char* path, const void* memory, uint32_t length) {
+  EngineOpenEvent e{};
+  e.code = kEvOpen;
+  std::snprintf(e.path, sizeof e.path, "%s", path);
+  if (memory) {
+    e.openSourceMode = 1;
+    e.memoryCopy = memory;
+    e.memoryLength = length;
+  }
+  return PostEngineEvent(reinterpret_cast<const EngineEvent*>(&e), cb);
+}
+
+void HeadlessNoteTicks(const EngineNotice* notice) {
+  if (notice->kind == kNoticeStartTick) g_Ticking = 1;
+  if (notice->kind == kNoticeStopTick) g_Ticking = 0;
+}
+
+int HeadlessTicking() { return g_Ticking; }
