@@ -4,7 +4,9 @@
 
 #include "pdf/core/jbig2/jbig2_stream.h"
 #include "pdf/core/pdf_alloc.h"
+#include "pdf/core/pdf_ccitt.h"
 #include "pdf/core/pdf_flate.h"
+#include "pdf/core/pdf_lzw.h"
 #include "pdf/core/pdf_names.h"
 #include "pdf/core/pdf_text_filters.h"
 #include "runtime/memory/kel_try.h"
@@ -15,6 +17,7 @@ constexpr int32_t kDefaultPredictor = 1;
 constexpr int32_t kDefaultColumns = 1;
 constexpr int32_t kDefaultColors = 1;
 constexpr int32_t kDefaultBits = 8;
+constexpr int32_t kDefaultEarlyChange = 1;
 
 // An integer parameter, or fallback when absent or of another type.
 int32_t IntParam(const PdfObject* params, const char* key, int32_t fallback) {
@@ -22,6 +25,16 @@ int32_t IntParam(const PdfObject* params, const char* key, int32_t fallback) {
   PdfObject v;
   PdfDictLookup(params->dict, key, &v);
   int32_t result = v.kind == PdfObjectKind::Integer ? v.integer : fallback;
+  PdfObjectFree(&v);
+  return result;
+}
+
+// A boolean parameter, or fallback when absent or of another type.
+bool BoolParam(const PdfObject* params, const char* key, bool fallback) {
+  if (params->kind != PdfObjectKind::Dictionary) return fallback;
+  PdfObject v;
+  PdfDictLookup(params->dict, key, &v);
+  bool result = v.kind == PdfObjectKind::Boolean ? v.boolean != 0 : fallback;
   PdfObjectFree(&v);
   return result;
 }
@@ -41,6 +54,24 @@ PdfStream* MakeFlate(PdfStream* source, const PdfObject* params) {
                                 IntParam(params, PdfName::Colors, kDefaultColors),
                                 IntParam(params, PdfName::BitsPerComponent, kDefaultBits));
 }
+PdfStream* MakeLzw(PdfStream* source, const PdfObject* params) {
+  return PdfNew<PdfLzwStream>(source, IntParam(params, PdfName::Predictor, kDefaultPredictor),
+                              IntParam(params, PdfName::Columns, kDefaultColumns),
+                              IntParam(params, PdfName::Colors, kDefaultColors),
+                              IntParam(params, PdfName::BitsPerComponent, kDefaultBits),
+                              IntParam(params, PdfName::EarlyChange, kDefaultEarlyChange));
+}
+PdfStream* MakeCcittFax(PdfStream* source, const PdfObject* params) {
+  PdfCcittParams fax;
+  fax.k = IntParam(params, PdfName::K, fax.k);
+  fax.endOfLine = BoolParam(params, PdfName::EndOfLine, fax.endOfLine);
+  fax.encodedByteAlign = BoolParam(params, PdfName::EncodedByteAlign, fax.encodedByteAlign);
+  fax.columns = IntParam(params, PdfName::Columns, fax.columns);
+  fax.rows = IntParam(params, PdfName::Rows, fax.rows);
+  fax.endOfBlock = BoolParam(params, PdfName::EndOfBlock, fax.endOfBlock);
+  fax.blackIs1 = BoolParam(params, PdfName::BlackIs1, fax.blackIs1);
+  return PdfNew<PdfCcittFaxStream>(source, fax);
+}
 PdfStream* MakeJbig2(PdfStream* source, const PdfObject* params) {
   PdfObject globals;
   PdfObjectInitNone(&globals);
@@ -50,8 +81,8 @@ PdfStream* MakeJbig2(PdfStream* source, const PdfObject* params) {
   }
   return PdfJbig2StreamCreate(source, &globals);
 }
-// Decoders this build does not carry yet (LZW, CCITT fax, DCT): the data
-// reads as empty, as for an unknown filter.
+// Decoders this build does not carry yet (DCT): the data reads as empty, as
+// for an unknown filter.
 PdfStream* MakeUndecoded(PdfStream* source, const PdfObject*) {
   return PdfNew<PdfEmptyStream>(source);
 }
@@ -65,9 +96,9 @@ struct FilterRow {
 constexpr FilterRow kFilters[] = {
     {"ASCIIHexDecode", "AHx", MakeAsciiHex},
     {"ASCII85Decode", "A85", MakeAscii85},
-    {"LZWDecode", "LZW", MakeUndecoded},
+    {"LZWDecode", "LZW", MakeLzw},
     {"RunLengthDecode", "RL", MakeRunLength},
-    {"CCITTFaxDecode", "CCF", MakeUndecoded},
+    {"CCITTFaxDecode", "CCF", MakeCcittFax},
     {"DCTDecode", "DCT", MakeUndecoded},
     {"FlateDecode", "Fl", MakeFlate},
     {"JBIG2Decode", nullptr, MakeJbig2},

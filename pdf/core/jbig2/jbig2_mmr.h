@@ -4,19 +4,21 @@
 // needs its bits, so that the count of bytes read is exact.
 #include <cstdint>
 
+#include "pdf/core/pdf_fax_codes.h"
+
 class Jbig2Input;
 
 enum Jbig2MmrMode : int32_t {
-  kJbig2MmrNoMatch = -1,
-  kJbig2MmrPass = 0,
-  kJbig2MmrHorizontal = 1,
-  kJbig2MmrVertical0 = 2,
-  kJbig2MmrVerticalRight1 = 3,
-  kJbig2MmrVerticalRight2 = 4,
-  kJbig2MmrVerticalRight3 = 5,
-  kJbig2MmrVerticalLeft1 = 6,
-  kJbig2MmrVerticalLeft2 = 7,
-  kJbig2MmrVerticalLeft3 = 8,
+  kJbig2MmrNoMatch = kPdfFaxNoMatch,
+  kJbig2MmrPass = kPdfFaxPass,
+  kJbig2MmrHorizontal = kPdfFaxHorizontal,
+  kJbig2MmrVertical0 = kPdfFaxVertical0,
+  kJbig2MmrVerticalRight1 = kPdfFaxVerticalRight1,
+  kJbig2MmrVerticalRight2 = kPdfFaxVerticalRight2,
+  kJbig2MmrVerticalRight3 = kPdfFaxVerticalRight3,
+  kJbig2MmrVerticalLeft1 = kPdfFaxVerticalLeft1,
+  kJbig2MmrVerticalLeft2 = kPdfFaxVerticalLeft2,
+  kJbig2MmrVerticalLeft3 = kPdfFaxVerticalLeft3,
 };
 
 class PdfJbig2MmrDecoder {
