@@ -5,6 +5,7 @@
 #include "pdf/core/jbig2/jbig2_stream.h"
 #include "pdf/core/pdf_alloc.h"
 #include "pdf/core/pdf_ccitt.h"
+#include "pdf/core/pdf_dct.h"
 #include "pdf/core/pdf_flate.h"
 #include "pdf/core/pdf_lzw.h"
 #include "pdf/core/pdf_names.h"
@@ -81,11 +82,7 @@ PdfStream* MakeJbig2(PdfStream* source, const PdfObject* params) {
   }
   return PdfJbig2StreamCreate(source, &globals);
 }
-// Decoders this build does not carry yet (DCT): the data reads as empty, as
-// for an unknown filter.
-PdfStream* MakeUndecoded(PdfStream* source, const PdfObject*) {
-  return PdfNew<PdfEmptyStream>(source);
-}
+PdfStream* MakeDct(PdfStream* source, const PdfObject*) { return PdfNew<PdfDctStream>(source); }
 
 struct FilterRow {
   const char* name;
@@ -99,7 +96,7 @@ constexpr FilterRow kFilters[] = {
     {"LZWDecode", "LZW", MakeLzw},
     {"RunLengthDecode", "RL", MakeRunLength},
     {"CCITTFaxDecode", "CCF", MakeCcittFax},
-    {"DCTDecode", "DCT", MakeUndecoded},
+    {"DCTDecode", "DCT", MakeDct},
     {"FlateDecode", "Fl", MakeFlate},
     {"JBIG2Decode", nullptr, MakeJbig2},
 };

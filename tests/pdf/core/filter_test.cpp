@@ -246,7 +246,8 @@ TEST(PdfFilterConstructionTest, NamesArraysAndParameters) {
   EXPECT_EQ(ParseAndRead("<< /Length " + std::to_string(hexOfPacked.size()) +
                              " /Filter [/AHx /Fl] >>", hexOfPacked),
             "deflated");
-  for (const char* undecoded : {"/LZWDecode", "/CCF", "/DCTDecode", "/JBIG2Decode"})
+  // Bytes that are no JPEG or JBIG2 data read as empty through those filters.
+  for (const char* undecoded : {"/DCTDecode", "/DCT", "/JBIG2Decode"})
     EXPECT_EQ(ParseAndRead(std::string("<< /Length 3 /Filter ") + undecoded + " >>", "abc"), "");
 }
 

@@ -1,0 +1,722 @@
+#include "pdf/core/pdf_dct.h"
+
+#include <cstring>
+
+#include "runtime/memory/heap.h"
+#include "runtime/state/engine_state.h"
+
+namespace {
+
+// Natural position of each zigzag index.
+constexpr uint8_t kZigzag[kDctUnitSize] = {
+    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
+    41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
+    30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
+enum Marker : int32_t {
+  kMarkerStuffed = 0x00,
+  kSof0 = 0xC0,
+  kSof1 = 0xC1,
+  kSof2 = 0xC2,
+  kDht = 0xC4,
+  kRst0 = 0xD0,
+  kRst7 = 0xD7,
+  kSoi = 0xD8,
+  kEoi = 0xD9,
+  kSos = 0xDA,
+  kDqt = 0xDB,
+  kDri = 0xDD,
+  kApp0 = 0xE0,
+  kApp14 = 0xEE,
+};
+
+constexpr int32_t kFailed = 9999;  // symbol or amplitude that could not be read
+constexpr int32_t kZeroRun = 0xF0;
+constexpr int32_t kMaxZeroRuns = 3;
+constexpr int32_t kMaxCodeLength = 16;
+constexpr int32_t kMaxAmplitudeBits = 16;
+constexpr int32_t kLastCoefficient = 63;
+// Coefficients are kept within this magnitude: far beyond any real
+// picture's, and small enough that no sum overflows.
+constexpr int64_t kCoefficientLimit = int64_t(1) << 24;
+constexpr int32_t kPartialPageStatus = 16;
+constexpr int32_t kJfifBytes = 5;
+constexpr int32_t kAdobeBytes = 12;
+constexpr int32_t kAdobeMinLength = 14;
+constexpr int32_t kAdobeTransformByte = 11;
+constexpr int32_t kRgbIds[3] = {'R', 'G', 'B'};
+
+inline int32_t ClampCoefficient(int64_t v) {
+  return int32_t(v > kCoefficientLimit ? kCoefficientLimit : v < -kCoefficientLimit ? -kCoefficientLimit : v);
+}
+
+inline int32_t Clip255(int32_t v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+
+}  // namespace
+
+PdfDctStream::PdfDctStream(PdfStream* source) : PdfFilterStream(source) {}
+
+void PdfDctStream::Destroy(int32_t flags) {
+  FreeBuffers();
+  PdfFilterStream::Destroy(flags);
+}
+
+void PdfDctStream::FreeBuffers() {
+  for (int32_t c = 0; c < kDctMaxComponents; c++) {
+    MemFree(rows_[c]);
+    MemFree(frame_[c]);
+    rows_[c] = nullptr;
+    frame_[c] = nullptr;
+  }
+}
+
+PdfString* PdfDctStream::PsFilterText(int32_t level, const char* indent) {
+  return ChainText(level, indent, "<< >> /DCTDecode filter\n");
+}
+
+// ---------------------------------------------------------------- markers
+
+bool PdfDctStream::Read16(int32_t* value) {
+  int32_t hi = source_->ReadByte();
+  int32_t lo = source_->ReadByte();
+  if (hi < 0 || lo < 0) return false;
+  *value = hi << 8 | lo;
+  return true;
+}
+
+bool PdfDctStream::Skip(int32_t count) {
+  for (int32_t i = 0; i < count; i++)
+    if (source_->ReadByte() < 0) return false;
+  return true;
+}
+
+int32_t PdfDctStream::NextMarker() {
+  int32_t c;
+  do {
+    c = source_->ReadByte();
+  } while (c >= 0 && c != 0xFF);
+  while (c == 0xFF) c = source_->ReadByte();
+  return c;
+}
+
+int32_t PdfDctStream::ReadHeader() {
+  for (;;) {
+    int32_t marker = NextMarker();
+    bool ok = true;
+    switch (marker) {
+      case kMarkerStuffed:
+      case kSoi:
+        continue;
+      case kSof0:
+      case kSof1:
+      case kSof2:
+        ok = ReadFrameHeader(marker == kSof2);
+        break;
+      case kDht:
+        ok = ReadHuffmanTables();
+        break;
+      case kDqt:
+        ok = ReadQuantTables();
+        break;
+      case kDri:
+        ok = ReadRestartInterval();
+        break;
+      case kApp0:
+        ok = ReadJfifMarker();
+        break;
+      case kApp14:
+        ok = ReadAdobeMarker();
+        break;
+      case kSos:
+        return ReadScanHeader() ? kHeaderScan : kHeaderFailed;
+      default: {
+        if (marker < kApp0) return kHeaderFailed;  // EOI, end of data, unsupported frames
+        int32_t length;
+        ok = Read16(&length) && length >= 2 && Skip(length - 2);
+        break;
+      }
+    }
+    if (!ok) return kHeaderFailed;
+  }
+}
+
+bool PdfDctStream::ReadFrameHeader(bool progressive) {
+  // One frame per stream; a second frame header ends the image.
+  if (frameSeen_) return false;
+  int32_t length, precision, height, width, count;
+  if (!Read16(&length)) return false;
+  precision = source_->ReadByte();
+  if (!Read16(&height) || !Read16(&width)) return false;
+  count = source_->ReadByte();
+  if (precision != 8 || height < 1 || width < 1 || count < 1 || count > kDctMaxComponents)
+    return false;
+  for (int32_t i = 0; i < count; i++) {
+    DctComponent& c = components_[i];
+    c.id = source_->ReadByte();
+    int32_t sampling = source_->ReadByte();
+    c.quant = source_->ReadByte();
+    if (c.id < 0 || sampling < 0 || c.quant < 0 || c.quant >= kDctMaxTables) return false;
+    c.h = sampling >> 4;
+    c.v = sampling & 0x0F;
+    if (c.h < 1 || c.h > kDctMaxSampling || c.v < 1 || c.v > kDctMaxSampling) return false;
+  }
+  progressive_ = progressive;
+  width_ = width;
+  height_ = height;
+  componentCount_ = count;
+  frameSeen_ = true;
+  return true;
+}
+
+bool PdfDctStream::ReadHuffmanTables() {
+  int32_t length;
+  if (!Read16(&length)) return false;
+  int32_t left = length - 2;
+  while (left > 0) {
+    int32_t kind = source_->ReadByte();
+    if (kind < 0 || (kind & 0xE0) || (kind & 0x0F) >= kDctMaxTables) return false;
+    DctHuffmanTable* table = (kind & 0x10) ? &acTables_[kind & 0x0F] : &dcTables_[kind & 0x0F];
+    uint8_t symbolIndex = 0;
+    uint32_t code = 0;
+    for (int32_t bits = 1; bits <= kMaxCodeLength; bits++) {
+      int32_t n = source_->ReadByte();
+      if (n < 0) return false;
+      table->firstSymbol[bits] = symbolIndex;
+      table->firstCode[bits] = uint16_t(code);
+      table->count[bits] = uint16_t(n);
+      symbolIndex = uint8_t(symbolIndex + n);
+      code = (code + uint32_t(n)) << 1;
+    }
+    int32_t symbols = symbolIndex;
+    for (int32_t i = 0; i < symbols; i++) {
+      int32_t s = source_->ReadByte();
+      if (s < 0) return false;
+      table->symbols[i] = uint8_t(s);
+    }
+    left -= 1 + kMaxCodeLength + symbols;
+  }
+  return true;
+}
+
+bool PdfDctStream::ReadQuantTables() {
+  int32_t length;
+  if (!Read16(&length)) return false;
+  int32_t left = length - 2;
+  while (left > 0) {
+    int32_t info = source_->ReadByte();
+    if (info < 0) return false;
+    int32_t precision = info >> 4, number = info & 0x0F;
+    if (precision > 1 || number >= kDctMaxTables) return false;
+    for (int32_t i = 0; i < kDctUnitSize; i++) {
+      int32_t value = source_->ReadByte();
+      if (precision) value = source_->ReadByte();  // only the low byte of 16
+      quant_[number][kZigzag[i]] = uint8_t(value < 0 ? 255 : value);
+    }
+    left -= precision ? 129 : 65;
+  }
+  return true;
+}
+
+bool PdfDctStream::ReadRestartInterval() {
+  int32_t length, interval;
+  if (!Read16(&length) || length != 4 || !Read16(&interval)) return false;
+  restartInterval_ = interval;
+  return true;
+}
+
+bool PdfDctStream::ReadJfifMarker() {
+  int32_t length;
+  if (!Read16(&length)) return false;
+  int32_t left = length - 2;
+  if (left > kJfifBytes - 1) {
+    static const char kJfif[kJfifBytes] = {'J', 'F', 'I', 'F', 0};
+    bool match = true;
+    for (int32_t i = 0; i < kJfifBytes; i++) {
+      int32_t c = source_->ReadByte();
+      if (c < 0) return false;
+      match = match && c == uint8_t(kJfif[i]);
+    }
+    if (match) jfifSeen_ = true;
+    left -= kJfifBytes;
+  }
+  return Skip(left);
+}
+
+bool PdfDctStream::ReadAdobeMarker() {
+  int32_t length;
+  if (!Read16(&length) || length < kAdobeMinLength) return false;
+  uint8_t bytes[kAdobeBytes];
+  for (uint8_t& b : bytes) {
+    int32_t c = source_->ReadByte();
+    if (c < 0) return false;
+    b = uint8_t(c);
+  }
+  if (std::memcmp(bytes, "Adobe", 5) != 0) return false;
+  adobeTransform_ = bytes[kAdobeTransformByte];
+  adobeSeen_ = true;
+  return Skip(length - 2 - kAdobeBytes);
+}
+
+bool PdfDctStream::ReadScanHeader() {
+  int32_t length;
+  if (!Read16(&length)) return false;
+  int32_t count = source_->ReadByte();
+  // A scan needs its frame (MCU sizes come from it), at least one of the
+  // frame's components, and table numbers the tables have.
+  if (!frameSeen_ || count < 1 || count > componentCount_ || length != 6 + 2 * count) return false;
+  for (int32_t i = 0; i < componentCount_; i++) components_[i].inScan = false;
+  for (int32_t i = 0; i < count; i++) {
+    int32_t id = source_->ReadByte();
+    int32_t tables = source_->ReadByte();
+    if (id < 0 || tables < 0) return false;
+    int32_t found = -1;
+    for (int32_t c = 0; c < componentCount_ && found < 0; c++)
+      if (components_[c].id == id) found = c;
+    if (found < 0 || (tables >> 4) >= kDctMaxTables || (tables & 0x0F) >= kDctMaxTables) return false;
+    components_[found].inScan = true;
+    components_[found].dcTable = tables >> 4;
+    components_[found].acTable = tables & 0x0F;
+  }
+  int32_t start = source_->ReadByte();
+  int32_t end = source_->ReadByte();
+  int32_t approx = source_->ReadByte();
+  if (start < 0 || end < 0 || approx < 0) return false;
+  if (progressive_ && (start > end || end > kLastCoefficient || (start == 0 && end != 0))) return false;
+  scanCount_ = count;
+  spectralStart_ = start;
+  spectralEnd_ = end;
+  approxHigh_ = approx >> 4;
+  approxLow_ = approx & 0x0F;
+  return true;
+}
+
+// ---------------------------------------------------------------- bits
+
+int32_t PdfDctStream::ReadBit() {
+  if (bitCount_ == 0) {
+    int32_t c = source_->ReadByte();
+    if (c < 0) return -1;
+    if (c == 0xFF) {
+      int32_t next = source_->PeekByte();
+      while (next == 0xFF) {
+        source_->ReadByte();
+        next = source_->PeekByte();
+      }
+      // A marker inside the entropy data ends it; the marker stays unread
+      // for the restart and header readers.
+      if (next != kMarkerStuffed) return -1;
+      source_->ReadByte();
+    }
+    bitByte_ = c;
+    bitCount_ = 8;
+  }
+  bitCount_--;
+  return (bitByte_ >> bitCount_) & 1;
+}
+
+int32_t PdfDctStream::ReadBits(int32_t n) {
+  int32_t value = 0;
+  for (int32_t i = 0; i < n; i++) {
+    int32_t bit = ReadBit();
+    if (bit < 0) return -1;
+    value = value << 1 | bit;
+  }
+  return value;
+}
+
+int32_t PdfDctStream::DecodeSymbol(const DctHuffmanTable* table) {
+  uint32_t code = 0;
+  for (int32_t bits = 1; bits <= kMaxCodeLength; bits++) {
+    int32_t bit = ReadBit();
+    if (bit < 0) return kFailed;
+    code = code << 1 | uint32_t(bit);
+    uint32_t offset = code - table->firstCode[bits];
+    if (code >= table->firstCode[bits] && offset < table->count[bits]) {
+      uint32_t index = table->firstSymbol[bits] + offset;
+      return index < 256 ? table->symbols[index] : kFailed;
+    }
+  }
+  return kFailed;
+}
+
+int32_t PdfDctStream::ReadAmplitude(int32_t size) {
+  if (size == 0) return 0;
+  if (size > kMaxAmplitudeBits) return kFailed;
+  int32_t value = ReadBits(size);
+  if (value < 0) return kFailed;
+  if (value < (1 << (size - 1))) value -= (1 << size) - 1;
+  return value;
+}
+
+bool PdfDctStream::DecodeSequentialUnit(DctComponent* c, int32_t* unit) {
+  int32_t size = DecodeSymbol(&dcTables_[c->dcTable]);
+  if (size == kFailed) return false;
+  int32_t amplitude = ReadAmplitude(size);
+  if (amplitude == kFailed) return false;
+  c->previousDc = ClampCoefficient(int64_t(c->previousDc) + amplitude);
+  unit[0] = c->previousDc;
+  for (int32_t i = 1; i < kDctUnitSize; i++) unit[i] = 0;
+  const DctHuffmanTable* ac = &acTables_[c->acTable];
+  int32_t run = 0, zeroRuns = 0;
+  for (int32_t index = 1; index <= kLastCoefficient;) {
+    int32_t symbol = DecodeSymbol(ac);
+    if (symbol == kFailed) return false;
+    if (symbol == kZeroRun && zeroRuns < kMaxZeroRuns) {
+      run += 16;
+      zeroRuns++;
+      continue;
+    }
+    if (symbol == 0) break;
+    index += run + (symbol >> 4);
+    run = 0;
+    zeroRuns = 0;
+    if (index > kLastCoefficient) break;
+    int32_t value = ReadAmplitude(symbol & 0x0F);
+    if (value == kFailed) return false;
+    unit[kZigzag[index]] = value;
+    index++;
+  }
+  return true;
+}
+
+bool PdfDctStream::CorrectNonZero(int32_t* unit, int32_t index) {
+  int32_t& coefficient = unit[kZigzag[index]];
+  if (coefficient == 0) return true;
+  int32_t bit = ReadBit();
+  if (bit < 0) return false;
+  // A correction bit grows the magnitude, whatever the sign.
+  if (bit) coefficient = ClampCoefficient(int64_t(coefficient) + (coefficient > 0 ? 1 : -1) * (int64_t(1) << approxLow_));
+  return true;
+}
+
+bool PdfDctStream::DecodeProgressiveUnit(DctComponent* c, int32_t* unit) {
+  int64_t scale = int64_t(1) << approxLow_;
+  int32_t index = spectralStart_;
+  if (spectralStart_ == 0) {
+    if (approxHigh_ == 0) {
+      int32_t size = DecodeSymbol(&dcTables_[c->dcTable]);
+      if (size == kFailed) return false;
+      int32_t amplitude = ReadAmplitude(size);
+      if (amplitude == kFailed) return false;
+      c->previousDc = ClampCoefficient(int64_t(c->previousDc) + amplitude);
+      unit[0] = ClampCoefficient(unit[0] + int64_t(c->previousDc) * scale);
+    } else {
+      int32_t bit = ReadBit();
+      if (bit < 0) return false;
+      unit[0] = ClampCoefficient(unit[0] + bit * scale);
+    }
+    index = 1;
+  }
+  if (spectralEnd_ == 0) return true;
+  if (eobRun_ > 0) {
+    for (; index <= spectralEnd_; index++)
+      if (!CorrectNonZero(unit, index)) return false;
+    eobRun_--;
+    return true;
+  }
+  const DctHuffmanTable* ac = &acTables_[c->acTable];
+  while (index <= spectralEnd_) {
+    int32_t symbol = DecodeSymbol(ac);
+    if (symbol == kFailed) return false;
+    int32_t zeros = symbol >> 4, size = symbol & 0x0F;
+    if (symbol == kZeroRun) {
+      // Pass 16 zero coefficients, correcting the non-zero ones on the way.
+      for (int32_t passed = 0; index <= spectralEnd_ && passed < 16; index++) {
+        if (unit[kZigzag[index]] == 0) passed++;
+        else if (!CorrectNonZero(unit, index)) return false;
+      }
+      continue;
+    }
+    if (size == 0) {  // end of band, for this and the next (2^n - 1 + bits) units
+      int32_t extra = ReadBits(zeros);
+      if (extra < 0) return false;
+      eobRun_ = (1 << zeros) + extra;
+      for (; index <= spectralEnd_; index++)
+        if (!CorrectNonZero(unit, index)) return false;
+      eobRun_--;
+      return true;
+    }
+    int32_t amplitude = ReadAmplitude(size);
+    if (amplitude == kFailed) return false;
+    // Pass zeros + 1 zero coefficients; the last of them takes the value.
+    for (int32_t passed = 0; index <= spectralEnd_; index++) {
+      if (unit[kZigzag[index]] != 0) {
+        if (!CorrectNonZero(unit, index)) return false;
+        continue;
+      }
+      if (passed++ == zeros) {
+        unit[kZigzag[index]] = ClampCoefficient(amplitude * scale);
+        index++;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+void PdfDctStream::ResetEntropy() {
+  bitCount_ = 0;
+  eobRun_ = 0;
+  for (int32_t i = 0; i < componentCount_; i++) components_[i].previousDc = 0;
+}
+
+bool PdfDctStream::HandleRestart() {
+  if (restartInterval_ == 0) return true;
+  if (restartCounter_ == 0) {
+    if (NextMarker() != expectedRestart_) return false;
+    expectedRestart_ = expectedRestart_ == kRst7 ? kRst0 : expectedRestart_ + 1;
+    restartCounter_ = restartInterval_;
+    ResetEntropy();
+  }
+  restartCounter_--;
+  return true;
+}
+
+// ---------------------------------------------------------------- placing samples
+
+void PdfDctStream::PlaceSamples(const uint8_t* samples, int32_t component, int32_t x, int32_t y,
+                                int32_t* frame, uint8_t* rows) {
+  const DctComponent& c = components_[component];
+  int32_t h = mcuWidth_ / (8 * c.h), v = mcuHeight_ / (8 * c.v);
+  for (int32_t sy = 0; sy < 8; sy++) {
+    for (int32_t sx = 0; sx < 8; sx++) {
+      int32_t value = samples[sy * 8 + sx];
+      for (int32_t dy = 0; dy < v; dy++) {
+        int32_t at = (y + sy * v + dy) * bufferWidth_ + x + sx * h;
+        for (int32_t dx = 0; dx < h; dx++) {
+          if (frame) frame[at + dx] = value;
+          else rows[at + dx] = uint8_t(value);
+        }
+      }
+    }
+  }
+}
+
+template <class SampleType>
+void PdfDctStream::ConvertColours(SampleType* const* planes, int32_t stride, int32_t x0, int32_t y0,
+                                  int32_t w, int32_t h) {
+  if (!colourTransform_ || (componentCount_ != 3 && componentCount_ != 4)) return;
+  bool ycck = componentCount_ == 4;
+  for (int32_t y = y0; y < y0 + h; y++) {
+    for (int32_t x = x0; x < x0 + w; x++) {
+      int32_t at = y * stride + x, r, g, b;
+      PdfDctYccToRgb(Clip255(planes[0][at]), Clip255(planes[1][at]), Clip255(planes[2][at]), &r, &g, &b);
+      planes[0][at] = SampleType(ycck ? 255 - r : r);
+      planes[1][at] = SampleType(ycck ? 255 - g : g);
+      planes[2][at] = SampleType(ycck ? 255 - b : b);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- row mode
+
+bool PdfDctStream::AllocateRows() {
+  size_t bytes = size_t(bufferWidth_) * size_t(mcuHeight_);
+  for (int32_t c = 0; c < componentCount_; c++) {
+    rows_[c] = static_cast<uint8_t*>(MemAlloc(bytes));
+    if (!rows_[c]) return false;
+  }
+  return true;
+}
+
+bool PdfDctStream::DecodeMcuRow() {
+  int32_t mcus = (width_ + mcuWidth_ - 1) / mcuWidth_;
+  for (int32_t m = 0; m < mcus; m++) {
+    if (!HandleRestart()) return false;
+    for (int32_t ci = 0; ci < componentCount_; ci++) {
+      DctComponent* c = &components_[ci];
+      int32_t unitW = mcuWidth_ / c->h, unitH = mcuHeight_ / c->v;
+      for (int32_t by = 0; by < c->v; by++) {
+        for (int32_t bx = 0; bx < c->h; bx++) {
+          if (!DecodeSequentialUnit(c, unit_)) return false;
+          PdfDctTransformUnit(unit_, quant_[c->quant], samples_);
+          PlaceSamples(samples_, ci, m * mcuWidth_ + bx * unitW, by * unitH, nullptr, rows_[ci]);
+        }
+      }
+    }
+    ConvertColours(rows_, bufferWidth_, m * mcuWidth_, 0, mcuWidth_, mcuHeight_);
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- whole-image mode
+
+bool PdfDctStream::AllocateFrame() {
+  int64_t bytes = int64_t(bufferWidth_) * bufferHeight_ * int64_t(sizeof(int32_t));
+  if (bytes * componentCount_ > kDctMaxFrameBytes) return false;
+  for (int32_t c = 0; c < componentCount_; c++) {
+    frame_[c] = static_cast<int32_t*>(MemAlloc(size_t(bytes)));
+    if (!frame_[c]) return false;
+    std::memset(frame_[c], 0, size_t(bytes));
+  }
+  return true;
+}
+
+bool PdfDctStream::ScanUnit(DctComponent* c, int32_t x, int32_t y) {
+  int32_t ci = int32_t(c - components_);
+  int32_t v = mcuHeight_ / (8 * c->v);
+  int32_t* frame = frame_[ci];
+  for (int32_t r = 0; r < 8; r++)
+    for (int32_t k = 0; k < 8; k++) unit_[r * 8 + k] = frame[(y + r * v) * bufferWidth_ + x + k];
+  bool ok = progressive_ ? DecodeProgressiveUnit(c, unit_) : DecodeSequentialUnit(c, unit_);
+  for (int32_t r = 0; r < 8; r++)
+    for (int32_t k = 0; k < 8; k++) frame[(y + r * v) * bufferWidth_ + x + k] = unit_[r * 8 + k];
+  return ok;
+}
+
+void PdfDctStream::ReadScan() {
+  expectedRestart_ = kRst0;
+  restartCounter_ = restartInterval_;
+  ResetEntropy();
+  if (scanCount_ == 1) {
+    DctComponent* c = nullptr;
+    for (int32_t i = 0; i < componentCount_; i++)
+      if (components_[i].inScan) c = &components_[i];
+    int32_t unitW = mcuWidth_ / c->h, unitH = mcuHeight_ / c->v;
+    int32_t across = (width_ + unitW - 1) / unitW, down = (height_ + unitH - 1) / unitH;
+    for (int32_t uy = 0; uy < down; uy++)
+      for (int32_t ux = 0; ux < across; ux++)
+        if (!HandleRestart() || !ScanUnit(c, ux * unitW, uy * unitH)) return;
+    return;
+  }
+  int32_t across = (width_ + mcuWidth_ - 1) / mcuWidth_, down = (height_ + mcuHeight_ - 1) / mcuHeight_;
+  for (int32_t my = 0; my < down; my++) {
+    for (int32_t mx = 0; mx < across; mx++) {
+      if (!HandleRestart()) return;
+      for (int32_t ci = 0; ci < componentCount_; ci++) {
+        DctComponent* c = &components_[ci];
+        if (!c->inScan) continue;
+        int32_t unitW = mcuWidth_ / c->h, unitH = mcuHeight_ / c->v;
+        for (int32_t by = 0; by < c->v; by++)
+          for (int32_t bx = 0; bx < c->h; bx++)
+            if (!ScanUnit(c, mx * mcuWidth_ + bx * unitW, my * mcuHeight_ + by * unitH)) return;
+      }
+    }
+  }
+}
+
+void PdfDctStream::ReconstructFrame() {
+  for (int32_t my = 0; my < bufferHeight_; my += mcuHeight_) {
+    for (int32_t mx = 0; mx < bufferWidth_; mx += mcuWidth_) {
+      for (int32_t ci = 0; ci < componentCount_; ci++) {
+        DctComponent* c = &components_[ci];
+        int32_t unitW = mcuWidth_ / c->h, unitH = mcuHeight_ / c->v;
+        int32_t v = unitH / 8;
+        for (int32_t by = 0; by < c->v; by++) {
+          for (int32_t bx = 0; bx < c->h; bx++) {
+            int32_t x = mx + bx * unitW, y = my + by * unitH;
+            for (int32_t r = 0; r < 8; r++)
+              for (int32_t k = 0; k < 8; k++) unit_[r * 8 + k] = frame_[ci][(y + r * v) * bufferWidth_ + x + k];
+            PdfDctTransformUnit(unit_, quant_[c->quant], samples_);
+            PlaceSamples(samples_, ci, x, y, frame_[ci], nullptr);
+          }
+        }
+      }
+      ConvertColours(frame_, bufferWidth_, mx, my, mcuWidth_, mcuHeight_);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- stream
+
+void PdfDctStream::SetupFrame() {
+  if (componentCount_ == 1) components_[0].h = components_[0].v = 1;
+  int32_t maxH = 1, maxV = 1;
+  for (int32_t i = 0; i < componentCount_; i++) {
+    if (components_[i].h > maxH) maxH = components_[i].h;
+    if (components_[i].v > maxV) maxV = components_[i].v;
+  }
+  mcuWidth_ = 8 * maxH;
+  mcuHeight_ = 8 * maxV;
+  bufferWidth_ = (width_ + mcuWidth_ - 1) / mcuWidth_ * mcuWidth_;
+  bufferHeight_ = (height_ + mcuHeight_ - 1) / mcuHeight_ * mcuHeight_;
+  if (adobeSeen_) {
+    colourTransform_ = adobeTransform_ != 0;
+  } else if (componentCount_ == 3) {
+    bool rgbIds = true;
+    for (int32_t i = 0; i < 3; i++) rgbIds = rgbIds && components_[i].id == kRgbIds[i];
+    colourTransform_ = jfifSeen_ || !rgbIds;
+  } else {
+    colourTransform_ = false;
+  }
+}
+
+void PdfDctStream::Reset() {
+  source_->Reset();
+  FreeBuffers();
+  progressive_ = interleaved_ = frameSeen_ = false;
+  width_ = height_ = componentCount_ = 0;
+  colourTransform_ = jfifSeen_ = adobeSeen_ = false;
+  adobeTransform_ = 0;
+  restartInterval_ = 0;
+  std::memset(quant_, 0, sizeof(quant_));
+  std::memset(dcTables_, 0, sizeof(dcTables_));
+  std::memset(acTables_, 0, sizeof(acTables_));
+  component_ = x_ = y_ = 0;
+  row_ = 0;
+  bitCount_ = 0;
+  eobRun_ = 0;
+  if (ReadHeader() != kHeaderScan) {
+    y_ = height_;
+    return;
+  }
+  SetupFrame();
+  interleaved_ = scanCount_ == componentCount_;
+  if (progressive_ || !interleaved_) {
+    if (!AllocateFrame()) {
+      // Too large for memory: the picture is skipped and the page is
+      // marked as delivered in part.
+      FreeBuffers();
+      g_EngineStatus = kPartialPageStatus;
+      g_EngineResultStatus = kPartialPageStatus;
+      y_ = height_;
+      return;
+    }
+    do ReadScan();
+    while (ReadHeader() == kHeaderScan);
+    ReconstructFrame();
+    return;
+  }
+  if (!AllocateRows()) {
+    FreeBuffers();
+    g_EngineStatus = kPartialPageStatus;
+    g_EngineResultStatus = kPartialPageStatus;
+    y_ = height_;
+    return;
+  }
+  expectedRestart_ = kRst0;
+  restartCounter_ = restartInterval_;
+  ResetEntropy();
+  row_ = mcuHeight_;  // the first read decodes an MCU row
+}
+
+int32_t PdfDctStream::Sample() {
+  if (y_ >= height_) return -1;
+  if (frame_[0]) return frame_[component_][y_ * bufferWidth_ + x_];
+  if (row_ >= mcuHeight_) {
+    if (!DecodeMcuRow()) {
+      y_ = height_;
+      return -1;
+    }
+    row_ = 0;
+  }
+  return rows_[component_][row_ * bufferWidth_ + x_];
+}
+
+void PdfDctStream::Advance() {
+  if (++component_ < componentCount_) return;
+  component_ = 0;
+  if (++x_ < width_) return;
+  x_ = 0;
+  y_++;
+  row_++;
+  if (y_ >= height_ && !frame_[0]) NextMarker();  // the end of image
+}
+
+int32_t PdfDctStream::PeekByte() { return Sample(); }
+
+int32_t PdfDctStream::ReadByte() {
+  int32_t c = Sample();
+  if (c >= 0) Advance();
+  return c;
+}
