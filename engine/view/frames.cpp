@@ -11,6 +11,7 @@
 #include "engine/view/view_settings.h"
 #include "graphics/bitmap/dib_blit.h"
 #include "graphics/bitmap/dib_image.h"
+#include "graphics/bitmap/pixel.h"
 #include "graphics/canvas/canvas.h"
 #include "graphics/text/text_runs.h"
 #include "runtime/state/engine_state.h"
@@ -42,12 +43,19 @@ uint8_t R(uint32_t c) { return uint8_t(c); }
 uint8_t G(uint32_t c) { return uint8_t(c >> 8); }
 uint8_t B(uint32_t c) { return uint8_t(c >> 16); }
 
+// Opaque fill of (l, t) to (r, b), right and bottom excluded, clipped to
+// the bitmap.
 void Fill(DibImage* dib, int32_t l, int32_t t, int32_t r, int32_t b, uint32_t colour) {
+  if (l < 0) l = 0;
+  if (t < 0) t = 0;
+  if (r > dib->biWidth) r = dib->biWidth;
+  if (b > dib->biHeight) b = dib->biHeight;
   if (r <= l || b <= t) return;
-  Canvas c;
-  BitmapHolder h{dib};
-  c.SelectDib(&h);
-  c.FillDibRect(dib, l, t, r - 1, b - 1, R(colour), G(colour), B(colour));
+  uint16_t pixel = PixelFromBytes(R(colour), G(colour), B(colour));
+  for (int32_t y = t; y < b; ++y) {
+    auto* row = reinterpret_cast<uint16_t*>(DibBits(dib) + int64_t(y) * DibRowStride(dib));
+    for (int32_t x = l; x < r; ++x) row[x] = pixel;
+  }
 }
 
 // Half the shadow width away from the shadow, across and down.
@@ -232,7 +240,7 @@ uint16_t* DrawProgressScreen(EngineObject* obj, int32_t newWidth, int32_t newHei
   int32_t u = box.bottom > H / 2 ? box.bottom : H / 2;
   int32_t left = (W - v) / 2, right = left + v, top = u, bottom = u + bh;
   Fill(screen, left + 2, top + 2, right + 2, bottom + 2, 0x4F4F2F);
-  c.FillDibRect(screen, left, top, right - 1, bottom - 1, 0, 0, 0);
+  Fill(screen, left, top, right, bottom, 0);
   Fill(screen, left + 3, top + 3, right - 3, top + 24, 0x4F4F2F);
   const char* kinds[] = {"Loading... %d%%", "Saving... %d%%", "Printing... %d%%"};
   int kind = g_ViewSettings.progressMode >= 0 && g_ViewSettings.progressMode <= 2 ? g_ViewSettings.progressMode : 0;

@@ -133,16 +133,46 @@ bool WritePng(const std::string& path, int32_t w, int32_t h, const std::vector<u
   return std::fclose(f) == 0;
 }
 
+// UTF-16 units as UTF-8; an unpaired surrogate becomes U+FFFD.
+template <typename Units>
+void AppendUtf8(std::string* out, const Units& units) {
+  std::vector<uint16_t> u(units.begin(), units.end());
+  for (size_t i = 0; i < u.size(); ++i) {
+    uint32_t c = u[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < u.size() && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (u[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      *out += char(c);
+    } else if (c < 0x800) {
+      *out += char(0xC0 | (c >> 6));
+      *out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      *out += char(0xE0 | (c >> 12));
+      *out += char(0x80 | ((c >> 6) & 0x3F));
+      *out += char(0x80 | (c & 0x3F));
+    } else {
+      *out += char(0xF0 | (c >> 18));
+      *out += char(0x80 | ((c >> 12) & 0x3F));
+      *out += char(0x80 | ((c >> 6) & 0x3F));
+      *out += char(0x80 | (c & 0x3F));
+    }
+  }
+}
+
 void PrintPageText(uint32_t page) {
   std::printf("=== page %u ===\n", page);
   EngineObject* obj = GetEngineObject();
   if (!obj || !obj->page) return;
   for (PageRecord* rec : obj->page->records) {
     if (!rec || rec->Tag() != kTagTextBlock) continue;
-    EngineString s = TextBlockGetText(static_cast<TextBlockRecord*>(rec));
-    const char* narrow = StrNarrow(&s);
-    if (narrow && *narrow) std::printf("%s\n", narrow);
-    StrRelease(&s);
+    std::string line;
+    for (const TextRun* run : static_cast<TextBlockRecord*>(rec)->runs)
+      if (run) AppendUtf8(&line, run->chars);
+    if (!line.empty()) std::printf("%s\n", line.c_str());
   }
 }
 
