@@ -2,7 +2,10 @@
 #include "doc/file/doc_file.h"
 
 #include <cstring>
+#include <new>
 
+#include "doc/draw/doc_drawing.h"
+#include "doc/list/doc_lists.h"
 #include "doc/props/current_props.h"
 #include "doc/style/doc_styles.h"
 #include "richtext/engine/doc_engine.h"
@@ -71,11 +74,13 @@ void DocFileDestroy(DocFile* file) {
   DocStylesClear(file);
   DestroyList(&file->styles);
   DestroyList(&file->converterList);
+  DocShapesClear(&file->shapes);
   DestroyList(&file->shapes);
   DestroyList(&file->grpprls);
   DestroyList(&file->pieces);
   DestroyList(&file->mainTextBoxes);
   DestroyList(&file->headerTextBoxes);
+  DocListsClear(file);
   DestroyList(&file->listDefs);
   DestroyList(&file->listLevels);
   DestroyList(&file->listOverrides);

@@ -195,7 +195,7 @@ TEST(DocOpen, CorpusEndToEnd) {
       {"poi__document__57603-seven_columns.doc", {1, nullptr}},
       {"poi__document__Bug50955.doc", {-2, nullptr}},
       {"poi__document__DiffFirstPageHeadFoot.doc", {1, nullptr}},
-      {"poi__document__Fuzzed.doc", {1, nullptr}},
+      {"poi__document__Fuzzed.doc", {0, "lists"}},  // its levels overrun the override table
       {"poi__document__HeaderFooterUnicode.doc", {1, nullptr}},
       {"poi__document__SimpleMacro.doc", {1, nullptr}},
       {"poi__document__WithArtShapes.doc", {1, nullptr}},
@@ -219,7 +219,10 @@ TEST(DocOpen, CorpusEndToEnd) {
     int32_t result = doc.ok() ? 1 : doc.status();
     EXPECT_EQ(result, want.result) << name;
     if (!doc.ok()) {
-      EXPECT_EQ(doc.file()->failedLoader == nullptr, want.loader == nullptr) << name;
+      if (want.loader)
+        EXPECT_STREQ(doc.file()->failedLoader, want.loader) << name;
+      else
+        EXPECT_EQ(doc.file()->failedLoader, nullptr) << name;
       continue;
     }
     // Every opened file reads its whole main story.

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "doc/file/doc_file.h"
+#include "doc/draw/doc_drawing.h"
+#include "doc/list/doc_lists.h"
 #include "doc/props/current_props.h"
 #include "doc/props/fkp.h"
 #include "doc/props/run_props.h"
@@ -131,6 +133,20 @@ int main(int argc, char** argv) {
                   unsigned(p->fc), p->prm);
     }
     std::printf("sections: %d\n", file.sectionCount);
+    for (int32_t i = 0; i < file.sectionCount; i++) {
+      auto* sep = static_cast<SepProps*>(file.sectionProps.Get(i));
+      std::printf("  section %d: cp %d page %dx%d margins %d/%d/%d/%d columns %d\n", i, file.sectionStarts[i],
+                  sep->pageWidth, sep->pageHeight, sep->leftMargin, sep->rightMargin, sep->topMargin,
+                  sep->bottomMargin, sep->columnsMinusOne + 1);
+    }
+    std::printf("lists: %d, levels: %d, overrides: %d\n", file.listDefs.Size(), file.listLevels.Size(),
+                file.listOverrides.Size());
+    std::printf("pictures: %d, shapes: %d\n", file.blips.Size(), file.shapes.Size());
+    for (int32_t i = 0; i < file.shapes.Size(); i++) {
+      auto* sh = static_cast<DocShapeEntry*>(file.shapes.Get(i));
+      std::printf("  shape %d: type %d%s props %d children %d\n", sh->shapeId, sh->shapeType,
+                  sh->group ? " group" : "", sh->propCount, sh->children ? sh->children->Size() : 0);
+    }
     std::printf("fonts: %d\n", file.fonts.Size());
     for (int32_t i = 0; i < file.fonts.Size(); i++) {
       uint16_t name[32];
