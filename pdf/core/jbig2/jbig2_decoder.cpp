@@ -230,8 +230,9 @@ void PdfJbig2Decoder::ReadRefinementRegion(const Jbig2SegmentHeader& header, con
     region = Jbig2DecodeRefinement(&coders_, params);
   }
   delete pageCopy;
-  // The refined bitmap replaces the one it refined.
-  if (stored && !globals_.Discard(stored)) pageSegments_.Discard(stored);
+  // The refined bitmap replaces the one it refined. A bitmap of the globals
+  // stays: the globals serve every reset of the stream alike.
+  if (stored) pageSegments_.Discard(stored);
   if (!region) return;
   if (immediate) {
     if (page_) Jbig2BitmapCombine(page_, *region, info.x, info.y, info.op);

@@ -84,3 +84,29 @@ TEST(Jbig2Stream, GlobalsAreReadOnceAndServeEveryReset) {
   EXPECT_EQ(ReadAll(s), expected);
   PdfStreamDelete(s);
 }
+
+TEST(Jbig2Stream, RefiningAGlobalBitmapLeavesItForTheNextReset) {
+  // The globals hold an intermediate region; the page refines it onto the
+  // page. A second reset must show the same page.
+  static const Bytes globals = Segment(1, 36, {}, GenericRegionData(kMark, 0, 0), 0);
+  static Bytes page = [] {
+    Bytes p = PageSegment(8, 3);
+    Bytes data = RegionInfo(5, 3, 1, 0);
+    data.push_back(1);  // template 1
+    MqEncoder enc;
+    EncoderContexts cx(10);
+    RefinementOptions o;
+    o.templ = 1;
+    EncodeRefinement(&enc, &cx, Picture{"#####", ".##.#", "..###"}, kMark, o);
+    Append(&data, enc.Finish());
+    Append(&p, Segment(2, 42, {1}, data));
+    return p;
+  }();
+  PdfObject g;
+  PdfObjectInitStream(&g, Memory(globals));
+  PdfStream* s = PdfJbig2StreamCreate(Memory(page), &g);
+  const std::vector<int> expected = {0x83, 0xCB, 0xE3};
+  EXPECT_EQ(ReadAll(s), expected);
+  EXPECT_EQ(ReadAll(s), expected);
+  PdfStreamDelete(s);
+}
