@@ -34,11 +34,6 @@ void PlayCommandNotInThisBuild(EngineRequest* r) { SendNoticeInt(r->callback, 39
 
 void NothingInThisBuild(EngineRequest*) {}
 
-void RepeatZoomNotInThisBuild(EngineRequest* r) {
-  EngineObject* obj = GetEngineObject();
-  if (obj && reinterpret_cast<RepeatZoomRequest*>(r)->mode == 2) obj->quickZoomState = 0;
-}
-
 void HandlePrefetch(EngineRequest*) {
   if (!SubJobAlive()) StartPrefetchJob();
 }
@@ -115,5 +110,5 @@ RequestHandler g_RequestHandlers[kRequestKindCount] = {
     LinkNotInThisBuild,         // 20 link command
     PlayCommandNotInThisBuild,  // 21 play-mode command
     NothingInThisBuild,         // 22 page-chooser screen
-    RepeatZoomNotInThisBuild,   // 23 repeating zoom step
+    HandleRepeatZoomRequest,    // 23 repeating zoom step
 };

@@ -187,3 +187,35 @@ void HandleAnimationRequest(EngineRequest* r) {
   RunOnDocument([&](EngineObject* obj) { return AnimatePageImages(obj, q->elapsed, &drew); });
   if (drew) NotifyRequestDone(r, GetEngineObject());
 }
+
+// A repeating zoom: while the key is held (mode 1) preview frames at the
+// next step; at the release (mode 2) the real zoom at the percent reached.
+void HandleRepeatZoomRequest(EngineRequest* r) {
+  auto* q = reinterpret_cast<RepeatZoomRequest*>(r);
+  EngineObject* obj = GetEngineObject();
+  if (!DocumentReady()) {
+    if (obj && q->mode == 2) obj->quickZoomState = 0;
+    return;
+  }
+  const CachedViewInfo& v = g_ViewSettings.viewInfo;
+  int32_t zoom = obj->zoom;
+  auto step = int32_t(obj->zoomStep * 0.01 * zoom);
+  uint16_t stored = obj->quickZoomState;
+  bool repeating = stored == kEvZoomIn || stored == kEvZoomOut || stored == kEvZoomPercent;
+  bool direct = IsGridView(obj) || (obj->viewFlags & kViewTextLayout);
+  auto target = [&](int32_t lowest, int32_t highest, int32_t by) {
+    if (r->code == kEvZoomPercent) return q->percent > lowest ? int32_t(q->percent) : lowest;
+    int32_t p = r->code == kEvZoomIn ? zoom + by : zoom - by;
+    if (p > highest) p = highest;
+    return p < lowest ? lowest : p;
+  };
+  if (direct && repeating) {
+    int32_t p = target(v.minZoom, MaxZoomOf(obj), step);
+    if (RunOnDocument([&](EngineObject* o) { return SetZoom(o, p); }) > 0) NotifyRequestDone(r, obj);
+  } else if (q->mode == 1 && repeating) {
+    NotifyPreviewFrame(r, target(v.minZoom, MaxZoomOf(obj), step > 1 ? step : 1));
+  } else if (RunOnDocument([&](EngineObject* o) { return SetZoom(o, o->zoom); }) > 0) {
+    NotifyRequestDone(r, obj);
+  }
+  if (q->mode == 2) obj->quickZoomState = 0;
+}

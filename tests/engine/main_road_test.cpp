@@ -383,3 +383,33 @@ TEST_F(MainRoad, PageNumberPlaceholderKeepsItsRightEdge) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainRoad, RepeatingZoomPreviewsThenZoomsAtTheRelease) {
+  Open(std::string(PL_TEST_DATA_DIR) + "/sample.krx");
+  ASSERT_EQ(OpenOutcome(), 0);
+  ViewInfo info{};
+  EngineGetViewInfo(&info);
+  int32_t start = info.zoom;
+  EnginePlainEvent press{};
+  press.code = kEvZoomIn;
+  press.e = 1;
+  PostEngineEvent(reinterpret_cast<const EngineEvent*>(&press), Callback);
+  for (int i = 0; i < 6; ++i) PostPlainEvent(Callback, kEvTick);
+  EngineObject* obj = GetEngineObject();
+  ASSERT_NE(obj, nullptr);
+  EXPECT_GT(obj->zoom, start) << "the previews moved the zoom";
+  size_t before = g_Road.frames.size();
+  EnginePlainEvent release = press;
+  release.e = 2;
+  PostEngineEvent(reinterpret_cast<const EngineEvent*>(&release), Callback);
+  Pump();
+  EXPECT_GT(g_Road.frames.size(), before);
+  EXPECT_EQ(obj->quickZoomState, 0);
+  EngineGetViewInfo(&info);
+  EXPECT_GT(info.zoom, start);
+  EXPECT_LE(info.zoom, 200);
+}
+
+}  // namespace
