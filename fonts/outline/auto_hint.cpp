@@ -7,6 +7,8 @@
 #include "fonts/engine/glyph_engine.h"
 #include "fonts/engine/strike.h"
 #include "fonts/engine/truetype_tables.h"
+#include "fonts/engine/font_store.h"
+#include "fonts/outline/auto_hint_glyph.h"
 
 namespace {
 
@@ -15,6 +17,8 @@ AutoHintModule g_Module;
 struct CodeRange {
   uint32_t first, last;
 };
+// The grid fitter's work memory for one glyph, at most.
+constexpr int64_t kMaxFitBytes = 1 << 20;
 constexpr CodeRange kLatinRanges[] = {{0x0020, 0x007F}, {0x00A0, 0x00FF}, {0x0100, 0x2FFF}};
 constexpr CodeRange kCjkRanges[] = {
     {0x2E80, 0x2EFF}, {0x2F00, 0x2FDF}, {0x3000, 0x303F}, {0x3040, 0x309F}, {0x30A0, 0x30FF},
@@ -60,6 +64,29 @@ bool MeasureMetrics(GlyphEngine* e, AutoHintModule* m, uint16_t code, uint8_t sc
   GlyphEngineForgetSize(e);
   m->busy = 0;
   return found;
+}
+
+// Fits the render outline to the grid from its font-unit coordinates; a
+// glyph whose work memory cannot be had, or whose arrays overflow, stays as
+// scaled.
+void FitGlyph(GlyphEngine* e, AutoHintModule* m) {
+  GlyphEngineContext* c = e->context;
+  int32_t n = c->totalPoints;
+  if (n <= 0 || c->totalContours <= 0) return;
+  int64_t hintBytes = AutoHintGlyphMemory(n);
+  int64_t bytes = hintBytes + 2 * int64_t(n) * int64_t(sizeof(int32_t));
+  if (bytes > kMaxFitBytes) return;
+  auto* block = static_cast<uint8_t*>(c->store->alloc(int32_t(bytes)));
+  if (!block) return;
+  auto* fx = reinterpret_cast<int32_t*>(block + hintBytes);
+  int32_t* fy = fx + n;
+  for (int32_t i = 0; i < n; ++i) {
+    fx[i] = (c->x[i] >> c->xAxis.shift) >> 6;
+    fy[i] = (c->y[i] >> c->yAxis.shift) >> 6;
+  }
+  AutoHintApplyGlyph(&m->metrics[m->currentScript], m->currentScript, fx, fy, c->renderTags, n,
+                     c->renderContours, c->totalContours, block, c->renderPoints);
+  c->store->release(block);
 }
 
 }  // namespace
@@ -213,13 +240,12 @@ void AutoHintFinishGlyph(GlyphEngine* e, GlyphRecord* r, int32_t fontAdvance) {
   // The outline in whole font units, as the glyph slot holds it.
   for (int32_t i = 0; i < c->totalPoints; ++i) {
     int32_t ux = (c->x[i] >> c->xAxis.shift) >> 6, uy = (c->y[i] >> c->yAxis.shift) >> 6;
-    // The grid fitter hints the scaled points against the metrics here; until
-    // it joins, the points are scaled unhinted.
     c->renderPoints[i].x = FT_MulFix(ux, scaler.xScale);
     c->renderPoints[i].y = FT_MulFix(uy, scaler.yScale);
     c->renderTags[i] = char(c->tags[i] & 3);
   }
   for (int32_t i = 0; i < c->totalContours; ++i) c->renderContours[i] = c->contourEnds[i];
+  if (m && m->metricsValid[m->currentScript] && m->currentScript != kScriptDummy) FitGlyph(e, m);
   // Phantom points rounded to the pixel: the advance in whole pixels.
   int32_t right = (int32_t(FT_MulFix(fontAdvance, scaler.xScale)) + 32) & ~63;
   if (r) r->advance = (right + 63) >> 6;

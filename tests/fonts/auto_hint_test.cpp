@@ -116,8 +116,9 @@ TEST_F(GlyphEngineTest, AutoHintModeGlyphsKeepTheirSize) {
     ASSERT_NE(GlyphCacheCreate(store, kGlyphCacheCapacity, kGlyphCacheMinSize, kGlyphCacheMaxSize), nullptr);
     GlyphRecord* g = GlyphEngineGetGlyph(engine_, code);
     ASSERT_NE(g, nullptr);
-    EXPECT_NEAR(g->width, plain.width, 1);
-    EXPECT_NEAR(g->height, plain.height, 1);
+    // Fitting to the grid may drop a partly covered column or row per side.
+    EXPECT_NEAR(g->width, plain.width, 2);
+    EXPECT_NEAR(g->height, plain.height, 2);
     EXPECT_NEAR(g->advance, plain.advance, 1);
   }
 }

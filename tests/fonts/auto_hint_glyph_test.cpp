@@ -1,0 +1,398 @@
+#include "fonts/outline/auto_hint_glyph.h"
+
+#include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdio>
+#include <vector>
+
+#include "font_test_support.h"
+#include "fonts/engine/engine_context.h"
+#include "fonts/engine/glyph_test_hooks.h"
+#include "fonts/outline/auto_hint.h"
+
+namespace {
+
+constexpr int32_t kUnit = 1 << 16;
+
+// A glyph of whole font units and a hints record over it.
+struct HintFixture {
+  AutoHintMetrics metrics{};
+  std::vector<int32_t> fx, fy;
+  std::vector<char> tags;
+  std::vector<short> ends;
+  std::vector<uint64_t> memory;
+  AutoHintHints h{};
+
+  explicit HintFixture(int32_t upem = 2048, int32_t scale = kUnit) {
+    metrics.unitsPerEm = upem;
+    metrics.axis[0].scale = metrics.axis[1].scale = scale;
+    metrics.axis[0].edgeDistanceThreshold = metrics.axis[1].edgeDistanceThreshold = 10;
+  }
+  void Contour(std::initializer_list<std::pair<int32_t, int32_t>> pts) {
+    for (auto [x, y] : pts) {
+      fx.push_back(x);
+      fy.push_back(y);
+      tags.push_back(1);
+    }
+    ends.push_back(short(fx.size() - 1));
+  }
+  void Reload(int32_t script = kScriptLatin) {
+    int32_t n = int32_t(fx.size());
+    memory.assign(size_t(AutoHintGlyphMemory(n) / 8 + 1), 0);
+    auto* bytes = reinterpret_cast<uint8_t*>(memory.data());
+    h = AutoHintHints{};
+    h.metrics = &metrics;
+    h.script = script;
+    h.xScale = metrics.axis[0].scale;
+    h.yScale = metrics.axis[1].scale;
+    h.pointCount = n;
+    h.contourCount = int32_t(ends.size());
+    h.contourEnds = ends.data();
+    h.points = reinterpret_cast<AutoHintPoint*>(bytes);
+    size_t at = (size_t(n) * sizeof(AutoHintPoint) + 7) & ~size_t(7);
+    for (int d = 0; d < 2; ++d) {
+      h.axis[d].segments = reinterpret_cast<AutoHintSegment*>(bytes + at);
+      at += (size_t(n) * sizeof(AutoHintSegment) + 7) & ~size_t(7);
+      h.axis[d].edges = reinterpret_cast<AutoHintEdge*>(bytes + at);
+      at += (size_t(n) * sizeof(AutoHintEdge) + 7) & ~size_t(7);
+    }
+    AutoHintReload(&h, fx.data(), fy.data(), tags.data());
+  }
+};
+
+TEST(AutoHintPoints, DirectionsAndWeakPoints) {
+  EXPECT_EQ(AutoHintDirection(100, 8), kDirRight);
+  EXPECT_EQ(AutoHintDirection(100, 9), kDirNone);
+  EXPECT_EQ(AutoHintDirection(8, 100), kDirUp);
+  EXPECT_EQ(AutoHintDirection(-8, -100), kDirDown);
+  EXPECT_EQ(AutoHintDirection(0, 0), kDirNone);
+
+  // Point 1 of each contour: in (100, 8) and out (100, -8) is weak; in
+  // (100, 8) and out (8, 100) is strong.
+  HintFixture f;
+  f.Contour({{0, 0}, {100, 8}, {200, 0}, {100, -500}});
+  f.Contour({{1000, 0}, {1100, 8}, {1108, 108}, {900, 300}});
+  f.Reload();
+  EXPECT_EQ(f.h.points[1].inDir, kDirRight);
+  EXPECT_EQ(f.h.points[1].outDir, kDirRight);
+  EXPECT_TRUE(f.h.points[1].flags & kPointWeak);
+  EXPECT_EQ(f.h.points[5].outDir, kDirUp);
+  EXPECT_FALSE(f.h.points[5].flags & kPointWeak);
+}
+
+TEST(AutoHintPoints, AtanCountsTwoHundredFiftySixForPi) {
+  EXPECT_EQ(AutoHintAtan(10, 0), 0);
+  EXPECT_EQ(AutoHintAtan(-10, 0), 256);
+  EXPECT_EQ(AutoHintAtan(0, 10), 128);
+  EXPECT_EQ(AutoHintAtan(0, -10), -128);
+  EXPECT_EQ(AutoHintAtan(10, 10), 64);
+  EXPECT_EQ(AutoHintAtan(-10, -10), -192);
+  EXPECT_EQ(AutoHintAtan(-10, 10), 192);
+}
+
+TEST(AutoHintPoints, AnSCurveHasInflections) {
+  HintFixture f;
+  // Turning left, then right.
+  f.Contour({{0, 0}, {100, 0}, {200, 100}, {300, 300}, {400, 400}, {500, 400}, {500, 800}, {0, 800}});
+  f.Reload();
+  int inflections = 0;
+  for (int32_t i = 0; i < f.h.pointCount; ++i) inflections += (f.h.points[i].flags & kPointInflection) != 0;
+  EXPECT_GT(inflections, 0);
+  HintFixture square;
+  square.Contour({{0, 0}, {0, 500}, {500, 500}, {500, 0}});
+  square.Reload();
+  for (int32_t i = 0; i < square.h.pointCount; ++i) EXPECT_FALSE(square.h.points[i].flags & kPointInflection);
+}
+
+TEST(AutoHintSegments, LatinStemLinksAndEdges) {
+  EXPECT_EQ(AutoHintLinkThreshold(2048), 8);
+  EXPECT_EQ(AutoHintLinkScoreTerm(2048), 3000);
+  EXPECT_EQ(AutoHintLinkThreshold(100), 1);
+
+  // A clockwise rectangle: up at x 100, down at x 300, 700 units of overlap.
+  HintFixture f;
+  f.Contour({{100, 0}, {100, 700}, {300, 700}, {300, 0}});
+  f.Reload();
+  EXPECT_EQ(f.h.axis[0].majorDir, kDirUp);
+  ASSERT_EQ(AutoHintComputeSegments(&f.h, 0), 0);
+  ASSERT_EQ(f.h.axis[0].segmentCount, 2);
+  AutoHintLinkSegments(&f.h, 0);
+  const AutoHintSegment* s = f.h.axis[0].segments;
+  int up = s[0].dir == kDirUp ? 0 : 1;
+  EXPECT_EQ(s[up].pos, 100);
+  EXPECT_EQ(s[1 - up].pos, 300);
+  EXPECT_EQ(s[up].minCoord, 0);
+  EXPECT_EQ(s[up].maxCoord, 700);
+  EXPECT_EQ(s[up].score, 200 + 3000 / 700);
+  EXPECT_EQ(s[up].link, 1 - up);
+  EXPECT_EQ(s[1 - up].link, up);
+  ASSERT_EQ(AutoHintComputeEdges(&f.h, 0), 0);
+  ASSERT_EQ(f.h.axis[0].edgeCount, 2);
+  const AutoHintEdge* e = f.h.axis[0].edges;
+  EXPECT_EQ(e[0].fpos, 100);
+  EXPECT_EQ(e[1].fpos, 300);
+  EXPECT_EQ(e[0].link, 1);
+  EXPECT_EQ(e[1].link, 0);
+  EXPECT_EQ(e[0].dir, kDirUp);
+
+  // Overlaps below the threshold do not link.
+  HintFixture thin;
+  thin.Contour({{100, 0}, {100, 7}, {300, 7}, {300, 0}});
+  thin.Reload();
+  ASSERT_EQ(AutoHintComputeSegments(&thin.h, 0), 0);
+  AutoHintLinkSegments(&thin.h, 0);
+  for (int32_t i = 0; i < thin.h.axis[0].segmentCount; ++i) EXPECT_EQ(thin.h.axis[0].segments[i].link, kNone);
+}
+
+TEST(AutoHintSegments, SerifsLinkThroughTheirStem) {
+  // The stem at 100..300 and a thin stroke at 140..150 near its top: the up
+  // segment at 100 prefers the stroke's down segment, which is linked to its
+  // own partner, so the up segment keeps it as a serif.
+  HintFixture f;
+  f.Contour({{100, 0}, {100, 700}, {300, 700}, {300, 0}});
+  f.Contour({{140, 600}, {140, 700}, {150, 700}, {150, 600}});
+  f.Reload();
+  ASSERT_EQ(AutoHintComputeSegments(&f.h, 0), 0);
+  AutoHintLinkSegments(&f.h, 0);
+  int32_t serifs = 0;
+  for (int32_t i = 0; i < f.h.axis[0].segmentCount; ++i) serifs += f.h.axis[0].segments[i].serif != kNone;
+  EXPECT_GE(serifs, 1);
+}
+
+TEST(AutoHintSegments, BlueEdgesTakeTheNearestZone) {
+  HintFixture f(2048, kUnit / 4);
+  AutoHintAxis& y = f.metrics.axis[1];
+  y.blueCount = 2;
+  y.blues[0] = {{1490, 0, 1472}, {1510, 0, 1536}, kBlueActive | kBlueTop};
+  y.blues[1] = {{0, 0, 0}, {-20, 0, -64}, kBlueActive};
+  f.Contour({{100, 0}, {100, 1500}, {300, 1500}, {300, 0}});
+  f.Reload();
+  ASSERT_EQ(AutoHintComputeSegments(&f.h, 1), 0);
+  AutoHintLinkSegments(&f.h, 1);
+  ASSERT_EQ(AutoHintComputeEdges(&f.h, 1), 0);
+  AutoHintBlueEdges(&f.h);
+  ASSERT_EQ(f.h.axis[1].edgeCount, 2);
+  EXPECT_EQ(f.h.axis[1].edges[0].blue, &y.blues[1].ref);
+  EXPECT_EQ(f.h.axis[1].edges[1].blue, &y.blues[0].ref);
+}
+
+TEST(AutoHintCjk, StemWidthsAndShifts) {
+  AutoHintAxis none{};
+  EXPECT_EQ(AutoHintCjkStemWidth(&none, 77), 74);
+  EXPECT_EQ(AutoHintCjkStemWidth(&none, 100), 100);
+  EXPECT_EQ(AutoHintCjkStemWidth(&none, 32), 43);
+  EXPECT_EQ(AutoHintCjkStemWidth(&none, -77), -74);
+  EXPECT_EQ(AutoHintCjkStemWidth(&none, 106), 118);
+  EXPECT_EQ(AutoHintCjkStemWidth(&none, 200), 200);
+  AutoHintAxis standard{};
+  standard.widthCount = 1;
+  standard.widths[0].cur = 70;
+  EXPECT_EQ(AutoHintCjkStemWidth(&standard, 100), 70);
+  standard.widths[0].cur = 30;
+  EXPECT_EQ(AutoHintCjkStemWidth(&standard, 40), 48);
+
+  AutoHintMetrics m{};
+  AutoHintHints h{};
+  h.metrics = &m;
+  struct Case {
+    int32_t lower, width, shift;
+  } cases[] = {{20, 64, -20}, {40, 64, 24}, {64, 64, 0}, {10, 128, -10}, {0, 100, 0}};
+  for (const Case& c : cases) {
+    AutoHintEdge a{}, b{};
+    a.opos = c.lower;
+    b.opos = c.lower + c.width;
+    int32_t shift = AutoHintStemShift(&h, &a, &b, 0, 1);
+    EXPECT_EQ(shift, c.shift) << c.lower << " " << c.width;
+    EXPECT_EQ(a.pos, c.lower + shift);
+    EXPECT_EQ(b.pos - a.pos, AutoHintCjkStemWidth(&m.axis[1], c.width));
+  }
+}
+
+TEST(AutoHintAlign, StrongPointsBetweenEdgesAndWeakPointsBetweenTouched) {
+  HintFixture f;
+  f.Contour({{-10, 0}, {50, 0}, {100, 0}, {150, 0}, {150, 10}});
+  f.Reload();
+  AutoHintAxisHints& ax = f.h.axis[0];
+  ax.edgeCount = 3;
+  ax.edges[0] = AutoHintEdge{};
+  ax.edges[0].fpos = 0, ax.edges[0].opos = 0, ax.edges[0].pos = 10;
+  ax.edges[1] = AutoHintEdge{};
+  ax.edges[1].fpos = 100, ax.edges[1].opos = 100, ax.edges[1].pos = 192;
+  ax.edges[2] = AutoHintEdge{};
+  ax.edges[2].fpos = 100, ax.edges[2].opos = 100, ax.edges[2].pos = 192;  // same position twice
+  for (int32_t i = 0; i < f.h.pointCount; ++i) f.h.points[i].flags &= uint16_t(~kPointWeak);
+  AutoHintAlignStrongPoints(&f.h, 0);
+  EXPECT_EQ(f.h.points[0].x, -10 + 10);  // before the first edge
+  EXPECT_EQ(f.h.points[1].x, 10 + 50 * 182 / 100);
+  EXPECT_EQ(f.h.points[2].x, 192);  // on an edge
+  EXPECT_EQ(f.h.points[3].x, 150 + 92);  // after the last
+
+  // Weak points: 1 and 3 touched; 2 between them; 0 and 4 beyond.
+  HintFixture w;
+  w.Contour({{0, 0}, {100, 0}, {150, 0}, {200, 0}, {300, 0}});
+  w.Reload();
+  w.h.points[1].x = 128, w.h.points[1].flags |= kPointTouchX;
+  w.h.points[3].x = 192, w.h.points[3].flags |= kPointTouchX;
+  AutoHintAlignWeakPoints(&w.h, 0);
+  EXPECT_EQ(w.h.points[2].x, 160);
+  EXPECT_EQ(w.h.points[4].x, 300 - 8);
+  EXPECT_EQ(w.h.points[0].x, 0 + 28);  // cyclically between 3 and 1, below point 1
+
+  // Equal reference positions divide nothing.
+  HintFixture same;
+  same.Contour({{100, 0}, {100, 50}, {100, 100}, {50, 100}});
+  same.Reload();
+  same.h.points[0].x = 90, same.h.points[0].flags |= kPointTouchX;
+  same.h.points[2].x = 110, same.h.points[2].flags |= kPointTouchX;
+  AutoHintAlignWeakPoints(&same.h, 0);
+  EXPECT_EQ(same.h.points[1].x, 90);
+  EXPECT_EQ(same.h.points[3].x, 60);
+
+  // One touched point moves its whole contour.
+  HintFixture one;
+  one.Contour({{0, 0}, {0, 100}, {100, 100}});
+  one.Reload();
+  one.h.points[0].x = 5, one.h.points[0].flags |= kPointTouchX;
+  AutoHintAlignWeakPoints(&one.h, 0);
+  EXPECT_EQ(one.h.points[1].x, 5);
+  EXPECT_EQ(one.h.points[2].x, 105);
+}
+
+TEST(AutoHintApply, DegenerateOutlinesAreLeftAlone) {
+  for (int32_t script : {int32_t(kScriptLatin), int32_t(kScriptCjk)}) {
+    HintFixture f;
+    f.Contour({{5, 5}});
+    f.Contour({{0, 0}, {0, 0}, {0, 0}});
+    f.Contour({{0, 0}, {0, 500}, {0, 0}, {0, 500}});  // a contour folded onto itself
+    f.Reload(script);
+    std::vector<FT_Vector> out(f.fx.size());
+    EXPECT_EQ(AutoHintApplyGlyph(&f.metrics, script, f.fx.data(), f.fy.data(), f.tags.data(),
+                                 int32_t(f.fx.size()), f.ends.data(), int32_t(f.ends.size()), f.memory.data(),
+                                 out.data()),
+              0);
+    short bad[] = {3, 2};
+    EXPECT_EQ(AutoHintApplyGlyph(&f.metrics, script, f.fx.data(), f.fy.data(), f.tags.data(),
+                                 int32_t(f.fx.size()), bad, 2, f.memory.data(), out.data()),
+              0);
+  }
+}
+
+// Left, right, bottom and top of the render outline's on-curve points.
+struct Extent {
+  FT_Pos left, right, bottom, top;
+};
+
+Extent RenderExtent(const GlyphEngineContext* c) {
+  Extent e{1 << 30, -(1 << 30), 1 << 30, -(1 << 30)};
+  for (int32_t i = 0; i < c->totalPoints; ++i) {
+    if (!(c->renderTags[i] & 1)) continue;
+    const FT_Vector& p = c->renderPoints[i];
+    e.left = p.x < e.left ? p.x : e.left;
+    e.right = p.x > e.right ? p.x : e.right;
+    e.bottom = p.y < e.bottom ? p.y : e.bottom;
+    e.top = p.y > e.top ? p.y : e.top;
+  }
+  return e;
+}
+
+class AutoHintGlyphTest : public GlyphEngineTest {};
+
+TEST_F(AutoHintGlyphTest, HintedStemsSitOnWholePixels) {
+  for (const char* font : {kDejaVuSans, kNanumGothic}) {
+    if (!FileExists(font)) continue;
+    ASSERT_TRUE(Open(font));
+    int unhintedOff = 0;
+    for (int32_t size = 10; size <= 16; ++size) {
+      GlyphEngineSetSize(engine_, size, size);
+      for (uint16_t code : {uint16_t('H'), uint16_t('E'), uint16_t('l')}) {
+        GlyphEngineSetHintingMode(engine_, kHintAuto);
+        ASSERT_NE(GlyphEngineGetGlyph(engine_, code), nullptr);
+        // The renderer moved the outline by whole pixels only.
+        Extent hinted = RenderExtent(engine_->context);
+        EXPECT_EQ(hinted.left & 63, 0) << font << " " << size << " " << char(code);
+        EXPECT_EQ(hinted.bottom & 63, 0) << font << " " << size << " " << char(code);
+        EXPECT_EQ(hinted.top & 63, 0) << font << " " << size << " " << char(code);
+        GlyphEngineSetHintingMode(engine_, kHintNone);
+        ASSERT_NE(GlyphEngineGetGlyph(engine_, code), nullptr);
+        Extent plain = RenderExtent(engine_->context);
+        unhintedOff += (plain.left & 63) != 0 || (plain.top & 63) != 0;
+      }
+    }
+    EXPECT_GT(unhintedOff, 0) << font;
+  }
+}
+
+TEST_F(AutoHintGlyphTest, HangulStemsAreFittedInBothAxes) {
+  REQUIRE_FONT(kNanumGothic);
+  ASSERT_TRUE(Open(kNanumGothic));
+  for (int32_t size : {12, 16}) {
+    GlyphEngineSetSize(engine_, size, size);
+    GlyphEngineSetHintingMode(engine_, kHintAuto);
+    GlyphRecord* g = GlyphEngineGetGlyph(engine_, 0xD55C);
+    ASSERT_NE(g, nullptr);
+    // More on-curve points of the hinted syllable lie on the grid than of
+    // the unhinted one, in both axes.
+    const GlyphEngineContext* c = engine_->context;
+    auto count = [&](int32_t* x, int32_t* y) {
+      *x = *y = 0;
+      for (int32_t i = 0; i < c->totalPoints; ++i) {
+        if (!(c->renderTags[i] & 1)) continue;
+        *x += (c->renderPoints[i].x & 63) == 0;
+        *y += (c->renderPoints[i].y & 63) == 0;
+      }
+    };
+    int32_t hintedX, hintedY, plainX, plainY;
+    count(&hintedX, &hintedY);
+    GlyphEngineSetHintingMode(engine_, kHintNone);
+    ASSERT_NE(GlyphEngineGetGlyph(engine_, 0xD55C), nullptr);
+    count(&plainX, &plainY);
+    EXPECT_GT(hintedX, plainX) << size;
+    EXPECT_GT(hintedY, plainY) << size;
+  }
+}
+
+// Informative: the lowest left and the top of the hinted outline against
+// FreeType's own auto-hinter at the same size.
+TEST_F(AutoHintGlyphTest, StemPositionsBesideFreeTypeAutoHinter) {
+  FT_Library lib;
+  ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+  for (const char* font : {kDejaVuSans, kNanumGothic}) {
+    if (!FileExists(font)) continue;
+    FT_Face face;
+    ASSERT_EQ(FT_New_Face(lib, font, 0, &face), 0);
+    ASSERT_TRUE(Open(font));
+    int32_t total = 0, count = 0;
+    for (int32_t size : {10, 12, 14, 16}) {
+      FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
+      GlyphEngineSetSize(engine_, size, size);
+      GlyphEngineSetHintingMode(engine_, kHintAuto);
+      for (uint16_t code : {uint16_t('H'), uint16_t('n'), uint16_t('E')}) {
+        ASSERT_EQ(FT_Load_Char(face, code, FT_LOAD_FORCE_AUTOHINT | FT_LOAD_NO_BITMAP), 0);
+        FT_Outline& o = face->glyph->outline;
+        FT_Pos left = 1 << 30, bottom = 1 << 30, top = -(1 << 30);
+        for (int i = 0; i < o.n_points; ++i) {
+          left = o.points[i].x < left ? o.points[i].x : left;
+          bottom = o.points[i].y < bottom ? o.points[i].y : bottom;
+          top = o.points[i].y > top ? o.points[i].y : top;
+        }
+        ASSERT_NE(GlyphEngineGetGlyph(engine_, code), nullptr);
+        Extent own = RenderExtent(engine_->context);
+        // The renderer moved the own outline to its box's corner.
+        FT_Pos ownLeft = own.left + engine_->glyph.left * 64;
+        std::printf("%s %2d px '%c': left stem edge %+ld, height %+ld (own - FreeType, 1/64 px)\n",
+                    font == kDejaVuSans ? "DejaVu" : "Nanum", size, char(code), long(ownLeft - left),
+                    long((own.top - own.bottom) - (top - bottom)));
+        total += int32_t(ownLeft - left < 0 ? left - ownLeft : ownLeft - left);
+        ++count;
+      }
+    }
+    EXPECT_GT(count, 0);
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(lib);
+}
+
+}  // namespace
