@@ -26,6 +26,9 @@ constexpr uint32_t kDefaultScreen = 0xDCDCDC;
 constexpr uint32_t kDefaultFrame = 0xBEBEBE;
 constexpr uint32_t kProgressGrey = 0xDCDCDC;
 constexpr int32_t kProgressFontSize = 16;
+constexpr int32_t kProgressBoxWidth = 200;
+constexpr int32_t kProgressBoxHeight = 60;
+constexpr int32_t kProgressBoxTallest = 121;  // screens this low get a box of half their height
 constexpr const char kProductName[] = "Tarnwick Folio Viewer";
 constexpr const char kModelName[] = "TQX-M520";
 constexpr int32_t kVersionMajor = 3;
@@ -56,6 +59,14 @@ void Fill(DibImage* dib, int32_t l, int32_t t, int32_t r, int32_t b, uint32_t co
     auto* row = reinterpret_cast<uint16_t*>(DibBits(dib) + int64_t(y) * DibRowStride(dib));
     for (int32_t x = l; x < r; ++x) row[x] = pixel;
   }
+}
+
+// One-pixel outline of (l, t) to (r, b), right and bottom excluded.
+void Frame(DibImage* dib, int32_t l, int32_t t, int32_t r, int32_t b, uint32_t colour) {
+  Fill(dib, l, t, r, t + 1, colour);
+  Fill(dib, l, b - 1, r, b, colour);
+  Fill(dib, l, t, l + 1, b, colour);
+  Fill(dib, r - 1, t, r, b, colour);
 }
 
 // Half the shadow width away from the shadow, across and down.
@@ -183,6 +194,14 @@ void RefreshViewInfo(EngineObject* obj) {
   ZoomLimits(obj);
 }
 
+int32_t ProgressBoxWidth(int32_t screenWidth) {
+  return screenWidth - 10 <= kProgressBoxWidth ? screenWidth - 10 : kProgressBoxWidth;
+}
+
+int32_t ProgressBoxHeight(int32_t screenHeight) {
+  return screenHeight - 20 <= kProgressBoxTallest ? screenHeight / 2 - 10 : kProgressBoxHeight;
+}
+
 int32_t ProgressPercent() {
   const ProgressCounters& p = g_LoadProgress;
   if (p.done <= 0) return 0;
@@ -235,12 +254,14 @@ uint16_t* DrawProgressScreen(EngineObject* obj, int32_t newWidth, int32_t newHei
   StrFromCString(&text, kModelName);
   place(c.GetTextWidth(&text));
   c.DrawTextRun(&box, 1060, &text, int16_t(lineH), 0xFFFFFF, nullptr, nullptr, nullptr);
-  int32_t v = W - 10 <= 200 ? W - 10 : 200;
-  int32_t bh = H - 20 <= 121 ? H / 2 - 10 : 60;
+  int32_t v = ProgressBoxWidth(W);
+  int32_t bh = ProgressBoxHeight(H);
   int32_t u = box.bottom > H / 2 ? box.bottom : H / 2;
   int32_t left = (W - v) / 2, right = left + v, top = u, bottom = u + bh;
   Fill(screen, left + 2, top + 2, right + 2, bottom + 2, 0x4F4F2F);
-  Fill(screen, left, top, right, bottom, 0);
+  Frame(screen, left, top, right, bottom, 0xA9A9A9);
+  Fill(screen, left + 1, top + 1, right - 1, bottom - 1, 0);
+  Frame(screen, left + 1, top + 1, right - 1, bottom - 1, 0xFFFF00);
   Fill(screen, left + 3, top + 3, right - 3, top + 24, 0x4F4F2F);
   const char* kinds[] = {"Loading... %d%%", "Saving... %d%%", "Printing... %d%%"};
   int kind = g_ViewSettings.progressMode >= 0 && g_ViewSettings.progressMode <= 2 ? g_ViewSettings.progressMode : 0;

@@ -91,4 +91,7 @@ int DrawCurrentPage(EngineObject* obj, int forOverview);
 int RedrawPageAndOverview(EngineObject* obj, int first);
 void DrawPageShadow(DibImage* target, int32_t screenWidth, int32_t screenHeight,
                     int32_t pageWidth, int32_t pageHeight, int32_t pageX, int32_t pageY);
+// The progress screen's box for a screen width and height.
+int32_t ProgressBoxWidth(int32_t screenWidth);
+int32_t ProgressBoxHeight(int32_t screenHeight);
 uint16_t* ComposeViewFrame(EngineObject* obj, int swap, int32_t* width, int32_t* height);

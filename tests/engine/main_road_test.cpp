@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <thread>
 #include <fstream>
@@ -14,7 +15,10 @@
 #include "engine/event/engine_state.h"
 #include "engine/event/headless_driver.h"
 #include "engine_test_support.h"
+#include "graphics/bitmap/dib_png.h"
 #include "graphics/bitmap/pixel.h"
+#include "engine/view/view_controller.h"
+#include "engine/view/view_operations.h"
 #include "pagemodel/document/document.h"
 #include "pagemodel/file/page_file.h"
 #include "pagemodel/records/text_block.h"
@@ -410,6 +414,50 @@ TEST_F(MainRoad, RepeatingZoomPreviewsThenZoomsAtTheRelease) {
   EngineGetViewInfo(&info);
   EXPECT_GT(info.zoom, start);
   EXPECT_LE(info.zoom, 200);
+}
+
+}  // namespace
+
+namespace {
+
+// The loading screen: grey, a black box of the screen's width class, the
+// bar in gold as far as the progress reached.
+TEST_F(MainRoad, ProgressScreenBoxFollowsTheScreenSize) {
+  Open(std::string(PL_TEST_DATA_DIR) + "/sample.krx");
+  ASSERT_EQ(OpenOutcome(), 0);
+  EngineObject* obj = GetEngineObject();
+  ASSERT_NE(obj, nullptr);
+  struct Case {
+    int32_t w, h, boxWidth, boxHeight;
+  } cases[] = {{240, 320, 200, 60}, {200, 320, 190, 60}, {240, 120, 200, 50}};
+  for (const Case& c : cases) {
+    g_LoadProgress.done = 0;
+    g_LoadProgress.shown = 0;
+    int32_t w = 0, h = 0;
+    uint16_t* px = DrawProgressScreen(obj, c.w, c.h, &w, &h);
+    ASSERT_NE(px, nullptr) << c.w << "x" << c.h;
+    ASSERT_EQ(w, c.w);
+    ASSERT_EQ(h, c.h);
+    if (const char* dump = std::getenv("PL_DUMP_PROGRESS")) {
+      DibWritePng(obj->screenBitmap, (std::string(dump) + "/progress_" + std::to_string(c.w) + "x" +
+                                      std::to_string(c.h) + ".png").c_str());
+    }
+    auto at = [&](int32_t x, int32_t y) { return px[size_t(y) * size_t(w) + size_t(x)]; };
+    EXPECT_EQ(at(1, 1), PixelFromPacked(0xDCDCDC));
+    // Scan the middle row of the box for its black extent.
+    int32_t row = -1;
+    for (int32_t y = h / 2; y < h && row < 0; ++y)
+      if (at(w / 2, y) == 0) row = y;
+    ASSERT_GE(row, 0) << c.w << "x" << c.h;
+    int32_t left = w / 2, right = w / 2;
+    while (left > 0 && at(left - 1, row) == 0) --left;
+    while (right < w - 1 && at(right + 1, row) == 0) ++right;
+    // Inside the grey and the cyan outline.
+    EXPECT_EQ(right - left + 1, c.boxWidth - 4) << c.w << "x" << c.h;
+  }
+  EXPECT_EQ(ProgressBoxHeight(320), 60);
+  EXPECT_EQ(ProgressBoxHeight(140), 60);
+  EXPECT_EQ(ProgressBoxHeight(120), 50);
 }
 
 }  // namespace
