@@ -36,11 +36,14 @@ void DecodeMmr(PdfJbig2Coders* coders, PdfJbig2Bitmap* bitmap, int64_t dataLengt
   PdfJbig2MmrDecoder& mmr = coders->mmr;
   mmr.Reset();
   const int32_t width = bitmap->width;
-  // Changing elements of the coding and the reference line: width + 2
-  // entries, with room for the closing ones.
+  // Changing elements of the coding and the reference line: at most width + 2
+  // entries, with room for the closing ones. The lines start small and grow
+  // with the changes the data really has, not with the width it claims.
   const int32_t entries = width + 4;
-  auto* coding = static_cast<int32_t*>(MemAlloc(size_t(entries) * sizeof(int32_t)));
-  auto* reference = static_cast<int32_t*>(MemAlloc(size_t(entries) * sizeof(int32_t)));
+  constexpr int32_t kFirstEntries = 256;
+  int32_t capacity = entries < kFirstEntries ? entries : kFirstEntries;
+  auto* coding = static_cast<int32_t*>(MemAlloc(size_t(capacity) * sizeof(int32_t)));
+  auto* reference = static_cast<int32_t*>(MemAlloc(size_t(capacity) * sizeof(int32_t)));
   if (coding && reference) {
     coding[0] = width;
     coding[1] = width;
@@ -58,8 +61,21 @@ void DecodeMmr(PdfJbig2Coders* coders, PdfJbig2Bitmap* bitmap, int64_t dataLengt
       int32_t a0 = 0;
       int32_t i = 0;
       while (a0 < width) {
-        // A row holds at most width + 1 changes; more means bad data.
-        if (i + 2 >= entries || coders->Starved()) {
+        if (i + 2 >= capacity) {
+          // A row holds at most width + 1 changes; more means bad data.
+          int32_t grown = capacity * 2 < entries ? capacity * 2 : entries;
+          const size_t bytes = size_t(grown) * sizeof(int32_t);
+          auto* c = grown > capacity ? static_cast<int32_t*>(MemRealloc(coding, bytes)) : nullptr;
+          if (c) coding = c;
+          auto* r2 = c ? static_cast<int32_t*>(MemRealloc(reference, bytes)) : nullptr;
+          if (r2) reference = r2;
+          if (!c || !r2) {
+            ended = true;
+            break;
+          }
+          capacity = grown;
+        }
+        if (coders->Starved()) {
           ended = true;
           break;
         }

@@ -331,3 +331,33 @@ TEST(Jbig2Refine, HuffmanDictionaryWithMmrCollectiveBitmap) {
   EXPECT_EQ(BitmapPicture(*dict->symbols[1]), (Picture{"##.", "#.#"}));
   EXPECT_EQ(BitmapPicture(*dict->symbols[2]), (Picture{"#", ".", "#"}));
 }
+
+TEST(Jbig2Refine, MmrRowsWithManyChangesAndAWidthTheDataDoesNotFill) {
+  // 1,200 changes in each of two rows (the changing-element lines grow to
+  // hold them); the region claims 2^27 pixels of width, and the rows end
+  // where the data runs out.
+  Picture rows(2, std::string());
+  for (int k = 0; k < 600; ++k) {
+    rows[0] += ".#";
+    rows[1] += "#.";
+  }
+  BitWriter w;
+  MmrRows(&w, rows);
+  Bytes bits = w.bytes();
+  Bytes data = RegionInfo(1200, 2, 0, 0);
+  data.push_back(1);
+  Append(&data, bits);
+  Bytes s = PageSegment(1200, 2);
+  Append(&s, Segment(1, 38, {}, data));
+  Decoded d = DecodeStream(s);
+  EXPECT_EQ(d.picture(), rows);
+
+  Bytes wide = RegionInfo(1u << 27, 1, 0, 0);
+  wide.push_back(1);
+  Append(&wide, bits);
+  Bytes t = PageSegment(1200, 2);
+  Append(&t, Segment(1, 38, {}, wide));
+  Decoded e = DecodeStream(t);
+  ASSERT_NE(e.page(), nullptr);
+  EXPECT_EQ(e.picture()[0].substr(0, 12), ".#.#.#.#.#.#");
+}
