@@ -21,13 +21,16 @@ constexpr uint32_t kTurnNextFromStart = 8;
 constexpr uint32_t kTurnPreviousFromEnd = 32;
 constexpr int kCommandDown = 12;
 
-// An error that ended the open after the engine object was made still
-// reports the document as opened, so the frame carries the error status.
+// An error that ended the open (out of memory, an abort) fails the open with
+// its status; it is not reported as an opened document. The object made so
+// far stays for the close that follows (the tick's deferred close after out
+// of memory).
 int OpenEndedByError() {
   if (g_EngineHeap) g_EngineHeap->busy = 0;
+  if (g_EngineStatus == 1) g_EngineStatus = -1;
   g_OpenResult = g_EngineStatus;
   g_OpenPhase = kOpEnded;
-  return GetEngineObject() ? 1 : 0;
+  return 0;
 }
 
 void ReportOpen(EngineRequest* r, int result) {
