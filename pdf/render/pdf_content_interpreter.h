@@ -31,6 +31,7 @@ struct PdfContentInterpreter {
   int32_t pendingClip;  // 0 none, 1 nonzero, 2 even-odd
   PdfParser* parser;
   int32_t callerWords[2];
+  int32_t formDepth;  // forms being run inside one another
 };
 
 enum : int32_t { kPdfClipNone = 0, kPdfClipNonZero = 1, kPdfClipEvenOdd = 2 };

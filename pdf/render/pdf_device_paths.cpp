@@ -95,6 +95,12 @@ void Yield(PdfPageModelDevice* dev) {
   SchedulerYield(&g_Scheduler);
 }
 
+}  // namespace
+
+void PdfPageModelDevice::Yield() { ::Yield(this); }
+
+namespace {
+
 uint32_t ColourInteger(const PdfColorSpace* space, const PdfColor* color) {
   PdfRgb rgb;
   space->GetRgb(color, &rgb);
@@ -170,7 +176,7 @@ void PdfPageModelDevice::FlattenSubpath(PdfGraphicsState* state, const PdfSubpat
   AppendPoint(this, list, ToTwips(dx), ToTwips(dy));
   int32_t b = 1;
   while (b < sub->count && !list->failed) {
-    Yield(this);
+    ::Yield(this);
     if (sub->flags[b] == 1 && b + 2 < sub->count) {
       float p[8];
       for (int32_t k = 0; k < 4; ++k) {
@@ -220,7 +226,7 @@ void PdfPageModelDevice::BuildPolygons(PdfGraphicsState* state, int32_t fillMode
         ++n;
       }
       joined += n;
-      Yield(this);
+      ::Yield(this);
     } else {
       AppendCount(this, list, n);
     }

@@ -9,6 +9,7 @@
 #include "pdf/render/pdf_operator_table.h"
 #include "pdf/render/pdf_output_device.h"
 #include "pdf/render/pdf_path.h"
+#include "pdf/render/pdf_interpreter_xobjects.h"
 #include "pdf/render/pdf_pattern.h"
 #include "runtime/memory/heap.h"
 
@@ -198,7 +199,7 @@ void PdfInterpreterEndPath(PdfContentInterpreter* in) {
 }
 
 int32_t PdfInterpreterDispatch(PdfContentInterpreter* in, int32_t handler, PdfObject* a, int32_t count,
-                               int32_t) {
+                               int32_t skip) {
   PdfGraphicsState* s = St(in);
   int32_t counted = kPdfOperatorCounted[handler];
   switch (PdfOp(handler)) {
@@ -297,9 +298,11 @@ int32_t PdfInterpreterDispatch(PdfContentInterpreter* in, int32_t handler, PdfOb
     case PdfOp::StrokeColor: SetDeviceColor(in, nullptr, a, count, false); break;
     case PdfOp::FillColorN: SetColorN(in, a, count, true); break;
     case PdfOp::StrokeColorN: SetColorN(in, a, count, false); break;
+    case PdfOp::XObject: PdfInterpreterOpDo(in, a[0].name); break;
+    case PdfOp::BeginImage: PdfInterpreterOpBeginImage(in, skip); break;
     default:
-      // Text, XObjects, inline images, shadings, Type 3 metrics and marked
-      // content: operands checked, no effect in this build.
+      // Text, shadings, Type 3 metrics and marked content: operands
+      // checked, no effect in this build.
       break;
   }
   return counted;

@@ -7,6 +7,7 @@
 #include "pdf/core/pdf_object.h"
 
 struct PdfGraphicsState;
+struct PdfImageColorMap;
 class PdfStream;
 class PageModelDocument;
 class PageModelPage;
@@ -45,6 +46,18 @@ class PdfOutputDevice {
   virtual void PatternFill(PdfGraphicsState*) {}
   virtual void SetType3CharWidth(PdfGraphicsState*, double, double) {}
   virtual void SetType3CharBox(PdfGraphicsState*, double, double, double, double, double, double) {}
+  // Pictures (1 when a record was written). reference is the XObject's
+  // unresolved resource value (null for inline images); maskColours the
+  // colour-key table or null.
+  virtual int32_t DrawImageMask(PdfGraphicsState*, const PdfObject*, PdfStream*, int32_t, int32_t, int32_t,
+                                int32_t) {
+    return 0;
+  }
+  virtual int32_t DrawImage(PdfGraphicsState*, const PdfObject*, PdfStream*, int32_t, int32_t,
+                            PdfImageColorMap*, const int32_t*, int32_t) {
+    return 0;
+  }
+  virtual void DrawPostScriptXObject(PdfStream*, PdfStream*) {}
   virtual PageModelDocument* GetTargetDocument() = 0;
   virtual PageModelPage* GetCurrentPage() = 0;
   virtual void SetCurrentPage(PageModelPage*) {}

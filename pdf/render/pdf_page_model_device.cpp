@@ -71,6 +71,8 @@ PageModelDocument* PdfPageModelDevice::GetTargetDocument() { return target; }
 
 void PdfPageModelDevice::StartPage(int32_t, PdfGraphicsState* state) {
   flatness = 0;
+  stripTop = stripTopBefore = kNoStrip;
+  stripHeight = 0;
   pageWidth = state->pageWidth;
   pageHeight = state->pageHeight;
 }

@@ -8,6 +8,7 @@
 #include "pdf/render/pdf_output_device.h"
 #include "runtime/text/engine_string.h"
 
+struct DibImage;
 struct PdfXrefTable;
 struct PdfSubpath;
 
@@ -53,6 +54,11 @@ class PdfPageModelDevice : public PdfOutputDevice {
   void Clip(PdfGraphicsState* state) override { WriteClip(state, 0); }
   void EoClip(PdfGraphicsState* state) override { WriteClip(state, 1); }
   void PatternFill(PdfGraphicsState* state) override;
+  int32_t DrawImageMask(PdfGraphicsState* state, const PdfObject* reference, PdfStream* stream, int32_t width,
+                        int32_t height, int32_t invert, int32_t inlineImage) override;
+  int32_t DrawImage(PdfGraphicsState* state, const PdfObject* reference, PdfStream* stream, int32_t width,
+                    int32_t height, PdfImageColorMap* map, const int32_t* maskColours,
+                    int32_t inlineImage) override;
   PageModelDocument* GetTargetDocument() override;
   PageModelPage* GetCurrentPage() override { return currentPage; }
   void SetCurrentPage(PageModelPage* page) override { currentPage = page; }
@@ -72,6 +78,12 @@ class PdfPageModelDevice : public PdfOutputDevice {
   void WriteFill(PdfGraphicsState* state, int32_t evenOdd);
   void WriteClip(PdfGraphicsState* state, int32_t evenOdd);
   void ReleasePolygons(PdfPolygonList* list);
+  // The yield point of long drawing loops (intervals from 3, doubling to 50).
+  void Yield();
+  // Pictures (pdf_device_images.cpp): the 'e' record of a bitmap, which
+  // the page then owns.
+  bool PlacePicture(DibImage* dib, int32_t shapeType, int32_t left, int32_t top, int32_t width, int32_t height,
+                    int32_t transparentWord);
 
   PdfXrefTable* xref = nullptr;
   int32_t flatness = 0;
@@ -90,6 +102,12 @@ class PdfPageModelDevice : public PdfOutputDevice {
   double pageWidth = 0, pageHeight = 0;  // device pixels of the page being written
   int32_t yieldStep = 3;
   int32_t yieldCount = 0;
+  // Joining of pictures cut into strips: the previous picture's top, the
+  // top before it and its height, kept per page (reset by StartPage).
+  int32_t stripTop = kNoStrip;
+  int32_t stripTopBefore = kNoStrip;
+  int32_t stripHeight = 0;
+  static constexpr int32_t kNoStrip = -1000000000;
 };
 
 // The first and last page numbers of the PDF page conversion.

@@ -1,0 +1,289 @@
+// Images and image masks of the page-model device: samples through the
+// image line reader and the colour map, reduced by whole factors to the
+// memory budget while they are read, turned as the page shows them, and
+// placed as picture frames (images) or picture-filled rectangles (masks).
+#include <cstring>
+
+#include "graphics/bitmap/dib_image.h"
+#include "graphics/bitmap/dib_rotate.h"
+#include "graphics/bitmap/dib_stretch.h"
+#include "graphics/codecs/image_front_end.h"
+#include "graphics/codecs/row_convert.h"
+#include "pagemodel/document/doc_records.h"
+#include "pagemodel/document/page.h"
+#include "pagemodel/records/shape_record.h"
+#include "pdf/core/pdf_image_line_reader.h"
+#include "pdf/core/pdf_stream.h"
+#include "pdf/render/pdf_graphics_state.h"
+#include "pdf/render/pdf_image_color_map.h"
+#include "pdf/render/pdf_page_model_device.h"
+#include "runtime/io/input_stream.h"
+#include "runtime/memory/heap.h"
+#include "runtime/state/engine_state.h"
+
+namespace {
+
+constexpr int32_t kPdfDocumentClass = 8;
+constexpr int32_t kRgbDepth = 24;
+constexpr int32_t kFullPercent = 100;
+constexpr int32_t kPictureFrameShape = 75;
+constexpr int32_t kRectangleShape = 1;
+constexpr int32_t kPictureFillKind = 4;
+constexpr int16_t kPictureKind = 12;
+constexpr uint32_t kNoStyleColour = 0xFFFFFFFFu;
+constexpr int32_t kMaskHasInk = int32_t(0x80000001u);
+constexpr int32_t kNoTransparent = -1;
+constexpr uint8_t kMaskBackground = 251;
+constexpr int32_t kPartialPageStatus = 16;
+constexpr int32_t kInvisibleFill = 3;
+constexpr int32_t kInvisibleClip = 7;
+constexpr int32_t kPixelMemo = 4;
+
+struct DeviceBox {
+  int32_t left, top, width, height;
+};
+
+int32_t TruncClamped(double v) {
+  if (!(v > -2.0e9)) return v != v ? 0 : -2000000000;
+  if (v > 2.0e9) return 2000000000;
+  return int32_t(v);
+}
+
+// The unit square of image space in device pixels.
+DeviceBox BoxOf(const double* m, double* w, double* h) {
+  double x0 = m[4], y0 = m[5];
+  *w = m[0] + m[2];
+  *h = m[1] + m[3];
+  DeviceBox b;
+  if (*w > 0) {
+    b.left = TruncClamped(x0 + 0.5);
+    b.width = TruncClamped(*w + 0.5);
+  } else {
+    b.left = TruncClamped(x0 + *w + 0.5);
+    b.width = TruncClamped(0.5 - *w);
+  }
+  if (*h > 0) {
+    b.top = TruncClamped(y0 + 0.5);
+    b.height = TruncClamped(*h + 0.5);
+  } else {
+    b.top = TruncClamped(y0 + *h + 0.5);
+    b.height = TruncClamped(0.5 - *h);
+  }
+  return b;
+}
+
+uint32_t DibBlockSize(const DibImage* dib) {
+  return uint32_t(DibBits(dib) - reinterpret_cast<const uint8_t*>(dib)) +
+         uint32_t(DibRowStride(dib)) * uint32_t(dib->biHeight);
+}
+
+inline double Abs(double v) { return v < 0 ? -v : v; }
+
+}  // namespace
+
+// Appends the 'e' record and hands the bitmap to the page; false (bitmap
+// freed) when the page cannot take it.
+bool PdfPageModelDevice::PlacePicture(DibImage* dib, int32_t shapeType, int32_t left, int32_t top,
+                                      int32_t width, int32_t height, int32_t transparentWord) {
+  EndPage();
+  if (!currentPage) {
+    MemFree(dib);
+    return false;
+  }
+  ImageData* data = PageAddImageData(currentPage);
+  ShapeRecord* shape = data ? ShapeRecordInit() : nullptr;
+  if (!shape || !currentPage->records.Append(shape)) {
+    delete shape;
+    MemFree(dib);
+    return false;
+  }
+  data->data = reinterpret_cast<uint8_t*>(dib);
+  data->length = DibBlockSize(dib);
+  data->owns = 1;
+  shape->shapeType = int16_t(shapeType);
+  shape->x = PixelsToTwips(left);
+  shape->y = PixelsToTwips(top);
+  ShapeRecordSetSize(shape, PixelsToTwips(width), PixelsToTwips(height));
+  if (shapeType == kRectangleShape) {
+    if (auto* p = static_cast<PropertyValue*>(ShapeAddProperty(shape, kPropFillKind))) p->value = kPictureFillKind;
+  }
+  if (auto* p = static_cast<PropertyStyleBlock*>(ShapeAddProperty(shape, kPropStyleBlock))) {
+    p->colour = kNoStyleColour;
+    p->kind = kPictureKind;
+    p->index = int16_t(PageImageCount(currentPage) - 1);
+    p->size = data->length;
+    p->transparentColour = transparentWord;
+    p->pictureParameter = 0;
+    p->target = 0;
+  }
+  return true;
+}
+
+int32_t PdfPageModelDevice::DrawImageMask(PdfGraphicsState* state, const PdfObject*, PdfStream* stream,
+                                          int32_t width, int32_t height, int32_t invert, int32_t) {
+  double w, h;
+  DeviceBox box = BoxOf(state->ctm, &w, &h);
+  double a = state->ctm[0], b = state->ctm[1];
+  bool flipped = Abs(a) < Abs(b) ? w > 0 : h > 0;
+  DibImage* dib = DibCreate(width, height, 1);
+  if (!dib) {
+    g_EngineStatus = kPartialPageStatus;
+    return 0;
+  }
+  PdfRgb fill;
+  state->fillColorSpace->GetRgb(&state->fillColor, &fill);
+  uint8_t* palette = DibPalette(dib);
+  uint8_t ink[4] = {uint8_t(int32_t(fill.b * 255)), uint8_t(int32_t(fill.g * 255)), uint8_t(int32_t(fill.r * 255)), 0};
+  uint8_t paper[4] = {kMaskBackground, kMaskBackground, kMaskBackground, 0};
+  std::memcpy(palette + (invert ? 4 : 0), ink, 4);
+  std::memcpy(palette + (invert ? 0 : 4), paper, 4);
+  int32_t stride = DibRowStride(dib);
+  int32_t rowBytes = (width + 7) / 8;
+  uint8_t* bits = DibBits(dib);
+  std::memset(bits, 0, size_t(stride) * size_t(height));
+  uint32_t any = 0;
+  stream->Reset();
+  bool ended = false;
+  for (int32_t y = 0; y < height && !ended; y++) {
+    uint8_t* row = bits + size_t(flipped ? height - 1 - y : y) * size_t(stride);
+    for (int32_t x = 0; x < rowBytes; x++) {
+      int32_t c = stream->ReadByte();
+      if (c < 0) {
+        ended = true;
+        break;
+      }
+      row[x] = uint8_t(c);
+      any |= uint32_t(c);
+    }
+  }
+  stream->Close();
+  return PlacePicture(dib, kRectangleShape, box.left, box.top, box.width, box.height,
+                      any ? kMaskHasInk : kNoTransparent)
+             ? 1
+             : 0;
+}
+
+int32_t PdfPageModelDevice::DrawImage(PdfGraphicsState* state, const PdfObject*, PdfStream* stream,
+                                      int32_t width, int32_t height, PdfImageColorMap* map,
+                                      const int32_t*, int32_t) {
+  if (state->renderMode == kInvisibleFill || state->renderMode == kInvisibleClip) return 0;
+  double w, h;
+  DeviceBox box = BoxOf(state->ctm, &w, &h);
+  const double* m = state->ctm;
+  double a = m[0], b = m[1], c = m[2], d = m[3];
+  int32_t rotation = 0;
+  bool rightToLeft, flipped;
+  if (Abs(a) < Abs(b)) {
+    rotation = 90;
+    rightToLeft = h < 0;
+    flipped = w < 0;
+  } else if (Abs(c) < Abs(d)) {
+    if (w > 0 && h < 0) {
+      rightToLeft = false;
+      flipped = false;
+    } else {
+      rotation = 180;
+      rightToLeft = w > 0;
+      flipped = h < 0;
+    }
+  } else {
+    rightToLeft = w < 0;
+    flipped = h < 0;
+  }
+
+  // Reduction by whole factors within the memory budget.
+  double scale = ImageDecodeScaleLimit(width, height, kPdfDocumentClass, 0);
+  MemoryInputStream converter;
+  ImageSize out = {0, 0};
+  DibImage* dib = nullptr;
+  for (int32_t attempt = 0; attempt < 2 && !dib; attempt++) {
+    int32_t targetW = TruncClamped(width * scale), targetH = TruncClamped(height * scale);
+    if (targetW < 1) targetW = 1;
+    if (targetH < 1) targetH = 1;
+    RowConverterSetScale(&converter, &out, width, height, targetW, targetH, kRgbDepth, kFullPercent);
+    dib = DibCreate(out.width, out.height, 16);
+    scale /= 2;
+  }
+  if (!dib) {
+    g_EngineStatus = kPartialPageStatus;
+    converter.Destroy();
+    return 0;
+  }
+  int32_t fx = converter.reductionX, fy = converter.reductionY;
+  int32_t components = map->componentCount;
+  PdfImageLineReader reader;
+  PdfImageLineReaderInit(&reader, stream, width, components, map->bits);
+  size_t rowBytes = size_t(width) * 3;
+  auto* rgb = static_cast<uint8_t*>(MemAlloc(rowBytes * size_t(fy)));
+  if (!reader.line || !rgb) {
+    MemFree(rgb);
+    PdfImageLineReaderFree(&reader);
+    MemFree(dib);
+    converter.Destroy();
+    g_EngineStatus = kPartialPageStatus;
+    return 0;
+  }
+  PdfImageLineReaderReset(&reader);
+  uint8_t samples[kPdfMaxColorComponents] = {};
+  uint8_t memo[kPixelMemo] = {};
+  PdfRgbBytes colour = {0, 0, 0};
+  bool haveMemo = false;
+  int32_t stride = DibRowStride(dib);
+  uint8_t* bits = DibBits(dib);
+  int32_t memoCount = components < kPixelMemo ? components : kPixelMemo;
+  for (int32_t outRow = 0; outRow < out.height; outRow++) {
+    for (int32_t k = 0; k < fy; k++) {
+      uint8_t* line = rgb + size_t(k) * rowBytes;
+      for (int32_t x = 0; x < width; x++) {
+        PdfImageLineReaderGetPixel(&reader, samples);
+        if (!haveMemo || std::memcmp(samples, memo, size_t(memoCount)) != 0 || components > kPixelMemo) {
+          PdfImageColorMapGetRgbBytes(map, samples, &colour);
+          std::memcpy(memo, samples, size_t(memoCount));
+          haveMemo = true;
+        }
+        uint8_t* px = line + size_t(rightToLeft ? width - 1 - x : x) * 3;
+        px[0] = uint8_t(colour.b);
+        px[1] = uint8_t(colour.g);
+        px[2] = uint8_t(colour.r);
+      }
+      Yield();
+    }
+    int32_t target = flipped ? out.height - 1 - outRow : outRow;
+    ConvertRowTo16(&converter, reinterpret_cast<uint16_t*>(bits + size_t(target) * size_t(stride)), rgb,
+                   int32_t(rowBytes), out.width, fx, fy, 3);
+  }
+  MemFree(rgb);
+  PdfImageLineReaderFree(&reader);
+  stream->Close();
+  converter.Destroy();
+
+  // Strips cut by a producer with one-pixel seams are joined.
+  int32_t top = box.top, boxHeight = box.height;
+  if (top == stripTop + stripHeight + 1 || (top == stripTop && top == stripTopBefore + stripHeight + 1)) {
+    box.top -= 1;
+    box.height += 1;
+  }
+  if (stripTop != top) {
+    stripTopBefore = stripTop;
+    stripTop = top;
+  }
+  stripHeight = boxHeight;
+
+  if (rotation != 0) {
+    DibImage* turned = DibRotate(dib, rotation);
+    if (!turned) {
+      // Too large to turn: halved, then turned.
+      DibImage* half = DibStretch(dib, dib->biWidth / 2 > 0 ? dib->biWidth / 2 : 1,
+                                  dib->biHeight / 2 > 0 ? dib->biHeight / 2 : 1, nullptr);
+      if (half) turned = DibRotate(half, rotation);
+      MemFree(half);
+    }
+    MemFree(dib);
+    if (!turned) {
+      g_EngineStatus = kPartialPageStatus;
+      return 0;
+    }
+    dib = turned;
+  }
+  return PlacePicture(dib, kPictureFrameShape, box.left, box.top, box.width, box.height, kNoTransparent) ? 1 : 0;
+}

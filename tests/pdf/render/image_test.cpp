@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "graphics/bitmap/dib_image.h"
+#include "graphics/bitmap/dib_png.h"
+#include "pagemodel/document/doc_records.h"
+#include "pagemodel/records/shape_record.h"
+#include "render_test_support.h"
+#include "support/pdf_corpus.h"
+
+namespace {
+
+// The shape records of a page, in order.
+std::vector<ShapeRecord*> Shapes(const DisplayedPage& d) {
+  std::vector<ShapeRecord*> out;
+  for (uint32_t i = 0; i < d.Count(); i++)
+    if (d.At(i)->Tag() == kTagShape) out.push_back(static_cast<ShapeRecord*>(d.At(i)));
+  return out;
+}
+
+PropertyStyleBlock* PictureOf(ShapeRecord* shape) {
+  for (uint32_t i = 0; i < shape->properties.Count(); i++)
+    if (shape->properties[i]->type == kPropStyleBlock) return static_cast<PropertyStyleBlock*>(shape->properties[i]);
+  return nullptr;
+}
+
+const DibImage* BitmapOf(const DisplayedPage& d, ShapeRecord* shape) {
+  PropertyStyleBlock* p = PictureOf(shape);
+  if (!p) return nullptr;
+  ImageData* data = PageImageAt(d.page, uint32_t(p->index));
+  return data ? reinterpret_cast<const DibImage*>(data->data) : nullptr;
+}
+
+uint16_t PixelAt(const DibImage* dib, int x, int y) {
+  const uint8_t* row = DibBits(dib) + size_t(y) * size_t(DibRowStride(dib));
+  return uint16_t(row[2 * x] | row[2 * x + 1] << 8);
+}
+
+uint16_t Rgb565(int r, int g, int b) { return uint16_t((r >> 3) | (g >> 2) << 5 | (b >> 3) << 11); }
+
+// 2 x 2 RGB: red, green / blue, white.
+const std::string kPixels("\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF\xFF\xFF\xFF", 12);
+
+std::string ImageObject(const std::string& extra, const std::string& data) {
+  return "<< /Type /XObject /Subtype /Image /Width 2 /Height 2 /BitsPerComponent 8 /ColorSpace /DeviceRGB " +
+         extra + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+TEST(PdfImages, UprightImageBecomesOnePictureFrame) {
+  DisplayedPage d(OnePagePdf("q 100 0 0 100 50 92 cm /Im1 Do Q", "<< /XObject << /Im1 10 0 R >> >>", "",
+                             {ImageObject("", kPixels)}));
+  ASSERT_TRUE(d.ok);
+  auto shapes = Shapes(d);
+  ASSERT_EQ(shapes.size(), 1u);
+  ShapeRecord* s = shapes[0];
+  EXPECT_EQ(s->shapeType, 75);
+  EXPECT_EQ(s->x, PixelsToTwips(50));
+  EXPECT_EQ(s->y, PixelsToTwips(600));
+  EXPECT_EQ(s->fullWidth, PixelsToTwips(100));
+  EXPECT_EQ(s->fullHeight, PixelsToTwips(100));
+  PropertyStyleBlock* p = PictureOf(s);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->kind, 12);
+  EXPECT_EQ(p->transparentColour, -1);
+  const DibImage* dib = BitmapOf(d, s);
+  ASSERT_NE(dib, nullptr);
+  EXPECT_EQ(dib->biWidth, 2);
+  EXPECT_EQ(dib->biHeight, 2);
+  EXPECT_EQ(PixelAt(dib, 0, 0), Rgb565(255, 0, 0));
+  EXPECT_EQ(PixelAt(dib, 1, 0), Rgb565(0, 255, 0));
+  EXPECT_EQ(PixelAt(dib, 0, 1), Rgb565(0, 0, 255));
+  EXPECT_EQ(PixelAt(dib, 1, 1), Rgb565(255, 255, 255));
+}
+
+TEST(PdfImages, MirroredAndTurnedImages) {
+  // Mirrored left to right.
+  DisplayedPage m(OnePagePdf("q -100 0 0 100 150 92 cm /Im1 Do Q", "<< /XObject << /Im1 10 0 R >> >>", "",
+                             {ImageObject("", kPixels)}));
+  auto ms = Shapes(m);
+  ASSERT_EQ(ms.size(), 1u);
+  const DibImage* md = BitmapOf(m, ms[0]);
+  ASSERT_NE(md, nullptr);
+  EXPECT_EQ(PixelAt(md, 0, 0), Rgb565(0, 255, 0));
+  EXPECT_EQ(PixelAt(md, 1, 0), Rgb565(255, 0, 0));
+  // Turned a quarter: the bitmap exchanges its sides.
+  DisplayedPage t(OnePagePdf("q 0 100 -100 0 150 92 cm /Im1 Do Q", "<< /XObject << /Im1 10 0 R >> >>", "",
+                             {ImageObject("/W 2", kPixels)}));
+  auto ts = Shapes(t);
+  ASSERT_EQ(ts.size(), 1u);
+  EXPECT_EQ(ts[0]->shapeType, 75);
+}
+
+TEST(PdfImages, RefusedDictionariesDrawNothing) {
+  struct Case {
+    const char* extra;
+    const char* why;
+  } cases[] = {
+      {"/ImageMask true /BitsPerComponent 8", "mask of 8 bits"},
+      {"/Decode [0 1 0 1]", "Decode of the wrong length"},
+      {"/ImageMask 3", "mask flag not a boolean"},
+  };
+  for (const Case& c : cases) {
+    DisplayedPage d(OnePagePdf("q 100 0 0 100 50 92 cm /Im1 Do Q", "<< /XObject << /Im1 10 0 R >> >>", "",
+                               {ImageObject(c.extra, kPixels)}));
+    EXPECT_TRUE(Shapes(d).empty()) << c.why;
+  }
+  // Sizes of 2^31 and odd depths.
+  DisplayedPage huge(OnePagePdf("/Im1 Do", "<< /XObject << /Im1 10 0 R >> >>", "",
+                                {"<< /Subtype /Image /Width 2147483647 /Height 2147483647 /BitsPerComponent 8 "
+                                 "/ColorSpace /DeviceGray /Length 4 >>\nstream\nabcd\nendstream"}));
+  EXPECT_TRUE(huge.ok);
+  DisplayedPage odd(OnePagePdf("/Im1 Do", "<< /XObject << /Im1 10 0 R >> >>", "",
+                               {"<< /Subtype /Image /Width 2 /Height 2 /BitsPerComponent 5 /ColorSpace /DeviceRGB "
+                                "/Length 12 >>\nstream\n" + kPixels + "\nendstream"}));
+  EXPECT_TRUE(Shapes(odd).empty());
+}
+
+TEST(PdfImages, InlineImagesAlsoUnderAbbreviations) {
+  std::string content = "q 100 0 0 100 50 92 cm BI /W 2 /H 2 /BPC 8 /CS /RGB ID\n" + kPixels +
+                        "\nEI Q 0 0 10 10 re f";
+  DisplayedPage d(OnePagePdf(content));
+  auto shapes = Shapes(d);
+  ASSERT_EQ(shapes.size(), 1u);
+  const DibImage* dib = BitmapOf(d, shapes[0]);
+  ASSERT_NE(dib, nullptr);
+  EXPECT_EQ(PixelAt(dib, 1, 1), Rgb565(255, 255, 255));
+  // The rectangle after "EI" is read as content.
+  EXPECT_NE(d.Tags().find('F'), std::string::npos);
+  // Without "EI" the image draws and the content ends without a crash.
+  DisplayedPage noEnd(OnePagePdf("BI /W 2 /H 2 /BPC 8 /CS /G ID\nabcd"));
+  EXPECT_TRUE(noEnd.ok);
+}
+
+TEST(PdfImages, MasksTakeTheFillColour) {
+  std::string maskData("\x80\x00", 2);
+  std::string mask = "<< /Subtype /Image /Width 2 /Height 2 /ImageMask true /BitsPerComponent 1 /Length 2 >>\nstream\n" +
+                     maskData + "\nendstream";
+  DisplayedPage d(OnePagePdf("1 0 0 rg q 100 0 0 100 50 92 cm /M Do Q", "<< /XObject << /M 10 0 R >> >>", "", {mask}));
+  auto shapes = Shapes(d);
+  ASSERT_EQ(shapes.size(), 1u);
+  EXPECT_EQ(shapes[0]->shapeType, 1);
+  PropertyStyleBlock* p = PictureOf(shapes[0]);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->transparentColour, int32_t(0x80000001u));
+  const DibImage* dib = BitmapOf(d, shapes[0]);
+  ASSERT_NE(dib, nullptr);
+  const uint8_t* palette = DibPalette(dib);
+  EXPECT_EQ(palette[2], 255);  // entry 0: red fill (blue, green, red)
+  EXPECT_EQ(palette[4], 251);
+  std::string blank = "<< /Subtype /Image /Width 2 /Height 2 /ImageMask true /BitsPerComponent 1 /Decode [1 0] "
+                      "/Length 2 >>\nstream\n" + std::string(2, '\0') + "\nendstream";
+  DisplayedPage e(OnePagePdf("/M Do", "<< /XObject << /M 10 0 R >> >>", "", {blank}));
+  auto es = Shapes(e);
+  ASSERT_EQ(es.size(), 1u);
+  EXPECT_EQ(PictureOf(es[0])->transparentColour, -1);
+  EXPECT_EQ(DibPalette(BitmapOf(e, es[0]))[4 + 2], 0);  // inverted: the fill in entry 1
+}
+
+TEST(PdfImages, FormsScaleClipAndStopRecursing) {
+  std::string image = ImageObject("", kPixels);
+  std::string form = "<< /Type /XObject /Subtype /Form /BBox [0 0 50 50] /Matrix [2 0 0 2 0 0] "
+                     "/Resources << /XObject << /Im1 11 0 R >> >> /Length 27 >>\nstream\n"
+                     "q 25 0 0 25 0 0 cm /Im1 Do Q\nendstream";
+  DisplayedPage d(OnePagePdf("q 2 0 0 2 0 0 cm /F1 Do Q", "<< /XObject << /F1 10 0 R >> >>", "", {form, image}));
+  auto shapes = Shapes(d);
+  ASSERT_EQ(shapes.size(), 1u);
+  EXPECT_EQ(shapes[0]->fullWidth, PixelsToTwips(100));  // 25 x 2 x 2
+  EXPECT_EQ(shapes[0]->y, PixelsToTwips(792 - 100));
+  EXPECT_NE(d.Tags().find('C'), std::string::npos);  // the form's clip
+  // A form that draws itself ends at the nesting limit.
+  std::string self = "<< /Type /XObject /Subtype /Form /BBox [0 0 50 50] /Resources << /XObject << /F1 10 0 R >> >> "
+                     "/Length 6 >>\nstream\n/F1 Do\nendstream";
+  DisplayedPage r(OnePagePdf("/F1 Do", "<< /XObject << /F1 10 0 R >> >>", "", {self}));
+  EXPECT_TRUE(r.ok);
+}
+
+}  // namespace
+
+namespace {
+
+std::string FileBytes(const std::string& path) {
+  std::vector<uint8_t> bytes = ReadWholeFile(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(PdfImagesCorpus, ScansAndPicturesBecomePictureFrames) {
+  if (CorpusPdfFiles().empty()) GTEST_SKIP() << "corpus not present";
+  struct Case {
+    const char* file;
+    int minShapes;
+    int firstWidthPixels;  // at 100 dpi
+    int cornerPixel;       // top-left pixel of the first bitmap, -1 not checked
+  } cases[] = {
+      {"ocrmypdf__resources__ccitt.pdf", 1, 850, 0xFFFF},  // white paper
+      {"pypdfsamples__007-imagemagick-images__imagemagick-lzw.pdf", 1, 5, -1},
+      {"pypdfsamples__023-cmyk-image__cmyk-image.pdf", 1, 650, -1},
+  };
+  for (const Case& c : cases) {
+    DisplayedPage d(FileBytes(CorpusPdfPath(c.file)), 100);
+    ASSERT_TRUE(d.ok) << c.file;
+    auto shapes = Shapes(d);
+    ASSERT_GE(int(shapes.size()), c.minShapes) << c.file << " tags " << d.Tags();
+    EXPECT_EQ(shapes[0]->shapeType, 75);
+    EXPECT_EQ(shapes[0]->fullWidth, PixelsToTwips(c.firstWidthPixels)) << c.file;
+    if (c.cornerPixel >= 0) {
+      EXPECT_EQ(PixelAt(BitmapOf(d, shapes[0]), 0, 0), c.cornerPixel) << c.file;
+    }
+    for (ShapeRecord* s : shapes) {
+      const DibImage* dib = BitmapOf(d, s);
+      ASSERT_NE(dib, nullptr) << c.file;
+      EXPECT_GT(dib->biWidth, 0);
+      DibWritePng(dib, (std::string("/tmp/pdf_image_") + c.file + ".png").c_str());
+      std::printf("%s: shape %d at %d,%d size %d x %d, bitmap %d x %d\n", c.file, s->shapeType, s->x, s->y,
+                  s->fullWidth, s->fullHeight, dib->biWidth, dib->biHeight);
+    }
+  }
+}
+
+}  // namespace
