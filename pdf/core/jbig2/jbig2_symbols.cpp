@@ -462,6 +462,9 @@ PdfJbig2Bitmap* Jbig2ReadTextRegion(PdfJbig2Coders* coders, const Jbig2Referred&
   t.symbols = inputs.symbols.Items();
   t.symbolCount = inputs.symbols.Count();
   t.codeLength = Jbig2CodeLength(t.symbolCount);
+  // Symbol numbers of more bits would need statistics beyond any heap.
+  constexpr int32_t kLongestSymbolCode = 24;
+  if (t.codeLength > kLongestSymbolCode) return nullptr;
 
   PdfJbig2HuffmanTable fs, ds, dt, rdw, rdh, rdx, rdy, rsize, symbolCodes;
   LinesHolder codeLines;
