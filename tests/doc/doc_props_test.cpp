@@ -7,6 +7,7 @@
 #include "doc/props/current_props.h"
 #include "doc/props/fkp.h"
 #include "doc/props/run_props.h"
+#include "doc/props/run_walk.h"
 #include "doc/props/sprm.h"
 #include "doc/style/doc_fonts.h"
 #include "doc/style/doc_styles.h"
@@ -334,30 +335,17 @@ struct RunCounts {
 };
 RunCounts WalkAllRuns(DocFile* f) {
   RunCounts counts;
-  // The stories' text; a closing mark after the last story may have no run.
-  int32_t storyEnd = DocStoryStart(f, kStoryCount);
-  for (int32_t i = 0; i < f->pieceCount && f->pieceStarts[i] < storyEnd; i++) {
-    auto* piece = static_cast<DocPiece*>(f->pieces.Get(i));
-    uint8_t wide = 0;
-    int32_t fc = DocPieceStreamPosition(piece->fc, &wide);
-    int32_t chars = std::min(f->pieceStarts[i + 1], storyEnd) - f->pieceStarts[i];
-    int64_t to = int64_t(fc) + int64_t(chars) * (wide ? 2 : 1);
-    f->pieceIndex = i;
-    while (fc < to) {
-      int32_t end = DocFindChpxRun(f, fc);
-      if (end <= fc) {
-        counts.missing++;
-        break;
-      }
-      if (DocFindPapxRun(f, fc, i) > 0) DocApplyPapx(f);
-      DocApplyChpx(f);
-      counts.runs++;
-      counts.bold += g_DocCur.chp->bold != 0;
-      counts.italic += g_DocCur.chp->italic != 0;
-      counts.underline += g_DocCur.chp->underline != 0;
-      fc = end;
-    }
-  }
+  int32_t runs = DocWalkRuns(
+      f,
+      [](void* context, int32_t, int32_t, int32_t) {
+        auto* c = static_cast<RunCounts*>(context);
+        c->bold += g_DocCur.chp->bold != 0;
+        c->italic += g_DocCur.chp->italic != 0;
+        c->underline += g_DocCur.chp->underline != 0;
+      },
+      &counts);
+  counts.runs = runs < 0 ? 0 : runs;
+  counts.missing = runs < 0;
   return counts;
 }
 

@@ -11,6 +11,7 @@
 #include "doc/props/current_props.h"
 #include "doc/props/fkp.h"
 #include "doc/props/run_props.h"
+#include "doc/props/run_walk.h"
 #include "doc/style/doc_styles.h"
 #include "doc/style/doc_fonts.h"
 #include "doc/text/piece_table.h"
@@ -63,35 +64,13 @@ void PrintUnits(const uint16_t* units, int32_t n) {
   }
 }
 
-void DumpRuns(DocFile* file) {
-  for (int32_t i = 0; i < file->pieceCount; i++) {
-    auto* piece = static_cast<DocPiece*>(file->pieces.Get(i));
-    uint8_t wide = 0;
-    int32_t from = DocPieceStreamPosition(piece->fc, &wide);
-    int32_t chars = file->pieceStarts[i + 1] - file->pieceStarts[i];
-    int64_t to = int64_t(from) + int64_t(chars) * (wide ? 2 : 1);
-    int32_t fc = from;
-    int32_t steps = 0;
-    while (fc < to && steps++ < 100000) {
-      int32_t end = DocFindChpxRun(file, fc);
-      if (end <= fc) {
-        std::printf("  run at fc %d: no character properties\n", fc);
-        break;
-      }
-      file->pieceIndex = i;
-      int32_t paraEnd = DocFindPapxRun(file, fc, i);
-      if (paraEnd > 0) DocApplyPapx(file);
-      DocApplyChpx(file);
-      const PapProps* pap = g_DocCur.pap;
-      const ChpProps* chp = g_DocCur.chp;
-      std::printf("  run [%d, %d): istd %d jc %d indent %d/%d/%d spacing %d%s | cstd %d font %d size %d%s%s%s colour %d\n",
-                  fc, end, pap->istd, pap->jc, pap->leftIndent, pap->rightIndent, pap->firstLineIndent,
-                  pap->lineSpacing, pap->inTable ? " in-table" : "", chp->styleIndex, chp->asciiFont, chp->size,
-                  chp->bold ? " bold" : "", chp->italic ? " italic" : "", chp->underline ? " underline" : "",
-                  chp->colourIndex);
-      fc = end;
-    }
-  }
+void PrintRun(void*, int32_t fc, int32_t end, int32_t) {
+  const PapProps* pap = g_DocCur.pap;
+  const ChpProps* chp = g_DocCur.chp;
+  std::printf("  run [%d, %d): istd %d jc %d indent %d/%d/%d spacing %d%s | cstd %d font %d size %d%s%s%s colour %d\n",
+              fc, end, pap->istd, pap->jc, pap->leftIndent, pap->rightIndent, pap->firstLineIndent, pap->lineSpacing,
+              pap->inTable ? " in-table" : "", chp->styleIndex, chp->asciiFont, chp->size, chp->bold ? " bold" : "",
+              chp->italic ? " italic" : "", chp->underline ? " underline" : "", chp->colourIndex);
 }
 
 }  // namespace
@@ -175,7 +154,7 @@ int main(int argc, char** argv) {
       MemFree(text);
     }
     std::printf("runs:\n");
-    DumpRuns(&file);
+    if (DocWalkRuns(&file, PrintRun, nullptr) < 0) std::printf("  (a run without character properties)\n");
   }
   std::printf("open: %d", ok ? 1 : file.status);
   if (!ok && file.failedLoader) std::printf(" (loader %s)", file.failedLoader);

@@ -1,0 +1,68 @@
+#pragma once
+// Layout helpers of the converter: a section's column layout, line spacing
+// with and without a document grid, note numbers, shape insets and wrap
+// distances, and the rescaling of a group's children.
+#include <cstdint>
+
+#include "doc/draw/doc_drawing.h"
+#include "doc/props/prop_records.h"
+
+struct DocFile;
+
+// The page setup of a section, band 0 (the fields the document tree's page
+// setup takes).
+struct DocColumnLayout {
+  int32_t topMargin, bottomMargin, leftMargin, rightMargin;
+  int32_t bandColumns;
+  int32_t bandHeight;
+  int32_t columnWidth[kMaxColumns];
+  int32_t columnGap[kMaxColumns];
+  int32_t columnOrder[kMaxColumns];
+  uint8_t carriedBytes[2];
+  int32_t carriedWords[4];
+};
+
+// Fills layout from sep (evenly spaced columns write their width and
+// spacing back into sep's column entries): the number of columns written.
+int32_t DocPageSetupFromSep(SepProps* sep, DocColumnLayout* layout);
+
+// The state of the converter that line spacing reads.
+struct DocSpacingState {
+  uint8_t paragraphStart;
+  uint8_t latinFont;
+  uint8_t inTable;
+  uint8_t inFrame;
+  uint8_t noTableLineHeightAdjust;  // the DOP flag
+  int32_t lastCharSize;             // half-points of the paragraph's last non-space character
+  int32_t largestSpaceSize;         // half-points of its largest space
+};
+
+// The height of a line of font height f (twips) on the section's grid;
+// *moreThanOne is set when it takes more than one grid line.
+int32_t DocGridLineHeight(const DocSpacingState* state, const SepProps* sep, int32_t fontHeight, double factor,
+                          bool* moreThanOne);
+
+enum DocSpacingKind : int32_t {
+  kSpacingPercent = 1,
+  kSpacingExact = 2,
+  kSpacingAtLeast = 3,
+};
+// The line spacing of a paragraph with font size s (half-points): a
+// percentage, or a height with *kind set to exact or at least.
+int32_t DocLineSpacing(const DocSpacingState* state, const SepProps* sep, const PapProps* pap, int32_t fontSize,
+                       int32_t* kind);
+
+// The 1-based footnote or endnote number of a reference at cp, or 0.
+int32_t DocNoteNumberAtCp(const DocFile* file, int32_t cp);
+
+// Office Art inset properties 129-132 into rect (left, top, right, bottom)
+// and wrap distance properties 900-903 into wrap; EMU become twips. 1 when
+// the property was one of them.
+int DocShapeInsetProp(const DocShapeProp* prop, DocChildAnchor* rect);
+int DocShapeWrapDistanceProp(const DocShapeProp* prop, DocChildAnchor* wrap);
+int32_t DocMmHundredthsToTwips(int32_t v);
+
+// Moves and rescales a group's children (their child anchors) into the
+// group's box. A box or child extent of zero leaves the sizes as they are.
+void DocScaleGroupChildren(int32_t left, int32_t top, int32_t right, int32_t bottom, DocChildAnchor* children,
+                           int32_t count);

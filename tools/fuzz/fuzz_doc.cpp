@@ -1,0 +1,75 @@
+// The .doc reader on arbitrary bytes. The first byte chooses how the rest is
+// read: even, as a whole compound file; odd, as the table stream of a small
+// valid document whose FIB stays fixed (so the fuzzer works on the tables
+// rather than on the container). Every story's text, every run with its
+// properties, the fonts, the sections and the shapes are read.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "doc/draw/doc_drawing.h"
+#include "doc/file/doc_file.h"
+#include "doc/props/run_walk.h"
+#include "doc/section/doc_sections.h"
+#include "doc/style/doc_fonts.h"
+#include "doc/text/piece_table.h"
+#include "runtime/io/compound_file.h"
+#include "runtime/memory/heap.h"
+#include "runtime/memory/kel_try.h"
+#include "support/doc_writer.h"
+
+namespace {
+
+CompoundFile g_container;  // globals: a raise leaves no destructor to skip
+DocFile g_file;
+
+void ReadEverything(DocFile* f) {
+  for (int32_t s = 0; s < kStoryCount; s++) {
+    int32_t got = 0;
+    MemFree(DocReadCpRange(f, DocStoryStart(f, s), f->storyLength[s], &got));
+  }
+  DocWalkRuns(f, nullptr, nullptr);
+  for (int32_t i = 0; i < f->fonts.Size(); i++) DocFontDescription(f, i);
+  for (int32_t i = 0; i <= f->sectionCount && f->sectionStarts; i++) DocSelectSection(f, f->sectionStarts[i] - 1, i);
+}
+
+// The FIB and main stream of a fixed document, made once.
+const DocWriter& FixedDocument() {
+  static DocWriter* w = [] {
+    auto* d = new DocWriter;
+    d->AddText("Fuzzed tables\r");
+    d->AddCharRun(DocWriter::kTextStart, DocWriter::kTextStart + 14, {0x35, 0x08, 0x01});
+    d->AddParaRun(DocWriter::kTextStart, DocWriter::kTextStart + 14, 0, {0x03, 0x24, 0x01});
+    d->styles = {{0, u"Normal", 1, 4095, {}, {}}};
+    d->BuildStreams();
+    return d;
+  }();
+  return *w;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1 || size > (1u << 22)) return 0;
+  std::vector<uint8_t> image;
+  if (data[0] & 1) {
+    DocWriter w = FixedDocument();
+    w.table.assign(data + 1, data + size);
+    image = w.Pack();
+  } else {
+    image.assign(data + 1, data + size);
+  }
+  KelTryFrame frame;
+  g_container.Init();
+  DocFileInit(&g_file);
+  kel_try(frame) {
+    g_container.OpenMemory(image.data(), int32_t(image.size()));
+    g_container.TakeError();
+    g_file.SetStorage(&g_container);
+    if (g_file.Open()) ReadEverything(&g_file);
+  }
+  KelTryFailed(&frame);
+  DocFileDestroy(&g_file);
+  g_container.Destroy();
+  return 0;
+}
