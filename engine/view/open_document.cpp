@@ -18,6 +18,7 @@ constexpr int32_t kStatusUnsupported = -3;
 constexpr int32_t kStatusNoPath = -4;
 constexpr int32_t kStatusNoMemory = -1;
 constexpr uint32_t kMaxStartPage = 2000;
+constexpr int32_t kStatusPageLimit = 32;
 
 struct FormatRow {
   const char* ext;
@@ -129,6 +130,8 @@ int OpenFirstPage(EngineObject* obj) {
   BuildPageTable(obj);
   ApplyInitialViewFirst(obj);
   if (!LoadPage(obj, obj->currentPage)) return 0;
+  // A document cut at the page limit opens with status 32, reported once.
+  if (g_Engine.pageLimit) g_EngineStatus = g_OpenResult = kStatusPageLimit;
   FitOnOpen(obj);
   ApplyInitialViewSecond(obj);
   if (g_OpenValues.mode == 2)

@@ -52,14 +52,16 @@ PageFile* OpenPageFile() {
 }
 
 // The page file's highest page number (page entries 1..N), at most the
-// document page limit.
+// document page limit; beyond it the page-limit flag is set.
 uint32_t NumberedPageCount(PageFile* pf) {
   PmArray<PageFileEntryInfo> entries;
   PageFileListEntries(pf, &entries);
   uint32_t highest = 0;
   for (const PageFileEntryInfo& e : entries)
     if (e.kind == kEntryPage && e.number > highest) highest = e.number;
-  return highest < kMaxDocumentPages ? highest : kMaxDocumentPages;
+  if (highest <= kMaxDocumentPages) return highest;
+  g_Engine.pageLimit = 1;
+  return kMaxDocumentPages;
 }
 
 PageModelPage* LoadPageFilePage(EngineObject* obj, uint32_t n) {

@@ -461,3 +461,31 @@ TEST_F(MainRoad, ProgressScreenBoxFollowsTheScreenSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainRoad, PageFileBeyondThePageLimitOpensCutWithStatus32) {
+  std::string path = ::testing::TempDir() + "/many_pages.krx";
+  PageModelDocument* doc = DocumentObjectInit(nullptr);
+  for (int p = 0; p < 2001; ++p) {
+    PageModelPage* page = DocAppendNewPage(doc);
+    page->header.width = 2000;
+    page->header.height = 3000;
+  }
+  doc->info.pageCount = 2001;
+  ASSERT_EQ(DocSaveToFile(doc, path.c_str()), 1);
+  delete doc;
+  Open(path);
+  EXPECT_EQ(OpenOutcome(), 0);
+  ASSERT_FALSE(g_Road.frames.empty());
+  EXPECT_EQ(g_Road.frames.back().status, 32);
+  ViewInfo info{};
+  EngineGetViewInfo(&info);
+  EXPECT_EQ(info.pageCount, 1999);
+  ASSERT_TRUE(Step(kEvLastPage));
+  EXPECT_EQ(g_Road.frames.back().status, 1) << "reported once";
+  EngineGetViewInfo(&info);
+  EXPECT_EQ(info.pageShown, 1999);
+}
+
+}  // namespace
