@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/event/engine_event.h"
+#include "engine/event/headless_driver.h"
 #include "engine/queue/notify.h"
 #include "graphics/bitmap/bitmap_holder.h"
 #include "graphics/canvas/canvas.h"
@@ -29,33 +30,21 @@ constexpr int kPages = 200, kShapesPerPage = 400;
 constexpr int kScreenW = 480, kScreenH = 640;
 const std::string kPdfPath = "/tmp/paperlantern_bench_vectors.pdf";
 
-bool g_Ticking = false;
 int g_Frames = 0;
 
 void OnNotice(EngineNotice* n) {
-  if (n->kind == kNoticeStartTick) g_Ticking = true;
-  if (n->kind == kNoticeStopTick) g_Ticking = false;
+  HeadlessNoteTicks(n);
   if (n->kind == kNoticeFrame && n->code != kEvTick && static_cast<EngineFrame*>(n->data)->pixels) ++g_Frames;
 }
 
-int Post(const void* e) { return PostEngineEvent(static_cast<const EngineEvent*>(e), OnNotice); }
+void PostPlain(uint16_t code, uint16_t v = 0, int32_t a = 0) { PostPlainEvent(OnNotice, code, v, a); }
 
-void PostPlain(uint16_t code, uint16_t v = 0, int32_t a = 0) {
-  EnginePlainEvent e{};
-  e.code = code;
-  e.v = v;
-  e.a = a;
-  Post(&e);
-}
+// A PDF page's conversion may take many ticks.
+void Pump() { PumpTicks(OnNotice, 1000000); }
 
-void Pump() {
-  for (int i = 0; i < 1000000; ++i) {
-    PostPlain(kEvTick);
-    if (!g_Ticking) {
-      PostPlain(kEvTick);
-      if (!g_Ticking) return;
-    }
-  }
+void Open(const std::string& path) {
+  PostOpenEvent(OnNotice, path.c_str());
+  Pump();
 }
 
 // One page of drawings: rectangles, even-odd rings, curves, dashed and
@@ -108,13 +97,7 @@ void WritePdf() {
 struct Engine {
   Engine() {
     InstallUiFontFinder();
-    EngineInitEvent init{};
-    init.code = kEvInit;
-    init.bitsPerPixel = 16;
-    init.width = kScreenW;
-    init.height = kScreenH;
-    init.restoreFlags = 1;
-    Post(&init);
+    PostInitEvent(OnNotice, kScreenW, kScreenH);
     WritePdf();
   }
 };
@@ -155,11 +138,7 @@ void DisplayEveryPage(Fn fn) {
 
 void BM_EnginePdfEveryPage(benchmark::State& state) {
   TheEngine();
-  EngineOpenEvent open{};
-  open.code = kEvOpen;
-  std::snprintf(open.path, sizeof open.path, "%s", kPdfPath.c_str());
-  Post(&open);
-  Pump();
+  Open(kPdfPath);
   for (auto _ : state) {
     int before = g_Frames;
     for (int p = 1; p <= kPages; ++p) {
