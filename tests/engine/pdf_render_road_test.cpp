@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -33,8 +34,13 @@ std::string OnePage(const std::string& content, const std::string& pageExtra = "
   return f.Bytes();
 }
 
+// Paths of this process alone: other builds run the same tests side by side.
+std::string TempPath(const std::string& name) {
+  return ::testing::TempDir() + "/pl_pdf_road_" + std::to_string(getpid()) + "_" + name;
+}
+
 std::string WriteTemp(const std::string& name, const std::string& bytes) {
-  std::string path = ::testing::TempDir() + "/" + name;
+  std::string path = TempPath(name);
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
 }
@@ -75,6 +81,8 @@ Rendered Render(const std::string& path) {
   if (at != std::string::npos)
     std::sscanf(r.log.c_str() + at, " page %d,%d,%d,%d", &r.left, &r.top, &r.width, &r.height);
   ReadRgb(out + "/page-001.png", &r.w, &r.h, &r.rgb);
+  std::string clean = "rm -rf '" + out + "' '" + path + "'";
+  if (std::system(clean.c_str()) != 0) r.log += "(left behind: " + out + ")";
   return r;
 }
 
@@ -157,7 +165,7 @@ TEST(PdfConvert, StatusesKeptDocumentAndPartialPages) {
   // A file that cannot be opened fails, and keeps failing without a retry.
   g_EngineStatus = 1;
   req = {nullptr, 1, nullptr, "", nullptr};
-  std::string missing = ::testing::TempDir() + "/no-such.pdf";
+  std::string missing = TempPath("no-such.pdf");
   EXPECT_EQ(ConvertPdfPage(missing.c_str(), 1, &req), 0);
   EXPECT_LE(g_EngineStatus, 0);
   int32_t first = g_EngineStatus;
