@@ -36,13 +36,14 @@ struct Frame {
 struct Road {
   std::vector<Frame> frames;
   std::vector<SeenNotice> notices;
+  bool keepTickFrames = false;  // animation steps answer with the tick's code
 };
 Road g_Road;
 
 void Callback(EngineNotice* n) {
   NoticeLog::Get().Record(n);
   HeadlessNoteTicks(n);
-  if (n->kind == kNoticeFrame && n->code != kEvTick) {
+  if (n->kind == kNoticeFrame && (n->code != kEvTick || g_Road.keepTickFrames)) {
     auto* f = static_cast<EngineFrame*>(n->data);
     if (!f->pixels) return;
     Frame fr;
@@ -312,19 +313,20 @@ TEST_F(MainRoad, AnimatedGifStepsThroughItsFrames) {
   const Frame first = g_Road.frames[0];
   EXPECT_EQ(first.At(240, 320), PixelFromPacked(0x0000FF));  // frame 1: red
   EXPECT_EQ(g_ViewSettings.animationPending, 1);
-  // Ticks queue animation steps; each new frame comes with code 46.
-  std::vector<uint16_t> centres;
-  for (int i = 0; i < 400 && centres.size() < 3; ++i) {
+  // Ticks queue animation steps; each frame reaches the callback once it is
+  // drawn whole (the page bitmap itself may be read mid-draw).
+  g_Road.keepTickFrames = true;
+  std::vector<uint16_t> centres{first.At(240, 320)};
+  size_t seen = g_Road.frames.size();
+  for (int i = 0; i < 2000 && centres.size() < 3; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     PostPlainEvent(Callback, kEvTick);
-    EngineObject* obj = GetEngineObject();
-    ASSERT_NE(obj, nullptr);
-    uint16_t* px = obj->pageBitmap.dib ? reinterpret_cast<uint16_t*>(DibBits(obj->pageBitmap.dib)) : nullptr;
-    ASSERT_NE(px, nullptr);
-    uint16_t centre = px[size_t(obj->pageBitmap.dib->biWidth) * size_t(obj->pageBitmap.dib->biHeight / 2) +
-                         size_t(obj->pageBitmap.dib->biWidth / 2)];
-    if (centres.empty() || centres.back() != centre) centres.push_back(centre);
+    for (; seen < g_Road.frames.size(); ++seen) {
+      uint16_t centre = g_Road.frames[seen].At(240, 320);
+      if (centre != centres.back()) centres.push_back(centre);
+    }
   }
+  g_Road.keepTickFrames = false;
   ASSERT_GE(centres.size(), 3u);
   EXPECT_EQ(centres[0], PixelFromPacked(0x0000FF));
   EXPECT_EQ(centres[1], PixelFromPacked(0x00FF00));
