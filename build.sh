@@ -38,13 +38,18 @@ case "$mode" in
   test)
     install_missing
     configure_build build/asan -DCMAKE_BUILD_TYPE=Debug -DPL_SANITIZE=address,undefined -DPL_BUILD_BENCH=OFF
+    # Test scratch files go under the build, so checkouts tested side by side
+    # never share them.
+    mkdir -p build/asan/test-tmp
+    TEST_TMPDIR="$PWD/build/asan/test-tmp/" \
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       ctest --test-dir build/asan --output-on-failure -j "$JOBS"
     ;;
   tsan)
     install_missing
     configure_build build/tsan -DCMAKE_BUILD_TYPE=Debug -DPL_SANITIZE=thread -DPL_BUILD_BENCH=OFF
-    TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -j "$JOBS" ${2:+-R "$2"}
+    mkdir -p build/tsan/test-tmp
+    TEST_TMPDIR="$PWD/build/tsan/test-tmp/" TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -j "$JOBS" ${2:+-R "$2"}
     ;;
   bench)
     install_missing
