@@ -131,6 +131,36 @@ TEST(PdfRoad, RotatedPageTurnsItsDrawing) {
   EXPECT_TRUE(Near(r.At(0.5, 0.5), kWhite));
 }
 
+// The corpus's plot (a scatter of markers drawn as forms, axes and ticks;
+// its Type 3 labels are not drawn yet) against the frame checked by eye.
+// PL_WRITE_SAMPLE=1 writes the fixture anew.
+TEST(PdfRoad, CorpusPlotMatchesItsFixture) {
+  std::string plot = std::string(PL_CORPUS_DIR) + "/pdf/pdfminer__contrib__matplotlib.pdf";
+  if (!std::ifstream(plot)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  std::string copy = TempPath("plot.pdf");
+  {
+    std::ifstream in(plot, std::ios::binary);
+    std::ofstream(copy, std::ios::binary) << in.rdbuf();
+  }
+  std::string fixture = std::string(PL_TEST_DATA_DIR) + "/pdf/matplotlib-scatter-480x640.png";
+  if (std::getenv("PL_WRITE_SAMPLE")) {
+    std::string cmd = "'" + BinaryDir() + "/paperlantern-render' --out '" + copy + ".w' '" + copy + "' >/dev/null && cp '" +
+                      copy + ".w/page-001.png' '" + fixture + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+  }
+  Rendered r = Render(copy);
+  ASSERT_FALSE(r.rgb.empty()) << r.log;
+  uint32_t w = 0, h = 0;
+  std::vector<uint8_t> want;
+  ASSERT_TRUE(ReadRgb(fixture, &w, &h, &want));
+  ASSERT_EQ(w, r.w);
+  ASSERT_EQ(h, r.h);
+  size_t differing = 0;
+  for (size_t i = 0; i < want.size(); i += 3)
+    if (want[i] != r.rgb[i] || want[i + 1] != r.rgb[i + 1] || want[i + 2] != r.rgb[i + 2]) ++differing;
+  EXPECT_EQ(differing, 0u);
+}
+
 TEST(PdfConvert, StatusesKeptDocumentAndPartialPages) {
   EngineHeapScope heap;
   g_EngineStatus = 1;
