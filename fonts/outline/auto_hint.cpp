@@ -69,7 +69,7 @@ bool MeasureMetrics(GlyphEngine* e, AutoHintModule* m, uint16_t code, uint8_t sc
 // Fits the render outline to the grid from its font-unit coordinates; a
 // glyph whose work memory cannot be had, or whose arrays overflow, stays as
 // scaled.
-void FitGlyph(GlyphEngine* e, AutoHintModule* m) {
+void FitGlyph(GlyphEngine* e, AutoHintModule* m, AutoHintEdgeSpan* span) {
   GlyphEngineContext* c = e->context;
   int32_t n = c->totalPoints;
   if (n <= 0 || c->totalContours <= 0) return;
@@ -85,7 +85,7 @@ void FitGlyph(GlyphEngine* e, AutoHintModule* m) {
     fy[i] = (c->y[i] >> c->yAxis.shift) >> 6;
   }
   AutoHintApplyGlyph(&m->metrics[m->currentScript], m->currentScript, fx, fy, c->renderTags, n,
-                     c->renderContours, c->totalContours, block, c->renderPoints);
+                     c->renderContours, c->totalContours, block, c->renderPoints, span);
   c->store->release(block);
 }
 
@@ -235,6 +235,8 @@ void AutoHintFinishGlyph(GlyphEngine* e, GlyphRecord* r, int32_t fontAdvance) {
     } else {
       metrics.axis[0].scale = scaler.xScale;
       metrics.axis[1].scale = scaler.yScale;
+      for (AutoHintAxis& a : metrics.axis)
+        for (int32_t w = 0; w < a.widthCount; ++w) a.widths[w].cur = a.widths[w].fit = FT_MulFix(a.widths[w].org, a.scale);
     }
   }
   // The outline in whole font units, as the glyph slot holds it.
@@ -245,10 +247,17 @@ void AutoHintFinishGlyph(GlyphEngine* e, GlyphRecord* r, int32_t fontAdvance) {
     c->renderTags[i] = char(c->tags[i] & 3);
   }
   for (int32_t i = 0; i < c->totalContours; ++i) c->renderContours[i] = c->contourEnds[i];
-  if (m && m->metricsValid[m->currentScript] && m->currentScript != kScriptDummy) FitGlyph(e, m);
-  // Phantom points rounded to the pixel: the advance in whole pixels.
-  int32_t right = (int32_t(FT_MulFix(fontAdvance, scaler.xScale)) + 32) & ~63;
-  if (r) r->advance = (right + 63) >> 6;
+  AutoHintEdgeSpan span{};
+  bool fitted = m && m->metricsValid[m->currentScript] && m->currentScript != kScriptDummy;
+  if (fitted) FitGlyph(e, m, &span);
+  // Phantom points: the CJK class does not hint the advance, so only the
+  // latin class fits them to its x edges; both are then on the pixel grid.
+  int32_t left = 0, right = int32_t(FT_MulFix(fontAdvance, scaler.xScale));
+  if (!fitted || m->currentScript != kScriptLatin) span.count = 0;
+  AutoHintFitPhantoms(&span, &left, &right);
+  if (left != 0)
+    for (int32_t i = 0; i < c->totalPoints; ++i) c->renderPoints[i].x -= left;
+  if (r) r->advance = (right - left + 63) >> 6;
 }
 
 void AutoHintSlotTransform(GlyphEngine* e) {

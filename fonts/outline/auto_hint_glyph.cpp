@@ -756,41 +756,105 @@ void AutoHintAlignWeakPoints(AutoHintHints* h, int dim) {
   }
 }
 
-int AutoHintApplyGlyph(const AutoHintMetrics* metrics, int32_t script, const int32_t* fx, const int32_t* fy,
-                       const char* tags, int32_t points, const short* contourEnds, int32_t contours,
-                       void* memory, FT_Vector* out) {
-  if (points <= 0 || contours <= 0 || !metrics) return 0;
+namespace {
+
+// Validates the contour ends and carves the hints record's arrays from memory.
+bool SetUpHints(AutoHintHints* h, const AutoHintMetrics* metrics, int32_t script, int32_t points,
+                const short* contourEnds, int32_t contours, void* memory) {
+  if (points <= 0 || contours <= 0 || !metrics || !memory) return false;
   int32_t previous = -1;
   for (int32_t k = 0; k < contours; ++k) {
-    if (contourEnds[k] <= previous || contourEnds[k] >= points) return 0;
+    if (contourEnds[k] <= previous || contourEnds[k] >= points) return false;
     previous = contourEnds[k];
   }
-  AutoHintHints h{};
-  h.metrics = metrics;
-  h.script = script;
-  h.xScale = metrics->axis[0].scale;
-  h.xDelta = metrics->axis[0].delta;
-  h.yScale = metrics->axis[1].scale;
-  h.yDelta = metrics->axis[1].delta;
-  h.pointCount = contourEnds[contours - 1] + 1;
-  h.contourCount = contours;
-  h.contourEnds = contourEnds;
+  *h = AutoHintHints{};
+  h->metrics = metrics;
+  h->script = script;
+  h->xScale = metrics->axis[0].scale;
+  h->xDelta = metrics->axis[0].delta;
+  h->yScale = metrics->axis[1].scale;
+  h->yDelta = metrics->axis[1].delta;
+  // The arrays hold as many segments and edges per axis as there are points.
+  h->pointCount = points;
+  h->contourCount = contours;
+  h->contourEnds = contourEnds;
   auto* bytes = static_cast<uint8_t*>(memory);
-  h.points = reinterpret_cast<AutoHintPoint*>(bytes);
+  h->points = reinterpret_cast<AutoHintPoint*>(bytes);
   bytes += Aligned(int64_t(points) * int64_t(sizeof(AutoHintPoint)));
   for (int d = 0; d < 2; ++d) {
-    h.axis[d].segments = reinterpret_cast<AutoHintSegment*>(bytes);
+    h->axis[d].segments = reinterpret_cast<AutoHintSegment*>(bytes);
     bytes += Aligned(int64_t(points) * int64_t(sizeof(AutoHintSegment)));
-    h.axis[d].edges = reinterpret_cast<AutoHintEdge*>(bytes);
+    h->axis[d].edges = reinterpret_cast<AutoHintEdge*>(bytes);
     bytes += Aligned(int64_t(points) * int64_t(sizeof(AutoHintEdge)));
   }
-  // The arrays hold as many segments and edges per axis as there are points.
-  h.pointCount = points;
+  return true;
+}
+
+}  // namespace
+
+int AutoHintApplyGlyph(const AutoHintMetrics* metrics, int32_t script, const int32_t* fx, const int32_t* fy,
+                       const char* tags, int32_t points, const short* contourEnds, int32_t contours,
+                       void* memory, FT_Vector* out, AutoHintEdgeSpan* span) {
+  if (span) span->count = 0;
+  AutoHintHints h;
+  if (!SetUpHints(&h, metrics, script, points, contourEnds, contours, memory)) return 0;
   AutoHintReload(&h, fx, fy, tags);
   bool cjk = script == kScriptCjk;
   int error = 0;
   for (int dim = 0; dim < 2 && !error; ++dim) error = HintAxis(&h, dim, cjk);
   if (error) return error;
   for (int32_t i = 0; i < points; ++i) out[i] = {h.points[i].x, h.points[i].y};
+  const AutoHintAxisHints& x = h.axis[0];
+  if (span && x.edgeCount > 0) {
+    *span = {x.edgeCount, x.edges[0].opos, x.edges[0].pos, x.edges[x.edgeCount - 1].opos,
+             x.edges[x.edgeCount - 1].pos};
+  }
   return 0;
+}
+
+void AutoHintFitPhantoms(const AutoHintEdgeSpan* span, int32_t* left, int32_t* right) {
+  constexpr int32_t kNarrowBearing = 24, kBearingWidening = 5;
+  if (span && span->count >= 2) {
+    int32_t oldLeft = span->firstOriginal - *left;
+    int32_t oldRight = *right - span->lastOriginal;
+    int32_t newLeft = span->firstHinted - oldLeft;
+    int32_t newRight = span->lastHinted + oldRight;
+    if (oldLeft < kNarrowBearing) newLeft -= kBearingWidening;
+    if (oldRight < kNarrowBearing) newRight += kBearingWidening;
+    *left = newLeft;
+    *right = newRight;
+  }
+  *left = Round64(*left);
+  *right = Round64(*right);
+}
+
+void AutoHintCollectWidths(AutoHintMetrics* metrics, const int32_t* fx, const int32_t* fy, const char* tags,
+                           int32_t points, const short* contourEnds, int32_t contours, void* memory) {
+  for (AutoHintAxis& a : metrics->axis) a.widthCount = 0;
+  AutoHintMetrics unit = *metrics;
+  for (AutoHintAxis& a : unit.axis) {
+    a.scale = 1 << 16;
+    a.delta = 0;
+  }
+  AutoHintHints h;
+  if (!SetUpHints(&h, &unit, kScriptLatin, points, contourEnds, contours, memory)) return;
+  AutoHintReload(&h, fx, fy, tags);
+  for (int dim = 0; dim < 2; ++dim) {
+    if (AutoHintComputeSegments(&h, dim) || h.axis[dim].segmentCount > kAutoHintMaxSegments) continue;
+    AutoHintLinkSegments(&h, dim);
+    AutoHintAxis& axis = metrics->axis[dim];
+    const AutoHintAxisHints& ax = h.axis[dim];
+    for (int32_t i = 0; i < ax.segmentCount && axis.widthCount < kAutoHintMaxWidths; ++i) {
+      const AutoHintSegment& s = ax.segments[i];
+      if (s.link == kNone || ax.segments[s.link].link != i || s.link < i) continue;
+      axis.widths[axis.widthCount++].org = Abs(ax.segments[s.link].pos - s.pos);
+    }
+    // Increasing order (at most 16 entries).
+    for (int32_t i = 1; i < axis.widthCount; ++i)
+      for (int32_t j = i; j > 0 && axis.widths[j - 1].org > axis.widths[j].org; --j) {
+        AutoHintWidth t = axis.widths[j];
+        axis.widths[j] = axis.widths[j - 1];
+        axis.widths[j - 1] = t;
+      }
+  }
 }

@@ -72,6 +72,19 @@ struct AutoHintHints {
   AutoHintAxisHints axis[2];
 };
 
+// The first and last x edges of a hinted glyph, for fitting its side bearings.
+struct AutoHintEdgeSpan {
+  int32_t count;
+  int32_t firstOriginal, firstHinted;
+  int32_t lastOriginal, lastHinted;
+};
+
+// Phantom points from the x edges (latin): the left bearing and the right
+// bearing keep their distances to the fitted outer edges (a bearing under
+// 24/64 pixel is widened by 5/64 first) and both points are rounded. Without
+// two edges both are just rounded.
+void AutoHintFitPhantoms(const AutoHintEdgeSpan* span, int32_t* left, int32_t* right);
+
 // Bytes of the work memory for a glyph of this many points.
 int64_t AutoHintGlyphMemory(int32_t points);
 // Hints the outline (font units in fx/fy given, 26.6 results written to out)
@@ -79,7 +92,12 @@ int64_t AutoHintGlyphMemory(int32_t points);
 // 0, or 2 when an array would overflow (the outline is then left scaled).
 int AutoHintApplyGlyph(const AutoHintMetrics* metrics, int32_t script, const int32_t* fx,
                        const int32_t* fy, const char* tags, int32_t points, const short* contourEnds,
-                       int32_t contours, void* memory, FT_Vector* out);
+                       int32_t contours, void* memory, FT_Vector* out, AutoHintEdgeSpan* span = nullptr);
+
+// The standard stem widths of a reference glyph (font units, increasing, at
+// most 16 per axis): the distances of its segment pairs that link each other.
+void AutoHintCollectWidths(AutoHintMetrics* metrics, const int32_t* fx, const int32_t* fy, const char* tags,
+                           int32_t points, const short* contourEnds, int32_t contours, void* memory);
 
 // Building blocks, exposed for tests.
 int8_t AutoHintDirection(int32_t dx, int32_t dy);

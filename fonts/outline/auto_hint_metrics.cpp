@@ -7,7 +7,9 @@
 #include "fonts/engine/fixed_math.h"
 #include "fonts/engine/glyph_engine.h"
 #include "fonts/engine/glyph_load.h"
+#include "fonts/engine/font_store.h"
 #include "fonts/outline/auto_hint.h"
+#include "fonts/outline/auto_hint_glyph.h"
 
 const uint8_t kAutoHintArctan[256] = {
     0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 5,
@@ -34,6 +36,9 @@ const char* const kAutoHintBlueStrings[kAutoHintBlueZones] = {"THEZOCQS", "HEZLO
 namespace {
 
 constexpr int32_t kDefaultWidthPer2048 = 50;
+constexpr uint16_t kLatinWidthChar = 'o';
+constexpr uint16_t kCjkWidthChar = 0x7530;
+constexpr int64_t kMaxMeasureBytes = 1 << 20;
 constexpr int32_t kFlatTolerance = 5;
 constexpr int32_t kActiveZoneHeight = 48;  // three quarters of a pixel
 constexpr int kZoneAdjustingScale = 3;
@@ -77,8 +82,7 @@ bool Extremum(const GlyphEngineContext* c, bool top, int32_t* y, bool* round) {
 
 void AutoHintInitWidths(AutoHintMetrics* m) {
   for (AutoHintAxis& a : m->axis) {
-    // The grid fitter's segment linking records the widths here; without
-    // them the default stem width stands in.
+    // Without measured widths the default stem width stands in.
     int32_t smallest = a.widthCount ? a.widths[0].org : m->unitsPerEm * kDefaultWidthPer2048 / 2048;
     a.edgeDistanceThreshold = smallest / 5;
   }
@@ -161,10 +165,34 @@ void AutoHintScaleAxis(AutoHintMetrics* m, int dim) {
   }
 }
 
+void AutoHintMeasureWidths(GlyphEngine* e, AutoHintMetrics* m, uint16_t code) {
+  GlyphEngineContext* c = e->context;
+  GlyphRecord r{};
+  if (!GlyphLoad(e, code, &r)) return;
+  int32_t n = c->totalPoints;
+  if (n <= 0 || c->totalContours <= 0) return;
+  int64_t hintBytes = AutoHintGlyphMemory(n);
+  int64_t bytes = hintBytes + 2 * int64_t(n) * int64_t(sizeof(int32_t)) + int64_t(n);
+  if (bytes > kMaxMeasureBytes) return;
+  auto* block = static_cast<uint8_t*>(c->store->alloc(int32_t(bytes)));
+  if (!block) return;
+  auto* fx = reinterpret_cast<int32_t*>(block + hintBytes);
+  int32_t* fy = fx + n;
+  auto* tags = reinterpret_cast<char*>(fy + n);
+  for (int32_t i = 0; i < n; ++i) {
+    fx[i] = (c->x[i] >> c->xAxis.shift) >> 6;
+    fy[i] = (c->y[i] >> c->yAxis.shift) >> 6;
+    tags[i] = char(c->tags[i] & 3);
+  }
+  AutoHintCollectWidths(m, fx, fy, tags, n, c->contourEnds, c->totalContours, block);
+  c->store->release(block);
+}
+
 void AutoHintMetricsInit(GlyphEngine* e, AutoHintMetrics* m, int32_t script) {
   std::memset(m, 0, sizeof *m);
   m->script = script;
   m->unitsPerEm = e->context->unitsPerEm;
+  AutoHintMeasureWidths(e, m, script == kScriptLatin ? kLatinWidthChar : kCjkWidthChar);
   AutoHintInitWidths(m);
   if (script == kScriptLatin) AutoHintInitBlues(e, m);
 }

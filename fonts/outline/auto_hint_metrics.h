@@ -42,9 +42,11 @@ struct AutoHintMetrics {
   AutoHintAxis axis[2];  // x, y
 };
 
-// Edge distance thresholds from the widths (the widths themselves come from
-// the segments of the reference character, measured by the grid fitter).
+// Edge distance thresholds from the widths.
 void AutoHintInitWidths(AutoHintMetrics* metrics);
+// The standard widths from the segments of the reference character, loaded
+// through the engine at the unscaled size.
+void AutoHintMeasureWidths(GlyphEngine* engine, AutoHintMetrics* metrics, uint16_t code);
 // Measures the six latin blue zones from the unscaled outlines of their
 // characters, loaded through the engine.
 void AutoHintInitBlues(GlyphEngine* engine, AutoHintMetrics* metrics);

@@ -261,6 +261,27 @@ TEST(AutoHintAlign, StrongPointsBetweenEdgesAndWeakPointsBetweenTouched) {
   EXPECT_EQ(one.h.points[2].x, 105);
 }
 
+TEST(AutoHintApply, PhantomPointsFollowTheOuterEdges) {
+  // The first edge 20/64 right of the origin, fitted to 56/64: the left
+  // bearing of 20 is widened by 5 first, so the phantom rounds to 0 (31), not
+  // to 64 (36). The right bearing of 100 is kept and rounded.
+  AutoHintEdgeSpan span{2, 20, 56, 300, 320};
+  int32_t left = 0, right = 400;
+  AutoHintFitPhantoms(&span, &left, &right);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(right, 448);
+  AutoHintEdgeSpan wide{2, 30, 66, 300, 320};
+  left = 0, right = 400;
+  AutoHintFitPhantoms(&wide, &left, &right);
+  EXPECT_EQ(left, 64);
+  // One edge: both only rounded.
+  AutoHintEdgeSpan one{1, 20, 56, 20, 56};
+  left = 10, right = 400;
+  AutoHintFitPhantoms(&one, &left, &right);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(right, 384);
+}
+
 TEST(AutoHintApply, DegenerateOutlinesAreLeftAlone) {
   for (int32_t script : {int32_t(kScriptLatin), int32_t(kScriptCjk)}) {
     HintFixture f;

@@ -87,6 +87,15 @@ TEST_F(GlyphEngineTest, AutoHintModeMeasuresLatinBlueZones) {
   EXPECT_LE(y.blues[1].shoot.org, y.blues[1].ref.org);
   EXPECT_NEAR(y.blues[3].ref.org, 1120, 40);
   EXPECT_TRUE(y.blues[3].flags & kBlueAdjustsScale);
+  // The stems of 'o' give the standard widths, in increasing order; the
+  // smallest sets the edge distance threshold.
+  for (const AutoHintAxis& a : m->metrics[kScriptLatin].axis) {
+    ASSERT_GT(a.widthCount, 0);
+    EXPECT_GT(a.widths[0].org, 100);
+    EXPECT_LT(a.widths[0].org, 260);
+    for (int32_t i = 1; i < a.widthCount; ++i) EXPECT_LE(a.widths[i - 1].org, a.widths[i].org);
+    EXPECT_EQ(a.edgeDistanceThreshold, a.widths[0].org / 5);
+  }
   // The instance is back at its size.
   EXPECT_EQ(engine_->xSize, 16);
   EXPECT_EQ(engine_->hintingMode, kHintAuto);
