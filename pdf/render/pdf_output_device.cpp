@@ -30,10 +30,21 @@ void PdfOutputDevice::DeviceToUser(double x, double y, double* ux, double* uy) c
   *uy = x * i[1] + y * i[3] + i[5];
 }
 
+namespace {
+
+// Truncation toward zero; values beyond the 32-bit range saturate.
+int32_t Truncate(double v) {
+  if (!(v > -2147483647.0)) return v != v ? 0 : -2147483647;
+  if (v > 2147483647.0) return 2147483647;
+  return int32_t(v);
+}
+
+}  // namespace
+
 void PdfOutputDevice::UserToDevice(double x, double y, int32_t* dx, int32_t* dy) const {
   const double* m = defaultCtm;
-  *dx = int32_t(x * m[0] + y * m[2] + m[4] + 0.5);
-  *dy = int32_t(x * m[1] + y * m[3] + m[5] + 0.5);
+  *dx = Truncate(x * m[0] + y * m[2] + m[4] + 0.5);
+  *dy = Truncate(x * m[1] + y * m[3] + m[5] + 0.5);
 }
 
 void PdfOutputDevice::UpdateAll(PdfGraphicsState* state) {

@@ -205,7 +205,7 @@ TEST(PdfConvert, StatusesKeptDocumentAndPartialPages) {
   EXPECT_EQ(g_EngineStatus, first == 1 ? 0 : 0);
   EXPECT_EQ(req.page, nullptr);
   PdfModuleFree();
-  std::remove(missing.c_str());
+  for (const std::string& f : {missing, ok, cut}) std::remove(f.c_str());
   g_EngineStatus = 1;
 }
 

@@ -189,3 +189,29 @@ TEST(PageDisplay, HostileContentEndsInBoundedWork) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OutputDevice, DefaultMatrixItsInverseAndFarPoints) {
+  auto* d = PdfNew<PdfPageModelDevice>();
+  const double ctm[6] = {2, 0, 0, -2, 10, 1600};
+  d->SetDefaultCtm(ctm);
+  int32_t x, y;
+  d->UserToDevice(5, 100, &x, &y);
+  EXPECT_EQ(x, 20);
+  EXPECT_EQ(y, 1400);
+  double ux, uy;
+  d->DeviceToUser(20, 1400, &ux, &uy);
+  EXPECT_DOUBLE_EQ(ux, 5);
+  EXPECT_DOUBLE_EQ(uy, 100);
+  d->UserToDevice(1e300, -1e300, &x, &y);
+  EXPECT_EQ(x, 2147483647);
+  EXPECT_EQ(y, 2147483647);
+  const double singular[6] = {0, 0, 0, 0, 3, 4};
+  d->SetDefaultCtm(singular);
+  d->DeviceToUser(7, 8, &ux, &uy);
+  EXPECT_EQ(ux, 7);
+  d->Destroy(1);
+}
+
+}  // namespace
