@@ -9,6 +9,7 @@
 #include "pdf/render/pdf_operator_table.h"
 #include "pdf/render/pdf_output_device.h"
 #include "pdf/render/pdf_path.h"
+#include "pdf/render/pdf_interpreter_shading.h"
 #include "pdf/render/pdf_interpreter_xobjects.h"
 #include "pdf/render/pdf_pattern.h"
 #include "runtime/memory/heap.h"
@@ -300,8 +301,9 @@ int32_t PdfInterpreterDispatch(PdfContentInterpreter* in, int32_t handler, PdfOb
     case PdfOp::StrokeColorN: SetColorN(in, a, count, false); break;
     case PdfOp::XObject: PdfInterpreterOpDo(in, a[0].name); break;
     case PdfOp::BeginImage: PdfInterpreterOpBeginImage(in, skip); break;
+    case PdfOp::ShadingFill: PdfInterpreterOpSh(in, a[0].name); break;
     default:
-      // Text, shadings, Type 3 metrics and marked content: operands
+      // Text, Type 3 metrics and marked content: operands
       // checked, no effect in this build.
       break;
   }
