@@ -263,6 +263,29 @@ void CjkHintEdges(AutoHintHints* h, int dim) {
     if (!(ax.edges[i].flags & kEdgeDone)) ax.edges[i].pos = ax.edges[i].opos;
 }
 
+// The CJK edge for segment k: the nearest of its direction within t, taken
+// only when every linked segment already on it has its link within t of k's
+// link (else k starts an edge of its own).
+int32_t CjkEdgeFor(const AutoHintHints* h, int dim, int32_t k, int32_t t) {
+  const AutoHintAxisHints& ax = h->axis[dim];
+  const AutoHintSegment& s = ax.segments[k];
+  int32_t best = kNone, bestDistance = t;
+  for (int32_t e = 0; e < ax.edgeCount; ++e) {
+    int32_t d = Abs(s.pos - ax.edges[e].fpos);
+    if (ax.edges[e].dir == s.dir && d < bestDistance) {
+      best = e;
+      bestDistance = d;
+    }
+  }
+  if (best == kNone || s.link == kNone) return best;
+  int32_t linkPos = ax.segments[s.link].pos;
+  for (int32_t j = 0; j < k; ++j) {
+    const AutoHintSegment& other = ax.segments[j];
+    if (other.edge == best && other.link != kNone && Abs(ax.segments[other.link].pos - linkPos) >= t) return kNone;
+  }
+  return best;
+}
+
 int HintAxis(AutoHintHints* h, int dim, bool cjk) {
   int error = AutoHintComputeSegments(h, dim);
   if (error) return error;
@@ -517,9 +540,9 @@ int AutoHintComputeEdges(AutoHintHints* h, int dim) {
   t = int32_t(FT_DivFix(t, scale));
   for (int32_t k = 0; k < ax.segmentCount; ++k) {
     AutoHintSegment& s = ax.segments[k];
-    int32_t found = kNone;
-    for (int32_t e = 0; e < ax.edgeCount; ++e) {
-      if (Abs(s.pos - ax.edges[e].fpos) < t && (h->script != kScriptCjk || ax.edges[e].dir == s.dir)) {
+    int32_t found = h->script == kScriptCjk ? CjkEdgeFor(h, dim, k, t) : kNone;
+    for (int32_t e = 0; e < ax.edgeCount && h->script != kScriptCjk; ++e) {
+      if (Abs(s.pos - ax.edges[e].fpos) < t) {
         found = e;
         break;
       }

@@ -179,6 +179,24 @@ TEST(AutoHintSegments, BlueEdgesTakeTheNearestZone) {
   EXPECT_EQ(f.h.axis[1].edges[1].blue, &y.blues[0].ref);
 }
 
+TEST(AutoHintCjk, EdgesKeepTheirDirection) {
+  // Two stems side by side share x 300: the latin class makes one edge of
+  // both segments there, the CJK class one per direction.
+  for (int32_t script : {int32_t(kScriptLatin), int32_t(kScriptCjk)}) {
+    HintFixture f;
+    f.Contour({{100, 0}, {100, 700}, {300, 700}, {300, 0}});
+    f.Contour({{300, 0}, {300, 700}, {500, 700}, {500, 0}});
+    f.Reload(script);
+    ASSERT_EQ(AutoHintComputeSegments(&f.h, 0), 0);
+    if (script == kScriptCjk) AutoHintCjkLinkSegments(&f.h, 0);
+    else AutoHintLinkSegments(&f.h, 0);
+    ASSERT_EQ(AutoHintComputeEdges(&f.h, 0), 0);
+    EXPECT_EQ(f.h.axis[0].edgeCount, script == kScriptCjk ? 4 : 3);
+    for (int32_t e = 1; e < f.h.axis[0].edgeCount; ++e)
+      EXPECT_LE(f.h.axis[0].edges[e - 1].fpos, f.h.axis[0].edges[e].fpos);
+  }
+}
+
 TEST(AutoHintCjk, StemWidthsAndShifts) {
   AutoHintAxis none{};
   EXPECT_EQ(AutoHintCjkStemWidth(&none, 77), 74);
@@ -294,6 +312,21 @@ TEST(AutoHintApply, DegenerateOutlinesAreLeftAlone) {
                                  int32_t(f.fx.size()), f.ends.data(), int32_t(f.ends.size()), f.memory.data(),
                                  out.data()),
               0);
+    // A comb of 3,000 teeth has more vertical segments than linking
+    // compares: the glyph is refused (2) and its points are not written.
+    HintFixture comb;
+    for (int32_t i = 0; i < 3000; ++i) {
+      comb.fx.insert(comb.fx.end(), {i * 20, i * 20, i * 20 + 10, i * 20 + 10});
+      comb.fy.insert(comb.fy.end(), {0, 500, 500, 0});
+      comb.tags.insert(comb.tags.end(), {1, 1, 1, 1});
+    }
+    comb.ends.push_back(short(comb.fx.size() - 1));
+    comb.Reload(script);
+    std::vector<FT_Vector> combOut(comb.fx.size(), FT_Vector{7, 7});
+    EXPECT_EQ(AutoHintApplyGlyph(&comb.metrics, script, comb.fx.data(), comb.fy.data(), comb.tags.data(),
+                                 int32_t(comb.fx.size()), comb.ends.data(), 1, comb.memory.data(), combOut.data()),
+              2);
+    EXPECT_EQ(combOut[100].x, 7);
     short bad[] = {3, 2};
     EXPECT_EQ(AutoHintApplyGlyph(&f.metrics, script, f.fx.data(), f.fy.data(), f.tags.data(),
                                  int32_t(f.fx.size()), bad, 2, f.memory.data(), out.data()),
