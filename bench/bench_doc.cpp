@@ -19,6 +19,25 @@
 
 namespace {
 
+// A container over bytes and the .doc opened from it.
+struct OpenDoc {
+  CompoundFile cfb;
+  DocFile file;
+  int ok;
+  explicit OpenDoc(std::vector<uint8_t>& bytes) {
+    cfb.Init();
+    cfb.OpenMemory(bytes.data(), int32_t(bytes.size()));
+    cfb.TakeError();
+    DocFileInit(&file);
+    file.SetStorage(&cfb);
+    ok = file.Open();
+  }
+  ~OpenDoc() {
+    DocFileDestroy(&file);
+    cfb.Destroy();
+  }
+};
+
 std::vector<std::vector<uint8_t>> OpenableFiles() {
   std::vector<std::vector<uint8_t>> files;
   std::error_code error;
@@ -26,16 +45,7 @@ std::vector<std::vector<uint8_t>> OpenableFiles() {
     if (!entry.is_regular_file()) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    CompoundFile cfb;
-    cfb.Init();
-    cfb.OpenMemory(bytes.data(), int32_t(bytes.size()));
-    cfb.TakeError();
-    DocFile file;
-    DocFileInit(&file);
-    file.SetStorage(&cfb);
-    if (file.Open()) files.push_back(std::move(bytes));
-    DocFileDestroy(&file);
-    cfb.Destroy();
+    if (OpenDoc(bytes).ok) files.push_back(std::move(bytes));
   }
   return files;
 }
@@ -63,23 +73,14 @@ void BM_DocReadTextAndRuns(benchmark::State& state) {
   for (auto _ : state) {
     int64_t units = 0;
     for (auto& bytes : fx.files) {
-      CompoundFile cfb;
-      cfb.Init();
-      cfb.OpenMemory(bytes.data(), int32_t(bytes.size()));
-      cfb.TakeError();
-      DocFile file;
-      DocFileInit(&file);
-      file.SetStorage(&cfb);
-      if (file.Open()) {
-        for (int32_t s = 0; s < kStoryCount; s++) {
-          int32_t got = 0;
-          MemFree(DocReadCpRange(&file, DocStoryStart(&file, s), file.storyLength[s], &got));
-          units += got;
-        }
-        units += DocWalkRuns(&file, nullptr, nullptr);
+      OpenDoc doc(bytes);
+      if (!doc.ok) continue;
+      for (int32_t s = 0; s < kStoryCount; s++) {
+        int32_t got = 0;
+        MemFree(DocReadCpRange(&doc.file, DocStoryStart(&doc.file, s), doc.file.storyLength[s], &got));
+        units += got;
       }
-      DocFileDestroy(&file);
-      cfb.Destroy();
+      units += DocWalkRuns(&doc.file, nullptr, nullptr);
     }
     benchmark::DoNotOptimize(units);
   }

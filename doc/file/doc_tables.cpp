@@ -15,16 +15,15 @@ constexpr int32_t kDopCharSpacing = 0x5A;
 constexpr int32_t kDopBalanceByte = 0x1FD;
 constexpr int32_t kDopSpacingByte = 0x200;
 
-enum class TablePresence { kAbsent, kPresent, kBad };
-
-// An optional table: absent when lcb is 0 or negative; bad when its bytes do
-// not lie inside the table stream.
-TablePresence OptionalTable(const DocFile* file, int32_t fibOffset, const uint8_t** bytes, int32_t* lcb) {
+// An optional table: 1 with *bytes null when absent (lcb 0 or negative), 1
+// with its bytes when present, 0 when they do not lie inside the table stream.
+int OptionalTable(const DocFile* file, int32_t fibOffset, const uint8_t** bytes, int32_t* lcb) {
   int32_t fc = file->FibLong(fibOffset);
   *lcb = file->FibLong(fibOffset + 4);
-  if (*lcb <= 0) return TablePresence::kAbsent;
+  *bytes = nullptr;
+  if (*lcb <= 0) return 1;
   *bytes = file->TableRange(fc, *lcb);
-  return *bytes ? TablePresence::kPresent : TablePresence::kBad;
+  return *bytes ? 1 : 0;
 }
 
 // Copies count words (from bytes that hold at least that many) into a.
@@ -39,22 +38,16 @@ int CopyWords(DocWordArray* a, const uint8_t* bytes, int32_t words, int32_t coun
 int LoadWordTable(DocFile* file, int32_t fibOffset, DocWordArray* a) {
   const uint8_t* bytes = nullptr;
   int32_t lcb = 0;
-  switch (OptionalTable(file, fibOffset, &bytes, &lcb)) {
-    case TablePresence::kAbsent: return 1;
-    case TablePresence::kBad: return 0;
-    case TablePresence::kPresent: break;
-  }
+  if (!OptionalTable(file, fibOffset, &bytes, &lcb)) return 0;
+  if (!bytes) return 1;
   return CopyWords(a, bytes, lcb / 4, lcb / 4);
 }
 
 int LoadTextBoxes(DocFile* file, int32_t fibOffset, OwningPtrArray* list) {
   const uint8_t* bytes = nullptr;
   int32_t lcb = 0;
-  switch (OptionalTable(file, fibOffset, &bytes, &lcb)) {
-    case TablePresence::kAbsent: return 1;
-    case TablePresence::kBad: return 0;
-    case TablePresence::kPresent: break;
-  }
+  if (!OptionalTable(file, fibOffset, &bytes, &lcb)) return 0;
+  if (!bytes) return 1;
   int32_t n = lcb / (4 + kTextBoxEntrySize);
   // The n + 1 positions and n entries must fit in lcb.
   if (n > 0 && int64_t(n) * (4 + kTextBoxEntrySize) + 4 > lcb) n--;
@@ -87,11 +80,8 @@ int DocFile::LoadAnnotationTables() {
   if (!LoadWordTable(this, kFibAnnotationTexts, &annotationTexts)) return 0;
   const uint8_t* bytes = nullptr;
   int32_t lcb = 0;
-  switch (OptionalTable(this, kFibAnnotationRefs, &bytes, &lcb)) {
-    case TablePresence::kAbsent: return 1;
-    case TablePresence::kBad: return 0;
-    case TablePresence::kPresent: break;
-  }
+  if (!OptionalTable(this, kFibAnnotationRefs, &bytes, &lcb)) return 0;
+  if (!bytes) return 1;
   int32_t m = lcb / (4 + kAnnotationRefRecord);
   // m + 1 positions of 4 bytes and m records fit in lcb by the division.
   return CopyWords(&annotationRefs, bytes, m + 1, m);

@@ -17,27 +17,9 @@
 #include "doc/text/piece_table.h"
 #include "runtime/io/compound_file.h"
 #include "runtime/memory/heap.h"
-#include "runtime/memory/heap_control.h"
+#include "support/engine_heap_scope.h"
 
 namespace {
-
-struct ToolHeap {
-  explicit ToolHeap(int32_t budget) {
-    int32_t total = budget;
-    MemPoolLayout(&total);
-    MemHeapControlCreate();
-    SysMemLargePoolCreate();
-    SysMemSmallPoolCreate();
-    MemSetTotalSize(total);
-  }
-  ~ToolHeap() {
-    SysMemLargePoolFree();
-    SysMemSmallPoolFree();
-    MemHeapRelease();
-    MemLargeArenaRelease();
-    MemHeapControlFree();
-  }
-};
 
 const char* const kStoryNames[kStoryCount] = {"main", "footnotes", "headers", "macro",
                                               "annotations", "endnotes", "main text boxes", "header text boxes"};
@@ -91,7 +73,7 @@ int main(int argc, char** argv) {
   while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) image.insert(image.end(), chunk, chunk + got);
   std::fclose(f);
 
-  ToolHeap heap(64 << 20);
+  EngineHeapScope heap(64 << 20);
   CompoundFile cfb;
   cfb.Init();
   cfb.OpenMemory(image.data(), int32_t(image.size()));
