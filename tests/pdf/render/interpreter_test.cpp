@@ -1,6 +1,8 @@
 // Pages displayed through the interpreter into page-model records.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "pagemodel/records/property_record.h"
 #include "pagemodel/records/shape_record.h"
 #include "pdf/render/pdf_content_interpreter.h"
@@ -212,6 +214,29 @@ TEST(OutputDevice, DefaultMatrixItsInverseAndFarPoints) {
   d->DeviceToUser(7, 8, &ux, &uy);
   EXPECT_EQ(ux, 7);
   d->Destroy(1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PageDisplay, AFailedPageLeavesNoPageInTheTargetDocument) {
+  PdfFixture f;
+  f.SimpleDocument(1);  // a page without contents fails to display
+  f.Finish();
+  OpenedPdf pdf(f.Bytes());
+  g_PdfFirstPage = 1;
+  g_PdfLastPage = 1;
+  auto* device = PdfNew<PdfPageModelDevice>();
+  PdfConversionResult result = {nullptr, 0, nullptr};
+  ASSERT_TRUE(device->StartDocument("embedded.pdf", 0, 0, &result));
+  device->AttachXref(pdf.doc.xref);
+  EXPECT_EQ(PdfDocumentDisplayPage(&pdf.doc, device, 1, 72, 0, 0, 0, 0), 0);
+  EXPECT_EQ(device->GetTargetDocument()->pages.Count(), 0u);
+  EXPECT_EQ(device->GetCurrentPage(), nullptr);
+  // Nothing is written over the document's own file.
+  device->Destroy(1);
+  EXPECT_FALSE(std::ifstream("embedded.pdf").good());
 }
 
 }  // namespace
