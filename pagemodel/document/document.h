@@ -4,6 +4,7 @@
 #include "pagemodel/core/pm_array.h"
 #include "pagemodel/document/doc_records.h"
 #include "pagemodel/document/page.h"
+#include "pagemodel/document/search_state.h"
 
 class PageModelDocument : public EngineHeapObject {
  public:
@@ -18,7 +19,7 @@ class PageModelDocument : public EngineHeapObject {
   virtual void AddPagesSize(uint32_t* total) const;
   virtual void AddBlobEntrySize(uint32_t* total) const;
 
-  int32_t working[10] = {-1, -1, 0, 0, 0, 0, 0, 0, -1, -1};  // viewer state
+  SearchState search;  // the viewer's search and selection position
   DocInfoRecord info;
   PmArray<TextStyleRecord> textStyles;
   PmArray<GlyphBitmapRecord*> glyphs;

@@ -30,7 +30,7 @@ class PageModelPage : public EngineHeapObject {
   uint32_t workValue[2] = {0, 0};
   uint8_t categoryFlags[3] = {0, 0, 0};  // placeholder categories 1-3 shown
   int32_t gridIndex = -1;
-  uint8_t allHits = 0;
+  uint8_t hitsMarked = 0;  // every search hit of the page carries its mark
   ImageData* pageBlob = nullptr;
   int32_t documentNumber = 0;
 };
