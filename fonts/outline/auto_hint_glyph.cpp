@@ -286,6 +286,39 @@ int32_t CjkEdgeFor(const AutoHintHints* h, int dim, int32_t k, int32_t t) {
   return best;
 }
 
+// Stems that enclose a wider stem of a similar score: the thinner one is
+// dropped when it is much shorter, else the enclosed pair becomes serifs of
+// the outer stem.
+void CjkStemGroups(AutoHintAxisHints& ax, int32_t maxWidth) {
+  AutoHintSegment* seg = ax.segments;
+  auto stem = [&](int32_t i) {
+    return seg[i].link != kNone && seg[seg[i].link].link == i && seg[i].pos < seg[seg[i].link].pos;
+  };
+  for (int32_t a = 0; a < ax.segmentCount; ++a) {
+    if (!stem(a) || seg[a].score >= maxWidth) continue;
+    int32_t t = seg[a].link;
+    for (int32_t q = 0; q < ax.segmentCount; ++q) {
+      if (q == a || !stem(q)) continue;
+      int32_t r = seg[q].link;
+      if (seg[q].pos > seg[a].pos || seg[r].pos < seg[t].pos) continue;
+      if (!(seg[a].score < seg[q].score && seg[q].score < 4 * seg[a].score)) continue;
+      if (seg[a].length < 3 * seg[q].length) {
+        seg[a].link = seg[t].link = kNone;
+        break;
+      }
+      for (int32_t x = 0; x < ax.segmentCount; ++x) {
+        if (seg[x].link == q) {
+          seg[x].link = kNone;
+          seg[x].serif = t;
+        } else if (seg[x].link == r) {
+          seg[x].link = kNone;
+          seg[x].serif = a;
+        }
+      }
+    }
+  }
+}
+
 int HintAxis(AutoHintHints* h, int dim, bool cjk) {
   int error = AutoHintComputeSegments(h, dim);
   if (error) return error;
@@ -516,6 +549,7 @@ void AutoHintCjkLinkSegments(AutoHintHints* h, int dim) {
       }
     }
   }
+  CjkStemGroups(ax, maxWidth);
   for (int32_t a = 0; a < ax.segmentCount; ++a) {
     AutoHintSegment& s = ax.segments[a];
     if (s.link == kNone) continue;
