@@ -40,72 +40,62 @@ bool AppendCharacters(PmArray<uint16_t>* chars, PmArray<uint8_t>* marks, const P
   return true;
 }
 
-// The first run that exists: null runs are left alone.
-TextRun* FirstRun(TextBlockRecord* block) {
-  for (TextRun* r : block->runs)
-    if (r) return r;
+// The first run (item) that exists: null entries are left alone.
+template <class Part>
+Part* FirstPart(PmArray<Part*>& parts) {
+  for (Part* p : parts)
+    if (p) return p;
   return nullptr;
 }
 
-TextLineItem* FirstItem(TextLineRecord* line) {
-  for (TextLineItem* i : line->items)
-    if (i) return i;
-  return nullptr;
+// Runs of a block and items of a line alike: the later ones folded into the
+// first; returns the one kept.
+template <class Part>
+Part* FoldParts(PmArray<Part*>& parts) {
+  Part* first = FirstPart(parts);
+  if (!first) return nullptr;
+  for (Part*& p : parts) {
+    if (p == first || !p) continue;
+    AppendCharacters(&first->chars, &first->marks, p->chars, p->marks, false);
+    delete p;
+    p = nullptr;
+  }
+  parts[0] = first;
+  parts.Resize(1);
+  if (first->marks.Count() < first->chars.Count()) first->marks.Resize(first->chars.Count());
+  return first;
 }
+
+// Each part with characters goes, after a space, to the end of target.
+template <class Part>
+void AppendParts(Part* target, PmArray<Part*>& parts) {
+  for (Part* p : parts) {
+    if (!p || p->chars.Empty()) continue;
+    if (p->marks.Count() < p->chars.Count()) p->marks.Resize(p->chars.Count());
+    AppendCharacters(&target->chars, &target->marks, p->chars, p->marks, true);
+  }
+}
+
+uint16_t LengthField(uint32_t n) { return uint16_t(n < 0xFFFF ? n : 0xFFFF); }
 
 }  // namespace
 
 void TextBlockFlattenRuns(TextBlockRecord* block) {
-  TextRun* first = FirstRun(block);
-  if (!first) return;
-  for (TextRun*& r : block->runs) {
-    if (r == first || !r) continue;
-    AppendCharacters(&first->chars, &first->marks, r->chars, r->marks, false);
-    delete r;
-    r = nullptr;
-  }
-  block->runs[0] = first;
-  block->runs.Resize(1);
-  first->length = uint16_t(first->chars.Count() < 0xFFFF ? first->chars.Count() : 0xFFFF);
-  TextRunResizeMarks(first);
+  if (TextRun* first = FoldParts(block->runs)) first->length = LengthField(first->chars.Count());
 }
 
-void TextLineFlattenItems(TextLineRecord* line) {
-  TextLineItem* first = FirstItem(line);
-  if (!first) return;
-  for (TextLineItem*& i : line->items) {
-    if (i == first || !i) continue;
-    AppendCharacters(&first->chars, &first->marks, i->chars, i->marks, false);
-    delete i;
-    i = nullptr;
-  }
-  line->items[0] = first;
-  line->items.Resize(1);
-  TextLineItemResizeMarks(first);
-}
+void TextLineFlattenItems(TextLineRecord* line) { FoldParts(line->items); }
 
 void TextBlockJoin(TextBlockRecord* into, TextBlockRecord* block) {
-  TextRun* target = FirstRun(into);
-  if (target) {
-    for (TextRun* r : block->runs) {
-      if (!r || r->chars.Empty()) continue;
-      TextRunResizeMarks(r);
-      AppendCharacters(&target->chars, &target->marks, r->chars, r->marks, true);
-    }
-    target->length = uint16_t(target->chars.Count() < 0xFFFF ? target->chars.Count() : 0xFFFF);
+  if (TextRun* target = FirstPart(into->runs)) {
+    AppendParts(target, block->runs);
+    target->length = LengthField(target->chars.Count());
   }
   delete block;
 }
 
 void TextLineJoin(TextLineRecord* into, TextLineRecord* line) {
-  TextLineItem* target = FirstItem(into);
-  if (target) {
-    for (TextLineItem* i : line->items) {
-      if (!i || i->chars.Empty()) continue;
-      TextLineItemResizeMarks(i);
-      AppendCharacters(&target->chars, &target->marks, i->chars, i->marks, true);
-    }
-  }
+  if (TextLineItem* target = FirstPart(into->items)) AppendParts(target, line->items);
   delete line;
 }
 
@@ -142,7 +132,7 @@ void TextBlockComposeTones(TextBlockRecord* block) {
     }
     r->chars.Resize(write);
     if (r->marks.Count() > write) r->marks.Resize(write);
-    r->length = uint16_t(write < 0xFFFF ? write : 0xFFFF);
+    r->length = LengthField(write);
   }
 }
 
@@ -175,7 +165,7 @@ uint32_t GridCellsToTextBlocks(const PageModelDocument* doc, const GridRecord* g
         run->chars[i] = units[i];
         run->marks[i] = current ? kMarkHit : kMarkNone;
       }
-      run->length = uint16_t(length < 0xFFFF ? length : 0xFFFF);
+      run->length = LengthField(length);
       (*out)[at++] = block;
     }
   }

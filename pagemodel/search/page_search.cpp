@@ -35,50 +35,31 @@ void TakeTextHit(SearchState* st, int32_t record, int32_t run, int32_t pos) {
   st->col = 0;
 }
 
-// Walks the slots forward from (record, run, from); see SearchFindInPage.
-bool FindForwardOnText(PageModelPage* page, const SearchNeedle& n, SearchState* st, bool fresh,
-                       int32_t record, int32_t run, int32_t from) {
+// Walks the slots from (record, run) in the search direction; edge bounds
+// the window of the first slot (see SearchFindInPage).
+bool FindOnTextSlots(PageModelPage* page, const SearchNeedle& n, SearchState* st, bool fresh, bool forward,
+                     int32_t record, int32_t run, int32_t edge) {
+  int32_t count = RecordCount(page);
+  if (record < 0) record = 0;
+  if (record >= count) record = count - 1;
+  if (run < 0) run = 0;
+  int32_t step = forward ? 1 : -1;
   bool found = false;
-  for (int32_t r = record < 0 ? 0 : record; r < RecordCount(page); ++r) {
+  for (int32_t r = record; r >= 0 && r < count; r += step) {
     PageRecord* rec = page->records[uint32_t(r)];
     int32_t slots = RecordSlotCount(rec);
-    for (int32_t s = r == record ? run : 0; s < slots; ++s) {
-      TextSlot slot;
-      if (s < 0 || !RecordSlotAt(rec, s, &slot)) continue;
-      int32_t first = (r == record && s == run) ? from : 0;
-      for (int32_t pos = NeedleFindForward(n, slot.chars, slot.length, first); pos >= 0;
-           pos = NeedleFindForward(n, slot.chars, slot.length, NeedleNextAfter(n, pos))) {
-        if (found) {
-          SlotMark(&slot, pos, n.length, kMarkHit, true);
-          continue;
-        }
-        DemoteCurrentMarks(page);
-        SlotMark(&slot, pos, n.length, kMarkCurrent);
-        TakeTextHit(st, r, s, pos);
-        found = true;
-        if (!fresh) return true;
-      }
-    }
-  }
-  return found;
-}
-
-bool FindBackwardOnText(PageModelPage* page, const SearchNeedle& n, SearchState* st, bool fresh,
-                        int32_t record, int32_t run, int32_t last) {
-  bool found = false;
-  if (record >= RecordCount(page)) record = RecordCount(page) - 1;
-  for (int32_t r = record; r >= 0; --r) {
-    PageRecord* rec = page->records[uint32_t(r)];
-    int32_t slots = RecordSlotCount(rec);
-    int32_t s = slots - 1;
-    if (r == record && run < s) s = run;
-    for (; s >= 0; --s) {
+    int32_t s = forward ? 0 : slots - 1;
+    if (r == record) s = forward ? run : (run < s ? run : s);
+    for (; s >= 0 && s < slots; s += step) {
       TextSlot slot;
       if (!RecordSlotAt(rec, s, &slot)) continue;
-      int32_t end = (r == record && s == run) ? last : kWholeRun;
-      if (end < 0) continue;  // nothing of this run lies before the window's end
-      for (int32_t pos = NeedleFindBackward(n, slot.chars, slot.length, end); pos >= 0;
-           pos = NeedleFindBackward(n, slot.chars, slot.length, NeedleNextBefore(n, pos))) {
+      int32_t bound = (r == record && s == run) ? edge : (forward ? 0 : kWholeRun);
+      if (bound < 0) continue;  // nothing of this run lies before the window's end
+      for (int32_t pos = forward ? NeedleFindForward(n, slot.chars, slot.length, bound)
+                                 : NeedleFindBackward(n, slot.chars, slot.length, bound);
+           pos >= 0;
+           pos = forward ? NeedleFindForward(n, slot.chars, slot.length, NeedleNextAfter(n, pos))
+                         : NeedleFindBackward(n, slot.chars, slot.length, NeedleNextBefore(n, pos))) {
         if (found) {
           SlotMark(&slot, pos, n.length, kMarkHit, true);
           continue;
@@ -109,8 +90,7 @@ int32_t FindOnTextPage(PageModelDocument* doc, const SearchNeedle& n, bool forwa
   else edge = st->start;
   if (forward && edge < 0) edge = 0;
 
-  bool found = forward ? FindForwardOnText(page, n, st, fresh, record, run, edge)
-                       : FindBackwardOnText(page, n, st, fresh, record, run, edge);
+  bool found = FindOnTextSlots(page, n, st, fresh, forward, record, run, edge);
   if (!found) return 0;
   st->direction = forward ? kSearchForward : kSearchBackward;
   st->start = forward ? st->hitPos + 1 : st->hitPos - 1;
