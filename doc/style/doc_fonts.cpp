@@ -20,6 +20,11 @@ int DocFile::LoadFonts() {
   if (count == 0) return 0;
   if (count & kCountNone) return 1;
   int32_t p = fc + 4;
+  // Every font takes at least a byte: a count beyond the bytes left overruns.
+  if (count > uint32_t(tableLength - p)) return 0;
+  // The slots are made once (growing them one font at a time costs a copy
+  // per 50 fonts).
+  if (!fonts.Resize(int32_t(count))) return 0;
   for (uint32_t i = 0; i < count; i++) {
     if (p >= tableLength) return 0;
     int32_t size = table[p] + 1;
@@ -29,7 +34,7 @@ int DocFile::LoadFonts() {
     if (!font) return 0;
     font->length = size;
     std::memcpy(font->bytes, bytes, size_t(size));
-    if (!fonts.Append(font)) {
+    if (!fonts.Set(int32_t(i), font)) {
       MemFree(font);
       return 0;
     }

@@ -80,10 +80,11 @@ int DocFile::LoadPieceTable() {
   const uint8_t* cps = clx + p + 4;
   for (int32_t i = 0; i <= n; i++) pieceStarts[i] = int32_t(LoadLe32(cps + 4 * i));
   const uint8_t* pcd = cps + 4 * (n + 1);
+  if (!pieces.Resize(n)) return 0;
   for (int32_t i = 0; i < n; i++, pcd += kPcdSize) {
     DocPiece* piece = ParsePcd(pcd);
     if (!piece) return 0;
-    if (!pieces.Append(piece)) {
+    if (!pieces.Set(i, piece)) {
       MemFree(piece);
       return 0;
     }

@@ -2,12 +2,16 @@
 // read: even, as a whole compound file; odd, as the table stream of a small
 // valid document whose FIB stays fixed (so the fuzzer works on the tables
 // rather than on the container). Every story's text, every run with its
-// properties, the fonts, the sections and the shapes are read.
+// properties (converted into engine formats), the fonts, the sections and
+// the pictures are read.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "doc/convert/doc_formats.h"
 #include "doc/draw/doc_drawing.h"
+#include "doc/draw/doc_picture.h"
+#include "doc/props/current_props.h"
 #include "doc/file/doc_file.h"
 #include "doc/props/run_walk.h"
 #include "doc/section/doc_sections.h"
@@ -28,7 +32,26 @@ void ReadEverything(DocFile* f) {
     int32_t got = 0;
     MemFree(DocReadCpRange(f, DocStoryStart(f, s), f->storyLength[s], &got));
   }
-  DocWalkRuns(f, nullptr, nullptr);
+  // Each run's properties converted into engine formats as well.
+  DocWalkRuns(
+      f,
+      [](void*, int32_t, int32_t, int32_t) {
+        DocFormatContext context{};
+        context.section = g_DocCur.sep;
+        context.paragraph = g_DocCur.pap;
+        CharFormat cf;
+        CharFormatInit(&cf);
+        DocChpToCharFormat(&context, &cf, g_DocCur.chp);
+        ParaFormat pf;
+        ParaFormatInitDefault(&pf);
+        DocPapToParaFormat(&context, &pf, g_DocCur.pap);
+      },
+      nullptr);
+  for (int32_t i = 0; i < f->blips.Size(); i++) {
+    DocPictureData data;
+    if (DocReadPictureData(g_DocMainStream, static_cast<DocBlipEntry*>(f->blips.Get(i)), false, true, &data))
+      MemFree(data.bytes);
+  }
   for (int32_t i = 0; i < f->fonts.Size(); i++) DocFontDescription(f, i);
   for (int32_t i = 0; i <= f->sectionCount && f->sectionStarts; i++) DocSelectSection(f, f->sectionStarts[i] - 1, i);
 }
