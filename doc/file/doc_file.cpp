@@ -140,7 +140,11 @@ int DocFile::Open() {
   }
   g_DocDataStream = storage->OpenStream("Data");
   storage->TakeError();
+  // The directory's size is the file's word: the copy holds no more than the
+  // stream's sectors do.
   tableLength = tableStream->size < 0 ? 0 : tableStream->size;
+  int32_t stored = tableStream->TotalLength();
+  if (stored >= 0 && tableLength > stored) tableLength = stored;
   table = static_cast<uint8_t*>(MemAlloc(size_t(tableLength) + 1));
   if (!table) {
     SetOpenStatus(this, kDocStatusNoMemory);
