@@ -73,6 +73,17 @@ void* DecodeFrames() {
 
 }  // namespace
 
+void AdoptPictureDocument(EngineObject* obj, PageModelDocument* doc) {
+  doc->info.sourceKind = kSourcePicture;
+  doc->info.pageCount = 1;
+  doc->info.dpi = 96;
+  StrRelease(&doc->info.encoding);
+  StrFromCString(&doc->info.encoding, "KSC-5601");
+  obj->document = doc;
+  g_ViewSettings.pageCount = 1;
+  g_ViewSettings.sourceKind = kSourcePicture;
+}
+
 int IsAnimatedPicture() {
   if (g_OpenMemoryImage.kind == kOpenSourceMemoryImage && g_OpenMemoryImage.data)
     return GifProbeMemory(g_OpenMemoryImage.data, int32_t(g_OpenMemoryImage.size), 0) == kImageAnimatedGif;
@@ -150,14 +161,7 @@ PageModelPage* LoadAnimatedPicture(EngineObject* obj) {
     g_EngineStatus = kStatusNoMemory;
     return nullptr;
   }
-  doc->info.sourceKind = kSourcePicture;
-  doc->info.pageCount = 1;
-  doc->info.dpi = 96;
-  StrRelease(&doc->info.encoding);
-  StrFromCString(&doc->info.encoding, "KSC-5601");
-  obj->document = doc;
-  g_ViewSettings.pageCount = 1;
-  g_ViewSettings.sourceKind = kSourcePicture;
+  AdoptPictureDocument(obj, doc);
   page->header.width = uint32_t(ScreenToDocUnits(storedW, obj->dpiX, 100));
   page->header.height = uint32_t(ScreenToDocUnits(storedH, obj->dpiY, 100));
   rec->imageIndex = 0;

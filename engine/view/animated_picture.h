@@ -3,7 +3,11 @@
 #include <cstdint>
 
 struct EngineObject;
+class PageModelDocument;
 class PageModelPage;
+
+// Makes doc the engine object's document of one picture page.
+void AdoptPictureDocument(EngineObject* obj, PageModelDocument* doc);
 
 // 1 when the open picture is a GIF animation.
 int IsAnimatedPicture();

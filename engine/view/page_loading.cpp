@@ -193,14 +193,7 @@ PageModelPage* LoadPicturePage(EngineObject* obj) {
     g_EngineStatus = kStatusNoMemory;
     return nullptr;
   }
-  doc->info.sourceKind = kSourcePicture;
-  doc->info.pageCount = 1;
-  doc->info.dpi = 96;
-  StrRelease(&doc->info.encoding);
-  StrFromCString(&doc->info.encoding, "KSC-5601");
-  obj->document = doc;
-  g_ViewSettings.pageCount = 1;
-  g_ViewSettings.sourceKind = kSourcePicture;
+  AdoptPictureDocument(obj, doc);
   int32_t pw = 0, ph = 0;
   PicturePageSize(dib, &pw, &ph);
   page->header.width = uint32_t(ScreenToDocUnits(pw, obj->dpiX, obj->zoom));
