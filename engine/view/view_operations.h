@@ -1,7 +1,6 @@
 #pragma once
 // View-controller and loader operations that the event interface and the
-// worker call. Until the view controller is built they are stand-ins (see
-// view_operations_interim.cpp) that answer as without a document.
+// worker call.
 #include <cstdint>
 
 struct EngineObject;

@@ -120,14 +120,14 @@ PdfString* PdfActionResolveUri(const PdfString* uri, const PdfString* baseUri) {
   return JoinUri(baseUri, uri);
 }
 
-PdfString* PdfActionGetFileSpecName(const PdfObject* spec) {
-  if (spec->kind == PdfObjectKind::String) return PdfStringDuplicate(spec->string);
-  if (spec->kind != PdfObjectKind::Dictionary) return nullptr;
+PdfString* PdfActionGetFileSpecName(const PdfObject* fileSpec) {
+  if (fileSpec->kind == PdfObjectKind::String) return PdfStringDuplicate(fileSpec->string);
+  if (fileSpec->kind != PdfObjectKind::Dictionary) return nullptr;
   PdfObject name;
-  PdfDictLookup(spec->dict, PdfName::Unix, &name);
+  PdfDictLookup(fileSpec->dict, PdfName::Unix, &name);
   if (name.kind != PdfObjectKind::String) {
     PdfObjectFree(&name);
-    PdfDictLookup(spec->dict, PdfName::FilterShort, &name);  // "F"
+    PdfDictLookup(fileSpec->dict, PdfName::FilterShort, &name);  // "F"
   }
   PdfString* result = CopyString(&name);
   PdfObjectFree(&name);

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers for driving the engine through its event interface in tests: a
-// recording notice callback, event builders, a stand-in open document and a
+// recording notice callback, event builders, a fake open document and a
 // count of the system pool's used blocks.
 #include <cstdint>
 #include <cstring>

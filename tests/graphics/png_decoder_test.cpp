@@ -16,7 +16,7 @@ using Dib = std::unique_ptr<DibImage, DibDeleter>;
 
 // ---- pictures made with libpng ----
 
-struct PngSpec {
+struct PngParams {
   int width, height, colourType, bitDepth;
   bool interlaced = false;
   std::vector<png_color> palette = {};
@@ -29,7 +29,7 @@ uint32_t Sample(int x, int y, int c, int bitDepth) {
   return bitDepth == 16 ? (v * 331) & 0xFFFF : v & ((1u << bitDepth) - 1);
 }
 
-Bytes MakePng(const PngSpec& spec) {
+Bytes MakePng(const PngParams& params) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   Bytes out;
@@ -37,33 +37,33 @@ Bytes MakePng(const PngSpec& spec) {
     auto* b = static_cast<Bytes*>(png_get_io_ptr(p));
     b->insert(b->end(), d, d + n);
   }, nullptr);
-  png_set_IHDR(png, info, png_uint_32(spec.width), png_uint_32(spec.height), spec.bitDepth, spec.colourType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, png_uint_32(params.width), png_uint_32(params.height), params.bitDepth, params.colourType,
+               params.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
-  if (!spec.palette.empty()) png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
-  if (!spec.trnsAlpha.empty()) png_set_tRNS(png, info, spec.trnsAlpha.data(), int(spec.trnsAlpha.size()), nullptr);
+  if (!params.palette.empty()) png_set_PLTE(png, info, params.palette.data(), int(params.palette.size()));
+  if (!params.trnsAlpha.empty()) png_set_tRNS(png, info, params.trnsAlpha.data(), int(params.trnsAlpha.size()), nullptr);
   png_write_info(png, info);
-  const int channels = spec.colourType == 0 || spec.colourType == 3 ? 1 : spec.colourType == 2 ? 3
-                       : spec.colourType == 4 ? 2 : 4;
-  const size_t rowBytes = (size_t(spec.width) * channels * spec.bitDepth + 7) / 8;
-  std::vector<Bytes> rows(size_t(spec.height), Bytes(rowBytes, 0));
+  const int channels = params.colourType == 0 || params.colourType == 3 ? 1 : params.colourType == 2 ? 3
+                       : params.colourType == 4 ? 2 : 4;
+  const size_t rowBytes = (size_t(params.width) * channels * params.bitDepth + 7) / 8;
+  std::vector<Bytes> rows(size_t(params.height), Bytes(rowBytes, 0));
   std::vector<png_bytep> pointers;
-  for (int y = 0; y < spec.height; y++) {
+  for (int y = 0; y < params.height; y++) {
     Bytes& r = rows[size_t(y)];
-    for (int x = 0; x < spec.width; x++)
+    for (int x = 0; x < params.width; x++)
       for (int c = 0; c < channels; c++) {
-        uint32_t v = Sample(x, y, c, spec.bitDepth);
-        if (spec.colourType == 3) v %= uint32_t(spec.palette.size());
-        if ((spec.colourType == 4 || spec.colourType == 6) && c == channels - 1 && spec.bitDepth == 8)
+        uint32_t v = Sample(x, y, c, params.bitDepth);
+        if (params.colourType == 3) v %= uint32_t(params.palette.size());
+        if ((params.colourType == 4 || params.colourType == 6) && c == channels - 1 && params.bitDepth == 8)
           v = (x + y) % 3 == 0 ? 0 : 255;  // clear and solid pixels
-        const int bit = (x * channels + c) * spec.bitDepth;
-        if (spec.bitDepth == 16) {
+        const int bit = (x * channels + c) * params.bitDepth;
+        if (params.bitDepth == 16) {
           r[size_t(bit / 8)] = uint8_t(v >> 8);
           r[size_t(bit / 8) + 1] = uint8_t(v);
-        } else if (spec.bitDepth == 8) {
+        } else if (params.bitDepth == 8) {
           r[size_t(bit / 8)] = uint8_t(v);
         } else {
-          r[size_t(bit / 8)] |= uint8_t(v << (8 - spec.bitDepth - bit % 8));
+          r[size_t(bit / 8)] |= uint8_t(v << (8 - params.bitDepth - bit % 8));
         }
       }
     pointers.push_back(r.data());
@@ -189,7 +189,7 @@ std::vector<png_color> Palette(int n) {
 TEST(PngDecode, DepthsAndColourTypesMatchABareLibraryDecode) {
   struct Case {
     const char* what;
-    PngSpec spec;
+    PngParams params;
     int bits;
   } cases[] = {
       {"grey 1", {19, 5, 0, 1}, 1},
@@ -210,17 +210,17 @@ TEST(PngDecode, DepthsAndColourTypesMatchABareLibraryDecode) {
       {"interlaced palette 4", {17, 11, 3, 4, true, Palette(16)}, 4},
   };
   for (const Case& c : cases) {
-    const Bytes png = MakePng(c.spec);
+    const Bytes png = MakePng(c.params);
     Dib dib = Decode(png);
     ASSERT_TRUE(dib) << c.what;
     EXPECT_EQ(dib->biBitCount, c.bits) << c.what;
     ExpectMatchesOracle(png, dib.get(), 1, 1, c.what);
     // Reduced: every picture becomes 16-bit block averages.
-    const int tw = c.spec.width / 2, th = c.spec.height / 2;
+    const int tw = c.params.width / 2, th = c.params.height / 2;
     Dib reduced = Decode(png, tw, th);
     ASSERT_TRUE(reduced) << c.what;
     EXPECT_EQ(reduced->biBitCount, 16) << c.what;
-    ExpectMatchesOracle(png, reduced.get(), c.spec.width / tw, c.spec.height / th, c.what);
+    ExpectMatchesOracle(png, reduced.get(), c.params.width / tw, c.params.height / th, c.what);
   }
 }
 
@@ -250,9 +250,9 @@ TEST(PngDecode, AlphaPicturesReportTheTransparentPixelKey) {
 }
 
 TEST(PngDecode, PaletteTransparencyKeysTheLastClearIndex) {
-  PngSpec spec{8, 2, 3, 8, false, Palette(10)};
-  spec.trnsAlpha = {255, 255, 0, 255, 255, 255, 255, 0, 128};
-  const Bytes png = MakePng(spec);
+  PngParams params{8, 2, 3, 8, false, Palette(10)};
+  params.trnsAlpha = {255, 255, 0, 255, 255, 255, 255, 0, 128};
+  const Bytes png = MakePng(params);
   ImageInfo info{};
   ASSERT_EQ(PngInfoMemory(png.data(), int32_t(png.size()), &info), 1);
   EXPECT_EQ(uint32_t(info.key), 0x80000007u);
@@ -265,7 +265,7 @@ TEST(PngDecode, PaletteTransparencyKeysTheLastClearIndex) {
   EXPECT_EQ(e[1], 252);
   EXPECT_EQ(e[2], 252);
   // Reduced: the transparent entry's blocks come out as the transparent pixel.
-  PngSpec flat{4, 4, 3, 8, false, Palette(8), {255, 255, 255, 255, 255, 255, 255, 0}};
+  PngParams flat{4, 4, 3, 8, false, Palette(8), {255, 255, 255, 255, 255, 255, 255, 0}};
   Bytes flatPng = MakePng(flat);
   ColourKey reducedKey = kNoColourKey;
   Dib reduced = Decode(flatPng, 2, 2, &reducedKey);

@@ -176,14 +176,14 @@ void PrintPageText(uint32_t page) {
   }
 }
 
-bool ParsePages(const std::string& spec, uint32_t count, uint32_t* first, uint32_t* last) {
-  if (spec == "all") {
+bool ParsePages(const std::string& pages, uint32_t count, uint32_t* first, uint32_t* last) {
+  if (pages == "all") {
     *first = 1;
     *last = count;
     return true;
   }
   char* end = nullptr;
-  unsigned long a = std::strtoul(spec.c_str(), &end, 10);
+  unsigned long a = std::strtoul(pages.c_str(), &end, 10);
   unsigned long b = a;
   if (*end == '-') b = std::strtoul(end + 1, &end, 10);
   if (*end || a < 1 || b < a) return false;
