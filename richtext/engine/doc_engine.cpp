@@ -13,6 +13,7 @@ DocEngine::DocEngine() {
   lists.InitTable();
   pictures.InitStore();
   noteItems.InitList();
+  NotesBlockInit(&notes);
   anchoredFrames = new DocFrameList;
   anchoredFrames->owner = this;
   anchoredFrames->ownerKind = kListOwnerEngine;
@@ -27,6 +28,7 @@ DocEngine::~DocEngine() {
   pages->Dispose(1);
   delete anchoredFrames;
   delete spareElement;
+  NotesBlockDestroy(&notes);
   noteItems.DestroyList();
   pictures.DestroyStore();
   lists.DestroyTable();
@@ -43,6 +45,8 @@ void DocEngine::Reset() {
   anchoredFrames->Clear();
   pictures.ClearStore();
   noteItems.Reset();
+  notes.Reset();
+  notes.bookmarks->Clear();
   lists.Reset();
   styles.Reset();
   ParaFormatInitDefault(&paraFormats.defaults);

@@ -11,6 +11,7 @@
 #include "richtext/format/format_table.h"
 #include "richtext/list/doc_list.h"
 #include "richtext/notes/note_items.h"
+#include "richtext/notes/note_settings.h"
 #include "richtext/pagenum/doc_range.h"
 #include "richtext/picture/picture_store.h"
 #include "richtext/style/style_sheet.h"
@@ -48,6 +49,9 @@ class DocEngine : public EngineHeapObject {
   DocListTable lists;
   PictureStore pictures;
   NoteItemList noteItems;
+  // Footnote and endnote settings; footnotes.settingsWord counts the
+  // footnote references a reader marked.
+  NotesBlock notes;
   DocFrameList* anchoredFrames = nullptr;
   DocPageList* pages = nullptr;
   int32_t frameCounter = 0;

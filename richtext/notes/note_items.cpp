@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "graphics/text/cp949.h"
+#include "richtext/format/wide_text.h"
 #include "runtime/memory/heap.h"
+#include "runtime/text/string_search.h"
 
 namespace {
 
@@ -55,6 +58,52 @@ void DocNoteItem::CopyFrom(const DocNoteBase* src) {
   frameLink = item->frameLink;
   StrAssign(&displayText, &item->displayText);
   StrAssign(&targetText, &item->targetText);
+}
+
+namespace {
+
+void SetLabelCodes(DocNoteBase* item, const char* display) {
+  if (!display || !*display) return;
+  // Pairs make one code each, so the display's byte count bounds the codes.
+  const size_t bytes = std::strlen(display);
+  uint16_t* codes = static_cast<uint16_t*>(MemAlloc((bytes + 1) * sizeof(uint16_t)));
+  if (!codes) return;
+  const int32_t n = KscToWide(codes, reinterpret_cast<const uint8_t*>(display));
+  if (n <= 0) {
+    MemFree(codes);
+    return;
+  }
+  MemFree(item->labelCodes);
+  item->labelCodes = codes;
+  item->labelCount = n;
+}
+
+}  // namespace
+
+void DocNoteItem::Set(int32_t kind, int32_t frame, const char* display, const char* target,
+                      const char* frameName) {
+  const int32_t targetBytes = target ? int32_t(std::strlen(target)) : 0;
+  StrRelease(&targetText);  // the conversion makes a new handle
+  Cp949ToUnicodeString(&targetText, reinterpret_cast<const uint8_t*>(target), targetBytes);
+  Set(kind, frame, display, static_cast<const uint16_t*>(nullptr), -1, frameName);
+}
+
+void DocNoteItem::Set(int32_t kind, int32_t frame, const char* display, const uint16_t* target,
+                      int32_t targetUnits, const char* frameName) {
+  linkKind = kind;
+  frameLink = frame;
+  StrAssignCString(&displayText, display);
+  // A negative count keeps the target the 8-bit form has just set.
+  if (targetUnits >= 0) StrAssignUnits(&targetText, target, uint32_t(targetUnits));
+  StrAssignCString(&frameText, frameName);
+  SetLabelCodes(this, display);
+}
+
+int32_t NoteLinkKindForTarget(const EngineString* target) {
+  if (!target) return kLinkOther;
+  if (StrFindCString(target, "http://", 0) >= 0) return kLinkHttp;
+  if (StrFindCString(target, "mailto:", 0) >= 0) return kLinkMailto;
+  return kLinkOther;
 }
 
 DocNoteTag::DocNoteTag() { StrEmpty(&tagText); }

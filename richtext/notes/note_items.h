@@ -15,7 +15,18 @@ enum : int32_t {
   kNoteKindTag = 58,   // ':'
 };
 
-enum : int32_t { kLinkComment = 4 };
+// linkKind of a DocNoteItem
+enum : int32_t {
+  kLinkOther = 0,
+  kLinkHttp = 2,
+  kLinkMailto = 3,
+  kLinkComment = 4,
+};
+
+// The labels the readers give their items.
+inline constexpr char kNoteLabelMemo[] = "Memo";
+inline constexpr char kNoteLabelHyperlink[] = "HyperLink";
+inline constexpr char kHyperlinkFrameBlank[] = "_blank";
 
 struct DocNoteBase : EngineHeapObject {
   DocNoteBase();
@@ -38,6 +49,14 @@ struct DocNoteItem : DocNoteBase {
   // Base, both numbers, display and target text; the frame text stays.
   void CopyFrom(const DocNoteBase* src) override;
 
+  // Link kind and frame, the 8-bit display and frame texts one unit per
+  // byte, the target from CP949; the label codes from the display text
+  // (kept as they were when it gives none).
+  void Set(int32_t kind, int32_t frame, const char* display, const char* target, const char* frameName);
+  // The same with a 16-bit target stored as it is (a comment's text).
+  void Set(int32_t kind, int32_t frame, const char* display, const uint16_t* target, int32_t targetUnits,
+           const char* frameName);
+
   int32_t linkKind = 0;   // 4 comment; 2 http, 3 mailto, 0 other links
   int32_t frameLink = 0;  // id of the frame a comment belongs to
   EngineString displayText;
@@ -53,6 +72,9 @@ struct DocNoteTag : DocNoteBase {
   uint16_t tagValue = 0;
   EngineString tagText;
 };
+
+// The link kind a hyperlink target gives: "http://" 2, else "mailto:" 3, else 0.
+int32_t NoteLinkKindForTarget(const EngineString* target);
 
 // By kind character: '+' an item, ':' a tag, anything else a plain item.
 DocNoteBase* NoteItemCreate(int32_t kind);

@@ -1,0 +1,33 @@
+#include "richtext/notes/page_separator.h"
+
+#include "richtext/notes/note_settings.h"
+
+#include "richtext/draw/draw_element.h"
+#include "richtext/page/page_units.h"
+
+namespace {
+constexpr int32_t kSeparatorStartMm = 15;
+}
+
+void PageSeparatorInit(PageSeparator* record) {
+  const int32_t mm = MmToTwips(1);
+  record->sepOffset = MmToTwips(kSeparatorStartMm);
+  record->metric = mm;
+  record->sepLength = MmToTwips(kNoteSeparatorMm);
+  record->metric2 = mm;
+  record->bytes[0] = 0;
+  record->bytes[1] = 1;
+  record->line = new DrawLine;
+  if (record->line) record->line->SetPoints(0, 0, 0, 0);
+}
+
+int32_t PageSeparatorSetOffset(PageSeparator* record, int32_t edge) {
+  const int32_t gap = MmToTwips(kSeparatorGapMm);
+  record->sepOffset = edge - gap;
+  return gap;
+}
+
+void PageSeparatorDestroy(PageSeparator* record) {
+  delete record->line;
+  record->line = nullptr;
+}
