@@ -19,10 +19,13 @@ DocEngine::DocEngine() {
   anchoredFrames->ownerKind = kListOwnerEngine;
   pages = DocPageListNew(this);
   spareElement = new DrawElementBase;
+  DocCursorInit(&cursor, &view);
+  view.Link(this);
 }
 
 DocEngine::~DocEngine() {
   if (g_DocEngine == this) g_DocEngine = nullptr;
+  DocCursorDestroy(&cursor);
   // Everything goes: pages need not take themselves out of other frames.
   pages->engine = nullptr;
   pages->Dispose(1);
@@ -59,6 +62,9 @@ void DocEngine::Reset() {
   statusCode = 0;
   spareElement->Clear();
   spareValue = kSpareElementValue;
+  cursor.Reset();
+  selection = DocSelection();
+  marked = DocPosition();
 }
 
 uint16_t DocEngine::FontIndexForName(const EngineString* name) {

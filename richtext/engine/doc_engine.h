@@ -8,6 +8,9 @@
 
 #include "pagemodel/core/heap_object.h"
 #include "richtext/draw/draw_element.h"
+#include "richtext/edit/doc_cursor.h"
+#include "richtext/edit/doc_selection.h"
+#include "richtext/edit/doc_view.h"
 #include "richtext/format/format_table.h"
 #include "richtext/list/doc_list.h"
 #include "richtext/notes/note_items.h"
@@ -63,6 +66,12 @@ class DocEngine : public EngineHeapObject {
   int32_t spareValue = kSpareElementValue;
   // Installed by the font table: name to index.
   uint16_t (*fontLookup)(DocEngine* engine, const EngineString* name) = nullptr;
+  // The insertion point and the view; the selection and the marked position
+  // that node operations keep on their characters.
+  DocView view;
+  DocCursor cursor;
+  DocSelection selection;
+  DocPosition marked;
 };
 
 // The current engine; null when no document engine exists.
