@@ -1,12 +1,13 @@
 #include "engine/convert/pdf_converter.h"
 
-#include "engine/view/engine_object.h"
-#include "engine/view/view_settings.h"
+#include "engine/convert/front_end_common.h"
+#include "engine/convert/password_wipe.h"
+#include "pagemodel/document/convert_request.h"
 #include "pagemodel/document/document.h"
-#include "pagemodel/document/source_kinds.h"
 #include "pdf/core/pdf_alloc.h"
 #include "pdf/core/pdf_config.h"
 #include "pdf/core/pdf_document.h"
+#include "pdf/core/pdf_string.h"
 #include "pdf/render/pdf_page_display.h"
 #include "pdf/render/pdf_page_model_device.h"
 #include "runtime/memory/heap.h"
@@ -15,10 +16,6 @@
 namespace {
 
 constexpr double kPdfConversionDpi = 100.0;
-constexpr int32_t kProgressTotal = 100;
-constexpr int32_t kStatusOk = 1;
-constexpr int32_t kStatusCancelled = 32;
-constexpr int32_t kStatusPartial = 16;
 
 // Setup error codes of the document to status words.
 int32_t StatusOfOpenError(int32_t error) {
@@ -36,44 +33,59 @@ int32_t StatusOfOpenError(int32_t error) {
 PdfDocument* g_KeptDocument = nullptr;
 int32_t g_KeptDocumentOk = 0;
 
-void EndFailed() {
-  if (g_EngineStatus == kStatusOk) g_EngineStatus = 0;
+// The password lives in the PDF string only for the setup.
+PdfString* PasswordString(const char* text) { return PdfStringNewCString(text ? text : ""); }
+void DropPassword(PdfString* password) {
+  if (!password) return;
+  if (password->buffer) WipeSecret(password->buffer, size_t(password->length));
+  PdfStringFree(password);
+}
+
+// Makes and sets up the kept document; a document whose setup failed stays
+// kept, so that later pages fail at once with the status it left.
+void OpenKeptDocument(const char* path, const ConvertRequest* request) {
+  auto* doc = static_cast<PdfDocument*>(MemAlloc(sizeof(PdfDocument)));
+  if (!doc) {
+    g_EngineStatus = 0;
+    return;
+  }
+  EngineString name;
+  StrFromCString(&name, path);
+  PdfDocumentInit(doc, name);
+  PdfString* password = PasswordString(request->password);
+  g_KeptDocumentOk = PdfDocumentOpen(doc, password, password);
+  DropPassword(password);
+  g_KeptDocument = doc;
+  g_PdfDocument = doc;
+  if (g_KeptDocumentOk) {
+    g_PdfFirstPage = 1;
+    g_PdfLastPage = PdfDocumentPageCount(doc);
+  } else {
+    g_EngineStatus = StatusOfOpenError(doc->error);
+  }
 }
 
 }  // namespace
 
-int ConvertPdfPage(const char* path, int32_t n, ConverterRequest* request) {
+int ConvertPdfPage(const char* path, int32_t n, ConvertRequest* request) {
   if (!request || !path || n <= 0) {
     g_EngineStatus = 0;
     return 0;
   }
   if (!g_PdfConfig) {
     auto* params = static_cast<PdfGlobalParams*>(MemAlloc(sizeof(PdfGlobalParams)));
+    if (!params) {
+      g_EngineStatus = -1;
+      return 0;
+    }
     PdfGlobalParamsInit(params);
     g_PdfConfig = params;
-    g_LoadProgress.done = kProgressTotal;
+    FrontEndProgressStart();
     g_LoadProgress.shown = 0;
   }
-  if (!g_KeptDocument) {
-    auto* doc = static_cast<PdfDocument*>(MemAlloc(sizeof(PdfDocument)));
-    EngineString name;
-    StrFromCString(&name, path);
-    PdfDocumentInit(doc, name);
-    PdfString* password = PdfStringNewCString(request->password ? request->password : "");
-    g_KeptDocumentOk = PdfDocumentOpen(doc, password, password);
-    PdfStringFree(password);
-    // A document that failed stays kept: later pages fail at once.
-    g_KeptDocument = doc;
-    g_PdfDocument = doc;
-    if (g_KeptDocumentOk) {
-      g_PdfFirstPage = 1;
-      g_PdfLastPage = PdfDocumentPageCount(doc);
-    } else {
-      g_EngineStatus = StatusOfOpenError(doc->error);
-    }
-  }
-  if (!g_KeptDocumentOk) {
-    EndFailed();
+  if (!g_KeptDocument) OpenKeptDocument(path, request);
+  if (!g_KeptDocument || !g_KeptDocumentOk) {
+    FrontEndFailed();
     return 0;
   }
   auto* device = PdfNew<PdfPageModelDevice>();
@@ -82,20 +94,20 @@ int ConvertPdfPage(const char* path, int32_t n, ConverterRequest* request) {
   device->AttachXref(g_KeptDocument->xref);
   if (!device->IsReady()) {
     device->Destroy(1);
-    EndFailed();
+    FrontEndFailed();
     return 0;
   }
   if (!PdfDocumentDisplayPage(g_KeptDocument, device, n, kPdfConversionDpi, 0, 0, 0, 0)) {
     // A target the device made for this request goes with it.
     if (!request->document) delete device->GetTargetDocument();
     device->Destroy(1);
-    EndFailed();
+    FrontEndFailed();
     return 0;
   }
   request->document = device->GetTargetDocument();
   request->page = device->GetCurrentPage();
   request->sourcePage = PdfDocumentGetPage(g_KeptDocument, n);
-  if (g_EngineStatus != kStatusOk && g_EngineStatus != kStatusCancelled) g_EngineStatus = kStatusPartial;
+  FrontEndSucceeded();
   device->Destroy(1);
   return 1;
 }
@@ -114,13 +126,4 @@ void PdfModuleFree() {
   }
   g_PdfConfig = nullptr;
   g_PdfFirstPage = g_PdfLastPage = 0;
-}
-
-PageModelPage* LoadConvertedPdfPage(EngineObject* obj, uint32_t n) {
-  ConverterRequest request = {obj->document, 1, nullptr, "", nullptr};
-  if (!ConvertPdfPage(GetDocumentPath(), int32_t(n), &request)) return nullptr;
-  obj->document = request.document;
-  g_ViewSettings.pageCount = request.document->info.pageCount;
-  g_ViewSettings.sourceKind = kSourcePdf;
-  return request.page;
 }

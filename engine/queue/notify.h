@@ -59,6 +59,11 @@ struct NoticePrintData {  // kind 16
   int32_t result;
   char* path;
 };
+struct NoticePageImageData {  // kind 23
+  uint16_t* pixels;
+  int32_t width, height;
+  int32_t page;
+};
 struct NoticeSelectionData {  // kinds 20 and 21
   int32_t result;  // kind 20: the selection mode
   char* text;

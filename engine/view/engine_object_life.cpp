@@ -4,7 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "engine/convert/pdf_converter.h"
+#include "engine/convert/converter_road.h"
+#include "engine/convert/password_wipe.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"
@@ -136,7 +137,9 @@ void CloseDocument(EngineObject* obj) {
   obj->masterCount = 0;
   if (obj->document) delete obj->document;
   obj->document = nullptr;
-  if (obj->docClass == kDocClassPdf) PdfModuleFree();
+  ReleaseConverters();
+  // The display name may carry the document's password.
+  WipeSecret(obj->displayName, sizeof obj->displayName);
   obj->docClass = 0;
   obj->zoom = 100;
   obj->currentPage = 0;
@@ -159,6 +162,8 @@ void EngineObjectRelease(EngineObject* obj) {
   if (obj->thumbnailBitmap) MemFree(obj->thumbnailBitmap);
   if (obj->overviewBitmap) MemFree(obj->overviewBitmap);
   obj->thumbnailBitmap = obj->overviewBitmap = nullptr;
+  if (obj->pageImageBuffer) MemFree(obj->pageImageBuffer);
+  obj->pageImageBuffer = nullptr;
   ClipStackClear(obj);
   if (obj->canvas) {
     obj->canvas->~Canvas();

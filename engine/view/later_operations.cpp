@@ -3,8 +3,6 @@
 #include "engine/view/engine_object.h"
 #include "engine/view/view_operations.h"
 
-// Stand-in: the page chooser's thumbnails (prefetch and page images).
-int ChooserThumbnailRect(EngineObject*, uint32_t, int32_t*) { return 0; }
 // Stand-in: the search cycle.
 int ClearSearch(EngineObject*) { return 0; }
 // Stand-in: the converted-document cache.
@@ -18,7 +16,5 @@ int32_t PlayState(EngineObject*) { return 0; }
 void PlayModeLeave(EngineObject*) {}
 // Stand-in: the document info file.
 int InfoFileWriteViewState(EngineObject*, int) { return 0; }
-// Stand-in: prefetch of neighbouring pages and page images.
-int PrefetchNeighbourPages(EngineObject*) { return 0; }
 // Stand-in: print to page images.
 int PrintToImages(EngineObject*) { return 0; }

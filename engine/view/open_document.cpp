@@ -49,7 +49,7 @@ constexpr ClassRow kPrintClasses[] = {
     {".ppt", kDocClassSlides},  {".sms", kDocClassWord},   {".htm", kDocClassWord},
     {".html", kDocClassWord},   {".mht", kDocClassWord},   {".mhtml", kDocClassWord},
     {".doc", kDocClassWord},    {".xls", kDocClassSheet},  {".pdf", kDocClassPdf},
-    {".docx", kDocClassOpenXml | kDocClassWord},
+    {".docx", kDocClassWord},  // as the open names it: one converter
     {".xlsx", kDocClassOpenXml | kDocClassSheet},
     {".pptx", kDocClassOpenXml | kDocClassSlides},
     {".jpg", kDocClassPicture}, {".jpeg", kDocClassPicture}, {".bmp", kDocClassPicture},

@@ -1,12 +1,12 @@
 // Page loading: page n of the open document becomes the engine object's
-// current page, from the page file (class 0), the picture (class 16) or the
-// PDF conversion (class 8). The converters of the other classes are not part
-// of this build: their pages answer -3. A page that cannot be loaded leaves the previous one current.
+// current page, from the page file (class 0), the picture (class 16) or,
+// through the page cache, the converter of the document's class. A page that
+// cannot be loaded leaves the previous one current.
 #include <cstring>
 
-#include "engine/convert/pdf_converter.h"
 #include "engine/event/engine_state.h"
 #include "engine/view/animated_picture.h"
+#include "engine/view/page_cache.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"
@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int32_t kStatusUnsupported = -3;
 constexpr int32_t kStatusUnreadable = -4;
 constexpr int32_t kStatusNoMemory = -1;
 constexpr int32_t kFirstDecodePercent = 100;
@@ -227,12 +226,8 @@ PageModelPage* LoadPage(EngineObject* obj, uint32_t n) {
         page = LoadPicturePage(obj);
       }
       break;
-    case kDocClassPdf:
-      page = LoadConvertedPdfPage(obj, n);
-      break;
     default:
-      // Converter front ends: not in this build.
-      g_EngineStatus = kStatusUnsupported;
+      page = LoadConvertedPage(obj, n);
       break;
   }
   if (!page) {
@@ -315,14 +310,16 @@ void EnsureDefaultTextStyle(EngineObject* obj) {
   *DocTextStyleAt(doc, n) = style;
 }
 
-// Class 0 and 16 pages are never cached, so the table holds no blocks; the
-// thumbnails of the page chooser are freed outside the window.
+// Outside the window around page n, cached pages larger than a small page
+// and the page images are freed.
 void TrimPageCache(EngineObject* obj, uint32_t n) {
   if (!obj->pageCache) return;
   int32_t half = g_Engine.prefetchWindow > 0 ? g_Engine.prefetchWindow / 2 : 1;
   for (int32_t i = 0; i < kPageTableEntries; ++i) {
     int32_t page = i + 1;
     if (page >= int32_t(n) - half && page <= int32_t(n) + half) continue;
+    PageCacheEntry* e = &obj->pageCache[i];
+    if (PageCacheHoldsBlock(e) && e->cachedPage->length > kSmallCachedPage) PageCacheDropBlock(e);
     if (obj->pageCache[i].thumbnail) {
       MemFree(obj->pageCache[i].thumbnail);
       obj->pageCache[i].thumbnail = nullptr;
@@ -332,15 +329,17 @@ void TrimPageCache(EngineObject* obj, uint32_t n) {
 
 void FreePageTable(EngineObject* obj) {
   if (!obj->pageCache) return;
-  for (int32_t i = 0; i < kPageTableEntries; ++i)
+  for (int32_t i = 0; i < kPageTableEntries; ++i) {
+    PageCacheDropBlock(&obj->pageCache[i]);
     if (obj->pageCache[i].thumbnail) MemFree(obj->pageCache[i].thumbnail);
+  }
   MemFree(obj->pageCache);
   obj->pageCache = nullptr;
 }
 
 int PageTableHolds(EngineObject* obj, uint32_t page) {
   if (!obj || !obj->pageCache || page < 1 || page > uint32_t(kPageTableEntries)) return 0;
-  return obj->pageCache[page - 1].cachedPage != nullptr ? 1 : 0;
+  return PageCacheHoldsBlock(&obj->pageCache[page - 1]) ? 1 : 0;
 }
 
 int32_t DocumentPageCount(EngineObject* obj) {

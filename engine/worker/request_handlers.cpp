@@ -7,6 +7,7 @@
 #include "engine/view/engine_object.h"
 #include "engine/view/view_settings.h"
 #include "engine/worker/jobs.h"
+#include "engine/worker/page_chooser_request.h"
 #include "engine/worker/print_job.h"
 #include "engine/worker/view_requests.h"
 #include "engine/worker/worker_loop.h"
@@ -109,6 +110,6 @@ RequestHandler g_RequestHandlers[kRequestKindCount] = {
     NothingInThisBuild,         // 19 move the view to a thumbnail point
     LinkNotInThisBuild,         // 20 link command
     PlayCommandNotInThisBuild,  // 21 play-mode command
-    NothingInThisBuild,         // 22 page-chooser screen
+    HandlePageChooserRequest,   // 22 page-chooser screen
     HandleRepeatZoomRequest,    // 23 repeating zoom step
 };

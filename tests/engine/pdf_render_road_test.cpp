@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/convert/pdf_converter.h"
+#include "pagemodel/document/convert_request.h"
 #include "pagemodel/document/document.h"
 #include "runtime/state/engine_state.h"
 #include "support/engine_heap_scope.h"
@@ -164,7 +165,7 @@ TEST(PdfRoad, CorpusPlotMatchesItsFixture) {
 TEST(PdfConvert, StatusesKeptDocumentAndPartialPages) {
   EngineHeapScope heap;
   g_EngineStatus = 1;
-  ConverterRequest req = {nullptr, 1, nullptr, "", nullptr};
+  ConvertRequest req = {nullptr, nullptr, nullptr, 0, "", 1, nullptr};
   std::string ok = WriteTemp("convert_ok.pdf", OnePage("0 0 10 10 re f"));
   ASSERT_EQ(ConvertPdfPage(ok.c_str(), 1, &req), 1);
   ASSERT_NE(req.page, nullptr);
@@ -185,7 +186,7 @@ TEST(PdfConvert, StatusesKeptDocumentAndPartialPages) {
   for (int i = 0; i < 7000; ++i) many += "0 0 m 1 1 l\n";
   std::string cut = WriteTemp("convert_cut.pdf", OnePage(many + "n"));
   g_EngineStatus = 1;
-  req = {nullptr, 1, nullptr, "", nullptr};
+  req = {nullptr, nullptr, nullptr, 0, "", 1, nullptr};
   ASSERT_EQ(ConvertPdfPage(cut.c_str(), 1, &req), 1);
   EXPECT_EQ(g_EngineStatus, 16);
   delete req.page;
@@ -194,7 +195,7 @@ TEST(PdfConvert, StatusesKeptDocumentAndPartialPages) {
 
   // A file that cannot be opened fails, and keeps failing without a retry.
   g_EngineStatus = 1;
-  req = {nullptr, 1, nullptr, "", nullptr};
+  req = {nullptr, nullptr, nullptr, 0, "", 1, nullptr};
   std::string missing = TempPath("no-such.pdf");
   EXPECT_EQ(ConvertPdfPage(missing.c_str(), 1, &req), 0);
   EXPECT_LE(g_EngineStatus, 0);

@@ -1,0 +1,42 @@
+#include "engine/worker/page_chooser_request.h"
+
+#include "engine/event/engine_state.h"
+#include "engine/queue/notify.h"
+#include "engine/view/engine_object.h"
+#include "engine/view/page_images.h"
+#include "engine/view/view_settings.h"
+#include "engine/worker/engine_operations.h"
+#include "runtime/memory/scheduler.h"
+
+namespace {
+
+constexpr uint32_t kPageImageNoticeCode = 0;
+
+void SendPageImage(EngineRequest* r, EngineObject* obj, uint32_t page) {
+  NoticePageImageData d{nullptr, 0, 0, int32_t(page)};
+  d.pixels = GetPageImage(obj, page, &d.width, &d.height);
+  if (d.pixels) SendNotice(r->callback, kPageImageNoticeCode, kNoticePageThumbnail, 0, &d);
+}
+
+}  // namespace
+
+// In chooser mode 1 the previous, current and next page are sent as
+// pictures. The chooser screen of mode 2 is composed by the frame builders,
+// which do not draw it in this build.
+void HandlePageChooserRequest(EngineRequest* r) {
+  if (!DocumentReady() || g_Engine.chooserMode != 1) return;
+  EngineObject* obj = GetEngineObject();
+  NoYieldGuard guard;
+  NoYieldGuardEnter(&guard, &g_Scheduler);
+  RunEngineOp(
+      [&] {
+        uint32_t current = obj->currentPage;
+        if (current > 1) SendPageImage(r, obj, current - 1);
+        SendPageImage(r, obj, current);
+        if (current < g_ViewSettings.pageCount) SendPageImage(r, obj, current + 1);
+        return 1;
+      },
+      [] { return 0; });
+  g_Engine.chooserPickPending = 0;
+  NoYieldGuardLeave(&guard);
+}

@@ -1,0 +1,5 @@
+#pragma once
+// The page-chooser request (kind 22): the pictures of the neighbouring pages.
+struct EngineRequest;
+
+void HandlePageChooserRequest(EngineRequest* r);

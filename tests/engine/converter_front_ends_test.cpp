@@ -1,0 +1,215 @@
+// The converter front ends: kept documents, their release, the progress they
+// report and the statuses of failing readers, through the event interface
+// with fake readers behind the reader seam, and the PDF front end on files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "engine/convert/converter_road.h"
+#include "engine/convert/pdf_converter.h"
+#include "engine/convert/presentation_front_end.h"
+#include "engine/convert/workbook_front_end.h"
+#include "engine/view/view_controller.h"
+#include "fake_readers.h"
+#include "graphics/bitmap/pixel.h"
+#include "road_harness.h"
+#include "runtime/state/engine_state.h"
+#include "support/engine_heap_scope.h"
+
+namespace {
+
+class FrontEndRoad : public EngineRoad {
+ protected:
+  FakeReadersScope fakes_;
+};
+
+TEST_F(FrontEndRoad, LaterPagesReuseTheKeptWorkbookAndTheCloseReleasesIt) {
+  Open("/nonexistent/book.xls");
+  ASSERT_EQ(OpenOutcome(), 0);
+  ASSERT_FALSE(g_RoadLog.frames.empty());
+  const SeenFrame& first = g_RoadLog.frames.front();
+  EXPECT_EQ(first.At(first.width / 2, first.height / 2), PixelFromPacked(0x0000FF));
+  EXPECT_EQ(g_FakeReaders.opens, 1);
+  int32_t shownAfterOpen = g_LoadProgress.shown;
+  EXPECT_EQ(g_LoadProgress.done, 100);
+  EXPECT_GE(shownAfterOpen, 1);
+
+  int builds = g_FakeReaders.builds;
+  Plain(kEvNextPage);
+  Plain(kEvPreviousPage);
+  Plain(kEvGoToPage, 0, 5);
+  EXPECT_EQ(GetEngineObject()->currentPage, 5u);
+  EXPECT_EQ(g_FakeReaders.opens, 1);  // no second open
+  EXPECT_EQ(g_FakeReaders.made, 1);
+  EXPECT_EQ(g_LoadProgress.shown, shownAfterOpen);  // no progress reset
+  // Page 1 and its neighbour came from the cache; 5 and its neighbours were converted.
+  EXPECT_GT(g_FakeReaders.builds, builds);
+  EXPECT_TRUE(PageTableHolds(GetEngineObject(), 1));
+  EXPECT_TRUE(PageTableHolds(GetEngineObject(), 5));
+
+  Plain(kEvClose);
+  EXPECT_EQ(g_FakeReaders.destroyed, g_FakeReaders.made);
+}
+
+TEST_F(FrontEndRoad, AVisitedPageComesFromTheCacheWithItsStoredStatus) {
+  Open("/nonexistent/deck.pptx");
+  ASSERT_EQ(OpenOutcome(), 0);
+  Plain(kEvNextPage);
+  int builds = g_FakeReaders.builds;
+  Plain(kEvFirstPage);
+  EXPECT_EQ(GetEngineObject()->currentPage, 1u);
+  EXPECT_EQ(g_FakeReaders.builds, builds);  // page 1 was not converted again
+  EXPECT_EQ(g_EngineStatus, 1);
+  Plain(kEvClose);
+  EXPECT_EQ(g_FakeReaders.destroyed, 1);
+}
+
+TEST_F(FrontEndRoad, AFailingOpenReportsTheReadersStatusAndKeepsNothing) {
+  g_FakeReaders.failOpen = true;
+  g_FakeReaders.failStatus = -2;
+  Open("/nonexistent/book.xlsx");
+  EXPECT_EQ(OpenOutcome(), -2);
+  EXPECT_EQ(g_FakeReaders.destroyed, g_FakeReaders.made);
+}
+
+class FrontEndRules : public ::testing::Test {
+ protected:
+  void SetUp() override { g_EngineStatus = 1; }
+  void TearDown() override {
+    WorkbookFrontEndFree();
+    PackageFrontEndFree();
+  }
+  static ConvertRequest Request() { return ConvertRequest{nullptr, nullptr, nullptr, 0, "", 1, nullptr}; }
+  // Converts page n into a fresh request, frees what it made: the result.
+  template <typename Convert>
+  static int Page(Convert convert, int32_t n) {
+    ConvertRequest r = Request();
+    int ok = convert("/nonexistent/doc", n, &r);
+    delete r.page;
+    delete r.document;
+    return ok;
+  }
+  EngineHeapScope heap_;
+  FakeReadersScope fakes_;
+};
+
+TEST_F(FrontEndRules, ASheetThatFailsToLoadKeepsTheBinaryWorkbookButDropsThePackage) {
+  g_FakeReaders.failLoadSheetAt = 2;
+  ASSERT_EQ(Page(ConvertXlsPage, 1), 1);
+  EXPECT_EQ(Page(ConvertXlsPage, 2), 0);
+  EXPECT_EQ(g_EngineStatus, -2);
+  EXPECT_EQ(Page(ConvertXlsPage, 3), 1);
+  EXPECT_EQ(g_FakeReaders.opens, 1);
+  WorkbookFrontEndFree();
+  EXPECT_EQ(g_FakeReaders.destroyed, 1);
+
+  g_FakeReaders = FakeReaderLog{};
+  g_FakeReaders.failLoadSheetAt = 2;
+  ASSERT_EQ(Page(ConvertXlsxPage, 1), 1);
+  EXPECT_EQ(Page(ConvertXlsxPage, 2), 0);
+  EXPECT_EQ(g_FakeReaders.destroyed, 1);
+  EXPECT_EQ(Page(ConvertXlsxPage, 3), 1);
+  EXPECT_EQ(g_FakeReaders.opens, 2);  // the package was opened again
+  // A document of the other format never reuses the kept workbook.
+  EXPECT_EQ(Page(ConvertXlsPage, 1), 1);
+  EXPECT_EQ(g_FakeReaders.opens, 3);
+}
+
+TEST_F(FrontEndRules, BadArgumentsFailWithStatusZero) {
+  ConvertRequest r = Request();
+  for (auto convert : {ConvertXlsPage, ConvertXlsxPage, ConvertPptPage, ConvertPptxPage, ConvertPdfPage}) {
+    g_EngineStatus = 1;
+    EXPECT_EQ(convert("/nonexistent/doc", 0, &r), 0);
+    EXPECT_EQ(g_EngineStatus, 0);
+    g_EngineStatus = 1;
+    EXPECT_EQ(convert(nullptr, 1, &r), 0);
+    EXPECT_EQ(convert("/nonexistent/doc", 1, nullptr), 0);
+  }
+  EXPECT_EQ(g_FakeReaders.made, 0);
+}
+
+TEST_F(FrontEndRules, TheFirstSlideDrivesProgressAndLaterSlidesReopenOnlyTheFile) {
+  g_LoadProgress = ProgressCounters{0, 0};
+  ASSERT_EQ(Page(ConvertPptPage, 1), 1);
+  EXPECT_EQ(g_LoadProgress.done, 100);
+  EXPECT_GE(g_LoadProgress.shown, 80);
+  ASSERT_EQ(Page(ConvertPptPage, 4), 1);
+  EXPECT_EQ(g_FakeReaders.lastBuilt, 4);
+  EXPECT_EQ(g_FakeReaders.opens, 1);
+  EXPECT_EQ(g_FakeReaders.fileHandles, 1);
+  EXPECT_EQ(g_FakeReaders.slideLists, 1);
+  EXPECT_EQ(Page(ConvertPptPage, 11), 0);  // beyond the deck
+}
+
+TEST_F(FrontEndRules, APresentationWhoseOpenFailedIsNeverUsedAsOpen) {
+  g_FakeReaders.failOpen = true;
+  g_FakeReaders.failStatus = -4;
+  EXPECT_EQ(Page(ConvertPptPage, 1), 0);
+  EXPECT_EQ(g_EngineStatus, -4);
+  g_EngineStatus = 1;
+  EXPECT_EQ(Page(ConvertPptPage, 2), 0);
+  EXPECT_EQ(g_EngineStatus, -4);
+  EXPECT_EQ(g_FakeReaders.opens, 1);
+  EXPECT_EQ(g_FakeReaders.fileHandles, 0);  // no page of it was rendered
+}
+
+TEST_F(FrontEndRules, APackageWhoseSlidesFailIsDroppedAndOpenedAgain) {
+  g_FakeReaders.failOpen = true;
+  g_FakeReaders.failStatus = -2;
+  EXPECT_EQ(Page(ConvertPptxPage, 1), 0);
+  EXPECT_EQ(g_EngineStatus, -2);
+  EXPECT_EQ(g_FakeReaders.destroyed, 1);
+  g_FakeReaders.failOpen = false;
+  g_EngineStatus = 1;
+  EXPECT_EQ(Page(ConvertPptxPage, 1), 1);
+  EXPECT_EQ(g_FakeReaders.opens, 2);
+}
+
+// The readers of this build: every spreadsheet, presentation and flowing-text
+// document reports an unsupported file until its reader lands.
+class BuildReaders : public EngineRoad {};
+
+TEST_F(BuildReaders, DocumentsWithoutAReaderAreUnsupported) {
+  const char* names[] = {"xls/calamine__tests__biff5-rich-text-string.xls", "book.xlsx", "deck.ppt",
+                         "deck.pptx", "letter.doc", "letter.docx"};
+  for (const char* name : names) {
+    std::string path = std::string(PL_CORPUS_DIR) + "/" + name;
+    if (!std::ifstream(path)) path = Scratch(name);
+    Open(path);
+    EXPECT_EQ(OpenOutcome(), -3) << name;
+    Plain(kEvClose);
+  }
+}
+
+// An encrypted PDF: -5 at the first page, then every page fails at once
+// without the file being read again.
+TEST(PdfFrontEnd, AnEncryptedDocumentFailsOnceAndStaysFailed) {
+  std::string corpus = std::string(PL_CORPUS_DIR) +
+                       "/pdf/pypdfsamples__005-libreoffice-writer-password__libreoffice-writer-password.pdf";
+  std::ifstream in(corpus, std::ios::binary);
+  if (!in) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  std::string copy = ::testing::TempDir() + "/pl_periph_" + std::to_string(getpid()) + "_locked.pdf";
+  std::ofstream(copy, std::ios::binary) << in.rdbuf();
+  EngineHeapScope heap;
+  ConvertRequest r{nullptr, nullptr, nullptr, 0, "not-the-password", 1, nullptr};
+  g_EngineStatus = 1;
+  EXPECT_EQ(ConvertPdfPage(copy.c_str(), 1, &r), 0);
+  EXPECT_EQ(g_EngineStatus, -5);
+  std::remove(copy.c_str());
+  g_EngineStatus = 1;
+  EXPECT_EQ(ConvertPdfPage(copy.c_str(), 2, &r), 0);
+  EXPECT_EQ(g_EngineStatus, 0);  // not -4: the missing file was not opened again
+  EXPECT_EQ(r.page, nullptr);
+  PdfModuleFree();
+}
+
+TEST(DocumentClose, ThePasswordInTheDisplayNameIsWiped) {
+  EngineHeapScope heap;
+  EngineObject obj{};
+  std::snprintf(obj.displayName, sizeof obj.displayName, "secret-password");
+  CloseDocument(&obj);
+  for (char c : obj.displayName) ASSERT_EQ(c, 0);
+}
+
+}  // namespace
