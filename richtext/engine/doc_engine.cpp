@@ -1,5 +1,7 @@
 #include "richtext/engine/doc_engine.h"
 
+#include <initializer_list>
+
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_page.h"
 
@@ -17,7 +19,8 @@ DocEngine::DocEngine() {
   anchoredFrames = new DocFrameList;
   anchoredFrames->owner = this;
   anchoredFrames->ownerKind = kListOwnerEngine;
-  pages = DocPageListNew(this);
+  pages = DocPageListNewEmpty(this);
+  readerPages = DocPageListNewEmpty(this);
   spareElement = new DrawElementBase;
   DocCursorInit(&cursor, &view);
   view.Link(this);
@@ -28,7 +31,9 @@ DocEngine::~DocEngine() {
   DocCursorDestroy(&cursor);
   // Everything goes: pages need not take themselves out of other frames.
   pages->engine = nullptr;
+  readerPages->engine = nullptr;
   pages->Dispose(1);
+  readerPages->Dispose(1);
   delete anchoredFrames;
   delete spareElement;
   NotesBlockDestroy(&notes);
@@ -42,9 +47,11 @@ DocEngine::~DocEngine() {
 }
 
 void DocEngine::Reset() {
-  pages->engine = nullptr;
-  pages->DestroyList();
-  pages->InitList(this);
+  for (DocPageList* list : {pages, readerPages}) {
+    list->engine = nullptr;
+    list->DestroyList();
+    list->InitList(this);
+  }
   anchoredFrames->Clear();
   pictures.ClearStore();
   noteItems.Reset();
@@ -65,6 +72,14 @@ void DocEngine::Reset() {
   cursor.Reset();
   selection = DocSelection();
   marked = DocPosition();
+}
+
+int32_t DocEngine::DisplayPageNumber(int32_t n) const {
+  if (flags & kEngineFramesLocal) return n;
+  if (n <= 0 || n > pages->PageCount()) return 0;
+  // Stand-in: the section records of the engine context answer here once
+  // they exist; until then the page-number ranges give the number.
+  return DocRangePageNumber(&ranges, n, pages->PageCount());
 }
 
 uint16_t DocEngine::FontIndexForName(const EngineString* name) {

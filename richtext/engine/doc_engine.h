@@ -44,6 +44,8 @@ class DocEngine : public EngineHeapObject {
   int32_t NextTableId() { return ++tableCounter; }
   // The font table index for a font name (0 until the font table is built).
   uint16_t FontIndexForName(const EngineString* name);
+  // The number shown on laid-out page n; 0 for none.
+  int32_t DisplayPageNumber(int32_t n) const;
 
   DocRangeTable ranges;
   CharFormatTable charFormats;
@@ -56,12 +58,14 @@ class DocEngine : public EngineHeapObject {
   // footnote references a reader marked.
   NotesBlock notes;
   DocFrameList* anchoredFrames = nullptr;
-  DocPageList* pages = nullptr;
+  DocPageList* pages = nullptr;        // the laid-out pages
+  DocPageList* readerPages = nullptr;  // the pages the reader builds; shown under kEngineFramesLocal
   int32_t frameCounter = 0;
   int32_t tableCounter = 0;
   uint32_t flags = 0;
   int32_t documentKind = 0;
   int32_t statusCode = 0;
+  int32_t noteAreaAdjust = 0;  // added to a footnote area's top
   DrawElementBase* spareElement = nullptr;
   int32_t spareValue = kSpareElementValue;
   // Installed by the font table: name to index.

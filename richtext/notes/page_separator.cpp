@@ -1,8 +1,7 @@
 #include "richtext/notes/page_separator.h"
 
-#include "richtext/notes/note_settings.h"
-
 #include "richtext/draw/draw_element.h"
+#include "richtext/notes/note_settings.h"
 #include "richtext/page/page_units.h"
 
 namespace {
@@ -12,7 +11,7 @@ constexpr int32_t kSeparatorStartMm = 15;
 void PageSeparatorInit(PageSeparator* record) {
   const int32_t mm = MmToTwips(1);
   record->sepOffset = MmToTwips(kSeparatorStartMm);
-  record->metric = mm;
+  record->gap = mm;
   record->sepLength = MmToTwips(kNoteSeparatorMm);
   record->metric2 = mm;
   record->bytes[0] = 0;

@@ -9,7 +9,7 @@ constexpr int32_t kSeparatorGapMm = 10;
 
 struct PageSeparator {
   int32_t sepOffset;  // twips
-  int32_t metric;
+  int32_t gap;        // kept between the header (footer) frame and the text
   int32_t sepLength;  // twips
   int32_t metric2;
   uint8_t bytes[2];

@@ -57,7 +57,7 @@ TEST(Frame, BackPointersDoNotOutliveTheirTargets) {
   EXPECT_EQ(table->anchorNode, nullptr);
   table->DetachAnchor();  // nothing left to detach
   // A page that goes takes itself out of the anchored frames, cells included.
-  b.engine->pages->RemoveAt(1);
+  b.engine->pages->RemoveAt(2, 1, 1);
   EXPECT_EQ(table->page, nullptr);
   EXPECT_EQ(DocTreeBuilder::CellFrame(table, 0, 0)->page, nullptr);
   EXPECT_EQ(table->Engine(), nullptr);
