@@ -22,6 +22,7 @@ DocEngine::DocEngine() {
   pages = DocPageListNewEmpty(this);
   readerPages = DocPageListNewEmpty(this);
   spareElement = new DrawElementBase;
+  DocViewInit(&view);
   DocCursorInit(&cursor, &view);
   view.Link(this);
 }
@@ -29,6 +30,7 @@ DocEngine::DocEngine() {
 DocEngine::~DocEngine() {
   if (g_DocEngine == this) g_DocEngine = nullptr;
   DocCursorDestroy(&cursor);
+  DocViewDestroy(&view);
   // Everything goes: pages need not take themselves out of other frames.
   pages->engine = nullptr;
   readerPages->engine = nullptr;
@@ -70,6 +72,8 @@ void DocEngine::Reset() {
   spareElement->Clear();
   spareValue = kSpareElementValue;
   cursor.Reset();
+  view.Reset();
+  view.Link(this);
   selection = DocSelection();
   marked = DocPosition();
 }

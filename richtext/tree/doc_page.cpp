@@ -254,7 +254,11 @@ void DocPageList::Renumber(int32_t from) {
     if (!page) return;
     page->pageNumber = n;
   }
-  // VIEWHOOK
+  DocView* view = &engine->view;
+  if (DocPageList* shown = view->ShownPages()) {
+    view->ArrangePages(shown, 1);
+    view->UpdateCanvasSize();
+  }
 }
 
 void DocPageList::ResetHeaderSources() {
