@@ -1,0 +1,103 @@
+#include "richtext/ops/labels.h"
+
+#include <cstring>
+
+#include "richtext/engine/doc_engine.h"
+#include "richtext/format/para_format.h"
+#include "richtext/list/list_label.h"
+#include "richtext/tree/doc_cell.h"
+#include "richtext/tree/doc_page.h"
+
+namespace {
+
+constexpr int32_t kRomanMax = 3999;
+constexpr uint16_t kIdeographicComma = 0x3001;
+constexpr uint16_t kIdeographicFullStop = 0x3002;
+constexpr uint16_t kMiddleDot = 0x00B7;
+
+const char* const kHundreds[] = {"", "C", "CC", "CCC", "CD", "D", "DC", "DCC", "DCCC", "CM"};
+const char* const kTens[] = {"", "X", "XX", "XXX", "XL", "L", "LX", "LXX", "LXXX", "XC"};
+const char* const kUnits[] = {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"};
+
+void Append(char* out, int32_t capacity, const char* text) {
+  size_t used = std::strlen(out);
+  size_t n = std::strlen(text);
+  if (used + n + 1 > size_t(capacity)) n = size_t(capacity) - used - 1;
+  std::memcpy(out + used, text, n);
+  out[used + n] = 0;
+}
+
+}  // namespace
+
+void RomanUpper(int32_t n, char* out) {
+  out[0] = 0;
+  if (n < 1) {
+    std::strcpy(out, "0");
+    return;
+  }
+  if (n > kRomanMax) n = kRomanMax;
+  for (int32_t i = 0; i < n / 1000; i++) std::strcat(out, "M");
+  std::strcat(out, kHundreds[n / 100 % 10]);
+  std::strcat(out, kTens[n / 10 % 10]);
+  std::strcat(out, kUnits[n % 10]);
+}
+
+void DocEngineFormatPageNumber(DocEngine* engine, int32_t number, int32_t style, char* out, int32_t capacity) {
+  if (!out || capacity <= 0) return;
+  out[0] = 0;
+  if (engine && (engine->flags & kEngineFramesLocal)) {
+    Append(out, capacity, "#");
+    return;
+  }
+  int32_t last = engine && engine->pages ? engine->pages->PageCount() : 0;
+  int32_t shown = engine && number >= 1 && number <= last ? DocRangePageNumber(&engine->ranges, number, last) : 0;
+  char text[kPageNumberText];
+  if (style == kRomanUpperStyle || style == kRomanLowerStyle) {
+    RomanUpper(shown, text);
+    if (style == kRomanLowerStyle)
+      for (char* p = text; *p; p++)
+        if (*p >= 'A' && *p <= 'Z') *p = char(*p - 'A' + 'a');
+  } else {
+    int32_t n = 0;
+    char digits[kPageNumberText];
+    uint32_t v = shown < 0 ? 0 : uint32_t(shown);
+    do {
+      digits[n++] = char('0' + v % 10);
+      v /= 10;
+    } while (v && n < kPageNumberText - 1);
+    for (int32_t i = 0; i < n; i++) text[i] = digits[n - 1 - i];
+    text[n] = 0;
+  }
+  Append(out, capacity, text);
+}
+
+uint16_t VerticalPunctuation(uint16_t code, uint16_t next) {
+  if (code == ',') return kIdeographicComma;
+  if (code == '.') return next >= '0' && next <= '9' ? kMiddleDot : kIdeographicFullStop;
+  return code;
+}
+
+int IsLatinWordChar(uint16_t code, uint8_t paraByte) {
+  if (!(paraByte & kParaKeepLatinWords) || (paraByte & kParaKeepKoreanWords)) return 0;
+  return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
+}
+
+int32_t DocEngineNoteLabel(DocEngine* engine, int32_t number, uint16_t* out, uint8_t kind) {
+  if (!out) return 0;
+  out[0] = 0;
+  if (!engine) return 0;
+  bool footnote = kind == kNoteRefFootnote || kind == kNoteNumberFootnote;
+  bool endnote = kind == kNoteRefEndnote || kind == kNoteNumberEndnote;
+  if (!footnote && !endnote) return 0;
+  const NoteSettings& settings = footnote ? engine->notes.footnotes : engine->notes.endnotes;
+  // No per-section numbering is kept yet: the running number is shown.
+  int32_t shown = settings.ShownNumber(number, 0);
+  return settings.Label(shown, out, kNoteLabelUnits, 1);
+}
+
+int DocEngineNoteLabelRaised(DocEngine*, const DocCell* cell) {
+  if (!cell) return 0;
+  uint8_t sub = DocCellSubKind(cell);
+  // The settings carry no raised switch for the notes' own numbers.
+  return sub == kNoteRefFootnote || sub == kNoteRefEndnote;
+}
