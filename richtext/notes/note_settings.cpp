@@ -19,7 +19,7 @@ int32_t AppendBounded(uint16_t* out, int32_t at, int32_t capacity, const uint16_
 }  // namespace
 
 void NoteSettings::Reset() {
-  const int32_t mm = MmToTwips(1);
+  const int32_t mm = LayoutMillimetreTwips();
   numberKind = kLabelDecimal;
   settingsSpare = 0;
   startNumber = 1;

@@ -9,7 +9,7 @@ constexpr int32_t kSeparatorStartMm = 15;
 }
 
 void PageSeparatorInit(PageSeparator* record) {
-  const int32_t mm = MmToTwips(1);
+  const int32_t mm = LayoutMillimetreTwips();
   record->sepOffset = MmToTwips(kSeparatorStartMm);
   record->gap = mm;
   record->sepLength = MmToTwips(kNoteSeparatorMm);

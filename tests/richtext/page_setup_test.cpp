@@ -336,3 +336,45 @@ TEST(LayoutRecords, WrapAreasAndPositions) {
 }
 
 }  // namespace
+
+namespace {
+
+// Setups of random bytes, as a damaged document could give them: every
+// operation stays inside the record and its 84 column slots.
+TEST(PageSetup, RandomSetupsFromDocuments) {
+  DocTreeBuilder b;
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return uint8_t(seed >> 16);
+  };
+  for (int round = 0; round < 300; round++) {
+    DocPage* page = b.engine->pages->AppendPage();
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(&page->setup);
+    for (size_t i = 0; i < sizeof(PageSetup); i++) bytes[i] = next();
+    // Some bands in use most of the time.
+    for (int band = 0; band < kPageBands; band++)
+      if (next() % 3) page->setup.bandColumns[band] = uint8_t(next() % 20);
+    PageSetup& s = page->setup;
+    s.ComputeColumnOrder();
+    EnginePoint from, to;
+    for (int band = -1; band <= kPageBands; band++) {
+      s.BandSeparator(band, page->pageSize.width, &from, &to);
+      for (int c = -1; c <= kBandColumns; c++) s.ColumnSeparator(band, c, &from, &to);
+    }
+    int32_t columns = 0;
+    for (int band = 0; band < s.BandCount(); band++) columns += s.ColumnCount(band);
+    DocFrame* first = page->CreateColumnFrames();
+    EXPECT_EQ(page->flowFrames->Count(), first ? columns : 0);
+    if (first) {
+      EXPECT_GE(s.CentreInColumn(first), 0);
+      EngineRect area;
+      page->TextArea(first, &area, 1);
+    }
+    s.CollapseBands();
+    EXPECT_LE(s.BandCount(), 1);
+    b.engine->pages->RemoveAt(1, 1, 1);
+  }
+}
+
+}  // namespace
