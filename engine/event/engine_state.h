@@ -14,6 +14,7 @@ enum : int32_t {
   kSearchRuns = 0x2002,
   kSearchCancelling = 0x2003,
   kSearchEnded = 0x2004,
+  kSearchFinishing = 0x2005,
   kPrintIdle = 0x3000,
   kPrintRuns = 0x3001,
   kPrintObjectMade = 0x3002,
@@ -47,6 +48,7 @@ struct EngineGlobals {
   uint16_t printDocClass;
   char searchText[128];
   int32_t searchPage;
+  int32_t selectionMode;  // word selection: 0 off
   uint8_t tempFolderMade;
 };
 

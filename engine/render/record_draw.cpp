@@ -15,6 +15,7 @@
 #include "pagemodel/records/basic_records.h"
 #include "pagemodel/records/page_shape.h"
 #include "pagemodel/records/shape_record.h"
+#include "pagemodel/records/text_block.h"
 #include "pagemodel/records/text_line.h"
 #include "runtime/base/engine_math.h"
 #include "runtime/base/geometry.h"
@@ -35,6 +36,14 @@ constexpr int kShadowTypesLast = 175;
 constexpr uint16_t kGlyphBackground = 0xFFFF;
 
 int32_t Px(const EngineObject* obj, int32_t twips) { return TwipsToScreen(twips, obj->dpiX, obj->zoom); }
+
+void NoteCurrentHit(EngineObject* obj, int32_t l, int32_t t, int32_t r, int32_t b) {
+  int32_t* box = obj->hitBox;
+  if (box[0] == -1 || l < box[0]) box[0] = l;
+  if (box[1] == -1 || t < box[1]) box[1] = t;
+  if (r > box[2]) box[2] = r;
+  if (b > box[3]) box[3] = b;
+}
 
 bool PicturesHidden(const EngineObject* obj) { return (obj->viewFlags & kViewNoPictures) != 0; }
 
@@ -406,9 +415,11 @@ void DrawTextLineRecord(EngineObject* obj, const TextLineRecord* rec, PageModelD
       if (gx > v[2] || baseY > v[3] || gy + gh < v[1]) break;
       if (gx + gw < v[0]) continue;
       if (!ExpandGlyph(&glyph, g, pixel)) continue;
-      if (i < item->marks.Count() && item->marks[i])
-        c->FillDibRect(nullptr, gx, baseY, gx + gw, baseY + TwipsToScreen(rec->height, obj->dpiY, 100), 190,
-                       190, 190);
+      if (i < item->marks.Count() && item->marks[i]) {
+        int32_t bottom = baseY + TwipsToScreen(rec->height, obj->dpiY, 100);
+        c->FillDibRect(nullptr, gx, baseY, gx + gw, bottom, 190, 190, 190);
+        if (item->marks[i] == kMarkCurrent) NoteCurrentHit(obj, gx, baseY, gx + gw, bottom);
+      }
       if (obj->zoom == 100) {
         DibBlitKeyed(&obj->pageBitmap, &glyph, gx, gy, kGlyphBackground);
       } else {

@@ -35,5 +35,10 @@ void DrawTextLineRecord(EngineObject* obj, const TextLineRecord* rec, PageModelD
                         int32_t y);
 // Text block at (x, y) in twips, y the baseline.
 void DrawTextBlock(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, int32_t x, int32_t y);
+// Where the block's current hit (mark 2) would be drawn at (x, y): the union
+// of its character boxes in page-bitmap pixels and its font size; 0 when the
+// block holds none. Nothing is drawn.
+int TextBlockCurrentHit(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, int32_t x, int32_t y,
+                        int32_t box[4], int32_t* size);
 void DrawSelectionHighlight(EngineObject* obj, const int32_t box[4], int selected);
 void RotatePoint(const int32_t centre[2], int32_t point[2], int32_t degrees);

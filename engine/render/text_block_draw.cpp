@@ -7,8 +7,10 @@
 #include "engine/view/view_controller.h"
 #include "engine/view/view_settings.h"
 #include "graphics/canvas/canvas.h"
+#include "graphics/text/shaping.h"
 #include "graphics/text/text_runs.h"
 #include "pagemodel/document/document.h"
+#include "pagemodel/flow/flow_records.h"
 #include "pagemodel/records/text_block.h"
 #include "runtime/base/numbers.h"
 #include "runtime/text/engine_string.h"
@@ -21,6 +23,9 @@ constexpr uint8_t kJustified = 3;
 constexpr int32_t kMinFreeSpace = 3;
 constexpr int32_t kMinSpacesToSpread = 3;
 constexpr uint16_t kPlainTextSize = 240;
+constexpr uint16_t kFirstThai = 0x0E01;
+constexpr uint16_t kLastThai = 0x0E5B;
+constexpr int32_t kBoxWords = 4;
 
 // The spacing that makes the block's text fill its box.
 struct Spacing {
@@ -65,6 +70,22 @@ void DrawnText(const TextRun* run, EngineString* out) {
   StrTruncate(out, 0);
   for (uint16_t c : run->chars)
     if (c != kNoBreakSpace) StrAppendChar(out, c);
+}
+
+bool IsThai(uint16_t c) { return c >= kFirstThai && c <= kLastThai; }
+
+// A character's advance: Thai after its predecessor, others as the canvas
+// measures them.
+int32_t CharAdvance(Canvas* c, uint16_t previous, uint16_t ch) {
+  int32_t width = c->GetCharWidthExact(&ch);
+  return IsThai(ch) ? ThaiCharAdvance(previous, ch, width) : width;
+}
+
+// The drawn text's width, Thai by its own stacking rule.
+int32_t TextWidth(Canvas* c, const EngineString* text) {
+  for (int32_t i = 0; i < StrLength(text); ++i)
+    if (IsThai(StrCharAt(text, i))) return ThaiTextWidth(text, StrLength(text));
+  return c->GetTextWidthExact(text);
 }
 
 struct StyleChoice {
@@ -113,9 +134,26 @@ int32_t SpacingAfter(Spacing* sp, uint16_t ch, int32_t* charIndex, int32_t* spac
   return u;
 }
 
-void DrawBlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, int32_t x, int32_t y) {
+// What a pass over a block's runs does: draws them, or only measures where
+// the current hit (mark 2) lies.
+struct BlockPass {
+  bool draw = true;
+  int32_t hit[4] = {-1, -1, -1, -1};  // union of the current hit's boxes
+  int32_t hitSize = 0;                // font size in pixels at the hit
+};
+
+void UniteBox(int32_t into[4], int32_t l, int32_t t, int32_t r, int32_t b) {
+  if (into[0] == -1 || l < into[0]) into[0] = l;
+  if (into[1] == -1 || t < into[1]) into[1] = t;
+  if (r > into[2]) into[2] = r;
+  if (b > into[3]) into[3] = b;
+}
+
+void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, int32_t x, int32_t y,
+               BlockPass* pass) {
   Canvas* c = obj->canvas;
   bool textLayout = obj->viewFlags == kViewTextLayout;
+  bool draw = pass->draw;
   int32_t left = TwipsToScreen(x, obj->dpiX, obj->zoom);
   int32_t bottom = TwipsToScreenEx(y, obj->dpiY, 0, obj->zoom);
   int32_t boxW = TwipsToScreen(rec->width, obj->dpiX, obj->zoom);
@@ -142,7 +180,7 @@ void DrawBlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* d
       if (!run || run->chars.Count() == 0) continue;
       SelectStyle(obj, StyleOf(doc, run->styleIndex), angle);
       DrawnText(run, &texts[0]);
-      measured += c->GetTextWidthExact(&texts[0]);
+      measured += TextWidth(c, &texts[0]);
       count += StrLength(&texts[0]);
       spaces += CountSpaces(&texts[0]);
       StrAssign(&texts[1], &texts[0]);
@@ -176,6 +214,7 @@ void DrawBlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* d
     DrawnText(run, &text);
     int32_t top = bottom - rise - descent;
     if (textLayout) {
+      if (!draw) continue;
       EngineRect box{};
       box.left = TwipsToScreen(rec->x, obj->dpiX, obj->zoom);
       box.top = bottom;
@@ -185,15 +224,41 @@ void DrawBlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* d
                      style.colour, nullptr, nullptr, nullptr);
       continue;
     }
-    run->box[0] = run->box[1] = run->box[2] = run->box[3] = -1;
+    // One box per character of the run (a no-break space gets an empty one
+    // where it stands), so that hit tests index them by character.
+    uint32_t chars = run->chars.Count();
+    bool keepBoxes = draw && run->layout.Resize(chars * kBoxWords);
+    if (draw) run->box[0] = run->box[1] = run->box[2] = run->box[3] = -1;
     uint32_t markIndex = 0;
+    uint16_t previous = 0;
     for (int32_t i = 0; i < StrLength(&text); ++i) {
       uint16_t ch = StrCharAt(&text, i);
-      while (markIndex < run->chars.Count() && run->chars[markIndex] == kNoBreakSpace) ++markIndex;
-      uint8_t mark = markIndex < run->marks.Count() ? run->marks[markIndex] : 0;
-      ++markIndex;
+      while (markIndex < chars && run->chars[markIndex] == kNoBreakSpace) {
+        if (keepBoxes) {
+          int32_t* b = &run->layout[markIndex * kBoxWords];
+          b[0] = b[2] = penX;
+          b[1] = top;
+          b[3] = bottom + descent;
+        }
+        ++markIndex;
+      }
+      uint32_t at = markIndex++;
+      uint8_t mark = at < run->marks.Count() ? run->marks[at] : 0;
       int32_t u = SpacingAfter(&sp, ch, &charIndex, &spaceIndex);
-      int32_t width = c->GetCharWidthExact(&ch);
+      int32_t width = CharAdvance(c, previous, ch);
+      int32_t dx = 0, dy = 0;
+      int32_t shift = IsThai(ch) ? ThaiMarkPosition(&text, i, &dx, &dy) : 0;
+      int32_t cx = penX + shift;
+      int32_t next = penX + width + u;
+      if (mark == kMarkCurrent) {
+        UniteBox(pass->hit, penX, top, next, top + fontSize);
+        pass->hitSize = fontSize;
+      }
+      previous = ch;
+      if (!draw) {
+        penX = next;
+        continue;
+      }
       if (mark && angle == 0) {
         bool current = mark == kMarkCurrent;
         c->FillDibRect(nullptr, penX, top, penX + width + u - 1, top + fontSize - 1, current ? 0 : 190,
@@ -202,9 +267,9 @@ void DrawBlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* d
       StrTruncate(&one, 0);
       StrAppendChar(&one, ch);
       if (angle == 0) {
-        c->DrawTextSimple(&one, penX, top, u);
+        c->DrawTextSimple(&one, cx + dx, top + dy, u);
       } else {
-        int32_t p[2] = {penX, top};
+        int32_t p[2] = {cx - dx, top - dy};
         RotatePoint(centre, p, angle);
         int32_t q[2] = {p[0], p[1] + descent + rise};
         RotatePoint(p, q, angle);
@@ -212,14 +277,17 @@ void DrawBlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* d
         c->DrawTextSimple(&one, q[0], q[1] - descent - rise, u);
         c->SetTextAngle(0);
       }
-      int32_t next = penX + width + u;
-      if (run->box[0] == -1 || penX < run->box[0]) run->box[0] = penX;
-      if (run->box[1] == -1 || top < run->box[1]) run->box[1] = top;
-      if (next > run->box[2]) run->box[2] = next;
-      if (bottom + descent > run->box[3]) run->box[3] = bottom + descent;
+      if (keepBoxes && at < chars) {
+        int32_t* b = &run->layout[at * kBoxWords];
+        b[0] = cx;
+        b[1] = top;
+        b[2] = next;
+        b[3] = bottom + descent;
+      }
+      UniteBox(run->box, cx, top, next, bottom + descent);
       penX = next;
     }
-    if (obj->linkMode && rec->linkIndex != -1)
+    if (draw && obj->linkMode && rec->linkIndex != -1)
       DrawSelectionHighlight(obj, run->box, rec->linkIndex == obj->selectedLink);
   }
   StrRelease(&text);
@@ -228,15 +296,42 @@ void DrawBlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* d
   c->SetTextAngle(0);
 }
 
+// The block as it is drawn: right-to-left text from its display-order copy,
+// Vietnamese tone marks composed with their letters.
+template <typename Use>
+void WithDrawnBlock(EngineObject* obj, TextBlockRecord* rec, Use use) {
+  if (obj->viewFlags == kViewTextLayout) {
+    use(rec);
+    return;
+  }
+  TextBlockRecord ordered;
+  TextBlockVisualOrder(rec, &ordered);
+  TextBlockRecord* shown = ordered.runs.Count() ? &ordered : rec;
+  TextBlockComposeTones(shown);
+  use(shown);
+}
+
 }  // namespace
 
 void DrawTextBlock(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, int32_t x, int32_t y) {
-  if (obj->viewFlags == kViewTextLayout) {
-    DrawBlockRuns(obj, rec, doc, x, y);
-    return;
-  }
-  // Right-to-left text is drawn from its display-order copy.
-  TextBlockRecord ordered;
-  TextBlockVisualOrder(rec, &ordered);
-  DrawBlockRuns(obj, ordered.runs.Count() ? &ordered : rec, doc, x, y);
+  WithDrawnBlock(obj, rec, [&](TextBlockRecord* shown) {
+    BlockPass pass;
+    BlockRuns(obj, shown, doc, x, y, &pass);
+    if (pass.hit[0] != -1) UniteBox(obj->hitBox, pass.hit[0], pass.hit[1], pass.hit[2], pass.hit[3]);
+  });
+}
+
+int TextBlockCurrentHit(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, int32_t x, int32_t y,
+                        int32_t box[4], int32_t* size) {
+  int found = 0;
+  WithDrawnBlock(obj, rec, [&](TextBlockRecord* shown) {
+    BlockPass pass;
+    pass.draw = false;
+    BlockRuns(obj, shown, doc, x, y, &pass);
+    if (pass.hit[0] == -1) return;
+    for (int i = 0; i < kBoxWords; ++i) box[i] = pass.hit[i];
+    *size = pass.hitSize;
+    found = 1;
+  });
+  return found;
 }

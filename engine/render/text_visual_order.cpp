@@ -98,6 +98,43 @@ bool IsBreak(const uint32_t* breaks, int count, uint32_t p) {
   return false;
 }
 
+// Arabic letters take their contextual forms from their neighbours in
+// display order, lam followed by alef becoming one ligature: the segments
+// are handed to the shaper as its run list, and every node takes the shaped
+// character (0 for a lam the ligature absorbed). Without memory for the
+// list the characters stay as they are.
+void ShapeInDisplayOrder(Walk* w) {
+  if (w->segCount == 0 || w->nodeCount == 0) return;
+  auto* runs = static_cast<BidiRun*>(MemAlloc(sizeof(BidiRun) * size_t(w->segCount)));
+  auto* shaped = static_cast<BidiNode*>(MemAlloc(sizeof(BidiNode) * size_t(w->nodeCount)));
+  if (runs && shaped) {
+    std::memset(runs, 0, sizeof(BidiRun) * size_t(w->segCount));
+    std::memset(shaped, 0, sizeof(BidiNode) * size_t(w->nodeCount));
+    BidiRun* previousRun = nullptr;
+    for (int32_t s = w->head; s >= 0; s = w->segs[s].next) {
+      BidiRun* r = &runs[s];
+      r->previous = previousRun;
+      if (previousRun) previousRun->next = r;
+      r->source = w->segs[s].run;
+      r->directionClass = w->segs[s].cls;
+      BidiNode* previousNode = nullptr;
+      for (int32_t k = w->segs[s].first; k >= 0; k = w->nodes[k].next) {
+        BidiNode* n = &shaped[k];
+        n->character = w->nodes[k].ch;
+        n->previous = previousNode;
+        if (previousNode) previousNode->next = n;
+        else r->firstNode = n;
+        previousNode = n;
+      }
+      previousRun = r;
+    }
+    ArabicShapeRuns(&runs[w->head]);
+    for (int32_t k = 0; k < w->nodeCount; ++k) w->nodes[k].ch = shaped[k].shaped;
+  }
+  if (runs) MemFree(runs);
+  if (shaped) MemFree(shaped);
+}
+
 }  // namespace
 
 void TextBlockVisualOrder(TextBlockRecord* source, TextBlockRecord* copy) {
@@ -135,11 +172,7 @@ void TextBlockVisualOrder(TextBlockRecord* source, TextBlockRecord* copy) {
       bool rtl = RtlAt(source, p) != 0;
       int32_t cls = rtl ? BidiCharClass(ch, prev, next) : (paragraphRtl ? kBidiLeftToRight : kBidiOutside);
       uint16_t shown = ch;
-      if (rtl) {
-        shown = ArabicContextualForm(ch, prev == kNoNeighbour ? 0 : prev, next == kNoNeighbour ? 0 : next);
-        if (shown == 0) shown = ch;
-        BidiMirrorChar(&shown);
-      }
+      if (rtl) BidiMirrorChar(&shown);
       uint8_t mark = i < run->marks.Count() ? run->marks[i] : 0;
       if (current < 0 || IsBreak(breaks, breakCount, p)) {
         int32_t s = w.Append(run, cls);
@@ -164,11 +197,13 @@ void TextBlockVisualOrder(TextBlockRecord* source, TextBlockRecord* copy) {
       w.AddNode(current, shown, mark, cls == kBidiRightToLeft);
     }
   }
+  ShapeInDisplayOrder(&w);
   for (int32_t s = w.head; s >= 0; s = segs[s].next) {
     TextRun* run = TextBlockAddRun(copy);
     if (!run) break;
     run->styleIndex = segs[s].run->styleIndex;
     for (int32_t k = segs[s].first; k >= 0; k = nodes[k].next) {
+      if (nodes[k].ch == 0) continue;  // a lam taken into its lam-alef ligature
       run->chars.Append(nodes[k].ch);
       run->marks.Append(nodes[k].mark);
     }

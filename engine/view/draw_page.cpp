@@ -293,6 +293,7 @@ int DrawCurrentPage(EngineObject* obj, int forOverview) {
   int32_t vx = ScreenToDocUnits(obj->scrollX, obj->dpiX, z);
   int32_t vy = ScreenToDocUnits(obj->scrollY, obj->dpiY, z);
   EngineRect v = ViewRectInDocUnits(obj);
+  for (int32_t& edge : obj->hitBox) edge = -1;
   ClipStackClear(obj);
   if (pageLayout || obj->drawAt50 || obj->drawFitted) {
     DrawBackgroundShape(obj, vx, vy);

@@ -118,6 +118,9 @@ struct EngineObject : PageView {
   char* selectedText;
   int32_t selectedTextLength;
   uint8_t loadingFrame;
+  // The union of the current hit's character boxes in the last page draw,
+  // in page-bitmap pixels before the turn; left -1: none drawn.
+  int32_t hitBox[4];
   uint8_t printJob;  // 1 while the print request builds and lays out its own object
 };
 

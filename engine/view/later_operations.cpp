@@ -3,8 +3,6 @@
 #include "engine/view/engine_object.h"
 #include "engine/view/view_operations.h"
 
-// Stand-in: the search cycle.
-int ClearSearch(EngineObject*) { return 0; }
 // Stand-in: the converted-document cache.
 int PageCountPending(EngineObject*) { return 0; }
 int DocCacheLoadMoreFor(EngineObject*, uint32_t) { return 0; }

@@ -5,6 +5,7 @@
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"
+#include "pagemodel/document/document.h"
 #include "pagemodel/document/page.h"
 #include "pagemodel/records/basic_records.h"
 #include "runtime/base/numbers.h"
@@ -207,6 +208,7 @@ int GoToPage(EngineObject* obj, uint32_t page, int resetScroll) {
   PanBy(obj, 0, 0);
   obj->searchStartPage = 0;
   obj->searchState = 0;
+  if (obj->document) SearchStateMakeFresh(&obj->document->search);
   if (HasQueuedKind(kReqSetPage)) return 0;  // quick page turns draw only the last page
   RedrawPageAndOverview(obj, 1);
   return 1;

@@ -9,6 +9,7 @@
 #include "engine/worker/jobs.h"
 #include "engine/worker/page_chooser_request.h"
 #include "engine/worker/print_job.h"
+#include "engine/worker/search_requests.h"
 #include "engine/worker/view_requests.h"
 #include "engine/worker/worker_loop.h"
 #include "runtime/state/screen.h"
@@ -16,14 +17,7 @@
 
 namespace {
 
-void SearchNotInThisBuild(EngineRequest* r) { NotifySearch(r, 0); }
-
 void ViewLockNotInThisBuild(EngineRequest* r) { SendNoticeInt(r->callback, 41, kNoticeViewLock, r->code); }
-
-void TextSelectNotInThisBuild(EngineRequest* r) {
-  NoticeSelectionData d{r->code, nullptr, 0};
-  SendNotice(r->callback, 52, kNoticeTextSelect, 0, &d);
-}
 
 void LinkNotInThisBuild(EngineRequest* r) {
   if (r->code != 2) return;
@@ -101,12 +95,12 @@ RequestHandler g_RequestHandlers[kRequestKindCount] = {
     HandleAnimationRequest,     // 10 animation step
     HandleThumbnailOptions,     // 11 thumbnail options
     HandleInfo,                 // 12 info-file command
-    SearchNotInThisBuild,       // 13 search
+    HandleSearchRequest,        // 13 search
     HandleTextView,             // 14 text-view command
     ViewLockNotInThisBuild,     // 15 view lock
     HandlePrintRequest,         // 16 print to page images
     HandleRedraw,               // 17 redraw
-    TextSelectNotInThisBuild,   // 18 select text at a point
+    HandleTextSelectRequest,    // 18 select text at a point
     NothingInThisBuild,         // 19 move the view to a thumbnail point
     LinkNotInThisBuild,         // 20 link command
     PlayCommandNotInThisBuild,  // 21 play-mode command

@@ -13,7 +13,7 @@ class TextRun : public EngineHeapObject {
   uint16_t styleIndex = 0;         // into the document's text styles
   uint16_t length = 0;             // kept equal to chars' count when written
   PmArray<uint16_t> chars;         // UTF-16 units
-  PmArray<uint16_t> layout;        // layout working data, never stored
+  PmArray<int32_t> layout;         // per character: its box on screen as drawn, never stored
   int32_t box[4] = {0, 0, 0, 0};   // left, top, right, bottom on screen after layout
   PmArray<uint8_t> marks;          // one search mark per character, never stored
 };

@@ -2,7 +2,7 @@
 // shell does and writes each page's frame, exactly as the engine hands it
 // over, as a PNG file.
 //   paperlantern-render [--pages all|N|A-B] [--size WxH] [--zoom PERCENT|width|page]
-//                       [--rotate 0|90|180|270] [--text] [--out DIR] FILE
+//                       [--rotate 0|90|180|270] [--find TEXT] [--text] [--out DIR] FILE
 #include <png.h>
 #include <sys/stat.h>
 
@@ -18,6 +18,7 @@
 #include "engine/event/headless_driver.h"
 #include "engine/queue/notify.h"
 #include "engine/view/engine_object.h"
+#include "engine/view/search_cycle.h"
 #include "pagemodel/document/page.h"
 #include "pagemodel/records/text_block.h"
 #include "runtime/text/engine_string.h"
@@ -36,6 +37,7 @@ struct Options {
   std::string zoom;
   int rotate = 0;
   bool text = false;
+  std::string find;
   std::string out = "out";
   std::string file;
 };
@@ -49,6 +51,7 @@ struct Seen {
   int frames = 0;
   int32_t width = 0, height = 0;
   std::vector<uint16_t> pixels;
+  int32_t searchResult = -1;  // the last search's result notice
 };
 Seen g_Seen;
 
@@ -68,6 +71,11 @@ void OnNotice(EngineNotice* n) {
       g_Seen.frameStatus = f->status;
       g_Seen.pixels.assign(f->pixels, f->pixels + size_t(f->width) * size_t(f->height));
       ++g_Seen.frames;
+      break;
+    }
+    case kNoticeSearch: {
+      int32_t type = static_cast<NoticeSearchData*>(n->data)->type;
+      if (type != kSearchNoticeStarted && type != kSearchNoticeProgress) g_Seen.searchResult = type;
       break;
     }
     default: break;
@@ -176,6 +184,39 @@ void PrintPageText(uint32_t page) {
   }
 }
 
+bool WriteFrame(const std::string& path) {
+  if (WritePng(path, g_Seen.width, g_Seen.height, g_Seen.pixels)) return true;
+  std::fprintf(stderr, "cannot write %s\n", path.c_str());
+  return false;
+}
+
+// Posts the search event until the cycle ends (no hit, or the document
+// passed), printing where each hit is shown and writing its frame.
+bool FindAll(const Options& o) {
+  EngineSearchEvent e{};
+  e.code = kEvSearch;
+  std::strncpy(e.text, o.find.c_str(), sizeof e.text - 1);
+  bool written = true;
+  for (int hits = 1;; ++hits) {
+    g_Seen.searchResult = -1;
+    int before = g_Seen.frames;
+    int r = PostEngineEvent(reinterpret_cast<EngineEvent*>(&e), OnNotice);
+    if (r != kEventAccepted && r != kEventNotNow) break;
+    Pump(before);
+    PumpTicks(OnNotice, kPumpLimit);
+    if (g_Seen.searchResult != kFindShown) break;
+    ViewInfo info{};
+    EngineGetViewInfo(&info);
+    int32_t hit[4];
+    if (!SearchHitInFrame(GetEngineObject(), hit)) continue;
+    std::printf("hit: page %d %d,%d,%d,%d\n", info.pageShown, hit[0], hit[1], hit[2], hit[3]);
+    char name[32];
+    std::snprintf(name, sizeof name, "/hit-%03d.png", hits);
+    written = WriteFrame(o.out + name) && written;
+  }
+  return written;
+}
+
 bool ParsePages(const std::string& pages, uint32_t count, uint32_t* first, uint32_t* last) {
   if (pages == "all") {
     *first = 1;
@@ -195,7 +236,7 @@ bool ParsePages(const std::string& pages, uint32_t count, uint32_t* first, uint3
 int Usage() {
   std::fprintf(stderr,
                "usage: paperlantern-render [--pages all|N|A-B] [--size WxH] [--zoom PERCENT|width|page]\n"
-               "                           [--rotate 0|90|180|270] [--text] [--out DIR] FILE\n");
+               "                           [--rotate 0|90|180|270] [--find TEXT] [--text] [--out DIR] FILE\n");
   return kExitUsage;
 }
 
@@ -221,6 +262,8 @@ bool ParseArgs(int argc, char** argv, Options* o) {
       if (!value(&v)) return false;
       o->rotate = std::atoi(v.c_str());
       if (o->rotate != 0 && o->rotate != 90 && o->rotate != 180 && o->rotate != 270) return false;
+    } else if (a == "--find") {
+      if (!value(&o->find) || o->find.empty() || o->find.size() >= size_t(kEventSearchTextSize - 2)) return false;
     } else if (a == "--text") {
       o->text = true;
     } else if (a == "--out") {
@@ -271,6 +314,10 @@ int main(int argc, char** argv) {
       return Usage();
     }
     mkdir(o.out.c_str(), 0777);
+    if (!o.find.empty()) {
+      if (!FindAll(o)) exitCode = kExitNotShown;
+      first = last + 1;
+    }
     for (uint32_t page = first; page <= last; ++page) {
       EngineGetViewInfo(&info);
       if (uint32_t(info.pageShown) != page && !Step(kEvGoToPage, 0, int32_t(page))) {
