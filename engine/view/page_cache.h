@@ -17,6 +17,10 @@ struct CachedPageBlock {
   const void* sourcePage;  // the converter's handle of the source page
 };
 
+// Pages around the current one that keep every cached page: 9, 5 or 3 by
+// the heap's size.
+uint32_t PageCacheWindow();
+
 // Blocks of at most this many bytes stay cached outside the window.
 constexpr uint32_t kSmallCachedPage = 5120;
 

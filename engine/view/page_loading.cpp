@@ -19,12 +19,19 @@
 #include "pagemodel/stream/engine_stream.h"
 #include "runtime/base/numbers.h"
 #include "runtime/memory/heap.h"
+#include "runtime/memory/heap_control.h"
 #include "engine/worker/jobs.h"
 #include "runtime/text/engine_string.h"
 #include "runtime/state/engine_state.h"
 #include "runtime/state/screen.h"
 
 namespace {
+
+// The cache window: pages around the current one that keep every cached
+// page, by the heap's size.
+constexpr int32_t kLargeCacheHeap = 8388608;
+constexpr int32_t kMediumCacheHeap = 5242880;
+constexpr uint32_t kWideCacheWindow = 9, kMediumCacheWindow = 5, kNarrowCacheWindow = 3;
 
 constexpr int32_t kStatusUnreadable = -4;
 constexpr int32_t kStatusNoMemory = -1;
@@ -312,12 +319,22 @@ void EnsureDefaultTextStyle(EngineObject* obj) {
 
 // Outside the window around page n, cached pages larger than a small page
 // and the page images are freed.
+uint32_t PageCacheWindow() {
+  int32_t total = g_EngineHeap ? g_EngineHeap->total : 0;
+  return total > kLargeCacheHeap ? kWideCacheWindow : total > kMediumCacheHeap ? kMediumCacheWindow
+                                                                               : kNarrowCacheWindow;
+}
+
+// Near the end of the page table, and while a search walks the pages (it
+// keeps the page it started from), nothing is trimmed.
 void TrimPageCache(EngineObject* obj, uint32_t n) {
   if (!obj->pageCache) return;
-  int32_t half = g_Engine.prefetchWindow > 0 ? g_Engine.prefetchWindow / 2 : 1;
+  uint32_t window = PageCacheWindow();
+  if (n >= uint32_t(kPageTableEntries) - window || SearchRunning()) return;
+  int64_t half = window / 2;
   for (int32_t i = 0; i < kPageTableEntries; ++i) {
-    int32_t page = i + 1;
-    if (page >= int32_t(n) - half && page <= int32_t(n) + half) continue;
+    int64_t page = i + 1;
+    if (page >= int64_t(n) - half && page <= int64_t(n) + half) continue;
     PageCacheEntry* e = &obj->pageCache[i];
     if (PageCacheHoldsBlock(e) && e->cachedPage->length > kSmallCachedPage) PageCacheDropBlock(e);
     if (obj->pageCache[i].thumbnail) {

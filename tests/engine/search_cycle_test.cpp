@@ -71,8 +71,10 @@ class SearchCycle : public ::testing::Test {
   }
   void TearDown() override { PostPlainEvent(Callback, kEvEnd, 1); }
 
-  void Open(const std::vector<KrxTextPage>& pages, const char* name = "search.krx") {
-    std::string path = ::testing::TempDir() + "/" + name;
+  // Each test writes a file of its own: the suite's tests run side by side.
+  void Open(const std::vector<KrxTextPage>& pages) {
+    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string path = ::testing::TempDir() + "/" + t->test_suite_name() + "." + t->name() + ".krx";
     ASSERT_EQ(WriteKrxTextPages(path, pages), 1);
     PostOpenEvent(Callback, path.c_str());
     Pump();
@@ -216,7 +218,7 @@ TEST_F(SearchCycle, CancelStopsAfterTheCurrentPageAndReturnsToIt) {
   e.code = kEvSearch;
   std::strcpy(e.text, "needle");
   ASSERT_EQ(PostEngineEvent(reinterpret_cast<EngineEvent*>(&e), Callback), kEventAccepted);
-  for (int i = 0; i < 3 && g_Seen.pagesSearched.size() < 2; ++i) PostPlainEvent(Callback, kEvTick);
+  for (int i = 0; i < 50 && g_Seen.pagesSearched.size() < 2; ++i) PostPlainEvent(Callback, kEvTick);
   ASSERT_TRUE(SearchRunning());
   PostPlainEvent(Callback, kEvCancelSearch);
   Pump();
