@@ -340,10 +340,14 @@ void PdfGlobalParamsInit(PdfGlobalParams* p) {
   PdfUnicodeMapInitResident(&p->residentMaps[3], "ZapfDingbats", kZapfDingbatsRanges, kZapfDingbatsRangeCount);
   PdfUnicodeMapInitFunction(&p->residentMaps[4], "UTF-8", UnicodeMapEncodeUtf8);
   PdfUnicodeMapInitFunction(&p->residentMaps[5], "UCS-2", UnicodeMapEncodeUcs2);
+  PdfCMapCacheInit(&p->cMapCache, p);
+  PdfCidToUnicodeCacheInit(&p->cidToUnicodeCache);
   PdfGlobalParamsParseBuiltinConfig(p);
 }
 
 void PdfGlobalParamsDestroy(PdfGlobalParams* p) {
+  PdfCMapCacheDestroy(&p->cMapCache);
+  PdfCidToUnicodeCacheDestroy(&p->cidToUnicodeCache);
   for (PdfConfigTable* t : {&p->addedNames, &p->cidToUnicode, &p->cidToMulticode, &p->unicodeMaps,
                             &p->cMapDirs, &p->displayFonts, &p->displayCidFonts, &p->displayNamedCidFonts,
                             &p->psFonts, &p->psNamedFonts16, &p->psFonts16})
@@ -371,6 +375,14 @@ uint32_t PdfConfigMapNameToUnicode(const PdfGlobalParams* p, const char* name) {
     else lo = mid + 1;
   }
   return 0;
+}
+
+PdfCMap* PdfConfigGetCMap(PdfGlobalParams* p, const char* collection, const char* name) {
+  return PdfCMapCacheGet(&p->cMapCache, collection, name);
+}
+
+PdfCharCodeToUnicode* PdfConfigGetCidToUnicode(PdfGlobalParams* p, const char* collection) {
+  return PdfCidToUnicodeCacheGet(&p->cidToUnicodeCache, p, collection);
 }
 
 PdfUnicodeMap* PdfConfigGetTextEncoding(PdfGlobalParams* p) {

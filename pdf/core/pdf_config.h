@@ -4,7 +4,9 @@
 // page-model device and the text collector. One per process (g_PdfConfig).
 #include <cstdint>
 
+#include "pdf/core/pdf_cmap.h"
 #include "pdf/core/pdf_string.h"
+#include "pdf/core/pdf_to_unicode.h"
 #include "pdf/core/pdf_unicode_map.h"
 
 // A list of texts, or of {key, value} pairs with owned texts.
@@ -85,6 +87,8 @@ struct PdfGlobalParams {
   int32_t mapNumericCharNames;
   int32_t printCommands;
   int32_t errQuiet;
+  PdfCMapCache cMapCache;
+  PdfCidToUnicodeCache cidToUnicodeCache;
 };
 
 extern PdfGlobalParams* g_PdfConfig;
@@ -104,6 +108,11 @@ int32_t PdfConfigGetMapNumericCharNames(const PdfGlobalParams* params);
 uint32_t PdfConfigMapNameToUnicode(const PdfGlobalParams* params, const char* name);
 // The resident map named by the text encoding (reference added), or null.
 PdfUnicodeMap* PdfConfigGetTextEncoding(PdfGlobalParams* params);
+// The CMap of (collection, name) through the CMap cache, with a reference
+// for the caller; null when there is none.
+PdfCMap* PdfConfigGetCMap(PdfGlobalParams* params, const char* collection, const char* name);
+// The collection's cidToUnicode map through its cache, or null.
+PdfCharCodeToUnicode* PdfConfigGetCidToUnicode(PdfGlobalParams* params, const char* collection);
 // "none" "plain" "low" "high" -> 0..3; false for anything else.
 bool PdfConfigParseControl(const char* text, int32_t* out);
 

@@ -4,6 +4,7 @@
 
 #include "pdf/core/pdf_lexer.h"
 #include "pdf/core/pdf_parser.h"
+#include "pdf/render/pdf_font.h"
 #include "pdf/render/pdf_graphics_state.h"
 #include "pdf/render/pdf_operator_table.h"
 #include "pdf/render/pdf_output_device.h"
@@ -77,8 +78,15 @@ int32_t PdfOperatorBudget(int64_t heapSize) {
   return kNoBudget;
 }
 
-void PdfResourcesInit(PdfResources* r, PdfXrefTable*, const PdfDictionary* dict, PdfResources* enclosing) {
+void PdfResourcesInit(PdfResources* r, PdfXrefTable* xref, const PdfDictionary* dict, PdfResources* enclosing) {
   r->fonts = nullptr;
+  PdfObject fonts;
+  ReadEntry(dict, "Font", &fonts);
+  if (PdfObjectIs(&fonts, PdfObjectKind::Dictionary)) {
+    r->fonts = static_cast<PdfFontDict*>(MemAlloc(sizeof(PdfFontDict)));
+    PdfFontDictInit(r->fonts, xref, fonts.dict);
+  }
+  PdfObjectFree(&fonts);
   ReadEntry(dict, "XObject", &r->xObject);
   ReadEntry(dict, "ColorSpace", &r->colorSpace);
   ReadEntry(dict, "Pattern", &r->pattern);
@@ -88,6 +96,11 @@ void PdfResourcesInit(PdfResources* r, PdfXrefTable*, const PdfDictionary* dict,
 }
 
 void PdfResourcesDestroy(PdfResources* r) {
+  if (r->fonts) {
+    PdfFontDictDestroy(r->fonts);
+    MemFree(r->fonts);
+    r->fonts = nullptr;
+  }
   PdfObjectFree(&r->xObject);
   PdfObjectFree(&r->colorSpace);
   PdfObjectFree(&r->pattern);

@@ -11,12 +11,12 @@ struct PdfXrefTable;
 struct PdfParser;
 struct PdfGraphicsState;
 class PdfOutputDevice;
-class PdfFontDict;
+struct PdfFontDict;
 class PdfPattern;
 class PdfShading;
 
 struct PdfResources {
-  PdfFontDict* fonts;  // text arrives with the font layer; null until then
+  PdfFontDict* fonts;  // the level's "Font" resources, or null
   PdfObject xObject, colorSpace, pattern, shading, extGState;
   PdfResources* enclosing;
 };
@@ -66,3 +66,8 @@ int32_t PdfInterpreterDispatch(PdfContentInterpreter* in, int32_t handler, PdfOb
                                int32_t skip);
 void PdfInterpreterClosePath(PdfContentInterpreter* in);
 void PdfInterpreterEndPath(PdfContentInterpreter* in);
+
+// Text (pdf_text_ops.cpp): the text object, state, positioning and
+// showing operators; returns the counted flag.
+int32_t PdfInterpreterTextOp(PdfContentInterpreter* in, int32_t handler, PdfObject* args, int32_t count);
+void PdfInterpreterShowText(PdfContentInterpreter* in, const PdfString* text);

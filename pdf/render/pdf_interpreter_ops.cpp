@@ -1,6 +1,6 @@
 // The operator handlers: graphics state, path construction, painting and
-// clipping, colour. Text, XObjects, inline images and shadings check their
-// operands through the table and have no effect yet.
+// clipping, colour; text goes to pdf_text_ops.cpp, XObjects, inline images
+// and shadings to their own files.
 #include "pdf/core/pdf_alloc.h"
 #include "pdf/render/pdf_color_space.h"
 #include "pdf/render/pdf_content_interpreter.h"
@@ -302,9 +302,27 @@ int32_t PdfInterpreterDispatch(PdfContentInterpreter* in, int32_t handler, PdfOb
     case PdfOp::XObject: PdfInterpreterOpDo(in, a[0].name); break;
     case PdfOp::BeginImage: PdfInterpreterOpBeginImage(in, skip); break;
     case PdfOp::ShadingFill: PdfInterpreterOpSh(in, a[0].name); break;
+    case PdfOp::BeginText:
+    case PdfOp::EndText:
+    case PdfOp::CharSpacing:
+    case PdfOp::WordSpacing:
+    case PdfOp::HorizScaling:
+    case PdfOp::TextLeading:
+    case PdfOp::TextRise:
+    case PdfOp::TextRender:
+    case PdfOp::Font:
+    case PdfOp::TextMove:
+    case PdfOp::TextMoveSet:
+    case PdfOp::TextMatrix:
+    case PdfOp::TextNextLine:
+    case PdfOp::CharWidth:
+    case PdfOp::CharWidthBox:
+    case PdfOp::ShowText:
+    case PdfOp::MoveShowTextQuote:
+    case PdfOp::MoveShowText:
+    case PdfOp::ShowSpaceText: return PdfInterpreterTextOp(in, handler, a, count);
     default:
-      // Text, Type 3 metrics and marked content: operands
-      // checked, no effect in this build.
+      // Marked content and compatibility sections: operands checked, no effect.
       break;
   }
   return counted;

@@ -44,6 +44,14 @@ class PdfOutputDevice {
   virtual void Clip(PdfGraphicsState*) {}
   virtual void EoClip(PdfGraphicsState*) {}
   virtual void PatternFill(PdfGraphicsState*) {}
+  // Text shown character by character (when UsesDrawChar): each string is
+  // bracketed by BeginString and EndString; positions and advances are in
+  // the text space mapped through the text matrix, not yet the CTM.
+  virtual void BeginString(PdfGraphicsState*, const PdfString*) {}
+  virtual void EndString(PdfGraphicsState*) {}
+  virtual void DrawChar(PdfGraphicsState*, double, double, double, double, double, double, uint32_t,
+                        const uint32_t*, int32_t) {}
+  virtual void DrawString(PdfGraphicsState*, const PdfString*) {}
   virtual void SetType3CharWidth(PdfGraphicsState*, double, double) {}
   virtual void SetType3CharBox(PdfGraphicsState*, double, double, double, double, double, double) {}
   // Pictures (1 when a record was written). reference is the XObject's

@@ -3,6 +3,7 @@
 #include "pagemodel/document/document.h"
 #include "pagemodel/document/source_kinds.h"
 #include "pdf/render/pdf_graphics_state.h"
+#include "pdf/render/pdf_text_collect.h"
 #include "runtime/memory/heap.h"
 
 int32_t g_PdfFirstPage = 0;
@@ -25,6 +26,8 @@ PdfPageModelDevice::PdfPageModelDevice() { StrEmpty(&fileName); }
 
 void PdfPageModelDevice::Destroy(int32_t flags) {
   StrRelease(&fileName);
+  PdfTextCollectorDestroy(text);
+  text = nullptr;
   delete embedded;
   embedded = nullptr;
   PdfOutputDevice::Destroy(flags);
@@ -43,7 +46,10 @@ int32_t PdfPageModelDevice::StartDocument(const char* name, int32_t, int32_t sep
   StrFromCString(&fileName, name);
   saveRequested = 0;
   fontChanged = 0;
+  currentFont = nullptr;
   saveDepth = 0;
+  PdfTextCollectorDestroy(text);
+  text = PdfTextCollectorCreate(1, target, separatePages);
   return 1;
 }
 
@@ -75,20 +81,30 @@ void PdfPageModelDevice::StartPage(int32_t, PdfGraphicsState* state) {
   stripHeight = 0;
   pageWidth = state->pageWidth;
   pageHeight = state->pageHeight;
+  currentFont = nullptr;
+  if (text) PdfTextCollectorStartPage(text, state);
 }
 
+// Text collected before a drawing record is written ahead of it.
 void PdfPageModelDevice::EndPage() {
-  // Text collected before a drawing record is written ahead of it; the
-  // text collector arrives with the text operators.
+  if (!text || !PdfTextCollectorHasWords(text)) return;
+  PdfTextCollectorCoalesce(text, 1);
+  PdfTextCollectorWriteRecords(text, GetTargetDocument(), currentPage, 1);
+  PdfTextCollectorClear(text);
 }
 
 int32_t PdfPageModelDevice::Flush() {
-  EndPage();
+  int32_t result = 1;
+  if (text) {
+    PdfTextCollectorCoalesce(text, 1);
+    result = PdfTextCollectorWriteRecords(text, GetTargetDocument(), currentPage, 1);
+    PdfTextCollectorClear(text);
+  }
   if (currentPage) {
     currentPage->header.width = uint32_t(PixelsToTwips(int32_t(pageWidth)));
     currentPage->header.height = uint32_t(PixelsToTwips(int32_t(pageHeight)));
   }
-  return 1;
+  return result;
 }
 
 int32_t PdfPageModelDevice::SaveState(PdfGraphicsState*) {
@@ -112,4 +128,24 @@ void PdfPageModelDevice::UpdateAll(PdfGraphicsState* state) {
 
 void PdfPageModelDevice::UpdateFlatness(PdfGraphicsState* state) { flatness = state->flatness; }
 
-void PdfPageModelDevice::UpdateFont(PdfGraphicsState*, int32_t) { fontChanged = 0; }
+void PdfPageModelDevice::UpdateFont(PdfGraphicsState* state, int32_t) {
+  fontChanged = 0;
+  if (text) PdfTextCollectorUpdateFont(text, state, GetTargetDocument());
+  currentFont = state->font;
+}
+
+void PdfPageModelDevice::BeginString(PdfGraphicsState* state, const PdfString*) {
+  if (!text) return;
+  if (!text->info) PdfTextCollectorUpdateFont(text, state, GetTargetDocument());
+  PdfTextCollectorBeginWord(text, state, state->curX, state->curY);
+}
+
+void PdfPageModelDevice::EndString(PdfGraphicsState*) {
+  if (text) PdfTextCollectorEndWord(text);
+}
+
+void PdfPageModelDevice::DrawChar(PdfGraphicsState* state, double x, double y, double dx, double dy, double originX,
+                                  double originY, uint32_t code, const uint32_t* unicode, int32_t unicodeCount) {
+  if (fontChanged) UpdateFont(state, 0);
+  PdfDeviceDrawCharHook(this, state, x, y, dx, dy, originX, originY, code, unicode, unicodeCount);
+}

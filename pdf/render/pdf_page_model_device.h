@@ -11,6 +11,8 @@
 struct DibImage;
 struct PdfXrefTable;
 struct PdfSubpath;
+struct PdfTextCollector;
+class PdfFont;
 
 constexpr int32_t kPdfDeviceInlinePoints = 256;
 constexpr int32_t kPdfDeviceInlinePolygons = 16;
@@ -54,6 +56,10 @@ class PdfPageModelDevice : public PdfOutputDevice {
   void Clip(PdfGraphicsState* state) override { WriteClip(state, 0); }
   void EoClip(PdfGraphicsState* state) override { WriteClip(state, 1); }
   void PatternFill(PdfGraphicsState* state) override;
+  void BeginString(PdfGraphicsState* state, const PdfString* text) override;
+  void EndString(PdfGraphicsState* state) override;
+  void DrawChar(PdfGraphicsState* state, double x, double y, double dx, double dy, double originX, double originY,
+                uint32_t code, const uint32_t* unicode, int32_t unicodeCount) override;
   int32_t DrawImageMask(PdfGraphicsState* state, const PdfObject* reference, PdfStream* stream, int32_t width,
                         int32_t height, int32_t invert, int32_t inlineImage) override;
   int32_t DrawImage(PdfGraphicsState* state, const PdfObject* reference, PdfStream* stream, int32_t width,
@@ -90,6 +96,8 @@ class PdfPageModelDevice : public PdfOutputDevice {
   PathPoint pointBuffer[kPdfDeviceInlinePoints];
   int32_t countBuffer[kPdfDeviceInlinePolygons];
   int32_t fontChanged = 0;
+  PdfFont* currentFont = nullptr;  // the state's font at the last UpdateFont
+  PdfTextCollector* text = nullptr;  // owned
   int32_t saveDepth = 0;
   PageModelDocument* embedded = nullptr;
   PageModelPage* currentPage = nullptr;
@@ -109,6 +117,12 @@ class PdfPageModelDevice : public PdfOutputDevice {
   int32_t stripHeight = 0;
   static constexpr int32_t kNoStrip = -1000000000;
 };
+
+// Where DrawChar sends a character once the font is current: the text
+// collector, or a glyph bitmap (pdf_char_draw_hook.cpp).
+void PdfDeviceDrawCharHook(PdfPageModelDevice* device, PdfGraphicsState* state, double x, double y, double dx,
+                           double dy, double originX, double originY, uint32_t code, const uint32_t* unicode,
+                           int32_t unicodeCount);
 
 // The first and last page numbers of the PDF page conversion.
 extern int32_t g_PdfFirstPage;
