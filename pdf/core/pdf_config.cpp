@@ -270,9 +270,14 @@ constexpr const char* kMulticodeMaps[] = {
     "Adobe-CNS1-B5pc",        "Adobe-CNS1-ETen-B5",     "Adobe-CNS1-H-CID",   "Adobe-CNS1-H-Host",
     "Adobe-CNS1-H-Mac",       "Adobe-CNS1-UCS2"};
 
-uint8_t* MemberNamedBy(const PdfConfigTable* t, const char* key, uint32_t* size) {
+uint8_t* ReadMember(const PdfGlobalParams* p, const char* name, uint32_t* size) {
+  if (p->codeDataFile) return PdfReadPackedMemberAt(p->codeDataFile->buffer, name, size);
+  return PdfConfigReadPackedMember(name, size);
+}
+
+uint8_t* MemberNamedBy(const PdfGlobalParams* p, const PdfConfigTable* t, const char* key, uint32_t* size) {
   auto* member = static_cast<PdfString*>(TableFind(t, key));
-  return member ? PdfConfigReadPackedMember(member->buffer, size) : nullptr;
+  return member ? ReadMember(p, member->buffer, size) : nullptr;
 }
 
 // Font names come from documents: only a plain file name may be joined to
@@ -354,7 +359,7 @@ void PdfGlobalParamsDestroy(PdfGlobalParams* p) {
     TableDestroy(t);
   ListDestroy(&p->toUnicodeDirs);
   ListDestroy(&p->fontDirs);
-  for (PdfString* s : {p->psFile, p->textEncoding, p->initialZoom, p->urlCommand, p->movieCommand})
+  for (PdfString* s : {p->psFile, p->textEncoding, p->initialZoom, p->urlCommand, p->movieCommand, p->codeDataFile})
     PdfStringFree(s);
   std::memset(static_cast<void*>(p), 0, sizeof *p);
 }
@@ -395,21 +400,21 @@ PdfUnicodeMap* PdfConfigGetTextEncoding(PdfGlobalParams* p) {
 }
 
 uint8_t* PdfConfigFindCidToUnicodeFile(const PdfGlobalParams* p, const char* collection, uint32_t* size) {
-  return MemberNamedBy(&p->cidToUnicode, collection, size);
+  return MemberNamedBy(p, &p->cidToUnicode, collection, size);
 }
 uint8_t* PdfConfigFindCidToMulticodeFile(const PdfGlobalParams* p, const char* collection, uint32_t* size) {
-  return MemberNamedBy(&p->cidToMulticode, collection, size);
+  return MemberNamedBy(p, &p->cidToMulticode, collection, size);
 }
 uint8_t* PdfConfigFindUnicodeMapFile(const PdfGlobalParams* p, const char* encoding, uint32_t* size) {
-  return MemberNamedBy(&p->unicodeMaps, encoding, size);
+  return MemberNamedBy(p, &p->unicodeMaps, encoding, size);
 }
 uint8_t* PdfConfigFindCMapFile(const PdfGlobalParams* p, const char* collection, const char* cMap, uint32_t* size) {
   if (!TableFind(&p->cMapDirs, collection)) return nullptr;
-  return PdfConfigReadPackedMember(cMap, size);
+  return ReadMember(p, cMap, size);
 }
 uint8_t* PdfConfigReadCMapMember(const PdfGlobalParams* p, const char* cMap, uint32_t* size) {
   if (p->toUnicodeDirs.count == 0) return nullptr;
-  return PdfConfigReadPackedMember(cMap, size);
+  return ReadMember(p, cMap, size);
 }
 
 PdfString* PdfConfigFindFontFile(const PdfGlobalParams* p, const char* fontName,

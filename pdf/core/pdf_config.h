@@ -87,6 +87,7 @@ struct PdfGlobalParams {
   int32_t mapNumericCharNames;
   int32_t printCommands;
   int32_t errQuiet;
+  PdfString* codeDataFile;  // the packed data file; null: "krxcode.dat" beside the program
   PdfCMapCache cMapCache;
   PdfCidToUnicodeCache cidToUnicodeCache;
 };

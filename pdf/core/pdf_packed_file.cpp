@@ -70,7 +70,10 @@ uint8_t* PackedFileReadMember(EngineStream* file, const char* name, uint32_t* si
 
 uint8_t* PdfConfigReadPackedMember(const char* name, uint32_t* size) {
   const char* path = CodeDataFilePath();
-  if (!path) return nullptr;
+  return path ? PdfReadPackedMemberAt(path, name, size) : nullptr;
+}
+
+uint8_t* PdfReadPackedMemberAt(const char* path, const char* name, uint32_t* size) {
   EngineString p;
   StrFromCString(&p, path);
   FileStream* file = FileStreamInit(&p);

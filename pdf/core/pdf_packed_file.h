@@ -16,6 +16,8 @@ int PackedFileFindMember(EngineStream* file, const char* name, uint32_t* offset,
 uint8_t* PackedFileReadMember(EngineStream* file, const char* name, uint32_t* size);
 // The member from the packed data file beside the program, or null.
 uint8_t* PdfConfigReadPackedMember(const char* name, uint32_t* size);
+// The member from the packed data file at path, or null.
+uint8_t* PdfReadPackedMemberAt(const char* path, const char* name, uint32_t* size);
 
 // A position in a memory block and the bytes that remain.
 struct PdfMemCursor {

@@ -9,6 +9,7 @@
 
 #include "pagemodel/stream/engine_stream.h"
 #include "pdf/core/pdf_packed_file.h"
+#include "pdf/core/packed_test_support.h"
 
 namespace {
 
@@ -137,31 +138,6 @@ TEST_F(PdfConfigTest, FontFilesStayInsideTheFontDirectories) {
   for (const char* hostile : {"../secret", "..", "a/../../secret", "/etc/passwd", ""})
     EXPECT_EQ(PdfConfigFindFontFile(&params, hostile, exts, 4), nullptr) << hostile;
   std::system(("rm -rf " + dir).c_str());
-}
-
-// A packed file written here, independently of the packer.
-std::string PackedBytes(const std::vector<std::pair<std::string, std::string>>& members,
-                        int badNameLength = -1) {
-  auto u16 = [](std::string* s, uint32_t v) {
-    s->push_back(char(v));
-    s->push_back(char(v >> 8));
-  };
-  auto u32 = [](std::string* s, uint32_t v) {
-    for (int i = 0; i < 4; i++) s->push_back(char(v >> (8 * i)));
-  };
-  std::string dir;
-  u16(&dir, uint32_t(members.size()));
-  size_t offset = 2;
-  for (auto& m : members) offset += 2 + m.first.size() + 8;
-  std::string data;
-  for (auto& m : members) {
-    u16(&dir, badNameLength >= 0 ? uint32_t(badNameLength) : uint32_t(m.first.size()));
-    dir += m.first;
-    u32(&dir, uint32_t(m.second.size()));
-    u32(&dir, uint32_t(offset + data.size()));
-    data += m.second;
-  }
-  return dir + data;
 }
 
 uint8_t* ReadMember(const std::string& bytes, const char* name, uint32_t* size) {
