@@ -20,7 +20,6 @@ constexpr int32_t kPi = 256;
 
 int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
 int32_t Round64(int32_t v) { return (v + 32) & ~63; }
-int32_t Floor64(int32_t v) { return v & ~63; }
 
 int32_t ScaleOf(const AutoHintHints* h, int dim) { return dim ? h->yScale : h->xScale; }
 int32_t DeltaOf(const AutoHintHints* h, int dim) { return dim ? h->yDelta : h->xDelta; }
@@ -136,106 +135,6 @@ void AlignEdgePoints(AutoHintHints* h, int dim, bool cjk) {
   }
 }
 
-// Latin stem width in the normal mode: thin stems thickened, widths near the
-// standard width snapped to it, and fractions near whole pixels pulled in.
-int32_t LatinStemWidth(const AutoHintAxis* axis, int32_t width, bool serif) {
-  int32_t sign = width < 0 ? -1 : 1;
-  int32_t dist = Abs(width);
-  if (serif && dist < 3 * 64) return width;
-  if (axis->widthCount) {
-    int32_t standard = axis->widths[0].cur;
-    if (Abs(dist - standard) < kStandardWidthSnap) {
-      dist = standard < kMinStandardWidth ? kMinStandardWidth : standard;
-      return sign * dist;
-    }
-  }
-  if (dist < 3 * 64) {
-    if (dist < kMinStandardWidth) dist = (dist + 64) >> 1;
-    int32_t delta = dist & 63;
-    dist &= ~63;
-    if (delta < 10) dist += delta;
-    else if (delta < 32) dist += 10;
-    else if (delta < 54) dist += 54;
-    else dist += delta;
-  } else {
-    dist = Round64(dist);
-  }
-  return sign * dist;
-}
-
-// Places a stem's lower edge so that its centre stays where it was and its
-// lower edge lands on the grid.
-int32_t PlaceStem(int32_t lowerOriginal, int32_t originalLength, int32_t length) {
-  int32_t centre = lowerOriginal + originalLength / 2;
-  return Round64(centre - length / 2);
-}
-
-void LatinHintEdges(AutoHintHints* h, int dim) {
-  AutoHintAxisHints& ax = h->axis[dim];
-  const AutoHintAxis* axis = &h->metrics->axis[dim];
-  AutoHintEdge* edges = ax.edges;
-  int32_t n = ax.edgeCount;
-  AutoHintEdge* anchor = nullptr;
-  // Blue edges first.
-  if (dim == 1) {
-    for (int32_t i = 0; i < n; ++i) {
-      AutoHintEdge& e = edges[i];
-      if (!e.blue) continue;
-      e.pos = e.blue->fit;
-      e.flags |= kEdgeDone;
-      if (e.link != kNone) {
-        AutoHintEdge& l = edges[e.link];
-        if (!(l.flags & kEdgeDone) && !l.blue) {
-          l.pos = e.pos + LatinStemWidth(axis, l.opos - e.opos, false);
-          l.flags |= kEdgeDone;
-        }
-      }
-      if (!anchor) anchor = &e;
-    }
-  }
-  // Stems, from their lower edge.
-  for (int32_t i = 0; i < n; ++i) {
-    AutoHintEdge& e = edges[i];
-    if ((e.flags & kEdgeDone) || e.link == kNone) continue;
-    AutoHintEdge& l = edges[e.link];
-    if (l.flags & kEdgeDone) {
-      e.pos = l.pos - LatinStemWidth(axis, l.opos - e.opos, false);
-      e.flags |= kEdgeDone;
-      continue;
-    }
-    if (e.link < i) continue;
-    int32_t originalLength = l.opos - e.opos;
-    int32_t length = LatinStemWidth(axis, originalLength, false);
-    int32_t lower = e.opos;
-    if (anchor) lower = anchor->pos + (e.opos - anchor->opos);
-    e.pos = PlaceStem(lower, originalLength, length);
-    l.pos = e.pos + length;
-    e.flags |= kEdgeDone;
-    l.flags |= kEdgeDone;
-    if (!anchor) anchor = &e;
-    // Keep edges in order.
-    if (i > 0 && e.pos < edges[i - 1].pos && (edges[i - 1].flags & kEdgeDone)) {
-      int32_t d = edges[i - 1].pos - e.pos;
-      e.pos += d;
-      l.pos += d;
-    }
-  }
-  // Serifs and lone edges.
-  for (int32_t i = 0; i < n; ++i) {
-    AutoHintEdge& e = edges[i];
-    if (e.flags & kEdgeDone) continue;
-    if (e.serif != kNone && (edges[e.serif].flags & kEdgeDone)) {
-      AutoHintEdge& s = edges[e.serif];
-      e.pos = s.pos + (e.opos - s.opos);
-    } else if (anchor) {
-      e.pos = anchor->pos + Round64(e.opos - anchor->opos);
-    } else {
-      e.pos = Round64(e.opos);
-    }
-    e.flags |= kEdgeDone;
-  }
-}
-
 void CjkHintEdges(AutoHintHints* h, int dim) {
   AutoHintAxisHints& ax = h->axis[dim];
   const AutoHintAxis* axis = &h->metrics->axis[dim];
@@ -329,7 +228,7 @@ int HintAxis(AutoHintHints* h, int dim, bool cjk) {
   if (error) return error;
   if (dim == 1 && !cjk) AutoHintBlueEdges(h);
   if (cjk) CjkHintEdges(h, dim);
-  else LatinHintEdges(h, dim);
+  else AutoHintLatinHintEdges(h, dim);
   AlignEdgePoints(h, dim, cjk);
   AutoHintAlignStrongPoints(h, dim);
   AutoHintAlignWeakPoints(h, dim);

@@ -109,6 +109,15 @@ int AutoHintComputeEdges(AutoHintHints* h, int dim);
 void AutoHintBlueEdges(AutoHintHints* h);
 void AutoHintCjkLinkSegments(AutoHintHints* h, int dim);
 int32_t AutoHintCjkStemWidth(const AutoHintAxis* axis, int32_t distance);
+// Latin stem width in the normal mode (26.6, signed like width): thin stems
+// widened, widths near the axis's standard width snapped to it, fractions
+// near whole pixels pulled in, three pixels and more rounded; y serifs under
+// three pixels are kept.
+int32_t AutoHintLatinStemWidth(const AutoHintAxis* axis, int dim, int32_t width, uint8_t baseFlags,
+                               uint8_t stemFlags);
+// Fits the latin edges of one axis to the grid (blue edges, stems, serifs
+// and lone edges).
+void AutoHintLatinHintEdges(AutoHintHints* h, int dim);
 int32_t AutoHintStemShift(AutoHintHints* h, AutoHintEdge* e1, AutoHintEdge* e2, int32_t anchor, int dim);
 void AutoHintAlignStrongPoints(AutoHintHints* h, int dim);
 void AutoHintAlignWeakPoints(AutoHintHints* h, int dim);

@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "font_test_support.h"
@@ -229,6 +230,89 @@ TEST(AutoHintCjk, StemWidthsAndShifts) {
   }
 }
 
+TEST(AutoHintLatin, StemWidthsInTheNormalMode) {
+  AutoHintAxis none{};
+  AutoHintAxis standard{};
+  standard.widthCount = 1;
+  standard.widths[0].cur = 70;
+  struct Case {
+    const AutoHintAxis* axis;
+    int dim;
+    int32_t width;
+    uint8_t base, stem;
+    int32_t fitted;
+  } cases[] = {
+      {&none, 0, 30, 0, 0, 56},                  // straight stems are at least 56/64
+      {&none, 0, 70, kEdgeRound, 0, 64},         // round ones under 80/64 become a pixel
+      {&none, 0, 100, 0, 0, 100},                // no standard width: no quantising
+      {&none, 1, 30, 0, kEdgeSerif, 30},         // y serifs under three pixels are kept
+      {&none, 0, -30, 0, 0, -56},                // the sign stays
+      {&standard, 0, 100, 0, 0, 70},             // within 40 of the standard width
+      {&standard, 0, 130, 0, 0, 130},            // fraction 2 kept
+      {&standard, 0, 148, 0, 0, 138},            // fraction 20 becomes 10
+      {&standard, 0, 160, 0, 0, 182},            // fraction 32 becomes 54
+      {&standard, 0, 185, 0, 0, 185},            // fraction 57 kept
+      {&standard, 0, 220, 0, 0, 192},            // three pixels and more: rounded
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AutoHintLatinStemWidth(c.axis, c.dim, c.width, c.base, c.stem), c.fitted) << c.width;
+  standard.widths[0].cur = 30;
+  EXPECT_EQ(AutoHintLatinStemWidth(&standard, 0, 50, 0, 0), 48);
+}
+
+// x edges at the given unhinted positions (font units = 26.6 at scale 1),
+// linked in pairs where link >= 0, fitted by the latin rules.
+struct EdgeCase {
+  int32_t opos, link, serif;
+};
+std::vector<int32_t> FitLatinEdges(std::initializer_list<EdgeCase> list) {
+  HintFixture f;
+  f.Contour({{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}, {0, 8}, {0, 9}, {0, 10}, {0, 11}});
+  f.Reload();
+  AutoHintAxisHints& ax = f.h.axis[0];
+  ax.edgeCount = 0;
+  for (const EdgeCase& c : list) {
+    AutoHintEdge& e = ax.edges[ax.edgeCount++];
+    e = AutoHintEdge{};
+    e.fpos = e.opos = e.pos = c.opos;
+    e.link = c.link;
+    e.serif = c.serif;
+    e.first = e.last = kNone;
+    if (c.serif != kNone) e.flags = kEdgeSerif;
+  }
+  AutoHintLatinHintEdges(&f.h, 0);
+  std::vector<int32_t> out;
+  for (int32_t i = 0; i < ax.edgeCount; ++i) out.push_back(ax.edges[i].pos);
+  return out;
+}
+
+TEST(AutoHintLatin, EdgeFitting) {
+  // A 60/64 stem centred in the pixel nearest its middle (130 -> 160); a
+  // 70/64 stem, placed relative to it, centred 26/64 into a pixel; a wide
+  // stem with the edge on the grid that keeps its centre closer (the upper
+  // one, 768); a lone edge following the first stem in half pixels; a serif
+  // keeping its distance to the lone edge.
+  std::vector<int32_t> pos = FitLatinEdges({{100, 1, kNone}, {160, 0, kNone}, {400, 3, kNone}, {470, 2, kNone},
+                                            {600, 5, kNone}, {730, 4, kNone}, {800, kNone, kNone},
+                                            {850, kNone, 6}});
+  EXPECT_EQ(pos, (std::vector<int32_t>{130, 190, 439, 509, 638, 768, 834, 884}));
+
+  // Three stems of an 'm' spaced alike keep equal spacing: the third moves
+  // from 706 to 770.
+  pos = FitLatinEdges({{100, 1, kNone}, {160, 0, kNone}, {400, 3, kNone}, {460, 2, kNone}, {700, 5, kNone},
+                       {760, 4, kNone}});
+  EXPECT_EQ(pos, (std::vector<int32_t>{130, 190, 450, 510, 770, 830}));
+
+  // A lone edge between fitted stems is interpolated between them.
+  pos = FitLatinEdges({{100, 1, kNone}, {160, 0, kNone}, {300, kNone, kNone}, {400, 4, kNone}, {470, 3, kNone}});
+  EXPECT_EQ(pos, (std::vector<int32_t>{130, 190, 190 + 140 * 249 / 240, 439, 509}));
+
+  // No stem at all: the first edge is rounded and anchors the rest, which
+  // follow it in half pixels.
+  pos = FitLatinEdges({{100, kNone, kNone}, {300, kNone, kNone}});
+  EXPECT_EQ(pos, (std::vector<int32_t>{128, 128 + 192}));
+}
+
 TEST(AutoHintAlign, StrongPointsBetweenEdgesAndWeakPointsBetweenTouched) {
   HintFixture f;
   f.Contour({{-10, 0}, {50, 0}, {100, 0}, {150, 0}, {150, 10}});
@@ -354,7 +438,18 @@ Extent RenderExtent(const GlyphEngineContext* c) {
 
 class AutoHintGlyphTest : public GlyphEngineTest {};
 
-TEST_F(AutoHintGlyphTest, HintedStemsSitOnWholePixels) {
+// Where the latin fitter puts a lone stem of this width: its centre at
+// 32/64 for stems up to a pixel, at 26/64 (a pixel boundary -38 or +26) up to
+// a pixel and a half, and its lower edge on the grid beyond.
+bool StemPlacedOnGrid(FT_Pos lower, FT_Pos upper) {
+  FT_Pos length = upper - lower;
+  FT_Pos centre = lower + length / 2;
+  if (length <= 64) return (centre & 63) == 32;
+  if (length < 96) return (centre & 63) == 26;
+  return (lower & 63) == 0;
+}
+
+TEST_F(AutoHintGlyphTest, HintedStemsSitOnTheGrid) {
   for (const char* font : {kDejaVuSans, kNanumGothic}) {
     if (!FileExists(font)) continue;
     ASSERT_TRUE(Open(font));
@@ -364,15 +459,19 @@ TEST_F(AutoHintGlyphTest, HintedStemsSitOnWholePixels) {
       for (uint16_t code : {uint16_t('H'), uint16_t('E'), uint16_t('l')}) {
         GlyphEngineSetHintingMode(engine_, kHintAuto);
         ASSERT_NE(GlyphEngineGetGlyph(engine_, code), nullptr);
-        // The renderer moved the outline by whole pixels only.
+        // The renderer moved the outline by whole pixels only. The zones'
+        // y edges lie on the grid; the single stem of 'l' is placed by its
+        // width.
         Extent hinted = RenderExtent(engine_->context);
-        EXPECT_EQ(hinted.left & 63, 0) << font << " " << size << " " << char(code);
         EXPECT_EQ(hinted.bottom & 63, 0) << font << " " << size << " " << char(code);
         EXPECT_EQ(hinted.top & 63, 0) << font << " " << size << " " << char(code);
+        if (code == 'l') {
+          EXPECT_TRUE(StemPlacedOnGrid(hinted.left, hinted.right)) << font << " " << size;
+        }
         GlyphEngineSetHintingMode(engine_, kHintNone);
         ASSERT_NE(GlyphEngineGetGlyph(engine_, code), nullptr);
         Extent plain = RenderExtent(engine_->context);
-        unhintedOff += (plain.left & 63) != 0 || (plain.top & 63) != 0;
+        unhintedOff += (plain.top & 63) != 0 || (code == 'l' && !StemPlacedOnGrid(plain.left, plain.right));
       }
     }
     EXPECT_GT(unhintedOff, 0) << font;
@@ -408,45 +507,49 @@ TEST_F(AutoHintGlyphTest, HangulStemsAreFittedInBothAxes) {
   }
 }
 
-// Informative: the lowest left and the top of the hinted outline against
-// FreeType's own auto-hinter at the same size.
-TEST_F(AutoHintGlyphTest, StemPositionsBesideFreeTypeAutoHinter) {
+// Informative: the hinted points beside FreeType's own auto-hinter at the
+// same size, per point relative to the glyph's first point (the renderer
+// moves both outlines by whole pixels). Differences are printed, not held.
+TEST_F(AutoHintGlyphTest, PointsBesideFreeTypeAutoHinter) {
+  REQUIRE_FONT(kDejaVuSans);
   FT_Library lib;
   ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+  int64_t compared = 0;
   for (const char* font : {kDejaVuSans, kNanumGothic}) {
     if (!FileExists(font)) continue;
     FT_Face face;
     ASSERT_EQ(FT_New_Face(lib, font, 0, &face), 0);
     ASSERT_TRUE(Open(font));
-    int32_t total = 0, count = 0;
     for (int32_t size : {10, 12, 14, 16}) {
       FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
       GlyphEngineSetSize(engine_, size, size);
-      GlyphEngineSetHintingMode(engine_, kHintAuto);
-      for (uint16_t code : {uint16_t('H'), uint16_t('n'), uint16_t('E')}) {
-        ASSERT_EQ(FT_Load_Char(face, code, FT_LOAD_FORCE_AUTOHINT | FT_LOAD_NO_BITMAP), 0);
-        FT_Outline& o = face->glyph->outline;
-        FT_Pos left = 1 << 30, bottom = 1 << 30, top = -(1 << 30);
-        for (int i = 0; i < o.n_points; ++i) {
-          left = o.points[i].x < left ? o.points[i].x : left;
-          bottom = o.points[i].y < bottom ? o.points[i].y : bottom;
-          top = o.points[i].y > top ? o.points[i].y : top;
+      int64_t points = 0, same = 0, difference = 0;
+      for (char code : std::string("HnEomxbd")) {
+        ASSERT_EQ(FT_Load_Char(face, FT_ULong(code), FT_LOAD_FORCE_AUTOHINT | FT_LOAD_NO_BITMAP), 0);
+        const FT_Outline& o = face->glyph->outline;
+        GlyphEngineSetHintingMode(engine_, kHintAuto);
+        ASSERT_NE(GlyphEngineGetGlyph(engine_, uint16_t(code)), nullptr);
+        const GlyphEngineContext* c = engine_->context;
+        // Glyphs whose outlines FreeType loads differently are not compared.
+        if (c->totalPoints != o.n_points || o.n_points == 0) continue;
+        for (int i = 1; i < o.n_points; ++i) {
+          FT_Pos dx = (c->renderPoints[i].x - c->renderPoints[0].x) - (o.points[i].x - o.points[0].x);
+          FT_Pos dy = (c->renderPoints[i].y - c->renderPoints[0].y) - (o.points[i].y - o.points[0].y);
+          points += 2;
+          same += (dx == 0) + (dy == 0);
+          difference += (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
         }
-        ASSERT_NE(GlyphEngineGetGlyph(engine_, code), nullptr);
-        Extent own = RenderExtent(engine_->context);
-        // The renderer moved the own outline to its box's corner.
-        FT_Pos ownLeft = own.left + engine_->glyph.left * 64;
-        std::printf("%s %2d px '%c': left stem edge %+ld, height %+ld (own - FreeType, 1/64 px)\n",
-                    font == kDejaVuSans ? "DejaVu" : "Nanum", size, char(code), long(ownLeft - left),
-                    long((own.top - own.bottom) - (top - bottom)));
-        total += int32_t(ownLeft - left < 0 ? left - ownLeft : ownLeft - left);
-        ++count;
       }
+      compared += points;
+      if (points == 0) continue;
+      std::printf("%s %2d px: %lld%% of coordinates as FreeType's, mean difference %.1f/64 px\n",
+                  font == kDejaVuSans ? "DejaVu" : "Nanum", size, (long long)(100 * same / points),
+                  double(difference) / double(points));
     }
-    EXPECT_GT(count, 0);
     FT_Done_Face(face);
   }
   FT_Done_FreeType(lib);
+  EXPECT_GT(compared, 0);
 }
 
 }  // namespace
