@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -418,6 +419,82 @@ TEST(AutoHintApply, DegenerateOutlinesAreLeftAlone) {
   }
 }
 
+// Where the latin fitter puts a lone stem of this width: its centre at
+// 32/64 for stems up to a pixel, at 26/64 (a pixel boundary -38 or +26) up to
+// a pixel and a half, and its lower edge on the grid beyond.
+bool StemPlacedOnGrid(FT_Pos lower, FT_Pos upper) {
+  FT_Pos length = upper - lower;
+  FT_Pos centre = lower + length / 2;
+  if (length <= 64) return (centre & 63) == 32;
+  if (length < 96) return (centre & 63) == 26;
+  return (lower & 63) == 0;
+}
+
+// A glyph's outline in font units as FreeType reads it (cubic for CFF fonts).
+struct UnscaledGlyph {
+  std::vector<int32_t> fx, fy;
+  std::vector<char> tags;
+  std::vector<short> ends;
+};
+bool LoadUnscaled(FT_Face face, char code, UnscaledGlyph* g) {
+  if (FT_Load_Char(face, FT_ULong(code), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING)) return false;
+  const FT_Outline& o = face->glyph->outline;
+  *g = UnscaledGlyph{};
+  for (int i = 0; i < o.n_points; ++i) {
+    g->fx.push_back(int32_t(o.points[i].x));
+    g->fy.push_back(int32_t(o.points[i].y));
+    g->tags.push_back(char(o.tags[i] & 3));
+  }
+  g->ends.assign(o.contours, o.contours + o.n_contours);
+  return o.n_points > 0;
+}
+
+TEST(AutoHintApply, CubicOutlinesOfAType1Font) {
+  const char* kNimbusSans = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
+  REQUIRE_FONT(kNimbusSans);
+  FT_Library lib;
+  ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+  FT_Face face;
+  ASSERT_EQ(FT_New_Face(lib, kNimbusSans, 0, &face), 0);
+  UnscaledGlyph o, l;
+  ASSERT_TRUE(LoadUnscaled(face, 'o', &o));
+  ASSERT_TRUE(LoadUnscaled(face, 'l', &l));
+  AutoHintMetrics m{};
+  m.unitsPerEm = face->units_per_EM;
+  std::vector<uint64_t> memory(size_t(AutoHintGlyphMemory(int32_t(o.fx.size() + l.fx.size())) / 8 + 1));
+  AutoHintCollectWidths(&m, o.fx.data(), o.fy.data(), o.tags.data(), int32_t(o.fx.size()), o.ends.data(),
+                        int32_t(o.ends.size()), memory.data());
+  ASSERT_GT(m.axis[0].widthCount, 0);
+  AutoHintInitWidths(&m);
+  int unhintedOff = 0;
+  for (int32_t size = 10; size <= 16; ++size) {
+    for (AutoHintAxis& a : m.axis) {
+      a.scale = AutoHintScale(size, m.unitsPerEm);
+      for (int32_t w = 0; w < a.widthCount; ++w) a.widths[w].cur = a.widths[w].fit = FT_MulFix(a.widths[w].org, a.scale);
+    }
+    for (int32_t script : {int32_t(kScriptLatin), int32_t(kScriptCjk)}) {
+      std::vector<FT_Vector> out(l.fx.size());
+      ASSERT_EQ(AutoHintApplyGlyph(&m, script, l.fx.data(), l.fy.data(), l.tags.data(), int32_t(l.fx.size()),
+                                   l.ends.data(), int32_t(l.ends.size()), memory.data(), out.data()),
+                0);
+      FT_Pos left = out[0].x, right = out[0].x;
+      for (const FT_Vector& p : out) left = p.x < left ? p.x : left, right = p.x > right ? p.x : right;
+      FT_Pos plainLeft = FT_MulFix(*std::min_element(l.fx.begin(), l.fx.end()), m.axis[0].scale);
+      FT_Pos plainRight = FT_MulFix(*std::max_element(l.fx.begin(), l.fx.end()), m.axis[0].scale);
+      if (script == kScriptLatin) {
+        EXPECT_TRUE(StemPlacedOnGrid(left, right)) << size;
+        unhintedOff += !StemPlacedOnGrid(plainLeft, plainRight);
+      } else {
+        // The CJK class keeps the stem's width by its own rule.
+        EXPECT_EQ(right - left, AutoHintCjkStemWidth(&m.axis[0], int32_t(plainRight - plainLeft))) << size;
+      }
+    }
+  }
+  EXPECT_GT(unhintedOff, 0);
+  FT_Done_Face(face);
+  FT_Done_FreeType(lib);
+}
+
 // Left, right, bottom and top of the render outline's on-curve points.
 struct Extent {
   FT_Pos left, right, bottom, top;
@@ -437,17 +514,6 @@ Extent RenderExtent(const GlyphEngineContext* c) {
 }
 
 class AutoHintGlyphTest : public GlyphEngineTest {};
-
-// Where the latin fitter puts a lone stem of this width: its centre at
-// 32/64 for stems up to a pixel, at 26/64 (a pixel boundary -38 or +26) up to
-// a pixel and a half, and its lower edge on the grid beyond.
-bool StemPlacedOnGrid(FT_Pos lower, FT_Pos upper) {
-  FT_Pos length = upper - lower;
-  FT_Pos centre = lower + length / 2;
-  if (length <= 64) return (centre & 63) == 32;
-  if (length < 96) return (centre & 63) == 26;
-  return (lower & 63) == 0;
-}
 
 TEST_F(AutoHintGlyphTest, HintedStemsSitOnTheGrid) {
   for (const char* font : {kDejaVuSans, kNanumGothic}) {
