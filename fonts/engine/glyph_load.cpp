@@ -121,7 +121,11 @@ int GlyphScale(GlyphEngine* e, GlyphRecord* r) {
   if (kind == kKindTrueType) {
     AutoHintSetFont(e, st->font);
     int32_t advance26 = 0;
-    TrueTypeLoadGlyph(e, -1, kTrueTypeLoadFlags, &advance26);
+    // The auto-hinter places a composite's components itself, each hinted
+    // on its own.
+    AutoHintModule* hinter = unscaled ? c->autoHint : nullptr;
+    TrueTypeLoadGlyph(e, -1, kTrueTypeLoadFlags | (hinter ? kLoadNoRecurse : 0), &advance26,
+                      hinter ? &hinter->components : nullptr);
     r->advance = (advance26 + 63) >> 6;
     for (int32_t i = 0; i < c->totalPoints; ++i) {
       c->renderPoints[i].x = c->x[i];

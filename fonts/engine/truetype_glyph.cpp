@@ -9,6 +9,7 @@
 #include "fonts/engine/glyph_engine.h"
 #include "fonts/engine/truetype_tables.h"
 #include "fonts/outline/auto_hint.h"
+#include "fonts/outline/auto_hint_loader.h"
 
 namespace {
 
@@ -18,8 +19,6 @@ enum : uint16_t {
 };
 enum : uint8_t { kOnCurve = 1, kXShort = 2, kYShort = 4, kRepeat = 8, kXSame = 0x10, kYSame = 0x20 };
 constexpr int32_t kPhantoms = 4;
-// Components of one composite followed.
-constexpr int32_t kMaxComponents = 256;
 
 struct Loader {
   GlyphEngine* engine;
@@ -29,7 +28,7 @@ struct Loader {
   int32_t scaleX, scaleY;
   int32_t flags;
   int32_t pp[8];  // pp1.x, pp1.y, pp2.x, pp2.y, pp3.x, pp3.y, pp4.x, pp4.y
-  uint32_t dataUsed;
+  TrueTypeComponentList* components;  // no recursion: the top composite's records go here
 };
 
 struct Cursor {
@@ -39,16 +38,6 @@ struct Cursor {
 };
 
 int32_t Scale(int32_t v, int32_t s) { return (v == 0 || s == 0x10000) ? v : int32_t(FT_MulFix(v, s)); }
-
-void HmtxMetrics(const uint8_t* block, uint32_t glyph, int32_t* advance, int32_t* bearing) {
-  TrueTypeTables* t = TablesOf(block);
-  ByteSpan hmtx = PooledTable(block, kTableHmtx);
-  uint32_t n = t->slots[kTableHmtx].word;
-  *advance = *bearing = 0;
-  if (!n) return;
-  *advance = hmtx.U16(4 * uint64_t(glyph < n ? glyph : n - 1));
-  *bearing = glyph < n ? hmtx.S16(4 * uint64_t(glyph) + 2) : hmtx.S16(4 * uint64_t(n) + 2 * uint64_t(glyph - n));
-}
 
 int32_t ParseSimple(Loader& L, Cursor cur, int32_t contours) {
   GlyphEngineContext* c = L.c;
@@ -127,50 +116,71 @@ void Translate(GlyphEngineContext* c, int32_t from, int32_t dx, int32_t dy) {
   }
 }
 
+// Reads one component record; false when it runs past the glyph data.
+bool ReadComponent(Cursor& cur, TrueTypeComponent* out) {
+  if (!cur.Has(4)) return false;
+  uint16_t flags = LoadU16BE(cur.p), glyph = LoadU16BE(cur.p + 2);
+  cur.p += 4;
+  TrueTypeComponent& k = *out;
+  k = TrueTypeComponent{glyph, flags, 0, 0, 0x10000, 0, 0, 0x10000};
+  if (flags & kArgsAreWords) {
+    if (!cur.Has(4)) return false;
+    k.arg1 = LoadS16BE(cur.p);
+    k.arg2 = LoadS16BE(cur.p + 2);
+    cur.p += 4;
+  } else {
+    if (!cur.Has(2)) return false;
+    if (flags & kArgsAreXY) {
+      k.arg1 = int8_t(cur.p[0]);
+      k.arg2 = int8_t(cur.p[1]);
+    } else {
+      k.arg1 = cur.p[0];
+      k.arg2 = cur.p[1];
+    }
+    cur.p += 2;
+  }
+  if (flags & kHaveScale) {
+    if (!cur.Has(2)) return false;
+    k.xx = k.yy = int32_t(LoadS16BE(cur.p)) * 4;
+    cur.p += 2;
+  } else if (flags & kHaveXYScale) {
+    if (!cur.Has(4)) return false;
+    k.xx = int32_t(LoadS16BE(cur.p)) * 4;
+    k.yy = int32_t(LoadS16BE(cur.p + 2)) * 4;
+    cur.p += 4;
+  } else if (flags & kHaveMatrix) {
+    if (!cur.Has(8)) return false;
+    k.xx = int32_t(LoadS16BE(cur.p)) * 4;
+    k.yx = int32_t(LoadS16BE(cur.p + 2)) * 4;
+    k.xy = int32_t(LoadS16BE(cur.p + 4)) * 4;
+    k.yy = int32_t(LoadS16BE(cur.p + 6)) * 4;
+    cur.p += 8;
+  }
+  return true;
+}
+
+int32_t ListComponents(Cursor cur, TrueTypeComponentList* list) {
+  list->count = 0;
+  for (int32_t n = 0; n < kMaxComponents; ++n) {
+    TrueTypeComponent& k = list->items[list->count];
+    if (!ReadComponent(cur, &k)) return kGlyphErrorOutline;
+    ++list->count;
+    if (!(k.flags & kMoreComponents)) break;
+  }
+  return 0;
+}
+
 int32_t ParseComposite(Loader& L, Cursor cur, int32_t depth) {
   GlyphEngineContext* c = L.c;
   if (!(L.flags & kLoadNoScale))
     for (int k = 0; k < 8; ++k) L.pp[k] = Scale(L.pp[k], (k & 1) ? L.scaleY : L.scaleX);
   for (int32_t n = 0; n < kMaxComponents; ++n) {
-    if (!cur.Has(4)) return kGlyphErrorOutline;
-    uint16_t flags = LoadU16BE(cur.p), glyph = LoadU16BE(cur.p + 2);
-    cur.p += 4;
-    int32_t a1, a2;
-    if (flags & kArgsAreWords) {
-      if (!cur.Has(4)) return kGlyphErrorOutline;
-      a1 = LoadS16BE(cur.p);
-      a2 = LoadS16BE(cur.p + 2);
-      cur.p += 4;
-    } else {
-      if (!cur.Has(2)) return kGlyphErrorOutline;
-      if (flags & kArgsAreXY) {
-        a1 = int8_t(cur.p[0]);
-        a2 = int8_t(cur.p[1]);
-      } else {
-        a1 = cur.p[0];
-        a2 = cur.p[1];
-      }
-      cur.p += 2;
-    }
-    int32_t xx = 0x10000, yx = 0, xy = 0, yy = 0x10000;
+    TrueTypeComponent k;
+    if (!ReadComponent(cur, &k)) return kGlyphErrorOutline;
+    uint16_t flags = k.flags, glyph = k.glyph;
+    int32_t a1 = k.arg1, a2 = k.arg2;
+    int32_t xx = k.xx, yx = k.yx, xy = k.xy, yy = k.yy;
     bool transform = flags & (kHaveScale | kHaveXYScale | kHaveMatrix);
-    if (flags & kHaveScale) {
-      if (!cur.Has(2)) return kGlyphErrorOutline;
-      xx = yy = int32_t(LoadS16BE(cur.p)) * 4;
-      cur.p += 2;
-    } else if (flags & kHaveXYScale) {
-      if (!cur.Has(4)) return kGlyphErrorOutline;
-      xx = int32_t(LoadS16BE(cur.p)) * 4;
-      yy = int32_t(LoadS16BE(cur.p + 2)) * 4;
-      cur.p += 4;
-    } else if (flags & kHaveMatrix) {
-      if (!cur.Has(8)) return kGlyphErrorOutline;
-      xx = int32_t(LoadS16BE(cur.p)) * 4;
-      yx = int32_t(LoadS16BE(cur.p + 2)) * 4;
-      xy = int32_t(LoadS16BE(cur.p + 4)) * 4;
-      yy = int32_t(LoadS16BE(cur.p + 6)) * 4;
-      cur.p += 8;
-    }
     int32_t saved[8];
     std::memcpy(saved, L.pp, sizeof saved);
     int32_t first = c->totalPoints;
@@ -219,28 +229,15 @@ int32_t ParseComposite(Loader& L, Cursor cur, int32_t depth) {
 int32_t LoadLevel(Loader& L, int32_t glyph, int32_t depth) {
   if (depth > kMaxComponentDepth) return kGlyphErrorComposite;
   GlyphEngineContext* c = L.c;
-  GlyphLevelStack* st = c->levels;
   Cursor cur{nullptr, nullptr};
-  int32_t advance, bearing;
-  uint32_t usedBefore = L.dataUsed;
-  if (glyph < 0) {
-    const GlyphPart& p = st->parts[0];
-    cur = {p.start, p.end};
-    advance = st->advance;
-    bearing = st->bearing;
-  } else {
-    uint32_t offset, length;
-    if (!TrueTypeGlyphEntry(L.block, uint32_t(glyph), &offset, &length)) return kGlyphErrorComposite;
-    HmtxMetrics(L.block, uint32_t(glyph), &advance, &bearing);
-    if (length) {
-      if (length > c->componentDataSize - L.dataUsed) return kGlyphErrorOutline;
-      uint8_t* at = c->componentData + L.dataUsed;
-      uint32_t glyf = ByteSpan{L.block, kBlockHeaderSize}.U32(kBlockData);
-      if (!FontStreamReadAll(L.font, glyf + offset, at, int32_t(length))) return kGlyphErrorOutline;
-      L.dataUsed += length;
-      cur = {at, at + length};
-    }
-  }
+  // The top glyph is the level the lookup fetched; a component goes to the
+  // part slot of its depth, so that its parent's records stay readable.
+  AutoHintGlyphData data;
+  AutoHintGlyphMetrics(L.engine, glyph, &data, depth > 0 ? depth - 1 : 0);
+  if (data.status == kGlyphDataMissing && glyph >= 0) return kGlyphErrorComposite;
+  if (data.status == kGlyphDataUnreadable) return kGlyphErrorOutline;
+  int32_t advance = data.advance, bearing = data.bearing;
+  if (data.start) cur = {data.start, data.end};
   int32_t result = 0;
   int32_t contours = 0, xMin = 0, yMax = 0;
   if (cur.p && cur.Has(10)) {
@@ -267,10 +264,13 @@ int32_t LoadLevel(Loader& L, int32_t glyph, int32_t depth) {
     result = ParseSimple(L, cur, contours);
   } else if (contours != -1) {
     result = kGlyphErrorOutline;
+  } else if (L.components && depth == 0) {
+    if (!(L.flags & kLoadNoScale))
+      for (int k = 0; k < 8; ++k) L.pp[k] = Scale(L.pp[k], (k & 1) ? L.scaleY : L.scaleX);
+    result = ListComponents(cur, L.components);
   } else {
     result = ParseComposite(L, cur, depth);
   }
-  L.dataUsed = usedBefore;
   return result;
 }
 
@@ -291,7 +291,18 @@ int32_t SizeComputePpem(TrueTypeSize* s) {
   return 0;
 }
 
-int32_t TrueTypeLoadGlyph(GlyphEngine* e, int32_t glyph, int32_t flags, int32_t* advance26) {
+void TrueTypeHmtxMetrics(const uint8_t* block, uint32_t glyph, int32_t* advance, int32_t* bearing) {
+  TrueTypeTables* t = TablesOf(block);
+  ByteSpan hmtx = PooledTable(block, kTableHmtx);
+  uint32_t n = t->slots[kTableHmtx].word;
+  *advance = *bearing = 0;
+  if (!n) return;
+  *advance = hmtx.U16(4 * uint64_t(glyph < n ? glyph : n - 1));
+  *bearing = glyph < n ? hmtx.S16(4 * uint64_t(glyph) + 2) : hmtx.S16(4 * uint64_t(n) + 2 * uint64_t(glyph - n));
+}
+
+int32_t TrueTypeLoadGlyph(GlyphEngine* e, int32_t glyph, int32_t flags, int32_t* advance26,
+                          TrueTypeComponentList* components) {
   GlyphEngineContext* c = e->context;
   GlyphLevelStack* st = c->levels;
   TrueTypeSize& size = c->size;
@@ -303,7 +314,9 @@ int32_t TrueTypeLoadGlyph(GlyphEngine* e, int32_t glyph, int32_t flags, int32_t*
     int32_t err = SizeComputePpem(&size);
     if (err) return err;
   }
-  Loader L{e, c, st->font, st->block, size.scaleX, size.scaleY, flags, {}, 0};
+  if (components) components->count = 0;
+  Loader L{e, c, st->font, st->block, size.scaleX, size.scaleY, flags, {},
+           (flags & kLoadNoRecurse) ? components : nullptr};
   int32_t err = LoadLevel(L, glyph, 0);
   // The outline starts at the left phantom point.
   int32_t dx = -L.pp[0];

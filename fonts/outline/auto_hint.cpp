@@ -9,6 +9,7 @@
 #include "fonts/engine/truetype_tables.h"
 #include "fonts/engine/font_store.h"
 #include "fonts/outline/auto_hint_glyph.h"
+#include "fonts/outline/auto_hint_loader.h"
 
 namespace {
 
@@ -66,27 +67,62 @@ bool MeasureMetrics(GlyphEngine* e, AutoHintModule* m, uint16_t code, uint8_t sc
   return found;
 }
 
-// Fits the render outline to the grid from its font-unit coordinates; a
-// glyph whose work memory cannot be had, or whose arrays overflow, stays as
-// scaled.
-void FitGlyph(GlyphEngine* e, AutoHintModule* m, AutoHintEdgeSpan* span) {
-  GlyphEngineContext* c = e->context;
-  int32_t n = c->totalPoints;
-  if (n <= 0 || c->totalContours <= 0) return;
-  int64_t hintBytes = AutoHintGlyphMemory(n);
-  int64_t bytes = hintBytes + 2 * int64_t(n) * int64_t(sizeof(int32_t));
-  if (bytes > kMaxFitBytes) return;
-  auto* block = static_cast<uint8_t*>(c->store->alloc(int32_t(bytes)));
-  if (!block) return;
-  auto* fx = reinterpret_cast<int32_t*>(block + hintBytes);
-  int32_t* fy = fx + n;
+// The context's outline as the slot takes it: font units (the loader left
+// them shifted by the given amount), with the glyph's advance and box in
+// font units, and vertical metrics from the em (no vertical table is read).
+void SlotFromContext(GlyphEngineContext* c, AutoHintSlot* slot, int32_t advance, int32_t xShift, int32_t yShift) {
+  int32_t n = c->totalPoints <= slot->pointCapacity ? c->totalPoints : slot->pointCapacity;
+  int32_t k = c->totalContours <= slot->contourCapacity ? c->totalContours : slot->contourCapacity;
+  int32_t xMin = 0, xMax = 0, yMin = 0, yMax = 0;
   for (int32_t i = 0; i < n; ++i) {
-    fx[i] = (c->x[i] >> c->xAxis.shift) >> 6;
-    fy[i] = (c->y[i] >> c->yAxis.shift) >> 6;
+    int32_t x = c->x[i] >> xShift, y = c->y[i] >> yShift;
+    slot->points[i] = {x, y};
+    slot->tags[i] = char(c->tags[i] & 3);
+    if (i == 0 || x < xMin) xMin = x;
+    if (i == 0 || x > xMax) xMax = x;
+    if (i == 0 || y < yMin) yMin = y;
+    if (i == 0 || y > yMax) yMax = y;
   }
-  AutoHintApplyGlyph(&m->metrics[m->currentScript], m->currentScript, fx, fy, c->renderTags, n,
-                     c->renderContours, c->totalContours, block, c->renderPoints, span);
-  c->store->release(block);
+  for (int32_t i = 0; i < k; ++i) slot->contours[i] = c->contourEnds[i] < n ? c->contourEnds[i] : short(n - 1);
+  slot->format = kSlotFormatOutline;
+  slot->components = nullptr;
+  slot->pointCount = n;
+  slot->contourCount = k;
+  AutoHintSlotMetrics& m = slot->metrics;
+  m.width = xMax - xMin;
+  m.height = yMax - yMin;
+  m.horiBearingX = xMin;
+  m.horiBearingY = yMax;
+  m.horiAdvance = advance;
+  m.vertAdvance = c->unitsPerEm;
+  m.vertBearingX = xMin - advance / 2;
+  m.vertBearingY = (m.vertAdvance - m.height) / 2;
+}
+
+// A component glyph of a TrueType composite, by glyph index, unscaled.
+int32_t LoadComponentGlyph(AutoHintLoader* L, int32_t code) {
+  auto* e = static_cast<GlyphEngine*>(L->sourceContext);
+  GlyphEngineContext* c = e->context;
+  AutoHintModule* m = c->autoHint;
+  if (!c->levels || !IsTrueTypeBlock(c->levels->font, c->levels->block)) return kAutoHintErrorFormat;
+  c->totalPoints = c->totalContours = 0;
+  int32_t advance = 0;
+  int32_t error = TrueTypeLoadGlyph(e, code, kLoadNoScale | kLoadNoHinting | kLoadNoRecurse, &advance, &m->components);
+  if (error) return error;
+  SlotFromContext(c, L->slot, advance, 0, 0);
+  if (m->components.count > 0) {
+    L->slot->format = kSlotFormatComposite;
+    L->slot->components = &m->components;
+  }
+  return 0;
+}
+
+void* StoreAlloc(int32_t n) { return g_GlyphContext.store->alloc(n); }
+void StoreRelease(void* p) { g_GlyphContext.store->release(p); }
+
+// Every glyph of one em shares the face's single advance.
+bool FixedWidth(const FontStream* font) {
+  return font && IsTrueTypeBlock(font, font->firstBlock) && TablesOf(font->firstBlock)->slots[kTableHmtx].word == 1;
 }
 
 }  // namespace
@@ -226,38 +262,79 @@ void AutoHintFinishGlyph(GlyphEngine* e, GlyphRecord* r, int32_t fontAdvance) {
   AutoHintModule* m = c->autoHint;
   int32_t upem = c->unitsPerEm;
   AutoHintScaler scaler{AutoHintScale(e->xSize, upem), AutoHintScale(e->ySize, upem), 0, 0, 0, 0};
-  if (m) {
-    AutoHintMetrics& metrics = m->metrics[m->currentScript];
-    metrics.scaler = scaler;
+  bool fitted = m && m->metricsValid[m->currentScript] && m->currentScript != kScriptDummy;
+  AutoHintMetrics* metrics = fitted ? &m->metrics[m->currentScript] : nullptr;
+  if (metrics) {
+    metrics->scaler = scaler;
     if (m->currentScript == kScriptLatin) {
-      AutoHintScaleAxis(&metrics, 0);
-      AutoHintScaleAxis(&metrics, 1);
+      AutoHintScaleAxis(metrics, 0);
+      AutoHintScaleAxis(metrics, 1);
     } else {
-      metrics.axis[0].scale = scaler.xScale;
-      metrics.axis[1].scale = scaler.yScale;
-      for (AutoHintAxis& a : metrics.axis)
+      metrics->axis[0].scale = scaler.xScale;
+      metrics->axis[1].scale = scaler.yScale;
+      for (AutoHintAxis& a : metrics->axis)
         for (int32_t w = 0; w < a.widthCount; ++w) a.widths[w].cur = a.widths[w].fit = FT_MulFix(a.widths[w].org, a.scale);
     }
   }
-  // The outline in whole font units, as the glyph slot holds it.
-  for (int32_t i = 0; i < c->totalPoints; ++i) {
-    int32_t ux = (c->x[i] >> c->xAxis.shift) >> 6, uy = (c->y[i] >> c->yAxis.shift) >> 6;
-    c->renderPoints[i].x = FT_MulFix(ux, scaler.xScale);
-    c->renderPoints[i].y = FT_MulFix(uy, scaler.yScale);
-    c->renderTags[i] = char(c->tags[i] & 3);
+  bool trueType = c->levels && IsTrueTypeBlock(c->levels->font, c->levels->block);
+  bool composite = trueType && m && m->components.count > 0;
+  // The slot's arrays, beside the render outline the loader builds.
+  int32_t P = c->pointCapacity, C = c->contourCapacity;
+  int64_t bytes = int64_t(P) * int64_t(sizeof(FT_Vector) + 1) + int64_t(C) * int64_t(sizeof(short)) + 16;
+  auto* block = m && bytes <= kMaxFitBytes ? static_cast<uint8_t*>(c->store->alloc(int32_t(bytes))) : nullptr;
+  if (!block && composite) {
+    // Without a slot the composite is loaded whole and only scaled.
+    c->totalPoints = c->totalContours = 0;
+    int32_t advance26 = 0;
+    TrueTypeLoadGlyph(e, -1, 0, &advance26);
   }
-  for (int32_t i = 0; i < c->totalContours; ++i) c->renderContours[i] = c->contourEnds[i];
-  AutoHintEdgeSpan span{};
-  bool fitted = m && m->metricsValid[m->currentScript] && m->currentScript != kScriptDummy;
-  if (fitted) FitGlyph(e, m, &span);
-  // Phantom points: the CJK class does not hint the advance, so only the
-  // latin class fits them to its x edges; both are then on the pixel grid.
-  int32_t left = 0, right = int32_t(FT_MulFix(fontAdvance, scaler.xScale));
-  if (!fitted || m->currentScript != kScriptLatin) span.count = 0;
-  AutoHintFitPhantoms(&span, &left, &right);
-  if (left != 0)
-    for (int32_t i = 0; i < c->totalPoints; ++i) c->renderPoints[i].x -= left;
-  if (r) r->advance = (right - left + 63) >> 6;
+  if (!block) {
+    for (int32_t i = 0; i < c->totalPoints; ++i) {
+      c->renderPoints[i] = {FT_MulFix((c->x[i] >> c->xAxis.shift) >> 6, scaler.xScale),
+                            FT_MulFix((c->y[i] >> c->yAxis.shift) >> 6, scaler.yScale)};
+      c->renderTags[i] = char(c->tags[i] & 3);
+    }
+    for (int32_t i = 0; i < c->totalContours; ++i) c->renderContours[i] = c->contourEnds[i];
+    if (r) r->advance = int32_t((int64_t(fontAdvance) * e->xSize + upem / 2) / upem);
+    return;
+  }
+  AutoHintSlot slot{};
+  slot.pointCapacity = P;
+  slot.contourCapacity = C;
+  slot.points = reinterpret_cast<FT_Vector*>(block);
+  slot.contours = reinterpret_cast<short*>(block + int64_t(P) * int64_t(sizeof(FT_Vector)));
+  slot.tags = reinterpret_cast<char*>(block + int64_t(P) * int64_t(sizeof(FT_Vector)) + int64_t(C) * int64_t(sizeof(short)));
+  if (!trueType && !m->busy) AutoHintSetFont(e, c->levels ? c->levels->font : nullptr);
+  SlotFromContext(c, &slot, fontAdvance, c->xAxis.shift + 6, c->yAxis.shift + 6);
+  if (composite) {
+    slot.format = kSlotFormatComposite;
+    slot.components = &m->components;
+  }
+  AutoHintLoader L{};
+  L.slot = &slot;
+  L.metrics = metrics;
+  L.script = fitted ? m->currentScript : kScriptDummy;
+  L.xScale = metrics ? metrics->axis[0].scale : scaler.xScale;
+  L.yScale = metrics ? metrics->axis[1].scale : scaler.yScale;
+  L.hintAdvance = fitted && m->currentScript == kScriptLatin;
+  L.fixedWidth = FixedWidth(c->levels ? c->levels->font : nullptr);
+  L.pointCapacity = P;
+  L.contourCapacity = C;
+  L.points = c->renderPoints;
+  L.tags = c->renderTags;
+  L.contours = c->renderContours;
+  L.alloc = StoreAlloc;
+  L.release = StoreRelease;
+  L.source = LoadComponentGlyph;
+  L.sourceContext = e;
+  // A glyph that fails keeps what was loaded of it.
+  int32_t error = AutoHintLoaderLoad(&L, -1, 0);
+  c->totalPoints = L.pointCount;
+  c->totalContours = L.contourCount;
+  if (m) m->components.count = 0;
+  c->store->release(block);
+  int32_t advance = error ? int32_t(L.pp2.x - L.pp1.x) : slot.advance;
+  if (r) r->advance = (advance + 63) >> 6;
 }
 
 void AutoHintSlotTransform(GlyphEngine* e) {

@@ -5,6 +5,7 @@
 // engine's interface never leaves in place after a font is opened.
 #include <cstdint>
 
+#include "fonts/engine/truetype_glyph.h"
 #include "fonts/outline/auto_hint_metrics.h"
 
 struct GlyphEngine;
@@ -48,6 +49,8 @@ struct AutoHintModule {
   int32_t loadFlags;
   int32_t obliquePending;
   int32_t rotationPending;
+  // The component records of a composite loaded for hinting.
+  TrueTypeComponentList components;
 };
 
 // Bytes of the auto-hinter memory for the instance's maxima.
@@ -69,9 +72,10 @@ void AutoHintSetFont(GlyphEngine* engine, FontStream* font);
 void AutoHintFaceInit(GlyphEngine* engine, FontStream* font, AutoHintFace* face);
 // 16.16 scale of pixels for units per em, as the auto-hinter's size has it.
 int32_t AutoHintScale(int32_t pixels, int32_t unitsPerEm);
-// In auto-hint mode 3, after the outline was loaded at the unscaled size:
-// scales the script's metrics to the instance's size, fits the outline and
-// its phantom points, and leaves it in the render outline with the record's
+// In auto-hint mode 3, after the glyph was loaded at the unscaled size (a
+// TrueType composite as its component records): scales the script's metrics
+// to the instance's size, hints every outline of the glyph with its phantom
+// points, and leaves the result in the render outline with the record's
 // advance (whole pixels).
 void AutoHintFinishGlyph(GlyphEngine* engine, struct GlyphRecord* record, int32_t fontAdvance);
 // Slant (13/64) and rotation of the render outline before rasterizing.

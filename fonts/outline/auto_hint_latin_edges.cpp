@@ -27,22 +27,26 @@ constexpr int32_t kSerifReach = kPixel + 16;  // serifs closer than this follow 
 constexpr int32_t kFarAway = 1000;
 constexpr int32_t kSymmetrySpan = 8;        // stems of an 'm' spaced alike within this
 
-int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
-int32_t Round64(int32_t v) { return (v + 32) & ~63; }
+// Positions of hostile outlines may lie anywhere in 32 bits: the sums are
+// taken in 64 bits and wrap back, like the rest of the outline arithmetic.
+int32_t Wrap(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
+int64_t Abs(int64_t v) { return v < 0 ? -v : v; }
+int32_t Round64(int64_t v) { return Wrap((v + 32) & ~int64_t(63)); }
 
 AutoHintEdge* Link(AutoHintEdge* edges, const AutoHintEdge& e) { return e.link == kNone ? nullptr : &edges[e.link]; }
 
 void AlignLinked(const AutoHintHints* h, int dim, const AutoHintEdge& base, AutoHintEdge& stem) {
   const AutoHintAxis* axis = &h->metrics->axis[dim];
-  stem.pos = base.pos + AutoHintLatinStemWidth(axis, dim, stem.opos - base.opos, base.flags, stem.flags);
+  stem.pos = Wrap(int64_t(base.pos) +
+                  AutoHintLatinStemWidth(axis, dim, Wrap(int64_t(stem.opos) - base.opos), base.flags, stem.flags));
 }
 
 // The centre of a narrow stem goes just off the nearest pixel boundary, so
 // that a one-pixel stem covers one whole pixel.
-int32_t CentreOfNarrowStem(int32_t centre, int32_t length) {
+int64_t CentreOfNarrowStem(int64_t centre, int32_t length) {
   int32_t up = length <= kThinStem ? kThinOffset : kUpOffset;
   int32_t down = length <= kThinStem ? kThinOffset : kDownOffset;
-  int32_t rounded = Round64(centre);
+  int64_t rounded = (centre + 32) & ~int64_t(63);
   return Abs(centre - (rounded - up)) < Abs(centre - (rounded + down)) ? rounded - up : rounded + down;
 }
 
@@ -98,13 +102,13 @@ bool FitStems(AutoHintHints* h, int dim, AutoHintEdge*& anchor) {
       e.flags |= kEdgeDone;
       continue;
     }
-    int32_t originalLength = e2->opos - e.opos;
+    int32_t originalLength = Wrap(int64_t(e2->opos) - e.opos);
     int32_t length = AutoHintLatinStemWidth(axis, dim, originalLength, e.flags, e2->flags);
     if (!anchor) {
       // The first stem: centred on its own unhinted middle.
       if (length < kCentredStem) {
-        int32_t centre = CentreOfNarrowStem(e.opos + (originalLength >> 1), length);
-        e.pos = centre - length / 2;
+        int64_t centre = CentreOfNarrowStem(int64_t(e.opos) + (originalLength >> 1), length);
+        e.pos = Wrap(centre - length / 2);
       } else {
         e.pos = Round64(e.opos);
       }
@@ -115,22 +119,22 @@ bool FitStems(AutoHintHints* h, int dim, AutoHintEdge*& anchor) {
       continue;
     }
     // Later stems: where they would lie if they moved with the anchor.
-    int32_t originalPos = anchor->pos + (e.opos - anchor->opos);
-    int32_t originalCentre = originalPos + (originalLength >> 1);
+    int64_t originalPos = int64_t(anchor->pos) + (int64_t(e.opos) - anchor->opos);
+    int64_t originalCentre = originalPos + (originalLength >> 1);
     if (e2->flags & kEdgeDone) {
-      e.pos = e2->pos - length;
+      e.pos = Wrap(int64_t(e2->pos) - length);
     } else if (length < kCentredStem) {
-      int32_t centre = CentreOfNarrowStem(originalCentre, length);
-      e.pos = centre - length / 2;
-      e2->pos = centre + length / 2;
+      int64_t centre = CentreOfNarrowStem(originalCentre, length);
+      e.pos = Wrap(centre - length / 2);
+      e2->pos = Wrap(centre + length / 2);
     } else {
       // Either edge on the grid, whichever keeps the centre closer.
-      int32_t lower = Round64(originalPos);
-      int32_t lowerError = Abs(lower + (length >> 1) - originalCentre);
-      int32_t upper = Round64(originalPos + originalLength) - length;
-      int32_t upperError = Abs(upper + (length >> 1) - originalCentre);
-      e.pos = lowerError < upperError ? lower : upper;
-      e2->pos = e.pos + length;
+      int64_t lower = (originalPos + 32) & ~int64_t(63);
+      int64_t lowerError = Abs(lower + (length >> 1) - originalCentre);
+      int64_t upper = ((originalPos + originalLength + 32) & ~int64_t(63)) - length;
+      int64_t upperError = Abs(upper + (length >> 1) - originalCentre);
+      e.pos = Wrap(lowerError < upperError ? lower : upper);
+      e2->pos = Wrap(int64_t(e.pos) + length);
     }
     e.flags |= kEdgeDone;
     e2->flags |= kEdgeDone;
@@ -151,15 +155,15 @@ void KeepThreeStemsEven(AutoHintAxisHints& ax) {
   } else {
     e1 = &edges[1], e2 = &edges[5], e3 = &edges[9];
   }
-  int32_t d1 = e2->opos - e1->opos, d2 = e3->opos - e2->opos;
+  int64_t d1 = int64_t(e2->opos) - e1->opos, d2 = int64_t(e3->opos) - e2->opos;
   if (Abs(d1 - d2) >= kSymmetrySpan) return;
-  int32_t delta = e3->pos - (2 * e2->pos - e1->pos);
-  e3->pos -= delta;
+  int64_t delta = int64_t(e3->pos) - (2 * int64_t(e2->pos) - e1->pos);
+  e3->pos = Wrap(e3->pos - delta);
   AutoHintEdge* l3 = Link(edges, *e3);
-  if (l3) l3->pos -= delta;
+  if (l3) l3->pos = Wrap(l3->pos - delta);
   if (n == 12) {
-    edges[8].pos -= delta;
-    edges[11].pos -= delta;
+    edges[8].pos = Wrap(edges[8].pos - delta);
+    edges[11].pos = Wrap(edges[11].pos - delta);
   }
   e3->flags |= kEdgeDone;
   if (l3) l3->flags |= kEdgeDone;
@@ -174,11 +178,11 @@ void FitRemainingEdges(AutoHintHints* h, int dim, AutoHintEdge* anchor) {
   for (int32_t i = 0; i < n; ++i) {
     AutoHintEdge& e = edges[i];
     if (e.flags & kEdgeDone) continue;
-    int32_t distance = kFarAway;
+    int64_t distance = kFarAway;
     AutoHintEdge* serif = e.serif == kNone ? nullptr : &edges[e.serif];
-    if (serif) distance = Abs(serif->opos - e.opos);
+    if (serif) distance = Abs(int64_t(serif->opos) - e.opos);
     if (serif && distance < kSerifReach) {
-      e.pos = serif->pos + (e.opos - serif->opos);
+      e.pos = Wrap(int64_t(serif->pos) + (int64_t(e.opos) - serif->opos));
     } else if (!anchor) {
       e.pos = Round64(e.opos);
       anchor = &e;
@@ -189,9 +193,11 @@ void FitRemainingEdges(AutoHintHints* h, int dim, AutoHintEdge* anchor) {
       if (before >= 0 && after < n) {
         const AutoHintEdge &b = edges[before], &a = edges[after];
         if (a.opos == b.opos) e.pos = b.pos;
-        else e.pos = b.pos + int32_t(FT_MulDiv(e.opos - b.opos, a.pos - b.pos, a.opos - b.opos));
+        else
+          e.pos = Wrap(int64_t(b.pos) + FT_MulDiv(FT_Long(e.opos) - b.opos, FT_Long(a.pos) - b.pos,
+                                                  FT_Long(a.opos) - b.opos));
       } else {
-        e.pos = anchor->pos + ((e.opos - anchor->opos + 16) & ~31);
+        e.pos = Wrap(int64_t(anchor->pos) + ((int64_t(e.opos) - anchor->opos + 16) & ~int64_t(31)));
       }
     }
     e.flags |= kEdgeDone;
@@ -204,7 +210,7 @@ void FitRemainingEdges(AutoHintHints* h, int dim, AutoHintEdge* anchor) {
 
 int32_t AutoHintLatinStemWidth(const AutoHintAxis* axis, int dim, int32_t width, uint8_t baseFlags,
                                uint8_t stemFlags) {
-  int32_t dist = Abs(width);
+  int64_t dist = Abs(width);
   bool negative = width < 0;
   if ((stemFlags & kEdgeSerif) && dim == 1 && dist < kWideStem) return width;
   if (baseFlags & kEdgeRound) {
@@ -213,21 +219,21 @@ int32_t AutoHintLatinStemWidth(const AutoHintAxis* axis, int dim, int32_t width,
     dist = kStraightStemMinimum;
   }
   if (axis && axis->widthCount > 0) {
-    int32_t standard = axis->widths[0].cur;
+    int64_t standard = axis->widths[0].cur;
     if (Abs(dist - standard) < kStandardWidthSnap) {
       dist = standard < kStandardWidthMinimum ? kStandardWidthMinimum : standard;
     } else if (dist < kWideStem) {
-      int32_t fraction = dist & 63;
+      int64_t fraction = dist & 63;
       dist &= ~63;
       if (fraction < kSmallFractionKept) dist += fraction;
       else if (fraction < 32) dist += kLowFraction;
       else if (fraction < kHighFraction) dist += kHighFraction;
       else dist += fraction;
     } else {
-      dist = Round64(dist);
+      dist = (dist + 32) & ~int64_t(63);
     }
   }
-  return negative ? -dist : dist;
+  return Wrap(negative ? -dist : dist);
 }
 
 void AutoHintLatinHintEdges(AutoHintHints* h, int dim) {

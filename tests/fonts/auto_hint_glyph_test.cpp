@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "fonts/engine/engine_context.h"
 #include "fonts/engine/glyph_test_hooks.h"
 #include "fonts/outline/auto_hint.h"
+#include "fonts/outline/auto_hint_loader.h"
 
 namespace {
 
@@ -616,6 +619,199 @@ TEST_F(AutoHintGlyphTest, PointsBesideFreeTypeAutoHinter) {
   }
   FT_Done_FreeType(lib);
   EXPECT_GT(compared, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A small font for the loader: glyphs by code, outlines in font units.
+struct LoaderFont {
+  struct Glyph {
+    int32_t format;
+    std::vector<FT_Vector> points;
+    std::vector<short> ends;
+    int32_t advance;
+    TrueTypeComponentList components;
+  };
+  std::map<int32_t, Glyph> glyphs;
+  AutoHintSlot slot{};
+  std::vector<FT_Vector> slotPoints = std::vector<FT_Vector>(64);
+  std::vector<char> slotTags = std::vector<char>(64);
+  std::vector<short> slotContours = std::vector<short>(16);
+  std::vector<FT_Vector> points = std::vector<FT_Vector>(64);
+  std::vector<char> tags = std::vector<char>(64);
+  std::vector<short> contours = std::vector<short>(16);
+  int32_t loads = 0;
+
+  static int32_t Source(AutoHintLoader* L, int32_t code) {
+    auto* f = static_cast<LoaderFont*>(L->sourceContext);
+    ++f->loads;
+    auto it = f->glyphs.find(code);
+    if (it == f->glyphs.end()) return kAutoHintErrorFormat;
+    const Glyph& g = it->second;
+    AutoHintSlot& s = *L->slot;
+    s.format = g.format;
+    s.pointCount = int32_t(g.points.size());
+    s.contourCount = int32_t(g.ends.size());
+    for (size_t i = 0; i < g.points.size(); ++i) s.points[i] = g.points[i], s.tags[i] = 1;
+    for (size_t i = 0; i < g.ends.size(); ++i) s.contours[i] = g.ends[i];
+    s.components = &g.components;
+    s.metrics = AutoHintSlotMetrics{};
+    s.metrics.horiAdvance = g.advance;
+    s.metrics.horiBearingY = 100;
+    s.metrics.vertBearingY = 10;
+    s.metrics.vertAdvance = 120;
+    return 0;
+  }
+  void Square(int32_t code, int32_t x, int32_t size, int32_t advance) {
+    glyphs[code] = Glyph{kSlotFormatOutline, {{x, 0}, {x, size}, {x + size, size}, {x + size, 0}}, {3}, advance, {}};
+  }
+  void Composite(int32_t code, int32_t advance, std::initializer_list<TrueTypeComponent> parts) {
+    Glyph g{kSlotFormatComposite, {}, {}, advance, {}};
+    for (const TrueTypeComponent& k : parts) g.components.items[g.components.count++] = k;
+    glyphs[code] = g;
+  }
+  // Loads code with one font unit to the pixel, unhinted.
+  int32_t Load(int32_t code, AutoHintLoader* L) {
+    slot = AutoHintSlot{};
+    slot.pointCapacity = 64;
+    slot.contourCapacity = 16;
+    slot.points = slotPoints.data();
+    slot.tags = slotTags.data();
+    slot.contours = slotContours.data();
+    *L = AutoHintLoader{};
+    L->slot = &slot;
+    L->xScale = L->yScale = 64 << 16;
+    L->pointCapacity = 64;
+    L->contourCapacity = 16;
+    L->points = points.data();
+    L->tags = tags.data();
+    L->contours = contours.data();
+    L->alloc = [](int32_t n) -> void* { return std::malloc(size_t(n)); };
+    L->release = std::free;
+    L->source = Source;
+    L->sourceContext = this;
+    return AutoHintLoaderLoad(L, code, 0);
+  }
+};
+
+constexpr TrueTypeComponent Part(uint16_t glyph, uint16_t flags, int32_t a1, int32_t a2) {
+  return TrueTypeComponent{glyph, flags, a1, a2, 0x10000, 0, 0, 0x10000};
+}
+
+TEST(AutoHintLoader, CompositesPlaceTheirComponents) {
+  LoaderFont f;
+  f.Square(1, 0, 2, 3);
+  f.Square(2, 1, 1, 9);
+  // Glyph 10: square 1, then square 2 moved by (4, 5); point 0 of a third
+  // part (square 1) onto point 2 of the first.
+  f.Composite(10, 7, {Part(1, kComponentArgsAreXY, 0, 0), Part(2, kComponentArgsAreXY, 4, 5), Part(1, 0, 2, 0)});
+  AutoHintLoader L;
+  ASSERT_EQ(f.Load(10, &L), 0);
+  ASSERT_EQ(f.slot.pointCount, 12);
+  ASSERT_EQ(f.slot.contourCount, 3);
+  EXPECT_EQ(f.slot.contours[2], 11);
+  EXPECT_EQ(f.slot.points[4].x, 5 * 64);   // square 2's (1, 0) moved by (4, 5)
+  EXPECT_EQ(f.slot.points[4].y, 5 * 64);
+  EXPECT_EQ(f.slot.points[8].x, 2 * 64);   // onto point 2, (2, 2)
+  EXPECT_EQ(f.slot.points[8].y, 2 * 64);
+  // The composite's own advance, its box and bearings in 26.6; the vertical
+  // bearings keep their distance to the horizontal ones.
+  EXPECT_EQ(f.slot.advance, 7 * 64);
+  EXPECT_EQ(f.slot.metrics.width, 6 * 64);
+  EXPECT_EQ(f.slot.metrics.height, 6 * 64);
+  EXPECT_EQ(f.slot.metrics.horiBearingX, 0);
+  EXPECT_EQ(f.slot.metrics.horiBearingY, 6 * 64);
+  EXPECT_EQ(f.slot.metrics.vertBearingY, (6 + 10 - 100) * 64);
+  EXPECT_EQ(f.slot.metrics.vertAdvance, 120 * 64);
+
+  // A component lending its metrics gives the composite its advance; a
+  // transform is applied before the offset.
+  TrueTypeComponent doubled = Part(2, kComponentArgsAreXY | kComponentUseMyMetrics | 0x08, 1, 0);
+  doubled.xx = doubled.yy = 0x20000;
+  f.Composite(11, 7, {doubled});
+  ASSERT_EQ(f.Load(11, &L), 0);
+  EXPECT_EQ(f.slot.advance, 9 * 64);
+  EXPECT_EQ(f.slot.points[0].x, 3 * 64);  // (1, 0) doubled, then moved by 1
+  EXPECT_EQ(f.slot.points[2].y, 2 * 64);
+}
+
+TEST(AutoHintLoader, BadCompositesFail) {
+  LoaderFont f;
+  f.Square(1, 0, 2, 3);
+  struct Case {
+    const char* what;
+    TrueTypeComponent part;
+    int32_t error;
+  } cases[] = {
+      {"point of the earlier points out of range", Part(1, 0, 0, 0), kAutoHintErrorPointIndex},
+      {"point of the new points out of range", Part(1, 0, 0, 4), kAutoHintErrorPointIndex},
+      {"component of no known format", Part(7, kComponentArgsAreXY, 0, 0), kAutoHintErrorFormat},
+      {"component that is the composite itself", Part(20, kComponentArgsAreXY, 0, 0), kGlyphErrorComposite},
+  };
+  for (const Case& c : cases) {
+    // A square first, so that point matching has earlier points only for
+    // the second case.
+    if (c.error == kAutoHintErrorPointIndex && c.part.arg2 == 0) f.Composite(20, 5, {c.part});
+    else f.Composite(20, 5, {Part(1, kComponentArgsAreXY, 0, 0), c.part});
+    AutoHintLoader L;
+    f.loads = 0;
+    EXPECT_EQ(f.Load(20, &L), c.error) << c.what;
+    EXPECT_LT(f.loads, 20) << c.what;  // recursion stops at the depth limit
+  }
+  f.glyphs[21] = LoaderFont::Glyph{kSlotFormatNone, {}, {}, 0, {}};
+  AutoHintLoader L;
+  EXPECT_EQ(f.Load(21, &L), kAutoHintErrorFormat);
+}
+
+// Composite glyphs of DejaVu Sans are hinted component by component: the
+// base letter of an accented one is placed exactly as the letter alone.
+TEST_F(AutoHintGlyphTest, CompositeComponentsAreHintedOnTheirOwn) {
+  REQUIRE_FONT(kDejaVuSans);
+  FT_Library lib;
+  ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+  FT_Face face;
+  ASSERT_EQ(FT_New_Face(lib, kDejaVuSans, 0, &face), 0);
+  ASSERT_TRUE(Open(kDejaVuSans));
+  int compared = 0;
+  for (uint16_t code : {uint16_t(0xE9), uint16_t(0xC5), uint16_t(0xF1)}) {
+    FT_UInt index = FT_Get_Char_Index(face, code);
+    ASSERT_EQ(FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_RECURSE), 0);
+    if (face->glyph->format != FT_GLYPH_FORMAT_COMPOSITE || face->glyph->num_subglyphs < 2) continue;
+    FT_Int base;
+    FT_UInt flags;
+    FT_Int a1, a2;
+    FT_Matrix matrix;
+    ASSERT_EQ(FT_Get_SubGlyph_Info(face->glyph, 0, &base, &flags, &a1, &a2, &matrix), 0);
+    if (!(flags & FT_SUBGLYPH_FLAG_ARGS_ARE_XY_VALUES) || a1 || a2) continue;
+    // The letter the base component is.
+    FT_ULong letter = 0;
+    FT_UInt gi;
+    for (FT_ULong ch = FT_Get_First_Char(face, &gi); gi; ch = FT_Get_Next_Char(face, ch, &gi))
+      if (gi == FT_UInt(base) && ch < 0x80) letter = ch;
+    if (!letter) continue;
+    for (int32_t size : {11, 14}) {
+      GlyphEngineSetSize(engine_, size, size);
+      GlyphEngineSetHintingMode(engine_, kHintAuto);
+      ASSERT_NE(GlyphEngineGetGlyph(engine_, uint16_t(letter)), nullptr);
+      std::vector<FT_Vector> alone(engine_->context->renderPoints,
+                                   engine_->context->renderPoints + engine_->context->totalPoints);
+      int32_t leftAlone = engine_->glyph.left;
+      ASSERT_NE(GlyphEngineGetGlyph(engine_, code), nullptr);
+      const GlyphEngineContext* c = engine_->context;
+      ASSERT_GT(c->totalPoints, int32_t(alone.size()));
+      int32_t dx = (leftAlone - engine_->glyph.left) * 64;
+      for (size_t i = 0; i < alone.size(); ++i) {
+        EXPECT_EQ(c->renderPoints[i].x - alone[i].x, dx) << code << " " << size << " " << i;
+        EXPECT_EQ((c->renderPoints[i].y - alone[i].y) & 63, 0) << code << " " << size << " " << i;
+      }
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 0);
+  FT_Done_Face(face);
+  FT_Done_FreeType(lib);
 }
 
 }  // namespace

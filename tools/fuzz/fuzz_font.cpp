@@ -1,13 +1,15 @@
 // The glyph font engine on arbitrary bytes: the input opened as a font in
 // memory (TrueType, collection or the engine's own format), then glyphs
 // produced at several sizes, weights, slants and angles, blended into a
-// bitmap as the canvas does, and measured.
+// bitmap as the canvas does, and measured; two of the styles go through the
+// auto-hinter (hint modes 3 and 0).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "fonts/engine/glyph_cache.h"
 #include "fonts/engine/glyph_engine.h"
+#include "fonts/engine/glyph_test_hooks.h"
 #include "graphics/bitmap/dib_image.h"
 #include "graphics/text/font_engine_holder.h"
 
@@ -22,10 +24,11 @@ void Exercise(GlyphEngine* e, const uint8_t* data, size_t size) {
   static DibImage* target = DibCreate(96, 96, 16);
   uint16_t codes[24] = {'A', 'B', 'a', 'b', 'c', ' ', 0xAC00, 0xAC01, 0xACFC, 0xD7A3, 0x25A1, 0x4E00};
   for (int i = 0; i < 12 && 2 * i + 1 < int(size); ++i) codes[12 + i] = uint16_t((data[2 * i] << 8) | data[2 * i + 1]);
-  struct Style { int32_t size, bold, italic, angle, subpixel, bitmaps; } styles[] = {
-      {20, 0, 0, 0, 0, 0}, {12, 1, 1, 0, 0, 1}, {7, 0, 0, 90, 1, 0}, {40, 1, 0, 33, 0, 0},
-      {16, 0, 1, 270, 1, 1}, {93, 0, 0, 180, 0, 0}};
+  struct Style { int32_t size, bold, italic, angle, subpixel, bitmaps, hinting; } styles[] = {
+      {20, 0, 0, 0, 0, 0, 1}, {12, 1, 1, 0, 0, 1, 3}, {7, 0, 0, 90, 1, 0, 0}, {40, 1, 0, 33, 0, 0, 1},
+      {16, 0, 1, 270, 1, 1, 1}, {93, 0, 0, 180, 0, 0, 1}};
   for (const Style& s : styles) {
+    GlyphEngineSetHintingMode(e, s.hinting);
     GlyphEngineSetSize(e, s.size, s.size);
     GlyphEngineSetBold(e, s.bold);
     GlyphEngineSetItalic(e, s.italic);
