@@ -1,0 +1,107 @@
+#pragma once
+// The FreeType font engine of the page-model device: the engine (one
+// FreeType library), the font file (one face over an owned program) and
+// the instance (the face at one matrix, with its glyph cache).
+#include <cstdint>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SIZES_H
+
+#include "pdf/render/pdf_glyph_cache.h"
+
+struct PdfGraphicsState;
+class PdfPageModelDevice;
+
+// The colour format handed to the engines; nothing reads it.
+class PdfFontEngine {
+ public:
+  virtual void Destroy(int32_t flags);
+  virtual void SetTrueColor(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f);
+  virtual void SetPalette(const uint32_t* palette, int32_t size);
+
+  int32_t context = 0;
+  int32_t trueColor = 0;
+  int32_t colourFormat[6] = {};
+  const uint32_t* palette = nullptr;
+  int32_t paletteSize = 0;
+};
+
+class PdfFreeTypeFontEngine : public PdfFontEngine {
+ public:
+  void Destroy(int32_t flags) override;
+
+  FT_Library library = nullptr;
+  int32_t antiAlias = 0;
+  int32_t ok = 0;
+};
+
+// Ways from a character code to a glyph index.
+enum PdfFtCodeMode : int32_t {
+  kPdfFtModeUnicode = 0,    // the face's own map applied to the Unicode value
+  kPdfFtModeMacRoman = 1,   // the (1, 0) map applied to the code
+  kPdfFtModeSymbol = 2,     // the (3, 0) map applied to code + 0xF000
+  kPdfFtModeTable = 4,      // the font's code-to-glyph table
+  kPdfFtModeCffCharset = 5, // the code, when the CFF charset holds it
+  kPdfFtModeCid = 6,        // the code is the glyph (CID-keyed Type 1)
+};
+constexpr int32_t kPdfFtSymbolOffset = 0xF000;
+
+class PdfFreeTypeFontFile {
+ public:
+  void Destroy(int32_t flags);
+
+  PdfFreeTypeFontEngine* engine = nullptr;
+  FT_Face face = nullptr;
+  int32_t mode = kPdfFtModeUnicode;
+  int32_t codeOffset = 0;
+  uint16_t* codeTable = nullptr;
+  int32_t codeTableLength = 0;
+  uint8_t* program = nullptr;  // owned: the face reads it for its whole life
+  int32_t programLength = 0;
+  uint8_t* cidPresent = nullptr;  // mode 5: one bit per code the charset holds
+  int32_t ok = 0;
+};
+
+class PdfFreeTypeFont {
+ public:
+  void Destroy(int32_t flags);
+
+  PdfFreeTypeFontFile* file = nullptr;
+  FT_Size size = nullptr;
+  FT_Matrix matrix = {0, 0, 0, 0};
+  PdfGlyphCache cache;
+  int32_t fontReference = 0;
+  int32_t instanceId = 0;
+  int32_t pixelSize = 0;
+  int32_t ok = 0;
+};
+
+PdfFreeTypeFontEngine* PdfFreeTypeFontEngineNew(int32_t context, int32_t antiAlias);
+// Simple and CIDType2 fonts: the program is copied; the code table (16-bit
+// glyph numbers) too. embeddedMap 1 selects the table.
+PdfFreeTypeFontFile* PdfFreeTypeFontFileNew(PdfFreeTypeFontEngine* engine, const uint8_t* program, int32_t length,
+                                            const uint16_t* codeTable, int32_t tableLength, int32_t embeddedMap);
+// Other CID fonts.
+PdfFreeTypeFontFile* PdfFreeTypeCidFontFileNew(PdfFreeTypeFontEngine* engine, const uint8_t* program,
+                                               int32_t length, int32_t cff);
+PdfFreeTypeFont* PdfFreeTypeFontNew(PdfFreeTypeFontFile* file, int32_t fontReference, const double m[4]);
+uint32_t PdfFreeTypeGlyphIndex(const PdfFreeTypeFontFile* file, uint32_t code, uint32_t unicode);
+// Instance DrawChar of the glyph-record writer.
+int32_t PdfFreeTypeFontDrawChar(PdfFreeTypeFont* font, PdfPageModelDevice* device, PdfGraphicsState* state,
+                                int32_t clipWidth, int32_t clipHeight, int32_t x, int32_t y, int32_t red,
+                                int32_t green, int32_t blue, uint32_t code, uint32_t unicode, int32_t halfSize);
+// Appends the glyph's outline (device pixels from the glyph origin) to the
+// state's path; false when there is none.
+bool PdfFreeTypeFontGlyphPath(PdfFreeTypeFont* font, uint32_t code, uint32_t unicode, PdfGraphicsState* state);
+
+// Shared by both engines' instances: renders glyph at the active size and
+// transform into the face's slot (mono unless antiAlias).
+bool PdfFtRenderGlyph(FT_Face face, FT_Size size, const FT_Matrix* matrix, uint32_t glyph, int32_t antiAlias,
+                      PdfGlyphBitmap* out);
+bool PdfFtGlyphPath(FT_Face face, FT_Size size, const FT_Matrix* matrix, uint32_t glyph, PdfGraphicsState* state);
+// The matrix m (device space, y down) divided by s in 16.16 for FreeType's
+// y-up space (xx m0, xy m2, yx -m1, yy -m3); false when an entry does not fit.
+bool PdfFtMatrix(const double m[4], float s, FT_Matrix* out);
+// A process-wide number for each new instance (the key of reuse entries).
+int32_t PdfFtNextInstanceId();

@@ -1,0 +1,120 @@
+// Glyph rendering and outlines through FreeType, shared by the Type 1 and
+// the FreeType engine's instances.
+#include <cmath>
+
+#include "pdf/render/pdf_ft_engine.h"
+#include FT_OUTLINE_H
+#include FT_GLYPH_H
+
+#include "pdf/render/pdf_graphics_state.h"
+#include "pdf/render/pdf_path.h"
+
+namespace {
+
+constexpr double kFixedOne = 65536.0;
+constexpr double kFixedLimit = 32767.0;
+constexpr double k26Dot6 = 64.0;
+
+int32_t g_InstanceIds = 0;
+
+struct PathSink {
+  PdfGraphicsState* state;
+  double x, y;
+};
+
+void Current(PathSink* s, const FT_Vector* to) {
+  s->x = to->x / k26Dot6;
+  s->y = to->y / k26Dot6;
+  s->state->curX = s->x;
+  s->state->curY = s->y;
+}
+
+int MoveTo(const FT_Vector* to, void* user) {
+  auto* s = static_cast<PathSink*>(user);
+  PdfPathMoveTo(s->state->path, to->x / k26Dot6, to->y / k26Dot6);
+  Current(s, to);
+  return 0;
+}
+
+int LineTo(const FT_Vector* to, void* user) {
+  auto* s = static_cast<PathSink*>(user);
+  PdfPathLineTo(s->state->path, to->x / k26Dot6, to->y / k26Dot6);
+  Current(s, to);
+  return 0;
+}
+
+int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+  auto* s = static_cast<PathSink*>(user);
+  double cx = control->x / k26Dot6, cy = control->y / k26Dot6;
+  double x = to->x / k26Dot6, y = to->y / k26Dot6;
+  PdfPathCurveTo(s->state->path, s->x + 2 * (cx - s->x) / 3, s->y + 2 * (cy - s->y) / 3, x + 2 * (cx - x) / 3,
+                 y + 2 * (cy - y) / 3, x, y);
+  Current(s, to);
+  return 0;
+}
+
+int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+  auto* s = static_cast<PathSink*>(user);
+  PdfPathCurveTo(s->state->path, c1->x / k26Dot6, c1->y / k26Dot6, c2->x / k26Dot6, c2->y / k26Dot6,
+                 to->x / k26Dot6, to->y / k26Dot6);
+  Current(s, to);
+  return 0;
+}
+
+}  // namespace
+
+int32_t PdfFtNextInstanceId() { return ++g_InstanceIds; }
+
+bool PdfFtMatrix(const double m[4], float s, FT_Matrix* out) {
+  if (!(s > 0)) return false;
+  double v[4];
+  for (int32_t i = 0; i < 4; ++i) {
+    v[i] = m[i] / s;
+    if (!(std::fabs(v[i]) < kFixedLimit)) return false;
+  }
+  // The device's y axis points down, FreeType's up: the second row is
+  // negated so that glyphs come out upright with their top above the origin.
+  out->xx = FT_Fixed(v[0] * kFixedOne);
+  out->xy = FT_Fixed(v[2] * kFixedOne);
+  out->yx = FT_Fixed(-v[1] * kFixedOne);
+  out->yy = FT_Fixed(-v[3] * kFixedOne);
+  return true;
+}
+
+bool PdfFtRenderGlyph(FT_Face face, FT_Size size, const FT_Matrix* matrix, uint32_t glyph, int32_t antiAlias,
+                      PdfGlyphBitmap* out) {
+  if (FT_Activate_Size(size)) return false;
+  FT_Set_Transform(face, const_cast<FT_Matrix*>(matrix), nullptr);
+  if (FT_Load_Glyph(face, glyph, antiAlias ? FT_LOAD_NO_BITMAP : FT_LOAD_DEFAULT)) return false;
+  if (FT_Render_Glyph(face->glyph, antiAlias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO)) return false;
+  const FT_Bitmap& b = face->glyph->bitmap;
+  int32_t pitch = b.pitch;
+  const uint8_t* rows = b.buffer;
+  if (pitch < 0 && rows) rows += int64_t(-pitch) * (int32_t(b.rows) - 1);
+  out->pixels = rows;
+  out->pitch = pitch;
+  out->xOffset = -face->glyph->bitmap_left;
+  out->yOffset = face->glyph->bitmap_top;
+  out->width = int32_t(b.width);
+  out->height = int32_t(b.rows);
+  // A grey bitmap where mono was asked (embedded bitmaps) is not usable as 1-bit rows.
+  if (!antiAlias && b.pixel_mode != FT_PIXEL_MODE_MONO) return false;
+  if (antiAlias && b.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
+  return true;
+}
+
+bool PdfFtGlyphPath(FT_Face face, FT_Size size, const FT_Matrix* matrix, uint32_t glyph, PdfGraphicsState* state) {
+  if (!state || !state->path || FT_Activate_Size(size)) return false;
+  FT_Set_Transform(face, const_cast<FT_Matrix*>(matrix), nullptr);
+  if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP)) return false;
+  FT_Glyph copy;
+  if (FT_Get_Glyph(face->glyph, &copy)) return false;
+  bool ok = false;
+  if (copy->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_Outline_Funcs funcs = {MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
+    PathSink sink = {state, 0, 0};
+    ok = FT_Outline_Decompose(&reinterpret_cast<FT_OutlineGlyph>(copy)->outline, &funcs, &sink) == 0;
+  }
+  FT_Done_Glyph(copy);
+  return ok;
+}

@@ -1,0 +1,260 @@
+#include "pdf/render/pdf_glyph_cache.h"
+
+#include <cstring>
+
+#include "graphics/bitmap/dib_image.h"
+#include "pagemodel/document/page.h"
+#include "pagemodel/records/basic_records.h"
+#include "pdf/render/pdf_graphics_state.h"
+#include "pdf/render/pdf_page_model_device.h"
+#include "runtime/memory/heap.h"
+
+PdfGlyphReuseTable g_PdfType1GlyphReuse;
+PdfGlyphReuseTable g_PdfFreeTypeGlyphReuse;
+
+namespace {
+
+constexpr int32_t kSmallSlot = 256, kMediumSlot = 512, kLargeSlot = 1024;
+// A slot beyond this is not kept: such glyphs are rendered each time.
+constexpr int64_t kMaxSlotBytes = 1 << 18;
+constexpr int32_t kPaletteBytes = 8;
+constexpr ColourKey kGlyphTransparent = ColourKey(0x80000001u);
+constexpr int32_t kMaxImageIndex = 0x7FFF;
+constexpr uint8_t kGreyThreshold = 128;
+
+uint8_t Reverse(uint8_t b) {
+  b = uint8_t((b & 0xF0) >> 4 | (b & 0x0F) << 4);
+  b = uint8_t((b & 0xCC) >> 2 | (b & 0x33) << 2);
+  return uint8_t((b & 0xAA) >> 1 | (b & 0x55) << 1);
+}
+
+void Age(PdfGlyphCache* c, PdfGlyphTag* set, int32_t hit, uint16_t below) {
+  for (int32_t w = 0; w < c->ways; ++w) {
+    if (w == hit) continue;
+    uint16_t age = set[w].validAge & kPdfGlyphTagAge;
+    if (age < below) set[w].validAge = uint16_t((set[w].validAge & kPdfGlyphTagValid) | (age + 1));
+  }
+}
+
+void CopyRows(uint8_t* dst, int32_t rowBytes, const PdfGlyphBitmap& b) {
+  for (int32_t row = 0; row < b.height; ++row) {
+    uint8_t* to = dst + int64_t(row) * rowBytes;
+    if (b.pixels)
+      std::memcpy(to, b.pixels + int64_t(row) * b.pitch, size_t(rowBytes));
+    else
+      std::memset(to, 0, size_t(rowBytes));
+  }
+}
+
+void ResetTable(PdfGlyphReuseTable* t, const PageModelPage* page) {
+  t->count = 0;
+  t->next = 0;
+  t->page = page;
+}
+
+}  // namespace
+
+int32_t PdfGlyphRowBytes(int32_t width, int32_t antiAlias) { return antiAlias ? width : (width + 7) / 8; }
+
+bool PdfGlyphCacheInit(PdfGlyphCache* c, int32_t slotWidth, int32_t slotHeight, int32_t antiAlias) {
+  *c = PdfGlyphCache();
+  c->antiAlias = antiAlias;
+  c->slotWidth = slotWidth > 0 ? slotWidth : 0;
+  c->slotHeight = slotHeight > 0 ? slotHeight : 0;
+  int64_t size = int64_t(c->slotHeight) * PdfGlyphRowBytes(c->slotWidth, antiAlias);
+  if (size > kMaxSlotBytes) {
+    c->slotWidth = c->slotHeight = 0;
+    return true;
+  }
+  c->slotSize = int32_t(size);
+  c->sets = c->slotSize <= kSmallSlot ? 8 : c->slotSize <= kMediumSlot ? 4 : c->slotSize <= kLargeSlot ? 2 : 1;
+  int32_t slots = c->sets * c->ways;
+  c->tags = static_cast<PdfGlyphTag*>(MemAlloc(sizeof(PdfGlyphTag) * size_t(slots)));
+  c->data = static_cast<uint8_t*>(MemAlloc(size_t(c->slotSize) * size_t(slots) + 1));
+  if (!c->tags || !c->data) {
+    PdfGlyphCacheDestroy(c);
+    return false;
+  }
+  for (int32_t i = 0; i < slots; ++i) c->tags[i] = {0, uint16_t(i % c->ways), 0, 0, 0, 0};
+  return true;
+}
+
+void PdfGlyphCacheDestroy(PdfGlyphCache* c) {
+  MemFree(c->data);
+  MemFree(c->tags);
+  c->data = nullptr;
+  c->tags = nullptr;
+  c->sets = 0;
+}
+
+bool PdfGlyphCacheLookup(PdfGlyphCache* c, uint32_t code, uint32_t unicode, PdfGlyphRenderFn render, void* instance,
+                         PdfCachedGlyph* out) {
+  if (c->sets > 0) {
+    int32_t set = int32_t(code & uint32_t(c->sets - 1));
+    PdfGlyphTag* tags = c->tags + set * c->ways;
+    for (int32_t w = 0; w < c->ways; ++w) {
+      PdfGlyphTag& t = tags[w];
+      if (!(t.validAge & kPdfGlyphTagValid) || t.code != code) continue;
+      Age(c, tags, w, t.validAge & kPdfGlyphTagAge);
+      t.validAge = kPdfGlyphTagValid;
+      *out = {c->data + int64_t(set * c->ways + w) * c->slotSize, PdfGlyphRowBytes(t.width, c->antiAlias),
+              t.xOffset, t.yOffset, t.width, t.height, 0};
+      return true;
+    }
+  }
+  PdfGlyphBitmap b;
+  if (!render(instance, code, unicode, &b) || b.width <= 0 || b.height <= 0) return false;
+  int32_t rowBytes = PdfGlyphRowBytes(b.width, c->antiAlias);
+  if (c->sets > 0 && b.width <= c->slotWidth && b.height <= c->slotHeight) {
+    int32_t set = int32_t(code & uint32_t(c->sets - 1));
+    PdfGlyphTag* tags = c->tags + set * c->ways;
+    int32_t oldest = 0;
+    for (int32_t w = 0; w < c->ways; ++w)
+      if ((tags[w].validAge & kPdfGlyphTagAge) == c->ways - 1) oldest = w;
+    Age(c, tags, oldest, kPdfGlyphTagAge);
+    tags[oldest] = {code, kPdfGlyphTagValid, b.xOffset, b.yOffset, b.width, b.height};
+    uint8_t* slot = c->data + int64_t(set * c->ways + oldest) * c->slotSize;
+    CopyRows(slot, rowBytes, b);
+    *out = {slot, rowBytes, b.xOffset, b.yOffset, b.width, b.height, 0};
+    return true;
+  }
+  auto* block = static_cast<uint8_t*>(MemAlloc(size_t(rowBytes) * size_t(b.height)));
+  if (!block) return false;
+  CopyRows(block, rowBytes, b);
+  *out = {block, rowBytes, b.xOffset, b.yOffset, b.width, b.height, 1};
+  return true;
+}
+
+void PdfGlyphReuseTablesReset() {
+  ResetTable(&g_PdfType1GlyphReuse, nullptr);
+  ResetTable(&g_PdfFreeTypeGlyphReuse, nullptr);
+}
+
+int32_t PdfGlyphDrawChar(const PdfGlyphDraw* g, PdfPageModelDevice* device, PdfGraphicsState* state,
+                         int32_t clipWidth, int32_t clipHeight, int32_t x, int32_t y, int32_t red, int32_t green,
+                         int32_t blue, uint32_t code, uint32_t unicode, int32_t halfSize) {
+  PageModelPage* page = device->GetCurrentPage();
+  if (!page) return 0;
+  PdfRgb rgb = {0, 0, 0};
+  if (state->fillColorSpace) state->fillColorSpace->GetRgb(&state->fillColor, &rgb);
+  PdfGlyphReuseTable* table = g->reuse;
+  // Image indexes belong to one page: another page starts the table afresh.
+  if (table->page != page) ResetTable(table, page);
+
+  const PdfGlyphReuseEntry* hit = nullptr;
+  for (int32_t i = 0; i < table->count; ++i) {
+    const PdfGlyphReuseEntry& e = table->entries[i];
+    if (e.code == code && e.fontKey == g->fontKey && e.pixelSize == g->pixelSize && e.red == rgb.r &&
+        e.green == rgb.g && e.blue == rgb.b) {
+      hit = &e;
+      break;
+    }
+  }
+  PdfCachedGlyph glyph = {nullptr, 0, 0, 0, 0, 0, 0};
+  int32_t xOffset, yOffset, width, height;
+  if (hit) {
+    xOffset = hit->xOffset;
+    yOffset = hit->yOffset;
+    width = hit->width;
+    height = hit->height;
+  } else {
+    if (PageImageCount(page) > uint32_t(kMaxImageIndex)) return 0;
+    if (!PdfGlyphCacheLookup(g->cache, code, unicode, g->render, g->instance, &glyph)) return 0;
+    if (!glyph.pixels || glyph.width == 0 || glyph.height == 0) {
+      if (glyph.temporary) MemFree(glyph.pixels);
+      return 0;
+    }
+    xOffset = glyph.xOffset;
+    yOffset = glyph.yOffset;
+    width = glyph.width;
+    height = glyph.height;
+  }
+  int32_t bitmapWidth = width, bitmapHeight = height;
+  int32_t boxXOffset = xOffset, boxYOffset = yOffset;
+  if (halfSize) {
+    boxXOffset /= 2;
+    boxYOffset /= 2;
+    width /= 2;
+    height /= 2;
+  }
+  int64_t left = int64_t(x) - boxXOffset, top = int64_t(y) - boxYOffset;
+  int64_t w = width, h = height;
+  if (left < 0) {
+    w += left;
+    left = 0;
+  }
+  if (top < 0) {
+    h += top;
+    top = 0;
+  }
+  if (left + w > clipWidth) w = clipWidth - left;
+  if (top + h > clipHeight) h = clipHeight - top;
+  auto done = [&](int32_t result) {
+    if (glyph.temporary) MemFree(glyph.pixels);
+    return result;
+  };
+  if (w < 0 || h < 0) return done(1);
+
+  auto place = [&](int32_t imageIndex) {
+    auto* rec = static_cast<ImageRecord*>(PageAddRecord(page, kTagImage));
+    if (!rec) return;
+    rec->imageIndex = int16_t(imageIndex);
+    rec->x = PixelsToTwips(int32_t(left));
+    rec->y = PixelsToTwips(int32_t(top));
+    rec->width = uint16_t(PixelsToTwips(int32_t(w)));
+    rec->height = uint16_t(PixelsToTwips(int32_t(h)));
+  };
+  if (hit) {
+    place(hit->imageIndex);
+    return 1;
+  }
+
+  int32_t rowBytes = (bitmapWidth + 7) / 8;
+  uint32_t size = uint32_t(sizeof(DibImage) + kPaletteBytes) + uint32_t(rowBytes) * uint32_t(bitmapHeight);
+  auto* block = static_cast<uint8_t*>(MemAlloc(size));
+  ImageData* data = block ? PageAddImageData(page) : nullptr;
+  if (!data) {
+    MemFree(block);
+    return done(0);
+  }
+  std::memset(block, 0, sizeof(DibImage) + kPaletteBytes);
+  auto* dib = reinterpret_cast<DibImage*>(block);
+  dib->biSize = sizeof(DibImage);
+  dib->biWidth = bitmapWidth;
+  dib->biHeight = bitmapHeight;
+  dib->biPlanes = 1;
+  dib->biBitCount = 1;
+  uint8_t* palette = block + sizeof(DibImage);
+  palette[0] = uint8_t(blue);
+  palette[1] = uint8_t(green);
+  palette[2] = uint8_t(red);
+  uint8_t* bits = palette + kPaletteBytes;
+  for (int32_t row = 0; row < bitmapHeight; ++row) {
+    const uint8_t* in = glyph.pixels + int64_t(row) * glyph.rowBytes;
+    uint8_t* out = bits + int64_t(row) * rowBytes;
+    if (g->cache->antiAlias) {
+      // Grey glyphs reach the page as 1-bit images: half ink or more is ink.
+      std::memset(out, 0, size_t(rowBytes));
+      for (int32_t col = 0; col < bitmapWidth; ++col)
+        if (in[col] >= kGreyThreshold) out[col >> 3] = uint8_t(out[col >> 3] | (0x80 >> (col & 7)));
+      for (int32_t i = 0; i < rowBytes; ++i) out[i] = uint8_t(~out[i]);
+      continue;
+    }
+    for (int32_t i = 0; i < rowBytes; ++i) out[i] = uint8_t(~(g->reverseBits ? Reverse(in[i]) : in[i]));
+  }
+  // Bits past the width are transparent whatever the engine left there.
+  if (int32_t spare = rowBytes * 8 - bitmapWidth)
+    for (int32_t row = 0; row < bitmapHeight; ++row) bits[int64_t(row) * rowBytes + rowBytes - 1] |= uint8_t((1 << spare) - 1);
+  data->data = block;
+  data->length = size;
+  data->owns = 1;
+  data->transparent = kGlyphTransparent;
+  int32_t imageIndex = int32_t(PageImageCount(page)) - 1;
+  place(imageIndex);
+  PdfGlyphReuseEntry& e = table->entries[table->next];
+  e = {code, g->fontKey, g->pixelSize, imageIndex, xOffset, yOffset, bitmapWidth, bitmapHeight, rgb.r, rgb.g, rgb.b,
+       size};
+  table->next = (table->next + 1) % kPdfGlyphReuseEntries;
+  if (table->count < kPdfGlyphReuseEntries) ++table->count;
+  return done(1);
+}

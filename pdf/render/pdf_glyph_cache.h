@@ -1,0 +1,95 @@
+#pragma once
+// Two levels of glyph reuse: each engine instance (one font at one matrix)
+// keeps an 8-way set-associative cache of rendered glyph bitmaps, and each
+// engine a page-wide table mapping a glyph in a colour to the 1-bit image
+// it already put on the page, so that a repeated character costs one '8'
+// record.
+#include <cstdint>
+
+class PageModelPage;
+class PdfPageModelDevice;
+struct PdfGraphicsState;
+
+constexpr int32_t kPdfGlyphWays = 8;
+constexpr uint16_t kPdfGlyphTagValid = 0x8000;
+constexpr uint16_t kPdfGlyphTagAge = 0x7FFF;
+constexpr int32_t kPdfGlyphReuseEntries = 256;
+
+struct PdfGlyphTag {
+  uint32_t code;      // the full code: wide codes must not alias
+  uint16_t validAge;  // bit 15 valid, low 15 bits the age within the set
+  int32_t xOffset, yOffset, width, height;
+};
+
+struct PdfGlyphCache {
+  int32_t slotWidth = 0, slotHeight = 0, slotSize = 0;
+  int32_t sets = 0, ways = kPdfGlyphWays;
+  int32_t antiAlias = 0;
+  uint8_t* data = nullptr;
+  PdfGlyphTag* tags = nullptr;
+};
+
+// What an engine renders on a cache miss: rows of pitch bytes (1 bit per
+// pixel, most significant first, or 1 byte per pixel when anti-aliased).
+struct PdfGlyphBitmap {
+  const uint8_t* pixels;
+  int32_t pitch;
+  int32_t xOffset, yOffset, width, height;
+};
+using PdfGlyphRenderFn = bool (*)(void* instance, uint32_t code, uint32_t unicode, PdfGlyphBitmap* out);
+
+// A glyph from the cache (rows of rowBytes); temporary ones are freed by
+// the caller with MemFree.
+struct PdfCachedGlyph {
+  uint8_t* pixels;
+  int32_t rowBytes;
+  int32_t xOffset, yOffset, width, height;
+  int32_t temporary;
+};
+
+// Slot size from the box; false when the heap refused the cache (an
+// oversized box gets no slots: its glyphs are all temporary).
+bool PdfGlyphCacheInit(PdfGlyphCache* cache, int32_t slotWidth, int32_t slotHeight, int32_t antiAlias);
+void PdfGlyphCacheDestroy(PdfGlyphCache* cache);
+int32_t PdfGlyphRowBytes(int32_t width, int32_t antiAlias);
+bool PdfGlyphCacheLookup(PdfGlyphCache* cache, uint32_t code, uint32_t unicode, PdfGlyphRenderFn render,
+                         void* instance, PdfCachedGlyph* out);
+
+struct PdfGlyphReuseEntry {
+  uint32_t code;
+  int32_t fontKey;
+  int32_t pixelSize;
+  int32_t imageIndex;
+  int32_t xOffset, yOffset, width, height;
+  double red, green, blue;
+  uint32_t dataSize;
+};
+
+struct PdfGlyphReuseTable {
+  PdfGlyphReuseEntry entries[kPdfGlyphReuseEntries];
+  int32_t count;
+  int32_t next;
+  const PageModelPage* page;  // the page whose image indexes the entries hold
+};
+
+// The Type 1 and the FreeType engine's tables, emptied at every page start.
+extern PdfGlyphReuseTable g_PdfType1GlyphReuse;
+extern PdfGlyphReuseTable g_PdfFreeTypeGlyphReuse;
+void PdfGlyphReuseTablesReset();
+
+// One glyph of an instance to draw at pixel (x, y) of the page.
+struct PdfGlyphDraw {
+  PdfGlyphCache* cache;
+  PdfGlyphReuseTable* reuse;
+  int32_t fontKey;
+  int32_t pixelSize;
+  int32_t reverseBits;  // rows come least significant bit first
+  PdfGlyphRenderFn render;
+  void* instance;
+};
+
+// Writes the glyph's '8' record (and its image the first time on the page).
+// 1 when handled (also when clipped away), 0 when nothing could be rendered.
+int32_t PdfGlyphDrawChar(const PdfGlyphDraw* glyph, PdfPageModelDevice* device, PdfGraphicsState* state,
+                         int32_t clipWidth, int32_t clipHeight, int32_t x, int32_t y, int32_t red, int32_t green,
+                         int32_t blue, uint32_t code, uint32_t unicode, int32_t halfSize);
