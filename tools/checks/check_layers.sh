@@ -59,6 +59,12 @@ for folder in "${!RANK[@]}"; do
         echo "$file: includes a higher layer: $line"
         status=1
       fi
+      # The platform stand-in stands beside the engine: neither uses the other.
+      if [[ ( "$file" == platform/* && "$line" == *'"engine/'* ) ||
+            ( "$file" == engine/* && "$line" == *'"platform/'* ) ]]; then
+        echo "$file: platform and engine include each other: $line"
+        status=1
+      fi
       # pdf/core stands beneath pdf/render.
       if [[ "$file" == pdf/core/* && "$line" == *'"pdf/render/'* ]]; then
         echo "$file: pdf/core includes pdf/render: $line"

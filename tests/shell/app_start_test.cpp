@@ -1,0 +1,101 @@
+// The program driven end to end: start-up, shutdown, the hand-over to a
+// running instance and the refusal without a TV-out cable.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "shell/app_runner.h"
+
+namespace {
+
+TEST(AppStart, OpensTheCommandLineDocumentAndEndsOnEachCloseWay) {
+  AppSandbox box;
+  // Ctrl+Q, the end key and closing the window each post event 1 and end the program.
+  for (const char* close : {"key ctrl+q", "key end", "close"}) {
+    AppRun r = box.Run(std::string("settle\n") + close + "\n", {SampleKrx()});
+    SCOPED_TRACE(close);
+    EXPECT_EQ(r.exitCode, 0);
+    int init = r.Find("event 0 480 510"), open = r.Find("event 2 " + SampleKrx());
+    ASSERT_GE(init, 0);
+    EXPECT_GT(open, init) << "initialise, then open";
+    EXPECT_GE(r.Find("notice 4 2"), 0);
+    EXPECT_GE(r.Find("frame 2 480x510 page 1/2"), 0);
+    int end = r.Find("event 1 1");
+    ASSERT_GE(end, 0);
+    EXPECT_GT(r.Find("destroy", end), end);
+    EXPECT_EQ(r.log.back(), "end 0");
+  }
+}
+
+TEST(AppStart, EmptyCommandLineWithoutTvOutCableShowsTheRefusalAndEnds) {
+  AppSandbox box;
+  AppRun r = box.Run("", {});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(r.Has("box TV-Out Viewer: TV-Out Viewer requires a connected TV-Out cable."));
+  EXPECT_FALSE(r.Has("start")) << "no window is made";
+  EXPECT_FALSE(r.Has("event 0"));
+}
+
+TEST(AppStart, EmptyCommandLineWithTheCableIsTheTvOutViewerAndItsCancelledDialogEnds) {
+  AppSandbox box;
+  box.Write("cfg/paperlantern/settings", "HKLM\\Drivers\\BuiltIn\\ISE2200\tTVOnOffCheck\t1\n");
+  AppRun r = box.Run("", {});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_FALSE(r.Has("box TV-Out Viewer"));
+  int dialog = r.Find("dialog file open answers cancel");
+  ASSERT_GE(dialog, 0);
+  EXPECT_GE(r.Find("event 1 1", dialog), 0);
+  EXPECT_EQ(r.log.back(), "end 0");
+}
+
+TEST(AppStart, SecondStartHandsItsPathToTheRunningViewerAndExits) {
+  AppSandbox box;
+  WriteBlankPages(box.Path("other.krx"), 3);
+  int first = box.Start("settle\nawait-handover 20000\nsettle\n", {SampleKrx()}, "first.txt");
+  ASSERT_GT(first, 0);
+  // The first instance listens once it has started.
+  for (int i = 0; i < 2000; ++i) {
+    std::vector<std::string> log = box.ReadLog("first.txt");
+    if (std::find(log.begin(), log.end(), "start") != log.end()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  AppRun second = box.Run("", {box.Path("other.krx")});
+  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_TRUE(second.Has("handed over to the running instance"));
+  EXPECT_FALSE(second.Has("event 0"));
+  AppRun r = box.Wait(first, "first.txt");
+  EXPECT_EQ(r.exitCode, 0);
+  int handed = r.Find("open at hand-over " + box.Path("other.krx"));
+  ASSERT_GE(handed, 0);
+  int end = r.Find("event 1 1", handed);
+  EXPECT_GT(end, handed) << "the shown document ends first";
+  EXPECT_GT(r.Find("event 2 " + box.Path("other.krx"), end), end);
+  EXPECT_GE(r.Find("frame 2 480x510 page 1/3", handed), 0);
+}
+
+TEST(AppStart, SecondStartWithTheShownPathChangesNothing) {
+  AppSandbox box;
+  int first = box.Start("settle\nawait-handover 20000\nsettle\n", {SampleKrx()}, "first.txt");
+  for (int i = 0; i < 2000; ++i) {
+    std::vector<std::string> log = box.ReadLog("first.txt");
+    if (std::find(log.begin(), log.end(), "start") != log.end()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(box.Run("", {SampleKrx()}).exitCode, 0);
+  AppRun r = box.Wait(first, "first.txt");
+  EXPECT_TRUE(r.Has("instance: hand-over of"));
+  EXPECT_FALSE(r.Has("open at hand-over"));
+  EXPECT_EQ(r.Lines("event 2 ").size(), 1u);
+}
+
+TEST(AppStart, RunsOnSdlsOffscreenDriver) {
+  AppSandbox box;
+  AppRun r = box.Run("settle\nexpect frame 2 480x510\nkey ctrl+q\n", {SampleKrx()},
+                     {{"SDL_VIDEODRIVER", "offscreen"}, {"ASAN_OPTIONS", "detect_leaks=0"}}, false);
+  EXPECT_EQ(r.exitCode, 0) << "the script's expectation holds";
+  EXPECT_TRUE(r.Has("display sdl offscreen"));
+}
+
+}  // namespace
