@@ -91,8 +91,9 @@ DocFrame* DocCursor::SetPosition(DocNode* atNode, int32_t atIndex, uint8_t newMo
 
 int DocCursor::Validate() {
   DocEngine* engine = Engine();
-  if (!node || !engine || !engine->pages) return 0;
-  DocPage* first = engine->pages->PageAt(1);
+  if (!node || !engine || !view) return 0;
+  // Page 1 of the list the view shows.
+  DocPage* first = view->FirstPage();
   if (!first || !OnPage(node, first)) return 0;
   int32_t count = node->CellCount();
   if (index >= count) index = (node->flags & kNodeEndsParagraph) && count > 0 ? count - 1 : count;

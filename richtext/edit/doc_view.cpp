@@ -79,6 +79,10 @@ int DocView::InsertText(const uint16_t* text, int32_t count) {
   }
   uint16_t format = cursor->typingFormat ? engine->charFormats.Intern(cursor->typingFormat) : 0;
 
+  // The new nodes take the cursor node's attributes as they are made, while
+  // they are at hand.
+  const DocNode* model = cursor->node;
+  if (!model) return 0;
   DocNodeList pending;
   uint16_t buffer[kInsertNodeCells];
   int32_t held = 0;
@@ -89,18 +93,22 @@ int DocView::InsertText(const uint16_t* text, int32_t count) {
     buffer[held++] = code;
     if (held < kInsertNodeCells && code != kLineFeed) continue;
     DocNode* node = MakeNode(buffer, held, format);
+    if (node) TakeLayoutAttributes(node, model);
     complete = node && pending.Append(node);
     held = 0;
   }
   if (complete && held > 0) {
     DocNode* node = MakeNode(buffer, held, format);
+    if (node) TakeLayoutAttributes(node, model);
     complete = node && pending.Append(node);
   }
   // What the heap refused is left out; what was made goes in.
-  return InsertNodes(&pending);
+  return InsertNodeList(&pending, true);
 }
 
-int DocView::InsertNodes(DocNodeList* list) {
+int DocView::InsertNodes(DocNodeList* list) { return InsertNodeList(list, false); }
+
+int DocView::InsertNodeList(DocNodeList* list, bool attributesTaken) {
   if (!list || list->IsEmpty() || !cursor || cursor->mode != kCursorPosition) return 0;
   DocNode* at = cursor->node;
   if (!at || !at->owner) return 0;
@@ -125,7 +133,8 @@ int DocView::InsertNodes(DocNodeList* list) {
     return 1;
   }
 
-  for (DocNode* n = list->First(); n; n = list->Next(n)) TakeLayoutAttributes(n, at);
+  if (!attributesTaken)
+    for (DocNode* n = list->First(); n; n = list->Next(n)) TakeLayoutAttributes(n, at);
   DocNode* lastNew = list->Last();
   if (index < 0) index = 0;
   if (index > count) index = count;

@@ -70,6 +70,10 @@ class DocView {
   int32_t canvasHeight = 0;
   int32_t spareWords[2] = {0, 0};
   DynArray pageOrigins;  // EnginePoint per laid-out page, page 1 first
+
+ private:
+  // attributesTaken: the nodes already carry the cursor node's attributes.
+  int InsertNodeList(DocNodeList* list, bool attributesTaken);
 };
 
 // Default options and one origin, then Reset; DocViewDestroy frees the origins.

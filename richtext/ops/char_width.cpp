@@ -157,6 +157,10 @@ int32_t DocEngineCharWidthTwips(DocEngine* engine, const CharFormat* format, uin
   int32_t points = PointsOf(size, style);
   SelectMeasureFont(points, style & kAttrBold, style & kAttrItalic, size, style);
   if (IsCombiningMark(code)) return points / 4 * kTwipsPerPoint;
+  // Neighbours matter only to a few scripts; most characters skip them.
+  const DocCell* after = cells ? cells->CellAt(index + 1) : nullptr;
+  bool markFollows = after && IsCombiningMark(after->code);
+  if (!IsRightToLeft(code) && !IsThai(code) && !markFollows) return GlyphTwips(code, points);
   uint16_t previous = NeighbourCode(cells, index, -1);
   uint16_t next = NeighbourCode(cells, index, 1);
   uint16_t shown = code;
@@ -216,8 +220,10 @@ int32_t DocEngineMeasureByteLabel(DocEngine*, const char* text, int32_t size, ui
 int32_t DocEngineCellWidth(DocEngine* engine, DocCell* cell, int vertical, const DocCellArray* cells, int32_t index) {
   if (!cell) return 0;
   const CharFormat* format = DocCellFormat(cell);
-  if (DocCellCountsAsText(cell)) {
-    if (DocCellIsFieldCell(cell)) return DocEngineFieldWidth(engine, format, cell);
+  bool text = format->kind == kCellText || (format->kind == kCellSpecial && (format->subKind & kSpecialCountsAsText));
+  if (text) {
+    if (format->kind == kCellText && (format->subKind & (kTextPageField | kTextZeroWidthField)))
+      return DocEngineFieldWidth(engine, format, cell);
     return DocEngineCharWidthTwips(engine, format, cell->code, cell, cells, index);
   }
   if (format->kind == kCellAnchor) {

@@ -2,6 +2,7 @@
 
 #include "richtext/edit/doc_cursor.h"
 #include "richtext/engine/doc_engine.h"
+#include "richtext/tree/doc_node.h"
 
 namespace {
 
@@ -36,6 +37,10 @@ void TrackedPositionsMove(DocEngine* engine, DocNode* node, int32_t from, int32_
     *slots[i].node = to;
     *slots[i].index = toIndex + (at - from);
   }
+  // The cursor keeps the frame of its node.
+  DocCursor& cursor = engine->cursor;
+  if (n && cursor.node == to && to->Frame() != cursor.frame)
+    cursor.SetPosition(to, cursor.index, kCursorKeepMode, 0, 1);
 }
 
 void TrackedPositionsShift(DocEngine* engine, DocNode* node, int32_t index, int32_t n) {
