@@ -10,6 +10,7 @@
 #include "pdf/core/pdf_string.h"
 #include "pdf/render/pdf_page_display.h"
 #include "pdf/render/pdf_page_model_device.h"
+#include "pdf/render/pdf_t1_engine.h"
 #include "runtime/memory/heap.h"
 #include "runtime/state/engine_state.h"
 
@@ -126,4 +127,5 @@ void PdfModuleFree() {
   }
   g_PdfConfig = nullptr;
   g_PdfFirstPage = g_PdfLastPage = 0;
+  PdfType1EngineReset();
 }

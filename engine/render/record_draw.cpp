@@ -53,8 +53,9 @@ bool UsableInPlace(const ImageData* data) {
   if (!data->data || data->length < sizeof(DibImage)) return false;
   if (ImageTypeCanonical(data->data, int32_t(data->length), int32_t(data->length)) != kImageDib) return false;
   const auto* dib = reinterpret_cast<const DibImage*>(data->data);
+  // 1-bit images are the PDF device's glyphs, drawn with their palette key.
   if (dib->biSize != 40 || dib->biWidth < 1 || dib->biHeight < 1 || dib->biBitCount >= 24 ||
-      dib->biBitCount < 4 || dib->biCompression > 3)
+      (dib->biBitCount < 4 && dib->biBitCount != 1) || dib->biCompression > 3)
     return false;
   uint64_t palette = uint64_t(DibPaletteCount(dib)) * 4 + (dib->biBitCount == 16 ? 12 : 0);
   uint64_t rows = uint64_t(DibRowStride(dib)) * uint64_t(dib->biHeight);

@@ -2,6 +2,9 @@
 
 #include "pagemodel/document/document.h"
 #include "pagemodel/document/source_kinds.h"
+#include "pdf/core/pdf_config.h"
+#include "pdf/render/pdf_char_draw.h"
+#include "pdf/render/pdf_glyph_cache.h"
 #include "pdf/render/pdf_graphics_state.h"
 #include "pdf/render/pdf_text_collect.h"
 #include "runtime/memory/heap.h"
@@ -28,6 +31,8 @@ void PdfPageModelDevice::Destroy(int32_t flags) {
   StrRelease(&fileName);
   PdfTextCollectorDestroy(text);
   text = nullptr;
+  PdfRasterFontEnginesFree(rasterFonts);
+  rasterFonts = nullptr;
   delete embedded;
   embedded = nullptr;
   PdfOutputDevice::Destroy(flags);
@@ -71,7 +76,13 @@ int32_t PdfPageModelDevice::SetupDocument() {
   return 1;
 }
 
-void PdfPageModelDevice::AttachXref(PdfXrefTable* table) { xref = table; }
+void PdfPageModelDevice::AttachXref(PdfXrefTable* table) {
+  xref = table;
+  if (!rasterFonts) rasterFonts = PdfRasterFontEnginesNew();
+  if (rasterFonts && g_PdfConfig)
+    PdfRasterFontEnginesStart(rasterFonts, PdfConfigGetT1libControl(g_PdfConfig),
+                              PdfConfigGetFreetypeControl(g_PdfConfig));
+}
 
 PageModelDocument* PdfPageModelDevice::GetTargetDocument() { return target; }
 
@@ -82,6 +93,8 @@ void PdfPageModelDevice::StartPage(int32_t, PdfGraphicsState* state) {
   pageWidth = state->pageWidth;
   pageHeight = state->pageHeight;
   currentFont = nullptr;
+  if (rasterFonts) PdfRasterFontEnginesStartPage(rasterFonts);
+  PdfGlyphReuseTablesReset();
   if (text) PdfTextCollectorStartPage(text, state);
 }
 

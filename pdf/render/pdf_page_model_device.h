@@ -11,6 +11,7 @@
 struct DibImage;
 struct PdfXrefTable;
 struct PdfSubpath;
+struct PdfRasterFontEngines;
 struct PdfTextCollector;
 class PdfFont;
 
@@ -98,6 +99,7 @@ class PdfPageModelDevice : public PdfOutputDevice {
   int32_t fontChanged = 0;
   PdfFont* currentFont = nullptr;  // the state's font at the last UpdateFont
   PdfTextCollector* text = nullptr;  // owned
+  PdfRasterFontEngines* rasterFonts = nullptr;  // owned; made by AttachXref (pdf_char_draw.h)
   int32_t saveDepth = 0;
   PageModelDocument* embedded = nullptr;
   PageModelPage* currentPage = nullptr;

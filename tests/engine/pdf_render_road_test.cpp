@@ -211,3 +211,36 @@ TEST(PdfConvert, StatusesKeptDocumentAndPartialPages) {
 }
 
 }  // namespace
+
+// The corpus's PDF/A page of embedded CFF fonts, its text drawn as glyph
+// images, against the frame checked by eye. PL_WRITE_SAMPLE=1 writes the
+// fixture anew.
+TEST(PdfRoad, CorpusCffTextMatchesItsFixture) {
+  std::string pdf = std::string(PL_CORPUS_DIR) + "/pdf/pypdfsamples__021-pdfa__crazyones-pdfa.pdf";
+  if (!std::ifstream(pdf)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  std::string copy = TempPath("crazyones.pdf");
+  {
+    std::ifstream in(pdf, std::ios::binary);
+    std::ofstream(copy, std::ios::binary) << in.rdbuf();
+  }
+  std::string fixture = std::string(PL_TEST_DATA_DIR) + "/pdf/crazyones-type1c-480x640.png";
+  if (std::getenv("PL_WRITE_SAMPLE")) {
+    std::string cmd = "'" + BinaryDir() + "/paperlantern-render' --out '" + copy + ".w' '" + copy +
+                      "' >/dev/null && cp '" + copy + ".w/page-001.png' '" + fixture + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+  }
+  Rendered r = Render(copy);
+  ASSERT_FALSE(r.rgb.empty()) << r.log;
+  uint32_t w = 0, h = 0;
+  std::vector<uint8_t> want;
+  ASSERT_TRUE(ReadRgb(fixture, &w, &h, &want));
+  ASSERT_EQ(w, r.w);
+  ASSERT_EQ(h, r.h);
+  size_t differing = 0, dark = 0;
+  for (size_t i = 0; i < want.size(); i += 3) {
+    if (want[i] != r.rgb[i] || want[i + 1] != r.rgb[i + 1] || want[i + 2] != r.rgb[i + 2]) ++differing;
+    if (r.rgb[i] < 128 && r.rgb[i + 1] < 128 && r.rgb[i + 2] < 128) ++dark;
+  }
+  EXPECT_EQ(differing, 0u);
+  EXPECT_GT(dark, 3000u);  // the text is there, not only the frame
+}

@@ -1,0 +1,178 @@
+// Characters of embedded TrueType, Type 1 and CFF fonts drawn through the
+// page-model device: glyph records with ink in their boxes, images shared on
+// the page, small text at twice the size, device text to the collector, and
+// programs that cannot be used falling back to text.
+#include <gtest/gtest.h>
+
+#include "font_program_support.h"
+#include "graphics/bitmap/dib_image.h"
+#include "pdf/core/pdf_config.h"
+#include "pdf/render/pdf_char_draw.h"
+#include "render_test_support.h"
+#include "runtime/memory/heap.h"
+
+namespace {
+
+const char kToUnicode[] =
+    "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n1 begincodespacerange <00> <FF> "
+    "endcodespacerange\n1 beginbfrange <20> <7E> <0020> endbfrange\nendcmap CMapName currentdict /CMap "
+    "defineresource pop end end";
+
+struct FontCase {
+  std::string subtype;      // "TrueType" or "Type1"
+  std::string fileKey;      // FontFile, FontFile2, FontFile3
+  std::string fileExtra;    // e.g. "/Subtype /Type1C"
+  std::string fontExtra;    // FirstChar, ToUnicode ...
+  Bytes program;
+};
+
+std::string FontPdf(const FontCase& c, const std::string& content) {
+  PdfFixture f;
+  f.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  f.Add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  f.Add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+           "/Resources << /Font << /F1 5 0 R >> >> >>");
+  f.AddStream(4, content);
+  f.Add(5, "<< /Type /Font /Subtype /" + c.subtype + " /BaseFont /Test /FontDescriptor 6 0 R " + c.fontExtra + " >>");
+  f.Add(6, "<< /Type /FontDescriptor /FontName /Test /Flags 32 /FontBBox [0 -200 1000 900] /" + c.fileKey +
+               " 7 0 R >>");
+  f.AddStream(7, std::string(c.program.begin(), c.program.end()), c.fileExtra, true);
+  f.AddStream(8, kToUnicode);
+  f.Finish();
+  return f.Bytes();
+}
+
+class CharDraw : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    params_ = static_cast<PdfGlobalParams*>(MemAlloc(sizeof(PdfGlobalParams)));
+    PdfGlobalParamsInit(params_);
+    g_PdfConfig = params_;
+  }
+  void TearDown() override {
+    g_PdfConfig = nullptr;
+    PdfGlobalParamsDestroy(params_);
+    MemFree(params_);
+  }
+  PdfGlobalParams* params_ = nullptr;
+};
+
+int32_t Ink(const PageModelPage* page, const ImageRecord* r) {
+  const auto* dib = reinterpret_cast<const DibImage*>(page->images[uint32_t(r->imageIndex)]->data);
+  int32_t rowBytes = (dib->biWidth + 7) / 8, ink = 0;
+  const uint8_t* bits = reinterpret_cast<const uint8_t*>(dib) + 48;
+  for (int32_t y = 0; y < dib->biHeight; ++y)
+    for (int32_t x = 0; x < dib->biWidth; ++x) ink += !(bits[y * rowBytes + x / 8] & (0x80 >> (x & 7)));
+  return ink;
+}
+
+std::vector<ImageRecord*> Glyphs(const DisplayedPage& p) {
+  std::vector<ImageRecord*> out;
+  for (uint32_t i = 0; i < p.Count(); ++i)
+    if (p.At(i)->Tag() == kTagImage) out.push_back(static_cast<ImageRecord*>(p.At(i)));
+  return out;
+}
+
+FontCase TrueTypeCase() { return {"TrueType", "FontFile2", "", "", ReadFileBytes(kDejaVuSans)}; }
+FontCase Type1Case() { return {"Type1", "FontFile", "", "", ReadFileBytes(kUrwType1)}; }
+FontCase CffCase() {
+  return {"Type1", "FontFile3", "/Subtype /Type1C", "", SfntTable(ReadFileBytes(kUrwOpenType), "CFF ")};
+}
+
+}  // namespace
+
+TEST_F(CharDraw, EmbeddedProgramsBecomeGlyphRecordsWithInk) {
+  for (const FontCase& c : {TrueTypeCase(), Type1Case(), CffCase()}) {
+    if (c.program.empty()) GTEST_SKIP() << "font packages are not installed";
+    DisplayedPage p(FontPdf(c, "BT /F1 24 Tf 72 700 Td (ABCA) Tj 0 -40 Td (BAB) Tj ET"));
+    ASSERT_TRUE(p.ok) << c.fileKey;
+    std::vector<ImageRecord*> glyphs = Glyphs(p);
+    ASSERT_EQ(glyphs.size(), 7u) << c.fileKey;
+    EXPECT_EQ(PageImageCount(p.page), 3u) << c.fileKey;  // A, B, C once each
+    EXPECT_EQ(glyphs[0]->imageIndex, glyphs[3]->imageIndex);
+    EXPECT_EQ(glyphs[1]->imageIndex, glyphs[4]->imageIndex);
+    for (ImageRecord* g : glyphs) EXPECT_GT(Ink(p.page, g), 40) << c.fileKey;
+    // Boxes on the base line at 72 dpi: 700 pt up is 92 pixels down; caps
+    // stand about 17 pixels above it.
+    EXPECT_NEAR(glyphs[0]->x, 72 * 15, 3 * 15) << c.fileKey;
+    EXPECT_NEAR(glyphs[0]->y + glyphs[0]->height, 92 * 15, 2 * 15) << c.fileKey;
+    EXPECT_NEAR(glyphs[0]->height, 17 * 15, 3 * 15) << c.fileKey;
+    EXPECT_LT(glyphs[0]->x, glyphs[1]->x);
+    EXPECT_GT(glyphs[4]->y, glyphs[0]->y + 30 * 15);
+  }
+}
+
+TEST_F(CharDraw, SmallTextAtTwiceTheSizeAndDeviceTextToTheCollector) {
+  FontCase c = CffCase();
+  if (c.program.empty()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  {
+    DisplayedPage big(FontPdf(c, "BT /F1 24 Tf 72 700 Td (A) Tj ET"));
+    DisplayedPage small(FontPdf(c, "BT /F1 12 Tf 72 700 Td (A) Tj ET"));
+    std::vector<ImageRecord*> b = Glyphs(big), s = Glyphs(small);
+    ASSERT_EQ(b.size(), 1u);
+    ASSERT_EQ(s.size(), 1u);
+    const auto* dib = reinterpret_cast<const DibImage*>(small.page->images[0]->data);
+    EXPECT_EQ(s[0]->width, PixelsToTwips(dib->biWidth / 2));
+    EXPECT_EQ(s[0]->height, PixelsToTwips(dib->biHeight / 2));
+    EXPECT_NEAR(dib->biHeight, b[0]->height / 15, 1);  // rendered at 24
+  }
+  c.fontExtra = "/FirstChar 32 /LastChar 126 /Widths [" + std::string(95 * 4, ' ') + "] /ToUnicode 8 0 R";
+  for (int i = 0; i < 95; ++i) c.fontExtra.replace(c.fontExtra.find("[") + 1 + size_t(i) * 4, 3, "600");
+  DisplayedPage text(FontPdf(c, "BT /F1 24 Tf 72 700 Td (AB) Tj ET"));
+  EXPECT_TRUE(Glyphs(text).empty());
+  EXPECT_NE(text.Tags().find('7'), std::string::npos);
+  // Stroked only (render mode 1): device text does not apply and glyphs
+  // are not drawn.
+  DisplayedPage stroked(FontPdf(c, "BT /F1 24 Tf 1 Tr 72 700 Td (AB) Tj ET"));
+  EXPECT_TRUE(Glyphs(stroked).empty());
+  EXPECT_EQ(stroked.Tags().find('7'), std::string::npos);
+}
+
+TEST_F(CharDraw, UnusableProgramsFallBackToText) {
+  FontCase c = CffCase();
+  if (c.program.empty()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  Bytes garbage(400, 0x55);
+  for (FontCase bad : {FontCase{"Type1", "FontFile3", "/Subtype /Type1C", "", garbage},
+                       FontCase{"TrueType", "FontFile2", "", "", garbage},
+                       FontCase{"Type1", "FontFile", "", "", garbage}}) {
+    DisplayedPage p(FontPdf(bad, "BT /F1 24 Tf 72 700 Td (AB) Tj ET"));
+    ASSERT_TRUE(p.ok) << bad.fileKey;
+    EXPECT_TRUE(Glyphs(p).empty()) << bad.fileKey;
+    EXPECT_NE(p.Tags().find('7'), std::string::npos) << bad.fileKey;
+  }
+}
+
+TEST(RasterFontCache, MostRecentFirstWithSixtyFourEntries) {
+  PdfGlobalParams params;
+  PdfGlobalParamsInit(&params);
+  g_PdfConfig = &params;
+  FontCase c = CffCase();
+  if (c.program.empty()) {
+    g_PdfConfig = nullptr;
+    PdfGlobalParamsDestroy(&params);
+    GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  }
+  // 65 sizes, then the first again: the first was dropped and comes back.
+  std::string content = "BT ";
+  for (int i = 0; i < 65; ++i) content += "/F1 " + std::to_string(30 + i) + " Tf 10 10 Td (A) Tj ";
+  content += "/F1 30 Tf (A) Tj /F1 94 Tf (A) Tj ET";
+  OpenedPdf pdf(FontPdf(c, content));
+  g_PdfFirstPage = g_PdfLastPage = 1;
+  auto* device = PdfNew<PdfPageModelDevice>();
+  PdfConversionResult result = {nullptr, 0, nullptr};
+  ASSERT_TRUE(device->StartDocument("fixture.pdf", 0, 1, &result));
+  device->AttachXref(pdf.doc.xref);
+  ASSERT_TRUE(PdfDocumentDisplayPage(&pdf.doc, device, 1, 72, 0, 0, 0, 0));
+  PdfRasterFontEngines* e = device->rasterFonts;
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->cached, kPdfRasterFontCacheSize);
+  EXPECT_EQ(e->cache[0]->matrix[0], 94);  // the last used is first
+  EXPECT_EQ(e->cache[1]->matrix[0], 30);  // re-made after it fell out
+  EXPECT_EQ(e->cache[kPdfRasterFontCacheSize - 1]->matrix[0], 32);
+  EXPECT_EQ(e->type1Loaded.count, 1);  // one program for every size
+  delete device->GetCurrentPage();
+  delete device->GetTargetDocument();
+  device->Destroy(1);
+  g_PdfConfig = nullptr;
+  PdfGlobalParamsDestroy(&params);
+}
