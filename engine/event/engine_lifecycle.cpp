@@ -7,6 +7,7 @@
 #include "engine/queue/notify.h"
 #include "engine/queue/request_queue.h"
 #include "engine/view/engine_object.h"
+#include "engine/view/info_file.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"
 #include "engine/worker/jobs.h"
@@ -128,7 +129,7 @@ int CloseCurrentDocument() {
   if (!obj) return 1;
   if (obj->document && g_ViewSettings.rememberView && !g_OutOfMemoryPending &&
       g_Engine.printState != kPrintRuns)
-    InfoFileWriteViewState(obj, 0);
+    InfoFileWriteViewState(obj, 1);
   PlayModeLeave(obj);
   NoYieldGuard guard;
   NoYieldGuardEnter(&guard, &g_Scheduler);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/event/engine_state.h"
+#include "engine/view/print_pages.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"
@@ -202,13 +203,6 @@ int32_t ProgressBoxHeight(int32_t screenHeight) {
   return screenHeight - 20 <= kProgressBoxTallest ? screenHeight / 2 - 10 : kProgressBoxHeight;
 }
 
-int32_t ProgressPercent() {
-  const ProgressCounters& p = g_LoadProgress;
-  if (p.done <= 0) return 0;
-  int64_t percent = int64_t(p.shown) * 100 / p.done;
-  return percent < 0 ? 0 : percent > 100 ? 100 : int32_t(percent);
-}
-
 uint16_t* DrawProgressScreen(EngineObject* obj, int32_t newWidth, int32_t newHeight, int32_t* width,
                              int32_t* height) {
   if (!obj) return nullptr;
@@ -265,7 +259,8 @@ uint16_t* DrawProgressScreen(EngineObject* obj, int32_t newWidth, int32_t newHei
   Fill(screen, left + 3, top + 3, right - 3, top + 24, 0x4F4F2F);
   const char* kinds[] = {"Loading... %d%%", "Saving... %d%%", "Printing... %d%%"};
   int kind = g_ViewSettings.progressMode >= 0 && g_ViewSettings.progressMode <= 2 ? g_ViewSettings.progressMode : 0;
-  int32_t percent = kind == 1 ? 0 : ProgressPercent();
+  int32_t percent = 0, printPage = 0;
+  ProgressPercent(&percent, &printPage);
   std::snprintf(line, sizeof line, kinds[kind], percent);
   StrRelease(&text);
   StrFromCString(&text, line);

@@ -12,7 +12,4 @@ void DocCacheStopLoading() {}
 int PlayModeTick(EngineObject*) { return 0; }
 int32_t PlayState(EngineObject*) { return 0; }
 void PlayModeLeave(EngineObject*) {}
-// Stand-in: the document info file.
-int InfoFileWriteViewState(EngineObject*, int) { return 0; }
-// Stand-in: print to page images.
-int PrintToImages(EngineObject*) { return 0; }
+

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/event/engine_state.h"
+#include "engine/view/info_file.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"
@@ -70,6 +71,11 @@ struct OpenValues {
   int16_t mode;
 };
 OpenValues g_OpenValues{};
+// The info file's entry for the document being opened.
+InfoViewState g_InfoView{};
+bool g_PageFromInfo = false;
+
+bool RestoreBit(int32_t bit) { return (g_ViewSettings.restoreFlags & (1 << bit)) != 0; }
 
 void SetHeapBusy(uint8_t on) {
   if (g_EngineHeap) g_EngineHeap->busy = on;
@@ -81,32 +87,33 @@ void EndOpen() {
   g_OpenPhase = kOpEnded;
 }
 
-int CreatePageModelDocument(EngineObject* obj) {
-  obj->viewFlags = g_OpenValues.mode == 2 ? (kViewTextLayout | kViewNoPictures)
-                                          : (kViewPageLayout | kViewPageLayout2);
-  if (obj->docClass != kDocClassPageModel) return 1;
-  obj->document = DocumentObjectInit(nullptr);
-  if (!obj->document) {
-    g_EngineStatus = g_OpenResult = kStatusNoMemory;
-    return 0;
-  }
-  if (ReadPageFileDocument(obj)) return 1;
-  delete obj->document;
-  obj->document = nullptr;
-  // ReadPageFileDocument named the reason (-4 unreadable, 0 damaged).
-  g_OpenResult = g_EngineStatus;
-  return 0;
-}
-
 // Before the first page: the start page of the open.
 void ApplyInitialViewFirst(EngineObject* obj) {
+  g_InfoView = InfoViewState{};
+  g_PageFromInfo = false;
   if (g_OpenValues.mode != 0) return;
-  if (g_OpenValues.startPage) obj->currentPage = g_OpenValues.startPage;
+  if (g_OpenValues.startPage) {
+    obj->currentPage = g_OpenValues.startPage;
+  } else if (g_ViewSettings.rememberView && InfoFileReadViewState(obj, &g_InfoView) && g_InfoView.found &&
+             (RestoreBit(0) || RestoreBit(1))) {
+    // A stored page the document no longer has opens page 1.
+    uint32_t page = uint32_t(g_InfoView.page);
+    bool known = obj->docClass != kDocClassPageModel || page <= g_ViewSettings.pageCount;
+    if (known) obj->currentPage = page;
+    g_PageFromInfo = known && page != 1;
+  }
 }
 
 // After the first page and the fit: the open's zoom, rotation and scroll.
 void ApplyInitialViewSecond(EngineObject* obj) {
-  if (g_OpenValues.mode != 0 || !g_OpenValues.startPage) return;
+  if (g_OpenValues.mode != 0) return;
+  if (!g_OpenValues.startPage) {
+    if (g_InfoView.found)
+      ApplyStoredView(obj, g_InfoView, RestoreBit(0) || RestoreBit(2), RestoreBit(0) || RestoreBit(4),
+                      RestoreBit(0) || RestoreBit(3));
+    g_InfoView = InfoViewState{};
+    return;
+  }
   int32_t fit = FitZoom(obj, 0);
   auto zoom = static_cast<int32_t>(g_OpenValues.zoom);
   if (zoom <= 0 || zoom < fit) zoom = fit;
@@ -129,7 +136,13 @@ int OpenFirstPage(EngineObject* obj) {
   }
   BuildPageTable(obj);
   ApplyInitialViewFirst(obj);
-  if (!LoadPage(obj, obj->currentPage)) return 0;
+  if (!LoadPage(obj, obj->currentPage)) {
+    // A remembered page that no longer loads gives way to the first page.
+    if (!g_PageFromInfo) return 0;
+    g_InfoView = InfoViewState{};
+    obj->currentPage = 1;
+    if (!LoadPage(obj, 1)) return 0;
+  }
   // A document cut at the page limit opens with status 32, reported once.
   if (g_Engine.pageLimit) g_EngineStatus = g_OpenResult = kStatusPageLimit;
   FitOnOpen(obj);
@@ -180,6 +193,23 @@ int OpenWithValues(const char* displayName) {
 }
 
 }  // namespace
+
+int CreatePageModelDocument(EngineObject* obj) {
+  obj->viewFlags = g_OpenValues.mode == 2 ? (kViewTextLayout | kViewNoPictures)
+                                          : (kViewPageLayout | kViewPageLayout2);
+  if (obj->docClass != kDocClassPageModel) return 1;
+  obj->document = DocumentObjectInit(nullptr);
+  if (!obj->document) {
+    g_EngineStatus = g_OpenResult = kStatusNoMemory;
+    return 0;
+  }
+  if (ReadPageFileDocument(obj)) return 1;
+  delete obj->document;
+  obj->document = nullptr;
+  // ReadPageFileDocument named the reason (-4 unreadable, 0 damaged).
+  g_OpenResult = g_EngineStatus;
+  return 0;
+}
 
 int16_t OpenSourceMode() { return g_OpenValues.mode; }
 

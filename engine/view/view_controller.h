@@ -51,6 +51,9 @@ int OpenDocument(const char* path, int16_t openSourceMode, const void* memoryCop
                  uint32_t memoryLength, uint32_t startPage, uint32_t startZoom,
                  uint32_t startRotation, int32_t startScrollX, int32_t startScrollY);
 int OpenDocumentVariant(const char* path, const char* displayName);
+// The page-model document of a page file (the other classes get theirs
+// from their converter with the first page): 1, or 0 with the status set.
+int CreatePageModelDocument(EngineObject* obj);
 // The open mode of the current open (0 normal, 1 memory copy, 2 text only).
 int16_t OpenSourceMode();
 

@@ -35,8 +35,6 @@ int PlayModeTick(EngineObject* obj);
 int32_t PlayState(EngineObject* obj);
 // Leaves the play mode.
 void PlayModeLeave(EngineObject* obj);
-// Writes the view state of the open document into the info file.
-int InfoFileWriteViewState(EngineObject* obj, int flag);
 // Frees the page model, the converters' state and the engine object, and
 // drops the document's heap.
 void ReleaseDocument(EngineObject* obj);
@@ -60,7 +58,5 @@ int ResizeScreen(EngineObject* obj, int32_t width, int32_t height);
 // A new engine object for a document class (with its canvas and bitmaps),
 // or null.
 EngineObject* MakeEngineObject(uint16_t docClass);
-// Renders the print range as page images: 1 when every page was written.
-int PrintToImages(EngineObject* obj);
 // The document class of a path on the print path (0 when none applies).
 uint16_t DocClassFromExt(const char* path);

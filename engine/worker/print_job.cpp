@@ -7,6 +7,7 @@
 #include "engine/event/event_handlers.h"
 #include "engine/queue/notify.h"
 #include "engine/view/engine_object.h"
+#include "engine/view/print_pages.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"
 #include "engine/worker/engine_operations.h"

@@ -5,7 +5,9 @@
 #include "engine/event/engine_state.h"
 #include "engine/queue/notify.h"
 #include "engine/view/engine_object.h"
+#include "engine/view/info_file.h"
 #include "engine/view/view_settings.h"
+#include "engine/worker/engine_operations.h"
 #include "engine/worker/jobs.h"
 #include "engine/worker/page_chooser_request.h"
 #include "engine/worker/print_job.h"
@@ -58,7 +60,26 @@ void HandleInfo(EngineRequest* r) {
     NotifyInfoResult(r, q->onOff);
     return;
   }
-  NotifyInfoResult(r, 0);  // the info file is not kept in this build
+  auto* q = reinterpret_cast<InfoRequest*>(r);
+  int result = 0;
+  if (DocumentReady()) {
+    EngineObject* obj = GetEngineObject();
+    result = RunEngineOp(
+        [&] {
+          switch (r->code) {
+            case kEvInfoSave: return InfoFileWriteViewState(obj, 1);
+            case kEvInfoRestore: return RestoreViewFromInfoFile(obj, 1);
+            default: {
+              q->path[sizeof q->path - 1] = 0;
+              for (char* p = q->path; *p; ++p)
+                if (*p == '\\') *p = '/';
+              return InfoFileDeleteEntry(q->mode, q->path);
+            }
+          }
+        },
+        [] { return 0; });
+  }
+  NotifyInfoResult(r, result);
 }
 
 // The port's text-view hook names no text in this build.

@@ -46,6 +46,12 @@ const char* PortCodeDataPath();
 // can be had.
 const char* PortTempFolder();
 
+// The document info file: "paperlantern/infofile" under $XDG_CONFIG_HOME
+// (default $HOME/.config), beside the settings store, so that it outlives
+// the run and the temporary folder. The folder is created (mode 0700) on
+// first use. A static buffer, or null when no such folder can be had.
+const char* PortInfoFilePath();
+
 // The trace call: silent; returns its format.
 const char* DebugTrace(const char* format, ...);
 

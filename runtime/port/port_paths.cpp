@@ -14,6 +14,14 @@ constexpr size_t kPathMax = 1024;
 char g_programFolder[kPathMax];
 char g_codeDataPath[kPathMax];
 char g_tempFolder[kPathMax];
+char g_infoFile[kPathMax];
+
+// Makes the folder when it is missing; true when it is a folder now.
+bool EnsureFolder(const char* path, mode_t mode) {
+  if (mkdir(path, mode) != 0 && errno != EEXIST) return false;
+  struct stat st{};
+  return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
 }  // namespace
 
 const char* PortProgramFolder() {
@@ -57,4 +65,25 @@ const char* PortTempFolder() {
   if (lstat(g_tempFolder, &st) != 0) return nullptr;
   if (!S_ISDIR(st.st_mode) || st.st_uid != uid || (st.st_mode & 077) != 0) return nullptr;
   return g_tempFolder;
+}
+
+const char* PortInfoFilePath() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  char base[kPathMax];
+  if (config && config[0] == '/') {
+    int n = std::snprintf(base, sizeof base, "%s", config);
+    if (n <= 0 || size_t(n) >= sizeof base || !EnsureFolder(base, 0700)) return nullptr;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') return nullptr;
+    int n = std::snprintf(base, sizeof base, "%s/.config", home);
+    if (n <= 0 || size_t(n) >= sizeof base) return nullptr;
+    if (!EnsureFolder(base, 0700)) return nullptr;
+  }
+  char folder[kPathMax];
+  int n = std::snprintf(folder, sizeof folder, "%s/paperlantern", base);
+  if (n <= 0 || size_t(n) >= sizeof folder || !EnsureFolder(folder, 0700)) return nullptr;
+  n = std::snprintf(g_infoFile, sizeof g_infoFile, "%s/infofile", folder);
+  if (n <= 0 || size_t(n) >= sizeof g_infoFile) return nullptr;
+  return g_infoFile;
 }

@@ -1,0 +1,62 @@
+#pragma once
+// Writes small page-model files (".krx") for tests: pages of a size and a
+// background colour holding one text block per line of text. The engine
+// heap must be set up (an initialised engine or an EngineHeapScope).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pagemodel/document/document.h"
+#include "pagemodel/file/page_file.h"
+#include "pagemodel/records/basic_records.h"
+#include "pagemodel/records/text_block.h"
+
+struct KrxPageSpec {
+  std::vector<std::string> lines;  // one text block each, top down
+  uint32_t background = 0xFFFFFFFF;  // none: white
+  uint32_t widthTwips = 11906, heightTwips = 16838;  // A4
+};
+
+constexpr int32_t kKrxLineTop = 1200;     // twips
+constexpr int32_t kKrxLineStep = 600;
+constexpr int32_t kKrxLineLeft = 900;
+constexpr uint16_t kKrxFontSize = 220;    // tenths of a point... as the style stores it
+
+inline bool WriteKrx(const std::string& path, const std::vector<KrxPageSpec>& pages) {
+  PageModelDocument* doc = DocumentObjectInit(nullptr);
+  if (!doc) return false;
+  doc->info.pageCount = uint16_t(pages.size());
+  doc->info.dpi = 96;
+  int32_t style = 0;
+  uint16_t font[32] = {'A', 0};
+  DocFindOrAddTextStyle(doc, &style, kKrxFontSize, 0, 0, 0, 0, 0, font, 0x000000, 0xFFFFFFFF, 100);
+  for (const KrxPageSpec& spec : pages) {
+    PageModelPage* page = DocAppendNewPage(doc);
+    page->header.width = spec.widthTwips;
+    page->header.height = spec.heightTwips;
+    page->header.background = spec.background;
+    int32_t y = kKrxLineTop;
+    for (const std::string& line : spec.lines) {
+      auto* block = static_cast<TextBlockRecord*>(PageAddRecord(page, kTagTextBlock));
+      block->x = kKrxLineLeft;
+      block->y = y;
+      block->width = uint16_t(spec.widthTwips - 2 * kKrxLineLeft);
+      block->height = 300;
+      TextRun* run = TextBlockAddRun(block);
+      run->styleIndex = uint16_t(style);
+      for (char c : line) run->chars.Append(uint16_t(uint8_t(c)));
+      run->length = uint16_t(run->chars.Count());
+      y += kKrxLineStep;
+    }
+  }
+  int32_t ok = DocSaveToFile(doc, path.c_str());
+  delete doc;
+  return ok == 1;
+}
+
+// n plain pages of one background colour.
+inline bool WriteKrxPages(const std::string& path, int n, uint32_t background = 0xFFFFFFFF) {
+  std::vector<KrxPageSpec> pages(static_cast<size_t>(n));
+  for (KrxPageSpec& p : pages) p.background = background;
+  return WriteKrx(path, pages);
+}
