@@ -58,7 +58,10 @@ class EngineRoad : public ::testing::Test {
     NoticeLog::Get().Take();
     ASSERT_EQ(PostInitEvent(RoadCallback, width_, height_), kEventAccepted);
   }
-  void TearDown() override { PostPlainEvent(RoadCallback, kEvEnd, 1); }
+  void TearDown() override {
+    PostPlainEvent(RoadCallback, kEvEnd, 1);
+    NoticeLog::Get().Take();
+  }
   static void Pump() { PumpTicks(RoadCallback, 20000); }
   void Open(const std::string& path) {
     PostOpenEvent(RoadCallback, path.c_str());
