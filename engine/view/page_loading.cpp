@@ -317,16 +317,16 @@ void EnsureDefaultTextStyle(EngineObject* obj) {
   *DocTextStyleAt(doc, n) = style;
 }
 
-// Outside the window around page n, cached pages larger than a small page
-// and the page images are freed.
 uint32_t PageCacheWindow() {
   int32_t total = g_EngineHeap ? g_EngineHeap->total : 0;
   return total > kLargeCacheHeap ? kWideCacheWindow : total > kMediumCacheHeap ? kMediumCacheWindow
                                                                                : kNarrowCacheWindow;
 }
 
-// Near the end of the page table, and while a search walks the pages (it
-// keeps the page it started from), nothing is trimmed.
+// Outside the window around page n, cached pages larger than a small page
+// and the page images are freed. Near the end of the page table, and while
+// a search walks the pages (it keeps the page it started from), nothing is
+// trimmed.
 void TrimPageCache(EngineObject* obj, uint32_t n) {
   if (!obj->pageCache) return;
   uint32_t window = PageCacheWindow();
