@@ -204,6 +204,27 @@ DocFrameList* DocEngineCloneFrameList(DocEngine* engine, const DocFrameList* lis
 
 DocFrame* DocFrameDuplicateDeep(const DocFrame* frame) { return DocFrameDeepCopy(frame); }
 
+void DocFrameDuplicateContent(DocFrame* to, const DocFrame* from) {
+  // Content is read by kind: another kind would misread it.
+  if (!to || !from || to == from || to->kind != from->kind) return;
+  DocFrame* copy = DocFrameDeepCopy(from);
+  if (!copy) return;
+  to->ClearContent();
+  to->content = copy->content;
+  to->outline = copy->outline;
+  copy->content = nullptr;
+  copy->outline = nullptr;
+  if (DocFrameList* children = to->ChildList()) {
+    children->owner = to;
+    children->ownerKind = kListOwnerFrame;
+  } else if (DocNodeList* nodes = to->NodeList()) {
+    nodes->ownerFrame = to;
+  } else if (DocTable* table = to->Table()) {
+    table->frame = to;
+  }
+  delete copy;
+}
+
 DocFrameList* DocFrameListDuplicate(const DocFrameList* list) {
   if (!list) return nullptr;
   DocFrameList* copy = new DocFrameList;

@@ -33,6 +33,8 @@ DocFrame* DocEngineCloneFrame(DocEngine* engine, const DocFrame* frame, CloneOpt
 DocFrameList* DocEngineCloneFrameList(DocEngine* engine, const DocFrameList* list, CloneOptions* options);
 // The frame with a deep copy of its content.
 DocFrame* DocFrameDuplicateDeep(const DocFrame* frame);
+// to's content and outline replaced by deep copies of from's (frames of one kind).
+void DocFrameDuplicateContent(DocFrame* to, const DocFrame* from);
 DocFrameList* DocFrameListDuplicate(const DocFrameList* list);
 // Removes the kind-1 marks that carry a sub-kind from a text frame's nodes.
 void DocFrameStripMarks(DocFrame* frame);

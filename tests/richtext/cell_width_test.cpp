@@ -7,7 +7,9 @@
 
 #include "graphics/text/font_engine_holder.h"
 #include "graphics/text/shaping.h"
+#include "richtext/engine/layout_metrics.h"
 #include "richtext/ops/char_width.h"
+#include "richtext/ops/labels.h"
 #include "support/doc_tree_builder.h"
 #include "support/ui_font_finder.h"
 
@@ -167,6 +169,20 @@ TEST_F(CellWidthTest, ControlsSymbolsAndCells) {
   EXPECT_EQ(DocEngineCellWidthAt(b.engine, node, 2), 0);
   EXPECT_EQ(DocEngineCellHeight(b.engine, node, 0), 200);
   EXPECT_EQ(DocEngineCellWidthAt(b.engine, node, 3), 0);
+}
+
+TEST_F(CellWidthTest, PageFieldsShowThePageInLayout) {
+  for (int i = 0; i < 4; i++) b.AddPage(1);
+  LayoutMetrics metrics;
+  LayoutMetricsInit(&metrics);
+  metrics.layoutPage = 4;
+  g_LayoutMetrics = &metrics;
+  format.subKind = kTextPageField;
+  DocCell field = {0, kRomanUpperStyle};
+  EXPECT_EQ(DocEngineFieldWidth(b.engine, &format, &field), DocEngineMeasureByteLabel(b.engine, "IV", 200, 0));
+  format.subKind = kTextZeroWidthField;
+  EXPECT_EQ(DocEngineFieldWidth(b.engine, &format, &field), 0);
+  g_LayoutMetrics = nullptr;
 }
 
 TEST_F(CellWidthTest, LabelsMeasureTheirUnits) {

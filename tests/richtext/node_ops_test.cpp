@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "richtext/engine/layout_metrics.h"
 #include "richtext/list/list_label.h"
+#include "richtext/ops/para_runs.h"
+#include "richtext/ops/style_by_name.h"
 #include "richtext/ops/cell_scans.h"
+#include "richtext/ops/char_width.h"
 #include "richtext/ops/labels.h"
 #include "richtext/ops/line_geometry.h"
 #include "richtext/ops/node_copy.h"
@@ -204,6 +208,29 @@ TEST_F(NodeOpsTest, CloneFrameGivesNewIdsAndStripsMarks) {
   delete box;
 }
 
+TEST_F(NodeOpsTest, DuplicatesOwnTheirContent) {
+  DocFrame* box = DocFrameNew(kFrameTextBox);
+  DocTreeBuilder::AddText(box, u"one\ntwo");
+  DocFrame* other = DocFrameNew(kFrameTextBox);
+  DocTreeBuilder::AddText(other, u"old");
+  DocFrameDuplicateContent(other, box);
+  ASSERT_NE(other->NodeList(), box->NodeList());
+  EXPECT_EQ(other->NodeList()->ownerFrame, other);
+  EXPECT_EQ(DocTreeBuilder::FlowText(other->FirstNode()), u"one\n|two");
+  DocFrame* table = DocTreeBuilder::MakeTable(1, 1);
+  DocFrameDuplicateContent(table, box);  // another kind: untouched
+  EXPECT_NE(table->Table(), nullptr);
+  DocFrameList* list = DocFrameListDuplicate(column->owner);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Count(), column->owner->Count());
+  delete list;
+  delete table;
+  delete other;
+  // The original's nodes are its own still.
+  EXPECT_EQ(DocTreeBuilder::Text(box->FirstNode()), u"one\n");
+  delete box;
+}
+
 TEST_F(NodeOpsTest, FirstNodeOfAnEmptyColumn) {
   DocFrame* col = DocTreeBuilder::Column(b.AddPage(1), 0);
   ASSERT_EQ(DocFrameEnsureFirstNode(b.engine, col, 1), 1);
@@ -353,8 +380,20 @@ TEST(LabelsTest, RomanNumeralsPageNumbersAndPunctuation) {
   }
   DocTreeBuilder b;
   for (int i = 0; i < 14; i++) b.AddPage(1);
-  b.engine->ranges.count = 0;
   char out[kPageNumberText];
+  b.engine->ranges.records[0].firstNumber = 5;
+  struct {
+    int32_t page, style;
+    const char* text;
+  } numbers[] = {{3, 0, "7"}, {3, kRomanUpperStyle, "VII"}, {3, kRomanLowerStyle, "vii"}, {14, 0, "18"},
+                 {15, 0, "0"}, {0, kRomanUpperStyle, "0"}};
+  for (auto& c : numbers) {
+    DocEngineFormatPageNumber(b.engine, c.page, c.style, out, sizeof out);
+    EXPECT_STREQ(out, c.text) << c.page << " " << c.style;
+  }
+  DocEngineFormatPageNumber(b.engine, 3, 0, out, 1);
+  EXPECT_STREQ(out, "");  // no room but for the terminator
+  b.engine->ranges.count = 0;
   DocEngineFormatPageNumber(b.engine, 3, 0, out, sizeof out);
   EXPECT_STREQ(out, "0");  // no numbered section
   b.engine->flags |= kEngineFramesLocal;
@@ -368,6 +407,97 @@ TEST(LabelsTest, RomanNumeralsPageNumbersAndPunctuation) {
   EXPECT_EQ(IsLatinWordChar('q', 0x40), 1);
   EXPECT_EQ(IsLatinWordChar('q', 0xC0), 0);
   EXPECT_EQ(IsLatinWordChar('-', 0x40), 0);
+}
+
+TEST_F(NodeOpsTest, GapsBottomsAndUsedHeight) {
+  ParaFormat pf;
+  ParaFormatInitDefault(&pf);
+  pf.lineRule = kLineRuleExact;
+  pf.lineSpacing = 300;
+  pf.spaceBefore = 100;
+  pf.spaceAfter = 50;
+  int32_t index = b.engine->paraFormats.Intern(&pf);
+  std::vector<DocNode*> n = DocTreeBuilder::AddText(column, u"a\nb\n");
+  for (DocNode* x : n) {
+    x->paraFormat = index;
+    x->textHeight = 200;
+    x->extraDepth = 40;
+    x->flags = kNodeCellXValid;
+  }
+  n[0]->flags |= kNodeStartsParagraph | kNodeEndsParagraph;
+  n[1]->flags |= kNodeStartsParagraph | kNodeEndsParagraph;
+  n[0]->baseLine = 400;
+  // Exact spacing: the gap fills the line to 300.
+  EXPECT_EQ(DocEngineNodeGap(b.engine, n[0], 1), 300 - 240);
+  EXPECT_EQ(DocEngineNodeGap(b.engine, n[0], 0), 300 - 240 + 50);
+  EXPECT_EQ(DocFrameNodeBottom(column, n[0]), 400 + 40 + 60 + 50);
+  EXPECT_EQ(DocEngineNextBaseLine(n[1]), 400 + 60 + 50 + 100);
+  n[1]->baseLine = DocEngineNextBaseLine(n[1]);
+  EXPECT_EQ(DocFrameContentBottom(column), n[1]->baseLine + 40 + 60 + column->insets.bottom);
+  // From the first line's top less its space before to the last bottom.
+  EXPECT_EQ(DocFrameUsedHeight(b.engine, column), DocFrameNodeBottom(column, n[1]) - (400 - 200 - 100));
+  b.engine->flags |= kEngineNoParaSpacing;
+  EXPECT_EQ(DocFrameNodeBottom(column, n[0]), 400 + 40);
+  n[0]->flags &= ~kNodeCellXValid;
+  EXPECT_EQ(DocFrameUsedHeight(b.engine, column), 0);
+}
+
+TEST_F(NodeOpsTest, BackgroundAndBorderRuns) {
+  ParaFormat plain, shaded, boxed;
+  ParaFormatInitDefault(&plain);
+  ParaFormatInitDefault(&shaded);
+  shaded.shadingPattern = 1;
+  shaded.shadingBackColor = 0x00FF00;
+  ParaFormatInitDefault(&boxed);
+  boxed.borderSides = 0x0F;
+  int32_t p = b.engine->paraFormats.Intern(&plain), s = b.engine->paraFormats.Intern(&shaded),
+          x = b.engine->paraFormats.Intern(&boxed);
+  std::vector<DocNode*> n = DocTreeBuilder::AddText(column, u"1\n2\n3\n4\n5\n");
+  int32_t formats[] = {p, x, s, s, p};
+  for (size_t i = 0; i < n.size(); i++) {
+    n[i]->paraFormat = formats[i];
+    n[i]->flags = kNodeCellXValid;
+  }
+  DocNodeList* list = column->NodeList();
+  EXPECT_EQ(DocEngineNextBackgroundNode(b.engine, column, list, n[0]), n[2]);
+  EXPECT_TRUE(column->flags & kFrameBorderedText);  // a bordered paragraph was passed
+  EXPECT_EQ(DocEngineBackgroundRunEnd(b.engine, column, list, n[2]), n[3]);
+  EXPECT_EQ(DocEngineNextBorderedNode(b.engine, list, n[0]), n[1]);
+  EXPECT_EQ(DocEngineBorderRunEnd(b.engine, list, n[1]), n[1]);
+  // Only laid-out nodes are walked.
+  n[2]->flags = 0;
+  EXPECT_EQ(DocEngineNextBackgroundNode(b.engine, column, list, n[0]), nullptr);
+}
+
+TEST(StyleByNameTest, MadeOnceWithTheDefaults) {
+  DocTreeBuilder b;
+  EngineString name{};
+  StrFromCString(&name, "Quote");
+  uint16_t cf = 99;
+  int32_t pf = -5;
+  int32_t made = DocEngineStyleByName(b.engine, &name, &cf, &pf);
+  ASSERT_GE(made, 0);
+  DocStyle* style = b.engine->styles.At(made);
+  ASSERT_NE(style, nullptr);
+  EXPECT_EQ(style->paraMask, 0x2120u);
+  EXPECT_EQ(cf, b.engine->charFormats.Intern(&style->charFormat));
+  EXPECT_EQ(pf, b.engine->paraFormats.Intern(&style->paraFormat));
+  int32_t styles = b.engine->styles.Size();
+  EXPECT_EQ(DocEngineStyleByName(b.engine, &name, nullptr, nullptr), made);
+  EXPECT_EQ(b.engine->styles.Size(), styles);
+  StrRelease(&name);
+}
+
+TEST(LayoutMetricsTest, InitSetsResolutionsAndTheMillimetre) {
+  LayoutMetrics m;
+  m.obstacles[7].right = 5;
+  m.inNotePlacement = 1;
+  LayoutMetricsInit(&m);
+  EXPECT_EQ(m.resolutionX, 72);
+  EXPECT_EQ(m.resolutionY, 72);
+  EXPECT_EQ(m.twipsPerMm, 57);
+  EXPECT_EQ(m.inNotePlacement, 0);
+  for (const EngineRect& r : m.obstacles) EXPECT_EQ(r.right, kRectUnset);
 }
 
 TEST(LabelsTest, NoteLabelsStoreWideCharactersAsTwoUnitsAndStayBounded) {

@@ -212,7 +212,7 @@ TEST(TextInsertCorpusTest, EveryTextGoesInAsItDecodes) {
   DIR* d = opendir(dir.c_str());
   if (!d) GTEST_SKIP() << "no corpus at " << dir;
   Cp949RegisterAcpCodec();
-  int files = 0;
+  int files = 0, negatives = 0;
   while (dirent* e = readdir(d)) {
     std::string name = e->d_name;
     if (name.size() < 4 || name.substr(name.size() - 4) != ".txt") continue;
@@ -241,9 +241,12 @@ TEST(TextInsertCorpusTest, EveryTextGoesInAsItDecodes) {
     }
     EXPECT_EQ(all, expected + u"\n") << name;
     files++;
+    if (name.find("utf-8") != std::string::npos || name.find("iso-2022-kr") != std::string::npos) negatives++;
   }
   closedir(d);
   EXPECT_GT(files, 10);
+  // The UTF-8 and ISO-2022-KR texts go in as their bytes decode.
+  EXPECT_EQ(negatives, 2);
 }
 
 }  // namespace

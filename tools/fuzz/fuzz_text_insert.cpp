@@ -11,6 +11,8 @@
 #include "graphics/text/cp949.h"
 #include "richtext/edit/doc_cursor.h"
 #include "richtext/edit/doc_view.h"
+#include "richtext/ops/char_width.h"
+#include "richtext/ops/line_geometry.h"
 #include "richtext/ops/node_copy.h"
 #include "richtext/ops/node_split.h"
 #include "tests/support/doc_tree_builder.h"
@@ -86,7 +88,7 @@ struct Harness {
   }
 
   void Step(Input& in) {
-    switch (in.Byte() % 7) {
+    switch (in.Byte() % 8) {
       case 0:
         Insert(in);
         break;
@@ -122,6 +124,17 @@ struct Harness {
       case 5:
         b.engine->cursor.NodeEnded(Pick(in));
         break;
+      case 6: {
+        // Widths and line geometry of one node (no glyph engine: missing
+        // glyphs count half the point size).
+        DocNode* n = Pick(in);
+        b.engine->flags = uint32_t(in.Byte()) << 16;
+        for (int32_t i = 0; n && i < n->CellCount(); i++) DocEngineCellWidthAt(b.engine, n, i);
+        int32_t start = 0, width = 0;
+        if (n) DocEngineLineIndents(b.engine, n->Frame(), n, &start, &width);
+        b.engine->flags = 0;
+        break;
+      }
       default: {
         DocNode* n = Pick(in);
         b.engine->selection = {{n, Index(in, n)}, {Pick(in), 0}, uint8_t(in.Byte() % 3)};
