@@ -69,6 +69,8 @@ void DocEngine::Reset() {
   tableCounter = 0;
   flags = 0;
   statusCode = 0;
+  layoutSteps = pageTarget = noteLimit = unplacedNodes = 0;
+  footnotesOn = footnoteNumbering = 0;
   spareElement->Clear();
   spareValue = kSpareElementValue;
   cursor.Reset();

@@ -66,6 +66,14 @@ class DocEngine : public EngineHeapObject {
   int32_t documentKind = 0;
   int32_t statusCode = 0;
   int32_t noteAreaAdjust = 0;  // added to a footnote area's top
+  // Layout: steps taken, the page layout must reach (0 none), the last note
+  // number being placed, the footnote switches, and the nodes left unplaced.
+  int32_t layoutSteps = 0;
+  int32_t pageTarget = 0;
+  int32_t noteLimit = 0;
+  uint8_t footnotesOn = 0;
+  uint8_t footnoteNumbering = 0;
+  int32_t unplacedNodes = 0;
   DrawElementBase* spareElement = nullptr;
   int32_t spareValue = kSpareElementValue;
   // Installed by the font table: name to index.
