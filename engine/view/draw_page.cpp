@@ -6,11 +6,14 @@
 #include <utility>
 
 #include "engine/render/record_draw.h"
+#include "engine/view/thumbnail.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"
 #include "engine/worker/jobs.h"
+#include "graphics/bitmap/dib_image.h"
 #include "graphics/bitmap/dib_rotate.h"
+#include "graphics/bitmap/dib_stretch.h"
 #include "graphics/canvas/canvas.h"
 #include "pagemodel/document/document.h"
 #include "pagemodel/document/source_kinds.h"
@@ -20,6 +23,7 @@
 #include "pagemodel/records/text_line.h"
 #include "runtime/base/geometry.h"
 #include "runtime/base/numbers.h"
+#include "runtime/memory/heap.h"
 #include "runtime/memory/kel_try.h"
 #include "runtime/state/engine_state.h"
 
@@ -333,9 +337,63 @@ int DrawCurrentPage(EngineObject* obj, int forOverview) {
   return 1;
 }
 
+namespace {
+
+// The page bitmap scaled into the overview bitmap, made at half its size
+// (halved again while the heap refuses it).
+void KeepOverview(EngineObject* obj) {
+  const DibImage* page = obj->pageBitmap.dib;
+  if (!page) return;
+  int32_t w = page->biWidth / 2, h = page->biHeight / 2;
+  DibImage* o = obj->overviewBitmap;
+  if (o && (o->biWidth > page->biWidth || o->biHeight > page->biHeight || o->biWidth != w || o->biHeight != h)) {
+    MemFree(o);
+    o = obj->overviewBitmap = nullptr;
+  }
+  while (!o && w > 0 && h > 0) {
+    o = obj->overviewBitmap = DibCreate(w, h, 16);
+    w /= 2;
+    h /= 2;
+  }
+  if (o && !DibBlitScaled(o, 0, 0, o->biWidth, o->biHeight, page, 0, 0, page->biWidth, page->biHeight)) {
+    MemFree(o);
+    obj->overviewBitmap = nullptr;
+  }
+}
+
+}  // namespace
+
 int RedrawPageAndOverview(EngineObject* obj, int) {
+  bool pageLayout = !(obj->viewFlags & kViewTextLayout) && !IsGridView(obj);
+  if (pageLayout) {
+    ComputePageSize(obj);
+    ZoomLimits(obj);
+    int32_t fit = FitZoom(obj, 0);
+    if (obj->zoom < fit) obj->zoom = static_cast<int16_t>(fit);
+    if (obj->zoom != fit || obj->rotation != 0) {
+      // The overview is the whole page at its fit zoom, upright.
+      int32_t sx = obj->scrollX, sy = obj->scrollY, rotation = obj->rotation;
+      int16_t zoom = obj->zoom;
+      g_ViewSettings.viewInfo.zoom = zoom;
+      obj->drawingOverview = 1;
+      obj->rotation = 0;
+      obj->scrollX = obj->scrollY = 0;
+      obj->zoom = static_cast<int16_t>(rotation == 90 || rotation == 270 ? FitZoom(obj, 0) : fit);
+      if (DrawCurrentPage(obj, 1)) KeepOverview(obj);
+      obj->scrollX = sx;
+      obj->scrollY = sy;
+      obj->rotation = rotation;
+      obj->zoom = zoom;
+      obj->drawingOverview = 0;
+      int drawn = DrawCurrentPage(obj, 0);
+      BuildThumbnail(obj);
+      return drawn;
+    }
+  }
   if (!obj->noContentOrigin && !(obj->viewFlags & kViewTextLayout) && obj->scrollX == 0 && obj->scrollY == 0)
     ScrollToContentOrigin(obj);
-  // The overview bitmap and the page thumbnail come with the thumbnail view.
-  return DrawCurrentPage(obj, 1);
+  int drawn = DrawCurrentPage(obj, 1);
+  if (drawn) KeepOverview(obj);
+  BuildThumbnail(obj);
+  return drawn;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/event/engine_state.h"
 #include "engine/view/print_pages.h"
+#include "engine/view/thumbnail.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"
@@ -162,6 +163,7 @@ uint16_t* ComposeViewFrame(EngineObject* obj, int swap, int32_t* width, int32_t*
   DibBlit(screen, x, y, page, 0, 0, pw, ph, -1);
   if (PlainPageView(obj) && (pw < sw || ph < sh)) DrawPageShadow(screen, sw, sh, pw, ph, x, y);
   g_Placement = FramePlacement{x, y, pw < sw ? pw : sw, ph < sh ? ph : sh};
+  DrawThumbnail(obj);
   if (swap) SwapPixelBytes(screen);
   *width = sw;
   *height = sh;
@@ -184,6 +186,13 @@ void PageRectOnScreen(EngineObject* obj, int32_t rect[8]) {
   rect[1] = g_Placement.y;
   rect[2] = g_Placement.x + g_Placement.width;
   rect[3] = g_Placement.y + g_Placement.height;
+  // The thumbnail's place while it is shown: left, top, width, height.
+  if (!(obj->viewFlags & kViewThumbnail)) return;
+  const int32_t* t = obj->thumbnailRect;
+  rect[4] = t[0];
+  rect[5] = t[1];
+  rect[6] = t[2] - t[0];
+  rect[7] = t[3] - t[1];
 }
 
 void RefreshViewInfo(EngineObject* obj) {

@@ -6,6 +6,7 @@
 #include "engine/queue/notify.h"
 #include "engine/view/engine_object.h"
 #include "engine/view/info_file.h"
+#include "engine/view/thumbnail.h"
 #include "engine/view/view_settings.h"
 #include "engine/worker/engine_operations.h"
 #include "engine/worker/jobs.h"
@@ -14,6 +15,7 @@
 #include "engine/worker/search_requests.h"
 #include "engine/worker/view_requests.h"
 #include "engine/worker/worker_loop.h"
+#include "runtime/memory/scheduler.h"
 #include "runtime/state/screen.h"
 #include "runtime/state/engine_state.h"
 
@@ -29,7 +31,6 @@ void LinkNotInThisBuild(EngineRequest* r) {
 
 void PlayCommandNotInThisBuild(EngineRequest* r) { SendNoticeInt(r->callback, 39, kNoticePlayState, 0); }
 
-void NothingInThisBuild(EngineRequest*) {}
 
 void HandlePrefetch(EngineRequest*) {
   if (!SubJobAlive()) StartPrefetchJob();
@@ -94,6 +95,23 @@ void HandleTextView(EngineRequest* r) {
   NotifyTextView(r, q->command, nullptr);
 }
 
+// A tap on the page thumbnail moves the view; the moved view is sent.
+void HandleThumbnailPan(EngineRequest* r) {
+  auto* q = reinterpret_cast<PanRequest*>(r);
+  if (!DocumentReady() || InPlayMode(GetEngineObject())) return;
+  EngineObject* obj = GetEngineObject();
+  NoYieldGuard guard;
+  NoYieldGuardEnter(&guard, &g_Scheduler);
+  int changed = RunEngineOp(
+      [&] {
+        int32_t moved[2] = {0, 0};
+        return ThumbnailTap(moved, obj, q->x, q->y);
+      },
+      [] { return 0; });
+  NoYieldGuardLeave(&guard);
+  if (changed) NotifyRequestDone(r, obj);
+}
+
 void HandleRedraw(EngineRequest* r) {
   if (g_Engine.chooserMode == 2) g_Engine.chooserMode = 0;
   EngineObject* obj = GetEngineObject();
@@ -122,7 +140,7 @@ RequestHandler g_RequestHandlers[kRequestKindCount] = {
     HandlePrintRequest,         // 16 print to page images
     HandleRedraw,               // 17 redraw
     HandleTextSelectRequest,    // 18 select text at a point
-    NothingInThisBuild,         // 19 move the view to a thumbnail point
+    HandleThumbnailPan,         // 19 move the view to a thumbnail point
     LinkNotInThisBuild,         // 20 link command
     PlayCommandNotInThisBuild,  // 21 play-mode command
     HandlePageChooserRequest,   // 22 page-chooser screen
