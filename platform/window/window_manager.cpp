@@ -62,6 +62,8 @@ struct State {
   bool virtualClock = false;
   uint64_t virtualNow = 0;
   bool inputEnded = false;
+  bool closeSent = false;
+  int32_t modalDepth = 0;
   int32_t endRounds = 0;
   WaitSource wait;
   Presenter presenter;
@@ -596,6 +598,14 @@ bool GetMessage(Message* out) {
       if (!s.inputEnded) {
         s.inputEnded = true;
         Log("input end");
+      }
+      if (s.modalDepth > 0) {
+        // Open boxes and menus take their default answers first.
+        *out = Message{};
+        return true;
+      }
+      if (!s.closeSent) {
+        s.closeSent = true;
         if (s.foreground) s.queue.push_back(Message{s.foreground, kMsgClose, 0, 0, false});
         else if (!s.raised.empty()) s.queue.push_back(Message{s.raised.back(), kMsgClose, 0, 0, false});
         else s.quit = true;
@@ -651,11 +661,17 @@ intptr_t DefaultWindowProc(WindowId id, uint32_t message, uintptr_t, intptr_t) {
 }
 
 void RunModalLoop(const std::function<bool()>& done) {
+  {
+    Lock l(S().mu);
+    ++S().modalDepth;
+  }
   while (!done()) {
     Message m;
-    if (!GetMessage(&m)) return;  // the quit stays set for the outer loop
+    if (!GetMessage(&m)) break;  // the quit stays set for the outer loop
     DispatchMessage(m);
   }
+  Lock l(S().mu);
+  --S().modalDepth;
 }
 
 bool TranslateAccelerator(const AcceleratorTable& table, const Message& m) {
@@ -1026,6 +1042,8 @@ void ResetWindowSystem() {
   s.stripDirty = true;
   s.virtualNow = 0;
   s.inputEnded = false;
+  s.closeSent = false;
+  s.modalDepth = 0;
   s.endRounds = 0;
   s.wait = nullptr;
   s.presenter = nullptr;

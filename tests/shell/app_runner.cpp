@@ -30,6 +30,13 @@ int AppRun::Find(const std::string& prefix, int from) const {
   return -1;
 }
 
+std::string AppRun::Dump() const {
+  std::string s = "\n--- log ---\n";
+  for (const std::string& l : log)
+    if (l.rfind("notice 9 46", 0) != 0 && l.rfind("notice 10 46", 0) != 0) s += l + "\n";
+  return s;
+}
+
 AppSandbox::AppSandbox() {
   // Short and fresh: the instance socket lives in it and no two tests share one.
   char tmpl[] = "/tmp/plshell-XXXXXX";

@@ -14,6 +14,8 @@ struct AppRun {
   bool Has(const std::string& prefix) const { return !Lines(prefix).empty(); }
   // Index of the first line with the prefix at or after from; -1 when none.
   int Find(const std::string& prefix, int from = 0) const;
+  // The log without the tick lines, for failure messages.
+  std::string Dump() const;
 };
 
 class AppSandbox {
