@@ -30,6 +30,16 @@ void Stretch(Dc* dst, const Rect& to, const Surface& src, const Rect& from, Put 
   if (!dst->target || to.Empty() || from.Empty()) return;
   Rect t = ToTarget(dst, to);
   Rect vis = Intersect(t, dst->clip);
+  if (t.Width() == from.Width() && t.Height() == from.Height()) {
+    // 1:1: no scaling arithmetic per pixel.
+    int32_t ox = from.left - t.left, oy = from.top - t.top;
+    vis = Intersect(vis, Offset(Intersect(from, src.Bounds()), -ox, -oy));
+    for (int32_t y = vis.top; y < vis.bottom; ++y) {
+      const Colour* row = &src.pixels[size_t(y + oy) * size_t(src.width)];
+      for (int32_t x = vis.left; x < vis.right; ++x) put(x, y, row[x + ox]);
+    }
+    return;
+  }
   for (int32_t y = vis.top; y < vis.bottom; ++y) {
     int32_t syy = from.top + int32_t(int64_t(y - t.top) * from.Height() / t.Height());
     if (syy < 0 || syy >= src.height) continue;
@@ -113,6 +123,16 @@ void BitBlt(Dc* dst, int32_t x, int32_t y, int32_t w, int32_t h, const Dc* src, 
 }
 
 void StretchBlt(Dc* dst, const Rect& to, const Surface& src, const Rect& from) {
+  if (dst->target && to.Width() == from.Width() && to.Height() == from.Height() && !to.Empty()) {
+    // 1:1 copies go row by row.
+    Rect t = ToTarget(dst, to);
+    int32_t ox = from.left - t.left, oy = from.top - t.top;
+    Rect vis = Intersect(Intersect(t, dst->clip), Offset(Intersect(from, src.Bounds()), -ox, -oy));
+    for (int32_t y = vis.top; y < vis.bottom; ++y)
+      std::copy_n(&src.pixels[size_t(y + oy) * size_t(src.width) + size_t(vis.left + ox)], vis.Width(),
+                  &dst->target->At(vis.left, y));
+    return;
+  }
   Stretch(dst, to, src, from, [&](int32_t x, int32_t y, Colour c) { dst->target->At(x, y) = c; });
 }
 
@@ -157,6 +177,15 @@ int32_t StretchDib(Dc* dst, int32_t x, int32_t y, int32_t w, int32_t h, int32_t 
     if (upright < 0 || upright >= imageH) continue;
     int32_t memRow = bottomUp ? imageH - 1 - upright : upright;
     const uint16_t* row = reinterpret_cast<const uint16_t*>(base + size_t(memRow) * stride);
+    if (!flipX && dw == sw) {
+      // Unscaled rows convert without arithmetic per pixel.
+      int32_t first = std::max(vis.left, t.left + std::max(0, -sx));
+      int32_t last = std::min(vis.right, t.left + hd.width - sx);
+      Colour* out = dst->target->pixels.data() + size_t(ty) * size_t(dst->target->width);
+      for (int32_t tx = first; tx < last; ++tx) out[tx] = ColourFrom565(row[sx + tx - t.left]);
+      ++rows;
+      continue;
+    }
     for (int32_t tx = vis.left; tx < vis.right; ++tx) {
       int32_t i = tx - t.left;
       if (flipX) i = dw - 1 - i;

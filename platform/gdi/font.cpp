@@ -36,8 +36,8 @@ struct Library {
 };
 
 Library& Lib() {
-  static Library l;
-  return l;
+  static Library* l = new Library;  // outlives every font, static ones included
+  return *l;
 }
 
 FontHandle Make(int32_t height, int32_t weight) {

@@ -64,6 +64,9 @@ using LogSink = std::function<void(const std::string& line)>;
 void SetLogSink(LogSink s);
 void Log(const std::string& line);
 
+// Runs what is queued, painted or due now, without waiting for input.
+void PumpPending();
+
 // Forgets every window, class, timer and message (tests start afresh).
 void ResetWindowSystem();
 

@@ -557,25 +557,47 @@ intptr_t SendMessage(WindowId w, uint32_t message, uintptr_t wParam, intptr_t lP
   return Call(w, message, wParam, lParam);
 }
 
+namespace {
+
+// The next posted message; false when none waits.
+bool PopMessage(Message* out) {
+  Lock l(S().mu);
+  State& s = S();
+  while (!s.queue.empty()) {
+    *out = s.queue.front();
+    s.queue.pop_front();
+    if (out->message != kMsgTimer) return true;
+    for (Timer& t : s.timers)
+      if (t.window == out->window && t.id == out->wParam) t.queued = false;
+    // A timer killed after its message was queued sends nothing.
+    bool alive = std::any_of(s.timers.begin(), s.timers.end(),
+                             [&](const Timer& t) { return t.window == out->window && t.id == out->wParam; });
+    if (alive) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void PumpPending() {
+  for (;;) {
+    Message m;
+    if (PopMessage(&m)) {
+      DispatchMessage(m);
+      continue;
+    }
+    if (PaintPending()) continue;
+    Present();
+    if (!FireDueTimers()) return;
+  }
+}
+
 bool GetMessage(Message* out) {
   for (;;) {
+    if (PopMessage(out)) return true;
     {
       Lock l(S().mu);
       State& s = S();
-      if (!s.queue.empty()) {
-        *out = s.queue.front();
-        s.queue.pop_front();
-        if (out->message == kMsgTimer) {
-          for (Timer& t : s.timers)
-            if (t.window == out->window && t.id == out->wParam) t.queued = false;
-          // A timer killed after its message was queued sends nothing.
-          bool alive = std::any_of(s.timers.begin(), s.timers.end(), [&](const Timer& t) {
-            return t.window == out->window && t.id == out->wParam;
-          });
-          if (!alive) continue;
-        }
-        return true;
-      }
       if (s.quit) {
         *out = Message{kNoWindow, kMsgQuit, uintptr_t(s.quitCode), 0, false};
         return false;

@@ -216,10 +216,14 @@ void CMainLCD::DrawNotice(plat::Dc* dc) {
 void CMainLCD::DrawAllObject(plat::Dc* dc, const plat::Rect& paint) {
   plat::Rect client = plat::GetClientRect(hwnd);
   if (TvOut()) return;  // the second display is not built: nothing to draw on
-  plat::Bitmap bitmap = plat::CreateBitmap(client.Width(), client.Height(), bandColour);
-  if (!bitmap || client.Empty()) return;
+  if (client.Empty()) return;
+  // The composing bitmap is kept while the window keeps its size.
+  if (!composeBitmap_ || composeBitmap_->width != client.Width() || composeBitmap_->height != client.Height())
+    composeBitmap_ = plat::CreateBitmap(client.Width(), client.Height(), bandColour);
+  if (!composeBitmap_) return;
   plat::DcHandle mem = plat::CreateMemoryDc();
-  plat::SelectBitmap(mem.get(), bitmap);
+  plat::SelectBitmap(mem.get(), composeBitmap_);
+  plat::FillRect(mem.get(), paint, bandColour);
   DrawBackBuffer(mem.get(), paint);
   DrawSelection(mem.get(), paint);
   DrawNotice(mem.get());

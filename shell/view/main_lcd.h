@@ -69,6 +69,8 @@ class CMainLCD : public ShellWindow {
   void DrawSelection(plat::Dc* dc, const plat::Rect& paint);
   void DrawNotice(plat::Dc* dc);
   plat::Rect ThumbnailRect() const;
+
+  plat::Bitmap composeBitmap_;
 };
 
 // The notice box's rectangle and line tops for a client size and line count.

@@ -63,3 +63,18 @@ TEST(AppDocuments, ScreenTurnReRendersTheViewForItsNewSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AppDocuments, ExtremeScreenSizesEndCleanly) {
+  AppSandbox box;
+  // A screen with no room for the view, and very long and wide ones, turned.
+  for (const char* size : {"1x1", "4000x200"}) {
+    SCOPED_TRACE(size);
+    AppRun r = box.Run("settle\nturn\nsettle\nkey ctrl+q\n", {"--size", size, SampleKrx()});
+    EXPECT_EQ(r.exitCode, 0) << r.Dump();
+    EXPECT_EQ(r.log.back(), "end 0");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The shell beside the bare work it wraps, in the same run: a frame from the
+// engine's notice to the composed screen beside a bare copy of the frame into
+// a screen-sized surface; a page turn from the key press to the new screen
+// beside the engine's own page change through the event interface.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/event/engine_event.h"
+#include "engine/event/headless_driver.h"
+#include "engine/queue/notify.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/surface.h"
+#include "platform/system/metrics.h"
+#include "platform/window/window.h"
+#include "platform/window/window_driver.h"
+#include "shell/app/viewer_app.h"
+#include "shell/notify/engine_notify.h"
+#include "shell/ui_font_file.h"
+
+namespace {
+
+constexpr int32_t kScreenW = 480, kScreenH = 640, kViewH = 510;
+const std::string kSample = std::string(PL_BENCH_SOURCE_DIR) + "/tests/data/sample.krx";
+
+// Frames the view took, counted from the hook's log.
+int g_ShownFrames = 0;
+
+// Runs queued work and fast timers (the engine's ticks) until none is left,
+// or until done() holds with nothing queued.
+template <typename Done>
+void Settle(Done done) {
+  for (int i = 0; i < 1000000; ++i) {
+    plat::PumpPending();
+    if (done()) return;
+    uint64_t due = plat::NextTimerDue(true), now = plat::NowMs();
+    if (due == UINT64_MAX) return;
+    if (due > now) plat::AdvanceClock(due - now);
+  }
+}
+void Settle() {
+  Settle([] { return false; });
+}
+
+bool StartShell() {
+  static bool started = false;
+  if (started) return true;
+  plat::SetScreenSize(kScreenW, kScreenH);
+  plat::UseVirtualClock(true);
+  plat::SetLogSink([](const std::string& line) {
+    if (line.rfind("frame ", 0) == 0) ++g_ShownFrames;
+  });
+  InstallUiFontFinder();
+  plat::SetUiFontFile(FindUiFontFile());
+  g_App.commandLine = plat::TextFromUtf8(kSample);
+  if (!g_App.Init(true)) return false;
+  Settle();
+  started = true;
+  return true;
+}
+
+std::vector<uint16_t> Pattern(int32_t w, int32_t h) {
+  std::vector<uint16_t> px(size_t(w) * size_t(h));
+  for (size_t i = 0; i < px.size(); ++i) px[i] = uint16_t(i * 2654435761u >> 16);
+  return px;
+}
+
+void BM_ShellFrameNoticeToScreen(benchmark::State& state) {
+  if (!StartShell()) return state.SkipWithError("the shell did not start");
+  std::vector<uint16_t> px = Pattern(kScreenW, kViewH);
+  EngineFrame frame{px.data(), kScreenW, kViewH, 1, 0, 0};
+  plat::Surface screen;
+  for (auto _ : state) {
+    EngineNotice n{kEvRedraw, kNoticeFrame, 0, &frame};
+    EngineNotify(&n);
+    plat::PumpPending();
+    plat::ComposeScreen(&screen);
+    benchmark::DoNotOptimize(screen.pixels.data());
+  }
+}
+BENCHMARK(BM_ShellFrameNoticeToScreen);
+
+void BM_BareFrameCopyToScreen(benchmark::State& state) {
+  std::vector<uint16_t> px = Pattern(kScreenW, kViewH);
+  plat::Bitmap screen = plat::CreateBitmap(kScreenW, kScreenH);
+  for (auto _ : state) {
+    for (int32_t y = 0; y < kViewH; ++y) {
+      const uint16_t* row = px.data() + size_t(y) * kScreenW;
+      plat::Colour* out = &screen->At(0, y);
+      for (int32_t x = 0; x < kScreenW; ++x) out[x] = plat::ColourFrom565(row[x]);
+    }
+    benchmark::DoNotOptimize(screen->pixels.data());
+  }
+}
+BENCHMARK(BM_BareFrameCopyToScreen);
+
+void BM_ShellPageTurnKeyToScreen(benchmark::State& state) {
+  if (!StartShell()) return state.SkipWithError("the shell did not start");
+  bool forward = true;
+  for (auto _ : state) {
+    int32_t key = forward ? plat::kKeyRight : plat::kKeyLeft;
+    int before = g_ShownFrames;
+    plat::InjectKey(true, key, false);
+    plat::InjectKey(false, key, false);
+    // Until the new page is on the screen (painting runs before done() is asked).
+    Settle([&] { return g_ShownFrames > before; });
+    forward = !forward;
+  }
+}
+BENCHMARK(BM_ShellPageTurnKeyToScreen);
+
+int g_Frames = 0;
+void OnNotice(EngineNotice* n) {
+  HeadlessNoteTicks(n);
+  if (n->kind == kNoticeFrame && n->code != kEvTick) ++g_Frames;
+}
+
+void BM_EnginePageTurnThroughEvents(benchmark::State& state) {
+  if (!StartShell()) return state.SkipWithError("the shell did not start");
+  bool forward = true;
+  for (auto _ : state) {
+    int before = g_Frames;
+    PostPlainEvent(OnNotice, forward ? kEvNextPage : kEvPreviousPage);
+    PumpTicks(OnNotice, 100000, [&] { return g_Frames > before; });
+    forward = !forward;
+  }
+}
+BENCHMARK(BM_EnginePageTurnThroughEvents);
+
+}  // namespace
