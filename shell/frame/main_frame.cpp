@@ -9,6 +9,7 @@
 #include "platform/system/metrics.h"
 #include "platform/window/window_driver.h"
 #include "platform/system/files.h"
+#include "shell/app/page_menu_items.h"
 #include "shell/app/resources.h"
 #include "shell/app/viewer_app.h"
 #include "shell/device/device_integration.h"
@@ -341,12 +342,7 @@ void CMainFrame::OnInitMenuPopup(const void* menu) {
   if (!page || page.get() != menu) return;
   ViewInfo info{};
   EngineGetViewInfo(&info);
-  bool first = info.pageShown == 1, last = info.pageShown == info.pageCount;
-  plat::SetMenuItemGrayed(page, kCmdGoToPage, info.pageCount == 1);
-  plat::SetMenuItemGrayed(page, kCmdNextPage, last);
-  plat::SetMenuItemGrayed(page, kCmdLastPage, last);
-  plat::SetMenuItemGrayed(page, kCmdPrevPage, first);
-  plat::SetMenuItemGrayed(page, kCmdFirstPage, first);
+  GreyPageItems(page, info);
 }
 
 void CMainFrame::OnWindowPosChanged(const plat::WindowPos* pos) {

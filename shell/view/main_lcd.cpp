@@ -7,6 +7,7 @@
 #include "platform/dialog/message_box.h"
 #include "platform/menu/menu.h"
 #include "platform/window/window_driver.h"
+#include "shell/app/page_menu_items.h"
 #include "shell/app/resources.h"
 #include "shell/app/viewer_app.h"
 #include "shell/device/device_integration.h"
@@ -321,12 +322,7 @@ void CMainLCD::TrackContextMenu(int32_t x, int32_t y, int32_t menuId) {
   if (!popup) return;
   ViewInfo info{};
   EngineGetViewInfo(&info);
-  bool first = info.pageShown == 1, last = info.pageShown == info.pageCount;
-  plat::SetMenuItemGrayed(popup, kCmdGoToPage, info.pageCount == 1);
-  plat::SetMenuItemGrayed(popup, kCmdNextPage, last);
-  plat::SetMenuItemGrayed(popup, kCmdLastPage, last);
-  plat::SetMenuItemGrayed(popup, kCmdPrevPage, first);
-  plat::SetMenuItemGrayed(popup, kCmdFirstPage, first);
+  GreyPageItems(popup, info);
   int mode = g_MainFrame ? g_MainFrame->m_nViewMode : 0;
   plat::SetMenuItemGrayed(popup, kCmdSearch, mode == 2 || mode == 3);
   // The point goes on as the pointer message gave it.
