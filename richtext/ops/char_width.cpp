@@ -54,14 +54,8 @@ uint16_t NeighbourCode(const DocCellArray* cells, int32_t index, int32_t step) {
   return c && DocCellCountsAsText(c) ? c->code : 0;
 }
 
-// Both neighbours are printable single-byte characters.
-bool NarrowNeighbours(const DocCellArray* cells, int32_t index) {
-  if (!cells || index <= 0 || index >= cells->CellCount() - 1) return false;
-  uint16_t before = NeighbourCode(cells, index, -1), after = NeighbourCode(cells, index, 1);
-  return InRange(before, 33, 143) && InRange(after, 33, 143);
-}
-
-// At either end of the array, or next to a wide character.
+// At either end of the array, or next to a wide character (the tree's
+// neighbour test reads code-page ranges; this one the Unicode rule).
 bool WideNeighbour(const DocCellArray* cells, int32_t index) {
   if (index <= 0 || index >= cells->CellCount() - 1) return true;
   return IsWideTextCode(NeighbourCode(cells, index, -1)) || IsWideTextCode(NeighbourCode(cells, index, 1));
@@ -113,7 +107,7 @@ bool SpaceIsWide(DocEngine* engine, const CharFormat* format, const DocCellArray
   uint32_t flags = engine ? engine->flags : 0;
   bool word = flags & kEngineWordDocument;
   bool noSpacing = flags & kEngineNoParaSpacing;
-  if (word && (flags & kEngineWidthBalance) && !NarrowNeighbours(cells, index)) return true;
+  if (word && (flags & kEngineWidthBalance) && !(cells && DocCellArrayNarrowNeighbours(cells, index))) return true;
   if (noSpacing && !(format->fontFlags & kSpaceWidthFlag)) return true;
   return !word && !noSpacing && (!cells || WideNeighbour(cells, index));
 }
@@ -134,7 +128,7 @@ int32_t DocEngineCharWidthTwips(DocEngine* engine, const CharFormat* format, uin
   uint16_t style = format->attributes;
   bool wideSpace = false;
   if (code == kSpace) {
-    if (engine && engine->documentKind == kDocKindWeb) return (style & kQuarterSpaceStyle) ? size / 4 : size / 2;
+    if (engine && engine->documentKind == kDocKindFixedSpaces) return (style & kQuarterSpaceStyle) ? size / 4 : size / 2;
     wideSpace = SpaceIsWide(engine, format, cells, index);
   }
   if (wideSpace) return Scaled(size / 2, ScalePercent(engine, format));

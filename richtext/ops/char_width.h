@@ -18,7 +18,8 @@ enum : uint32_t {
   kEngineNoParaSpacing = 0x8000000,  // paragraph spacing left out of line bottoms
 };
 
-constexpr int32_t kDocKindWeb = 5;
+// Documents of kind 5 give a space a fixed half (quarter) of the size.
+constexpr int32_t kDocKindFixedSpaces = 5;
 constexpr int32_t kFormFeedWidth = 100000;  // a form feed fills the line
 constexpr int32_t kMinWideWidth = 20;
 constexpr int32_t kKoreanFaceScale = 81;    // percent

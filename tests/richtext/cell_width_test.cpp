@@ -114,7 +114,7 @@ TEST_F(CellWidthTest, SpacesByTheirNeighbours) {
   b.engine->flags = kEngineWordDocument;
   EXPECT_EQ(Width(' ', hangul->cells, 1), glyphSpace);
   // Web documents: half, or a quarter with the style bit.
-  b.engine->documentKind = kDocKindWeb;
+  b.engine->documentKind = kDocKindFixedSpaces;
   EXPECT_EQ(Width(' '), 100);
   format.attributes = 0x10;
   EXPECT_EQ(Width(' '), 50);
