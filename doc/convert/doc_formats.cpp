@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "doc/convert/doc_colours.h"
+#include "doc/convert/doc_engine_tables.h"
 #include "richtext/engine/doc_engine.h"
 
 namespace {
@@ -17,9 +18,7 @@ constexpr int32_t kAutoSpacingValue = 100;
 
 bool Dark(uint32_t c) { return int32_t(c & 0xFF) + int32_t((c >> 8) & 0xFF) + int32_t((c >> 16) & 0xFF) < kDarkSum; }
 
-uint16_t FontOf(const DocFormatContext* c, int32_t docFont) {
-  return c->fontIndex ? c->fontIndex(c->fontContext, docFont) : 0;
-}
+uint16_t FontOf(const DocFormatContext* c, int32_t docFont) { return DocEngineFontIndex(c, docFont); }
 
 struct BorderLook {
   uint8_t kind, style, lines;

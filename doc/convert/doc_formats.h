@@ -9,14 +9,13 @@
 #include "richtext/format/para_format.h"
 
 class DocEngine;
+struct DocFile;
 
 // What the conversion reads beside the property records: the converter's
 // state for the paragraph being converted.
 struct DocFormatContext {
   DocEngine* engine;
-  // The engine font of a .doc font index (0 when none or unset).
-  uint16_t (*fontIndex)(void* context, int32_t docFont);
-  void* fontContext;
+  DocFile* file;               // its fonts and styles; may be null (engine font 0, style 1)
   uint16_t paraStyle;          // engine style number of the current paragraph
   const PapProps* paragraph;   // its shading decides automatic text colours; may be null
   const SepProps* section;

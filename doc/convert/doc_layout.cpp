@@ -27,39 +27,6 @@ int32_t Round(double v) { return int32_t(std::floor(v + 0.5)); }
 
 }  // namespace
 
-int32_t DocPageSetupFromSep(SepProps* sep, DocColumnLayout* l) {
-  l->topMargin = std::abs(sep->topMargin);
-  l->bottomMargin = std::abs(sep->bottomMargin);
-  l->leftMargin = std::abs(sep->leftMargin);
-  l->rightMargin = std::abs(sep->rightMargin);
-  int32_t count = sep->columnsMinusOne + 1;
-  if (count > kMaxColumns) count = kMaxColumns;
-  l->bandColumns = count;
-  l->bandHeight = sep->pageHeight - sep->bottomMargin - sep->topMargin;
-  if (count == 1) {
-    l->columnWidth[0] = sep->pageWidth - sep->rightMargin - sep->leftMargin;
-    l->columnGap[0] = sep->columnSpacing;
-    l->columnOrder[0] = 1;
-  } else if (sep->evenColumns) {
-    int32_t w = (sep->pageWidth - (count - 1) * sep->columnSpacing - sep->rightMargin - sep->leftMargin) / count;
-    for (int32_t i = 0; i < count; i++) {
-      l->columnWidth[i] = sep->columnWidths[i] = w;
-      l->columnGap[i] = sep->columnSpacings[i] = sep->columnSpacing;
-      l->columnOrder[i] = i + 1;
-    }
-  } else {
-    for (int32_t i = 0; i < count; i++) {
-      l->columnWidth[i] = sep->columnWidths[i];
-      l->columnGap[i] = sep->columnSpacings[i];
-      l->columnOrder[i] = i + 1;
-    }
-  }
-  l->carriedBytes[0] = l->carriedBytes[1] = sep->lineBetween;
-  l->carriedWords[0] = l->carriedWords[1] = sep->lineBetween;
-  l->carriedWords[2] = l->carriedWords[3] = sep->lineBetween ? 0 : -1;
-  return count;
-}
-
 int32_t DocGridLineHeight(const DocSpacingState* s, const SepProps* sep, int32_t f, double k, bool* moreThanOne) {
   if (moreThanOne) *moreThanOne = false;
   if (s->inTable && s->noTableLineHeightAdjust) return f * Leading(s) / 100;

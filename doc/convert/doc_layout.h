@@ -1,5 +1,5 @@
 #pragma once
-// Layout helpers of the converter: a section's column layout, line spacing
+// Layout helpers of the converter: line spacing
 // with and without a document grid, note numbers, shape insets and wrap
 // distances, and the rescaling of a group's children.
 #include <cstdint>
@@ -8,23 +8,6 @@
 #include "doc/props/prop_records.h"
 
 struct DocFile;
-
-// The page setup of a section, band 0 (the fields the document tree's page
-// setup takes).
-struct DocColumnLayout {
-  int32_t topMargin, bottomMargin, leftMargin, rightMargin;
-  int32_t bandColumns;
-  int32_t bandHeight;
-  int32_t columnWidth[kMaxColumns];
-  int32_t columnGap[kMaxColumns];
-  int32_t columnOrder[kMaxColumns];
-  uint8_t carriedBytes[2];
-  int32_t carriedWords[4];
-};
-
-// Fills layout from sep (evenly spaced columns write their width and
-// spacing back into sep's column entries): the number of columns written.
-int32_t DocPageSetupFromSep(SepProps* sep, DocColumnLayout* layout);
 
 // The state of the converter that line spacing reads.
 struct DocSpacingState {

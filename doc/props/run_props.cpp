@@ -1,11 +1,13 @@
 // PAPX and CHPX application and piece modifiers.
 #include "doc/props/run_props.h"
 
+#include "doc/convert/doc_engine_tables.h"
 #include "doc/file/doc_file.h"
 #include "doc/props/current_props.h"
 #include "doc/props/fkp.h"
 #include "doc/props/sprm.h"
 #include "doc/style/doc_styles.h"
+#include "richtext/engine/doc_engine.h"
 #include "runtime/base/little_endian.h"
 
 namespace {
@@ -58,7 +60,10 @@ int32_t DocApplyPapx(DocFile* file) {
   if (style) *g_DocCur.pap = style->pap;
   g_DocCur.pap->istd = istd;
   file->currentStyle = istd;
-  file->paraStyleNumber = 1;
+  DocFormatContext names{};
+  names.engine = g_DocEngine;
+  names.file = file;
+  file->paraStyleNumber = DocEngineStyleNumber(&names, istd);
   CurrentRecordsSink sink;
   WalkSprms(bytes + 2, n - 2, kAllSprmGroups, &sink);
   ApplyPiecePrm(file);

@@ -14,6 +14,7 @@ DocEngine::DocEngine() {
   styles.InitSheet();
   lists.InitTable();
   pictures.InitStore();
+  fonts.InitTable();
   noteItems.InitList();
   NotesBlockInit(&notes);
   anchoredFrames = new DocFrameList;
@@ -41,6 +42,7 @@ DocEngine::~DocEngine() {
   NotesBlockDestroy(&notes);
   noteItems.DestroyList();
   pictures.DestroyStore();
+  fonts.DestroyTable();
   lists.DestroyTable();
   styles.DestroySheet();
   paraFormats.DestroyTable();
@@ -56,6 +58,7 @@ void DocEngine::Reset() {
   }
   anchoredFrames->Clear();
   pictures.ClearStore();
+  fonts.Reset();
   noteItems.Reset();
   notes.Reset();
   notes.bookmarks->Clear();
@@ -89,5 +92,7 @@ int32_t DocEngine::DisplayPageNumber(int32_t n) const {
 }
 
 uint16_t DocEngine::FontIndexForName(const EngineString* name) {
-  return fontLookup ? fontLookup(this, name) : 0;
+  if (fontLookup) return fontLookup(this, name);
+  int32_t i = name && name->header ? fonts.FontIndexByName(StrData(name), StrLength(name)) : -1;
+  return i > 0 ? uint16_t(i) : 0;
 }

@@ -11,6 +11,7 @@
 #include "richtext/edit/doc_cursor.h"
 #include "richtext/edit/doc_selection.h"
 #include "richtext/edit/doc_view.h"
+#include "richtext/engine/font_table.h"
 #include "richtext/format/format_table.h"
 #include "richtext/list/doc_list.h"
 #include "richtext/notes/note_items.h"
@@ -42,7 +43,8 @@ class DocEngine : public EngineHeapObject {
   // The next frame id (the first frame gets 1).
   int32_t NextFrameId() { return ++frameCounter; }
   int32_t NextTableId() { return ++tableCounter; }
-  // The font table index for a font name (0 until the font table is built).
+  // The font table index for a font name: through the installed lookup,
+  // else the font table's (0 when the name is not there).
   uint16_t FontIndexForName(const EngineString* name);
   // The number shown on laid-out page n; 0 for none.
   int32_t DisplayPageNumber(int32_t n) const;
@@ -53,6 +55,7 @@ class DocEngine : public EngineHeapObject {
   StyleSheet styles;
   DocListTable lists;
   PictureStore pictures;
+  DocFontTable fonts;
   NoteItemList noteItems;
   // Footnote and endnote settings; footnotes.settingsWord counts the
   // footnote references a reader marked.
@@ -76,7 +79,7 @@ class DocEngine : public EngineHeapObject {
   int32_t unplacedNodes = 0;
   DrawElementBase* spareElement = nullptr;
   int32_t spareValue = kSpareElementValue;
-  // Installed by the font table: name to index.
+  // A lookup of a name's font index that replaces the font table's.
   uint16_t (*fontLookup)(DocEngine* engine, const EngineString* name) = nullptr;
   // Installed by the font table: the face name (zero-terminated) of an
   // index, null when none.

@@ -94,30 +94,6 @@ TEST(DocHelpers, BordersAndCellBorders) {
   MemFree(tap);
 }
 
-TEST(DocHelpers, ColumnsOfASection) {
-  SepProps sep;
-  SepPropsInit(&sep);
-  sep.columnsMinusOne = 1;
-  DocColumnLayout layout{};
-  EXPECT_EQ(DocPageSetupFromSep(&sep, &layout), 2);
-  EXPECT_EQ(layout.columnWidth[0], 3960);
-  EXPECT_EQ(layout.columnWidth[1], 3960);
-  EXPECT_EQ(layout.columnGap[0], 720);
-  EXPECT_EQ(sep.columnWidths[1], 3960);
-  EXPECT_EQ(layout.bandHeight, 15840 - 2880);
-  EXPECT_EQ(layout.carriedWords[3], -1);
-  sep.columnsMinusOne = 0;
-  EXPECT_EQ(DocPageSetupFromSep(&sep, &layout), 1);
-  EXPECT_EQ(layout.columnWidth[0], 8640);
-  sep.columnsMinusOne = 2;
-  sep.evenColumns = 0;
-  sep.columnWidths[2] = 1234;
-  EXPECT_EQ(DocPageSetupFromSep(&sep, &layout), 3);
-  EXPECT_EQ(layout.columnWidth[2], 1234);
-  sep.columnsMinusOne = 999;  // more than the 45 column entries
-  EXPECT_EQ(DocPageSetupFromSep(&sep, &layout), kMaxColumns);
-}
-
 TEST(DocHelpers, LineSpacing) {
   SepProps sep;
   SepPropsInit(&sep);

@@ -2,12 +2,14 @@
 // read: even, as a whole compound file; odd, as the table stream of a small
 // valid document whose FIB stays fixed (so the fuzzer works on the tables
 // rather than on the container). Every story's text, every run with its
-// properties (converted into engine formats), the fonts, the sections and
-// the pictures are read.
+// properties (converted into engine formats), the fonts and styles (added to
+// an engine's font table and style sheet), the sections and the pictures are
+// read.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "doc/convert/doc_engine_tables.h"
 #include "doc/convert/doc_formats.h"
 #include "doc/draw/doc_drawing.h"
 #include "doc/draw/doc_picture.h"
@@ -17,6 +19,7 @@
 #include "doc/section/doc_sections.h"
 #include "doc/style/doc_fonts.h"
 #include "doc/text/piece_table.h"
+#include "richtext/engine/doc_engine.h"
 #include "runtime/io/compound_file.h"
 #include "runtime/memory/heap.h"
 #include "runtime/memory/kel_try.h"
@@ -26,8 +29,11 @@ namespace {
 
 CompoundFile g_container;  // globals: a raise leaves no destructor to skip
 DocFile g_file;
+DocFormatContext g_context;
 
 void ReadEverything(DocFile* f) {
+  DocAddSerifFonts(&g_context);
+  DocConvertStyles(&g_context);
   for (int32_t s = 0; s < kStoryCount; s++) {
     int32_t got = 0;
     MemFree(DocReadCpRange(f, DocStoryStart(f, s), f->storyLength[s], &got));
@@ -36,7 +42,7 @@ void ReadEverything(DocFile* f) {
   DocWalkRuns(
       f,
       [](void*, int32_t, int32_t, int32_t) {
-        DocFormatContext context{};
+        DocFormatContext context = g_context;
         context.section = g_DocCur.sep;
         context.paragraph = g_DocCur.pap;
         CharFormat cf;
@@ -45,6 +51,9 @@ void ReadEverything(DocFile* f) {
         ParaFormat pf;
         ParaFormatInitDefault(&pf);
         DocPapToParaFormat(&context, &pf, g_DocCur.pap);
+        uint16_t index = DocInternChp(&context, g_DocCur.chp);
+        DocSymbolFontChar(&context, 0xF0A7, index);
+        DocInternPap(&context, g_DocCur.pap);
       },
       nullptr);
   for (int32_t i = 0; i < f->blips.Size(); i++) {
@@ -85,6 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   KelTryFrame frame;
   g_container.Init();
   DocFileInit(&g_file);
+  auto* engine = new DocEngine();
+  DocEngine* saved = g_DocEngine;
+  g_DocEngine = engine;
+  g_context = DocFormatContext{};
+  g_context.engine = engine;
+  g_context.file = &g_file;
   kel_try(frame) {
     g_container.OpenMemory(image.data(), int32_t(image.size()));
     g_container.TakeError();
@@ -92,6 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (g_file.Open()) ReadEverything(&g_file);
   }
   KelTryFailed(&frame);
+  g_DocEngine = saved;
+  delete engine;
   DocFileDestroy(&g_file);
   g_container.Destroy();
   return 0;

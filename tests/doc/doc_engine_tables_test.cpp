@@ -1,0 +1,162 @@
+// The file's fonts and styles in the document engine's font table and style
+// sheet, and the look-ups through them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "doc/convert/doc_engine_tables.h"
+#include "doc/props/current_props.h"
+#include "doc/props/run_walk.h"
+#include "doc/style/doc_styles.h"
+#include "doc_fixture.h"
+#include "richtext/engine/doc_engine.h"
+#include "support/doc_writer.h"
+
+namespace {
+
+std::u16string EngineFontName(const DocEngine* engine, int32_t i) {
+  uint16_t name[kFontRecordNameUnits];
+  int32_t n = engine->fonts.Name(i, name, kFontRecordNameUnits);
+  return n < 0 ? u"<none>" : std::u16string(name, name + n);
+}
+
+std::u16string Text(const EngineString* s) {
+  return std::u16string(StrData(s), StrData(s) + StrLength(s));
+}
+
+std::vector<uint8_t> FontRecord(const std::u16string& name) {
+  std::vector<uint8_t> record(kFontRecordSize, 0);
+  for (size_t i = 0; i < name.size(); ++i) {
+    record[kFontRecordNameOffset + 2 * i] = uint8_t(name[i]);
+    record[kFontRecordNameOffset + 2 * i + 1] = uint8_t(name[i] >> 8);
+  }
+  return record;
+}
+
+// Four fonts (one "Serif", one with a comma in its name) and two styles
+// around an empty slot; one paragraph in the second style.
+std::vector<uint8_t> StyledDocument() {
+  DocWriter w;
+  w.fontNames = {u"Times New Roman", u"Serif", u"Arial,Bold", u"Symbol"};
+  w.styles.push_back({0, u"Normal", 1, 4095, {}, {0x4F, 0x4A, 2, 0, 0x50, 0x4A, 2, 0}});
+  w.styles.push_back({2, u"Heading", 1, 0, {}, {0x4F, 0x4A, 3, 0, 0x50, 0x4A, 0, 0, 0x35, 0x08, 0x01}});
+  w.AddText("Title\r");
+  w.AddParaRun(DocWriter::kTextStart, DocWriter::kTextStart + 6, 2, {});
+  return w.Build();
+}
+
+struct EngineTables : ::testing::Test {
+  void SetUp() override {
+    engine = new DocEngine();
+    saved = g_DocEngine;
+    g_DocEngine = engine;
+    // A font the engine had before the document's.
+    engine->fonts.Append(FontRecord(u"Gulim").data());
+  }
+  void TearDown() override {
+    g_DocEngine = saved;
+    delete engine;
+  }
+  DocFormatContext Context(DocFile* file) {
+    DocFormatContext c{};
+    c.engine = engine;
+    c.file = file;
+    c.defaultTab = 720;
+    return c;
+  }
+  DocEngine* engine = nullptr;
+  DocEngine* saved = nullptr;
+};
+
+TEST_F(EngineTables, FontsJoinTheEngineTableAndAreFoundByName) {
+  OpenedDoc doc(StyledDocument());
+  ASSERT_TRUE(doc.ok());
+  DocFormatContext c = Context(doc.file());
+  EXPECT_EQ(DocEngineFontIndex(&c, 0), 0);  // no engine font of that name yet
+  DocAddSerifFonts(&c);
+  ASSERT_EQ(engine->fonts.Count(), 4);
+  EXPECT_EQ(EngineFontName(engine, 1), u"Times New Roman");
+  EXPECT_EQ(EngineFontName(engine, 2), u"ArialBold");  // the comma left out; "Serif" skipped
+  EXPECT_EQ(EngineFontName(engine, 3), u"Symbol");
+  EXPECT_EQ(DocEngineFontIndex(&c, 0), 1);
+  EXPECT_EQ(DocEngineFontIndex(&c, 1), 0);  // "Serif" is not in the engine's table
+  EXPECT_EQ(DocEngineFontIndex(&c, 2), 2);
+  EXPECT_EQ(DocEngineFontIndex(&c, 9), 0);  // no such .doc font
+  // Adding a font of a known name finds the one there.
+  EXPECT_EQ(engine->fonts.AddFont(FontRecord(u"Symbol").data()), 3);
+  EXPECT_EQ(engine->fonts.Count(), 4);
+  // The engine's own name look-up reads the same table.
+  EngineString name;
+  StrFromCString(&name, "ArialBold");
+  EXPECT_EQ(engine->FontIndexForName(&name), 2);
+  StrRelease(&name);
+
+  // Character formats name engine fonts; a symbol font's private-use codes
+  // lose their high byte.
+  ChpProps chp;
+  ChpPropsInit(&chp);
+  chp.asciiFont = 3;
+  uint16_t symbol = DocInternChp(&c, &chp);
+  chp.asciiFont = 2;
+  uint16_t arial = DocInternChp(&c, &chp);
+  EXPECT_EQ(FormatTableAt(&engine->charFormats, symbol)->latinFont, 3);
+  EXPECT_EQ(DocSymbolFontChar(&c, 0xF0A7, symbol), 0xA7);
+  EXPECT_EQ(DocSymbolFontChar(&c, 0xF0A7, arial), 0xF0A7);
+
+  CharFormat cf = *FormatTableAt(&engine->charFormats, arial);
+  cf.kind = 4;
+  cf.subKind = 2;
+  DocCell cell{DocInternCharFormat(&c, &cf), 'x'};
+  EXPECT_EQ(DocCellKind(&c, &cell, true), 4);
+  EXPECT_EQ(DocCellKind(&c, &cell, false), 2);
+}
+
+TEST_F(EngineTables, StylesBecomeTheEngineStyleSheet) {
+  OpenedDoc doc(StyledDocument());
+  ASSERT_TRUE(doc.ok());
+  DocFormatContext c = Context(doc.file());
+  DocAddSerifFonts(&c);
+  // Before the sheet is built no engine style has the file's names.
+  EXPECT_EQ(DocEngineStyleNumber(&c, 2), 1);
+  int32_t before = engine->styles.Size();
+  DocConvertStyles(&c);
+  ASSERT_EQ(engine->styles.Size(), before + 2);
+  const DocStyle* normal = engine->styles.At(before);
+  const DocStyle* heading = engine->styles.At(before + 1);
+  EXPECT_EQ(Text(&normal->name), u"Normal");
+  EXPECT_EQ(normal->styleId, before + 1);
+  EXPECT_EQ(Text(&normal->latinFontName), u"ArialBold");  // the two font indexes are equal
+  EXPECT_EQ(Text(&normal->eastAsianFontName), u"ArialBold");
+  EXPECT_EQ(Text(&heading->name), u"Heading");
+  EXPECT_EQ(heading->styleId, before + 2);
+  EXPECT_EQ(Text(&heading->latinFontName), u"Symbol");
+  EXPECT_EQ(Text(&heading->eastAsianFontName), u"Times New Roman");
+  EXPECT_EQ(heading->basedOn, before + 1);
+  EXPECT_EQ(heading->nextStyle, before + 1);  // istd 0
+  EXPECT_EQ(heading->charFormat.latinFont, 3);
+  EXPECT_EQ(heading->charFormat.eastAsianFont, 1);
+  EXPECT_TRUE(heading->charFormat.attributes & kAttrBold);
+  EXPECT_EQ(heading->charMask, 0xFFFFFFFFu);
+  EXPECT_EQ(heading->paraMask, 0xFFFFFFFFu);
+
+  struct Case {
+    int32_t istd, number;
+  } cases[] = {{0, before + 1}, {2, before + 2}, {1, 1}, {4095, 1}, {-1, 1}};
+  for (const Case& k : cases) EXPECT_EQ(DocEngineStyleNumber(&c, k.istd), k.number) << k.istd;
+
+  // A paragraph's runs carry its style's engine number.
+  int32_t seen = 0;
+  struct Walk {
+    DocFile* file;
+    int32_t* seen;
+  } walk{doc.file(), &seen};
+  DocWalkRuns(
+      doc.file(), [](void* p, int32_t, int32_t, int32_t) {
+        auto* w = static_cast<Walk*>(p);
+        *w->seen = w->file->paraStyleNumber;
+      },
+      &walk);
+  EXPECT_EQ(seen, before + 2);
+}
+
+}  // namespace
