@@ -14,8 +14,10 @@ int DocBorderFromBrc(const BrcProps* brc, DocBorderLine* out, int rgb);
 inline int32_t DocBorderLineStyle(const DocBorderLine& line) { return line.style | line.secondStyle << 8; }
 
 // The four borders (left, top, right, bottom) of a cell of a row: the cell's
-// own against the table's outer or inside borders. Diagonal borders (per-cell
-// slots 2 and 3) go to diagonals[0] and [1] when they have a kind; the
-// returned bits say which (bit 1: slot 2, bit 0: slot 3).
+// own against the table's outer or inside borders.
+// Stand-in: the tree's table cells have no diagonal pair yet (the tables
+// issue adds DocBorderPair to them); until then the diagonal borders
+// (per-cell slots 2 and 3) go to diagonals[0] and [1] when they have a kind,
+// and the returned bits say which (bit 1: slot 2, bit 0: slot 3).
 int32_t DocCellBorders(const TapProps* tap, int32_t cell, bool lastCell, bool firstRow, bool lastRow,
                        BorderSet* borders, DocBorderLine diagonals[2]);

@@ -3,6 +3,12 @@
 #include <cstring>
 
 #include "doc/draw/doc_drawing.h"
+#include "graphics/bitmap/dib_image.h"
+#include "graphics/bitmap/picture_effects.h"
+#include "graphics/codecs/image_front_end.h"
+#include "graphics/codecs/image_info.h"
+#include "richtext/picture/picture_store.h"
+#include "richtext/tree/doc_frame.h"
 #include "runtime/base/little_endian.h"
 #include "runtime/io/compound_file.h"
 #include "runtime/memory/heap.h"
@@ -30,6 +36,45 @@ int32_t Decoder(uint8_t winType) {
     case 7: return kPictureDecoderDib;
     default: return kPictureDecoderNone;
   }
+}
+
+constexpr int64_t kTwipsPerInch = 1440;
+constexpr int64_t kScreenDpi = 96;
+constexpr int32_t kDocumentClassDoc = 1;
+constexpr uint32_t kBitFields = 3;
+constexpr int32_t kMaskBytes = 12;
+
+// Twips at 96 dpi, rounded; 0 (no target) for sizes that are not positive.
+int32_t Pixels(int32_t twips) {
+  if (twips <= 0) return 0;
+  return int32_t((int64_t(twips) * kScreenDpi + kTwipsPerInch / 2) / kTwipsPerInch);
+}
+
+// The bitmap as one block: header, masks when it has them, palette, and
+// rows padded to 32 bits (top row first, as the engine keeps them). Null
+// when the block cannot be had.
+void* BitmapBlock(const DibImage* dib) {
+  int32_t width = dib->biWidth, height = dib->biHeight < 0 ? -dib->biHeight : dib->biHeight;
+  int64_t padded = ((int64_t(dib->biBitCount) * width + 31) / 32) * 4;
+  int64_t masks = dib->biBitCount == 16 || dib->biCompression == kBitFields ? kMaskBytes : 0;
+  int64_t palette = int64_t(DibPaletteCount(dib)) * 4;
+  int64_t head = int64_t(sizeof(DibImage)) + masks + palette;
+  int64_t total = head + padded * height;
+  if (width <= 0 || height <= 0 || total > 0x7FFFFFFF) return nullptr;
+  auto* block = static_cast<uint8_t*>(MemAlloc(size_t(total)));
+  if (!block) return nullptr;
+  std::memset(block, 0, size_t(total));
+  std::memcpy(block, dib, size_t(head));
+  const uint8_t* rows = DibBits(dib);
+  int32_t stride = DibRowStride(dib);
+  for (int32_t y = 0; y < height; ++y)
+    std::memcpy(block + head + padded * y, rows + int64_t(stride) * y, size_t(stride < padded ? stride : padded));
+  return block;
+}
+
+int32_t DecodeType(int32_t decoder) {
+  // Picture-store bitmaps are DIBs without a file header.
+  return decoder == kPictureDecoderDib ? int32_t(kImageDib) : decoder;
 }
 
 }  // namespace
@@ -72,6 +117,7 @@ int DocReadPictureData(CompoundStream* stream, const DocBlipEntry* blip, bool at
   }
   out->decoder = Decoder(blip->winType);
   out->dataSize = int32_t(size);
+  out->streamOffset = stream->Tell();
   out->dataPosition = stream->MapOffset(uint32_t(stream->Tell()));
   if (!readBytes) return 1;
   out->bytes = static_cast<uint8_t*>(MemAlloc(size_t(size)));
@@ -82,4 +128,40 @@ int DocReadPictureData(CompoundStream* stream, const DocBlipEntry* blip, bool at
     return 0;
   }
   return 1;
+}
+
+BufferTriple* DocReadPicture(DocPictureFrame* frame, const DocBlipEntry* blip, CompoundStream* stream,
+                             bool atPosition, int32_t width, int32_t height, const PictureEffects* options,
+                             bool decode, const DocPictureCrop* crop) {
+  DocPictureData data;
+  bool bytes = !frame && !decode;
+  if (!DocReadPictureData(stream, blip, atPosition, bytes, &data)) return nullptr;
+  if (frame) {
+    bool metafile = data.decoder == kPictureDecoderWmf || data.decoder == kPictureDecoderEmf;
+    frame->sourceType = metafile ? blip->winType : data.decoder;
+    frame->sourceOffset = data.dataPosition;
+    frame->sourceSize = data.dataSize;
+    frame->sourceFullSize = metafile ? data.metafileSize : 0;
+    return nullptr;
+  }
+  BufferTriple* holder = BufferTripleNew();
+  if (!decode) {
+    ByteBuffer buffer;
+    buffer.Init();
+    buffer.Attach(data.bytes, data.dataSize);
+    holder->SetObject(&buffer);
+    buffer.Destroy();
+    return holder;
+  }
+  if (!crop || crop->mode != kPictureCropFractions) return holder;
+  int32_t type = DecodeType(data.decoder);
+  int32_t w = Pixels(width), h = Pixels(height);
+  double limit = ImageDecodeScaleLimit(w, h, kDocumentClassDoc, type);
+  DibImage* dib = ImageDecodeStream(stream, data.streamOffset, data.dataSize, type, int32_t(w * limit),
+                                    int32_t(h * limit), nullptr, options, nullptr, 0);
+  if (!dib) return holder;
+  dib = DibCrop(dib, crop->left, crop->right, crop->top, crop->bottom, nullptr);
+  holder->bitmap = BitmapBlock(dib);
+  MemFree(dib);
+  return holder;
 }

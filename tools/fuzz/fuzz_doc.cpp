@@ -20,6 +20,7 @@
 #include "doc/style/doc_fonts.h"
 #include "doc/text/piece_table.h"
 #include "richtext/engine/doc_engine.h"
+#include "richtext/picture/picture_store.h"
 #include "runtime/io/compound_file.h"
 #include "runtime/memory/heap.h"
 #include "runtime/memory/kel_try.h"
@@ -57,9 +58,12 @@ void ReadEverything(DocFile* f) {
       },
       nullptr);
   for (int32_t i = 0; i < f->blips.Size(); i++) {
+    auto* blip = static_cast<DocBlipEntry*>(f->blips.Get(i));
     DocPictureData data;
-    if (DocReadPictureData(g_DocMainStream, static_cast<DocBlipEntry*>(f->blips.Get(i)), false, true, &data))
-      MemFree(data.bytes);
+    if (DocReadPictureData(g_DocMainStream, blip, false, true, &data)) MemFree(data.bytes);
+    // Decoded and cropped as a bitmap block.
+    DocPictureCrop crop{kPictureCropFractions, 0.1, 0.1, 0, 0.2};
+    BufferTripleDelete(DocReadPicture(nullptr, blip, g_DocMainStream, false, 1440, 1440, nullptr, true, &crop));
   }
   for (int32_t i = 0; i < f->fonts.Size(); i++) DocFontDescription(f, i);
   for (int32_t i = 0; i <= f->sectionCount && f->sectionStarts; i++) DocSelectSection(f, f->sectionStarts[i] - 1, i);
