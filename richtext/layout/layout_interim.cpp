@@ -147,6 +147,15 @@ int LineLayout::PlaceRuns(int allowPull) {
         j = k;
         if (IsLineEnd(next->CellAt(k - 1))) break;
       }
+      // A word cut by the node's end comes up whole; the break then moves
+      // back to its start.
+      if (take == 0 && !IsSpace(node->LastCell()) && !IsSpace(next->FirstCell())) {
+        int32_t k = 0;
+        while (k < nextCount && !IsSpace(next->CellAt(k)) && !IsLineEnd(next->CellAt(k))) k++;
+        while (k < nextCount && IsSpace(next->CellAt(k))) k++;
+        if (k < nextCount && IsLineEnd(next->CellAt(k))) k++;
+        take = k;
+      }
       if (take == 0) return 1;
       if (!DocNodeMoveHeadTo(next, take, node, engine)) return 1;
       pulledFrom = next;

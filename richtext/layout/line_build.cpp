@@ -489,6 +489,7 @@ int LineLayout::FitVertically() {
       limit = y;
     } else {
       DocEngineMarkForReflow(engine, frame, node);
+      DocEngineCountUnplaced(engine, node);
       return kLineStop;
     }
   }
@@ -583,6 +584,8 @@ int LineLayout::FitVertically() {
     return kLineDone;
   }
   if (chained) return kLineNoRoom;
+  // No continuation: the rest of the frame stays unlaid, counted.
   DocEngineMarkForReflow(engine, frame, node);
+  DocEngineCountUnplaced(engine, node);
   return kLineStop;
 }

@@ -5,9 +5,27 @@
 #include <gtest/gtest.h>
 
 #include "richtext/layout/line_layout.h"
+#include "richtext/ops/line_geometry.h"
 #include "support/layout_fixture.h"
 
 namespace {
+
+// An interned paragraph format: the defaults with keep bits.
+int32_t KeepFormat(DocEngine* engine, uint16_t keep) {
+  ParaFormat pf;
+  ParaFormatInitDefault(&pf);
+  pf.keepFlags = keep;
+  return engine->paraFormats.Intern(&pf);
+}
+
+std::u16string Lines(int n) {
+  std::u16string text;
+  for (int i = 0; i < n; i++) text += u"line\n";
+  return text;
+}
+
+// 61 letters and a line feed: two lines in a column of 38 letters.
+const std::u16string kTwoLines = std::u16string(30, u'a') + u" " + std::u16string(30, u'b') + u"\n";
 
 class LayoutTest : public ::testing::Test {
  protected:
@@ -63,6 +81,246 @@ TEST_F(LayoutTest, TextOverflowsOntoNewPagesAndAPageLimitStops) {
   DocNode* stop = DocEngineLayoutFrom(b.engine, nodes[0], nullptr, 0, 3);
   EXPECT_EQ(stop, nodes[147]);
   EXPECT_EQ(stop->Page()->pageNumber, 4);
+}
+
+TEST_F(LayoutTest, TheFirstNodeOfAColumnIsAlwaysPlaced) {
+  column->rect.bottom = column->rect.top + 100;  // lower than one line
+  auto nodes = DocTreeBuilder::AddText(column, u"tall\nnext\n");
+  EXPECT_EQ(DocEngineLayoutFrom(b.engine, nodes[0], nullptr, 0, 0), nullptr);
+  EXPECT_EQ(nodes[0]->Frame(), column);
+  EXPECT_EQ(nodes[0]->baseLine, 200);
+  // The second cannot follow it and starts the next page.
+  EXPECT_EQ(nodes[1]->Page()->pageNumber, 2);
+  EXPECT_EQ(nodes[1]->baseLine, 200);
+}
+
+TEST_F(LayoutTest, OverflowFromTheLastColumnTakesTheRestOfThePageToANewPage) {
+  DocTreeBuilder two;
+  DocPage* p = two.AddPage(2);
+  DocFrame* left = DocTreeBuilder::Column(p, 0);
+  DocFrame* right = DocTreeBuilder::Column(p, 1);
+  auto l = DocTreeBuilder::AddText(left, u"a\nb\nc\n");
+  auto r = DocTreeBuilder::AddText(right, u"d\ne\n");
+  EXPECT_EQ(DocEngineMoveToNewPage(two.engine, p, left, l[1]), 1);
+  ASSERT_EQ(two.engine->pages->PageCount(), 2);
+  DocFrame* target = two.engine->pages->PageAt(2)->flowFrames->First();
+  EXPECT_EQ(DocTreeBuilder::FlowText(target->FirstNode()), u"b\n|c\n|d\n|e\n");
+  EXPECT_EQ(left->FirstNode(), l[0]);
+  EXPECT_EQ(left->LastNode(), l[0]);
+  EXPECT_EQ(right->FirstNode(), nullptr);
+  for (DocNode* n : {l[1], l[2], r[0], r[1]}) EXPECT_TRUE(n->flags & kNodeNeedsLayout);
+
+  // Through the layout: the right column's overflow starts page 2.
+  DocTreeBuilder flow;
+  DocPage* q = flow.AddPage(2);
+  auto nodes = DocTreeBuilder::AddText(DocTreeBuilder::Column(q, 0), Lines(100));
+  EXPECT_EQ(DocEngineLayoutFrom(flow.engine, nodes[0], nullptr, 0, 0), nullptr);
+  EXPECT_EQ(nodes[48]->Frame(), DocTreeBuilder::Column(q, 0));
+  EXPECT_EQ(nodes[49]->Frame(), DocTreeBuilder::Column(q, 1));
+  EXPECT_EQ(nodes[98]->Page()->pageNumber, 2);
+  EXPECT_EQ(nodes[98]->Frame(), flow.engine->pages->PageAt(2)->flowFrames->First());
+  EXPECT_EQ(nodes[98]->baseLine, 200);
+}
+
+// Keep rules on two columns of 49 lines each.
+class KeepRuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    page = b.AddPage(2);
+    left = DocTreeBuilder::Column(page, 0);
+    right = DocTreeBuilder::Column(page, 1);
+  }
+  std::vector<DocNode*> Fill(int fillers, const std::u16string& rest, uint16_t keep, int keptNodes = 1) {
+    auto nodes = DocTreeBuilder::AddText(left, Lines(fillers) + rest);
+    int32_t pf = KeepFormat(b.engine, keep);
+    for (int i = 0; i < keptNodes; i++) nodes[size_t(fillers + i)]->paraFormat = pf;
+    DocEngineLayoutFrom(b.engine, nodes[0], nullptr, 0, 0);
+    return nodes;
+  }
+  DocTreeBuilder b;
+  LayoutMetricsScope metrics;
+  DocPage* page = nullptr;
+  DocFrame* left = nullptr;
+  DocFrame* right = nullptr;
+};
+
+TEST_F(KeepRuleTest, WidowControlMovesATwoLineParagraphWhole) {
+  for (uint16_t keep : {0, 2}) {
+    SCOPED_TRACE(keep);
+    DocTreeBuilder local;
+    LayoutMetricsScope m;
+    DocPage* p = local.AddPage(2);
+    auto nodes = DocTreeBuilder::AddText(DocTreeBuilder::Column(p, 0), Lines(48) + kTwoLines + u"after\n");
+    nodes[48]->paraFormat = KeepFormat(local.engine, keep);
+    DocEngineLayoutFrom(local.engine, nodes[0], nullptr, 0, 0);
+    DocFrame* l = DocTreeBuilder::Column(p, 0);
+    DocFrame* r = DocTreeBuilder::Column(p, 1);
+    DocNode* second = nodes[48]->NextInFlow();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(DocTreeBuilder::Text(second), std::u16string(30, u'b') + u"\n");
+    EXPECT_EQ(second->Frame(), r);
+    EXPECT_EQ(nodes[48]->Frame(), keep ? r : l);
+    if (keep) {
+      EXPECT_EQ(r->FirstNode(), nodes[48]);
+      EXPECT_EQ(nodes[48]->baseLine, 200);
+      EXPECT_EQ(second->baseLine, 500);
+      EXPECT_EQ(l->LastNode(), nodes[47]);
+    }
+  }
+}
+
+TEST_F(KeepRuleTest, KeepWithNextFollowsTheNextParagraphIntoItsColumn) {
+  // Line 49 is a one-line paragraph kept with the next, which starts the right column.
+  auto nodes = Fill(48, u"kept\nnext\n", 4);
+  EXPECT_EQ(nodes[48]->Frame(), right);
+  EXPECT_EQ(right->FirstNode(), nodes[48]);
+  EXPECT_EQ(nodes[49]->Frame(), right);
+  EXPECT_EQ(nodes[49]->baseLine, 500);
+}
+
+TEST_F(KeepRuleTest, KeepTogetherMovesTheParagraphToItsLastLine) {
+  // Three lines: two would end the left column, one would start the right.
+  std::u16string three = std::u16string(30, u'a') + u" " + std::u16string(30, u'b') + u" " +
+                         std::u16string(30, u'c') + u"\n";
+  auto nodes = Fill(47, three, 8);
+  DocNode* first = nodes[47];
+  EXPECT_EQ(first->Frame(), right);
+  EXPECT_EQ(right->FirstNode(), first);
+  EXPECT_EQ(left->LastNode(), nodes[46]);
+  DocNode* last = first->NextInFlow()->NextInFlow();
+  EXPECT_EQ(DocTreeBuilder::Text(last), std::u16string(30, u'c') + u"\n");
+  EXPECT_EQ(last->baseLine, 800);
+}
+
+TEST_F(KeepRuleTest, WidowControlOnTheLastLineTakesThePreviousLineAlong) {
+  // Four lines: three end the left column, the fourth starts the right; the
+  // third goes along with it, the first two stay.
+  std::u16string four = std::u16string(30, u'a') + u" " + std::u16string(30, u'b') + u" " +
+                        std::u16string(30, u'c') + u" " + std::u16string(30, u'd') + u"\n";
+  auto nodes = DocTreeBuilder::AddText(left, Lines(46) + four);
+  DocEngineLayoutFrom(b.engine, nodes[0], nullptr, 0, 0);
+  // Split into four lines, then the keep bits as the paragraph's format.
+  int32_t pf = KeepFormat(b.engine, 2);
+  for (DocNode* n = nodes[46]; n; n = n->NextInFlow()) n->paraFormat = pf;
+  // The first line's own rule (0x2 on a first line) does not apply: its
+  // successor stands in the same column.
+  DocEngineApplyKeepRules(b.engine, nodes[46], nullptr, 0);
+  DocNode* l1 = nodes[46];
+  DocNode* l2 = l1->NextInFlow();
+  DocNode* l3 = l2->NextInFlow();
+  DocNode* l4 = l3->NextInFlow();
+  EXPECT_EQ(l1->Frame(), left);
+  EXPECT_EQ(l2->Frame(), left);
+  EXPECT_EQ(l3->Frame(), right);
+  EXPECT_EQ(l4->Frame(), right);
+  EXPECT_EQ(right->FirstNode(), l3);
+}
+
+TEST_F(LayoutTest, SkipUnchangedShiftsInnerNodesOnly) {
+  auto nodes = DocTreeBuilder::AddText(column, Lines(6));
+  DocEngineLayoutFrom(b.engine, nodes[0], nullptr, 0, 0);
+  nodes[0]->baseLine += 300;  // the first line moved down by one line
+  // Nodes 1-4 follow it; the last node of the frame is never shifted.
+  EXPECT_EQ(DocEngineSkipUnchanged(nodes[0]), nodes[5]);
+  for (int i = 1; i <= 4; i++) EXPECT_EQ(nodes[size_t(i)]->baseLine, 200 + 300 * (i + 1)) << i;
+  EXPECT_EQ(nodes[5]->baseLine, 200 + 300 * 5);
+
+  // The first node of a frame is never shifted either.
+  EXPECT_EQ(DocEngineSkipUnchanged(nodes[0]->PrevInFlow()), nullptr);
+
+  // A shift that would take a node below the frame stops there.
+  column->rect.bottom = column->rect.top + 1400;
+  nodes[0]->baseLine = 300;  // 100 lower than its place
+  EXPECT_EQ(DocEngineSkipUnchanged(nodes[0]), nodes[4]);
+  EXPECT_EQ(nodes[3]->baseLine, 1200);
+  EXPECT_EQ(nodes[4]->baseLine, 1700);  // 1500 would pass the frame's 1400: not moved
+}
+
+TEST_F(LayoutTest, ConvergenceAnswers) {
+  // A text box: an unchanged line ending its paragraph before a laid-out
+  // successor converges (8).
+  DocFrame* box = DocFrameNew(kFrameTextBox);
+  RectSet(&box->rect, 0, 0, 4000, 4000);
+  b.engine->anchoredFrames->Append(box);
+  box->SetPage(page, 0);
+  auto boxed = DocTreeBuilder::AddText(box, u"one\ntwo\n");
+  DocEngineLayoutFrom(b.engine, boxed[0], nullptr, 0, 0);
+  EXPECT_EQ(DocEngineLayoutNode(b.engine, boxed[0], 1, 1), kLineStop);
+  // Moved by an inset: same cells, same successor: skip ahead (3).
+  box->insets.top = 100;
+  EXPECT_EQ(DocEngineLayoutNode(b.engine, boxed[0], 1, 1), kLineUnchangedAfter);
+  EXPECT_EQ(boxed[0]->baseLine, 300);
+  // Its successor now needs layout: go on (4).
+  boxed[1]->flags |= kNodeNeedsLayout;
+  box->insets.top = 0;
+  EXPECT_EQ(DocEngineLayoutNode(b.engine, boxed[0], 1, 1), kLineGoOn);
+
+  // In a page column convergence waits for the page target.
+  auto nodes = DocTreeBuilder::AddText(column, u"one\ntwo\n");
+  DocEngineLayoutFrom(b.engine, nodes[0], nullptr, 0, 0);
+  b.engine->pageTarget = 1;
+  EXPECT_EQ(DocEngineLayoutNode(b.engine, nodes[0], 1, 1), kLineGoOn);
+  EXPECT_EQ(b.engine->pageTarget, 1);
+  b.engine->pageTarget = 0;
+  EXPECT_EQ(DocEngineLayoutNode(b.engine, nodes[0], 1, 1), kLineStop);
+  // The flow's last node stops and clears the target.
+  b.engine->pageTarget = 7;
+  EXPECT_EQ(DocEngineLayoutNode(b.engine, nodes[1], 1, 1), kLineStop);
+  EXPECT_EQ(b.engine->pageTarget, 0);
+}
+
+TEST_F(LayoutTest, WatchNodeStartsTheStopCodes) {
+  auto nodes = DocTreeBuilder::AddText(column, Lines(5));
+  DocEngineLayoutFrom(b.engine, nodes[0], nullptr, 0, 0);
+  // Unchanged nodes converge at once when the start is watched...
+  EXPECT_EQ(DocEngineLayoutFrom(b.engine, nodes[0], nodes[0], 0, 0), nodes[0]);
+  // ...and are all laid out again without a watch node.
+  EXPECT_EQ(DocEngineLayoutFrom(b.engine, nodes[0], nullptr, 0, 0), nullptr);
+  // Clean nodes at the start are passed over with skipClean (code 7 at the watch node).
+  EXPECT_EQ(DocEngineLayoutFrom(b.engine, nodes[0], nodes[2], 1, 0), nodes[2]);
+}
+
+TEST_F(LayoutTest, EmptyNodesAtTheStartGo) {
+  auto nodes = DocTreeBuilder::AddText(column, u"a\nb\n");
+  DocNode* empty = new DocNode;
+  column->NodeList()->InsertBefore(nodes[0], empty);
+  EXPECT_EQ(DocEngineLayoutFrom(b.engine, empty, nullptr, 0, 0), nullptr);
+  EXPECT_EQ(column->FirstNode(), nodes[0]);
+  EXPECT_EQ(nodes[0]->baseLine, 200);
+  // A flow with no node with cells gives none.
+  DocTreeBuilder bare;
+  DocFrame* c = DocTreeBuilder::Column(bare.AddPage(1), 0);
+  c->NodeList()->Append(new DocNode);
+  EXPECT_EQ(DocEngineLayoutFrom(bare.engine, c->FirstNode(), nullptr, 0, 0), nullptr);
+  EXPECT_EQ(c->FirstNode(), nullptr);
+}
+
+TEST_F(LayoutTest, MarkForReflowSplitsAfterTheFirstLineFeed) {
+  auto nodes = DocTreeBuilder::AddText(column, u"ab");
+  DocCell lf = {0, u'\n'};
+  DocCellArrayInsert(nodes[0]->cells, 1, &lf);  // "a\nb"
+  DocNode* empty = new DocNode;
+  column->NodeList()->Append(empty);
+  DocEngineMarkForReflow(b.engine, column, nodes[0]);
+  EXPECT_EQ(DocTreeBuilder::FlowText(column->FirstNode()), u"a\n|b");
+  EXPECT_EQ(nodes[0]->baseLine, kNotLaidOut);
+  EXPECT_TRUE(nodes[0]->flags & kNodeEndsParagraph);
+  DocNode* tail = column->NodeList()->Next(nodes[0]);
+  EXPECT_TRUE(tail->flags & kNodeStartsParagraph);
+  EXPECT_TRUE(tail->flags & kNodeNeedsLayout);
+  EXPECT_EQ(column->NodeList()->Count(), 2);  // the empty node went
+}
+
+TEST_F(LayoutTest, ContentHeightOfAnUnplacedFrameIsMinusOne) {
+  DocFrame* box = DocFrameNew(kFrameTextBox);
+  RectSet(&box->rect, 0, 0, 4000, 0);
+  b.engine->anchoredFrames->Append(box);
+  EXPECT_EQ(DocFrameContentHeight(box), -1);  // no nodes
+  box->SetPage(page, 0);
+  DocTreeBuilder::AddText(box, u"one\ntwo\n");
+  // Measured at six centimetres: both lines, the second's gap and space after below.
+  EXPECT_EQ(DocFrameContentHeight(box), 500 + 100);
+  EXPECT_EQ(box->rect.bottom, 0);
 }
 
 }  // namespace
