@@ -9,6 +9,7 @@
 #include "pdf/core/packed_test_support.h"
 #include "pdf/core/pdf_config.h"
 #include "pdf/render/pdf_font.h"
+#include "pdf/render/pdf_graphics_state.h"
 #include "render_test_support.h"
 
 // g_PdfConfig for the scope, optionally reading members of a packed file
@@ -94,12 +95,64 @@ inline std::string BlockTexts(const DisplayedPage& p) {
   return out;
 }
 
-// A Helvetica of constant widths (500) for codes 32-126.
+// A simple font of constant widths (500) for codes 32-126; extra entries
+// go first, so that they win over the defaults.
 inline std::string PlainFont(const std::string& extra = "") {
   std::string widths;
   for (int i = 32; i <= 126; ++i) widths += " 500";
-  return "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 32 /LastChar 126 /Widths [" + widths +
-         "] " + extra + " >>";
+  return "<< " + extra + " /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 32 /LastChar 126 /Widths [" +
+         widths + "] >>";
+}
+
+// The page-model device, recording what reaches DrawChar.
+struct DrawnChar {
+  double x, y, dx, dy;
+  uint32_t code;
+  std::vector<uint32_t> unicode;
+  // The font facts that decide between text and glyph bitmap: a program,
+  // the device-text flag, a ToUnicode map; and the render mode.
+  bool embedded, deviceText, toUnicode;
+  int32_t renderMode;
+};
+class RecordingDevice : public PdfPageModelDevice {
+ public:
+  void DrawChar(PdfGraphicsState* s, double x, double y, double dx, double dy, double ox, double oy, uint32_t code,
+                const uint32_t* u, int32_t n) override {
+    PdfFont* f = s->font;
+    drawn->push_back({x, y, dx, dy, code, std::vector<uint32_t>(u, u + n), f && f->embeddedNumber >= 0,
+                      f && f->deviceText, f && f->HasToUnicode(), s->renderMode});
+    PdfPageModelDevice::DrawChar(s, x, y, dx, dy, ox, oy, code, u, n);
+  }
+  void UpdateFont(PdfGraphicsState* s, int32_t flag) override {
+    ++*fontUpdates;
+    PdfPageModelDevice::UpdateFont(s, flag);
+  }
+  std::vector<DrawnChar>* drawn;
+  int* fontUpdates;
+};
+
+struct Shown {
+  std::vector<DrawnChar> chars;
+  int fontUpdates = 0;
+};
+
+// Page n of an open document through the recording device.
+inline Shown ShowPage(OpenedPdf* pdf, int32_t n, double dpi) {
+  Shown out;
+  g_PdfFirstPage = 1;
+  g_PdfLastPage = PdfDocumentPageCount(&pdf->doc);
+  auto* device = PdfNew<RecordingDevice>();
+  device->drawn = &out.chars;
+  device->fontUpdates = &out.fontUpdates;
+  PdfConversionResult result = {nullptr, 0, nullptr};
+  device->StartDocument("fixture.pdf", 0, 1, &result);
+  device->AttachXref(pdf->doc.xref);
+  PageModelDocument* doc = device->GetTargetDocument();
+  PdfDocumentDisplayPage(&pdf->doc, device, n, dpi, 0, 0, 0, 0);
+  delete device->GetCurrentPage();
+  device->Destroy(1);
+  delete doc;
+  return out;
 }
 
 // The text of a stream object for the fixtures' object lists.
