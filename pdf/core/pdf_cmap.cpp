@@ -61,6 +61,8 @@ bool RangeCodes(const char* a, int32_t na, const char* b, int32_t nb, uint32_t* 
 }
 
 PdfCMap* CacheGet(PdfCMapCache* cache, const char* collection, const char* name, int32_t depth);
+PdfCMap* ParseText(PdfCMapCache* cache, const char* collection, const char* name, const uint8_t* text,
+                   uint32_t size, int32_t depth);
 
 void UseCMap(PdfCMap* m, PdfCMapCache* cache, const char* name, int32_t depth) {
   PdfCMap* other = CacheGet(cache, m->collection->buffer, name, depth + 1);
@@ -86,6 +88,13 @@ PdfCMap* Parse(PdfCMapCache* cache, const char* collection, const char* name, in
     }
     return nullptr;
   }
+  PdfCMap* m = ParseText(cache, collection, name, text, size, depth);
+  MemFree(text);
+  return m;
+}
+
+PdfCMap* ParseText(PdfCMapCache* cache, const char* collection, const char* name, const uint8_t* text,
+                   uint32_t size, int32_t depth) {
   PdfCMap* m = NewCMap(collection, name, 0);
   m->tree = NewLevel(m);
   PdfMemTokenizer tok;
@@ -124,7 +133,6 @@ PdfCMap* Parse(PdfCMapCache* cache, const char* collection, const char* name, in
       n1 = n2;
     }
   }
-  MemFree(text);
   return m;
 }
 
@@ -167,6 +175,11 @@ PdfCMap* PdfCMapCacheGet(PdfCMapCache* cache, const char* collection, const char
 
 PdfCMap* PdfCMapParse(PdfCMapCache* cache, const char* collection, const char* name) {
   return Parse(cache, collection, name, 0);
+}
+
+PdfCMap* PdfCMapParseText(PdfCMapCache* cache, const char* collection, const char* name, const uint8_t* text,
+                          uint32_t size) {
+  return ParseText(cache, collection, name, text, size, 0);
 }
 
 void PdfCMapUseCMap(PdfCMap* cMap, PdfCMapCache* cache, const char* name) { UseCMap(cMap, cache, name, 0); }

@@ -42,6 +42,9 @@ void PdfCMapCacheDestroy(PdfCMapCache* cache);
 PdfCMap* PdfCMapCacheGet(PdfCMapCache* cache, const char* collection, const char* name);
 // A new CMap (one reference), or null.
 PdfCMap* PdfCMapParse(PdfCMapCache* cache, const char* collection, const char* name);
+// A new CMap from member text (usecmap names go through the cache).
+PdfCMap* PdfCMapParseText(PdfCMapCache* cache, const char* collection, const char* name, const uint8_t* text,
+                          uint32_t size);
 // Merges the named CMap of the same collection into this one.
 void PdfCMapUseCMap(PdfCMap* cMap, PdfCMapCache* cache, const char* name);
 // The CID of the code at the start of bytes; *used gets its byte count

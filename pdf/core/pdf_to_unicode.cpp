@@ -1,5 +1,6 @@
 #include "pdf/core/pdf_to_unicode.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "pdf/core/pdf_cmap_tokenizer.h"
@@ -207,6 +208,13 @@ bool ParseText(PdfCharCodeToUnicode* m, const uint8_t* data, uint32_t length, in
   return !failed;
 }
 
+// Multi-unit entries sorted by code, the first written of a code first, so
+// that a look-up is a binary search and not a walk over all of them.
+void SortMulti(PdfCharCodeToUnicode* m) {
+  std::stable_sort(m->multi, m->multi + m->multiCount,
+                   [](const PdfCharCodeToUnicodeMulti& a, const PdfCharCodeToUnicodeMulti& b) { return a.code < b.code; });
+}
+
 }  // namespace
 
 PdfCharCodeToUnicode* PdfCharCodeToUnicodeMake8Bit(const uint32_t values[256]) {
@@ -217,14 +225,16 @@ PdfCharCodeToUnicode* PdfCharCodeToUnicodeMake8Bit(const uint32_t values[256]) {
 
 bool PdfCharCodeToUnicodeParseText(PdfCharCodeToUnicode* map, const uint8_t* data, uint32_t length,
                                    int32_t codeBits) {
-  return ParseText(map, data, length, codeBits, 0);
+  bool ok = ParseText(map, data, length, codeBits, 0);
+  SortMulti(map);
+  return ok;
 }
 
 PdfCharCodeToUnicode* PdfCharCodeToUnicodeParseMember(const uint8_t* data, uint32_t length, int32_t codeBits,
                                                       const char* tag) {
   PdfCharCodeToUnicode* m = NewMap(kInitialLength);
   if (!m) return nullptr;
-  if (!ParseText(m, data, length, codeBits, 0)) {
+  if (!PdfCharCodeToUnicodeParseText(m, data, length, codeBits)) {
     PdfCharCodeToUnicodeRelease(m);
     return nullptr;
   }
@@ -277,14 +287,14 @@ int32_t PdfCharCodeToUnicodeMap(const PdfCharCodeToUnicode* m, uint32_t code, ui
     out[0] = m->map[code];
     return 1;
   }
-  for (int32_t i = 0; i < m->multiCount; i++) {
-    const PdfCharCodeToUnicodeMulti& e = m->multi[i];
-    if (e.code != code) continue;
-    int32_t n = e.count < size ? e.count : size;
-    for (int32_t j = 0; j < n; j++) out[j] = e.units[j];
-    return n;
-  }
-  return 0;
+  const PdfCharCodeToUnicodeMulti* first = m->multi;
+  const PdfCharCodeToUnicodeMulti* end = first + m->multiCount;
+  const PdfCharCodeToUnicodeMulti* e = std::lower_bound(
+      first, end, code, [](const PdfCharCodeToUnicodeMulti& a, uint32_t c) { return a.code < c; });
+  if (e == end || e->code != code) return 0;
+  int32_t n = e->count < size ? e->count : size;
+  for (int32_t j = 0; j < n; j++) out[j] = e->units[j];
+  return n;
 }
 
 void PdfCharCodeToUnicodeAddRef(PdfCharCodeToUnicode* m) { m->refs++; }

@@ -29,7 +29,7 @@ const char* const kCollectionsWithoutMember[] = {"Adobe-Identity", "Adobe-UCS", 
 bool Is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
 template <class T>
-bool Grow(T** items, int32_t count, int32_t* capacity, int32_t need) {
+bool Grow(T** items, int32_t* capacity, int32_t need) {
   if (need <= *capacity) return true;
   if (need > kMaxRanges) return false;
   int32_t cap = *capacity * 2;
@@ -39,7 +39,6 @@ bool Grow(T** items, int32_t count, int32_t* capacity, int32_t need) {
   if (!grown) return false;
   *items = grown;
   *capacity = cap;
-  (void)count;
   return true;
 }
 
@@ -56,45 +55,58 @@ PdfObjectKind KindAt(const PdfArray* a, int32_t i, PdfObject* e) {
   return e->kind;
 }
 
-void ReadWidths(PdfCidFont* f, const PdfDictionary* d) {
-  PdfObject w;
-  if (!PdfObjectIs(PdfDictLookup(d, "W", &w), PdfObjectKind::Array) || PdfArrayLength(w.array) < 2) {
-    PdfObjectFree(&w);
-    return;
-  }
-  int32_t n = PdfArrayLength(w.array), capacity = 0;
+// Walks a "W" (one value per entry) or "W2" (three) array: "first last
+// values" gives a range, "first [values values ...]" one CID per group of
+// values (groups with a non-number are skipped and take no CID). add
+// returns false when no more entries can be kept.
+template <int32_t kValues, class Add>
+void WalkMetrics(const PdfArray* a, Add add) {
+  int32_t n = PdfArrayLength(a);
   for (int32_t i = 0; i + 1 < n;) {
-    PdfObject a, b;
-    PdfObjectKind ka = KindAt(w.array, i, &a), kb = KindAt(w.array, i + 1, &b);
-    if (ka == PdfObjectKind::Integer && kb == PdfObjectKind::Integer) {
-      if (i + 2 < n) {
-        double v;
-        if (NumberAt(w.array, i + 2, &v) && Grow(&f->widthRanges, f->widthCount, &capacity, f->widthCount + 1))
-          f->widthRanges[f->widthCount++] = {uint32_t(a.integer), uint32_t(b.integer), v * kMilli};
-        i += 3;
+    PdfObject first, second;
+    PdfObjectKind k1 = KindAt(a, i, &first), k2 = KindAt(a, i + 1, &second);
+    double v[kValues];
+    if (k1 == PdfObjectKind::Integer && k2 == PdfObjectKind::Integer) {
+      if (i + 1 + kValues < n) {
+        bool all = true;
+        for (int32_t k = 0; k < kValues && all; k++) all = NumberAt(a, i + 2 + k, &v[k]);
+        if (all) add(uint32_t(first.integer), uint32_t(second.integer), v);
+        i += 2 + kValues;
       } else {
         i += 1;
       }
-    } else if (ka == PdfObjectKind::Integer && kb == PdfObjectKind::Array) {
-      uint32_t cid = uint32_t(a.integer);
-      int32_t m = PdfArrayLength(b.array);
-      for (int32_t j = 0; j < m; j++) {
-        double v;
-        if (!NumberAt(b.array, j, &v)) continue;
-        if (!Grow(&f->widthRanges, f->widthCount, &capacity, f->widthCount + 1)) break;
-        f->widthRanges[f->widthCount++] = {cid, cid, v * kMilli};
+    } else if (k1 == PdfObjectKind::Integer && k2 == PdfObjectKind::Array) {
+      uint32_t cid = uint32_t(first.integer);
+      int32_t m = PdfArrayLength(second.array);
+      for (int32_t j = 0; j + kValues <= m; j += kValues) {
+        bool all = true;
+        for (int32_t k = 0; k < kValues && all; k++) all = NumberAt(second.array, j + k, &v[k]);
+        if (!all) continue;
+        if (!add(cid, cid, v)) break;
         cid++;
       }
       i += 2;
     } else {
       i += 1;
     }
-    PdfObjectFree(&a);
-    PdfObjectFree(&b);
+    PdfObjectFree(&first);
+    PdfObjectFree(&second);
+  }
+}
+
+void ReadWidths(PdfCidFont* f, const PdfDictionary* d) {
+  PdfObject w;
+  if (PdfObjectIs(PdfDictLookup(d, "W", &w), PdfObjectKind::Array) && PdfArrayLength(w.array) >= 2) {
+    int32_t capacity = 0;
+    WalkMetrics<1>(w.array, [&](uint32_t first, uint32_t last, const double* v) {
+      if (!Grow(&f->widthRanges, &capacity, f->widthCount + 1)) return false;
+      f->widthRanges[f->widthCount++] = {first, last, v[0] * kMilli};
+      return true;
+    });
+    std::sort(f->widthRanges, f->widthRanges + f->widthCount,
+              [](const PdfCidWidth& x, const PdfCidWidth& y) { return int32_t(x.first) < int32_t(y.first); });
   }
   PdfObjectFree(&w);
-  std::sort(f->widthRanges, f->widthRanges + f->widthCount,
-            [](const PdfCidWidth& x, const PdfCidWidth& y) { return int32_t(x.first) < int32_t(y.first); });
 }
 
 void ReadVertical(PdfCidFont* f, const PdfDictionary* d) {
@@ -105,47 +117,19 @@ void ReadVertical(PdfCidFont* f, const PdfDictionary* d) {
     if (NumberAt(o.array, 1, &v)) f->defaultHeight = v * kMilli;
   }
   PdfObjectFree(&o);
-  if (!PdfObjectIs(PdfDictLookup(d, "W2", &o), PdfObjectKind::Array) || PdfArrayLength(o.array) < 2) {
-    PdfObjectFree(&o);
-    return;
-  }
-  int32_t n = PdfArrayLength(o.array), capacity = 0;
-  for (int32_t i = 0; i + 1 < n;) {
-    PdfObject a, b;
-    PdfObjectKind ka = KindAt(o.array, i, &a), kb = KindAt(o.array, i + 1, &b);
-    if (ka == PdfObjectKind::Integer && kb == PdfObjectKind::Integer) {
-      if (i + 4 < n) {
-        double h = 0, x = 0, y = 0;
-        bool all = NumberAt(o.array, i + 2, &h) && NumberAt(o.array, i + 3, &x) && NumberAt(o.array, i + 4, &y);
-        if (all && Grow(&f->verticalRanges, f->verticalCount, &capacity, f->verticalCount + 1))
-          f->verticalRanges[f->verticalCount++] = {uint32_t(a.integer), uint32_t(b.integer), h * kMilli,
-                                                   x * kMilli, y * kMilli};
-        i += 5;
-      } else {
-        i += 1;
-      }
-    } else if (ka == PdfObjectKind::Integer && kb == PdfObjectKind::Array) {
-      uint32_t cid = uint32_t(a.integer);
-      int32_t m = PdfArrayLength(b.array);
-      for (int32_t j = 0; j + 2 < m; j += 3) {
-        double h, x, y;
-        if (!NumberAt(b.array, j, &h) || !NumberAt(b.array, j + 1, &x) || !NumberAt(b.array, j + 2, &y)) continue;
-        if (!Grow(&f->verticalRanges, f->verticalCount, &capacity, f->verticalCount + 1)) break;
-        f->verticalRanges[f->verticalCount++] = {cid, cid, h * kMilli, x * kMilli, y * kMilli};
-        cid++;
-      }
-      i += 2;
-    } else {
-      i += 1;
-    }
-    PdfObjectFree(&a);
-    PdfObjectFree(&b);
+  if (PdfObjectIs(PdfDictLookup(d, "W2", &o), PdfObjectKind::Array) && PdfArrayLength(o.array) >= 2) {
+    int32_t capacity = 0;
+    WalkMetrics<3>(o.array, [&](uint32_t first, uint32_t last, const double* v) {
+      if (!Grow(&f->verticalRanges, &capacity, f->verticalCount + 1)) return false;
+      f->verticalRanges[f->verticalCount++] = {first, last, v[0] * kMilli, v[1] * kMilli, v[2] * kMilli};
+      return true;
+    });
+    std::sort(f->verticalRanges, f->verticalRanges + f->verticalCount,
+              [](const PdfCidVerticalMetric& x, const PdfCidVerticalMetric& y) {
+                return int32_t(x.first) < int32_t(y.first);
+              });
   }
   PdfObjectFree(&o);
-  std::sort(f->verticalRanges, f->verticalRanges + f->verticalCount,
-            [](const PdfCidVerticalMetric& x, const PdfCidVerticalMetric& y) {
-              return int32_t(x.first) < int32_t(y.first);
-            });
 }
 
 void ReadCidToGid(PdfCidFont* f, const PdfDictionary* d) {

@@ -31,6 +31,7 @@ int32_t PdfTextCollectorWriteRecords(PdfTextCollector* c, PageModelDocument*, Pa
   const PdfTextLine* previous = nullptr;
   for (const PdfTextLine* l = c->lines; l; l = l->next) {
     int32_t left = Twips(l->left), bottom = Twips(l->bottom), width = Twips(l->right) - Twips(l->left);
+    int32_t height = bottom - Twips(l->top);
     bool fresh = !block || bottom != block->y || Twips(previous->right) < left || left < Twips(previous->left) ||
                  TextBlockRunCount(block) >= kMaxTextRuns;
     if (fresh) {
@@ -39,10 +40,13 @@ int32_t PdfTextCollectorWriteRecords(PdfTextCollector* c, PageModelDocument*, Pa
       block->x = left;
       block->y = bottom;
       block->width = Clamp16(width);
+      // The line's height: word selection tests a tap against the box.
+      block->height = Clamp16(height);
       double stretch = l->info ? l->info->stretch : 1;
       if (stretch != 1) block->scale = Clamp16(int32_t(stretch * kNormalScale));
     } else {
       block->width = Clamp16(int32_t(block->width) + width);
+      if (height > block->height) block->height = Clamp16(height);
     }
     TextRun* run = TextBlockAddRun(block);
     if (!run) return 1;

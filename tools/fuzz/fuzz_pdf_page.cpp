@@ -1,8 +1,8 @@
 // Page display on arbitrary content: the input becomes the content stream
 // of a one-page PDF whose resources name a tiling pattern, an ExtGState,
 // colour spaces (Indexed, Separation with a calculator tint, DeviceN,
-// Lab, ICC-based) and a shading, and the page is displayed through the
-// page-model device at 100 dpi.
+// Lab, ICC-based), a shading and fonts (simple, composite vertical, Type 3),
+// and the page is displayed through the page-model device at 100 dpi.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,7 +25,12 @@ const char* const kObjects[] = {
     "/Pattern << /P 5 0 R >> /ExtGState << /G << /ca 0.5 /CA 0 >> >> /Shading << /S 6 0 R >> "
     "/ColorSpace << /I [/Indexed /DeviceRGB 1 <FF000000FF00>] /Sep [/Separation /A /DeviceCMYK 7 0 R] "
     "/N [/DeviceN [/A /B] /DeviceRGB 7 0 R] /L [/Lab << /WhitePoint [0.95 1 1.09] >>] /C 8 0 R "
-    "/Pt [/Pattern /DeviceRGB] >> >> >>",
+    "/Pt [/Pattern /DeviceRGB] >> /Font << /F1 << /Subtype /Type1 /BaseFont /Helvetica /FirstChar 32 "
+    "/LastChar 40 /Widths [250 300 400] /Encoding << /Differences [33 /fi /g31] >> >> "
+    "/F2 << /Subtype /Type0 /BaseFont /W /Encoding /Identity-V /DescendantFonts [<< /Subtype /CIDFontType0 "
+    "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) >> /W [1 [500 600] 10 12 700] /DW2 [880 -1000] >>] >> "
+    "/F3 << /Subtype /Type3 /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << >> /Widths [500] /FirstChar 65 >> "
+    ">> >> >>",
     nullptr,  // the content
     "<< /PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 8 8] /XStep 8 /YStep 8 /Length 0 >>\nstream\n\nendstream",
     "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function << /FunctionType 2 /Domain [0 1] "

@@ -42,6 +42,8 @@ TEST(PdfToUnicodeTest, CharsAndRanges) {
       // Nine units are cut to eight.
       {"1 beginbfchar <05> <000100020003000400050006000700080009> endbfchar", 8, 5, {1, 2, 3, 4, 5, 6, 7, 8}},
       {"1 beginbfchar <05> <0041> endbfchar", 8, 300, {}},
+      // Of two multi-unit entries of a code the first written counts.
+      {"2 beginbfchar <09> <00430044> <05> <00410042> <05> <00450046> endbfchar", 8, 5, {0x41, 0x42}},
   };
   for (const Case& c : cases) {
     PdfCharCodeToUnicode* m = Parse(c.text, c.bits);
@@ -123,6 +125,24 @@ TEST(PdfToUnicodeTest, CidMembersThroughTheirCache) {
   PdfCharCodeToUnicodeRelease(m);
   EXPECT_EQ(PdfConfigGetCidToUnicode(&params, "Adobe-Missing"), nullptr);
   PdfGlobalParamsDestroy(&params);
+}
+
+}  // namespace
+
+#include "pdf/core/pdf_to_unicode_names.h"
+
+namespace {
+
+TEST(PdfNameToCharCodeTest, GrowsBeforeHalfFullAndFindsEveryName) {
+  PdfNameToCharCode t;
+  PdfNameToCharCodeInit(&t);
+  for (int i = 0; i < 16; ++i) PdfNameToCharCodeAdd(&t, ("g" + std::to_string(i)).c_str(), uint32_t(100 + i));
+  EXPECT_EQ(t.size, 63);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(PdfNameToCharCodeLookup(&t, ("g" + std::to_string(i)).c_str()), uint32_t(100 + i));
+  EXPECT_EQ(PdfNameToCharCodeLookup(&t, "g16"), 0u);
+  PdfNameToCharCodeAdd(&t, "g3", 7);
+  EXPECT_EQ(PdfNameToCharCodeLookup(&t, "g3"), 7u);
+  PdfNameToCharCodeDestroy(&t);
 }
 
 }  // namespace
