@@ -81,6 +81,10 @@ enum : uint32_t {
   kMsgPageCounter = plat::kMsgUser + 6,  // 1030, wParam page, lParam count
   kMsgTvCable = plat::kMsgUser + 7,      // 1031
   kMsgSleepSetting = plat::kMsgUser + 8, // 1032
+  // The box of a search's result, shown on the UI thread (lParam: string id):
+  // the search reports from the engine's worker, which must not run a modal
+  // loop of the UI thread's windows.
+  kMsgSearchResultBox = plat::kMsgUser + 20,
 };
 
 // Timers of the view window.

@@ -1,7 +1,6 @@
 #include "shell/notify/engine_notify.h"
 
 #include "engine/queue/notify.h"
-#include "platform/dialog/message_box.h"
 #include "platform/system/metrics.h"
 #include "platform/window/window_driver.h"
 #include "shell/app/resources.h"
@@ -180,9 +179,7 @@ void OnSearchNotice(CMainFrame* f, const NoticeSearchData* d) {
     case 0:
     case 2:
     case 16:
-      plat::MessageBox(v.hwnd, LoadShellString(d->type == 16 ? kStrSearchFinished : kStrNoMatches),
-                       LoadShellString(kStrSearch), plat::kBoxIconInformation);
-      PostSearchEvent(2, std::string(), 0, 0);
+      plat::PostMessage(v.hwnd, kMsgSearchResultBox, 0, d->type == 16 ? kStrSearchFinished : kStrNoMatches);
       break;
     case 17: PostSearchEvent(2, std::string(), 0, 0); break;
     case 3:

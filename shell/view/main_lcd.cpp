@@ -95,6 +95,10 @@ intptr_t CMainLCD::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lP
       if (g_MainFrame) g_MainFrame->toolbar.InvalidateFileName();
       return 0;
     case kMsgPageCounter: OnPageCounter(int32_t(wParam), int32_t(lParam)); return 0;
+    case kMsgSearchResultBox:
+      plat::MessageBox(hwnd, LoadShellString(int32_t(lParam)), LoadShellString(kStrSearch), plat::kBoxIconInformation);
+      PostSearchEvent(2, std::string(), 0, 0);
+      return 0;
     default: return 0;
   }
 }

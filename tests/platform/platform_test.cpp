@@ -136,3 +136,37 @@ TEST(Dib, MirroredBlitShowsTheFirstStoredRowOnTop) {
 }
 
 }  // namespace
+
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include "platform/instance/single_instance.h"
+#include "runtime/port/port.h"
+
+namespace {
+
+TEST(SingleInstance, ASocketLeftBehindByAnEndedInstanceIsTakenOver) {
+  char tmpl[] = "/tmp/plinst-XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  setenv("TMPDIR", dir.c_str(), 1);
+  std::string folder = PortTempFolder();
+  // A socket that nobody listens on any more.
+  std::string path = folder + "/Leftover.instance";
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  close(fd);
+  EXPECT_EQ(plat::ClaimInstance(u"Leftover"), plat::InstanceRole::kFirst);
+  // Data too large for a hand-over is refused before anything is sent.
+  std::vector<char> big(plat::kMaxHandOverBytes + 1);
+  EXPECT_FALSE(plat::HandOverToRunningInstance(u"Leftover", 0xFF, big.data(), uint32_t(big.size())));
+  plat::ReleaseInstance();
+  EXPECT_FALSE(std::filesystem::exists(path));
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  unsetenv("TMPDIR");
+}
+
+}  // namespace

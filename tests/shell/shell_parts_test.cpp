@@ -113,3 +113,41 @@ TEST(Notice, BoxIsAtLeast80HighAndLinesShareItsHeight) {
 }
 
 }  // namespace
+
+#include "platform/dialog/dialog.h"
+#include "platform/window/modal.h"
+#include "platform/window/window_driver.h"
+#include "shell/framework/shell_window.h"
+
+namespace {
+
+class OkDialog : public ShellDialog {
+ public:
+  using ShellDialog::ShellDialog;
+  intptr_t OnInitDialog() override {
+    placed = plat::GetWindowRect(hwnd);
+    return ShellDialog::OnInitDialog();
+  }
+  plat::Rect placed;
+};
+
+TEST(Dialogs, FullScreenDialogCoversItsParentAndEndsWithTheButtonsValue) {
+  plat::ResetWindowSystem();
+  plat::ClearAnswers();
+  plat::RegisterWindowClass({u"parent", plat::DefaultWindowProc, plat::Rgb(255, 255, 255), 0});
+  plat::WindowId parent =
+      plat::CreateWindowOf(u"parent", u"p", plat::kStyleVisible, 0, 52, 480, 536, plat::kNoWindow, 0, nullptr);
+  plat::RegisterDialogResource(905, plat::DialogTemplate{u"Go to page", 10, 10, 160, 110});
+  plat::SetWaitSource([](uint64_t) { return true; });
+  for (int32_t answer : {plat::kAnswerOk, plat::kAnswerCancel}) {
+    plat::QueueAnswer(plat::AnswerKind::kDialog, answer);
+    OkDialog d(parent, 905, true);
+    EXPECT_EQ(d.DoModal(), answer);
+    EXPECT_EQ(d.placed, plat::GetWindowRect(parent));
+  }
+  OkDialog missing(parent, 999, false);
+  EXPECT_EQ(missing.DoModal(), -1);
+  plat::ResetWindowSystem();
+}
+
+}  // namespace
