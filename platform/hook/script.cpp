@@ -198,8 +198,9 @@ void Run(const std::string& line) {
   }
 }
 
+// Hand-overs from later starts arrive only where the script awaits them, so
+// that a run goes the same way every time.
 bool Wait(uint64_t nextDue) {
-  PollInstanceChannel();
   if (g_s.advancing) {
     uint64_t now = NowMs();
     if (now >= g_s.advanceTarget) {

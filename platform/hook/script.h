@@ -16,7 +16,8 @@
 //   expect TEXT | expect-not TEXT   a log line since the last mark begins with TEXT
 //   expect-pixel X Y RRGGBB    the screen's colour there
 //   mark                       later expects look only at later lines
-//   await-handover MS          wait (real time) for a later start's hand-over
+//   await-handover MS          wait (real time) for a later start's hand-over; hand-overs
+//                              arrive only here
 //   command ID                 a command to the foreground window
 //   close | echo TEXT
 #include <cstdio>

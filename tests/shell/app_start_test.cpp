@@ -53,7 +53,13 @@ TEST(AppStart, EmptyCommandLineWithTheCableIsTheTvOutViewerAndItsCancelledDialog
 TEST(AppStart, SecondStartHandsItsPathToTheRunningViewerAndExits) {
   AppSandbox box;
   WriteBlankPages(box.Path("other.krx"), 3);
-  int first = box.Start("settle\nawait-handover 20000\nsettle\n", {SampleKrx()}, "first.txt");
+  // The view shows the back buffer's clear pixel (0xDEFB) until a document's
+  // first frame comes, at start-up and again at the handed-over open; the
+  // page is white there once shown.
+  int first = box.Start(
+      "expect-pixel 240 300 DEDFDE\nsettle\nexpect-pixel 240 300 FFFFFF\nawait-handover 20000\n"
+      "expect-pixel 240 300 DEDFDE\nsettle\nexpect-pixel 240 300 FFFFFF\n",
+      {SampleKrx()}, "first.txt");
   ASSERT_GT(first, 0);
   // The first instance listens once it has started.
   for (int i = 0; i < 2000; ++i) {
@@ -66,7 +72,7 @@ TEST(AppStart, SecondStartHandsItsPathToTheRunningViewerAndExits) {
   EXPECT_TRUE(second.Has("handed over to the running instance"));
   EXPECT_FALSE(second.Has("event 0"));
   AppRun r = box.Wait(first, "first.txt");
-  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.exitCode, 0) << r.Dump();
   int handed = r.Find("open at hand-over " + box.Path("other.krx"));
   ASSERT_GE(handed, 0);
   int end = r.Find("event 1 1", handed);
