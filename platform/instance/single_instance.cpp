@@ -100,8 +100,16 @@ bool SameUser(int fd) {
   return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
 }
 
+// A later start's probe connects and closes without a word.
+bool ClosedAtOnce(int fd) {
+  pollfd pf{fd, POLLIN, 0};
+  char c;
+  return poll(&pf, 1, kReadTimeoutMs) > 0 && recv(fd, &c, 1, MSG_PEEK) == 0;
+}
+
 void Deliver(int fd) {
   Header h{};
+  if (ClosedAtOnce(fd)) return;
   if (!SameUser(fd) || !ReadAll(fd, &h, sizeof h) || h.bytes > kMaxHandOverBytes) {
     Log("instance: hand-over refused");
     return;

@@ -105,3 +105,23 @@ TEST(AppStart, RunsOnSdlsOffscreenDriver) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AppStart, HandedOverPathLongerThanTheBufferIsRefused) {
+  AppSandbox box;
+  int first = box.Start("settle\nawait-handover 20000\nsettle\n", {SampleKrx()}, "first.txt");
+  for (int i = 0; i < 2000; ++i) {
+    std::vector<std::string> log = box.ReadLog("first.txt");
+    if (std::find(log.begin(), log.end(), "start") != log.end()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::string longPath = box.Path(std::string(270, 'x') + ".krx");
+  EXPECT_EQ(box.Run("", {longPath}).exitCode, 0);
+  AppRun r = box.Wait(first, "first.txt");
+  EXPECT_EQ(r.exitCode, 0) << r.Dump();
+  EXPECT_TRUE(r.Has("hand-over refused"));
+  EXPECT_EQ(r.Lines("event 2 ").size(), 1u) << "the shown document stays";
+}
+
+}  // namespace
