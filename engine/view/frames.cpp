@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/event/engine_state.h"
+#include "engine/view/line_player.h"
 #include "engine/view/print_pages.h"
 #include "engine/view/thumbnail.h"
 #include "engine/view/view_controller.h"
@@ -164,6 +165,10 @@ uint16_t* ComposeViewFrame(EngineObject* obj, int swap, int32_t* width, int32_t*
   if (PlainPageView(obj) && (pw < sw || ph < sh)) DrawPageShadow(screen, sw, sh, pw, ph, x, y);
   g_Placement = FramePlacement{x, y, pw < sw ? pw : sw, ph < sh ? ph : sh};
   DrawThumbnail(obj);
+  if (InPlayMode(obj)) {
+    DrawTickerSourceMark(obj, screen);
+    DrawTickerBar(obj, screen);
+  }
   if (swap) SwapPixelBytes(screen);
   *width = sw;
   *height = sh;

@@ -8,8 +8,4 @@ int PageCountPending(EngineObject*) { return 0; }
 int DocCacheLoadMoreFor(EngineObject*, uint32_t) { return 0; }
 int DocCacheFinished() { return 1; }
 void DocCacheStopLoading() {}
-// Stand-in: the line player of the text view.
-int PlayModeTick(EngineObject*) { return 0; }
-int32_t PlayState(EngineObject*) { return 0; }
-void PlayModeLeave(EngineObject*) {}
 

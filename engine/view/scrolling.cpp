@@ -2,6 +2,7 @@
 // keyed steps and drags, the content origin, edge hints and page changes.
 #include "engine/event/engine_state.h"
 #include "engine/queue/request_queue.h"
+#include "engine/view/line_player.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"
@@ -198,6 +199,7 @@ int GoToPage(EngineObject* obj, uint32_t page, int resetScroll) {
   if (!LoadPage(obj, page)) return 0;
   obj->currentPage = page;
   ComputePageSize(obj);
+  if (InPlayMode(obj)) LinePlayerPageChanged(obj);
   ZoomLimits(obj);
   int32_t fit = FitZoom(obj, 0);
   if (!(obj->viewFlags & kViewTextLayout) && obj->zoom < fit) obj->zoom = static_cast<int16_t>(fit);

@@ -11,6 +11,7 @@
 #include "engine/worker/engine_operations.h"
 #include "engine/worker/jobs.h"
 #include "engine/worker/page_chooser_request.h"
+#include "engine/worker/play_command_request.h"
 #include "engine/worker/print_job.h"
 #include "engine/worker/search_requests.h"
 #include "engine/worker/view_requests.h"
@@ -29,7 +30,6 @@ void LinkNotInThisBuild(EngineRequest* r) {
   SendNotice(r->callback, 53, kNoticeLinkSelect, 0, &d);
 }
 
-void PlayCommandNotInThisBuild(EngineRequest* r) { SendNoticeInt(r->callback, 39, kNoticePlayState, 0); }
 
 
 void HandlePrefetch(EngineRequest*) {
@@ -142,7 +142,7 @@ RequestHandler g_RequestHandlers[kRequestKindCount] = {
     HandleTextSelectRequest,    // 18 select text at a point
     HandleThumbnailPan,         // 19 move the view to a thumbnail point
     LinkNotInThisBuild,         // 20 link command
-    PlayCommandNotInThisBuild,  // 21 play-mode command
+    HandlePlayCommandRequest,   // 21 play-mode command
     HandlePageChooserRequest,   // 22 page-chooser screen
     HandleRepeatZoomRequest,    // 23 repeating zoom step
 };

@@ -26,6 +26,8 @@ struct RoadLog {
   std::vector<SeenFrame> frames;
   std::vector<SeenPageImage> pageImages;
   std::vector<std::string> printPaths;
+  int playStates = 0;  // play-state notices seen
+  int32_t lastPlayState = 0;
 };
 inline RoadLog g_RoadLog;
 
@@ -45,6 +47,9 @@ inline void RoadCallback(EngineNotice* n) {
     auto* d = static_cast<NoticePageImageData*>(n->data);
     g_RoadLog.pageImages.push_back(
         {d->width, d->height, d->page, std::vector<uint16_t>(d->pixels, d->pixels + size_t(d->width) * size_t(d->height))});
+  } else if (n->kind == kNoticePlayState && n->data) {
+    ++g_RoadLog.playStates;
+    g_RoadLog.lastPlayState = *static_cast<int32_t*>(n->data);
   } else if (n->kind == kNoticePrint && n->data) {
     auto* d = static_cast<NoticePrintData*>(n->data);
     g_RoadLog.printPaths.push_back(d->path ? d->path : "");
