@@ -33,14 +33,20 @@ void Raw(PdfCffFontFile* f, const char* bytes, int32_t n) {
 
 void Text(PdfCffFontFile* f, const char* text) { Raw(f, text, int32_t(std::strlen(text))); }
 
+// printf into line (cut at its size); the length written.
+__attribute__((format(printf, 2, 0))) int32_t FormatInto(char (&line)[kLineBuffer], const char* format, va_list args) {
+  int n = std::vsnprintf(line, sizeof line, format, args);
+  if (n < 0) return 0;
+  return n < int(sizeof line) ? n : int(sizeof line) - 1;
+}
+
 __attribute__((format(printf, 2, 3))) void Format(PdfCffFontFile* f, const char* format, ...) {
   char line[kLineBuffer];
   va_list args;
   va_start(args, format);
-  int n = std::vsnprintf(line, sizeof line, format, args);
+  int32_t n = FormatInto(line, format, args);
   va_end(args);
-  if (n < 0) return;
-  Raw(f, line, n < int(sizeof line) ? n : int(sizeof line) - 1);
+  Raw(f, line, n);
 }
 
 void Encrypted(PdfCffFontFile* f, const uint8_t* bytes, int32_t n) {
@@ -72,10 +78,9 @@ __attribute__((format(printf, 2, 3))) void EncryptedFormat(PdfCffFontFile* f, co
   char line[kLineBuffer];
   va_list args;
   va_start(args, format);
-  int n = std::vsnprintf(line, sizeof line, format, args);
+  int32_t n = FormatInto(line, format, args);
   va_end(args);
-  if (n < 0) return;
-  Encrypted(f, reinterpret_cast<const uint8_t*>(line), n < int(sizeof line) ? n : int(sizeof line) - 1);
+  Encrypted(f, reinterpret_cast<const uint8_t*>(line), n);
 }
 
 // A PostScript string body: kept as it is unless a backslash or unbalanced

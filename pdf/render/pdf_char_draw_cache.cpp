@@ -37,6 +37,21 @@ bool SameKey(const PdfRasterFontKey& a, const PdfRasterFontKey& b) {
          a.fileGeneration == b.fileGeneration;
 }
 
+// DrawGlyph's numbers as the instances take them: pixels rounded, colour
+// in 0..255, the first Unicode value or 0.
+struct GlyphArgs {
+  int32_t x, y, red, green, blue;
+  uint32_t unicode;
+};
+GlyphArgs ArgsOf(const double rgb[3], double x, double y, const uint32_t* unicode, int32_t unicodeCount) {
+  return {Pixel(x),
+          Pixel(y),
+          int32_t(rgb[0] * kColourScale),
+          int32_t(rgb[1] * kColourScale),
+          int32_t(rgb[2] * kColourScale),
+          unicodeCount > 0 ? unicode[0] : 0};
+}
+
 class PdfDeviceType1Font : public PdfDeviceFont {
  public:
   void Destroy(int32_t flags) override {
@@ -48,10 +63,9 @@ class PdfDeviceType1Font : public PdfDeviceFont {
   int32_t DrawGlyph(PdfPageModelDevice* device, PdfGraphicsState* state, int32_t clipWidth, int32_t clipHeight,
                     const double rgb[3], double x, double y, uint32_t code, const uint32_t* unicode,
                     int32_t unicodeCount) override {
-    return PdfType1FontInstanceDrawChar(instance, device, state, clipWidth, clipHeight, Pixel(x), Pixel(y),
-                                        int32_t(rgb[0] * kColourScale), int32_t(rgb[1] * kColourScale),
-                                        int32_t(rgb[2] * kColourScale), code, unicodeCount > 0 ? unicode[0] : 0,
-                                        halfSize);
+    GlyphArgs a = ArgsOf(rgb, x, y, unicode, unicodeCount);
+    return PdfType1FontInstanceDrawChar(instance, device, state, clipWidth, clipHeight, a.x, a.y, a.red, a.green,
+                                        a.blue, code, a.unicode, halfSize);
   }
   bool GetGlyphPath(uint32_t code, const uint32_t*, PdfGraphicsState* state) override {
     return PdfType1FontInstanceGlyphPath(instance, code, state);
@@ -72,10 +86,9 @@ class PdfDeviceTrueTypeFont : public PdfDeviceFont {
   int32_t DrawGlyph(PdfPageModelDevice* device, PdfGraphicsState* state, int32_t clipWidth, int32_t clipHeight,
                     const double rgb[3], double x, double y, uint32_t code, const uint32_t* unicode,
                     int32_t unicodeCount) override {
-    return PdfFreeTypeFontDrawChar(instance, device, state, clipWidth, clipHeight, Pixel(x), Pixel(y),
-                                   int32_t(rgb[0] * kColourScale), int32_t(rgb[1] * kColourScale),
-                                   int32_t(rgb[2] * kColourScale), code, unicodeCount > 0 ? unicode[0] : 0,
-                                   halfSize);
+    GlyphArgs a = ArgsOf(rgb, x, y, unicode, unicodeCount);
+    return PdfFreeTypeFontDrawChar(instance, device, state, clipWidth, clipHeight, a.x, a.y, a.red, a.green, a.blue,
+                                   code, a.unicode, halfSize);
   }
   bool GetGlyphPath(uint32_t code, const uint32_t* unicode, PdfGraphicsState* state) override {
     return PdfFreeTypeFontGlyphPath(instance, code, unicode ? unicode[0] : 0, state);

@@ -218,17 +218,9 @@ PdfFreeTypeFont* PdfFreeTypeFontNew(PdfFreeTypeFontFile* file, int32_t fontRefer
 
   double unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 1000;
   double div = face->bbox.xMax > kFixedBoxLimit ? kFixedOne * unitsPerEm : unitsPerEm;
-  double bx[2] = {face->bbox.xMin / div, face->bbox.xMax / div};
-  double by[2] = {face->bbox.yMin / div, face->bbox.yMax / div};
-  double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
-  for (int32_t i = 0; i < 4; ++i) {
-    double x = bx[i & 1] * m[0] + by[i >> 1] * m[2], y = bx[i & 1] * m[1] + by[i >> 1] * m[3];
-    if (i == 0 || x < xMin) xMin = x;
-    if (i == 0 || x > xMax) xMax = x;
-    if (i == 0 || y < yMin) yMin = y;
-    if (i == 0 || y > yMax) yMax = y;
-  }
-  int64_t w = int64_t(xMax) - int64_t(xMin), h = int64_t(yMax) - int64_t(yMin);
+  const double box[4] = {face->bbox.xMin / div, face->bbox.yMin / div, face->bbox.xMax / div, face->bbox.yMax / div};
+  int64_t w = 0, h = 0;
+  PdfFtDeviceBox(box, m, &w, &h);
   if (w == 0) w = int64_t(s);
   if (h == 0) h = int64_t(kLineHeight * s);
   // A box the font's own numbers make enormous would size the cache by it.

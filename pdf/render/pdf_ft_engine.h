@@ -103,5 +103,12 @@ bool PdfFtGlyphPath(FT_Face face, FT_Size size, const FT_Matrix* matrix, uint32_
 // The matrix m (device space, y down) divided by s in 16.16 for FreeType's
 // y-up space (xx m0, xy m2, yx -m1, yy -m3); false when an entry does not fit.
 bool PdfFtMatrix(const double m[4], float s, FT_Matrix* out);
+// Sees every glyph the engines rasterize (a benchmark gathers them to time
+// FreeType alone on the same glyphs); null otherwise.
+using PdfFtRenderObserver = void (*)(FT_Face face, const FT_Matrix* matrix, uint32_t glyph);
+extern PdfFtRenderObserver g_PdfFtRenderObserver;
+// The device box of a glyph box (x min, y min, x max, y max) through the
+// matrix: the extremes of its corners, truncated, as width and height.
+void PdfFtDeviceBox(const double box[4], const double m[4], int64_t* width, int64_t* height);
 // A process-wide number for each new instance (the key of reuse entries).
 int32_t PdfFtNextInstanceId();

@@ -63,6 +63,24 @@ int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
 
 }  // namespace
 
+PdfFtRenderObserver g_PdfFtRenderObserver = nullptr;
+
+void PdfFtDeviceBox(const double box[4], const double m[4], int64_t* width, int64_t* height) {
+  double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+  for (int32_t i = 0; i < 4; ++i) {
+    double bx = box[(i & 1) ? 2 : 0], by = box[(i & 2) ? 3 : 1];
+    double x = bx * m[0] + by * m[2], y = bx * m[1] + by * m[3];
+    if (i == 0 || x < xMin) xMin = x;
+    if (i == 0 || x > xMax) xMax = x;
+    if (i == 0 || y < yMin) yMin = y;
+    if (i == 0 || y > yMax) yMax = y;
+  }
+  // Far boxes saturate; the callers replace sizes beyond their limit.
+  auto trunc = [](double v) { return v != v ? int64_t(0) : v > 1e12 ? int64_t(1e12) : v < -1e12 ? int64_t(-1e12) : int64_t(v); };
+  *width = trunc(xMax) - trunc(xMin);
+  *height = trunc(yMax) - trunc(yMin);
+}
+
 int32_t PdfFtNextInstanceId() { return ++g_InstanceIds; }
 
 bool PdfFtMatrix(const double m[4], float s, FT_Matrix* out) {
@@ -85,6 +103,7 @@ bool PdfFtRenderGlyph(FT_Face face, FT_Size size, const FT_Matrix* matrix, uint3
                       PdfGlyphBitmap* out) {
   if (FT_Activate_Size(size)) return false;
   FT_Set_Transform(face, const_cast<FT_Matrix*>(matrix), nullptr);
+  if (g_PdfFtRenderObserver) g_PdfFtRenderObserver(face, matrix, glyph);
   if (FT_Load_Glyph(face, glyph, antiAlias ? FT_LOAD_NO_BITMAP : FT_LOAD_DEFAULT)) return false;
   if (FT_Render_Glyph(face->glyph, antiAlias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO)) return false;
   const FT_Bitmap& b = face->glyph->bitmap;

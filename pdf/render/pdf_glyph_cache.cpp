@@ -22,12 +22,6 @@ constexpr ColourKey kGlyphTransparent = ColourKey(0x80000001u);
 constexpr int32_t kMaxImageIndex = 0x7FFF;
 constexpr uint8_t kGreyThreshold = 128;
 
-uint8_t Reverse(uint8_t b) {
-  b = uint8_t((b & 0xF0) >> 4 | (b & 0x0F) << 4);
-  b = uint8_t((b & 0xCC) >> 2 | (b & 0x33) << 2);
-  return uint8_t((b & 0xAA) >> 1 | (b & 0x55) << 1);
-}
-
 void Age(PdfGlyphCache* c, PdfGlyphTag* set, int32_t hit, uint16_t below) {
   for (int32_t w = 0; w < c->ways; ++w) {
     if (w == hit) continue;
@@ -53,6 +47,12 @@ void ResetTable(PdfGlyphReuseTable* t, const PageModelPage* page) {
 }
 
 }  // namespace
+
+uint8_t PdfGlyphReverseBits(uint8_t b) {
+  b = uint8_t((b & 0xF0) >> 4 | (b & 0x0F) << 4);
+  b = uint8_t((b & 0xCC) >> 2 | (b & 0x33) << 2);
+  return uint8_t((b & 0xAA) >> 1 | (b & 0x55) << 1);
+}
 
 int32_t PdfGlyphRowBytes(int32_t width, int32_t antiAlias) { return antiAlias ? width : (width + 7) / 8; }
 
@@ -240,7 +240,7 @@ int32_t PdfGlyphDrawChar(const PdfGlyphDraw* g, PdfPageModelDevice* device, PdfG
       for (int32_t i = 0; i < rowBytes; ++i) out[i] = uint8_t(~out[i]);
       continue;
     }
-    for (int32_t i = 0; i < rowBytes; ++i) out[i] = uint8_t(~(g->reverseBits ? Reverse(in[i]) : in[i]));
+    for (int32_t i = 0; i < rowBytes; ++i) out[i] = uint8_t(~(g->reverseBits ? PdfGlyphReverseBits(in[i]) : in[i]));
   }
   // Bits past the width are transparent whatever the engine left there.
   if (int32_t spare = rowBytes * 8 - bitmapWidth)

@@ -47,6 +47,9 @@ struct PdfCachedGlyph {
   int32_t temporary;
 };
 
+// The bits of a byte in the opposite order.
+uint8_t PdfGlyphReverseBits(uint8_t b);
+
 // Slot size from the box; false when the heap refused the cache (an
 // oversized box gets no slots: its glyphs are all temporary).
 bool PdfGlyphCacheInit(PdfGlyphCache* cache, int32_t slotWidth, int32_t slotHeight, int32_t antiAlias);

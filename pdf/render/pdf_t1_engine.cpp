@@ -24,12 +24,6 @@ int32_t g_Type1FontIds = 0;
 uint8_t* g_ReversedRows = nullptr;
 size_t g_ReversedSize = 0;
 
-uint8_t Reverse(uint8_t b) {
-  b = uint8_t((b & 0xF0) >> 4 | (b & 0x0F) << 4);
-  b = uint8_t((b & 0xCC) >> 2 | (b & 0x33) << 2);
-  return uint8_t((b & 0xAA) >> 1 | (b & 0x55) << 1);
-}
-
 bool Render(void* instance, uint32_t code, uint32_t, PdfGlyphBitmap* out) {
   auto* font = static_cast<PdfType1FontInstance*>(instance);
   PdfType1EngineFont* f = font->file;
@@ -47,7 +41,7 @@ bool Render(void* instance, uint32_t code, uint32_t, PdfGlyphBitmap* out) {
   }
   for (int32_t row = 0; row < out->height; ++row)
     for (int32_t i = 0; i < rowBytes; ++i)
-      g_ReversedRows[size_t(row) * size_t(rowBytes) + size_t(i)] = Reverse(out->pixels[int64_t(row) * out->pitch + i]);
+      g_ReversedRows[size_t(row) * size_t(rowBytes) + size_t(i)] = PdfGlyphReverseBits(out->pixels[int64_t(row) * out->pitch + i]);
   out->pixels = g_ReversedRows;
   out->pitch = rowBytes;
   return true;
@@ -171,16 +165,8 @@ PdfType1FontInstance* PdfType1FontInstanceNew(PdfType1EngineFont* file, const do
     if (file->fontBox[i + 2] > box[i + 2]) box[i + 2] = file->fontBox[i + 2];
   }
   if (box[0] == 0 && box[1] == 0 && box[2] == 0 && box[3] == 0) std::memcpy(box, kDefaultBox, sizeof box);
-  double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
-  for (int32_t i = 0; i < 4; ++i) {
-    double bx = box[(i & 1) ? 2 : 0], by = box[(i & 2) ? 3 : 1];
-    double x = bx * m[0] + by * m[2], y = bx * m[1] + by * m[3];
-    if (i == 0 || x < xMin) xMin = x;
-    if (i == 0 || x > xMax) xMax = x;
-    if (i == 0 || y < yMin) yMin = y;
-    if (i == 0 || y > yMax) yMax = y;
-  }
-  int64_t w = int64_t(xMax) - int64_t(xMin), h = int64_t(yMax) - int64_t(yMin);
+  int64_t w = 0, h = 0;
+  PdfFtDeviceBox(box, m, &w, &h);
   if (w == 0 || w > kMaxBox || w < 0) w = int64_t(s);
   if (h == 0 || h > kMaxBox || h < 0) h = int64_t(kLineHeight * s);
   if (!PdfGlyphCacheInit(&font->cache, int32_t(w) + kSlotMargin, int32_t(h) + kSlotMargin, file->engine->antiAlias))

@@ -132,21 +132,20 @@ TEST(PdfRoad, RotatedPageTurnsItsDrawing) {
   EXPECT_TRUE(Near(r.At(0.5, 0.5), kWhite));
 }
 
-// The corpus's plot (a scatter of markers drawn as forms, axes and ticks;
-// its Type 3 labels are not drawn yet) against the frame checked by eye.
-// PL_WRITE_SAMPLE=1 writes the fixture anew.
-TEST(PdfRoad, CorpusPlotMatchesItsFixture) {
-  std::string plot = std::string(PL_CORPUS_DIR) + "/pdf/pdfminer__contrib__matplotlib.pdf";
-  if (!std::ifstream(plot)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
-  std::string copy = TempPath("plot.pdf");
+// A corpus file's first frame against its fixture, pixel for pixel, with at
+// least minDark dark pixels. PL_WRITE_SAMPLE=1 writes the fixture anew.
+void ExpectCorpusFrame(const std::string& name, const std::string& fixtureName, size_t minDark) {
+  std::string source = std::string(PL_CORPUS_DIR) + "/pdf/" + name;
+  if (!std::ifstream(source)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  std::string copy = TempPath(fixtureName + ".pdf");
   {
-    std::ifstream in(plot, std::ios::binary);
+    std::ifstream in(source, std::ios::binary);
     std::ofstream(copy, std::ios::binary) << in.rdbuf();
   }
-  std::string fixture = std::string(PL_TEST_DATA_DIR) + "/pdf/matplotlib-scatter-480x640.png";
+  std::string fixture = std::string(PL_TEST_DATA_DIR) + "/pdf/" + fixtureName;
   if (std::getenv("PL_WRITE_SAMPLE")) {
-    std::string cmd = "'" + BinaryDir() + "/paperlantern-render' --out '" + copy + ".w' '" + copy + "' >/dev/null && cp '" +
-                      copy + ".w/page-001.png' '" + fixture + "'";
+    std::string cmd = "'" + BinaryDir() + "/paperlantern-render' --out '" + copy + ".w' '" + copy +
+                      "' >/dev/null && cp '" + copy + ".w/page-001.png' '" + fixture + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
   }
   Rendered r = Render(copy);
@@ -156,10 +155,25 @@ TEST(PdfRoad, CorpusPlotMatchesItsFixture) {
   ASSERT_TRUE(ReadRgb(fixture, &w, &h, &want));
   ASSERT_EQ(w, r.w);
   ASSERT_EQ(h, r.h);
-  size_t differing = 0;
-  for (size_t i = 0; i < want.size(); i += 3)
+  size_t differing = 0, dark = 0;
+  for (size_t i = 0; i < want.size(); i += 3) {
     if (want[i] != r.rgb[i] || want[i + 1] != r.rgb[i + 1] || want[i + 2] != r.rgb[i + 2]) ++differing;
+    if (r.rgb[i] < 128 && r.rgb[i + 1] < 128 && r.rgb[i + 2] < 128) ++dark;
+  }
   EXPECT_EQ(differing, 0u);
+  EXPECT_GE(dark, minDark);
+}
+
+// The corpus's plot (a scatter of markers drawn as forms, axes and ticks;
+// its Type 3 labels are not drawn yet) against the frame checked by eye.
+TEST(PdfRoad, CorpusPlotMatchesItsFixture) {
+  ExpectCorpusFrame("pdfminer__contrib__matplotlib.pdf", "matplotlib-scatter-480x640.png", 0);
+}
+
+// The corpus's PDF/A page of embedded CFF fonts, its text drawn as glyph
+// images, against the frame checked by eye.
+TEST(PdfRoad, CorpusCffTextMatchesItsFixture) {
+  ExpectCorpusFrame("pypdfsamples__021-pdfa__crazyones-pdfa.pdf", "crazyones-type1c-480x640.png", 3000);
 }
 
 TEST(PdfConvert, StatusesKeptDocumentAndPartialPages) {
@@ -212,35 +226,3 @@ TEST(PdfConvert, StatusesKeptDocumentAndPartialPages) {
 
 }  // namespace
 
-// The corpus's PDF/A page of embedded CFF fonts, its text drawn as glyph
-// images, against the frame checked by eye. PL_WRITE_SAMPLE=1 writes the
-// fixture anew.
-TEST(PdfRoad, CorpusCffTextMatchesItsFixture) {
-  std::string pdf = std::string(PL_CORPUS_DIR) + "/pdf/pypdfsamples__021-pdfa__crazyones-pdfa.pdf";
-  if (!std::ifstream(pdf)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
-  std::string copy = TempPath("crazyones.pdf");
-  {
-    std::ifstream in(pdf, std::ios::binary);
-    std::ofstream(copy, std::ios::binary) << in.rdbuf();
-  }
-  std::string fixture = std::string(PL_TEST_DATA_DIR) + "/pdf/crazyones-type1c-480x640.png";
-  if (std::getenv("PL_WRITE_SAMPLE")) {
-    std::string cmd = "'" + BinaryDir() + "/paperlantern-render' --out '" + copy + ".w' '" + copy +
-                      "' >/dev/null && cp '" + copy + ".w/page-001.png' '" + fixture + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-  }
-  Rendered r = Render(copy);
-  ASSERT_FALSE(r.rgb.empty()) << r.log;
-  uint32_t w = 0, h = 0;
-  std::vector<uint8_t> want;
-  ASSERT_TRUE(ReadRgb(fixture, &w, &h, &want));
-  ASSERT_EQ(w, r.w);
-  ASSERT_EQ(h, r.h);
-  size_t differing = 0, dark = 0;
-  for (size_t i = 0; i < want.size(); i += 3) {
-    if (want[i] != r.rgb[i] || want[i + 1] != r.rgb[i + 1] || want[i + 2] != r.rgb[i + 2]) ++differing;
-    if (r.rgb[i] < 128 && r.rgb[i + 1] < 128 && r.rgb[i + 2] < 128) ++dark;
-  }
-  EXPECT_EQ(differing, 0u);
-  EXPECT_GT(dark, 3000u);  // the text is there, not only the frame
-}

@@ -107,6 +107,20 @@ std::vector<bool> GlyphPixels(FT_Face face, const char* name, int* w, int* h) {
   return out;
 }
 
+// The repaired copy of a program that parses; empty when either fails.
+Bytes Repaired(const Bytes& prog) {
+  PdfTrueTypeFontFile f;
+  PdfTrueTypeFontFileInit(&f);
+  Bytes out;
+  int32_t n = 0;
+  uint8_t* fixed = nullptr;
+  if (PdfTrueTypeFontFileParse(&f, prog.data(), int32_t(prog.size())) == 1) fixed = PdfTrueTypeFontFileRebuild(&f, &n);
+  if (fixed) out.assign(fixed, fixed + n);
+  MemFree(fixed);
+  f.Destroy(0);
+  return out;
+}
+
 }  // namespace
 
 TEST(Type1FontFile, NameAndEncodingFromClearText) {
@@ -361,16 +375,8 @@ TEST(TrueTypeFontFile, RepairAddsTablesDropsEmptyOnesAndKeepsFreeTypeHappy) {
   std::map<std::string, Bytes> tables;
   for (const char* tag : {"cmap", "glyf", "head", "hhea", "hmtx", "loca", "maxp"}) tables[tag] = SfntTable(ttf, tag);
   tables["zero"] = {};
-  Bytes cut = BuildSfnt(tables);
-  PdfTrueTypeFontFile f;
-  PdfTrueTypeFontFileInit(&f);
-  ASSERT_EQ(PdfTrueTypeFontFileParse(&f, cut.data(), int32_t(cut.size())), 1);
-  int32_t n = 0;
-  uint8_t* fixed = PdfTrueTypeFontFileRebuild(&f, &n);
-  ASSERT_NE(fixed, nullptr);
-  Bytes out(fixed, fixed + n);
-  MemFree(fixed);
-  f.Destroy(0);
+  Bytes out = Repaired(BuildSfnt(tables));
+  ASSERT_FALSE(out.empty());
   ASSERT_EQ(Be16(out, 4), 9u);  // 7 kept, "name" and "post" added, "zero" dropped
   EXPECT_EQ(Be16(out, 6), 128u);
   EXPECT_EQ(Be16(out, 8), 3u);
@@ -397,16 +403,8 @@ TEST(TrueTypeFontFile, UnsortedLocaIsRebuiltAndOutsideGlyphsDropped) {
   for (size_t i = 0; i < glyf.size(); ++i) glyf[i] = uint8_t(i);
   Bytes loca;
   for (uint32_t v : {0u, 100u, 48u, 148u}) Put32(&loca, v);
-  Bytes prog = BuildSfnt(MinimalTrueType(3, loca, glyf, 1));
-  PdfTrueTypeFontFile f;
-  PdfTrueTypeFontFileInit(&f);
-  ASSERT_EQ(PdfTrueTypeFontFileParse(&f, prog.data(), int32_t(prog.size())), 1);
-  int32_t n = 0;
-  uint8_t* fixed = PdfTrueTypeFontFileRebuild(&f, &n);
-  ASSERT_NE(fixed, nullptr);
-  Bytes out(fixed, fixed + n);
-  MemFree(fixed);
-  f.Destroy(0);
+  Bytes out = Repaired(BuildSfnt(MinimalTrueType(3, loca, glyf, 1)));
+  ASSERT_FALSE(out.empty());
   Bytes newLoca = SfntTable(out, "loca");
   ASSERT_EQ(newLoca.size(), 16u);
   EXPECT_EQ(Be32(newLoca, 4), 48u);
@@ -419,14 +417,8 @@ TEST(TrueTypeFontFile, UnsortedLocaIsRebuiltAndOutsideGlyphsDropped) {
   // A glyph beyond "glyf" takes no room in the new "loca" either.
   loca.clear();
   for (uint32_t v : {0u, 100u, 48u, 4000u}) Put32(&loca, v);
-  prog = BuildSfnt(MinimalTrueType(3, loca, glyf, 1));
-  PdfTrueTypeFontFileInit(&f);
-  ASSERT_EQ(PdfTrueTypeFontFileParse(&f, prog.data(), int32_t(prog.size())), 1);
-  fixed = PdfTrueTypeFontFileRebuild(&f, &n);
-  ASSERT_NE(fixed, nullptr);
-  out.assign(fixed, fixed + n);
-  MemFree(fixed);
-  f.Destroy(0);
+  out = Repaired(BuildSfnt(MinimalTrueType(3, loca, glyf, 1)));
+  ASSERT_FALSE(out.empty());
   newLoca = SfntTable(out, "loca");
   newGlyf = SfntTable(out, "glyf");
   EXPECT_EQ(Be32(newLoca, 12), uint32_t(newGlyf.size()));
