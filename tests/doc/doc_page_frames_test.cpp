@@ -2,7 +2,9 @@
 // the document tree's pages.
 #include <gtest/gtest.h>
 
+#include "doc/convert/doc_frame_placement.h"
 #include "doc/convert/doc_page_frames.h"
+#include "richtext/draw/auto_shape.h"
 #include "doc/draw/doc_drawing.h"
 #include "doc/file/doc_file.h"
 #include "richtext/engine/doc_engine.h"
@@ -177,6 +179,128 @@ TEST_F(PageFrames, AnchoredFramesFollowTheShapeOrder) {
     order.push_back(f->linkId);
   EXPECT_EQ(order, (std::vector<int32_t>{3, 1, 2}));
   DocShapesClear(&file.shapes);
+}
+
+}  // namespace
+
+namespace {
+
+// Frames of 2000 x 1000 twips placed on pages of the default section
+// (12240 x 15840, margins 1800/1800/1440/1440, no gutter).
+TEST_F(PageFrames, PositionedParagraphs) {
+  PapProps pap;
+  PapPropsInit(&pap);
+  pap.horizontalAnchor = 1;  // margin
+  pap.verticalAnchor = 1;    // page
+  pap.frameX = -16;          // outside
+  pap.frameY = -12;          // bottom
+  pap.wrap = 1;
+  pap.frameDistanceX = 90;
+  pap.frameDistanceY = 45;
+  DocFrame* frame = DocFrameNew(kFrameTextBox);
+  frame->SetRect(0, 0, 2000, 1000, 0);
+  // Page 1 is odd: at the right; page 2: at the left.
+  DocPlaceParagraphFrame(&state, &pap, &sep, frame);
+  EXPECT_EQ(frame->offsetX, 12240 - 2000 - 1800);
+  EXPECT_EQ(frame->offsetY, 15840 - 1000);
+  EXPECT_EQ(frame->placement, 0);
+  EXPECT_EQ(frame->flags & kFrameWrapMask, 0x20u);
+  EXPECT_EQ(state.estimatedY, 1000);
+  EXPECT_EQ(frame->padLeft, 90);
+  EXPECT_EQ(frame->padBottom, 45);
+  EXPECT_EQ(frame->sourceId, 1);
+  EXPECT_EQ(frame->outline, nullptr);
+  EXPECT_EQ(frame->insets.left, 20);
+  page->pageNumber = 2;
+  DocPlaceParagraphFrame(&state, &pap, &sep, frame);
+  EXPECT_EQ(frame->offsetX, 1800);
+  // Against the column, in the middle of the margin box, anchored to the
+  // paragraph's vertical; a left border gives an outline.
+  pap.horizontalAnchor = 0;
+  pap.verticalAnchor = 0;
+  pap.frameY = -8;
+  pap.borders[1].kind = 1;
+  pap.borders[1].width = 8;
+  DocPlaceParagraphFrame(&state, &pap, &sep, frame);
+  EXPECT_EQ(frame->offsetY, (15840 - 1000 - 2880) / 2);
+  EXPECT_EQ(frame->placement, 1);
+  ASSERT_NE(frame->outline, nullptr);
+  EXPECT_EQ(frame->outline->line.width, 20);
+  pap.verticalAnchor = 2;
+  pap.frameY = 333;
+  DocPlaceParagraphFrame(&state, &pap, &sep, frame);
+  EXPECT_EQ(frame->offsetY, 333);
+  EXPECT_EQ(frame->flags & kFrameAnchoredMask, 0x100u);
+  delete frame;
+}
+
+TEST_F(PageFrames, PositionedTablesAndShapes) {
+  DocPageSetupFromSep(&sep, &page->setup);
+  TapProps* tap = static_cast<TapProps*>(MemAlloc(sizeof(TapProps)));
+  TapPropsInit(tap);
+  DocFrame* frame = DocFrameNew(kFrameTable);
+  frame->SetRect(2000, 0, 12000, 1000, 0);
+  // No positioning code: against the column, from the margin.
+  tap->positionX = 0;
+  DocPlaceTableFrame(&state, tap, &sep, frame, false, nullptr);
+  EXPECT_EQ(frame->placement, 1);
+  EXPECT_EQ(frame->offsetX, 2000 - 1800);
+  EXPECT_EQ(frame->flags & (kFrameWrapMask | kFrameAnchoredMask), 0x10u);
+  // Page-relative in both axes, at the right and the bottom, moved by the
+  // reference frame; the 240-twip gap to the page edge becomes padding.
+  tap->positionCode = (1 << 4) | (2 << 6);
+  tap->positionX = -8;
+  tap->positionY = -12;
+  DocFrame reference;
+  reference.SetRect(100, 50, 200, 150, 0);
+  DocPlaceTableFrame(&state, tap, &sep, frame, true, &reference);
+  EXPECT_EQ(frame->placement, 0);
+  EXPECT_EQ(frame->offsetX, 12240 - 10000 + 100);
+  EXPECT_EQ(frame->offsetY, 15840 - 1000 + 50);
+  EXPECT_EQ(frame->padRight, (240 * 14400 + 1270) / 2540);
+  MemFree(tap);
+  delete frame;
+
+  // A shape against the margin horizontally and the page vertically.
+  DocShapeAnchor anchor{};
+  anchor.left = 300;
+  anchor.top = -500;
+  anchor.relationX = 0;
+  anchor.relationY = 1;
+  anchor.wrap = 2;
+  anchor.locked = 1;
+  DocFrame* shape = DocFrameNew(kFrameRect);
+  shape->SetRect(0, 0, 10300, 500, 0);
+  DocPlaceShapeFrame(&state, shape, &anchor);
+  EXPECT_EQ(shape->placement, 0);
+  EXPECT_EQ(shape->offsetX, 300 + 1800);
+  EXPECT_EQ(shape->offsetY, 500);
+  EXPECT_EQ(shape->flags & 0xC0u, 0x40u);
+  EXPECT_EQ(shape->flags & kFrameWrapMask, 0x10u);
+  // 140 twips to the text's right edge and 300 from the left: both widen
+  // the wrap distances.
+  EXPECT_EQ(state.wrapRight, (140 * 14400 + 1270) / 2540);
+  EXPECT_EQ(state.wrapLeft, (300 * 14400 + 1270) / 2540);
+  EXPECT_EQ(shape->padRight, state.wrapRight);
+  delete shape;
+}
+
+TEST_F(PageFrames, PageNumberPlacement) {
+  PapProps pap;
+  PapPropsInit(&pap);
+  pap.horizontalAnchor = 2;
+  pap.verticalAnchor = 3;
+  DocPageNumberRecord record{0, 9, 9};
+  EXPECT_EQ(DocPageNumberPlacement(&state, &pap, &record), 2);
+  EXPECT_EQ(record.distance, 600);
+  EXPECT_EQ(record.horizontal, 1);
+  EXPECT_EQ(record.vertical, 2);
+  EXPECT_EQ(state.hasPageNumberField, 1);
+  pap.horizontalAnchor = 0;  // keeps the record's code
+  pap.verticalAnchor = 1;
+  DocPageNumberPlacement(&state, &pap, &record);
+  EXPECT_EQ(record.horizontal, 1);
+  EXPECT_EQ(record.vertical, 0);
 }
 
 }  // namespace
