@@ -1,4 +1,4 @@
-// The converter's helpers: colours, borders, columns, spacing, fields.
+// The converter's helpers: colours, shading shapes, borders, spacing, fields, table records.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +7,10 @@
 #include "doc/convert/doc_colours.h"
 #include "doc/convert/doc_fields.h"
 #include "doc/convert/doc_layout.h"
+#include "doc/convert/doc_shading_shape.h"
+#include "doc/convert/doc_table_records.h"
 #include "doc/doc_fixture.h"
+#include "richtext/draw/auto_shape.h"
 #include "support/doc_writer.h"
 
 namespace {
@@ -180,6 +183,56 @@ TEST(DocHelpers, NoteNumbersInsetsAndGroups) {
   DocChildAnchor flat[1] = {{5, 5, 5, 5}};
   DocScaleGroupChildren(0, 0, 0, 0, flat, 1);  // an empty box: moved only
   EXPECT_EQ(flat[0].left, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DocHelpers, ShadingAsADrawnRectangle) {
+  EngineRect r{0, 0, 100, 50};
+  ShdProps none{kDocAutoColour, kDocAutoColour, 0};
+  EXPECT_EQ(DocShadingShape(&none, true, r), nullptr);
+  ShdProps zero{0, 0, 0};
+  EXPECT_EQ(DocShadingShape(&zero, true, r), nullptr);
+  struct Case {
+    const char* what;
+    ShdProps shd;
+    bool rgb;
+    int32_t color, back, pattern;
+  } cases[] = {
+      {"back colour alone fills solid", {kDocAutoColour, 0x123456, 0}, true, 0x123456, 0xFFFFFF, -1},
+      {"palette back fills solid", {kDocAutoColour, 6, 0}, false, 0x0000FF, 0xFFFFFF, -1},
+      {"solid pattern: the fore colour", {0x00FF00, 0xFF0000, 1}, true, 0x00FF00, 0xFFFFFF, -1},
+      {"a percent pattern over white", {2, 6, 2}, false, 0x0000FF, 0xFFFFFF, 1},
+      {"a grey pattern over automatic colours", {kDocAutoColour, kDocAutoColour, 8}, true, 0x808080, 0x808080, -1},
+  };
+  for (const Case& c : cases) {
+    AutoShape* s = DocShadingShape(&c.shd, c.rgb, r);
+    ASSERT_NE(s, nullptr) << c.what;
+    EXPECT_EQ(s->line.color, kNoLine) << c.what;
+    EXPECT_EQ(s->line.width, 0) << c.what;
+    EXPECT_EQ(s->attr.fillColor, c.color) << c.what;
+    EXPECT_EQ(s->attr.fillBackColor, c.back) << c.what;
+    EXPECT_EQ(s->attr.fillPattern, c.pattern) << c.what;
+    delete s;
+  }
+}
+
+TEST(DocHelpers, TableRecordsOwnTheirRows) {
+  auto* table = new DocTableRecord;
+  for (int i = 0; i < 3; ++i) {
+    auto* row = new DocTableRowRecord;
+    row->cells.Append(new DocTableRowRecord);  // any record deletes through its base
+    table->rows.Append(row);
+  }
+  EXPECT_EQ(table->rows.Size(), 3);
+  DocTableCellListClear(&static_cast<DocTableRowRecord*>(table->rows.Get(0))->cells);
+  EXPECT_EQ(static_cast<DocTableRowRecord*>(table->rows.Get(0))->cells.Size(), 0);
+  delete table;  // the rest goes with it (the leak checker sees it)
+  int32_t a[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, b[10] = {};
+  DocCopyTenWords(b, a);
+  EXPECT_EQ(b[9], 10);
 }
 
 }  // namespace
