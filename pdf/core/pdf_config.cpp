@@ -347,12 +347,14 @@ void PdfGlobalParamsInit(PdfGlobalParams* p) {
   PdfUnicodeMapInitFunction(&p->residentMaps[5], "UCS-2", UnicodeMapEncodeUcs2);
   PdfCMapCacheInit(&p->cMapCache, p);
   PdfCidToUnicodeCacheInit(&p->cidToUnicodeCache);
+  PdfUnicodeMapCacheInit(&p->unicodeMapCache);
   PdfGlobalParamsParseBuiltinConfig(p);
 }
 
 void PdfGlobalParamsDestroy(PdfGlobalParams* p) {
   PdfCMapCacheDestroy(&p->cMapCache);
   PdfCidToUnicodeCacheDestroy(&p->cidToUnicodeCache);
+  PdfUnicodeMapCacheDestroy(&p->unicodeMapCache);
   for (PdfConfigTable* t : {&p->addedNames, &p->cidToUnicode, &p->cidToMulticode, &p->unicodeMaps,
                             &p->cMapDirs, &p->displayFonts, &p->displayCidFonts, &p->displayNamedCidFonts,
                             &p->psFonts, &p->psNamedFonts16, &p->psFonts16})
@@ -396,7 +398,7 @@ PdfUnicodeMap* PdfConfigGetTextEncoding(PdfGlobalParams* p) {
       PdfUnicodeMapAddRef(&map);
       return &map;
     }
-  return nullptr;
+  return PdfUnicodeMapCacheGet(&p->unicodeMapCache, p, p->textEncoding->buffer);
 }
 
 uint8_t* PdfConfigFindCidToUnicodeFile(const PdfGlobalParams* p, const char* collection, uint32_t* size) {

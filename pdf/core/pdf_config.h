@@ -90,6 +90,7 @@ struct PdfGlobalParams {
   PdfString* codeDataFile;  // the packed data file; null: "krxcode.dat" beside the program
   PdfCMapCache cMapCache;
   PdfCidToUnicodeCache cidToUnicodeCache;
+  PdfUnicodeMapCache unicodeMapCache;
 };
 
 extern PdfGlobalParams* g_PdfConfig;
@@ -107,7 +108,8 @@ int32_t PdfConfigGetTextKeepTinyChars(const PdfGlobalParams* params);
 int32_t PdfConfigGetMapNumericCharNames(const PdfGlobalParams* params);
 // Unicode value of a glyph name, or 0.
 uint32_t PdfConfigMapNameToUnicode(const PdfGlobalParams* params, const char* name);
-// The resident map named by the text encoding (reference added), or null.
+// The map of the text encoding (reference added): a resident one, else one
+// read from its unicodeMap member through the cache; null when none.
 PdfUnicodeMap* PdfConfigGetTextEncoding(PdfGlobalParams* params);
 // The CMap of (collection, name) through the CMap cache, with a reference
 // for the caller; null when there is none.

@@ -1,7 +1,20 @@
 #include "pdf/core/pdf_unicode_map.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "pdf/core/pdf_config.h"
+#include "pdf/core/pdf_packed_file.h"
+#include "runtime/memory/heap.h"
+
 namespace {
 constexpr uint32_t kMaxUnicode = 0x10FFFF;
+constexpr int32_t kMemberLineSize = 256;
+constexpr size_t kExceptionCodeDigits = 10;
+constexpr int32_t kMaxRangeBytes = 4;
+constexpr int32_t kFirstRanges = 8;
+constexpr int32_t kExceptionGrowth = 16;
+constexpr int32_t kMaxTokens = 3;
 }  // namespace
 
 // Unicode range, first code, byte count.
@@ -86,7 +99,15 @@ void PdfUnicodeMapInitFunction(PdfUnicodeMap* map, const char* name,
 }
 
 void PdfUnicodeMapAddRef(PdfUnicodeMap* map) { map->refs++; }
-void PdfUnicodeMapRelease(PdfUnicodeMap* map) { map->refs--; }
+
+void PdfUnicodeMapRelease(PdfUnicodeMap* map) {
+  if (!map || --map->refs > 0 || !map->fromMember) return;
+  // Resident maps live in the configuration; member maps are freed here.
+  MemFree(const_cast<char*>(map->name));
+  MemFree(const_cast<PdfUnicodeRange*>(map->ranges));
+  MemFree(const_cast<PdfUnicodeMapException*>(map->exceptions));
+  MemFree(map);
+}
 
 int32_t PdfUnicodeMapEncode(const PdfUnicodeMap* map, uint32_t u, char* buffer, int32_t size) {
   if (map->function) return map->function(u, buffer, size);
@@ -106,12 +127,135 @@ int32_t PdfUnicodeMapEncode(const PdfUnicodeMap* map, uint32_t u, char* buffer, 
         return 1;
       }
       if (size < r.bytes) return 0;
-      uint32_t code = r.code + (r.bytes == 1 ? u - r.start : 0);
+      uint32_t code = r.code + (r.bytes == 1 || map->fromMember ? u - r.start : 0);
       for (int32_t i = 0; i < r.bytes; i++) buffer[i] = char(code >> (8 * (r.bytes - 1 - i)));
       return r.bytes;
     }
   }
+  for (int32_t i = 0; i < map->exceptionCount; i++) {
+    const PdfUnicodeMapException& e = map->exceptions[i];
+    if (e.unicode != u) continue;
+    if (size < e.count) return 0;
+    std::memcpy(buffer, e.bytes, size_t(e.count));
+    return e.count;
+  }
   return 0;
+}
+
+namespace {
+
+uint32_t Hex(const char* s, size_t n) {
+  uint32_t v = 0;
+  for (size_t i = 0; i < n; i++) {
+    char c = s[i];
+    int32_t d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (d < 0) break;
+    v = v * 16 + uint32_t(d);
+  }
+  return v;
+}
+
+}  // namespace
+
+PdfUnicodeMap* PdfUnicodeMapParseMember(const char* name, const uint8_t* data, uint32_t size) {
+  auto* map = static_cast<PdfUnicodeMap*>(MemAlloc(sizeof(PdfUnicodeMap)));
+  *map = {};
+  map->name = MemStrDup(name);
+  map->refs = 1;
+  map->fromMember = 1;
+  PdfUnicodeRange* ranges = nullptr;
+  PdfUnicodeMapException* exceptions = nullptr;
+  int32_t rangeCapacity = 0, exceptionCapacity = 0;
+  PdfMemCursor cursor = {data, size};
+  char line[kMemberLineSize];
+  while (PdfMemReadLine(&cursor, line, kMemberLineSize)) {
+    const char* tokens[kMaxTokens];
+    size_t lengths[kMaxTokens];
+    int32_t n = 0;
+    for (char* p = line; *p && n <= kMaxTokens;) {
+      while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') p++;
+      if (!*p) break;
+      char* start = p;
+      while (*p && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') p++;
+      if (n < kMaxTokens) {
+        tokens[n] = start;
+        lengths[n] = size_t(p - start);
+      }
+      n++;
+    }
+    if (n < 2 || n > kMaxTokens) continue;
+    const char* code = tokens[n - 1];
+    size_t codeLength = lengths[n - 1];
+    uint32_t first = Hex(tokens[0], lengths[0]);
+    if (codeLength < kExceptionCodeDigits) {
+      int32_t bytes = int32_t(codeLength / 2);
+      if (bytes < 1 || bytes > kMaxRangeBytes) continue;
+      if (map->rangeCount == rangeCapacity) {
+        rangeCapacity = rangeCapacity ? rangeCapacity * 2 : kFirstRanges;
+        ranges = static_cast<PdfUnicodeRange*>(MemRealloc(ranges, sizeof(PdfUnicodeRange) * size_t(rangeCapacity)));
+      }
+      uint32_t last = n == 3 ? Hex(tokens[1], lengths[1]) : first;
+      ranges[map->rangeCount++] = {first, last, Hex(code, codeLength), bytes};
+    } else if (n == 2) {
+      if (map->exceptionCount == exceptionCapacity) {
+        exceptionCapacity += kExceptionGrowth;
+        exceptions = static_cast<PdfUnicodeMapException*>(
+            MemRealloc(exceptions, sizeof(PdfUnicodeMapException) * size_t(exceptionCapacity)));
+      }
+      PdfUnicodeMapException& e = exceptions[map->exceptionCount++];
+      e = {};
+      e.unicode = first;
+      int32_t count = int32_t(codeLength / 2);
+      if (count > kPdfUnicodeExceptionBytes) count = kPdfUnicodeExceptionBytes;
+      for (int32_t i = 0; i < count; i++) e.bytes[i] = uint8_t(Hex(code + 2 * i, 2));
+      e.count = count;
+    }
+  }
+  // The look-up is a binary search: the ranges go in order of their first value.
+  std::sort(ranges, ranges + map->rangeCount,
+            [](const PdfUnicodeRange& a, const PdfUnicodeRange& b) { return a.start < b.start; });
+  map->ranges = ranges;
+  map->exceptions = exceptions;
+  return map;
+}
+
+PdfUnicodeMap* PdfUnicodeMapFromMember(const PdfGlobalParams* params, const char* name) {
+  uint32_t size = 0;
+  uint8_t* data = params ? PdfConfigFindUnicodeMapFile(params, name, &size) : nullptr;
+  if (!data) return nullptr;
+  PdfUnicodeMap* map = PdfUnicodeMapParseMember(name, data, size);
+  MemFree(data);
+  return map;
+}
+
+void PdfUnicodeMapCacheInit(PdfUnicodeMapCache* cache) {
+  for (PdfUnicodeMap*& e : cache->entries) e = nullptr;
+}
+
+void PdfUnicodeMapCacheDestroy(PdfUnicodeMapCache* cache) {
+  for (PdfUnicodeMap*& e : cache->entries) {
+    PdfUnicodeMapRelease(e);
+    e = nullptr;
+  }
+}
+
+PdfUnicodeMap* PdfUnicodeMapCacheGet(PdfUnicodeMapCache* cache, const PdfGlobalParams* params, const char* name) {
+  for (int32_t i = 0; i < kPdfUnicodeMapCacheSize; i++) {
+    PdfUnicodeMap* m = cache->entries[i];
+    if (m && std::strcmp(m->name, name) == 0) {
+      for (int32_t j = i; j > 0; j--) cache->entries[j] = cache->entries[j - 1];
+      cache->entries[0] = m;
+      PdfUnicodeMapAddRef(m);
+      return m;
+    }
+  }
+  PdfUnicodeMap* m = PdfUnicodeMapFromMember(params, name);
+  if (!m) return nullptr;
+  PdfUnicodeMapRelease(cache->entries[kPdfUnicodeMapCacheSize - 1]);
+  for (int32_t j = kPdfUnicodeMapCacheSize - 1; j > 0; j--) cache->entries[j] = cache->entries[j - 1];
+  cache->entries[0] = m;
+  PdfUnicodeMapAddRef(m);
+  return m;
 }
 
 int32_t UnicodeMapEncodeUtf8(uint32_t u, char* buffer, int32_t size) {

@@ -13,6 +13,15 @@ struct PdfUnicodeRange {
 
 using PdfUnicodeEncodeFunction = int32_t (*)(uint32_t u, char* buffer, int32_t size);
 
+constexpr int32_t kPdfUnicodeExceptionBytes = 16;
+
+// A value whose output does not follow from a range.
+struct PdfUnicodeMapException {
+  uint32_t unicode;
+  uint8_t bytes[kPdfUnicodeExceptionBytes];
+  int32_t count;
+};
+
 struct PdfUnicodeMap {
   const char* name;
   const PdfUnicodeRange* ranges;  // sorted; null for a function map
@@ -20,7 +29,28 @@ struct PdfUnicodeMap {
   PdfUnicodeEncodeFunction function;
   int32_t unicodeOutput;  // 1: the output is itself Unicode
   int32_t refs;
+  const PdfUnicodeMapException* exceptions;
+  int32_t exceptionCount;
+  int32_t fromMember;  // 1: read from a member; the map owns its name and tables
 };
+
+struct PdfGlobalParams;
+
+// A map read from the unicodeMap member the configuration names for the
+// encoding (lines "first last code" or "value code", hex), or null.
+PdfUnicodeMap* PdfUnicodeMapFromMember(const PdfGlobalParams* params, const char* name);
+// The map of one member's text (a new map of one reference).
+PdfUnicodeMap* PdfUnicodeMapParseMember(const char* name, const uint8_t* data, uint32_t size);
+
+constexpr int32_t kPdfUnicodeMapCacheSize = 4;
+// Maps read from members, most recently used first, matched on the name.
+struct PdfUnicodeMapCache {
+  PdfUnicodeMap* entries[kPdfUnicodeMapCacheSize];
+};
+void PdfUnicodeMapCacheInit(PdfUnicodeMapCache* cache);
+void PdfUnicodeMapCacheDestroy(PdfUnicodeMapCache* cache);
+// A map with a reference for the caller, or null.
+PdfUnicodeMap* PdfUnicodeMapCacheGet(PdfUnicodeMapCache* cache, const PdfGlobalParams* params, const char* name);
 
 void PdfUnicodeMapInitResident(PdfUnicodeMap* map, const char* name, const PdfUnicodeRange* ranges,
                                int32_t count);
@@ -28,7 +58,8 @@ void PdfUnicodeMapInitFunction(PdfUnicodeMap* map, const char* name,
                                PdfUnicodeEncodeFunction function);
 void PdfUnicodeMapAddRef(PdfUnicodeMap* map);
 void PdfUnicodeMapRelease(PdfUnicodeMap* map);
-// Bytes written for u, 0 when the map has none or the buffer is too small.
+// Bytes written for u (a range, else an exception), 0 when the map has
+// none or the buffer is too small.
 int32_t PdfUnicodeMapEncode(const PdfUnicodeMap* map, uint32_t u, char* buffer, int32_t size);
 
 int32_t UnicodeMapEncodeUtf8(uint32_t u, char* buffer, int32_t size);

@@ -146,3 +146,38 @@ TEST(PdfNameToCharCodeTest, GrowsBeforeHalfFullAndFindsEveryName) {
 }
 
 }  // namespace
+
+#include "pdf/core/pdf_unicode_map.h"
+
+namespace {
+
+TEST(PdfUnicodeMapMemberTest, RangesExceptionsAndTheTextEncoding) {
+  PackedFileOnDisk file({{"Test8", "0100 017f 8000\r\n0020\t007e 20\n0041\nffff ffff ff ff\n2014 2d2d2d2d2d\n"},
+                         {"unused", ""}});
+  PdfGlobalParams params;
+  PdfGlobalParamsInit(&params);
+  params.codeDataFile = PdfStringNewCString(file.path.c_str());
+  const char* map[] = {"unicodeMap", "Test8", "Test8"};
+  PdfGlobalParamsParseLine(&params, map, 3);
+  const char* encoding[] = {"textEncoding", "Test8"};
+  PdfGlobalParamsParseLine(&params, encoding, 2);
+  PdfUnicodeMap* m = PdfConfigGetTextEncoding(&params);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->rangeCount, 2);  // the one-token line and the four-token line are skipped
+  char out[8];
+  ASSERT_EQ(PdfUnicodeMapEncode(m, 0x41, out, 8), 1);
+  EXPECT_EQ(out[0], 0x41);
+  EXPECT_EQ(PdfUnicodeMapEncode(m, 0x41, out, 0), 0);
+  ASSERT_EQ(PdfUnicodeMapEncode(m, 0x0101, out, 8), 2);
+  EXPECT_EQ(uint8_t(out[0]), 0x80);
+  EXPECT_EQ(uint8_t(out[1]), 0x01);
+  ASSERT_EQ(PdfUnicodeMapEncode(m, 0x2014, out, 8), 5);
+  EXPECT_EQ(std::string(out, 5), "-----");
+  EXPECT_EQ(PdfUnicodeMapEncode(m, 0x2014, out, 4), 0);
+  EXPECT_EQ(PdfConfigGetTextEncoding(&params), m);  // from the cache
+  PdfUnicodeMapRelease(m);
+  PdfUnicodeMapRelease(m);
+  PdfGlobalParamsDestroy(&params);
+}
+
+}  // namespace
