@@ -17,6 +17,7 @@
 #include "engine/queue/notify.h"
 #include "engine/view/engine_object.h"
 #include "shell/ui_font_file.h"
+#include "tests/support/jpeg_rgb.h"
 #include "tests/support/krx_writer.h"
 #include "tests/support/pdf_writer.h"
 
@@ -151,62 +152,33 @@ void BM_Print20Pages(benchmark::State& state) {
 }
 BENCHMARK(BM_Print20Pages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The printed pages decoded back: the bitmaps the bare encoder gets.
-struct Rgb {
-  int w = 0, h = 0;
-  std::vector<uint8_t> px;
-};
-Rgb Decode(const std::string& path) {
-  Rgb r;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return r;
-  jpeg_decompress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_decompress(&c);
-  jpeg_stdio_src(&c, f);
-  jpeg_read_header(&c, TRUE);
-  c.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&c);
-  r.w = int(c.output_width);
-  r.h = int(c.output_height);
-  r.px.resize(size_t(r.w) * size_t(r.h) * 3);
-  while (c.output_scanline < c.output_height) {
-    JSAMPROW row = r.px.data() + size_t(c.output_scanline) * size_t(r.w) * 3;
-    jpeg_read_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_decompress(&c);
-  jpeg_destroy_decompress(&c);
-  std::fclose(f);
-  return r;
-}
-
 void BM_BareJpegEncode20Pages(benchmark::State& state) {
   TheEngine();
-  std::vector<Rgb> pages;
-  for (int p = 1; p <= kPrintPages; ++p) pages.push_back(Decode(ImageName(p)));
-  if (pages.empty() || pages[0].px.empty()) {
+  // The printed pages decoded back: the bitmaps the bare encoder gets.
+  std::vector<JpegRgb> pages;
+  for (int p = 1; p <= kPrintPages; ++p) pages.push_back(ReadJpegRgb(ImageName(p)));
+  if (pages.empty() || !pages[0].ok) {
     state.SkipWithError("run BM_Print20Pages first");
     return;
   }
   const std::string out = kFolder + "/bare.jpg";
   for (auto _ : state) {
-    for (const Rgb& r : pages) {
+    for (const JpegRgb& r : pages) {
       FILE* f = std::fopen(out.c_str(), "wb");
       jpeg_compress_struct c{};
       jpeg_error_mgr err{};
       c.err = jpeg_std_error(&err);
       jpeg_create_compress(&c);
       jpeg_stdio_dest(&c, f);
-      c.image_width = JDIMENSION(r.w);
-      c.image_height = JDIMENSION(r.h);
+      c.image_width = JDIMENSION(r.width);
+      c.image_height = JDIMENSION(r.height);
       c.input_components = 3;
       c.in_color_space = JCS_RGB;
       jpeg_set_defaults(&c);
       jpeg_set_quality(&c, kJpegQuality, TRUE);
       jpeg_start_compress(&c, TRUE);
       while (c.next_scanline < c.image_height) {
-        JSAMPROW row = const_cast<uint8_t*>(r.px.data()) + size_t(c.next_scanline) * size_t(r.w) * 3;
+        JSAMPROW row = const_cast<uint8_t*>(r.rgb.data()) + size_t(c.next_scanline) * size_t(r.width) * 3;
         jpeg_write_scanlines(&c, &row, 1);
       }
       jpeg_finish_compress(&c);

@@ -84,6 +84,16 @@ void FreeBlock(EngineObject* obj) {
   obj->textView = nullptr;
 }
 
+void RestoreSavedView(EngineObject* obj, const TextViewBlock* b) {
+  obj->viewFlags = b->savedViewFlags;
+  obj->zoom = b->savedZoom;
+  obj->rotation = b->savedRotation;
+  obj->gridRow = b->savedGridRow;
+  obj->gridCol = b->savedGridCol;
+  obj->scrollX = b->savedScrollX;
+  obj->scrollY = b->savedScrollY;
+}
+
 // The page fitted to the whole screen while the mode is on.
 void FitWholePage(EngineObject* obj) {
   ComputePageSize(obj);
@@ -342,18 +352,11 @@ int TextViewPlayPause(EngineObject* obj) {
 
 int TextViewExit(EngineObject* obj) {
   if (!InPlayMode(obj)) return 0;
-  TextViewBlock* b = obj->textView;
   uint16_t layout = obj->viewFlags;
-  obj->viewFlags = b->savedViewFlags;
-  obj->zoom = b->savedZoom;
-  obj->rotation = b->savedRotation;
-  obj->gridRow = b->savedGridRow;
-  obj->gridCol = b->savedGridCol;
-  obj->scrollX = b->savedScrollX;
-  obj->scrollY = b->savedScrollY;
+  RestoreSavedView(obj, obj->textView);
   FreeBlock(obj);
-  ReloadCurrentPage(obj, uint16_t(layout | obj->viewFlags));
   PanBy(obj, 0, 0);
+  ReloadCurrentPage(obj, uint16_t(layout | obj->viewFlags));
   return 1;
 }
 
@@ -504,14 +507,6 @@ int32_t PlayState(EngineObject* obj) {
 void PlayModeLeave(EngineObject* obj) {
   TextViewBlock* b = Block(obj);
   if (!b) return;
-  if (obj->viewFlags & kViewPlayMode) {
-    obj->viewFlags = b->savedViewFlags;
-    obj->zoom = b->savedZoom;
-    obj->rotation = b->savedRotation;
-    obj->gridRow = b->savedGridRow;
-    obj->gridCol = b->savedGridCol;
-    obj->scrollX = b->savedScrollX;
-    obj->scrollY = b->savedScrollY;
-  }
+  if (obj->viewFlags & kViewPlayMode) RestoreSavedView(obj, b);
   FreeBlock(obj);
 }

@@ -40,12 +40,7 @@ class LinePlayer : public EngineRoad {
   // Posts a play command and ticks until it was handled (the ticks after
   // it would play on).
   void Command(int32_t sub, int32_t a = 0, int32_t b = 0, int32_t c = 0) {
-    EnginePlainEvent e{};
-    e.code = kEvPlayCommand;
-    e.a = sub;
-    e.b = a;
-    e.c = b;
-    e.d = c;
+    EnginePlainEvent e = PlainEvent(kEvPlayCommand, 0, sub, a, b, c);
     int before = g_RoadLog.playStates;
     ASSERT_EQ(PostEngineEvent(reinterpret_cast<const EngineEvent*>(&e), RoadCallback), kEventAccepted);
     PumpTicks(RoadCallback, 20000, [&] { return g_RoadLog.playStates > before; });

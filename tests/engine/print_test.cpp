@@ -2,10 +2,8 @@
 // page in the engine's temporary folder, decoded back; the range cut to the
 // document, names that do not fit, and the screen and DPI put back.
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 #include <sys/stat.h>
 
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,54 +14,10 @@
 #include "road_harness.h"
 #include "runtime/state/engine_state.h"
 #include "runtime/state/screen.h"
+#include "support/jpeg_rgb.h"
 #include "support/krx_writer.h"
 
 namespace {
-
-struct Decoded {
-  int width = 0, height = 0;
-  int lumaDcQuant = 0;
-  std::vector<uint8_t> rgb;
-  bool ok = false;
-};
-
-struct JpegError {
-  jpeg_error_mgr mgr;
-  jmp_buf jump;
-};
-
-Decoded DecodeJpeg(const std::string& path) {
-  Decoded d;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return d;
-  jpeg_decompress_struct c{};
-  JpegError err{};
-  c.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = [](j_common_ptr p) { std::longjmp(reinterpret_cast<JpegError*>(p->err)->jump, 1); };
-  if (setjmp(err.jump)) {
-    jpeg_destroy_decompress(&c);
-    std::fclose(f);
-    return Decoded{};
-  }
-  jpeg_create_decompress(&c);
-  jpeg_stdio_src(&c, f);
-  jpeg_read_header(&c, TRUE);
-  d.lumaDcQuant = c.quant_tbl_ptrs[0] ? c.quant_tbl_ptrs[0]->quantval[0] : 0;
-  c.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&c);
-  d.width = int(c.output_width);
-  d.height = int(c.output_height);
-  d.rgb.resize(size_t(d.width) * size_t(d.height) * 3);
-  while (c.output_scanline < c.output_height) {
-    JSAMPROW row = d.rgb.data() + size_t(c.output_scanline) * size_t(d.width) * 3;
-    jpeg_read_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_decompress(&c);
-  jpeg_destroy_decompress(&c);
-  std::fclose(f);
-  d.ok = true;
-  return d;
-}
 
 bool Exists(const std::string& path) {
   struct stat st;
@@ -124,7 +78,7 @@ TEST_F(Printing, EachPageOfTheRangeBecomesOneJpeg) {
   EXPECT_FALSE(Exists(Image(2)));
   EXPECT_FALSE(Exists(Image(6)));
   for (int p = 3; p <= 5; ++p) {
-    Decoded d = DecodeJpeg(Image(p));
+    JpegRgb d = ReadJpegRgb(Image(p));
     ASSERT_TRUE(d.ok) << p;
     EXPECT_EQ(d.lumaDcQuant, 6) << "quality 80";
     EXPECT_GT(d.width, 200);
@@ -146,7 +100,7 @@ TEST_F(Printing, ARangeBeyondTheDocumentIsCutAndAPrintByPathNeedsNoOpenDocument)
   EXPECT_TRUE(Exists(Image(5)));
   EXPECT_TRUE(Exists(Image(6)));
   EXPECT_FALSE(Exists(Image(7)));
-  Decoded d = DecodeJpeg(Image(6));
+  JpegRgb d = ReadJpegRgb(Image(6));
   ASSERT_TRUE(d.ok);
   EXPECT_LE(d.width, 476);
   EXPECT_LE(d.height, 674);

@@ -77,7 +77,7 @@ class EngineRoad : public ::testing::Test {
     Pump();
     return r;
   }
-  int Plain(uint16_t code, uint16_t v = 0, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0) {
+  static EnginePlainEvent PlainEvent(uint16_t code, uint16_t v, int32_t a, int32_t b, int32_t c, int32_t d) {
     EnginePlainEvent e{};
     e.code = code;
     e.v = v;
@@ -85,6 +85,10 @@ class EngineRoad : public ::testing::Test {
     e.b = b;
     e.c = c;
     e.d = d;
+    return e;
+  }
+  int Plain(uint16_t code, uint16_t v = 0, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0) {
+    EnginePlainEvent e = PlainEvent(code, v, a, b, c, d);
     return Post(&e);
   }
   // 0 when the open succeeded, else the status of its failure notice.
