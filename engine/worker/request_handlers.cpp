@@ -32,7 +32,14 @@ void LinkNotInThisBuild(EngineRequest* r) {
 
 
 
+// Page files and pictures are never cached: there is nothing to prefetch,
+// so no sub-job is started for them.
 void HandlePrefetch(EngineRequest*) {
+  EngineObject* obj = GetEngineObject();
+  if (obj && (obj->docClass == kDocClassPageModel || obj->docClass == kDocClassPicture)) {
+    obj->prefetchState = 0;
+    return;
+  }
   if (!SubJobAlive()) StartPrefetchJob();
 }
 
