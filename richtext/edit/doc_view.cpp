@@ -5,6 +5,7 @@
 #include "richtext/edit/doc_cursor.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/ops/node_split.h"
+#include "richtext/ops/tracked_positions.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_page.h"
@@ -129,6 +130,8 @@ int DocView::InsertNodeList(DocNodeList* list, bool attributesTaken) {
     list->Clear();
     at->flags |= kNodeNeedsLayout;
     at->flags &= ~kNodeCellXValid;
+    // Positions behind the insertion (the cursor among them) move with their characters.
+    TrackedPositionsShift(engine, at, index, n);
     cursor->index = index + n;
     return 1;
   }

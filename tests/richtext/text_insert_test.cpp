@@ -88,6 +88,7 @@ TEST_F(TextInsertTest, ShortTextJoinsANodeOf150AndSplitsOneOf200) {
     DocNode* node = DocTreeBuilder::AddText(col, Repeat(u'a', size_t(length)))[0];
     DocCursor& cursor = local.engine->cursor;
     cursor.SetPosition(node, 50, kCursorPosition, 0, 1);
+    local.engine->marked = {node, 120};
     node->flags &= ~kNodeNeedsLayout;
     std::u16string text = u"XYZ";
     ASSERT_EQ(local.engine->view.InsertText(reinterpret_cast<const uint16_t*>(text.data()), 3), 1);
@@ -96,6 +97,7 @@ TEST_F(TextInsertTest, ShortTextJoinsANodeOf150AndSplitsOneOf200) {
     EXPECT_EQ(all, Repeat(u'a', 50) + u"XYZ" + Repeat(u'a', size_t(length) - 50));
     if (length == 150) {
       EXPECT_EQ(sizes, std::vector<int32_t>({153}));
+      EXPECT_EQ(local.engine->marked.index, 123);  // behind the insertion: moved with its character
       EXPECT_EQ(cursor.node, node);
       EXPECT_EQ(cursor.index, 53);
     } else {

@@ -21,7 +21,9 @@
 namespace {
 
 constexpr size_t kMaxInput = 1 << 16;
-constexpr int32_t kMaxCells = 200000;
+// Clones inserted at the cursor double the document: steps stop at this size.
+constexpr int32_t kMaxCells = 50000;
+constexpr size_t kMaxNodes = 5000;
 
 using doctreeops::Input;
 
@@ -169,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxInput) return 0;
   Harness h;
   Input in = {data, size};
-  while (in.More() && h.Cells() < kMaxCells) {
+  while (in.More() && h.Cells() < kMaxCells && h.Nodes().size() < kMaxNodes) {
     h.Step(in);
     h.CheckAll();
   }
