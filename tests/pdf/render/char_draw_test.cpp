@@ -9,6 +9,7 @@
 #include "pdf/core/pdf_config.h"
 #include "pdf/render/pdf_char_draw.h"
 #include "render_test_support.h"
+#include "support/pdf_corpus.h"
 #include "runtime/memory/heap.h"
 
 namespace {
@@ -175,4 +176,51 @@ TEST(RasterFontCache, MostRecentFirstWithSixtyFourEntries) {
   device->Destroy(1);
   g_PdfConfig = nullptr;
   PdfGlobalParamsDestroy(&params);
+}
+
+// Which way the first page of each corpus file goes: glyph records ('8')
+// from embedded programs, text blocks ('7') for fonts without one (or
+// device text), neither for Type 3 text and pictures.
+TEST_F(CharDraw, CorpusFilesGoTheirWay) {
+  if (CorpusPdfFiles().empty()) GTEST_SKIP() << "corpus not present";
+  struct Case {
+    const char* file;
+    int minGlyphs;  // 0: none expected
+    bool text;
+  } cases[] = {
+      {"formatcorpus__pdf-handbuilt-test-corpus__T03_001_no-cross-reference-table.pdf", 0, true},
+      {"fpdf2__tutorial__unicode.pdf", 200, true},  // CID TrueType drawn; a base-14 font as text
+      {"pdf20ex__pdf20-utf8-test.pdf", 0, true},
+      {"pdfminer__contrib__matplotlib.pdf", 0, false},  // Type 3
+      {"pdfminer__samples__jo.pdf", 0, true},           // CID font not embedded
+      {"pypdfsamples__002-trivial-libre-office-writer__002-trivial-libre-office-writer.pdf", 500, false},
+      {"pypdfsamples__009-pdflatex-geotopo__GeoTopo-komprimiert.pdf", 50, false},
+      {"pypdfsamples__015-arabic__habibi.pdf", 10, false},
+      {"pypdfsamples__021-pdfa__crazyones-pdfa.pdf", 700, false},
+      {"pypdfsamples__025-attachment__with-attachment.pdf", 400, false},
+      {"tika__test-documents__testPDF_JBIG2.pdf", 50, false},
+      {"tika__test-documents__testPDF_incrementalUpdates.pdf", 20, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = ReadWholeFile(CorpusPdfPath(c.file));
+    DisplayedPage p(std::string(bytes.begin(), bytes.end()), 100);
+    ASSERT_TRUE(p.ok) << c.file;
+    std::string tags = p.Tags();
+    int glyphs = 0, text = 0;
+    for (char t : tags) glyphs += t == '8', text += t == '7';
+    if (c.minGlyphs) {
+      EXPECT_GE(glyphs, c.minGlyphs) << c.file;
+    } else {
+      EXPECT_EQ(glyphs, 0) << c.file;
+    }
+    EXPECT_EQ(text > 0, c.text) << c.file;
+    for (ImageRecord* g : Glyphs(p)) {
+      ASSERT_LT(uint32_t(g->imageIndex), PageImageCount(p.page)) << c.file;
+      // Spaces come as 1 x 1 images without ink; every larger glyph has some.
+      const auto* dib = reinterpret_cast<const DibImage*>(p.page->images[uint32_t(g->imageIndex)]->data);
+      if (dib->biWidth > 1 || dib->biHeight > 1) {
+        EXPECT_GT(Ink(p.page, g), 0) << c.file;
+      }
+    }
+  }
 }
