@@ -284,6 +284,7 @@ WindowId CreateMenuBar(WindowId parent, const MenuHandle& menu) {
   WindowId bar = CreateWindowOf(kMenuBarClass, u"", kStyleVisible, 0, sh - h, sw, h, kNoWindow, 0, nullptr);
   if (!bar) return kNoWindow;
   SetUserData(bar, intptr_t(parent));
+  SetOwnerWindow(bar, parent);
   {
     std::lock_guard<std::mutex> l(g_mu);
     g_bars[bar] = menu;

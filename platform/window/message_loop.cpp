@@ -78,7 +78,16 @@ bool GetMessage(Message* out) {
     }
     uint64_t due = NextTimerDue(false);
     bool more = wait ? wait(due) : false;
-    if (!more) {
+    if (more) {
+      // A modal loop looks at its answer after every wait, message or not.
+      Lock l(S().mu);
+      if (S().modalDepth > 0) {
+        *out = Message{};
+        return true;
+      }
+      continue;
+    }
+    {
       Lock l(S().mu);
       State& s = S();
       if (!wait && !s.timers.empty() && !s.virtualClock) continue;  // nothing to wait on but time

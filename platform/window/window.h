@@ -115,6 +115,8 @@ void SetCapture(WindowId w);
 void ReleaseCapture();
 WindowId GetCapture();
 bool SetForegroundWindow(WindowId w);
+// A top-level window that owns another keeps it above itself.
+void SetOwnerWindow(WindowId w, WindowId owner);
 WindowId GetForegroundWindow();
 
 // The status strip at the top of the screen (the handset's task bar).

@@ -258,13 +258,28 @@ bool SetForegroundWindow(WindowId id) {
     old = s.foreground;
     if (old == id) return true;
     s.foreground = id;
-    s.raised.erase(std::remove(s.raised.begin(), s.raised.end(), id), s.raised.end());
-    s.raised.push_back(id);
+    // The window comes to the top, and the windows it owns above it.
+    std::vector<WindowId> lift = {id};
+    for (WindowId w : s.raised) {
+      Window* win = Find(w);
+      if (win && win->owner == id) lift.push_back(w);
+    }
+    for (WindowId w : lift) {
+      s.raised.erase(std::remove(s.raised.begin(), s.raised.end(), w), s.raised.end());
+      s.raised.push_back(w);
+      DirtyTree(w);
+    }
     s.stripDirty = true;
   }
   if (old) Call(old, kMsgActivate, kInactive, 0);
   Call(id, kMsgActivate, kActive, 0);
   return true;
+}
+
+void SetOwnerWindow(WindowId w, WindowId owner) {
+  Lock l(S().mu);
+  Window* win = Find(w);
+  if (win && !win->parent && Find(owner)) win->owner = owner;
 }
 
 WindowId GetForegroundWindow() {

@@ -28,6 +28,7 @@ struct Window {
   Rect rect;  // in the parent's client area, or on the screen
   WindowId parent = kNoWindow;
   int32_t controlId = 0;
+  WindowId owner = kNoWindow;  // a top-level window kept above its owner
   intptr_t userData = 0;
   Rect dirty;
   bool erase = false;

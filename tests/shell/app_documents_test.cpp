@@ -21,10 +21,14 @@ TEST(AppDocuments, OpenFailuresShowTheirNotice) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    AppRun r = box.Run("settle\nkey ctrl+q\n", {c.file});
-    EXPECT_EQ(r.exitCode, 0);
+    // The soft-key bar stays above the frame: its "Cancel" takes the tap and
+    // closes the program started with a path.
+    AppRun r = box.Run("settle\nexpect-pixel 5 630 102060\ntap 100 620\n", {c.file});
+    EXPECT_EQ(r.exitCode, 0) << r.Dump();
     EXPECT_TRUE(r.Has(c.notice)) << r.Dump();
     EXPECT_FALSE(r.Has("notice 4 ")) << "no document is shown";
+    EXPECT_TRUE(r.Has("softkey 1 Cancel"));
+    EXPECT_LT(r.Find("softkey 1 Cancel"), r.Find("close"));
   }
 }
 

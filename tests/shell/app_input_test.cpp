@@ -48,6 +48,21 @@ TEST(AppInput, TapAndHoldOpensTheMenuWithTheRightItemsGrey) {
   EXPECT_FALSE(r.Has("event 27")) << "a hold is no drag";
 }
 
+TEST(AppInput, AnswersGivenWhileAMenuOrBoxIsOpenReachIt) {
+  AppSandbox box;
+  std::string shot = box.Path("menu.png");
+  AppRun r = box.Run("settle\nhold 240 300\nscreenshot " + shot +
+                         "\nanswer menu cancel\nanswer menu 32782\nkey f2\nadvance 100\nanswer box no\nsettle\n"
+                         "key ctrl+q\n",
+                     {SampleKrx()});
+  EXPECT_EQ(r.exitCode, 0) << r.Dump();
+  int cancelled = r.Find("menu cancelled");
+  ASSERT_GT(cancelled, r.Find("screenshot " + shot)) << r.Dump();
+  int asked = r.Find("box Confirm File Delete", cancelled);
+  ASSERT_GT(asked, cancelled);
+  EXPECT_EQ(r.Find("box answer no", asked), asked + 1);
+}
+
 TEST(AppInput, MenuBarPageItemsAreGreyOnTheFirstPageAndPickedItemsPost) {
   AppSandbox box;
   AppRun r = box.Run("settle\nanswer menu 32775\nanswer menu 32777\nkey f2\nsettle\nkey f2\nsettle\nkey ctrl+q\n",
