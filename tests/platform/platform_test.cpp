@@ -81,16 +81,16 @@ class WindowSystem : public ::testing::Test {
 
 TEST_F(WindowSystem, TimersRunOnTheVirtualClockInsideAModalBox) {
   plat::SetTimer(w, 1, 20);
-  // The wait moves the clock 100 ms at a time; after 200 ms the box is answered.
+  // The wait moves the clock 100 ms at a time; at 300 ms the box is answered.
   int waits = 0;
   plat::SetWaitSource([&](uint64_t) {
     plat::AdvanceClock(100);
-    if (++waits == 2) plat::QueueAnswer(plat::AnswerKind::kBox, plat::kAnswerYes);
+    if (++waits == 3) plat::QueueAnswer(plat::AnswerKind::kBox, plat::kAnswerYes);
     return true;
   });
   EXPECT_EQ(plat::MessageBox(w, u"Delete?", u"Confirm", plat::kBoxYesNo), plat::kAnswerYes);
   EXPECT_GE(g_ticks, 2) << "the timer ran while the box was open";
-  EXPECT_EQ(plat::NowMs(), 200u);
+  EXPECT_EQ(plat::NowMs(), 300u);
   // A yes/no box takes "ok" as no.
   plat::QueueAnswer(plat::AnswerKind::kBox, plat::kAnswerOk);
   EXPECT_EQ(plat::MessageBox(w, u"Delete?", u"Confirm", plat::kBoxYesNo), plat::kAnswerNo);
