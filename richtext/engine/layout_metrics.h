@@ -8,10 +8,12 @@
 
 #include "pagemodel/core/heap_object.h"
 #include "runtime/base/geometry.h"
+#include "runtime/containers/byte_buffer.h"
 
 constexpr int32_t kLayoutObstacles = 50;
 constexpr int32_t kLayoutSpans = 51;
 constexpr int32_t kLayoutResolution = 72;
+constexpr int32_t kLineScratchArrays = 6;
 
 struct LayoutSpan {
   int32_t start;
@@ -19,7 +21,9 @@ struct LayoutSpan {
 };
 
 struct LayoutMetrics : EngineHeapObject {
-  virtual ~LayoutMetrics() = default;
+  virtual ~LayoutMetrics() {
+    for (DynArray& a : lineScratch) a.Destroy();
+  }
 
   uint8_t inNotePlacement = 0;  // 1 while notes are being placed
   uint8_t spareByte = 0;
@@ -30,6 +34,10 @@ struct LayoutMetrics : EngineHeapObject {
   int32_t resolutionY = 0;
   int32_t noteLimit = 0;   // the last note number being placed
   int32_t twipsPerMm = 0;
+  // The per-cell arrays of line building, lent to one line at a time and
+  // kept between lines so that a line allocates nothing.
+  DynArray lineScratch[kLineScratchArrays];
+  uint8_t lineScratchLent = 0;
 };
 
 // Obstacles unset, both bytes 0, resolutions 72 and 72, the twips of one

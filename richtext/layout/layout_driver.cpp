@@ -94,7 +94,6 @@ int RunPasses(DocEngine* engine, DocNode* node, int allowMove, LineLayout* line)
   // Moves, pulls and splits that keep undoing each other: the node stays
   // unplaced and is counted rather than tried for ever.
   if (DocFrame* frame = FrameOf(node)) DocEngineMarkForReflow(engine, frame, node);
-  DocEngineCountUnplaced(engine, node);
   return kLineStop;
 }
 
@@ -156,7 +155,9 @@ bool FirstOfFrame(const DocNode* n) { return n->owner && n->owner->First() == n;
 }  // namespace
 
 int DocEngineLayoutNode(DocEngine* engine, DocNode* node, int allowMove, int allowPullBack) {
-  if (!engine || !node) return kLineFailed;
+  // The spans of the line live in the layout metrics; without them nothing
+  // can be placed.
+  if (!engine || !node || !g_LayoutMetrics) return kLineFailed;
   (void)allowPullBack;  // the hand-over at a frame's end is for page columns and note areas only
   LineLayout line;
   line.Init();
@@ -199,6 +200,7 @@ DocNode* DocEngineLayoutFrom(DocEngine* engine, DocNode* start, DocNode* watch, 
       continue;
     }
     if (node->baseLine == kNotLaidOut) {
+      DocEngineCountUnplaced(engine, node);
       result = node;
       break;
     }
@@ -232,6 +234,7 @@ DocNode* DocEngineLayoutOnward(DocEngine* engine, DocNode* start) {
       continue;
     }
     if (code == kLineStop) {
+      if (node->baseLine == kNotLaidOut) DocEngineCountUnplaced(engine, node);
       result = node;
       break;
     }
@@ -250,7 +253,10 @@ DocNode* DocEngineLayoutUntilPage(DocEngine* engine, DocNode* start, int32_t las
       node = DropIfEmptied(engine, node);
       continue;
     }
-    if (code == kLineStop) return node;
+    if (code == kLineStop) {
+      if (node->baseLine == kNotLaidOut) DocEngineCountUnplaced(engine, node);
+      return node;
+    }
     node = code == kLineUnchangedAfter ? DocEngineSkipUnchanged(node) : node->NextInFlow();
   }
   return nullptr;
@@ -476,7 +482,6 @@ int DocEngineMoveToNewPage(DocEngine* engine, DocPage* page, DocFrame* frame, Do
   if (!target) target = DocEngineInsertPage(engine, page->pageNumber, 0);
   if (!target || !DocFrameIsText(target->kind)) {
     DocEngineMarkForReflow(engine, frame, node);
-    DocEngineCountUnplaced(engine, node);
     return 0;
   }
   for (DocFrame* c = page->flowFrames->Last(); c && c != frame; c = page->flowFrames->Prev(c))
@@ -661,7 +666,8 @@ DocNode* DocFrameFirstUnplacedNode(const DocFrame* frame) {
 void DocEngineCountUnplaced(DocEngine* engine, DocNode* from) {
   if (!engine || !from || !from->owner) return;
   int32_t count = 0;
-  for (DocNode* n = from; n; n = from->owner->Next(n)) count++;
-  engine->unplacedNodes += count;
+  for (DocNode* n = from; n; n = from->owner->Next(n))
+    if (n->baseLine == kNotLaidOut) count++;
+  engine->unplacedNodes = count;
   if (engine->statusCode == 0 || engine->statusCode == 1) engine->statusCode = kStatusCutShort;
 }

@@ -19,7 +19,8 @@ constexpr int32_t kProgressSteps = 1000;   // layout steps between progress step
 constexpr int32_t kMeasureHeight = 3402;   // six centimetres: the trial height of MeasureContent
 
 // One node; allowMove lets the line push text into the next node,
-// allowPullBack lets the finish pull following content back.
+// allowPullBack lets the finish pull following content back. 0 without the
+// program-wide layout metrics (g_LayoutMetrics), which hold the line's spans.
 int DocEngineLayoutNode(DocEngine* engine, DocNode* node, int allowMove, int allowPullBack);
 // From start in reading order; from watch on (none: never) the stop codes
 // take effect; skipClean passes over unchanged nodes at the start; lastPage
@@ -57,7 +58,8 @@ int32_t DocFrameContentHeight(DocFrame* frame);
 int32_t DocFrameContentOverflow(DocFrame* frame);
 DocNode* DocFrameFirstUnplacedNode(const DocFrame* frame);
 
-// Nodes the layout left unplaced (counted when a frame without a
-// continuation cannot take its text); engine->statusCode becomes 32 (a
-// document shown cut short) when it held success.
+// A walk ended at unplaced text (a frame without a continuation could not
+// take it): engine->unplacedNodes becomes the number of unplaced nodes from
+// there to the end of its frame, and engine->statusCode 32 (the document is
+// shown cut short) when it held success.
 void DocEngineCountUnplaced(DocEngine* engine, DocNode* from);

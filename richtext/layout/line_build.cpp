@@ -80,13 +80,34 @@ int LineEndsParagraph(const DocNode* node) {
   return last && last->code == kLineFeed && DocCellCountsAsText(last);
 }
 
+namespace {
+
+void LineArrays(LineLayout* line, DynArray* out[kLineScratchArrays]) {
+  DynArray* arrays[kLineScratchArrays] = {&line->cellAdvances, &line->cellExtras, &line->cellHeights,
+                                          &line->cellPositions, &line->objectCells, &line->spaceCells};
+  for (int32_t i = 0; i < kLineScratchArrays; i++) out[i] = arrays[i];
+}
+
+}  // namespace
+
 void LineLayout::Init() {
-  cellAdvances.Init();
-  cellExtras.Init();
-  cellHeights.Init();
-  cellPositions.Init();
-  objectCells.Init();
-  spaceCells.Init();
+  DynArray* arrays[kLineScratchArrays];
+  LineArrays(this, arrays);
+  lender = nullptr;
+  // One line at a time borrows the metrics' arrays (a nested layout makes
+  // its own).
+  if (g_LayoutMetrics && !g_LayoutMetrics->lineScratchLent) {
+    lender = g_LayoutMetrics;
+    lender->lineScratchLent = 1;
+    for (int32_t i = 0; i < kLineScratchArrays; i++) {
+      DynArray& kept = lender->lineScratch[i];
+      if (!kept.block) kept.Init();
+      arrays[i]->block = kept.block;
+      kept.block = nullptr;
+    }
+  } else {
+    for (DynArray* a : arrays) a->Init();
+  }
   Reset();
 }
 
@@ -115,13 +136,24 @@ void LineLayout::Reset() {
   firstBaseY = firstHeight = 0;
 }
 
+void LineLayout::ClearCellLists() {
+  if (objectCells.block) objectCells.block->used = 0;
+  if (spaceCells.block) spaceCells.block->used = 0;
+}
+
 void LineLayout::Destroy() {
-  cellAdvances.Destroy();
-  cellExtras.Destroy();
-  cellHeights.Destroy();
-  cellPositions.Destroy();
-  objectCells.Destroy();
-  spaceCells.Destroy();
+  DynArray* arrays[kLineScratchArrays];
+  LineArrays(this, arrays);
+  if (lender) {
+    for (int32_t i = 0; i < kLineScratchArrays; i++) {
+      lender->lineScratch[i].Destroy();
+      lender->lineScratch[i].block = arrays[i]->block;
+      arrays[i]->block = nullptr;
+    }
+    lender->lineScratchLent = 0;
+    lender = nullptr;
+  }
+  for (DynArray* a : arrays) a->Destroy();
 }
 
 void LineLayout::AddObjectCell(int32_t index) {
@@ -489,7 +521,6 @@ int LineLayout::FitVertically() {
       limit = y;
     } else {
       DocEngineMarkForReflow(engine, frame, node);
-      DocEngineCountUnplaced(engine, node);
       return kLineStop;
     }
   }
@@ -584,8 +615,7 @@ int LineLayout::FitVertically() {
     return kLineDone;
   }
   if (chained) return kLineNoRoom;
-  // No continuation: the rest of the frame stays unlaid, counted.
+  // No continuation: the rest of the frame stays unlaid (the walk counts it).
   DocEngineMarkForReflow(engine, frame, node);
-  DocEngineCountUnplaced(engine, node);
   return kLineStop;
 }

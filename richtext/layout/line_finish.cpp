@@ -62,8 +62,7 @@ int LineLayout::Prepare() {
 int LineLayout::CollectLineFlags() {
   hasTable = 0;
   minHeight = maxHeight = maxObjectHeight = 0;
-  objectCells.Resize(0);
-  spaceCells.Resize(0);
+  ClearCellLists();
   DocNode* prev = node->PrevInFlow();
   node->flags &= ~(kNodeStartsParagraph | kNodeEndsParagraph);
   if (!prev || (prev->flags & kNodeEndsParagraph)) node->flags |= kNodeStartsParagraph;

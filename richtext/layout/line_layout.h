@@ -24,6 +24,7 @@ class DocNodeList;
 struct DocTable;
 struct DocCell;
 struct DocPage;
+struct LayoutMetrics;
 struct NoteMarkList;
 
 // Answers of the steps and of the per-node step.
@@ -110,6 +111,8 @@ class LineLayout {
   uint16_t SpaceCellAt(int32_t i) const { return reinterpret_cast<uint16_t*>(spaceCells.Data())[i]; }
   void AddObjectCell(int32_t index);
   void AddSpaceCell(int32_t index);
+  // Both lists emptied, their memory kept.
+  void ClearCellLists();
 
   EngineRect frameRect = {0, 0, 0, 0};
   DynArray cellAdvances;
@@ -156,6 +159,8 @@ class LineLayout {
   DocFrame* firstFrame = nullptr;
   int32_t firstBaseY = 0;
   int32_t firstHeight = 0;
+  // The layout metrics whose scratch arrays this line holds, or null.
+  LayoutMetrics* lender = nullptr;
 };
 
 // A code in the Hebrew or Arabic blocks.
