@@ -79,11 +79,15 @@ int32_t MessageBox(WindowId, const Text& text, const Text& caption, uint32_t sty
     else answer = kAnswerOk;
   };
   int32_t overlay = PushOverlay([&](Surface* s) { DrawBox(s, caption, text, yesNo); });
+  // The release of the press that opened it is not a pick.
+  bool pressed = false;
   int32_t input = PushModalInput([&](uint32_t msg, int32_t a, int32_t b) {
     if (msg == kMsgKeyDown) {
       if (a == kKeyReturn || a == 'Y') take(kAnswerYes);
       if (a == kKeyEscape || a == kKeyBack || a == 'N') take(kAnswerNo);
-    } else if (msg == kMsgLButtonUp) {
+    } else if (msg == kMsgLButtonDown) {
+      pressed = true;
+    } else if (msg == kMsgLButtonUp && pressed) {
       (void)b;
       take(a < ScreenSurface().width / 2 ? kAnswerYes : kAnswerNo);
     }

@@ -242,6 +242,8 @@ int32_t TrackPopupMenu(const MenuHandle& popup, int32_t x, int32_t y, WindowId o
   };
   int32_t left = x, top = y;
   int32_t overlay = PushOverlay([&](Surface* s) { DrawPopup(s, rows, left, top, hi); });
+  // The release of the press that opened it is not a pick.
+  bool pressed = false;
   int32_t input = PushModalInput([&](uint32_t msg, int32_t a, int32_t b) {
     if (msg == kMsgKeyDown) {
       if (a == kKeyEscape || a == kKeyBack) pick(0);
@@ -249,7 +251,9 @@ int32_t TrackPopupMenu(const MenuHandle& popup, int32_t x, int32_t y, WindowId o
       if (a == kKeyUp && hi > 0) --hi;
       if (a == kKeyReturn && !rows.empty()) pick(rows[hi]->command);
       InvalidateAll();
-    } else if (msg == kMsgLButtonUp) {
+    } else if (msg == kMsgLButtonDown) {
+      pressed = true;
+    } else if (msg == kMsgLButtonUp && pressed) {
       int32_t row = (b - std::min(top, GetSystemMetric(kMetricScreenHeight) - int32_t(rows.size()) * kRowHeight)) / kRowHeight;
       if (row >= 0 && row < int32_t(rows.size())) pick(rows[size_t(row)]->command);
       else pick(0);

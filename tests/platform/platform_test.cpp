@@ -170,3 +170,32 @@ TEST(SingleInstance, ASocketLeftBehindByAnEndedInstanceIsTakenOver) {
 }
 
 }  // namespace
+
+#include "platform/menu/menu.h"
+
+namespace {
+
+TEST_F(WindowSystem, TheReleaseOfThePressThatOpenedAMenuIsNoPick) {
+  plat::MenuHandle menu = plat::BuildMenu({{101, u"First", {}}, {102, u"Second", {}}, {103, u"Grey", {}}});
+  plat::SetMenuItemGrayed(menu, 103, true);
+  constexpr int32_t kRowMiddle = 11, kRowHeight = 22;
+  int waits = 0;
+  plat::SetWaitSource([&](uint64_t) {
+    switch (++waits) {
+      case 1: plat::InjectPointer(plat::kMsgLButtonUp, 5, kRowMiddle); break;  // the hold's release
+      case 2:  // a tap on the grey item is refused, the menu stays
+        plat::InjectPointer(plat::kMsgLButtonDown, 5, 2 * kRowHeight + kRowMiddle);
+        plat::InjectPointer(plat::kMsgLButtonUp, 5, 2 * kRowHeight + kRowMiddle);
+        break;
+      case 3:
+        plat::InjectPointer(plat::kMsgLButtonDown, 5, kRowHeight + kRowMiddle);
+        plat::InjectPointer(plat::kMsgLButtonUp, 5, kRowHeight + kRowMiddle);
+        break;
+      default: return false;
+    }
+    return true;
+  });
+  EXPECT_EQ(plat::TrackPopupMenu(menu, 0, 0, w), 102);
+}
+
+}  // namespace
