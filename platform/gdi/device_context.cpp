@@ -181,8 +181,10 @@ int32_t StretchDib(Dc* dst, int32_t x, int32_t y, int32_t w, int32_t h, int32_t 
       // Unscaled rows convert without arithmetic per pixel.
       int32_t first = std::max(vis.left, t.left + std::max(0, -sx));
       int32_t last = std::min(vis.right, t.left + hd.width - sx);
-      Colour* out = dst->target->pixels.data() + size_t(ty) * size_t(dst->target->width);
-      for (int32_t tx = first; tx < last; ++tx) out[tx] = ColourFrom565(row[sx + tx - t.left]);
+      Colour* out = dst->target->pixels.data() + size_t(ty) * size_t(dst->target->width) + first;
+      const uint16_t* in = row + (sx + first - t.left);
+      size_t n = last > first ? size_t(last - first) : 0;
+      for (size_t i = 0; i < n; ++i) out[i] = ColourFrom565(in[i]);
       ++rows;
       continue;
     }

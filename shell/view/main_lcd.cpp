@@ -228,7 +228,7 @@ void CMainLCD::DrawAllObject(plat::Dc* dc, const plat::Rect& paint) {
   if (!composeBitmap_) return;
   plat::DcHandle mem = plat::CreateMemoryDc();
   plat::SelectBitmap(mem.get(), composeBitmap_);
-  plat::FillRect(mem.get(), paint, bandColour);
+  if (!backBuffer.Exists()) plat::FillRect(mem.get(), paint, bandColour);  // else the buffer covers it
   DrawBackBuffer(mem.get(), paint);
   DrawSelection(mem.get(), paint);
   DrawNotice(mem.get());
