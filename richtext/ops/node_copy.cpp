@@ -70,7 +70,11 @@ void RewriteAnchor(DocEngine* engine, DocCell* cell, CloneOptions* options, Clon
     return;
   }
   if (options && options->targetFrames) {
-    options->targetFrames->Append(clone);
+    if (!options->targetFrames->Append(clone)) {
+      delete clone;
+      MakePlainSpace(cell);
+      return;
+    }
     cell->code = uint16_t(clone->id);
   } else {
     // In this engine's anchored list the clone needs an id of its own, or

@@ -163,6 +163,16 @@ TEST_F(NodeOpsTest, ClonesGiveMissingAndCircularAnchorsAPlainSpace) {
   // The original is untouched.
   EXPECT_EQ(node->CellAt(2)->code, 999);
   delete copy;
+
+  // With a target list the clones go there, keeping their ids.
+  DocFrameList target;
+  CloneOptions options;
+  options.targetFrames = &target;
+  copy = DocEngineCloneNodeList(b.engine, column->NodeList(), &options);
+  ASSERT_EQ(target.Count(), 1);
+  EXPECT_EQ(copy->First()->CellAt(1)->code, uint16_t(target.First()->id));
+  EXPECT_EQ(b.engine->anchoredFrames->Count(), before + 1);
+  delete copy;
 }
 
 TEST_F(NodeOpsTest, ClonedNoteItemsTakeNewNumbersAndClosingMarksFollow) {
