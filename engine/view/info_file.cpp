@@ -212,7 +212,10 @@ int InfoFileReadViewState(EngineObject* obj, InfoViewState* state) {
 
 int InfoFileWriteViewState(EngineObject* obj, int flag) {
   const char* path = DocumentPath();
-  if (!obj || !flag || !path || OpenSourceMode() != 0 || g_Engine.pageLimit || PictureRefused(obj)) return 0;
+  // The object a print made holds the print's view, not the user's.
+  if (!obj || !flag || !path || OpenSourceMode() != 0 || g_Engine.pageLimit || g_Engine.printFlag ||
+      PictureRefused(obj))
+    return 0;
   InfoImage im{};
   if (!ReadImage(&im)) return 0;
   int32_t count = im.validHeader ? im.entries : 0;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "engine/event/engine_state.h"
 #include "engine/view/print_pages.h"
@@ -122,6 +123,38 @@ TEST_F(Printing, AWordDocumentPrintedByPathReachesTheOpensConverter) {
   // Both roads name the same class, so both answer as the open does.
   EXPECT_EQ(DocClassFromExt("/x/letter.docx"), kDocClassWord);
   EXPECT_NE(Print(1, 1, Scratch("letter.docx")), 1);
+}
+
+TEST_F(Printing, ACorpusPictureByPathPrintsAsOnePage) {
+  std::string picture = std::string(PL_CORPUS_DIR) + "/img/pillow__images__hopper.jpg";
+  if (!Exists(picture)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  EXPECT_EQ(Print(1, 3, picture), 1);  // one page: the range is cut to it
+  EXPECT_FALSE(Exists(Image(2)));
+  JpegRgb d = ReadJpegRgb(Image(1));
+  ASSERT_TRUE(d.ok);
+  EXPECT_LE(d.width, 480);
+  EXPECT_LE(d.height, 640);
+  // A photograph, not an empty page: its pixels vary.
+  int lo = 255, hi = 0;
+  for (size_t i = 0; i < d.rgb.size(); i += 3) {
+    lo = std::min<int>(lo, d.rgb[i + 1]);
+    hi = std::max<int>(hi, d.rgb[i + 1]);
+  }
+  EXPECT_GT(hi - lo, 100);
+}
+
+TEST_F(Printing, AfterAPrintTheInfoFileKeepsTheUsersView) {
+  std::string config = Scratch("config");
+  mkdir(config.c_str(), 0700);
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  std::string info = config + "/paperlantern/infofile";
+  std::remove(info.c_str());
+  Plain(kEvInfoFileSwitch, 0, 1);
+  std::string doc = SixPages();
+  EXPECT_EQ(Print(4, 5, doc), 1);
+  Plain(kEvClose);
+  EXPECT_FALSE(Exists(info) && std::ifstream(info, std::ios::ate).tellg() > 19);
+  unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(Printing, TheProgressPercentCountsPrintedPages) {
