@@ -42,7 +42,9 @@ class LinePlayer : public EngineRoad {
   void Command(int32_t sub, int32_t a = 0, int32_t b = 0, int32_t c = 0) {
     EnginePlainEvent e = PlainEvent(kEvPlayCommand, 0, sub, a, b, c);
     int before = g_RoadLog.playStates;
-    ASSERT_EQ(PostEngineEvent(reinterpret_cast<const EngineEvent*>(&e), RoadCallback), kEventAccepted);
+    // -257 while the worker of the previous command still ends: queued all the same.
+    int r = PostEngineEvent(reinterpret_cast<const EngineEvent*>(&e), RoadCallback);
+    ASSERT_TRUE(r == kEventAccepted || r == kEventNotNow) << r;
     PumpTicks(RoadCallback, 20000, [&] { return g_RoadLog.playStates > before; });
     reported_ = g_RoadLog.lastPlayState;
   }
