@@ -219,33 +219,15 @@ DocNode* DocEngineLayoutFrom(DocEngine* engine, DocNode* start, DocNode* watch, 
   return AfterWalk(engine, startFrame, start, result, lastPage, true);
 }
 
-DocNode* DocEngineLayoutOnward(DocEngine* engine, DocNode* start) {
-  start = WalkStart(engine, start);
-  if (!start) return nullptr;
-  DocFrame* startFrame = FrameOf(start);
-  DocNode* result = nullptr;
+namespace {
+
+// Lays nodes out from start until one stops (8), a node has no cells, or
+// (lastPage not 0) a node lies on a later page; 3 skips the unchanged nodes
+// after it. With yieldNodes the yield point runs every that many nodes.
+DocNode* WalkUntilStop(DocEngine* engine, DocNode* start, int32_t lastPage, int32_t yieldNodes) {
   int32_t count = 0;
   for (DocNode* node = start; node;) {
-    if (count++ % kOnwardYieldNodes == 0) SchedulerYield(&g_Scheduler);
-    if (node->CellCount() == 0) break;
-    int code = DocEngineLayoutNode(engine, node, 1, 1);
-    if (node->CellCount() == 0 && node != start) {
-      node = DropIfEmptied(engine, node);
-      continue;
-    }
-    if (code == kLineStop) {
-      if (node->baseLine == kNotLaidOut) DocEngineCountUnplaced(engine, node);
-      result = node;
-      break;
-    }
-    node = code == kLineUnchangedAfter ? DocEngineSkipUnchanged(node) : node->NextInFlow();
-  }
-  return AfterWalk(engine, startFrame, start, result, 0, false);
-}
-
-DocNode* DocEngineLayoutUntilPage(DocEngine* engine, DocNode* start, int32_t lastPage) {
-  if (!engine) return nullptr;
-  for (DocNode* node = start; node;) {
+    if (yieldNodes && count++ % yieldNodes == 0) SchedulerYield(&g_Scheduler);
     if (node->CellCount() == 0) return nullptr;
     if (lastPage != 0 && PageNumberOf(node) > lastPage) return node;
     int code = DocEngineLayoutNode(engine, node, 1, 1);
@@ -260,6 +242,21 @@ DocNode* DocEngineLayoutUntilPage(DocEngine* engine, DocNode* start, int32_t las
     node = code == kLineUnchangedAfter ? DocEngineSkipUnchanged(node) : node->NextInFlow();
   }
   return nullptr;
+}
+
+}  // namespace
+
+DocNode* DocEngineLayoutOnward(DocEngine* engine, DocNode* start) {
+  start = WalkStart(engine, start);
+  if (!start) return nullptr;
+  DocFrame* startFrame = FrameOf(start);
+  DocNode* result = WalkUntilStop(engine, start, 0, kOnwardYieldNodes);
+  return AfterWalk(engine, startFrame, start, result, 0, false);
+}
+
+DocNode* DocEngineLayoutUntilPage(DocEngine* engine, DocNode* start, int32_t lastPage) {
+  if (!engine) return nullptr;
+  return WalkUntilStop(engine, start, lastPage, 0);
 }
 
 DocNode* DocEngineLayoutRange(DocEngine* engine, DocNode* start, DocNode* stop) {

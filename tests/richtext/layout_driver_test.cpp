@@ -55,6 +55,77 @@ TEST_F(LayoutTest, OneNodeBecomesOneLine) {
   for (int i = 1; i < 6; i++) EXPECT_GT(x[i], x[i - 1]);
 }
 
+// Measuring one node: advances and extras of its cells.
+struct Measured {
+  std::vector<int32_t> advances, extras, heights;
+  int32_t textHeight;
+};
+
+Measured MeasureNode(DocEngine* engine, DocFrame* frame, DocNode* node) {
+  LineLayout line;
+  line.Init();
+  Measured m = {};
+  if (line.Begin(engine, frame->page, frame, node) && line.Measure()) {
+    for (int32_t i = 0; i < node->CellCount(); i++) {
+      m.advances.push_back(line.Advances()[i]);
+      m.extras.push_back(line.Extras()[i]);
+      m.heights.push_back(line.Heights()[i]);
+    }
+    m.textHeight = line.textHeight;
+  }
+  line.Destroy();
+  return m;
+}
+
+TEST_F(LayoutTest, MeasuringLetterSpacingStretchAndLeadingSpaces) {
+  CharFormat cf;
+  CharFormatInit(&cf);
+  cf.letterSpacing = 10;
+  uint16_t spaced = b.engine->charFormats.Intern(&cf);
+  ParaFormat pf;
+  ParaFormatInitDefault(&pf);
+  pf.spaceStretch = 50;
+  int32_t stretched = b.engine->paraFormats.Intern(&pf);
+
+  // Letter spacing 10 on a 200-twip advance (a Hangul syllable) adds 20;
+  // on the space too, whose stretch then does not apply.
+  DocNode* a = DocTreeBuilder::AddText(column, u"\uAC00 \uAC00", spaced)[0];
+  a->paraFormat = stretched;
+  Measured m = MeasureNode(b.engine, column, a);
+  EXPECT_EQ(m.advances, (std::vector<int32_t>{200, 100, 200}));
+  EXPECT_EQ(m.extras, (std::vector<int32_t>{20, 10, 20}));
+  EXPECT_EQ(m.textHeight, 200);
+
+  // Without letter spacing the space is stretched by half its advance.
+  column->NodeList()->Clear();
+  DocNode* c = DocTreeBuilder::AddText(column, u"\uAC00 \uAC00")[0];
+  c->paraFormat = stretched;
+  m = MeasureNode(b.engine, column, c);
+  EXPECT_EQ(m.extras, (std::vector<int32_t>{0, 50, 0}));
+
+  // A line continuing a paragraph gives its leading spaces no room; the
+  // first line of a paragraph keeps them.
+  column->NodeList()->Clear();
+  auto nodes = DocTreeBuilder::AddText(column, u"  a\n");
+  m = MeasureNode(b.engine, column, nodes[0]);
+  EXPECT_EQ(m.advances[0], 100);
+  DocNode* before = DocTreeBuilder::AddText(column, u"x")[0];
+  column->NodeList()->Unlink(before);
+  column->NodeList()->Prepend(before);
+  before->baseLine = 200;
+  m = MeasureNode(b.engine, column, nodes[0]);
+  EXPECT_EQ(m.advances[0], 0);
+  EXPECT_EQ(m.advances[1], 0);
+  EXPECT_GT(m.advances[2], 0);
+
+  // A node of one line feed: advance 1, its format's size as height.
+  column->NodeList()->Clear();
+  DocNode* lf = DocTreeBuilder::AddText(column, u"\n")[0];
+  m = MeasureNode(b.engine, column, lf);
+  EXPECT_EQ(m.advances, (std::vector<int32_t>{1}));
+  EXPECT_EQ(m.heights, (std::vector<int32_t>{200}));
+}
+
 TEST_F(LayoutTest, LinesFollowByTheirParagraphGap) {
   // Rule 1 at 150 %: a line of natural height 200 is followed by 100 twips.
   auto nodes = DocTreeBuilder::AddText(column, u"one\ntwo\nthree\n");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/text/cp949.h"
+#include "support/corpus_text.h"
 #include "richtext/edit/doc_view.h"
 #include "richtext/layout/line_layout.h"
 #include "richtext/ops/line_geometry.h"
@@ -98,20 +99,12 @@ TEST(LayoutTextTest, CorpusTextsLieOnPagesInReadingOrder) {
   while (dirent* e = readdir(d)) {
     std::string name = e->d_name;
     if (name.size() < 4 || name.substr(name.size() - 4) != ".txt") continue;
-    FILE* f = std::fopen((dir + "/" + name).c_str(), "rb");
-    ASSERT_NE(f, nullptr) << name;
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
-    std::fclose(f);
-    EngineString decoded{};
-    Cp949ToUnicodeString(&decoded, bytes.data(), int32_t(bytes.size()));
-    std::u16string expected;
-    for (int32_t i = 0; i < StrLength(&decoded); i++)
-      if (StrData(&decoded)[i] != 13) expected += char16_t(StrData(&decoded)[i]);
+    CorpusText text;
+    ASSERT_TRUE(ReadCorpusText(dir + "/" + name, &text)) << name;
+    const std::u16string& expected = text.expected;
     DefaultPage doc;
-    EXPECT_EQ(doc.b.engine->view.InsertText(StrData(&decoded), int32_t(StrLength(&decoded))), 1) << name;
-    StrRelease(&decoded);
+    EXPECT_EQ(doc.b.engine->view.InsertText(
+                  reinterpret_cast<const uint16_t*>(text.units.data()), int32_t(text.units.size())), 1) << name;
     EXPECT_EQ(DocEngineLayoutFrom(doc.b.engine, doc.First(), nullptr, 0, 0), nullptr) << name;
     CheckLayout(doc.b.engine, name);
     EXPECT_EQ(ReadBack(doc.First()), expected + u"\n") << name;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/text/cp949.h"
+#include "support/corpus_text.h"
 #include "richtext/edit/doc_cursor.h"
 #include "richtext/edit/doc_view.h"
 #include "support/doc_tree_builder.h"
@@ -218,23 +219,14 @@ TEST(TextInsertCorpusTest, EveryTextGoesInAsItDecodes) {
   while (dirent* e = readdir(d)) {
     std::string name = e->d_name;
     if (name.size() < 4 || name.substr(name.size() - 4) != ".txt") continue;
-    FILE* f = std::fopen((dir + "/" + name).c_str(), "rb");
-    ASSERT_NE(f, nullptr) << name;
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
-    std::fclose(f);
-    EngineString decoded{};
-    Cp949ToUnicodeString(&decoded, bytes.data(), int32_t(bytes.size()));
-    std::u16string expected;
-    for (int32_t i = 0; i < StrLength(&decoded); i++)
-      if (StrData(&decoded)[i] != 13) expected += char16_t(StrData(&decoded)[i]);
-
+    CorpusText text;
+    ASSERT_TRUE(ReadCorpusText(dir + "/" + name, &text)) << name;
+    const std::u16string& expected = text.expected;
     DocTreeBuilder local;
     DocFrame* col = DocTreeBuilder::Column(local.AddPage(1), 0);
     DocTreeBuilder::AddText(col, u"\n");
-    EXPECT_EQ(local.engine->view.InsertText(StrData(&decoded), int32_t(StrLength(&decoded))), 1) << name;
-    StrRelease(&decoded);
+    EXPECT_EQ(local.engine->view.InsertText(
+                  reinterpret_cast<const uint16_t*>(text.units.data()), int32_t(text.units.size())), 1) << name;
     std::u16string all;
     for (DocNode* n = col->FirstNode(); n; n = n->owner->Next(n)) {
       EXPECT_LE(n->CellCount(), kInsertNodeCells) << name;
