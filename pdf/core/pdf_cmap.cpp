@@ -5,6 +5,7 @@
 
 #include "pdf/core/pdf_cmap_tokenizer.h"
 #include "pdf/core/pdf_config.h"
+#include "runtime/io/file_handle.h"
 #include "runtime/memory/heap.h"
 
 namespace {
@@ -270,4 +271,26 @@ uint32_t PdfCMapGetCid(const PdfCMap* m, const uint8_t* bytes, int32_t length, i
   }
   *used = length;
   return 0;
+}
+
+char* PdfCMapFileReadLine(char* buffer, int32_t size, FileHandle* file) {
+  if (size <= 1 || !file) return nullptr;
+  int32_t n = 0;
+  uint8_t c;
+  while (n < size - 1 && file->Read(&c, 1) == 1) {
+    buffer[n++] = char(c);
+    if (c == '\n') break;
+    if (c == '\r') {
+      // A CR LF pair ends the line; any other byte after the CR is put back
+      // for the next line rather than lost.
+      if (file->Read(&c, 1) == 1) {
+        if (c == '\n' && n < size - 1) buffer[n++] = char(c);
+        else file->Seek(1, -1);
+      }
+      break;
+    }
+  }
+  if (n == 0) return nullptr;
+  buffer[n] = 0;
+  return buffer;
 }

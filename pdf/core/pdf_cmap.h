@@ -9,6 +9,7 @@
 #include "pdf/core/pdf_string.h"
 
 struct PdfGlobalParams;
+struct FileHandle;
 
 struct PdfCMapEntry {
   int32_t isSubtree;
@@ -52,6 +53,10 @@ void PdfCMapUseCMap(PdfCMap* cMap, PdfCMapCache* cache, const char* name);
 uint32_t PdfCMapGetCid(const PdfCMap* cMap, const uint8_t* bytes, int32_t length, int32_t* used);
 void PdfCMapAddRef(PdfCMap* cMap);
 void PdfCMapRelease(PdfCMap* cMap);
+
+// The next line of an open file with its line end (LF, CR or CR LF), at
+// most size - 1 bytes, zero-terminated; null when nothing was read.
+char* PdfCMapFileReadLine(char* buffer, int32_t size, FileHandle* file);
 
 // Byte-tree operations of the parser.
 void PdfCMapAddCodeSpace(PdfCMap* cMap, PdfCMapEntry* level, uint32_t first, uint32_t last, int32_t bytes);

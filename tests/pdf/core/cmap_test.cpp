@@ -183,3 +183,32 @@ TEST_F(PdfCMapTest, MalformedRangesAreSkippedAndTreesStayBounded) {
 }
 
 }  // namespace
+
+#include "runtime/io/file_handle.h"
+
+namespace {
+
+TEST(PdfCMapFileReadLineTest, LineEndsAndNoLostBytes) {
+  std::string path = "/tmp/pl-cmap-lines-" + std::to_string(getpid());
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::fputs("a\rb\r\nc\n\xFF" "d\r", f);
+  std::fclose(f);
+  FileHandle h;
+  h.Init();
+  EngineString name;
+  StrFromCString(&name, path.c_str());
+  ASSERT_EQ(h.Open(name, "rb"), 1);
+  std::vector<std::string> lines;
+  char buf[16];
+  while (PdfCMapFileReadLine(buf, sizeof buf, &h)) lines.emplace_back(buf);
+  // The byte after a lone CR starts the next line; 0xFF is data.
+  EXPECT_EQ(lines, (std::vector<std::string>{"a\r", "b\r\n", "c\n", "\xFF" "d\r"}));
+  h.Rewind();
+  char small[3];
+  ASSERT_NE(PdfCMapFileReadLine(small, sizeof small, &h), nullptr);
+  EXPECT_STREQ(small, "a\r");
+  h.Destroy();
+  std::remove(path.c_str());
+}
+
+}  // namespace

@@ -215,3 +215,52 @@ TEST(PdfTextStyleTest, DeviceNamesSizesAndFlags) {
 }
 
 }  // namespace
+
+#include "pdf/render/pdf_content_interpreter.h"
+
+namespace {
+
+// A font whose steps claim no bytes, then more bytes than are left.
+class StallingFont : public PdfFont {
+ public:
+  int32_t GetNextChar(const uint8_t* b, int32_t, uint32_t* code, uint32_t* u, int32_t, int32_t* n, double* dx,
+                      double* dy, double* ox, double* oy) override {
+    *code = b[0];
+    u[0] = b[0];
+    *n = 1;
+    *dx = 0.5;
+    *dy = *ox = *oy = 0;
+    return b[0] == 'z' ? 0 : 100;
+  }
+  int32_t HasToUnicode() override { return 0; }
+};
+
+TEST(PdfTextShowTest, EveryStepMovesAtLeastOneByteAndNoFurtherThanTheString) {
+  PdfConfigScope config;
+  std::vector<DrawnChar> drawn;
+  int updates = 0;
+  auto* device = PdfNew<RecordingDevice>();
+  device->drawn = &drawn;
+  device->fontUpdates = &updates;
+  PdfContentInterpreter in;
+  PdfContentInterpreterClear(&in);
+  in.device = device;
+  in.state = PdfGraphicsStateNew();
+  const double box[4] = {0, 0, 612, 792};
+  PdfGraphicsStateInit(in.state, 72, box, 0, 1);
+  StallingFont font;
+  in.state->font = &font;
+  in.state->fontSize = 10;
+  PdfString* text = PdfStringNewCString("zzab");
+  PdfInterpreterShowText(&in, text);
+  // Two stalled steps of one byte each, then one step that claimed 100
+  // bytes and took the two that were left.
+  ASSERT_EQ(drawn.size(), 3u);
+  EXPECT_EQ(drawn[2].code, uint32_t('a'));
+  EXPECT_EQ(in.drawingWeight, 40);
+  PdfStringFree(text);
+  PdfGraphicsStateFree(in.state);
+  device->Destroy(1);
+}
+
+}  // namespace
