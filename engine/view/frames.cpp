@@ -306,6 +306,7 @@ uint16_t* DrawZoomPreview(EngineObject* obj, int swap, int32_t percent, int32_t*
   if (x < 0) x = 0;
   if (y < 0) y = 0;
   Fill(screen, x, y, x + pw, y + ph, g_ViewSettings.backgroundColour & 0xFFFFFF);
+  DrawThumbnail(obj);
   if (swap) SwapPixelBytes(screen);
   *width = sw;
   *height = sh;

@@ -97,6 +97,33 @@ TEST_F(InfoFile, TheViewIsStoredBigEndianAndComesBackAtTheNextOpen) {
   EXPECT_EQ(GetEngineObject()->scrollY, 480);
 }
 
+TEST_F(InfoFile, TheRequestsSaveRestoreAndRemoveTheOpenDocumentsEntry) {
+  std::string doc = Scratch("requests.krx");
+  ASSERT_TRUE(WriteKrxPages(doc, 4));
+  Open(doc);
+  Plain(kEvGoToPage, 0, 3);
+  NoticeLog::Get().Take();
+  Plain(kEvInfoSave);
+  EXPECT_EQ(InfoResult(), 1);
+  Plain(kEvFirstPage);
+  ASSERT_EQ(View().pageShown, 1);
+  Plain(kEvInfoRestore);
+  EXPECT_EQ(InfoResult(), 1);
+  EXPECT_EQ(View().pageShown, 3);
+  // The entry named with backslashes is the same path.
+  EngineInfoEntryEvent e{};
+  e.code = kEvInfoEntry;
+  std::string windows = doc;
+  for (char& c : windows)
+    if (c == '/') c = '\\';
+  std::strncpy(e.path, windows.c_str(), sizeof e.path - 1);
+  Post(&e);
+  EXPECT_EQ(InfoResult(), 1);
+  EXPECT_EQ(InfoFileLookup(doc.c_str(), 0), 0);
+  Plain(kEvInfoRestore);
+  EXPECT_EQ(InfoResult(), 0);  // nothing stored any more
+}
+
 TEST_F(InfoFile, AChangedDocumentOpensAtTheDefaultViewAndIsStoredAnew) {
   std::string doc = Scratch("changing.krx");
   ASSERT_TRUE(WriteKrxPages(doc, 5));
