@@ -60,3 +60,38 @@ TEST(AppModes, RotationStepsBy90AndFrom270Posts360) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AppModes, SlideShowFromATurnedPageTurnsItBackFirstAndDropsTheSizeFrame) {
+  AppSandbox box;
+  std::string doc = box.Path("five.krx");
+  WriteBlankPages(doc, 5);
+  AppRun r = box.Run("settle\ncommand 32773\nsettle\nmark\nanswer menu 32793\nkey f2\nsettle\nkey ctrl+q\n", {doc});
+  EXPECT_EQ(r.exitCode, 0) << r.Dump();
+  int size = r.Find("event 44 480 640");
+  ASSERT_GE(size, 0) << r.Dump();
+  int turnBack = r.Find("event 30 0", size);
+  ASSERT_GT(turnBack, size) << "the page turns back to 0 before the show" << r.Dump();
+  EXPECT_GT(r.Find("frame 44 dropped", size), size) << r.Dump();
+  int show = r.Find("mode 3", turnBack);
+  EXPECT_GT(show, turnBack);
+  EXPECT_GT(r.Find("frame 30 480x640", turnBack), turnBack);
+}
+
+TEST(AppModes, LeavingFullScreenAtAnotherZoomReturnsToTheWindowedZoom) {
+  AppSandbox box;
+  AppRun r = box.Run("settle\nkey f1\nsettle\nmark\nkey f1\nsettle\nkey back\nsettle\nkey ctrl+q\n", {SampleKrx()});
+  EXPECT_EQ(r.exitCode, 0) << r.Dump();
+  int zoom = r.Find("event 12 ");
+  ASSERT_GE(zoom, 0) << "the left soft key zooms in in full screen" << r.Dump();
+  int back = r.Find("event 44 480 510", zoom);
+  ASSERT_GT(back, zoom) << r.Dump();
+  int returnZoom = r.Find("event 14 ", back);
+  ASSERT_GT(returnZoom, back) << r.Dump();
+  int windowed = r.Find("mode 0", returnZoom);
+  EXPECT_GT(windowed, returnZoom);
+  EXPECT_GT(r.Find("frame 14 480x510", returnZoom), returnZoom);
+}
+
+}  // namespace
