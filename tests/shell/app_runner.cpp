@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +95,15 @@ std::vector<std::string> AppSandbox::ReadLog(const std::string& logName) const {
   std::ifstream in(Path(logName));
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   return lines;
+}
+
+bool AppSandbox::WaitForLine(const std::string& logName, const std::string& line) const {
+  for (int i = 0; i < 2000; ++i) {
+    std::vector<std::string> log = ReadLog(logName);
+    if (std::find(log.begin(), log.end(), line) != log.end()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
 }
 
 AppRun AppSandbox::Wait(int pid, const std::string& logName) const {

@@ -33,6 +33,8 @@ class AppSandbox {
             const std::map<std::string, std::string>& env = {}, bool headless = true) const;
   AppRun Wait(int pid, const std::string& logName) const;
   std::vector<std::string> ReadLog(const std::string& logName) const;
+  // Waits (up to 20 s) until the started program's log holds the line.
+  bool WaitForLine(const std::string& logName, const std::string& line) const;
 
  private:
   std::string dir_;

@@ -62,11 +62,7 @@ TEST(AppStart, SecondStartHandsItsPathToTheRunningViewerAndExits) {
       {SampleKrx()}, "first.txt");
   ASSERT_GT(first, 0);
   // The first instance listens once it has started.
-  for (int i = 0; i < 2000; ++i) {
-    std::vector<std::string> log = box.ReadLog("first.txt");
-    if (std::find(log.begin(), log.end(), "start") != log.end()) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  ASSERT_TRUE(box.WaitForLine("first.txt", "start"));
   AppRun second = box.Run("", {box.Path("other.krx")});
   EXPECT_EQ(second.exitCode, 0);
   EXPECT_TRUE(second.Has("handed over to the running instance"));
@@ -84,11 +80,7 @@ TEST(AppStart, SecondStartHandsItsPathToTheRunningViewerAndExits) {
 TEST(AppStart, SecondStartWithTheShownPathChangesNothing) {
   AppSandbox box;
   int first = box.Start("settle\nawait-handover 20000\nsettle\n", {SampleKrx()}, "first.txt");
-  for (int i = 0; i < 2000; ++i) {
-    std::vector<std::string> log = box.ReadLog("first.txt");
-    if (std::find(log.begin(), log.end(), "start") != log.end()) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  ASSERT_TRUE(box.WaitForLine("first.txt", "start"));
   EXPECT_EQ(box.Run("", {SampleKrx()}).exitCode, 0);
   AppRun r = box.Wait(first, "first.txt");
   EXPECT_TRUE(r.Has("instance: hand-over of"));
@@ -111,11 +103,7 @@ namespace {
 TEST(AppStart, HandedOverPathLongerThanTheBufferIsRefused) {
   AppSandbox box;
   int first = box.Start("settle\nawait-handover 20000\nsettle\n", {SampleKrx()}, "first.txt");
-  for (int i = 0; i < 2000; ++i) {
-    std::vector<std::string> log = box.ReadLog("first.txt");
-    if (std::find(log.begin(), log.end(), "start") != log.end()) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  ASSERT_TRUE(box.WaitForLine("first.txt", "start"));
   std::string longPath = box.Path(std::string(270, 'x') + ".krx");
   EXPECT_EQ(box.Run("", {longPath}).exitCode, 0);
   AppRun r = box.Wait(first, "first.txt");
