@@ -77,6 +77,22 @@ uint8_t DocCellKind(const DocFormatContext* c, const DocCell* cell, bool whole) 
   return whole ? cf->kind : cf->subKind;
 }
 
+int32_t DocEngineCharFormatIndex(const DocFormatContext* c, const CharFormat* cf) {
+  if (!c->engine || !cf) return -1;
+  const CharFormatTable& table = c->engine->charFormats;
+  for (int32_t i = 0, n = table.RecordCount(); i < n; ++i)
+    if (CharFormatEqual(FormatTableAt(&table, i), cf)) return i;
+  return -1;
+}
+
+int32_t DocEngineParaFormatIndex(const DocFormatContext* c, const ParaFormat* pf) {
+  if (!c->engine || !pf) return -1;
+  const ParaFormatTable& table = c->engine->paraFormats;
+  for (int32_t i = 0, n = table.RecordCount(); i < n; ++i)
+    if (ParaFormatEqual(FormatTableAt(&table, i), pf)) return i;
+  return -1;
+}
+
 uint16_t DocInternCharFormat(const DocFormatContext* c, const CharFormat* cf) {
   return c->engine ? c->engine->charFormats.Intern(cf) : 0;
 }

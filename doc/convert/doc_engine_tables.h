@@ -25,6 +25,10 @@ uint16_t DocSymbolFontChar(const DocFormatContext* context, uint16_t ch, uint16_
 // The kind (whole set) or the sub-kind of the cell's engine format.
 uint8_t DocCellKind(const DocFormatContext* context, const DocCell* cell, bool whole);
 
+// The index of an equal format in the engine's table, -1 when none (nothing
+// is added).
+int32_t DocEngineCharFormatIndex(const DocFormatContext* context, const CharFormat* cf);
+int32_t DocEngineParaFormatIndex(const DocFormatContext* context, const ParaFormat* pf);
 // Interns a copy of the format in the engine's table: its index.
 uint16_t DocInternCharFormat(const DocFormatContext* context, const CharFormat* cf);
 int32_t DocInternParaFormat(const DocFormatContext* context, const ParaFormat* pf);

@@ -104,9 +104,18 @@ TEST_F(EngineTables, FontsJoinTheEngineTableAndAreFoundByName) {
   EXPECT_EQ(DocSymbolFontChar(&c, 0xF0A7, arial), 0xF0A7);
 
   CharFormat cf = *FormatTableAt(&engine->charFormats, arial);
+  EXPECT_EQ(DocEngineCharFormatIndex(&c, &cf), arial);
   cf.kind = 4;
   cf.subKind = 2;
+  EXPECT_EQ(DocEngineCharFormatIndex(&c, &cf), -1);  // looked up, not added
   DocCell cell{DocInternCharFormat(&c, &cf), 'x'};
+  EXPECT_EQ(DocEngineCharFormatIndex(&c, &cf), cell.format);
+  ParaFormat pf;
+  ParaFormatInitDefault(&pf);
+  pf.leftIndent = 1234;
+  EXPECT_EQ(DocEngineParaFormatIndex(&c, &pf), -1);
+  int32_t para = DocInternParaFormat(&c, &pf);
+  EXPECT_EQ(DocEngineParaFormatIndex(&c, &pf), para);
   EXPECT_EQ(DocCellKind(&c, &cell, true), 4);
   EXPECT_EQ(DocCellKind(&c, &cell, false), 2);
 }
