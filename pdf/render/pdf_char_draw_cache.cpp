@@ -52,7 +52,17 @@ GlyphArgs ArgsOf(const double rgb[3], double x, double y, const uint32_t* unicod
           unicodeCount > 0 ? unicode[0] : 0};
 }
 
-class PdfDeviceType1Font : public PdfDeviceFont {
+// A raster font over one engine's instance; the engine's draw and outline
+// calls and its kind are the parameters.
+bool Type1Path(PdfType1FontInstance* f, uint32_t code, const uint32_t*, PdfGraphicsState* state) {
+  return PdfType1FontInstanceGlyphPath(f, code, state);
+}
+bool FreeTypePath(PdfFreeTypeFont* f, uint32_t code, const uint32_t* unicode, PdfGraphicsState* state) {
+  return PdfFreeTypeFontGlyphPath(f, code, unicode ? unicode[0] : 0, state);
+}
+
+template <class Instance, auto Draw, auto Path, bool Type1>
+class DeviceFontOn : public PdfDeviceFont {
  public:
   void Destroy(int32_t flags) override {
     if (instance) instance->Destroy(1);
@@ -64,39 +74,20 @@ class PdfDeviceType1Font : public PdfDeviceFont {
                     const double rgb[3], double x, double y, uint32_t code, const uint32_t* unicode,
                     int32_t unicodeCount) override {
     GlyphArgs a = ArgsOf(rgb, x, y, unicode, unicodeCount);
-    return PdfType1FontInstanceDrawChar(instance, device, state, clipWidth, clipHeight, a.x, a.y, a.red, a.green,
-                                        a.blue, code, a.unicode, halfSize);
-  }
-  bool GetGlyphPath(uint32_t code, const uint32_t*, PdfGraphicsState* state) override {
-    return PdfType1FontInstanceGlyphPath(instance, code, state);
-  }
-  int32_t IsType1() override { return 1; }
-
-  PdfType1FontInstance* instance = nullptr;
-};
-
-class PdfDeviceTrueTypeFont : public PdfDeviceFont {
- public:
-  void Destroy(int32_t flags) override {
-    if (instance) instance->Destroy(1);
-    instance = nullptr;
-    PdfDeviceFont::Destroy(flags);
-  }
-  int32_t IsOk() override { return instance && instance->ok; }
-  int32_t DrawGlyph(PdfPageModelDevice* device, PdfGraphicsState* state, int32_t clipWidth, int32_t clipHeight,
-                    const double rgb[3], double x, double y, uint32_t code, const uint32_t* unicode,
-                    int32_t unicodeCount) override {
-    GlyphArgs a = ArgsOf(rgb, x, y, unicode, unicodeCount);
-    return PdfFreeTypeFontDrawChar(instance, device, state, clipWidth, clipHeight, a.x, a.y, a.red, a.green, a.blue,
-                                   code, a.unicode, halfSize);
+    return Draw(instance, device, state, clipWidth, clipHeight, a.x, a.y, a.red, a.green, a.blue, code, a.unicode,
+                halfSize);
   }
   bool GetGlyphPath(uint32_t code, const uint32_t* unicode, PdfGraphicsState* state) override {
-    return PdfFreeTypeFontGlyphPath(instance, code, unicode ? unicode[0] : 0, state);
+    return Path(instance, code, unicode, state);
   }
-  int32_t IsTrueType() override { return 1; }
+  int32_t IsType1() override { return Type1; }
+  int32_t IsTrueType() override { return !Type1; }
 
-  PdfFreeTypeFont* instance = nullptr;
+  Instance* instance = nullptr;
 };
+
+using PdfDeviceType1Font = DeviceFontOn<PdfType1FontInstance, &PdfType1FontInstanceDrawChar, &Type1Path, true>;
+using PdfDeviceTrueTypeFont = DeviceFontOn<PdfFreeTypeFont, &PdfFreeTypeFontDrawChar, &FreeTypePath, false>;
 
 template <class T>
 T* MakeDeviceFont(const PdfFont* font, const double m[4], void* file) {
