@@ -264,3 +264,26 @@ TEST(PdfTextShowTest, EveryStepMovesAtLeastOneByteAndNoFurtherThanTheString) {
 }
 
 }  // namespace
+
+#include "graphics/text/cp949.h"
+
+namespace {
+
+TEST(PdfTextCollectorTest, HangulOfAKoreanFontWithoutProgramReachesTheTextBlocks) {
+  // Hand-made members: KSCms-UHC-H gives B0A1 and C7D1 CIDs 1000 and 1001,
+  // the multicode member their code-page values, which are U+AC00 and U+D55C.
+  PdfConfigScope config({{"KSCms-UHC-H", "1 begincodespacerange <8140> <FEFE> endcodespacerange "
+                                         "2 begincidrange <B0A1> <B0A1> 1000 <C7D1> <C7D1> 1001 endcidrange"},
+                         {"Adobe-Korea1-KSCms-UHC", "2 beginbfchar <03E8> <B0A1> <03E9> <C7D1> endbfchar"}});
+  Cp949RegisterAcpCodec();
+  DisplayedPage p(OnePagePdf("BT /K 12 Tf 72 700 Td <B0A1C7D1> Tj ET", "<< /Font << /K 10 0 R >> >>", "",
+                             {"<< /Subtype /Type0 /BaseFont /HYGoThic-Medium /Encoding /KSCms-UHC-H "
+                              "/DescendantFonts [<< /Subtype /CIDFontType0 /CIDSystemInfo << /Registry (Adobe) "
+                              "/Ordering (Korea1) /Supplement 1 >> /DW 1000 >>] >>"}));
+  EXPECT_EQ(BlockTexts(p), "\\u{AC00}\\u{D55C}");
+  ASSERT_EQ(p.Tags(), "7");
+  auto* block = static_cast<TextBlockRecord*>(p.At(0));
+  EXPECT_EQ(block->width, 24 * 15);  // two full-width characters of 12 points
+}
+
+}  // namespace
