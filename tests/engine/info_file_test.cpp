@@ -252,6 +252,29 @@ TEST_F(InfoSlots, RemovingAndResetting) {
   EXPECT_EQ(ReadAll(InfoPath()).size(), size_t(kInfoHeaderSize + kInfoEntrySize));
 }
 
+TEST_F(InfoSlots, DamagedFilesAreReadAsFarAsTheyHoldAndRebuilt) {
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  const size_t sizes[] = {0, 18, 19, 20, 19 + 1041, 19 + 1042 + 7, 19 + 1042 * 150};
+  for (size_t size : sizes) {
+    std::vector<uint8_t> bytes(size);
+    for (uint8_t& b : bytes) b = uint8_t(next() >> 24);
+    if (size >= 19) std::memcpy(bytes.data(), "Tarnwick_info_file", 19);
+    WriteAll(InfoPath(), bytes);
+    EXPECT_EQ(InfoFileLookup("/nonexistent/x", 1), 0) << size;
+    InfoViewState state{};
+    std::strncpy(GetDocumentPath(), "/nonexistent/x", kDocumentPathSize - 1);
+    EXPECT_EQ(InfoFileReadViewState(obj_->get(), &state), size >= 19 ? 1 : 0) << size;
+    EXPECT_EQ(state.found, 0);
+    EXPECT_LE(obj_->get()->infoEntryCount, 100);
+    Write("/nonexistent/x", 2);
+    size_t whole = size >= 19 ? std::min<size_t>((size - 19) / 1042, 100) : 0;
+    size_t entries = whole == 100 ? 100 : whole + 1;
+    EXPECT_EQ(ReadAll(InfoPath()).size(), 19 + 1042 * entries) << size;
+    EXPECT_EQ(InfoFileLookup("/nonexistent/x", 0), 1) << size;
+  }
+}
+
 TEST_F(InfoSlots, WithoutAPlaceForTheFileNothingIsReadOrWritten) {
   const char* home = std::getenv("HOME");
   std::string saved = home ? home : "";
