@@ -199,3 +199,34 @@ TEST_F(WindowSystem, TheReleaseOfThePressThatOpenedAMenuIsNoPick) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the change notices a window is sent.
+int g_changes = 0;
+intptr_t WatchingProc(plat::WindowId w, uint32_t msg, uintptr_t wp, intptr_t lp) {
+  if (msg == plat::kMsgUser + 7) ++g_changes;
+  return plat::DefaultWindowProc(w, msg, wp, lp);
+}
+
+TEST(SettingsStore, WatchersHearOfChangesOnlyWhileWatching) {
+  Sandbox sb;
+  plat::ResetWindowSystem();
+  g_changes = 0;
+  plat::RegisterWindowClass({u"watching", WatchingProc, plat::Rgb(255, 255, 255), 0});
+  plat::WindowId w = plat::CreateWindowOf(u"watching", u"w", 0, 0, 0, 1, 1, plat::kNoWindow, 0, nullptr);
+  uint32_t h = plat::WatchSetting("HKLM\\Drivers", "Cable", w, plat::kMsgUser + 7);
+  EXPECT_NE(h, 0u);
+  plat::WriteSetting("HKLM\\Drivers", "Cable", 1);
+  plat::WriteSetting("HKLM\\Drivers", "Cable", 1);      // no change, no notice
+  plat::WriteSetting("HKLM\\Drivers", "Other", 5);      // another value
+  plat::CloseSettingWatch(h);
+  plat::WriteSetting("HKLM\\Drivers", "Cable", 0);      // no longer watched
+  plat::PostQuitMessage(0);
+  plat::Message m;
+  while (plat::GetMessage(&m)) plat::DispatchMessage(m);
+  EXPECT_EQ(g_changes, 1);
+  plat::ResetWindowSystem();
+}
+
+}  // namespace
