@@ -81,9 +81,6 @@ class DocEngine : public EngineHeapObject {
   int32_t spareValue = kSpareElementValue;
   // A lookup of a name's font index that replaces the font table's.
   uint16_t (*fontLookup)(DocEngine* engine, const EngineString* name) = nullptr;
-  // Installed by the font table: the face name (zero-terminated) of an
-  // index, null when none.
-  const uint16_t* (*fontFace)(DocEngine* engine, uint16_t index) = nullptr;
   // The insertion point and the view; the selection and the marked position
   // that node operations keep on their characters.
   DocView view;

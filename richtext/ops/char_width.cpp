@@ -62,8 +62,8 @@ bool WideNeighbour(const DocCellArray* cells, int32_t index) {
 }
 
 bool FaceIs(DocEngine* engine, uint16_t font, const uint16_t* name) {
-  const uint16_t* face = engine && engine->fontFace ? engine->fontFace(engine, font) : nullptr;
-  if (!face) return false;
+  uint16_t face[kFontRecordNameUnits + 1];
+  if (!engine || engine->fonts.Name(font, face, kFontRecordNameUnits + 1) < 0) return false;
   for (int32_t i = 0;; i++) {
     if (face[i] != name[i]) return false;
     if (!name[i]) return true;

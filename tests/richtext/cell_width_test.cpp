@@ -7,6 +7,7 @@
 
 #include "graphics/text/font_engine_holder.h"
 #include "graphics/text/shaping.h"
+#include "richtext/engine/font_table.h"
 #include "richtext/engine/layout_metrics.h"
 #include "richtext/ops/char_width.h"
 #include "richtext/ops/labels.h"
@@ -15,11 +16,18 @@
 
 namespace {
 
-constexpr uint16_t kKoreanFaceIndex = 7;
 const uint16_t kKoreanFace[] = {0xC11C, 0xC6B8, 0xB3C4, 0xC2DC, 0};
 const uint16_t kOtherFace[] = {'B', 'a', 't', 'a', 'n', 'g', 0};
 
-const uint16_t* FaceOf(DocEngine*, uint16_t index) { return index == kKoreanFaceIndex ? kKoreanFace : kOtherFace; }
+// A font record of the engine's table with a face name.
+int32_t AddFace(DocEngine* engine, const uint16_t* name) {
+  uint8_t record[kFontRecordSize] = {};
+  for (int32_t i = 0; name[i]; i++) {
+    record[kFontRecordNameOffset + 2 * i] = uint8_t(name[i]);
+    record[kFontRecordNameOffset + 2 * i + 1] = uint8_t(name[i] >> 8);
+  }
+  return engine->fonts.Append(record);
+}
 
 class CellWidthTest : public ::testing::Test {
  protected:
@@ -30,7 +38,8 @@ class CellWidthTest : public ::testing::Test {
     std::fclose(f);
     g_FontEngineHolder = FontEngineGet();
     ASSERT_NE(g_FontEngineHolder, nullptr);
-    b.engine->fontFace = FaceOf;
+    AddFace(b.engine, kOtherFace);
+    koreanFace = uint16_t(AddFace(b.engine, kKoreanFace));
     CharFormatInit(&format);
   }
   void TearDown() override {
@@ -54,6 +63,7 @@ class CellWidthTest : public ::testing::Test {
 
   DocTreeBuilder b;
   CharFormat format;
+  uint16_t koreanFace = 0;
 };
 
 TEST_F(CellWidthTest, TextMeasuresAsTheGlyphEngineDoes) {
@@ -92,7 +102,7 @@ TEST_F(CellWidthTest, HangulSyllablesAndIdeographsAreTheCharacterSize) {
   EXPECT_EQ(Width(0xAC00), kMinWideWidth);
   // The Korean face stands at 81 percent.
   format.eastAsianSize = 200;
-  format.eastAsianFont = kKoreanFaceIndex;
+  format.eastAsianFont = koreanFace;
   EXPECT_EQ(Width(0xAC00), 162);
   format.eastAsianScale = 200;
   EXPECT_EQ(Width(0xAC00), 200 * 162 / 100);
