@@ -117,8 +117,11 @@ bool WaitForInput(uint64_t nextDue) {
   return true;
 }
 
+// Without a window no input comes: the program runs its timers and ends
+// when none is left.
 bool WaitHeadless(uint64_t nextDue) {
   PollInstanceChannel();
+  if (nextDue == UINT64_MAX) return false;
   uint64_t now = NowMs();
   uint64_t wait = nextDue <= now ? 0 : std::min<uint64_t>(nextDue - now, kMaxWaitMs);
   std::this_thread::sleep_for(std::chrono::milliseconds(wait));

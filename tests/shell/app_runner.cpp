@@ -63,7 +63,11 @@ int AppSandbox::Start(const std::string& script, const std::vector<std::string>&
   Write(logName + ".script", script);
   std::vector<std::string> argv = {PL_PAPERLANTERN};
   if (headless) argv.push_back("--headless");
-  for (const char* a : {"--script", scriptPath.c_str(), "--log"}) argv.push_back(a);
+  if (script != kNoScript) {
+    argv.push_back("--script");
+    argv.push_back(scriptPath);
+  }
+  argv.push_back("--log");
   argv.push_back(Path(logName));
   for (const std::string& a : args) argv.push_back(a);
   std::map<std::string, std::string> vars;

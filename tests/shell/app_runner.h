@@ -18,6 +18,9 @@ struct AppRun {
   std::string Dump() const;
 };
 
+// As the script: the program runs without one (headless, it has no input).
+inline const std::string kNoScript = "\x01no script";
+
 class AppSandbox {
  public:
   AppSandbox();

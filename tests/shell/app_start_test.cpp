@@ -31,11 +31,23 @@ TEST(AppStart, OpensTheCommandLineDocumentAndEndsOnEachCloseWay) {
 
 TEST(AppStart, EmptyCommandLineWithoutTvOutCableShowsTheRefusalAndEnds) {
   AppSandbox box;
-  AppRun r = box.Run("", {});
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_TRUE(r.Has("box TV-Out Viewer: TV-Out Viewer requires a connected TV-Out cable."));
-  EXPECT_FALSE(r.Has("start")) << "no window is made";
-  EXPECT_FALSE(r.Has("event 0"));
+  // Scripted, and on its own without a window or input (the box takes its
+  // default answer).
+  for (const std::string& script : {std::string(), kNoScript}) {
+    AppRun r = box.Run(script, {});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.Has("box TV-Out Viewer: TV-Out Viewer requires a connected TV-Out cable.")) << r.Dump();
+    EXPECT_FALSE(r.Has("start")) << "no window is made";
+    EXPECT_FALSE(r.Has("event 0"));
+  }
+}
+
+TEST(AppStart, HeadlessWithoutScriptShowsTheDocumentAndEndsWhenNoTimerIsLeft) {
+  AppSandbox box;
+  AppRun r = box.Run(kNoScript, {SampleKrx()});
+  EXPECT_EQ(r.exitCode, 0) << r.Dump();
+  EXPECT_GE(r.Find("frame 2 480x510 page 1/2"), 0) << r.Dump();
+  EXPECT_EQ(r.log.back(), "end 0");
 }
 
 TEST(AppStart, EmptyCommandLineWithTheCableIsTheTvOutViewerAndItsCancelledDialogEnds) {
