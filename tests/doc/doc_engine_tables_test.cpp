@@ -168,4 +168,45 @@ TEST_F(EngineTables, StylesBecomeTheEngineStyleSheet) {
   EXPECT_EQ(seen, before + 2);
 }
 
+// Every corpus document that opens: each named style gets the engine style of
+// its name, and every run's paragraph carries its style's number.
+TEST_F(EngineTables, CorpusStylesGetTheirEngineNumbers) {
+  const char* kFiles[] = {"poi__document__simple-table.doc", "poi__document__footnote.doc",
+                          "tika__test-documents__testWORD_various.doc"};
+  int opened = 0;
+  for (const char* name : kFiles) {
+    std::vector<uint8_t> bytes = ReadCorpusFile(name);
+    if (bytes.empty()) continue;
+    engine->Reset();
+    OpenedDoc doc(bytes);
+    ASSERT_TRUE(doc.ok()) << name;
+    ++opened;
+    DocFormatContext c = Context(doc.file());
+    DocAddSerifFonts(&c);
+    DocConvertStyles(&c);
+    for (int32_t i = 0; i < doc.file()->styles.Size(); ++i) {
+      auto* st = static_cast<const DocStyleEntry*>(doc.file()->styles.Get(i));
+      if (!st || st->nameLength <= 0) continue;
+      int32_t number = DocEngineStyleNumber(&c, st->istd);
+      ASSERT_GT(number, 1) << name << " style " << st->istd;
+      EXPECT_EQ(Text(&engine->styles.At(number - 1)->name), std::u16string(st->name, st->name + st->nameLength));
+    }
+    struct Walk {
+      DocFile* file;
+      DocFormatContext* c;
+      int32_t runs, wrong;
+    } walk{doc.file(), &c, 0, 0};
+    DocWalkRuns(
+        doc.file(), [](void* p, int32_t, int32_t, int32_t) {
+          auto* w = static_cast<Walk*>(p);
+          ++w->runs;
+          w->wrong += w->file->paraStyleNumber != DocEngineStyleNumber(w->c, g_DocCur.pap->istd);
+        },
+        &walk);
+    EXPECT_GT(walk.runs, 0) << name;
+    EXPECT_EQ(walk.wrong, 0) << name;
+  }
+  if (!opened) GTEST_SKIP() << "corpus not found at " << CorpusDocDir();
+}
+
 }  // namespace

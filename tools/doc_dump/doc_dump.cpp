@@ -1,10 +1,12 @@
 // doc-dump FILE: opens a .doc as the viewer does and prints the FIB fields
-// read, the pieces, the stories' text and the runs with their properties.
+// read, the pieces, the stories' text and the runs with their properties,
+// and the engine fonts and style numbers the file's fonts and styles get.
 // The last line is "open: N" (1 opened, else the status of the failed open)
 // with the loader that failed, if one did.
 #include <cstdio>
 #include <vector>
 
+#include "doc/convert/doc_engine_tables.h"
 #include "doc/file/doc_file.h"
 #include "doc/draw/doc_drawing.h"
 #include "doc/list/doc_lists.h"
@@ -15,6 +17,7 @@
 #include "doc/style/doc_styles.h"
 #include "doc/style/doc_fonts.h"
 #include "doc/text/piece_table.h"
+#include "richtext/engine/doc_engine.h"
 #include "runtime/io/compound_file.h"
 #include "runtime/memory/heap.h"
 #include "support/engine_heap_scope.h"
@@ -46,11 +49,11 @@ void PrintUnits(const uint16_t* units, int32_t n) {
   }
 }
 
-void PrintRun(void*, int32_t fc, int32_t end, int32_t) {
+void PrintRun(void* context, int32_t fc, int32_t end, int32_t) {
   const PapProps* pap = g_DocCur.pap;
   const ChpProps* chp = g_DocCur.chp;
-  std::printf("  run [%d, %d): istd %d jc %d indent %d/%d/%d spacing %d%s | cstd %d font %d size %d%s%s%s colour %d\n",
-              fc, end, pap->istd, pap->jc, pap->leftIndent, pap->rightIndent, pap->firstLineIndent, pap->lineSpacing,
+  std::printf("  run [%d, %d): style number %d istd %d jc %d indent %d/%d/%d spacing %d%s | cstd %d font %d size %d%s%s%s colour %d\n",
+              fc, end, static_cast<DocFile*>(context)->paraStyleNumber, pap->istd, pap->jc, pap->leftIndent, pap->rightIndent, pap->firstLineIndent, pap->lineSpacing,
               pap->inTable ? " in-table" : "", chp->styleIndex, chp->asciiFont, chp->size, chp->bold ? " bold" : "",
               chp->italic ? " italic" : "", chp->underline ? " underline" : "", chp->colourIndex);
 }
@@ -78,10 +81,19 @@ int main(int argc, char** argv) {
   cfb.Init();
   cfb.OpenMemory(image.data(), int32_t(image.size()));
   cfb.TakeError();
+  auto* engine = new DocEngine();
+  g_DocEngine = engine;
   DocFile file;
   DocFileInit(&file);
   file.SetStorage(&cfb);
   int ok = file.Open();
+  DocFormatContext names{};
+  names.engine = engine;
+  names.file = &file;
+  if (ok) {
+    DocAddSerifFonts(&names);
+    DocConvertStyles(&names);
+  }
   std::printf("nFib: 0x%04x\n", file.version);
   std::printf("flags: 0x%04x\n", unsigned(file.FibWord(kFibFlags)));
   for (int32_t i = 0; i < kStoryCount; i++) std::printf("story %s: %d\n", kStoryNames[i], file.storyLength[i]);
@@ -114,14 +126,15 @@ int main(int argc, char** argv) {
       int32_t n = DocFontFaceName(&file, i, name, 32);
       std::printf("  font %d: ", i);
       if (n > 0) PrintUnits(name, n);
-      std::printf("\n");
+      std::printf(" (engine font %d)\n", DocEngineFontIndex(&names, i));
     }
     std::printf("styles: %d\n", file.styles.Size());
     for (int32_t i = 0; i < file.styles.Size(); i++) {
       auto* st = static_cast<DocStyleEntry*>(file.styles.Get(i));
       std::printf("  style %d: kind %d base %d \"", st->istd, st->kind, st->istdBase);
       PrintUnits(st->name, st->nameLength);
-      std::printf("\" size %d%s\n", st->chp.size, st->chp.bold ? " bold" : "");
+      std::printf("\" size %d%s engine style %d\n", st->chp.size, st->chp.bold ? " bold" : "",
+                  DocEngineStyleNumber(&names, st->istd));
     }
     std::printf("footnote reference style: %d\n", file.footnoteRefStyle);
     std::printf("footnotes: %d, endnotes: %d, annotations: %d\n", file.footnoteRefs.count, file.endnoteRefs.count,
@@ -136,12 +149,14 @@ int main(int argc, char** argv) {
       MemFree(text);
     }
     std::printf("runs:\n");
-    if (DocWalkRuns(&file, PrintRun, nullptr) < 0) std::printf("  (a run without character properties)\n");
+    if (DocWalkRuns(&file, PrintRun, &file) < 0) std::printf("  (a run without character properties)\n");
   }
   std::printf("open: %d", ok ? 1 : file.status);
   if (!ok && file.failedLoader) std::printf(" (loader %s)", file.failedLoader);
   std::printf("\n");
   DocFileDestroy(&file);
+  g_DocEngine = nullptr;
+  delete engine;
   cfb.Destroy();
   return ok ? 0 : 1;
 }
