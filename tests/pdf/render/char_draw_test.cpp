@@ -117,6 +117,14 @@ TEST_F(CharDraw, SmallTextAtTwiceTheSizeAndDeviceTextToTheCollector) {
     EXPECT_EQ(s[0]->height, PixelsToTwips(dib->biHeight / 2));
     EXPECT_NEAR(dib->biHeight, b[0]->height / 15, 1);  // rendered at 24
   }
+  {
+    // 12 (doubled to 24, half-size) then 24 (direct): the second is drawn
+    // at its full size, not through the first's half-size font.
+    DisplayedPage both(FontPdf(c, "BT /F1 12 Tf 72 700 Td (A) Tj /F1 24 Tf 0 -40 Td (A) Tj ET"));
+    std::vector<ImageRecord*> g = Glyphs(both);
+    ASSERT_EQ(g.size(), 2u);
+    EXPECT_NEAR(g[1]->height, 2 * g[0]->height, 2 * 15);
+  }
   c.fontExtra = "/FirstChar 32 /LastChar 126 /Widths [" + std::string(95 * 4, ' ') + "] /ToUnicode 8 0 R";
   for (int i = 0; i < 95; ++i) c.fontExtra.replace(c.fontExtra.find("[") + 1 + size_t(i) * 4, 3, "600");
   DisplayedPage text(FontPdf(c, "BT /F1 24 Tf 72 700 Td (AB) Tj ET"));
