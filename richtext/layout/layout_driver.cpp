@@ -308,7 +308,9 @@ DocNode* DocEngineSkipUnchanged(DocNode* node) {
     } else {
       base = n->baseLine + shift;
     }
-    if (base > height) return n;
+    // Below the frame, or (negative spacing) above its top, where a line of
+    // its own would stand at the top instead: laid out again.
+    if (base > height || base < n->textHeight) return n;
     n->flags &= ~kNodeNeedsLayout;
     n->baseLine = base;
     n = list->Next(n);

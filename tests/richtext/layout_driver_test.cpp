@@ -305,6 +305,12 @@ TEST_F(LayoutTest, SkipUnchangedShiftsInnerNodesOnly) {
   EXPECT_EQ(DocEngineSkipUnchanged(nodes[0]), nodes[4]);
   EXPECT_EQ(nodes[3]->baseLine, 1200);
   EXPECT_EQ(nodes[4]->baseLine, 1700);  // 1500 would pass the frame's 1400: not moved
+
+  // Nor above the frame's top (negative spacing): the node is laid out again
+  // rather than given a base line of -1 or less.
+  nodes[0]->baseLine = -500;
+  EXPECT_EQ(DocEngineSkipUnchanged(nodes[0]), nodes[1]);
+  EXPECT_EQ(nodes[1]->baseLine, 600);
 }
 
 TEST_F(LayoutTest, ConvergenceAnswers) {

@@ -1,11 +1,12 @@
 // Layout of fuzzed text with fuzzed formats: the first bytes choose the
-// page's columns and their sizes, a few character formats (size, letter
-// spacing, script) and paragraph formats (indents, line rule and spacing,
-// space before and after, stretch, alignment, keep bits, tabs); the rest is
-// text over a small alphabet (Latin, spaces, tabs, line feeds and breaks,
-// Hangul, Thai, Arabic, combining marks) with format switches. The text is
-// laid out at once and then again after an insertion; the layout must end
-// within a step budget with every node placed or counted as unplaced.
+// page's columns, their sizes and writing direction, a few character
+// formats (size, letter spacing, script) and paragraph formats (indents,
+// line rule and spacing, space before and after, stretch, alignment, keep
+// bits, tabs); the rest is text over a small alphabet (Latin, spaces, tabs,
+// line feeds and breaks, Hangul, Thai, Arabic, combining marks) with format
+// switches. The text is laid out at once and then again after an
+// insertion; the layout must end within a step budget with every node
+// placed or counted as unplaced.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -50,6 +51,9 @@ void CheckPlaced(DocEngine* engine) {
       for (DocNode* n = list ? list->First() : nullptr; n; n = list->Next(n)) {
         if (n->CellCount() == 0) continue;
         bool placed = n->baseLine != kNotLaidOut && (n->flags & kNodeCellXValid) && !(n->flags & kNodeNeedsLayout);
+        if (!placed)
+          std::fprintf(stderr, "th %d d %d base %d flags %x cells %d\n", n->textHeight, n->extraDepth, n->baseLine,
+                       n->flags, n->CellCount());
         Check(placed || (n->baseLine == kNotLaidOut && engine->unplacedNodes > 0), "a node neither placed nor counted");
       }
     }
@@ -69,7 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   DocPage* page = engine->pages->AppendPage();
   PageSetup& setup = page->setup;
-  int columns = 1 + in.U8() % 3;
+  uint8_t shape = in.U8();
+  int columns = 1 + shape % 3;
+  setup.vertical = (shape >> 2) & 1;
   setup.topMargin = in.S16();
   setup.bottomMargin = in.S16();
   setup.leftMargin = in.S16();
