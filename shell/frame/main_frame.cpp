@@ -103,7 +103,8 @@ void CMainFrame::OnCreate(const plat::CreateInfo*) {
   PostInitEvent(v.Width(), v.Height(), 0, 1, 0, 16);
   plat::Text path = StripQuotes(g_App.commandLine);
   plat::Log("open at start " + plat::Utf8FromText(path));
-  PostOpenEvent(plat::Utf8FromText(path), 0, 0, 0, 0);
+  view.openedPath = plat::Utf8FromText(path);
+  PostOpenEvent(view.openedPath, 0, 0, 0, 0);
   std::replace(path.begin(), path.end(), u'\\', u'/');
   view.documentPath = path;
   plat::SendMessage(view.hwnd, kMsgShowPath, 0, 0);
@@ -326,7 +327,9 @@ void CMainFrame::OnDelete() {
                                     plat::kBoxYesNo);
   if (answer != plat::kAnswerYes) return;
   // The document is ended first, then only the file it was shown from goes.
-  std::string path = plat::Utf8FromText(view.documentPath);
+  // The file the engine opened: the shown path turned '\\' into '/', which
+  // on this system may name another file.
+  std::string path = view.openedPath;
   PostEndEvent(1);
   if (plat::DeleteFile(path)) plat::Log("deleted " + path);
   CloseOrReopen();

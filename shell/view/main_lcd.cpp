@@ -461,7 +461,8 @@ void CMainLCD::OpenDocumentDialog(const plat::Text* path) {
   plat::KillTimer(hwnd, kTimerNotice);
   plat::KillTimer(hwnd, kTimerSlide);
   backBuffer.Fill(kClearPixel);
-  PostOpenEvent(plat::Utf8FromText(documentPath), 0, 0, 0, 0);
+  openedPath = plat::Utf8FromText(documentPath);
+  PostOpenEvent(openedPath, 0, 0, 0, 0);
   plat::SendMessage(hwnd, kMsgShowPath, 0, 0);
   plat::SendMessage(hwnd, kMsgSetMenuBar, 0, kMenuOpening);
 }

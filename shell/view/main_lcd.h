@@ -44,6 +44,7 @@ class CMainLCD : public ShellWindow {
   int documentShown = 0;
   int32_t returnZoom = 0;
   plat::Text documentPath;
+  std::string openedPath;  // the path as the open event carried it (UTF-8)
   int rectangleZoom = 0;
   int32_t searchStatus = 2;
   plat::Text searchText;

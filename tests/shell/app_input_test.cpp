@@ -102,4 +102,17 @@ TEST(AppInput, DeleteStaysBehindItsConfirmationAndRemovesOnlyTheShownFile) {
   EXPECT_TRUE(std::filesystem::exists(other));
 }
 
+TEST(AppInput, DeleteRemovesTheFileThatWasOpenedNotTheOneItsShownNameNames) {
+  AppSandbox box;
+  // The view shows "dir\\a.krx" as "dir/a.krx"; here both are files.
+  std::filesystem::create_directories(box.Path("dir"));
+  std::string opened = box.Path("dir\\a.krx"), lookalike = box.Path("dir/a.krx");
+  std::filesystem::copy_file(SampleKrx(), opened);
+  std::filesystem::copy_file(SampleKrx(), lookalike);
+  AppRun r = box.Run("settle\nanswer menu 32782\nanswer box yes\nkey f2\nsettle\n", {opened});
+  EXPECT_EQ(r.exitCode, 0) << r.Dump();
+  EXPECT_FALSE(std::filesystem::exists(opened));
+  EXPECT_TRUE(std::filesystem::exists(lookalike));
+}
+
 }  // namespace
