@@ -201,18 +201,44 @@ void ReleaseDocument(EngineObject* obj) {
   MemFree(obj);
 }
 
+namespace {
+
+// TV-out keeps its bitmap at the external screen's size: a smaller page is
+// drawn into the middle of it by a negative scroll, half the shadow width
+// away from the shadow.
+void TvOutCentrePage(EngineObject* obj, int32_t bw, int32_t bh, int32_t pw, int32_t ph) {
+  if (obj->scrollX < 0) obj->scrollX = 0;
+  if (obj->scrollY < 0) obj->scrollY = 0;
+  if (bw != pw) obj->scrollX -= (bw - pw) / 2 + ShadowShiftAcross();
+  if (bh != ph) obj->scrollY -= (bh - ph) / 2 + ShadowShiftDown();
+}
+
+}  // namespace
+
 int PrepareCanvas(EngineObject* obj) {
-  int32_t w = PageWidthAtZoom(obj, obj->zoom), h = PageHeightAtZoom(obj, obj->zoom);
-  w += w & 1;
-  h += h & 1;
   int32_t maxW = ScreenWidthRotated(0, obj->rotation), maxH = ScreenHeightRotated(0, obj->rotation);
-  if (w > maxW) w = maxW;
-  if (h > maxH) h = maxH;
+  int32_t w = maxW, h = maxH;
+  if (!IsGridView(obj)) {
+    w = PageWidthAtZoom(obj, obj->zoom);
+    h = PageHeightAtZoom(obj, obj->zoom);
+    w += w & 1;
+    h += h & 1;
+    if (w > maxW) w = maxW;
+    if (h > maxH) h = maxH;
+  }
   if (w < 1) w = 1;
   if (h < 1) h = 1;
   int32_t bw = 0, bh = 0;
   BitmapGetSize(&obj->pageBitmap, &bw, &bh);
-  if ((bw != w || bh != h) && !AllocViewBitmaps(obj, 0, w, h)) return 0;
+  if (bw != w || bh != h) {
+    if (g_TvOutMode == 1 && bw >= w && bh >= h) {
+      TvOutCentrePage(obj, bw, bh, w, h);
+      w = bw;  // the whole fixed bitmap is drawn into
+      h = bh;
+    } else if (!AllocViewBitmaps(obj, 0, w, h)) {
+      return 0;
+    }
+  }
   obj->canvas->SelectDib(&obj->pageBitmap);
   uint32_t background = obj->page ? obj->page->header.background : 0xFFFFFFFFu;
   if (OpenSourceMode() == 2) {

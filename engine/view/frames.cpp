@@ -72,6 +72,13 @@ void Frame(DibImage* dib, int32_t l, int32_t t, int32_t r, int32_t b, uint32_t c
   Fill(dib, r - 1, t, r, b, colour);
 }
 
+
+bool PlainPageView(const EngineObject* obj) {
+  return !obj->printJob && !obj->viewLocked && !IsGridView(obj) && !(obj->viewFlags & kViewTextLayout);
+}
+
+}  // namespace
+
 // Half the shadow width away from the shadow, across and down.
 int32_t ShadowShiftAcross() {
   int32_t w = g_ViewSettings.shadowWidth / 2;
@@ -89,12 +96,6 @@ int32_t ShadowShiftDown() {
     default: return 0;
   }
 }
-
-bool PlainPageView(const EngineObject* obj) {
-  return !obj->printJob && !obj->viewLocked && !IsGridView(obj) && !(obj->viewFlags & kViewTextLayout);
-}
-
-}  // namespace
 
 void DrawPageShadow(DibImage* target, int32_t sw, int32_t sh, int32_t pw, int32_t ph, int32_t px, int32_t py) {
   int32_t w = g_ViewSettings.shadowWidth;

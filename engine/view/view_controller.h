@@ -91,6 +91,10 @@ int GoToPage(EngineObject* obj, uint32_t page, int resetScroll);
 
 // ---- drawing ----
 int DrawCurrentPage(EngineObject* obj, int forOverview);
+// Half the shadow width away from the shadow, across and down, by the
+// shadow's placement (0 for placements of 4 and more).
+int32_t ShadowShiftAcross();
+int32_t ShadowShiftDown();
 int RedrawPageAndOverview(EngineObject* obj, int first);
 void DrawPageShadow(DibImage* target, int32_t screenWidth, int32_t screenHeight,
                     int32_t pageWidth, int32_t pageHeight, int32_t pageX, int32_t pageY);

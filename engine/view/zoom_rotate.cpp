@@ -265,7 +265,9 @@ int ResizeScreen(EngineObject* obj, int32_t width, int32_t height) {
   SetScreenSize(width, height);
   int32_t bw = 0, bh = 0;
   BitmapGetSize(&obj->pageBitmap, &bw, &bh);
-  if (!AllocViewBitmaps(obj, 0, bw, bh)) {
+  // The page bitmap takes the new screen's size; the draw then sizes it to
+  // the page, or, with TV-out, keeps it and centres the page in it.
+  if (!AllocViewBitmaps(obj, 0, width, height)) {
     SetScreenSize(oldW, oldH);
     AllocViewBitmaps(obj, 0, bw, bh);
     return 0;

@@ -11,6 +11,7 @@
 #include "engine/worker/engine_operations.h"
 #include "engine/worker/jobs.h"
 #include "engine/worker/page_chooser_request.h"
+#include "engine/worker/link_requests.h"
 #include "engine/worker/play_command_request.h"
 #include "engine/worker/print_job.h"
 #include "engine/worker/search_requests.h"
@@ -23,12 +24,6 @@
 namespace {
 
 void ViewLockNotInThisBuild(EngineRequest* r) { SendNoticeInt(r->callback, 41, kNoticeViewLock, r->code); }
-
-void LinkNotInThisBuild(EngineRequest* r) {
-  if (r->code != 2) return;
-  NoticeSelectionData d{0, nullptr, 0};
-  SendNotice(r->callback, 53, kNoticeLinkSelect, 0, &d);
-}
 
 
 
@@ -148,7 +143,7 @@ RequestHandler g_RequestHandlers[kRequestKindCount] = {
     HandleRedraw,               // 17 redraw
     HandleTextSelectRequest,    // 18 select text at a point
     HandleThumbnailPan,         // 19 move the view to a thumbnail point
-    LinkNotInThisBuild,         // 20 link command
+    HandleLinkRequest,          // 20 link command
     HandlePlayCommandRequest,   // 21 play-mode command
     HandlePageChooserRequest,   // 22 page-chooser screen
     HandleRepeatZoomRequest,    // 23 repeating zoom step
