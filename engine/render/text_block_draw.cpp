@@ -149,6 +149,82 @@ void UniteBox(int32_t into[4], int32_t l, int32_t t, int32_t r, int32_t b) {
   if (b > into[3]) into[3] = b;
 }
 
+// Appends the pair {first, last} to a highlight list, or extends its last
+// pair to last.
+void RangeAppend(ByteBuffer* list, int32_t first, int32_t last, bool extend) {
+  int32_t size = list->Size();
+  if (extend && size >= int32_t(2 * sizeof(int32_t))) {
+    reinterpret_cast<int32_t*>(list->At(size - int32_t(sizeof(int32_t))))[0] = last;
+    return;
+  }
+  if (list->Resize(size + int32_t(2 * sizeof(int32_t))) != 1) return;
+  auto* pair = reinterpret_cast<int32_t*>(list->At(size));
+  pair[0] = first;
+  pair[1] = last;
+}
+
+// A run of the text layout, wrapped in its box. Its hits are highlighted
+// from two range lists over the drawn characters (a run whose marks are
+// fewer than its characters has them grown and gets none); the characters'
+// boxes come back for the tap hit test and the current hit.
+void DrawWrappedRun(EngineObject* obj, const TextBlockRecord* rec, TextRun* run, const EngineString* text,
+                    int32_t top, int32_t boxW, int32_t boxH, int32_t fontSize, uint32_t colour, BlockPass* pass) {
+  Canvas* c = obj->canvas;
+  EngineRect box{};
+  box.left = TwipsToScreen(rec->x, obj->dpiX, obj->zoom);
+  box.top = top;
+  box.right = box.left + boxW;
+  box.bottom = top + boxH;
+  uint32_t chars = run->chars.Count();
+  bool ranges = run->marks.Count() >= chars;
+  if (!ranges) TextRunResizeMarks(run);
+  ByteBuffer lists[2];
+  lists[0].Init();
+  lists[1].Init();
+  // Drawn position of each character (no-break spaces are not drawn).
+  int32_t drawn = 0;
+  uint8_t previous = 0;
+  for (uint32_t i = 0; i < chars; ++i) {
+    if (run->chars[i] == kNoBreakSpace) continue;
+    uint8_t m = ranges && i < run->marks.Count() ? run->marks[i] : 0;
+    if (m == kMarkHit || m == kMarkCurrent) RangeAppend(&lists[m - 1], drawn, drawn, m == previous);
+    previous = m;
+    ++drawn;
+  }
+  TextRunBoxes boxes;
+  boxes.boxes.Init();
+  c->DrawTextRun(&box, kTextRunWordWrap | kTextRunMultiLine | 1, text, int16_t(fontSize), colour,
+                 lists[0].Size() ? &lists[0] : nullptr, lists[1].Size() ? &lists[1] : nullptr, &boxes);
+  int32_t boxCount = boxes.boxes.Size() / int32_t(sizeof(TextRunBox));
+  const auto* b = boxCount ? reinterpret_cast<const TextRunBox*>(boxes.boxes.At(0)) : nullptr;
+  bool keep = run->layout.Resize(chars * kBoxWords);
+  int32_t k = 0;
+  for (uint32_t i = 0; i < chars; ++i) {
+    TextRunBox one{box.left, top, box.left, top + fontSize};
+    if (run->chars[i] != kNoBreakSpace && k < boxCount) one = b[k++];
+    if (keep) {
+      int32_t* out = &run->layout[i * kBoxWords];
+      out[0] = one.left;
+      out[1] = one.top;
+      out[2] = one.right;
+      out[3] = one.bottom;
+    }
+    if (i < run->marks.Count() && run->marks[i] == kMarkCurrent) {
+      UniteBox(pass->hit, one.left, one.top, one.right, one.bottom);
+      pass->hitSize = fontSize;
+    }
+  }
+  if (b) {
+    run->box[0] = boxes.all.left;
+    run->box[1] = boxes.all.top;
+    run->box[2] = boxes.all.right;
+    run->box[3] = boxes.all.bottom;
+  }
+  boxes.boxes.Destroy();
+  lists[0].Destroy();
+  lists[1].Destroy();
+}
+
 void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, int32_t x, int32_t y,
                BlockPass* pass) {
   Canvas* c = obj->canvas;
@@ -214,14 +290,7 @@ void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, 
     DrawnText(run, &text);
     int32_t top = bottom - rise - descent;
     if (textLayout) {
-      if (!draw) continue;
-      EngineRect box{};
-      box.left = TwipsToScreen(rec->x, obj->dpiX, obj->zoom);
-      box.top = bottom;
-      box.right = box.left + boxW;
-      box.bottom = bottom + boxH;
-      c->DrawTextRun(&box, kTextRunWordWrap | kTextRunMultiLine | 1, &text, int16_t(fontSize),
-                     style.colour, nullptr, nullptr, nullptr);
+      if (draw) DrawWrappedRun(obj, rec, run, &text, bottom, boxW, boxH, fontSize, style.colour, pass);
       continue;
     }
     // One box per character of the run (a no-break space gets an empty one

@@ -68,6 +68,9 @@ struct EngineObject : PageView {
   uint8_t quickFlag;
   uint8_t noContentOrigin;
   int32_t savedScrollX, savedScrollY;
+  // The page layout's zoom while a text layout shows the page (savedZoom is
+  // the zoom before the last zoom change).
+  int16_t layoutSavedZoom;
   int32_t gridRow, gridCol;
   int32_t gridWords[2];
   int32_t gridWordsKept[2];

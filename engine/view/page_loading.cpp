@@ -7,6 +7,7 @@
 #include "engine/event/engine_state.h"
 #include "engine/view/animated_picture.h"
 #include "engine/view/page_cache.h"
+#include "engine/view/text_layout.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"
@@ -246,6 +247,7 @@ PageModelPage* LoadPage(EngineObject* obj, uint32_t n) {
   obj->page = page;
   obj->gridRow = obj->gridCol = obj->gridWords[0] = obj->gridWords[1] = 0;
   obj->gridOffsetX = obj->gridOffsetY = obj->gridContentHeight = obj->gridContentWidth = 0;
+  if (obj->docClass != kDocClassPicture) ReflowForTextLayout(obj);
   TrimPageCache(obj, n);
   g_OpenResult = g_EngineStatus;
   return page;

@@ -5,6 +5,7 @@
 
 #include "engine/event/engine_state.h"
 #include "engine/queue/notify.h"
+#include "engine/view/text_layout.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"
@@ -65,6 +66,8 @@ bool TextLayoutShown(const EngineObject* obj) { return (obj->viewFlags & kViewTe
 void FollowHit(EngineObject* obj) {
   if (obj->zoom < kHitZoom) {
     obj->zoom = kHitZoom;
+    // A text layout flows again at the new zoom; the marks go with the text.
+    ReflowForTextLayout(obj);
     ComputePageSize(obj);
   }
   // The sheet view is not part of this build: grid pages scroll as laid-out

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/view/text_layout.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"
@@ -169,7 +170,10 @@ int SetZoom(EngineObject* obj, int32_t percent) {
   obj->zoom = static_cast<int16_t>(p);
   ZoomAboutCentre(obj, obj->savedZoom, p);
   PanBy(obj, 0, 0);
-  DrawCurrentPage(obj, 0);
+  if (TextLayout(obj))
+    ReloadTextLayoutPage(obj, 1);  // reflowed at the new zoom
+  else
+    DrawCurrentPage(obj, 0);
   return 1;
 }
 
@@ -255,6 +259,8 @@ int RotateView(EngineObject* obj, int32_t angle, int relative) {
   int32_t fit = FitZoom(obj, 0);
   if (atFit || obj->zoom < fit) obj->zoom = static_cast<int16_t>(fit);
   PanBy(obj, 0, 0);
+  // The page is laid out unturned: a text layout flows again for the new width.
+  if (TextLayout(obj)) return ReloadTextLayoutPage(obj, 0);
   return DrawCurrentPage(obj, 0);
 }
 
@@ -275,5 +281,6 @@ int ResizeScreen(EngineObject* obj, int32_t width, int32_t height) {
   int32_t fit = FitZoom(obj, 0);
   if (atFit || obj->zoom < fit) obj->zoom = static_cast<int16_t>(fit);
   PanBy(obj, 0, 0);
+  if (TextLayout(obj)) return ReloadTextLayoutPage(obj, 0);
   return DrawCurrentPage(obj, 0);
 }

@@ -7,10 +7,12 @@
 #include "engine/queue/notify.h"
 #include "engine/queue/request_queue.h"
 #include "engine/view/animated_picture.h"
+#include "engine/view/text_layout.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"
 #include "engine/worker/engine_operations.h"
+#include "engine/worker/jobs.h"
 #include "runtime/memory/heap_control.h"
 #include "runtime/state/engine_state.h"
 #include "runtime/state/screen.h"
@@ -20,6 +22,7 @@ namespace {
 constexpr uint32_t kTurnNextFromStart = 8;
 constexpr uint32_t kTurnPreviousFromEnd = 32;
 constexpr int kCommandDown = 12;
+constexpr uint16_t kDocClassNoLayout = 32;
 
 // An error that ended the open (out of memory, an abort) fails the open with
 // its status; it is not reported as an opened document. The object made so
@@ -62,6 +65,23 @@ int RunOnDocument(Body body) {
   if (!DocumentReady()) return 0;
   EngineObject* obj = GetEngineObject();
   return RunEngineOp([&] { return body(obj); }, [] { return 0; });
+}
+
+// A text layout switched on or off: 2 when it ends on, 1 when off, 0 when
+// refused (a locked view) or failed.
+int RunTextLayoutToggle(bool noPictures) {
+  return RunOnDocument([&](EngineObject* obj) {
+    if (obj->viewLocked) return 0;
+    if (g_EngineHeap) g_EngineHeap->busy = 1;
+    if (noPictures)
+      ToggleTextLayoutNoPictures(obj);
+    else
+      ToggleTextLayout(obj);
+    if (g_EngineHeap) g_EngineHeap->busy = 0;
+    uint16_t flags = uint16_t(obj->viewFlags & ~kViewThumbnail);
+    uint16_t on = noPictures ? uint16_t(kViewTextLayout | kViewNoPictures) : uint16_t(kViewTextLayout);
+    return flags == on ? 2 : 1;
+  });
 }
 
 }  // namespace
@@ -120,6 +140,20 @@ void HandleSetPageRequest(EngineRequest* r) {
 
 void HandleZoomRequest(EngineRequest* r) {
   auto* q = reinterpret_cast<ZoomRequest*>(r);
+  EngineObject* shown = GetEngineObject();
+  bool fit = r->code >= kEvFitWidth && r->code <= kEvFitPage;
+  if (fit && shown && (shown->viewFlags & (kViewTextLayout | kViewNoPictures))) {
+    // A fit leaves the text layout first; the fit follows only when that went.
+    WaitForSubJob();
+    bool plain = (shown->viewFlags & kViewTextLayout) && !(shown->viewFlags & kViewNoPictures) &&
+                 shown->docClass != kDocClassPicture && shown->docClass != kDocClassNoLayout;
+    if (RunTextLayoutToggle(!plain) <= 0) return;
+  }
+  if (r->code == kEvTextLayout || r->code == kEvTextLayoutNoPictures) {
+    WaitForSubJob();
+    if (RunTextLayoutToggle(r->code == kEvTextLayoutNoPictures) > 0) NotifyRequestDone(r, GetEngineObject());
+    return;
+  }
   int result = RunOnDocument([&](EngineObject* obj) {
     if (r->code == kEvZoomRect) {
       ZoomToRect(obj, q->rect[0], q->rect[1], q->rect[2], q->rect[3]);
@@ -128,7 +162,7 @@ void HandleZoomRequest(EngineRequest* r) {
     switch (q->operation) {
       case 1: return SetFitZoom(obj, q->fitMode);
       case 2: return SetZoom(obj, q->percent);
-      default: return 0;  // the text layouts come with the reflow
+      default: return 0;
     }
   });
   if (result > 0) NotifyRequestDone(r, GetEngineObject());
