@@ -381,4 +381,25 @@ TEST_F(SearchCycle, FrontEndPrintsEveryHitWhereTheFrameShowsIt) {
   EXPECT_NE(log.find("status: 1 (ok)"), std::string::npos) << log;
 }
 
+// Complex scripts as drawn: a Thai vowel above its consonant takes no
+// advance of its own, Vietnamese tone marks are composed with their letters,
+// and the boxes kept for the tap hit test follow the drawing.
+TEST_F(SearchCycle, ThaiMarksStackAndVietnameseTonesCompose) {
+  KrxTextPage page = Lines({u"\u0E01\u0E31\u0E01", u"a\u0301b"});
+  page.measured = true;
+  Open({page});
+  EngineObject* obj = GetEngineObject();
+  auto* thai = static_cast<TextBlockRecord*>(obj->page->records[0]);
+  const TextRun* run = thai->runs[0];
+  ASSERT_EQ(run->layout.Count(), 3u * 4u);
+  const int32_t* box = &run->layout[0];
+  EXPECT_GT(box[2], box[0]) << "the consonant advances";
+  EXPECT_EQ(box[4 + 2], box[2]) << "the mark above it takes no room";
+  EXPECT_GT(box[8 + 2], box[2]) << "the next consonant follows the first";
+  auto* viet = static_cast<TextBlockRecord*>(obj->page->records[1]);
+  ASSERT_EQ(viet->runs[0]->chars.Count(), 2u);
+  EXPECT_EQ(viet->runs[0]->chars[0], 0x00E1) << "a with its acute as one letter";
+  EXPECT_EQ(Search("\xC3\xA1"), 1) << "and found as that letter";
+}
+
 }  // namespace

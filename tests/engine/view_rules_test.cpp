@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/render/text_visual_order.h"
 #include "engine/view/view_controller.h"
@@ -129,6 +130,37 @@ TEST(TextVisualOrder, RightToLeftRangeReversesLettersButNotNumbers) {
     for (TextRun* r : copy.runs)
       for (uint16_t ch : r->chars) shown += char16_t(ch);
     EXPECT_TRUE(shown == c.visual) << "case starting " << int(c.logical[0] - kAlef);
+  }
+}
+
+TEST(TextVisualOrder, LamFollowedByAlefBecomesOneLigature) {
+  EngineHeapScope heap;
+  struct Case {
+    std::u16string logical, visual;
+  } cases[] = {
+      {u"\u0644\u0627", u"\uFEFB"},              // alone: the isolated ligature
+      {u"\u0628\u0644\u0627", u"\uFEFC\uFE91"},  // after beh: the final one, beh initial
+  };
+  for (const Case& c : cases) {
+    TextBlockRecord block;
+    TextRun* run = TextBlockAddRun(&block);
+    for (char16_t ch : c.logical) run->chars.Append(uint16_t(ch));
+    run->length = uint16_t(run->chars.Count());
+    run->marks.Resize(run->chars.Count());
+    for (uint8_t& m : run->marks) m = 0;
+    run->marks[run->marks.Count() - 1] = kMarkCurrent;  // the alef
+    TextBlockAddCharRange(&block, 0x0401, 0, uint16_t(c.logical.size() - 1));
+    TextBlockRecord copy;
+    TextBlockVisualOrder(&block, &copy);
+    std::u16string shown;
+    std::vector<uint8_t> marks;
+    for (TextRun* r : copy.runs) {
+      for (uint16_t ch : r->chars) shown += char16_t(ch);
+      for (uint8_t m : r->marks) marks.push_back(m);
+    }
+    EXPECT_TRUE(shown == c.visual) << "case of " << c.logical.size() << " letters";
+    ASSERT_EQ(marks.size(), shown.size());
+    EXPECT_EQ(marks[0], kMarkCurrent) << "the ligature keeps the alef's mark";
   }
 }
 

@@ -13,6 +13,7 @@ struct KrxTextPage {
   std::vector<std::u16string> lines;
   uint32_t width = 12240, height = 15840;  // twips: a letter page
   int32_t firstLineY = 720;                // baseline of the first line
+  bool measured = false;                   // blocks without a width: drawn as measured
 };
 
 constexpr uint16_t kKrxLineHeight = 300;
@@ -40,7 +41,7 @@ inline int WriteKrxTextPages(const std::string& path, const std::vector<KrxTextP
       // rule moves the characters little.
       uint32_t width = uint32_t(line.size()) * kKrxCharWidth;
       uint32_t room = p.width > 1440 ? p.width - 1440 : p.width;
-      block->width = uint16_t(width < room ? width : room);
+      block->width = p.measured ? 0 : uint16_t(width < room ? width : room);
       TextRun* run = TextBlockAddRun(block);
       run->styleIndex = uint16_t(style);
       for (char16_t c : line) run->chars.Append(uint16_t(c));
