@@ -1,5 +1,6 @@
 #include "engine/worker/worker_loop.h"
 
+#include "engine/event/engine_state.h"
 #include "engine/queue/request_queue.h"
 #include "engine/view/engine_object.h"
 #include "engine/view/page_bitmap.h"
@@ -47,6 +48,7 @@ uint8_t PrintJobBuilding() {
   return obj ? obj->printJob : 0;
 }
 uint8_t ViewOpen() { return GetEngineObject() ? 1 : 0; }
+uint8_t WorkerStopping() { return g_Engine.searchState == kSearchCancelling ? 1 : 0; }
 // The engine's words reset with the runtime's (SchedulerInit).
 void EngineStateReset() {
   SetOpenFormatId(0);
@@ -58,6 +60,7 @@ void WorkerLoopInstall() {
   g_RuntimeHooks.workerBody = ThreadAppBody;
   g_RuntimeHooks.stateDefaults = EngineStateReset;
   g_RuntimeHooks.printJobBuilding = PrintJobBuilding;
+  g_RuntimeHooks.workerStopping = WorkerStopping;
   g_GraphicsHooks.pageBitmap = EnginePageBitmap;
   g_GraphicsHooks.viewOpen = ViewOpen;
 }

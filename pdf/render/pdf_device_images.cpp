@@ -247,6 +247,15 @@ int32_t PdfPageModelDevice::DrawImage(PdfGraphicsState* state, const PdfObject*,
         px[2] = uint8_t(colour.r);
       }
       Yield();
+      if (EngineWorkerStopping()) {
+        // The worker is being stopped: the partial picture is dropped whole.
+        MemFree(rgb);
+        PdfImageLineReaderFree(&reader);
+        stream->Close();
+        converter.Destroy();
+        MemFree(dib);
+        return 0;
+      }
     }
     int32_t target = flipped ? out.height - 1 - outRow : outRow;
     ConvertRowTo16(&converter, reinterpret_cast<uint16_t*>(bits + size_t(target) * size_t(stride)), rgb,

@@ -39,6 +39,10 @@ uint8_t EnginePrintJobFlag() {
   return g_RuntimeHooks.printJobBuilding ? g_RuntimeHooks.printJobBuilding() : 0;
 }
 
+uint8_t EngineWorkerStopping() {
+  return g_RuntimeHooks.workerStopping ? g_RuntimeHooks.workerStopping() : 0;
+}
+
 char* GetDocumentPath() { return g_documentPath; }
 
 void EngineStateDefaults() {

@@ -59,6 +59,9 @@ char* GetDocumentPath();
 // 1 while a print job builds its own engine object (the engine's hook; 0
 // without one).
 uint8_t EnginePrintJobFlag();
+// 1 while the engine's worker is being stopped (the engine's hook; 0
+// without one): drawing loops free their work and write nothing.
+uint8_t EngineWorkerStopping();
 
 // Resets the engine's state words to their start values (called by
 // SchedulerInit): the words kept here, then the engine's own through

@@ -8,7 +8,8 @@
 //
 // Who installs what, and when:
 // - the engine (WorkerLoopInstall, at the start of its initialisation event,
-//   before SchedulerInit runs): workerBody, stateDefaults, printJobBuilding;
+//   before SchedulerInit runs): workerBody, stateDefaults, printJobBuilding,
+//   workerStopping;
 // - the shell (at start-up, before the engine is initialised): uiFontFinder;
 // - the owner of the CP949 tables (graphics/text, Cp949RegisterAcpCodec, which
 //   the engine's initialisation calls): acpDecode, acpEncode.
@@ -26,6 +27,9 @@ struct RuntimeHooks {
   // 1 while the print-to-images request builds and lays out its own engine
   // object (TnTerminate then returns instead of unwinding), else 0.
   uint8_t (*printJobBuilding)();
+  // 1 while the engine's worker is being stopped (a cancelled search), so
+  // that long drawing loops beneath the engine give up their work.
+  uint8_t (*workerStopping)();
   // The UI font file's path, or null (UiFontFilePath).
   const char* (*uiFontFinder)();
   // The ANSI code page's double-byte table, one lookup each way (0 = no
