@@ -16,11 +16,8 @@
 #include "pdf/core/pdf_dct.h"
 #include "pdf/core/pdf_document.h"
 #include "pdf/core/pdf_stored_streams.h"
-#include "pagemodel/document/document.h"
+#include "bench/pdf_display_pages.h"
 #include "pagemodel/records/page_record.h"
-#include "pdf/render/pdf_page_display.h"
-#include "pdf/render/pdf_page_model_device.h"
-#include "runtime/text/engine_string.h"
 #include "tests/support/engine_heap_scope.h"
 #include "tests/support/pdf_corpus.h"
 
@@ -164,39 +161,6 @@ void BM_CcittGroup4Scan(benchmark::State& state) {
 }
 BENCHMARK(BM_CcittGroup4Scan)->Unit(benchmark::kMillisecond);
 
-// Pages of the 117-page file displayed into page records as the engine's
-// conversion does (images decoded, reduced and turned into picture records);
-// calls fn(page number, page) for each page shown.
-template <class Fn>
-void DisplayPages(const std::vector<int32_t>& which, Fn fn) {
-  std::string path = CorpusPdfPath(kLargest);
-  PdfDocument doc;
-  EngineString name;
-  StrFromCString(&name, path.c_str());
-  PdfDocumentInit(&doc, name);
-  PdfString* pw = EmptyPassword();
-  if (PdfDocumentOpen(&doc, pw, pw)) {
-    g_PdfFirstPage = 1;
-    g_PdfLastPage = PdfDocumentPageCount(&doc);
-    PageModelDocument* target = nullptr;
-    for (int32_t p : which) {
-      auto* device = PdfNew<PdfPageModelDevice>();
-      PdfConversionResult result = {target, 0, nullptr};
-      device->StartDocument(path.c_str(), 0, 1, &result);
-      device->AttachXref(doc.xref);
-      target = device->GetTargetDocument();
-      PageModelPage* page = nullptr;
-      if (PdfDocumentDisplayPage(&doc, device, p, 100.0, 0, 0, 0, 0)) page = device->GetCurrentPage();
-      device->Destroy(1);
-      if (page) fn(p, page);
-      delete page;
-    }
-    delete target;
-  }
-  PdfStringFree(pw);
-  PdfDocumentCloseFile(&doc);
-}
-
 int32_t PicturesOf(const PageModelPage* page) {
   int32_t n = 0;
   for (const PageRecord* rec : page->records)
@@ -211,16 +175,16 @@ void BM_PicturePagesDisplayed(benchmark::State& state) {
   if (s.jpegs.empty()) return state.SkipWithError("corpus not present");
   static std::vector<int32_t> pages;
   if (pages.empty()) {
-    std::vector<int32_t> all;
-    for (int32_t p = 1; p <= 117; ++p) all.push_back(p);
-    DisplayPages(all, [](int32_t p, PageModelPage* page) {
+    std::vector<int32_t> all;  // empty: every page
+    DisplayPdfPages(CorpusPdfPath(kLargest), all, [](int32_t p, PageModelDocument*, PageModelPage* page) {
       if (PicturesOf(page)) pages.push_back(p);
     });
   }
   int32_t pictures = 0;
   for (auto _ : state) {
     pictures = 0;
-    DisplayPages(pages, [&](int32_t, PageModelPage* page) { pictures += PicturesOf(page); });
+    DisplayPdfPages(CorpusPdfPath(kLargest), pages,
+                    [&](int32_t, PageModelDocument*, PageModelPage* page) { pictures += PicturesOf(page); });
   }
   state.counters["pages"] = double(pages.size());
   state.counters["pictures"] = double(pictures);

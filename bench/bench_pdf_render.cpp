@@ -23,6 +23,7 @@
 #include "runtime/memory/heap.h"
 #include "shell/ui_font_file.h"
 #include "../tests/support/pdf_writer.h"
+#include "bench/pdf_display_pages.h"
 
 namespace {
 
@@ -110,30 +111,7 @@ Engine& TheEngine() {
 // conversion does; calls fn(document, page) for each.
 template <class Fn>
 void DisplayEveryPage(Fn fn) {
-  PdfDocument doc;
-  EngineString name;
-  StrFromCString(&name, kPdfPath.c_str());
-  PdfDocumentInit(&doc, name);
-  PdfString* pw = PdfStringNewCString("");
-  PdfDocumentOpen(&doc, pw, pw);
-  PdfStringFree(pw);
-  g_PdfFirstPage = 1;
-  g_PdfLastPage = PdfDocumentPageCount(&doc);
-  PageModelDocument* target = nullptr;
-  for (int p = 1; p <= g_PdfLastPage; ++p) {
-    auto* device = PdfNew<PdfPageModelDevice>();
-    PdfConversionResult result = {target, 0, nullptr};
-    device->StartDocument(kPdfPath.c_str(), 0, 1, &result);
-    device->AttachXref(doc.xref);
-    target = device->GetTargetDocument();
-    PageModelPage* page = nullptr;
-    if (PdfDocumentDisplayPage(&doc, device, p, 100.0, 0, 0, 0, 0)) page = device->GetCurrentPage();
-    device->Destroy(1);
-    if (page) fn(target, page);
-    delete page;
-  }
-  delete target;
-  PdfDocumentCloseFile(&doc);
+  DisplayPdfPages(kPdfPath, {}, [&](int32_t, PageModelDocument* doc, PageModelPage* page) { fn(doc, page); });
 }
 
 void BM_EnginePdfEveryPage(benchmark::State& state) {

@@ -64,16 +64,13 @@ Engine& TheEngine() {
 
 void BM_EngineFindOnLastOf300Pages(benchmark::State& state) {
   TheEngine();
-  EngineSearchEvent e{};
-  e.code = kEvSearch;
-  std::strcpy(e.text, kNeedle);
   for (auto _ : state) {
     state.PauseTiming();
     PostPlainEvent(OnNotice, kEvGoToPage, 0, 1);  // a page change ends the cycle
     Pump();
     g_Result = -1;
     state.ResumeTiming();
-    PostEngineEvent(reinterpret_cast<EngineEvent*>(&e), OnNotice);
+    PostSearchEvent(OnNotice, kNeedle);
     Pump();
     if (g_Result != kFindShown) state.SkipWithError("the hit was not shown");
   }

@@ -8,11 +8,24 @@ namespace {
 int g_Ticking = 0;
 }  // namespace
 
-int PostPlainEvent(EngineCallback cb, uint16_t code, uint16_t v, int32_t a) {
+int PostPlainEvent(EngineCallback cb, uint16_t code, uint16_t v, int32_t a, int32_t b, int32_t c, int32_t d) {
   EnginePlainEvent e{};
   e.code = code;
   e.v = v;
   e.a = a;
+  e.b = b;
+  e.c = c;
+  e.d = d;
+  return PostEngineEvent(reinterpret_cast<const EngineEvent*>(&e), cb);
+}
+
+int PostSearchEvent(EngineCallback cb, const char* text, uint32_t wholeWord, uint32_t matchCase, uint32_t up) {
+  EngineSearchEvent e{};
+  e.code = kEvSearch;
+  std::snprintf(e.text, sizeof e.text, "%s", text);
+  e.wholeWord = wholeWord;
+  e.matchCase = matchCase;
+  e.direction = up;
   return PostEngineEvent(reinterpret_cast<const EngineEvent*>(&e), cb);
 }
 

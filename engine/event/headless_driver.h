@@ -7,7 +7,12 @@
 
 #include "engine/event/engine_event.h"
 
-int PostPlainEvent(EngineCallback cb, uint16_t code, uint16_t v = 0, int32_t a = 0);
+int PostPlainEvent(EngineCallback cb, uint16_t code, uint16_t v = 0, int32_t a = 0, int32_t b = 0, int32_t c = 0,
+                   int32_t d = 0);
+// The search event (45): the text (cut to what the event holds), whole
+// word, match case, and the direction (0 down the document, 1 up).
+int PostSearchEvent(EngineCallback cb, const char* text, uint32_t wholeWord = 0, uint32_t matchCase = 0,
+                    uint32_t up = 0);
 int PostInitEvent(EngineCallback cb, int32_t width, int32_t height);
 // A path, or with memory set a document held in memory under that path's
 // extension.

@@ -38,13 +38,7 @@ void Callback(EngineNotice* n) {
 }
 
 void Post(int32_t sub, int32_t value, int32_t x = 0, int32_t y = 0) {
-  EnginePlainEvent e{};
-  e.code = kEvLinkCommand;
-  e.a = sub;
-  e.b = value;
-  e.c = x;
-  e.d = y;
-  PostEngineEvent(reinterpret_cast<EngineEvent*>(&e), Callback);
+  PostPlainEvent(Callback, kEvLinkCommand, 0, sub, value, x, y);
   PumpTicks(Callback, 5000);
 }
 

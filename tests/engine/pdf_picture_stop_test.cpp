@@ -31,19 +31,28 @@ std::string PicturePdf() {
   return path;
 }
 
+bool g_OpenEnded = false;
+
+void Callback(EngineNotice* n) {
+  HeadlessNoteTicks(n);
+  if (n->kind == kNoticeOpened || n->kind == kNoticeOpenFailed) g_OpenEnded = true;
+}
+
 // Records of the opened page that hold a picture.
 int PicturesOnPage(const std::string& path, bool stopping) {
-  EXPECT_EQ(PostInitEvent(NoticeLog::Callback, 480, 640), kEventAccepted);
+  EXPECT_EQ(PostInitEvent(Callback, 480, 640), kEventAccepted);
   if (stopping) g_RuntimeHooks.workerStopping = [] { return uint8_t(1); };
-  PostOpenEvent(NoticeLog::Callback, path.c_str());
-  PumpTicks(NoticeLog::Callback, 5000);
+  g_OpenEnded = false;
+  PostOpenEvent(Callback, path.c_str());
+  PumpTicks(Callback, 20000, [] { return g_OpenEnded; });
+  PumpTicks(Callback, 5000);
   int pictures = -1;
   if (EngineObject* obj = GetEngineObject(); obj && obj->page) {
     pictures = 0;
     for (PageRecord* rec : obj->page->records)
       if (rec && (rec->Tag() == kTagShape || rec->Tag() == kTagImage)) ++pictures;
   }
-  PostPlainEvent(NoticeLog::Callback, kEvEnd, 1);
+  PostPlainEvent(Callback, kEvEnd, 1);
   return pictures;
 }
 
@@ -51,7 +60,6 @@ TEST(PdfPictureStop, APictureIsDroppedWhileTheWorkerIsStopped) {
   std::string path = PicturePdf();
   EXPECT_EQ(PicturesOnPage(path, false), 1);
   EXPECT_EQ(PicturesOnPage(path, true), 0);
-  NoticeLog::Get().Take();
   std::remove(path.c_str());
 }
 

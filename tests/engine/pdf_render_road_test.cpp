@@ -18,6 +18,7 @@
 #include "runtime/state/engine_state.h"
 #include "support/engine_heap_scope.h"
 #include "support/pdf_writer.h"
+#include "support/binary_dir.h"
 #include "support/png_rgb.h"
 
 namespace {
@@ -44,14 +45,6 @@ std::string WriteTemp(const std::string& name, const std::string& bytes) {
   std::string path = TempPath(name);
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
-}
-
-std::string BinaryDir() {
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return ".";
-  std::string self(buf, size_t(n));
-  return self.substr(0, self.rfind('/'));
 }
 
 struct Rendered {

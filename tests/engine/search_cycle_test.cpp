@@ -19,6 +19,7 @@
 #include "graphics/bitmap/pixel.h"
 #include "pagemodel/records/text_block.h"
 #include "support/krx_text_pages.h"
+#include "support/binary_dir.h"
 #include "support/png_rgb.h"
 
 namespace {
@@ -83,15 +84,9 @@ class SearchCycle : public ::testing::Test {
   }
   // One search event through to its result: the result notice's type.
   int32_t Search(const char* text, uint32_t wholeWord = 0, uint32_t matchCase = 0, uint32_t up = 0) {
-    EngineSearchEvent e{};
-    e.code = kEvSearch;
-    std::strncpy(e.text, text, sizeof e.text - 1);
-    e.wholeWord = wholeWord;
-    e.matchCase = matchCase;
-    e.direction = up;
     g_Seen.searchTypes.clear();
     g_Seen.pagesSearched.clear();
-    EXPECT_EQ(PostEngineEvent(reinterpret_cast<EngineEvent*>(&e), Callback), kEventAccepted);
+    EXPECT_EQ(PostSearchEvent(Callback, text, wholeWord, matchCase, up), kEventAccepted);
     Pump();
     return g_Seen.searchTypes.empty() ? -999 : g_Seen.searchTypes.back();
   }
@@ -214,10 +209,7 @@ TEST_F(SearchCycle, CancelStopsAfterTheCurrentPageAndReturnsToIt) {
   std::vector<KrxTextPage> pages(300, Lines({u"plain words only"}));
   pages.back() = Lines({u"the last needle"});
   Open(pages);
-  EngineSearchEvent e{};
-  e.code = kEvSearch;
-  std::strcpy(e.text, "needle");
-  ASSERT_EQ(PostEngineEvent(reinterpret_cast<EngineEvent*>(&e), Callback), kEventAccepted);
+  ASSERT_EQ(PostSearchEvent(Callback, "needle"), kEventAccepted);
   for (int i = 0; i < 50 && g_Seen.pagesSearched.size() < 2; ++i) PostPlainEvent(Callback, kEvTick);
   ASSERT_TRUE(SearchRunning());
   PostPlainEvent(Callback, kEvCancelSearch);
@@ -262,13 +254,7 @@ TEST_F(SearchCycle, PictureDocumentsAreNotSearched) {
 class WordSelection : public SearchCycle {
  protected:
   void Select(uint16_t mode, int32_t forward, int32_t x = 0, int32_t y = 0) {
-    EnginePlainEvent e{};
-    e.code = kEvTextSelect;
-    e.v = mode;
-    e.a = forward;
-    e.b = x;
-    e.c = y;
-    PostEngineEvent(reinterpret_cast<EngineEvent*>(&e), Callback);
+    PostPlainEvent(Callback, kEvTextSelect, mode, forward, x, y);
     Pump();
   }
 };
@@ -307,14 +293,6 @@ TEST_F(WordSelection, ATapSelectsTheWordUnderItAndNothingBetweenWords) {
   size_t frames = g_Seen.frames.size();
   Select(1, 1, two[0] - 20, two[1] + two[3] / 2);  // in the spaces before it
   EXPECT_EQ(g_Seen.frames.size(), frames) << "nothing selected";
-}
-
-std::string BinaryDir() {
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return ".";
-  std::string self(buf, size_t(n));
-  return self.substr(0, self.rfind('/'));
 }
 
 struct FoundHit {

@@ -50,11 +50,8 @@ class TextLayout : public ::testing::Test {
     PumpTicks(Callback, 5000);
   }
   int32_t Search(const char* text) {
-    EngineSearchEvent e{};
-    e.code = kEvSearch;
-    std::strncpy(e.text, text, sizeof e.text - 1);
     g_SearchResult = -1;
-    PostEngineEvent(reinterpret_cast<EngineEvent*>(&e), Callback);
+    PostSearchEvent(Callback, text);
     PumpTicks(Callback, 20000);
     return g_SearchResult;
   }

@@ -32,13 +32,7 @@ TEST(TvOut, SmallerPageIsDrawnInTheMiddleOfTheFixedBitmap) {
   EngineObject* obj = GetEngineObject();
   ASSERT_NE(obj, nullptr);
   // The external screen: wider than the page at its fit zoom.
-  EnginePlainEvent e{};
-  e.code = kEvScreenSize;
-  e.a = 1280;
-  e.b = 720;
-  e.c = 1;  // forced
-  e.d = 1;  // TV-out on
-  PostEngineEvent(reinterpret_cast<EngineEvent*>(&e), Callback);
+  PostPlainEvent(Callback, kEvScreenSize, 0, 1280, 720, /*forced*/ 1, /*TV-out*/ 1);
   PumpTicks(Callback, 5000);
   ASSERT_EQ(g_TvOutMode, 1);
   DibImage* dib = obj->pageBitmap.dib;

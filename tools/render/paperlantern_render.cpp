@@ -193,14 +193,11 @@ bool WriteFrame(const std::string& path) {
 // Posts the search event until the cycle ends (no hit, or the document
 // passed), printing where each hit is shown and writing its frame.
 bool FindAll(const Options& o) {
-  EngineSearchEvent e{};
-  e.code = kEvSearch;
-  std::strncpy(e.text, o.find.c_str(), sizeof e.text - 1);
   bool written = true;
   for (int hits = 1;; ++hits) {
     g_Seen.searchResult = -1;
     int before = g_Seen.frames;
-    int r = PostEngineEvent(reinterpret_cast<EngineEvent*>(&e), OnNotice);
+    int r = PostSearchEvent(OnNotice, o.find.c_str());
     if (r != kEventAccepted && r != kEventNotNow) break;
     Pump(before);
     PumpTicks(OnNotice, kPumpLimit);
