@@ -9,6 +9,7 @@
 #include "fonts/engine/font_stream.h"
 #include "fonts/engine/glyph_bitmap.h"
 #include "fonts/font_test_support.h"
+#include "fonts/outline/auto_hint_loader.h"
 #include "fonts/own_font_builder.h"
 
 namespace {
@@ -454,6 +455,53 @@ TEST_F(OwnFontTest, VariantChoiceSteps) {
     GlyphEngineSetItalic(engine_, k.italic);
     EXPECT_EQ(engine_->header.maxPoints, k.chosen) << "bold " << k.bold << " italic " << k.italic;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Glyph data for the loaders through the block's glyph reader: glyphs 0 and
+// 1 behind a 16-bit offset table (reader 1), each starting with its bearing.
+TEST_F(OwnFontTest, GlyphDataAndMetricsForTheLoaders) {
+  BlockSpec b;
+  b.first = 'A';
+  b.last = 'C';
+  b.kind = 1;
+  b.glyphReader = 1;
+  b.glyphParam = 40;
+  b.advanceParam = 11;
+  Put16(b.tables, 0);
+  Put16(b.tables, 3);
+  Put16(b.tables, 7);
+  Put16(b.tables, 7);
+  b.data = {0x00, 0x05, 0xAA, 0xFF, 0xFE, 0xBB, 0xCC};
+  ASSERT_TRUE(OpenBytes(BuildOwnFont(OwnHeader{}, {b})));
+  int found = 0;
+  GlyphLevelStack* st = Lookup('A', &found);
+  ASSERT_TRUE(found);
+  ASSERT_EQ(st->count, 1);
+  AutoHintGlyphData d;
+  // The current level: the bearing is the data's first two bytes.
+  ASSERT_NE(AutoHintGlyphMetrics(engine_, -1, &d, 0), nullptr);
+  EXPECT_EQ(d.bearing, 5);
+  EXPECT_EQ(d.advance, 11);
+  EXPECT_EQ(d.zero, 0);
+  ASSERT_EQ(d.end - d.start, 1);
+  EXPECT_EQ(d.start[0], 0xAA);
+  // Glyph 1 into the next part slot; the level itself stays as it was.
+  ASSERT_NE(AutoHintGlyphMetrics(engine_, 1, &d, 0), nullptr);
+  EXPECT_EQ(d.bearing, -2);
+  ASSERT_EQ(d.end - d.start, 2);
+  EXPECT_EQ(d.start[1], 0xCC);
+  EXPECT_EQ(st->count, 1);
+  EXPECT_EQ(st->parts[0].start[0], 0x00);
+  // An empty glyph, one beyond the table and one beyond the part slots.
+  EXPECT_EQ(AutoHintGlyphMetrics(engine_, 2, &d, 0), nullptr);
+  EXPECT_EQ(d.status, kGlyphDataMissing);
+  EXPECT_EQ(AutoHintGlyphMetrics(engine_, 40, &d, 0), nullptr);
+  EXPECT_EQ(AutoHintGlyphMetrics(engine_, 1, &d, 1000), nullptr);
+  EXPECT_EQ(d.status, kGlyphDataUnreadable);
 }
 
 }  // namespace
