@@ -97,6 +97,9 @@ void Progress() {
 
 uint8_t* PdfTrueTypeFontFileRebuild(PdfTrueTypeFontFile* f, int32_t* outLength) {
   *outLength = 0;
+  // One yield per table, all before anything is allocated: a cancellation
+  // raised there leaves no block behind.
+  for (int32_t i = 0; i < f->tableCount + kAddedTables; ++i) Progress();
   bool missing[kAddedTables];
   for (int32_t k = 0; k < kAddedTables; ++k) {
     const PdfTrueTypeTable* t = PdfTrueTypeFindTable(f, kAddedTags[k]);
@@ -232,7 +235,6 @@ uint8_t* PdfTrueTypeFontFileRebuild(PdfTrueTypeFontFile* f, int32_t* outLength) 
         break;
       }
     }
-    Progress();
   }
   MemFree(out);
   MemFree(items);
