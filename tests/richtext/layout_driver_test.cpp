@@ -287,6 +287,34 @@ TEST_F(KeepRuleTest, WidowControlOnTheLastLineTakesThePreviousLineAlong) {
   EXPECT_EQ(right->FirstNode(), l3);
 }
 
+TEST_F(LayoutTest, AColumnsLastLineHandsTextOverByItsBreak) {
+  struct Case {
+    uint8_t subKind;  // of the left column's last line feed
+    bool toRight;     // the next page's text comes into the right column
+  } cases[] = {{kTextColumnBreak, true}, {kTextPageBreak, false}, {0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.subKind));
+    DocTreeBuilder t;
+    CharFormat cf;
+    CharFormatInit(&cf);
+    cf.subKind = c.subKind;
+    const uint16_t format = t.engine->charFormats.Intern(&cf);
+    DocPage* p1 = t.AddPage(2);
+    DocPage* p2 = t.AddPage(1);
+    DocFrame* left = DocTreeBuilder::Column(p1, 0);
+    DocFrame* right = DocTreeBuilder::Column(p1, 1);
+    DocFrame* next = DocTreeBuilder::Column(p2, 0);
+    DocTreeBuilder::AddText(left, u"a\n");
+    DocNode* last = DocTreeBuilder::AddText(left, u"\n", format)[0];
+    DocNode* b2 = DocTreeBuilder::AddText(next, u"b\n")[0];
+    DocEngineLayoutNode(t.engine, left->FirstNode(), 1, 1);
+    DocEngineLayoutNode(t.engine, last, 1, 1);
+    // A line feed of no break pulls the next column's text up into its own.
+    DocFrame* expected = c.toRight ? right : (c.subKind ? next : left);
+    EXPECT_EQ(b2->Frame(), expected);
+  }
+}
+
 TEST_F(LayoutTest, SkipUnchangedShiftsInnerNodesOnly) {
   auto nodes = DocTreeBuilder::AddText(column, Lines(6));
   DocEngineLayoutFrom(b.engine, nodes[0], nullptr, 0, 0);
