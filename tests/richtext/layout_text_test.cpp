@@ -3,8 +3,6 @@
 // that must still let the layout end.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -92,13 +90,11 @@ void CheckLayout(DocEngine* engine, const std::string& name) {
 
 TEST(LayoutTextTest, CorpusTextsLieOnPagesInReadingOrder) {
   std::string dir = std::string(PL_CORPUS_DIR) + "/txt";
-  DIR* d = opendir(dir.c_str());
-  if (!d) GTEST_SKIP() << "no corpus at " << dir;
+  std::vector<std::string> names;
+  if (!CorpusTextNames(dir, &names)) GTEST_SKIP() << "no corpus at " << dir;
   Cp949RegisterAcpCodec();
   int files = 0;
-  while (dirent* e = readdir(d)) {
-    std::string name = e->d_name;
-    if (name.size() < 4 || name.substr(name.size() - 4) != ".txt") continue;
+  for (const std::string& name : names) {
     CorpusText text;
     ASSERT_TRUE(ReadCorpusText(dir + "/" + name, &text)) << name;
     const std::u16string& expected = text.expected;
@@ -110,7 +106,6 @@ TEST(LayoutTextTest, CorpusTextsLieOnPagesInReadingOrder) {
     EXPECT_EQ(ReadBack(doc.First()), expected + u"\n") << name;
     files++;
   }
-  closedir(d);
   EXPECT_GT(files, 10);
 }
 

@@ -3,8 +3,6 @@
 // nodes, and the cursor following; the corpus texts end to end.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -212,13 +210,11 @@ TEST_F(TextInsertTest, CursorValidationAndNodeEnds) {
 // The corpus texts decoded from CP949 and inserted at the cursor.
 TEST(TextInsertCorpusTest, EveryTextGoesInAsItDecodes) {
   std::string dir = std::string(PL_CORPUS_DIR) + "/txt";
-  DIR* d = opendir(dir.c_str());
-  if (!d) GTEST_SKIP() << "no corpus at " << dir;
+  std::vector<std::string> names;
+  if (!CorpusTextNames(dir, &names)) GTEST_SKIP() << "no corpus at " << dir;
   Cp949RegisterAcpCodec();
   int files = 0, negatives = 0;
-  while (dirent* e = readdir(d)) {
-    std::string name = e->d_name;
-    if (name.size() < 4 || name.substr(name.size() - 4) != ".txt") continue;
+  for (const std::string& name : names) {
     CorpusText text;
     ASSERT_TRUE(ReadCorpusText(dir + "/" + name, &text)) << name;
     const std::u16string& expected = text.expected;
@@ -237,7 +233,6 @@ TEST(TextInsertCorpusTest, EveryTextGoesInAsItDecodes) {
     files++;
     if (name.find("utf-8") != std::string::npos || name.find("iso-2022-kr") != std::string::npos) negatives++;
   }
-  closedir(d);
   EXPECT_GT(files, 10);
   // The UTF-8 and ISO-2022-KR texts go in as their bytes decode.
   EXPECT_EQ(negatives, 2);

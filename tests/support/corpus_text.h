@@ -2,6 +2,9 @@
 // A text of the corpus read whole and decoded from CP949 (the codec must be
 // registered), with its carriage returns dropped as insertion drops them;
 // also the decoded units as they are, for inserting.
+#include <dirent.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -30,5 +33,19 @@ inline bool ReadCorpusText(const std::string& path, CorpusText* out) {
   out->expected.clear();
   for (char16_t c : out->units)
     if (c != 13) out->expected += c;
+  return true;
+}
+
+// The names of the .txt files of a folder, sorted; false when the folder
+// cannot be opened.
+inline bool CorpusTextNames(const std::string& dir, std::vector<std::string>* out) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return false;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name.size() >= 4 && name.substr(name.size() - 4) == ".txt") out->push_back(name);
+  }
+  closedir(d);
+  std::sort(out->begin(), out->end());
   return true;
 }
