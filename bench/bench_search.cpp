@@ -1,7 +1,8 @@
 // A document-wide search through the event interface beside the bare work
 // in the same run: a 300-page page file whose only hit is on the last page,
 // searched from page 1 until the hit is shown, beside memmem over the same
-// UTF-16 text held in one buffer.
+// UTF-16 text held in one buffer; and the text layout's reflow of a page of
+// 500 text blocks beside the plain draw of that page.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -89,5 +90,51 @@ void BM_MemmemSameText(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MemmemSameText)->Unit(benchmark::kMillisecond);
+
+// A page of 500 short text blocks shown at alternating zooms: in the text
+// layout every zoom loads the page again, reflows it into one column and
+// draws it; in the page layout the same zoom steps only draw it.
+const std::string kDensePath = "/tmp/paperlantern_bench_reflow_500.krx";
+constexpr int kDenseBlocks = 500;
+
+void OpenDensePage() {
+  static bool written = false;
+  if (!written) {
+    KrxTextPage page;
+    page.height = kDenseBlocks * kKrxLineHeight + 1440;
+    for (int i = 0; i < kDenseBlocks; ++i) page.lines.push_back(Line(1, i));
+    WriteKrxTextPages(kDensePath, {page});
+    written = true;
+  }
+  PostOpenEvent(OnNotice, kDensePath.c_str());
+  Pump();
+}
+
+void ZoomSteps(benchmark::State& state) {
+  int16_t zoom = 100;
+  for (auto _ : state) {
+    zoom = zoom == 100 ? 110 : 100;
+    PostPlainEvent(OnNotice, kEvZoomPercent, uint16_t(zoom));
+    Pump();
+  }
+}
+
+void BM_TextLayoutReflowOf500Blocks(benchmark::State& state) {
+  TheEngine();
+  OpenDensePage();
+  PostPlainEvent(OnNotice, kEvTextLayout);
+  Pump();
+  ZoomSteps(state);
+  PostPlainEvent(OnNotice, kEvTextLayout);
+  Pump();
+}
+BENCHMARK(BM_TextLayoutReflowOf500Blocks)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PageLayoutDrawOf500Blocks(benchmark::State& state) {
+  TheEngine();
+  OpenDensePage();
+  ZoomSteps(state);
+}
+BENCHMARK(BM_PageLayoutDrawOf500Blocks)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/view/view_settings.h"
 #include "engine_test_support.h"
 #include "graphics/bitmap/pixel.h"
+#include "pagemodel/file/page_file.h"
 #include "pagemodel/records/text_block.h"
 #include "support/krx_text_pages.h"
 #include "support/binary_dir.h"
@@ -63,6 +65,9 @@ void Callback(EngineNotice* n) {
 void Pump() { PumpTicks(Callback, 20000); }
 
 const uint16_t kTeal = PixelFromBytes(0, 150, 150);
+// An entry's number stands 12 bytes before its stored bytes (kind, flag,
+// number, stored size, length).
+constexpr uint32_t kEntryNumberFromData = 12;
 
 class SearchCycle : public ::testing::Test {
  protected:
@@ -237,12 +242,44 @@ TEST_F(SearchCycle, SearchTextsThatFindNothingEndCleanly) {
       {longest, 0, 0},               // the longest text that travels
       {"\xC7\xD1\xB1\xDB", 0, 1},    // not UTF-8: read in code page 949
       {"\xED\x95\x9C\xEA\xB8\x80", 0, 1},  // the same word in UTF-8
+      {"\xFF\xFE\xFF", 0, 0},     // bytes no code page reads
   };
   for (const Case& c : cases) {
     ClearSearch(GetEngineObject());
     EXPECT_EQ(Search(c.text.c_str(), c.wholeWord), c.result) << c.text;
     EXPECT_EQ(g_Engine.searchState, kSearchEnded);
   }
+}
+
+TEST_F(SearchCycle, PagesThatFailToLoadArePassedOver) {
+  std::vector<KrxTextPage> pages = FivePagesNeedleOnTwo();
+  pages[1] = Lines({u"nothing here"});
+  pages[4] = Lines({u"the needle at last"});
+  const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string path = ::testing::TempDir() + "/SearchCycle." + t->name() + ".krx";
+  ASSERT_EQ(WriteKrxTextPages(path, pages), 1);
+  // Page 3's entry renumbered as a resident page: the file holds no page 3.
+  PageFile* pf = PageFileOpen(path.c_str(), 0);
+  ASSERT_NE(pf, nullptr);
+  PmArray<PageFileEntryInfo> entries;
+  PageFileListEntries(pf, &entries);
+  delete pf;
+  uint32_t at = 0;
+  for (const PageFileEntryInfo& e : entries)
+    if (e.kind == kEntryPage && e.number == 3) at = e.offset - kEntryNumberFromData;
+  ASSERT_GT(at, 0u);
+  {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(at);
+    const char zero[4] = {0, 0, 0, 0};
+    f.write(zero, sizeof zero);
+  }
+  PostOpenEvent(Callback, path.c_str());
+  Pump();
+  ASSERT_NE(GetEngineObject(), nullptr);
+  EXPECT_EQ(Search("needle"), 1);
+  EXPECT_EQ(g_Seen.pagesSearched, (std::vector<int32_t>{1, 2, 4, 5}));
+  EXPECT_EQ(GetEngineObject()->currentPage, 5u);
 }
 
 TEST_F(SearchCycle, PictureDocumentsAreNotSearched) {
@@ -356,6 +393,27 @@ TEST_F(SearchCycle, FrontEndPrintsEveryHitWhereTheFrameShowsIt) {
   }
   std::string log;
   EXPECT_TRUE(RunFind(file, "zebra", file + ".none", "", &log).empty());
+  EXPECT_NE(log.find("status: 1 (ok)"), std::string::npos) << log;
+}
+
+// A corpus PDF whose text reaches the page model as text blocks: every
+// occurrence of a word on its page, each shown where the frame draws it.
+TEST_F(SearchCycle, FrontEndFindsTheWordsOfACorpusPdf) {
+  std::string file = std::string(PL_CORPUS_DIR) + "/pdf/pdfminer__samples__zen_of_python_corrupted.pdf";
+  if (access(file.c_str(), R_OK) != 0) GTEST_SKIP() << "corpus file not found: " << file;
+  std::string out = ::testing::TempDir() + "/find_zen_" + std::to_string(getpid());
+  std::string log;
+  std::vector<FoundHit> hits = RunFind(file, "better", out, "", &log);
+  ASSERT_EQ(hits.size(), 8u) << log;  // "... is better than ..." eight times on page 1
+  for (size_t i = 0; i < hits.size(); ++i) {
+    EXPECT_EQ(hits[i].page, 1);
+    if (i > 0) {
+      EXPECT_GT(hits[i].rect[1], hits[i - 1].rect[1]) << "one line under the other";
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "/hit-%03zu.png", i + 1);
+    EXPECT_GT(TealShareInPng(out + name, hits[i].rect), 0.3) << "hit " << i + 1;
+  }
   EXPECT_NE(log.find("status: 1 (ok)"), std::string::npos) << log;
 }
 
