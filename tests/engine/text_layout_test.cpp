@@ -121,4 +121,25 @@ TEST_F(TextLayout, HitBelowFullZoomIsShownAtItAndScrolledIntoView) {
   EXPECT_TRUE(marked);
 }
 
+TEST_F(TextLayout, TheSelectedWordStaysMarkedWhenThePageFlowsAgain) {
+  Open({Lines({u"Hello", u"world", u"and a longer line of the page text"})});
+  Step(kEvTextLayout);
+  for (int i = 0; i < 2; ++i) {
+    PostPlainEvent(Callback, kEvTextSelect, 1, 1);
+    PumpTicks(Callback, 5000);
+  }
+  EngineObject* obj = GetEngineObject();
+  ASSERT_STREQ(obj->selectedText, "world");
+  Step(kEvZoomPercent, 150);
+  ASSERT_EQ(obj->zoom, 150);
+  EXPECT_STREQ(obj->selectedText, "world");
+  std::string current;
+  for (PageRecord* rec : obj->page->records)
+    if (rec && rec->Tag() == kTagTextBlock)
+      for (const TextRun* run : static_cast<TextBlockRecord*>(rec)->runs)
+        for (uint32_t i = 0; i < run->marks.Count() && i < run->chars.Count(); ++i)
+          if (run->marks[i] == kMarkCurrent) current += char(run->chars[i]);
+  EXPECT_EQ(current, "world") << "the reflowed page marks the same word";
+}
+
 }  // namespace
