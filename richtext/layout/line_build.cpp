@@ -234,7 +234,9 @@ int32_t LineLayout::StartY() const {
 }
 
 int32_t LineLayout::BottomLimit() const {
-  int32_t extent = vertical ? RectWidth(&frameRect) : RectHeight(&frameRect);
+  // The frame's extent is right minus left (bottom minus top), as its lines
+  // count it, not the inclusive extent of a rectangle.
+  int32_t extent = vertical ? WrapSub(frameRect.right, frameRect.left) : WrapSub(frameRect.bottom, frameRect.top);
   int32_t bottom = WrapSub(extent, vertical ? frame->insets.left : frame->insets.bottom);
   if (frame->kind == kFrameColumn) {
     int32_t covered = DocPageFooterOverlap(page, frame);
@@ -462,7 +464,7 @@ void LineLayout::CheckWrapObjects() {
 
 int LineLayout::TableTallerThanFrame() const {
   if (frame->kind != kFrameColumn || frame->vertical != 1 || !hasTable) return 0;
-  int32_t frameHeight = RectHeight(&frameRect);
+  int32_t frameHeight = WrapSub(frameRect.bottom, frameRect.top);
   for (int32_t i = 0; i < node->CellCount(); i++) {
     const DocCell* cell = node->CellAt(i);
     if (DocCellKind(cell) != kCellAnchor) continue;

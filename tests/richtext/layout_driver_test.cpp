@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "richtext/layout/line_layout.h"
+#include "richtext/ops/char_width.h"
 #include "richtext/ops/line_geometry.h"
 #include "support/layout_fixture.h"
 
@@ -146,7 +147,7 @@ TEST_F(LayoutTest, TextOverflowsOntoNewPagesAndAPageLimitStops) {
   EXPECT_EQ(nodes[48]->baseLine, 14600);
   EXPECT_EQ(nodes[49]->Page()->pageNumber, 2);
   EXPECT_EQ(nodes[49]->baseLine, 200);  // the first line of the new page
-  for (DocNode* n : nodes) EXPECT_LE(n->baseLine + n->extraDepth, RectHeight(&n->Frame()->rect));
+  for (DocNode* n : nodes) EXPECT_LE(n->baseLine + n->extraDepth, n->Frame()->Height(0, 0));
 
   for (DocNode* n : nodes) n->flags |= kNodeNeedsLayout;
   DocNode* stop = DocEngineLayoutFrom(b.engine, nodes[0], nullptr, 0, 3);
@@ -312,6 +313,34 @@ TEST_F(LayoutTest, AColumnsLastLineHandsTextOverByItsBreak) {
     // A line feed of no break pulls the next column's text up into its own.
     DocFrame* expected = c.toRight ? right : (c.subKind ? next : left);
     EXPECT_EQ(b2->Frame(), expected);
+  }
+}
+
+TEST_F(LayoutTest, AWordPageBreakOnAFullColumnStaysAtItsFoot) {
+  for (bool word : {true, false}) {
+    SCOPED_TRACE(word);
+    DocTreeBuilder t;
+    LayoutMetricsScope m;
+    if (word) t.engine->flags |= kEngineWordDocument;
+    CharFormat cf;
+    CharFormatInit(&cf);
+    cf.subKind = kTextPageBreak;
+    const uint16_t pageBreak = t.engine->charFormats.Intern(&cf);
+    DocFrame* col = DocTreeBuilder::Column(t.AddPage(1), 0);
+    col->rect.bottom = col->rect.top + 900;  // three lines fill it
+    auto nodes = DocTreeBuilder::AddText(col, u"a\nb\nc\n");
+    DocNode* brk = DocTreeBuilder::AddText(col, u"\n", pageBreak)[0];
+    DocEngineLayoutFrom(t.engine, nodes[0], nullptr, 0, 0);
+    EXPECT_EQ(nodes[2]->baseLine, 800);
+    if (word) {
+      // Placed at the limit less one, taking no room of its own.
+      EXPECT_EQ(brk->Frame(), col);
+      EXPECT_EQ(brk->baseLine, 899 + brk->textHeight);
+    } else {
+      // Elsewhere a column already full passes it on.
+      EXPECT_EQ(brk->Page()->pageNumber, 2);
+      EXPECT_EQ(brk->baseLine, brk->textHeight);
+    }
   }
 }
 

@@ -69,7 +69,7 @@ void CheckLayout(DocEngine* engine, const std::string& name) {
     ASSERT_TRUE(n->flags & kNodeCellXValid) << name << " line " << lines;
     ASSERT_FALSE(n->flags & kNodeNeedsLayout) << name << " line " << lines;
     ASSERT_GT(n->baseLine, 0) << name << " line " << lines;
-    ASSERT_LE(n->baseLine + n->extraDepth, RectHeight(&f->rect)) << name << " line " << lines;
+    ASSERT_LE(n->baseLine + n->extraDepth, f->Height(0, 0)) << name << " line " << lines;
     const int32_t* x = reinterpret_cast<const int32_t*>(n->cellX.Data());
     ASSERT_GE(x[0], 0) << name;
     bool firstOfFrame = f->FirstNode() == n;
@@ -81,7 +81,7 @@ void CheckLayout(DocEngine* engine, const std::string& name) {
       int32_t gap = DocEngineNodeGap(engine, prev, 0);
       const ParaFormat* own = FormatTableAt(&engine->paraFormats, n->paraFormat);
       int32_t top = prev->baseLine + gap + ((prev->flags & kNodeEndsParagraph) ? own->spaceBefore : 0);
-      ASSERT_GT(top + n->textHeight, RectHeight(&pf->rect)) << name << " line " << lines;
+      ASSERT_GT(top + n->textHeight, pf->Height(0, 0)) << name << " line " << lines;
       ASSERT_EQ(f->page->pageNumber, pf->page->pageNumber + 1) << name;
     }
   }
