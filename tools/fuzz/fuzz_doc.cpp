@@ -4,13 +4,15 @@
 // rather than on the container). Every story's text, every run with its
 // properties (converted into engine formats), the fonts and styles (added to
 // an engine's font table and style sheet), the sections and the pictures are
-// read.
+// read; each run's paragraph and table are placed as floating frames.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "doc/convert/doc_engine_tables.h"
 #include "doc/convert/doc_formats.h"
+#include "doc/convert/doc_frame_placement.h"
+#include "doc/convert/doc_page_frames.h"
 #include "doc/draw/doc_drawing.h"
 #include "doc/draw/doc_picture.h"
 #include "doc/props/current_props.h"
@@ -21,6 +23,9 @@
 #include "doc/text/piece_table.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/picture/picture_store.h"
+#include "richtext/page/page_setup.h"
+#include "richtext/tree/doc_frame.h"
+#include "richtext/tree/doc_page.h"
 #include "runtime/io/compound_file.h"
 #include "runtime/memory/heap.h"
 #include "runtime/memory/kel_try.h"
@@ -55,6 +60,19 @@ void ReadEverything(DocFile* f) {
         uint16_t index = DocInternChp(&context, g_DocCur.chp);
         DocSymbolFontChar(&context, 0xF0A7, index);
         DocInternPap(&context, g_DocCur.pap);
+        // The paragraph and its table placed as floating frames on a page.
+        DocConverterState state{};
+        state.engine = g_context.engine;
+        state.file = g_context.file;
+        DocConverterReset(&state);
+        state.page = g_context.engine->pages->PageAt(1);
+        if (!state.page || !g_DocCur.sep) return;
+        DocPageSetupFromSep(g_DocCur.sep, &state.page->setup);
+        DocFrame* frame = DocFrameNew(kFrameTextBox);
+        frame->SetRect(g_DocCur.pap->frameX, g_DocCur.pap->frameY, g_DocCur.pap->frameWidth, g_DocCur.pap->frameHeight, 0);
+        DocPlaceParagraphFrame(&state, g_DocCur.pap, g_DocCur.sep, frame);
+        if (g_DocCur.tap) DocPlaceTableFrame(&state, g_DocCur.tap, g_DocCur.sep, frame, true, frame);
+        delete frame;
       },
       nullptr);
   for (int32_t i = 0; i < f->blips.Size(); i++) {
@@ -104,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_context = DocFormatContext{};
   g_context.engine = engine;
   g_context.file = &g_file;
+  engine->pages->AppendPage();
   kel_try(frame) {
     g_container.OpenMemory(image.data(), int32_t(image.size()));
     g_container.TakeError();
