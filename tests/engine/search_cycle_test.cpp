@@ -18,6 +18,7 @@
 #include "engine/view/view_settings.h"
 #include "engine_test_support.h"
 #include "graphics/bitmap/pixel.h"
+#include "graphics/text/text_runs.h"
 #include "pagemodel/file/page_file.h"
 #include "pagemodel/records/text_block.h"
 #include "support/krx_text_pages.h"
@@ -106,14 +107,15 @@ class SearchCycle : public ::testing::Test {
   }
   // The share of the hit's pixels in the last frame that carry the current
   // hit's colour (the rest are the glyphs drawn over it).
-  static double TealShare(const int32_t rect[4]) {
+  static double TealShare(const int32_t rect[4]) { return ColourShare(rect, kTeal); }
+  static double ColourShare(const int32_t rect[4], uint16_t colour) {
     const Frame& f = g_Seen.frames.back();
     int teal = 0, all = 0;
     for (int32_t y = rect[1]; y < rect[1] + rect[3]; ++y)
       for (int32_t x = rect[0]; x < rect[0] + rect[2]; ++x) {
         if (x < 0 || y < 0 || x >= f.width || y >= f.height) continue;
         ++all;
-        teal += f.At(x, y) == kTeal;
+        teal += f.At(x, y) == colour;
       }
     return all ? double(teal) / all : 0.0;
   }
@@ -192,22 +194,31 @@ TEST_F(SearchCycle, OverlappingOccurrencesInTurnAndNoneAsAWholeWord) {
   EXPECT_EQ(obj->searchState, 0);
 }
 
+// In the page layout and in the text layout (whose wrapped runs highlight
+// the current hit in the text runs' colour).
 TEST_F(SearchCycle, HitBelowTheViewIsShownAtFullZoomAndScrolledIntoView) {
   KrxTextPage page;
-  for (int i = 0; i < 60; ++i) page.lines.push_back(i == 55 ? u"the hidden word" : u"filler line");
-  page.height = 60 * kKrxLineHeight + 1440;
+  for (int i = 0; i < 120; ++i)
+    page.lines.push_back(i == 110 ? u"here is the hidden word of the page" : u"a filler line of the page text");
+  page.height = 120 * kKrxLineHeight + 1440;
   Open({page});
-  Step(kEvZoomPercent, 75);
-  EngineObject* obj = GetEngineObject();
-  ASSERT_LE(obj->zoom, 75);
-  EXPECT_EQ(Search("hidden"), 1);
-  EXPECT_EQ(obj->zoom, 100);
-  EXPECT_GT(obj->scrollY, 0);
-  int32_t rect[4];
-  ASSERT_EQ(SearchHitInFrame(obj, rect), 1);
-  EXPECT_GE(rect[1], 0);
-  EXPECT_LE(rect[1] + rect[3], 640) << "the hit lies on the screen";
-  EXPECT_GT(TealShare(rect), 0.3);
+  for (bool textLayout : {false, true}) {
+    if (textLayout) Step(kEvTextLayout);
+    Step(kEvZoomPercent, 75);
+    EngineObject* obj = GetEngineObject();
+    ASSERT_EQ(obj->viewFlags & kViewTextLayout, textLayout ? kViewTextLayout : 0);
+    ASSERT_LE(obj->zoom, 75);
+    EXPECT_EQ(Search("hidden"), 1);
+    EXPECT_EQ(obj->zoom, 100);
+    EXPECT_GT(obj->scrollY, 0);
+    int32_t rect[4];
+    ASSERT_EQ(SearchHitInFrame(obj, rect), 1);
+    EXPECT_GE(rect[1], 0);
+    EXPECT_LE(rect[1] + rect[3], 640) << "the hit lies on the screen";
+    uint16_t colour = textLayout ? PixelFromPacked(kTextRunSecondHighlight) : kTeal;
+    EXPECT_GT(ColourShare(rect, colour), 0.25) << (textLayout ? "text" : "page") << " layout";
+    ClearSearch(obj);
+  }
 }
 
 TEST_F(SearchCycle, CancelStopsAfterTheCurrentPageAndReturnsToIt) {

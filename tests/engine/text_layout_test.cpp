@@ -1,6 +1,6 @@
 // The text layouts through their events: the page reflowed into one column
-// (short blocks joined), the page layout's view put back, a search hit below
-// zoom 100 shown at 100 and scrolled into view, marks kept over a reflow.
+// (short blocks joined), the page layout's view put back, hits and the
+// selected word marked again when the page flows again.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +9,6 @@
 
 #include "engine/view/search_cycle.h"
 #include "engine_test_support.h"
-#include "graphics/bitmap/pixel.h"
 #include "pagemodel/records/text_block.h"
 #include "runtime/text/engine_string.h"
 #include "support/krx_text_pages.h"
@@ -17,17 +16,10 @@
 namespace {
 
 int32_t g_SearchResult = -1;
-std::vector<uint16_t> g_Frame;
-int32_t g_FrameWidth = 0;
 
 void Callback(EngineNotice* n) {
   HeadlessNoteTicks(n);
-  if (n->kind == kNoticeFrame && n->code != kEvTick) {
-    auto* f = static_cast<EngineFrame*>(n->data);
-    if (!f->pixels) return;
-    g_FrameWidth = f->width;
-    g_Frame.assign(f->pixels, f->pixels + size_t(f->width) * size_t(f->height));
-  } else if (n->kind == kNoticeSearch) {
+  if (n->kind == kNoticeSearch) {
     int32_t type = static_cast<NoticeSearchData*>(n->data)->type;
     if (type != kSearchNoticeStarted && type != kSearchNoticeProgress) g_SearchResult = type;
   }
@@ -87,30 +79,13 @@ TEST_F(TextLayout, ShortBlocksBecomeOneParagraphAndThePageLayoutComesBack) {
   EXPECT_EQ(obj->page->records.Count(), 4u);
 }
 
-TEST_F(TextLayout, HitBelowFullZoomIsShownAtItAndScrolledIntoView) {
-  KrxTextPage page;
-  for (int i = 0; i < 120; ++i)
-    page.lines.push_back(i == 110 ? u"here is the hidden word of the page" : u"a filler line of the page text");
-  page.height = 120 * kKrxLineHeight + 1440;
-  Open({page});
+TEST_F(TextLayout, HitsAreMarkedAgainWhenThePageFlowsAgain) {
+  Open({Lines({u"a line with a needle in it", u"and a second needle line"})});
   Step(kEvTextLayout);
-  Step(kEvZoomPercent, 75);
   EngineObject* obj = GetEngineObject();
-  ASSERT_EQ(obj->zoom, 75);
-  ASSERT_EQ(Search("hidden"), 1);
-  EXPECT_EQ(obj->zoom, 100);
-  EXPECT_GT(obj->scrollY, 0);
-  int32_t rect[4];
-  ASSERT_EQ(SearchHitInFrame(obj, rect), 1);
-  EXPECT_GE(rect[1], 0);
-  EXPECT_LE(rect[1] + rect[3], 640) << "the hit's line is on the screen";
-  const uint16_t highlight = PixelFromPacked(0xBDCC00);
-  int lit = 0;
-  for (int32_t y = rect[1]; y < rect[1] + rect[3]; ++y)
-    for (int32_t x = rect[0]; x < rect[0] + rect[2]; ++x) lit += g_Frame[size_t(y) * size_t(g_FrameWidth) + size_t(x)] == highlight;
-  EXPECT_GT(lit, rect[2] * rect[3] / 4) << "the current hit is highlighted in the wrapped text";
+  ASSERT_EQ(Search("needle"), 1);
 
-  // A zoom change flows the page again; the hits are marked again.
+  // A zoom change loads the page again and flows it at the new zoom.
   Step(kEvZoomPercent, 150);
   ASSERT_EQ(obj->zoom, 150);
   bool marked = false;
