@@ -76,6 +76,8 @@ class DocEngine : public EngineHeapObject {
   int32_t noteLimit = 0;
   uint8_t footnotesOn = 0;
   uint8_t footnoteNumbering = 0;
+  // Odd and even pages have their own setups (template pages 1 and 2).
+  uint8_t alternateSetups = 0;
   int32_t unplacedNodes = 0;
   DrawElementBase* spareElement = nullptr;
   int32_t spareValue = kSpareElementValue;

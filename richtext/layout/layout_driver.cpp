@@ -3,7 +3,7 @@
 
 #include "richtext/engine/doc_engine.h"
 #include "richtext/engine/layout_metrics.h"
-#include "richtext/layout/layout_interim.h"
+#include "richtext/layout/layout_pages.h"
 #include "richtext/layout/layout_standins.h"
 #include "richtext/layout/line_layout.h"
 #include "richtext/ops/line_geometry.h"

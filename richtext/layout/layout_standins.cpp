@@ -57,3 +57,8 @@ int DocEnginePlaceNotes(DocEngine*, DocFrame*, DocNode*, int32_t, int32_t) { ret
 
 // Stand-in: see DocEngineFirstNoteRef.
 void DocEngineRemoveNoteContent(DocEngine*, DocPage*, DocFrame*, int32_t) {}
+
+// Stand-in: anchored frames are placed from their anchor line by the frame
+// layout, which lays them out again after a page moved; until then they
+// keep their stored rectangle.
+void DocEngineShiftFrameContent(DocEngine*, DocFrame*, int32_t, int32_t) {}

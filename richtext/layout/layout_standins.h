@@ -23,6 +23,8 @@ void DocFrameAlignContent(DocEngine* engine, DocFrame* frame);
 void DocEngineRelayoutCellRow(DocEngine* engine, DocFrame* frame, DocNode* start, DocNode* stop, int mode);
 void DocEngineRelayoutAroundFrame(DocEngine* engine, DocFrame* frame);
 void DocFrameFitHeaderFooter(DocEngine* engine, DocFrame* frame);
+// The frames anchored in frame's content moved with it by dx, dy.
+void DocEngineShiftFrameContent(DocEngine* engine, DocFrame* frame, int32_t dx, int32_t dy);
 
 // Footnotes: the first note referenced from node on in the frame, whether
 // its area may follow the text, placing a line's notes (1 on success) and

@@ -9,7 +9,7 @@
 #include "richtext/engine/doc_engine.h"
 #include "richtext/engine/layout_metrics.h"
 #include "richtext/format/wrapping.h"
-#include "richtext/layout/layout_interim.h"
+#include "richtext/layout/free_spans.h"
 #include "richtext/layout/layout_driver.h"
 #include "richtext/layout/layout_standins.h"
 #include "richtext/layout/line_layout.h"

@@ -8,7 +8,7 @@
 #include "richtext/engine/layout_metrics.h"
 #include "richtext/format/char_format.h"
 #include "richtext/layout/layout_driver.h"
-#include "richtext/layout/layout_interim.h"
+#include "richtext/layout/free_spans.h"
 #include "richtext/layout/layout_standins.h"
 #include "richtext/layout/line_build.h"
 #include "richtext/layout/line_layout.h"

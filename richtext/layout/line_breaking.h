@@ -1,0 +1,27 @@
+#pragma once
+// Cell facts that line breaking, tabs and alignment share: break
+// opportunities, hanging cells, groups kept together, letter spacing.
+#include <cstdint>
+
+class DocNode;
+struct DocCell;
+
+// Sub-kinds of group markers (kind-4 cells).
+enum : uint8_t {
+  kGroupStart = 0x01,
+  kGroupEnd = 0x02,
+  kGroupText = 0x04,
+  kGroupInner = 0x40,  // a start marker that opens no group of its own
+};
+
+// round(percent x advance / 100).
+int32_t LetterSpacingExtra(int32_t percent, int32_t advance);
+// A line may break after c: every cell but text, and text codes 9-12, 32,
+// 129-131, or 128 of sub-kind 2.
+int DocCellIsBreakOpportunity(const DocCell* c);
+// How many cells from i may hang past a line's end: spaces, list labels,
+// group ends and trailing marks; a line end is counted and ends the run.
+int32_t DocNodeCountHangers(const DocNode* node, int32_t i);
+// A break at n that falls inside a group moved back to the group's start,
+// or past its end when the group starts the node.
+int32_t GroupSafeBreak(const DocNode* node, int32_t n);

@@ -1,0 +1,229 @@
+// Objects, in-line tables and hard breaks on a line: anchored frames put
+// on the line once its base line is known, the notes referenced from
+// in-line tables gathered for the line, and column and page breaks moving
+// the following text on.
+#include "richtext/engine/doc_engine.h"
+#include "richtext/format/para_format.h"
+#include "richtext/format/wrapping.h"
+#include "richtext/layout/layout_driver.h"
+#include "richtext/layout/layout_pages.h"
+#include "richtext/layout/layout_standins.h"
+#include "richtext/layout/line_build.h"
+#include "richtext/layout/line_layout.h"
+#include "richtext/ops/char_width.h"
+#include "richtext/tree/doc_cell.h"
+#include "richtext/tree/doc_frame.h"
+#include "richtext/tree/doc_node.h"
+#include "richtext/tree/doc_page.h"
+#include "richtext/tree/doc_table.h"
+
+namespace {
+
+constexpr uint32_t kInlineBits = 0x300;
+constexpr uint32_t kEngineTablesAsObjects = 0x8000000;
+
+bool IsWebKind(const DocEngine* engine) { return engine->documentKind == 1 || engine->documentKind == 14; }
+
+bool IsInlineTableFrame(const DocFrame* f) { return f && f->kind == kFrameTable && (f->flags & kInlineBits); }
+
+// The frame's top-left put at (x, y) on page.
+void MoveFrameTo(DocFrame* f, DocPage* page, int32_t x, int32_t y) {
+  const int32_t dx = WrapSub(x, f->rect.left), dy = WrapSub(y, f->rect.top);
+  if (dx != 0 || dy != 0)
+    f->SetRect(x, y, WrapAdd(f->rect.right, dx), WrapAdd(f->rect.bottom, dy), 0);
+  if (page && f->page != page) f->SetPage(page, kSetPageAll);
+}
+
+void CollectTableMarks(DocEngine* engine, DocFrame* tableFrame, NoteMarkList* list) {
+  DocTable* table = tableFrame->Table();
+  for (int32_t r = 0; table && r < table->RowCount(); r++)
+    if (DocTableRow* row = table->RowAt(r))
+      for (int32_t c = 0; c < row->cells.Size(); c++)
+        if (DocTableCell* cell = row->CellAt(c))
+          if (cell->frame) DocFrameCollectNoteMarks(cell->frame, engine, tableFrame, list);
+}
+
+int32_t LineBottom(const LineLayout& line) {
+  return WrapAdd(WrapAdd(line.frameRect.top, line.node->baseLine), line.node->extraDepth);
+}
+
+// The top-level frame of the page holding node and whether it is found.
+DocFrame* TopFrame(DocNode* node) {
+  DocFrame* f = node ? node->Frame() : nullptr;
+  for (int32_t depth = 0; f && f->owner && f->owner->OwnerFrame() && depth < 64; depth++) f = f->owner->OwnerFrame();
+  return f;
+}
+
+}  // namespace
+
+void LineLayout::PlaceObjects() {
+  const int32_t count = node->CellCount();
+  NoteMarkList marks;
+  NoteMarkListInit(&marks);
+  DocFrame* lastTable = nullptr;
+  bool complete = true;
+  const bool word = engine->flags & kEngineWordDocument;
+  for (int32_t k = 0; k < ObjectCellCount(); k++) {
+    const int32_t i = ObjectCellAt(k);
+    if (i >= count) {
+      complete = false;
+      break;
+    }
+    DocCell* c = node->CellAt(i);
+    DocFrame* f = c ? DocCellAnchorFrame(c, engine) : nullptr;
+    if (!f) continue;
+    f->anchorIndex = uint16_t(i);
+    f->anchorNode = node;
+    const int32_t* pos = Positions();
+    int32_t x = 0, y0 = 0;
+    if (f->flags & kInlineBits) {
+      if (!vertical) {
+        int32_t half = (engine->flags & kEngineTablesAsObjects) ? 0 : ParaFormatLineExtra(paraFormat, node, 1) / 2;
+        x = WrapAdd(WrapAdd(frameRect.left, pos[i]), f->padLeft);
+        y0 = WrapSub(WrapSub(WrapAdd(WrapAdd(frameRect.top, node->baseLine), half), f->padBottom), f->Height(0, 0));
+        if (word) {
+          int32_t border = f->kind == kFrameContainer ? f->ChildBorderWidth() : f->BorderWidth();
+          if (f->kind == kFrameContainer && border <= 1) border = 0;
+          y0 = WrapSub(y0, border / 2);
+          x = WrapAdd(x, border / 2);
+        }
+      } else {
+        x = WrapSub(WrapAdd(frameRect.right, f->padLeft), node->baseLine);
+        y0 = WrapAdd(WrapAdd(frameRect.top, pos[i]), f->padTop);
+      }
+    } else {
+      EngineRect r;
+      DocEngineObjectRect(engine, node, f, &r);
+      x = r.left;
+      y0 = r.top;
+    }
+    MoveFrameTo(f, page, x, y0);
+    if (frame->kind == kFrameColumn && IsInlineTableFrame(f) && !(engine->flags & kEngineTablesAsObjects)) {
+      CollectTableMarks(engine, f, &marks);
+      lastTable = f;
+    }
+  }
+  if (complete && lastTable && marks.Count() > 0) {
+    int32_t first = 0, last = 0;
+    int32_t from = noteAnchorBottom;
+    MeasureTableRows(lastTable, &marks, &from, &first, &last);
+    if (firstNoteId != 0) {
+      if (first != 0 && last != 0) {
+        if (first < firstNoteId) firstNoteId = first;
+        if (last > lastNoteId) lastNoteId = last;
+      }
+      noteAnchorBottom = LineBottom(*this);
+    } else {
+      firstNoteId = first;
+      lastNoteId = last;
+      noteAnchorBottom = from;
+      node->flags |= kNodeHoldsFootnoteRef;
+    }
+  }
+  NoteMarkListDestroy(&marks);
+}
+
+void LineLayout::MeasureTableRows(DocFrame* table, NoteMarkList* marks, int32_t* notesFromY, int32_t* first,
+                                  int32_t* last) {
+  if (!marks || marks->Count() == 0 || !first || !last || !notesFromY) return;
+  *first = marks->At(0)->number;
+  *last = *first;
+  if (marks->At(0)->offset > *notesFromY) *notesFromY = marks->At(0)->offset;
+  for (int32_t i = 1; i < marks->Count(); i++) {
+    const int32_t number = marks->At(i)->number;
+    if (number != *last && number != *last + 1) break;
+    *last = number;
+  }
+  // Stand-in: a table is one piece until tables are cut into parts, so the
+  // rows of a first piece need no second walk (CollectRowBreaks).
+  if (!IsInlineTableFrame(table)) *notesFromY = LineBottom(*this);
+}
+
+void LineLayout::CollectRowBreaks(NoteMarkList* marks, int32_t* first, int32_t* last) {
+  if (!marks || !first || !last) return;
+  for (int32_t i = 0; i < marks->Count(); i++) {
+    const NoteMark* mark = marks->At(i);
+    const int32_t where = CompareAnchor(mark->node);
+    if (mark->number < *first && where == 1) {
+      DocFrame* markFrame = mark->node ? mark->node->Frame() : nullptr;
+      DocPage* markPage = markFrame ? markFrame->page : nullptr;
+      DocNode* stop = markPage ? markPage->FirstNode() : nullptr;
+      for (DocNode* n = node->NextInFlow(); n; n = n->NextInFlow()) {
+        n->flags |= kNodeNeedsLayout;
+        if (n == stop) break;
+      }
+      *first = *last = 0;
+      return;
+    }
+    if (mark->number > *last && where == -1) *last = mark->number;
+  }
+}
+
+int LineLayout::CompareAnchor(DocNode* other) {
+  DocFrame* otherTop = TopFrame(other);
+  DocPage* otherPage = otherTop ? otherTop->page : nullptr;
+  if (!otherPage || !page) return 0;
+  if (otherPage->pageNumber > page->pageNumber) return 1;
+  if (otherPage->pageNumber < page->pageNumber) return -1;
+  DocFrame* lineTop = TopFrame(node);
+  if (otherTop != lineTop) {
+    DocFrameList* list = lineTop ? lineTop->owner : nullptr;
+    if (!list || otherTop->owner != list) return 0;
+    for (DocFrame* f = list->First(); f; f = list->Next(f)) {
+      if (f == otherTop) return -1;
+      if (f == lineTop) return 1;
+    }
+    return 0;
+  }
+  // The other node's ancestor in the line's frame.
+  DocNode* a = other;
+  for (int32_t depth = 0; a && a->owner != node->owner && depth < 64; depth++) {
+    DocFrame* f = a->Frame();
+    a = f ? f->anchorNode : nullptr;
+  }
+  if (!a || a == node) return 0;
+  for (DocNode* n = node->NextInFlow(); n && n->owner == node->owner; n = n->NextInFlow())
+    if (n == a) return 1;
+  return -1;
+}
+
+// Stand-in: in-line tables are cut and their rows moved between parts by
+// the table layer; until then a table that does not fit is not split.
+int LineLayout::SplitInlineTable(int32_t, int) { return 0; }
+
+// Stand-in: no table has a next part (see SplitInlineTable) to take rows
+// back from.
+int LineLayout::FitTrailingTable(int32_t, int32_t) { return 0; }
+
+void LineLayout::HandleBreakCell(DocCell* breakCell) {
+  if (!breakCell || frame->kind != kFrameColumn) return;
+  DocEngineDeleteEmptyNodes(engine, node, 0);
+  if (IsWebKind(engine) || !page) return;
+  DocNode* next = node->NextInFlow();
+  if (!next) {
+    bool settled = true;
+    for (DocNode* n = node->PrevInFlow(); n && settled; n = n->PrevInFlow()) {
+      DocFrame* f = n->Frame();
+      if (!f || f->page != page) break;
+      settled = n->baseLine != kNotLaidOut && !(n->flags & kNodeNeedsLayout);
+    }
+    if (settled) DocEngineDropPagesFrom(engine, page->pageNumber + 1);
+    return;
+  }
+  DocFrame* nextFrame = next->Frame();
+  if (DocCellIsPageBreak(breakCell)) {
+    if (!nextFrame || nextFrame->page != page) {
+      DocEngineDropPagesFrom(engine, page->pageNumber + 1);
+      return;
+    }
+    if (engine->footnotesOn)
+      if (int32_t note = DocEngineFirstNoteRef(engine, frame, next)) DocEngineRemoveNoteContent(engine, page, frame, note);
+    DocEngineMoveToNewPage(engine, page, nextFrame, next);
+    return;
+  }
+  if (DocCellIsColumnBreak(breakCell) && next->owner == node->owner) {
+    if (engine->footnotesOn)
+      if (int32_t note = DocEngineFirstNoteRef(engine, frame, next)) DocEngineRemoveNoteContent(engine, page, frame, note);
+    DocEngineMoveToNextColumn(engine, page, frame, next);
+  }
+}
