@@ -179,9 +179,10 @@ void DocEngineFixMirroredMargins(DocEngine* engine, int32_t n) {
     DocPage* model = (p % 2) ? odd : even;
     if (!page || page == model) continue;
     const PageSetup& s = page->setup;
+    // Equal margins end the alternating run: nothing after it is mirrored.
+    if (s.leftMargin == s.rightMargin) break;
     if (page->pageSize.width != model->pageSize.width || page->pageSize.height != model->pageSize.height) continue;
     if (s.leftMargin != model->setup.rightMargin || s.rightMargin != model->setup.leftMargin) continue;
-    if (s.leftMargin == s.rightMargin) break;
     const int32_t dx = WrapSub(s.rightMargin, s.leftMargin);
     for (DocFrameList* frames : {page->flowFrames, page->marginFrames}) {
       DocFrameListOffset(frames, dx, 0);
