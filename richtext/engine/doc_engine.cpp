@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "richtext/engine/doc_engine_open.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_page.h"
 
@@ -26,10 +27,14 @@ DocEngine::DocEngine() {
   DocViewInit(&view);
   DocCursorInit(&cursor, &view);
   view.Link(this);
+  StrEmpty(&sourcePath);
 }
 
 DocEngine::~DocEngine() {
   if (g_DocEngine == this) g_DocEngine = nullptr;
+  delete docLoader;
+  delete docxLoader;
+  StrRelease(&sourcePath);
   DocCursorDestroy(&cursor);
   DocViewDestroy(&view);
   // Everything goes: pages need not take themselves out of other frames.

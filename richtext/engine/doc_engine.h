@@ -22,7 +22,11 @@
 #include "runtime/text/engine_string.h"
 
 class DocFrameList;
+class DocNode;
 class DocPageList;
+struct DocPage;
+class DocFrame;
+class DocSourceLoader;
 
 constexpr int32_t kDocKindDocx = 15;
 constexpr int32_t kSpareElementValue = 30;
@@ -31,6 +35,9 @@ constexpr int32_t kSpareElementValue = 30;
 enum : uint32_t {
   kEngineFramesLocal = 0x2,  // page numbers are the pages themselves; header sources unused
   kEngineWrapBits = 0x30,    // wrap bits that table and cell frames take
+  kEngineCompatFlag = 0x4,   // from the defaults' second flag byte
+  kEngineWideLayout = 0x800000,  // from the defaults' first flag byte
+  kEngineWordLoaded = 0x20400000,  // a Word source loader delivered content
 };
 
 class DocEngine : public EngineHeapObject {
@@ -40,6 +47,33 @@ class DocEngine : public EngineHeapObject {
 
   // Empties the model for a new document (the kind is kept).
   void Reset();
+
+  // Opening and loading (doc_engine_open.cpp). path is UTF-8.
+  // 1 when the document opened; a failure leaves openOption -1 and the
+  // reason in statusCode.
+  int Open(const char* path, int32_t option);
+  int OpenByKind(const char* path, int32_t kind);
+  // The file read whole as CP949 text into the tree; 1 when it was read.
+  int LoadPlainText(const char* path);
+  // Both page lists emptied to one new page each and the model cleared.
+  void ResetPages(int alsoImporter);
+  void ResetState(int32_t option);
+  void ApplyDefaults();
+  // The first node of the flow, or null.
+  DocNode* FirstNode() const;
+  // Content up to target pages from the source loader, and layout on from
+  // where the flow ended; the loader's result (0 when there is none).
+  int LoadMorePages(int32_t target);
+  void LayoutAllFrames();
+  void LayoutFrame(DocPage* page, DocFrame* frame);
+  void LayoutTextFrame(DocPage* page, DocFrame* frame);
+  void LayoutGroupFrame(DocPage* page, DocFrame* frame);
+  void LayoutUntilLaidOut(DocNode* node, DocNode* stopNode);
+  void ProcessPageRange(int32_t first, int32_t last);
+  void PreparePage(int32_t n);
+  void FollowAnchors(DocPage* page);
+  void MarkParagraphs(DocNode* fromNode);
+
   // The next frame id (the first frame gets 1).
   int32_t NextFrameId() { return ++frameCounter; }
   int32_t NextTableId() { return ++tableCounter; }
@@ -63,11 +97,28 @@ class DocEngine : public EngineHeapObject {
   DocFrameList* anchoredFrames = nullptr;
   DocPageList* pages = nullptr;        // the laid-out pages
   DocPageList* readerPages = nullptr;  // the pages the reader builds; shown under kEngineFramesLocal
+  // pages is the laid-out list; readerPages is the template list (the odd
+  // page's, and the even page's with alternateSetups), shown under
+  // kEngineFramesLocal.
+  uint8_t alternateSetups = 0;
+  uint8_t oddSetupChoice = 0;  // 1: first page and odd template take the first setup
+  int32_t pageExtentWidth = 0;   // the first page's size plus 80 twips each
+  int32_t pageExtentHeight = 0;
+  int32_t pageId = -1;           // handed to every page-model page drawn
+  EngineRect workRect = {};
+  int32_t relayoutPage = 0;      // 0, or the first page whose layout must be redone
+  uint8_t loadAll = 0;           // the whole document is (to be) loaded
+  uint8_t layoutDone = 1;        // no page remains to be laid out
+  uint8_t restartLayout = 0;     // the whole flow must be laid out again
+  int32_t openOption = 0;        // the open's option; -1 after a failed open
+  EngineString sourcePath = {};  // the document path (UTF-8 bytes as units)
+  DocSourceLoader* docLoader = nullptr;   // owned
+  DocSourceLoader* docxLoader = nullptr;  // owned
   int32_t frameCounter = 0;
   int32_t tableCounter = 0;
   uint32_t flags = 0;
-  int32_t documentKind = 0;
-  int32_t statusCode = 0;
+  int32_t documentKind = 0;  // DocKindFromFileName
+  int32_t statusCode = 0;    // 1 after success, else a status word value
   int32_t noteAreaAdjust = 0;  // added to a footnote area's top
   // Layout: steps taken, the page layout must reach (0 none), the last note
   // number being placed, the footnote switches, and the nodes left unplaced.

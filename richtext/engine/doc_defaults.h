@@ -1,0 +1,36 @@
+#pragma once
+// The document defaults: what every open starts from (page size and the two
+// page setups, the default formats, the default font name and two flag
+// bytes). One per converted-document cache, reached program-wide.
+#include <cstdint>
+
+#include "pagemodel/core/heap_object.h"
+#include "richtext/format/char_format.h"
+#include "richtext/format/para_format.h"
+#include "richtext/page/page_setup.h"
+#include "richtext/page/page_size.h"
+#include "runtime/base/geometry.h"
+#include "runtime/text/engine_string.h"
+
+struct DocDefaults : EngineHeapObject {
+  DocDefaults();
+  virtual ~DocDefaults();
+  DocDefaults(const DocDefaults&) = delete;
+  DocDefaults& operator=(const DocDefaults&) = delete;
+
+  uint8_t wideLayoutFlag = 0;  // into engine flag 0x800000
+  uint8_t compatFlag = 0;      // into engine flag 0x4
+  EngineRect headerRect;
+  PageSize pageSize;           // A4
+  uint8_t alternateSetups = 0;
+  uint8_t oddSetupChoice = 0;
+  PageSetup firstPageSetup;
+  PageSetup secondPageSetup;
+  ParaFormat paraFormat;
+  CharFormat charFormat;
+  EngineString fontName;       // empty: the default font stays record 0
+};
+
+// Null until the converted-document cache makes it; the engine then uses
+// built-in defaults.
+extern DocDefaults* g_DocDefaults;

@@ -1,0 +1,49 @@
+// Plain text: the file read whole and decoded from CP949 into the tree.
+#include <cstdint>
+
+#include "graphics/text/cp949.h"
+#include "richtext/engine/doc_engine.h"
+#include "runtime/io/engine_file.h"
+#include "runtime/memory/heap.h"
+
+namespace {
+
+// The bytes of the file, or null (empty, unreadable, or more than the heap
+// gives). *count gets what was read, which may be less than the size taken
+// first when the file shrank in between.
+uint8_t* ReadWhole(const char* path, int32_t* count) {
+  *count = 0;
+  EngineFile* file = path ? EngineFileOpen(path, "rb") : nullptr;
+  if (!file) return nullptr;
+  int32_t size = -1;
+  if (EngineFileSeek(file, 0, kSeekEnd) == 0) size = EngineFileTell(file);
+  uint8_t* bytes = nullptr;
+  if (size > 0 && EngineFileSeek(file, 0, kSeekSet) == 0) {
+    bytes = static_cast<uint8_t*>(MemAlloc(size_t(size)));
+    if (bytes) {
+      int32_t got = EngineFileRead(file, bytes, size);
+      *count = got > 0 && got <= size ? got : 0;
+    }
+  }
+  EngineFileClose(file);
+  if (bytes && *count == 0) {
+    MemFree(bytes);
+    bytes = nullptr;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+int DocEngine::LoadPlainText(const char* path) {
+  int32_t count = 0;
+  uint8_t* bytes = ReadWhole(path, &count);
+  if (!bytes) return 0;
+  // A CP949 character takes one or two bytes and gives one unit.
+  uint16_t* units = static_cast<uint16_t*>(MemAlloc(size_t(count) * sizeof(uint16_t)));
+  int32_t n = units ? Cp949ToUnicodeBuffer(bytes, count, units, count) : 0;
+  MemFree(bytes);
+  int r = n > 0 ? view.InsertText(units, n) : 0;
+  if (units) MemFree(units);
+  return r;
+}

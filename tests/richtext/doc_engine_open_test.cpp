@@ -1,0 +1,287 @@
+// Opening documents into the engine: kinds from file names, the open by
+// kind with the loaders this build lacks, plain text read whole (corpus
+// texts end to end, files that cannot be read), a .doc loader installed at
+// its registration point feeding pages on demand, and the defaults.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "graphics/text/cp949.h"
+#include "richtext/engine/doc_defaults.h"
+#include "richtext/engine/doc_engine_open.h"
+#include "richtext/engine/doc_fonts.h"
+#include "support/corpus_text.h"
+#include "support/layout_fixture.h"
+
+namespace {
+
+std::string TempPath(const std::string& name) { return ::testing::TempDir() + "/doc_engine_open_" + name; }
+
+std::string WriteFile(const std::string& name, const std::string& bytes) {
+  std::string path = TempPath(name);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  return path;
+}
+
+std::u16string FlowText(DocEngine* engine) {
+  std::u16string s;
+  for (DocNode* n = engine->FirstNode(); n; n = n->NextInFlow()) s += DocTreeBuilder::Text(n);
+  return s;
+}
+
+TEST(DocEngineOpenTest, KindsFromFileNames) {
+  struct Case {
+    const char* path;
+    int32_t kind;
+  } cases[] = {
+      {"/docs/REPORT.DOC", kDocKindDoc},     {"a.docx", kDocKindDocx},       {"a.docx.txt", kDocKindText},
+      {"a.Txt", kDocKindText},               {"page.html", kDocKindHtml},    {"page.HTM", kDocKindHtml},
+      {"inbox/note.sms", kDocKindHtml},      {"www.site.xyz", kDocKindHtml}, {"http://x/y.cgi", kDocKindHtml},
+      {"www.site.txt", kDocKindText},        {"www.site.doc", kDocKindDoc},  {"a.mhtml", kDocKindMht},
+      {"a.mht", kDocKindMht},                {"a.twp", kDocKindNative},      {"no_extension", kDocKindText},
+      {"a.verylongextension", kDocKindText}, {"a.", kDocKindText},           {"", kDocKindText},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DocKindFromFileName(c.path), c.kind) << c.path;
+  EXPECT_EQ(DocKindFromFileName(nullptr), kDocKindText);
+}
+
+TEST(DocEngineOpenTest, KindsWithoutALoaderFailToOpen) {
+  DocTreeBuilder b;
+  for (int32_t kind : {kDocKindHtml, kDocKindSheet, kDocKindOther, kDocKindMht}) {
+    b.engine->ResetPages(1);
+    b.engine->ResetState(0);
+    EXPECT_EQ(b.engine->OpenByKind("/nonexistent/x", kind), 0) << kind;
+  }
+  for (const char* name : {"page.html", "saved.mht", "www.example.com"}) {
+    std::string path = WriteFile(name, "<p>text</p>\n");
+    EXPECT_EQ(b.engine->Open(path.c_str(), 0), 0) << name;
+    EXPECT_EQ(b.engine->openOption, -1) << name;
+  }
+}
+
+TEST(DocEngineOpenTest, WordDocumentsWithoutTheirReadersAreUnsupported) {
+  DocTreeBuilder b;
+  DocEngineSetDocLoaderFactory(nullptr);
+  for (const char* name : {"letter.doc", "letter.docx"}) {
+    std::string path = WriteFile(name, "not really a document");
+    EXPECT_EQ(b.engine->Open(path.c_str(), 0), 0) << name;
+    EXPECT_EQ(b.engine->statusCode, -3) << name;
+    EXPECT_EQ(b.engine->openOption, -1) << name;
+  }
+}
+
+TEST(DocEngineOpenTest, CorpusTextsOpenAsPlainTextAndLayOut) {
+  std::string dir = std::string(PL_CORPUS_DIR) + "/txt";
+  DIR* d = opendir(dir.c_str());
+  if (!d) GTEST_SKIP() << "no corpus at " << dir;
+  Cp949RegisterAcpCodec();
+  int files = 0;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name.size() < 4 || name.substr(name.size() - 4) != ".txt") continue;
+    std::string path = dir + "/" + name;
+    CorpusText text;
+    ASSERT_TRUE(ReadCorpusText(path, &text)) << name;
+    DocTreeBuilder b;
+    LayoutMetricsScope metrics;
+    DocEngine* engine = b.engine;
+    EXPECT_EQ(DocKindFromFileName(path.c_str()), kDocKindText) << name;
+    if (text.units.empty()) {
+      EXPECT_EQ(engine->Open(path.c_str(), 0), 0) << name;
+      continue;
+    }
+    ASSERT_EQ(engine->Open(path.c_str(), 0), 1) << name;
+    EXPECT_EQ(engine->statusCode, 1) << name;
+    EXPECT_EQ(engine->documentKind, kDocKindText) << name;
+    EXPECT_EQ(engine->loadAll, 1) << name;
+    EXPECT_EQ(engine->pageExtentWidth, kA4WidthTwips + 80) << name;
+    // The first two pages, then the rest, as the cache lays out ahead.
+    engine->LayoutAllFrames();
+    DocEngineLayoutUntilPage(engine, engine->FirstNode(), 2);
+    EXPECT_GE(engine->pages->PageCount(), 1) << name;
+    EXPECT_EQ(DocEngineLayoutFrom(engine, engine->FirstNode(), nullptr, 0, 0), nullptr) << name;
+    int32_t pages = engine->pages->PageCount();
+    EXPECT_GE(pages, 1) << name;
+    for (DocNode* n = engine->FirstNode(); n; n = n->NextInFlow()) {
+      ASSERT_TRUE(n->flags & kNodeCellXValid) << name;
+      ASSERT_LE(n->Frame()->page->pageNumber, pages) << name;
+    }
+    EXPECT_EQ(engine->unplacedNodes, 0) << name;
+    // The decoded text, then the paragraph end every new document has.
+    EXPECT_EQ(FlowText(engine), text.expected + u"\n") << name;
+    // Preparing a page of a fully laid-out text changes nothing.
+    engine->PreparePage(1);
+    EXPECT_EQ(engine->pages->PageCount(), pages) << name;
+    files++;
+  }
+  closedir(d);
+  EXPECT_GT(files, 10);
+}
+
+TEST(DocEngineOpenTest, PlainTextThatCannotBeReadFailsToOpen) {
+  DocTreeBuilder b;
+  std::string empty = WriteFile("empty.txt", "");
+  EXPECT_EQ(b.engine->Open(empty.c_str(), 0), 0);
+  EXPECT_EQ(b.engine->openOption, -1);
+  EXPECT_EQ(b.engine->Open(TempPath("missing.txt").c_str(), 0), 0);
+  // Larger than a 32-bit size can say (sparse: no blocks are written).
+  std::string huge = TempPath("huge.txt");
+  int fd = ::open(huge.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+  ASSERT_GE(fd, 0);
+  bool sparse = ::ftruncate(fd, off_t(3) << 30) == 0;
+  ::close(fd);
+  if (sparse) {
+    EXPECT_EQ(b.engine->Open(huge.c_str(), 0), 0);
+  }
+  ::unlink(huge.c_str());
+  // The engine still opens a readable text afterwards, and its page 1
+  // holds only what that text gives.
+  std::string small = WriteFile("small.txt", "one\r\ntwo\n");
+  EXPECT_EQ(b.engine->Open(small.c_str(), 0), 1);
+  EXPECT_EQ(FlowText(b.engine), u"one\ntwo\n\n");
+  EXPECT_EQ(b.engine->pages->PageCount(), 1);
+}
+
+// A source that gives a number of lines on each request until its budget
+// is spent, appended behind the flow.
+class LineSource : public DocSourceLoader {
+ public:
+  int Load(DocEngine* engine, int32_t target) override {
+    calls++;
+    lastTarget = target;
+    DocNode* last = engine->FirstNode() ? engine->FirstNode()->LastInFlow() : nullptr;
+    if (!last) return 0;
+    for (int i = 0; i < kLinesPerLoad && left > 0; i++, left--)
+      DocTreeBuilder::AddText(last->Frame(), u"a line of the document\n");
+    status = statusToGive;
+    return 1;
+  }
+  int HasMore() const override { return left > 0; }
+
+  static constexpr int kLinesPerLoad = 120;
+  int left = 0;
+  int calls = 0;
+  int32_t lastTarget = 0;
+  int32_t statusToGive = 1;
+};
+
+LineSource* g_source = nullptr;
+DocSourceLoader* MakeSource(DocEngine*, const char*) { return g_source; }
+
+TEST(DocEngineOpenTest, InstalledDocLoaderFeedsPagesOnDemand) {
+  DocTreeBuilder b;
+  LayoutMetricsScope metrics;
+  std::string path = WriteFile("loaded.doc", "x");
+  g_source = new LineSource;
+  g_source->left = 5000;
+  g_source->statusToGive = 32;
+  DocEngineSetDocLoaderFactory(MakeSource);
+  ASSERT_EQ(b.engine->Open(path.c_str(), 0), 1);
+  DocEngineSetDocLoaderFactory(nullptr);
+  EXPECT_EQ(b.engine->pageTarget, kInitialPageTarget);
+  EXPECT_EQ(g_source->lastTarget, kInitialPageTarget);
+  EXPECT_TRUE((b.engine->flags & kEngineWordLoaded) == kEngineWordLoaded);
+  EXPECT_EQ(b.engine->statusCode, 32);
+  DocEngineLayoutFrom(b.engine, b.engine->FirstNode(), nullptr, 0, 0);
+  int32_t before = b.engine->pages->PageCount();
+
+  EXPECT_EQ(b.engine->LoadMorePages(20), 1);
+  // (The layout clears pageTarget again when it reaches the end of the
+  // content, so that the next page asks for more.)
+  EXPECT_EQ(g_source->lastTarget, 20);
+  EXPECT_GE(b.engine->pages->PageCount(), 20);
+  EXPECT_GT(b.engine->pages->PageCount(), before);
+  for (DocNode* n = b.engine->FirstNode(); n; n = n->NextInFlow()) ASSERT_TRUE(n->flags & kNodeCellXValid);
+
+  // A source that runs dry ends the loading short of the target.
+  EXPECT_EQ(b.engine->LoadMorePages(100000), 1);
+  EXPECT_FALSE(g_source->HasMore());
+  int calls = g_source->calls;
+  EXPECT_LT(b.engine->pages->PageCount(), 100000);
+  // Once everything is to be loaded, nothing more is asked.
+  b.engine->loadAll = 1;
+  EXPECT_EQ(b.engine->LoadMorePages(100001), 0);
+  EXPECT_EQ(g_source->calls, calls);
+  g_source = nullptr;  // the engine owns it
+}
+
+TEST(DocEngineOpenTest, DefaultsShapeTheFirstPageAndFormats) {
+  DocTreeBuilder b;
+  DocDefaults defaults;
+  defaults.pageSize = {12240, 15840, 1, 0};
+  defaults.alternateSetups = 1;
+  defaults.oddSetupChoice = 1;
+  defaults.firstPageSetup.leftMargin = 111;
+  defaults.secondPageSetup.leftMargin = 222;
+  defaults.charFormat.eastAsianSize = 300;
+  defaults.compatFlag = 1;
+  StrAssignCString(&defaults.fontName, "Gulim");
+  // A catalogue that lacks the name: the default face stands in.
+  uint8_t records[2 * kFontRecordSize] = {};
+  FontRecordSetName(records, reinterpret_cast<const uint16_t*>(u"Arial"), -1);
+  FontRecordSetName(records + kFontRecordSize, reinterpret_cast<const uint16_t*>(kDefaultFontFace), -1);
+  FontCatalogue catalogue{records, 2};
+  g_DocDefaults = &defaults;
+  g_FontCatalogue = &catalogue;
+  b.engine->ResetPages(1);
+  b.engine->ResetState(0);
+  g_DocDefaults = nullptr;
+  g_FontCatalogue = nullptr;
+
+  DocEngine* e = b.engine;
+  DocPage* page = e->pages->PageAt(1);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->pageSize.width, 12240);
+  EXPECT_EQ(page->setup.leftMargin, 111);
+  ASSERT_EQ(e->readerPages->PageCount(), 2);
+  EXPECT_EQ(e->readerPages->PageAt(1)->setup.leftMargin, 111);
+  EXPECT_EQ(e->readerPages->PageAt(2)->setup.leftMargin, 222);
+  EXPECT_EQ(e->pageExtentWidth, 12240 + 80);
+  EXPECT_EQ(e->pageExtentHeight, 15840 + 80);
+  EXPECT_TRUE(e->flags & kEngineCompatFlag);
+  EXPECT_FALSE(e->flags & kEngineWideLayout);
+  EXPECT_EQ(FormatTableAt(&e->charFormats, 0)->eastAsianSize, 300);
+  ASSERT_EQ(e->fonts.Count(), 1);
+  uint16_t name[kFontRecordNameUnits + 1];
+  EXPECT_EQ(e->fonts.Name(FormatTableAt(&e->charFormats, 0)->latinFont, name, kFontRecordNameUnits + 1), 15);
+  EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(name)), u"Times New Roman");
+  // The first page's column holds one paragraph end; the frames are numbered.
+  DocNode* first = e->FirstNode();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(DocTreeBuilder::Text(first), u"\n");
+  EXPECT_EQ(page->flowFrames->First()->id, 1);
+  EXPECT_EQ(e->pageId, -1);
+  EXPECT_EQ(e->layoutDone, 1);
+  EXPECT_EQ(e->loadAll, 0);
+}
+
+TEST(DocEngineOpenTest, MarkParagraphsFollowsParagraphEnds) {
+  DocTreeBuilder b;
+  DocPage* page = b.AddPage(1);
+  // "one " and "two\n" are one paragraph cut into two nodes.
+  auto nodes = DocTreeBuilder::AddText(DocTreeBuilder::Column(page, 0), u"solo\n");
+  DocNode* head = new DocNode;
+  head->EnsureCells();
+  for (char16_t c : std::u16string(u"one ")) {
+    DocCell cell = {0, uint16_t(c)};
+    DocCellArrayAppend(head->cells, &cell);
+  }
+  DocTreeBuilder::Column(page, 0)->NodeList()->Append(head);
+  auto tail = DocTreeBuilder::AddText(DocTreeBuilder::Column(page, 0), u"two\n");
+  for (DocNode* n : {nodes[0], head, tail[0]}) n->flags |= kNodeStartsParagraph | kNodeEndsParagraph;
+  b.engine->MarkParagraphs(nullptr);
+  EXPECT_EQ(nodes[0]->flags & 0xC0, 0xC0u);
+  EXPECT_EQ(head->flags & 0xC0, uint32_t(kNodeStartsParagraph));
+  EXPECT_EQ(tail[0]->flags & 0xC0, uint32_t(kNodeEndsParagraph));
+}
+
+}  // namespace
