@@ -12,7 +12,6 @@
 namespace {
 
 constexpr uint32_t kAnchorMoveFlags = kSetPageAll;
-constexpr uint16_t kParagraphEndCode = 10;
 
 bool NeedsLayout(const DocNode* n) { return (n->flags & kNodeNeedsLayout) || !(n->flags & kNodeCellXValid); }
 
@@ -20,7 +19,7 @@ bool IsHeaderOrFooter(const DocFrame* f) { return f->kind == kFrameHeader || f->
 
 bool EndsParagraph(const DocNode* n) {
   const DocCell* last = n->CellCount() > 0 ? n->CellAt(n->CellCount() - 1) : nullptr;
-  return last && last->code == kParagraphEndCode && DocCellCountsAsText(last);
+  return last && DocCellIsParagraphEnd(last);
 }
 
 int32_t PageNumberOf(const DocFrame* f) { return f->page ? f->page->pageNumber : 0; }

@@ -106,6 +106,8 @@ int DocCellIsPageBreak(const DocCell* cell) {
   return DocCellKind(cell) == kCellText && cell->code == kLineFeed && DocCellSubKind(cell) == kTextPageBreak;
 }
 
+int DocCellIsParagraphEnd(const DocCell* cell) { return cell->code == kLineFeed && DocCellCountsAsText(cell); }
+
 int DocCellIsLineBreak(const DocCell* cell) {
   return (cell->code == kLineFeed || cell->code == kVerticalTab) && DocCellCountsAsText(cell);
 }

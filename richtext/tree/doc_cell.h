@@ -53,6 +53,8 @@ uint8_t DocCellSpecialSubKind(const DocCell* cell);
 int DocCellIsFieldCell(const DocCell* cell);
 int DocCellIsColumnBreak(const DocCell* cell);
 int DocCellIsPageBreak(const DocCell* cell);
+// A line feed that counts as text: the end of a paragraph.
+int DocCellIsParagraphEnd(const DocCell* cell);
 int DocCellIsLineBreak(const DocCell* cell);
 DocFrame* DocCellAnchorFrame(const DocCell* cell, DocEngine* engine);
 // Puts frame at the end of the engine's anchored-frame list and refers to it.
