@@ -100,7 +100,6 @@ class DocEngine : public EngineHeapObject {
   // pages is the laid-out list; readerPages is the template list (the odd
   // page's, and the even page's with alternateSetups), shown under
   // kEngineFramesLocal.
-  uint8_t alternateSetups = 0;
   uint8_t oddSetupChoice = 0;  // 1: first page and odd template take the first setup
   int32_t pageExtentWidth = 0;   // the first page's size plus 80 twips each
   int32_t pageExtentHeight = 0;
