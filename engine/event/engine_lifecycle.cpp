@@ -29,6 +29,24 @@ namespace {
 constexpr int32_t kMinHeapSize = 1048576;
 constexpr int32_t kEngineDpi = 96;
 
+// The handset's heap budget is made for its own screen. The engine keeps a
+// handful of screen-sized 16-bit bitmaps in the heap (screen, page, frame,
+// overview, scratch); a front end that asks for a larger screen gets their
+// growth on top, so a big frame does not starve the readers of the memory
+// they convert pages in.
+constexpr int64_t kHandsetScreenPixels = 480 * 640;
+constexpr int64_t kScreenBitmapsInHeap = 8;
+constexpr int64_t kBytesPerScreenPixel = 2;
+constexpr int64_t kLargestHeap = 512 * 1048576;
+
+int32_t HeapForScreen(int32_t base, int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0) return base;
+  int64_t pixels = int64_t(width) * height;
+  if (pixels <= kHandsetScreenPixels) return base;
+  int64_t total = base + (pixels - kHandsetScreenPixels) * kBytesPerScreenPixel * kScreenBitmapsInHeap;
+  return int32_t(total < kLargestHeap ? total : kLargestHeap);
+}
+
 // The UI text engine with the UI font; 0 when no font could be opened.
 int CreateFontEngineHolder() {
   g_FontEngineHolder = FontEngineGet();
@@ -57,7 +75,7 @@ int EngineInit(EventContext* c) {
   WorkerLoopInstall();
   ShapesInstallFactory();
 
-  int32_t total = EngineHeapSize();
+  int32_t total = HeapForScreen(EngineHeapSize(), e->width, e->height);
   if (total < kMinHeapSize) total = kMinHeapSize;
   MemPoolLayout(&total);
   g_InitJumpPointArmed = 1;

@@ -60,12 +60,12 @@ struct Rendered {
   }
 };
 
-Rendered Render(const std::string& path) {
+Rendered Render(const std::string& path, const std::string& size = "") {
   Rendered r;
   // One folder per fixture: the suite's cases run side by side.
   std::string out = path + ".out";
-  std::string cmd = "rm -rf '" + out + "' && '" + BinaryDir() + "/paperlantern-render' --out '" + out + "' '" +
-                    path + "' 2>&1";
+  std::string cmd = "rm -rf '" + out + "' && '" + BinaryDir() + "/paperlantern-render' " +
+                    (size.empty() ? "" : "--size " + size + " ") + "--out '" + out + "' '" + path + "' 2>&1";
   if (FILE* p = popen(cmd.c_str(), "r")) {
     char line[512];
     while (std::fgets(line, sizeof line, p)) r.log += line;
@@ -219,3 +219,26 @@ TEST(PdfConvert, StatusesKeptDocumentAndPartialPages) {
 
 }  // namespace
 
+
+namespace {
+// A screen far larger than the handset's: its bitmaps must not starve the
+// page's conversion of heap, or the page comes out empty.
+TEST(PdfRenderRoad, ALargeScreenStillShowsThePageText) {
+  std::string source = std::string(PL_CORPUS_DIR) +
+                       "/pdf/pypdfsamples__002-trivial-libre-office-writer__002-trivial-libre-office-writer.pdf";
+  if (!std::ifstream(source)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  std::string copy = TempPath("large-screen.pdf");
+  {
+    std::ifstream in(source, std::ios::binary);
+    std::ofstream(copy, std::ios::binary) << in.rdbuf();
+  }
+  Rendered r = Render(copy, "1000x1300");
+  ASSERT_FALSE(r.rgb.empty()) << r.log;
+  EXPECT_EQ(r.w, 1000u);
+  // Ink inside the page, away from its frame and shadow.
+  size_t dark = 0;
+  for (double fy = 0.02; fy < 0.98; fy += 0.001)
+    for (double fx = 0.02; fx < 0.98; fx += 0.001) dark += (r.At(fx, fy) & 0x808080) == 0;
+  EXPECT_GT(dark, 2000u) << r.log;
+}
+}  // namespace

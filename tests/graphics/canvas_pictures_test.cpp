@@ -410,3 +410,21 @@ TEST_F(CanvasPicturesTest, ATileLargerThanTheAreaIsResampledWhereItShows) {
 }
 
 }  // namespace
+
+namespace {
+// A glyph as the PDF device writes it: 1 bit, ink 0 on a keyed background 1,
+// with stems one source pixel wide. Shrunk by 3, every stem still shows.
+TEST_F(CanvasPicturesTest, ThinStemsOfAKeyedOneBitGlyphSurviveShrinking) {
+  const PixelLegend idx = {{'0', 0}, {'1', 1}};
+  std::vector<std::string> rows(12, "111011111011");
+  Owned glyph(PixelTextImage(rows, idx, 1));
+  SetPalette(glyph.dib, 0, 0, 0, 0);
+  SetPalette(glyph.dib, 1, 255, 255, 255);
+  EXPECT_EQ(canvas_.DrawImage(0, 0, 4, 4, glyph.dib, 0, 0, 12, 12, ColourKey(0x80000001u), 0xCC0020), 1);
+  int inked[4] = {0, 0, 0, 0};
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 0; x < 4; ++x) inked[x] += At(x, y) != kWhite;
+  EXPECT_GT(inked[1], 0);
+  EXPECT_GT(inked[3], 0);
+}
+}  // namespace
