@@ -24,13 +24,20 @@ bool EndsParagraph(const DocNode* n) {
 
 int32_t PageNumberOf(const DocFrame* f) { return f->page ? f->page->pageNumber : 0; }
 
-// Steps 2 and 3 of a page range: the flow from page first up to page last
-// when a relayout is pending there; 1 when the range is done with pages left.
+int32_t PageNumberOf(const DocNode* n) {
+  const DocFrame* f = n ? n->Frame() : nullptr;
+  return f ? PageNumberOf(f) : 0;
+}
+
+// The pending relayout, from page first up to page last. It goes on past
+// last only when the walk stopped at that page limit; a walk that ended
+// with the flow, or found the lines as they were, finished it.
 void ContinueRange(DocEngine* e, int32_t first, int32_t last) {
   if (e->relayoutPage && e->relayoutPage <= last) {
     DocPage* page = e->pages->PageAt(first);
     DocNode* from = page ? page->FirstNode() : nullptr;
-    if (from && DocEngineLayoutUntilPage(e, from, last)) {
+    DocNode* stop = from ? DocEngineLayoutUntilPage(e, from, last) : nullptr;
+    if (stop && PageNumberOf(stop) > last) {
       e->relayoutPage = last + 1;
       e->FollowAnchors(page);
       return;

@@ -285,3 +285,72 @@ TEST(DocEngineOpenTest, MarkParagraphsFollowsParagraphEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A plain text of many short lines opened and laid out whole.
+struct OpenedText {
+  explicit OpenedText(int lines) {
+    std::string text;
+    for (int i = 0; i < lines; i++) text += "line " + std::to_string(i) + "\n";
+    path = WriteFile("lines" + std::to_string(lines) + ".txt", text);
+    ok = b.engine->Open(path.c_str(), 0);
+    engine = b.engine;
+  }
+  DocTreeBuilder b;
+  LayoutMetricsScope metrics;
+  std::string path;
+  int ok = 0;
+  DocEngine* engine = nullptr;
+};
+
+TEST(DocEngineOpenTest, PageRangesContinueAPendingRelayoutToTheEnd) {
+  OpenedText doc(600);
+  ASSERT_EQ(doc.ok, 1);
+  DocEngine* e = doc.engine;
+  // A header on page 1 is laid out with the frames, once.
+  DocFrame* header = DocTreeBuilder::AddMarginFrame(e->pages->PageAt(1), kFrameHeader);
+  RectSet(&header->rect, 1701, 500, 10205, 1100);
+  auto headerNodes = DocTreeBuilder::AddText(header, u"running head\n");
+  e->LayoutAllFrames();
+  EXPECT_TRUE(header->flags & kFrameLaidOut);
+  EXPECT_TRUE(headerNodes[0]->flags & kNodeCellXValid);
+  DocEngineLayoutFrom(e, e->FirstNode(), nullptr, 0, 0);
+  int32_t pages = e->pages->PageCount();
+  ASSERT_GE(pages, 8);
+
+  // Fully loaded and laid out: nothing runs.
+  e->relayoutPage = 1;
+  e->ProcessPageRange(1, 2);
+  EXPECT_EQ(e->relayoutPage, 1);
+
+  // Nothing changed: the walk finds the lines as they were and ends it.
+  e->loadAll = 0;
+  e->layoutDone = 0;
+  e->ProcessPageRange(1, 2);
+  EXPECT_EQ(e->relayoutPage, 0);
+  EXPECT_EQ(e->layoutDone, 1);
+
+  // Twenty lines more at the start move every line after them.
+  DocFrame* column = e->pages->PageAt(1)->flowFrames->First();
+  auto added = DocTreeBuilder::AddText(column, std::u16string(20, u'\n'));
+  for (DocNode* n : added) column->NodeList()->Unlink(n);
+  for (auto it = added.rbegin(); it != added.rend(); ++it) column->NodeList()->Prepend(*it);
+  e->relayoutPage = 1;
+  e->layoutDone = 0;
+  e->ProcessPageRange(1, 2);
+  EXPECT_EQ(e->relayoutPage, 3);
+  EXPECT_EQ(e->layoutDone, 0);
+  e->PreparePage(5);  // continues from the pending page
+  EXPECT_EQ(e->relayoutPage, 6);
+  e->PreparePage(5);  // nothing pending before page 5, and pages follow it
+  EXPECT_EQ(e->layoutDone, 0);
+  e->ProcessPageRange(6, pages + 1);
+  EXPECT_EQ(e->layoutDone, 1);
+  EXPECT_EQ(e->relayoutPage, 0);
+  EXPECT_GE(e->pages->PageCount(), pages);
+  for (DocNode* n = e->FirstNode(); n; n = n->NextInFlow()) ASSERT_TRUE(n->flags & kNodeCellXValid);
+  EXPECT_EQ(e->FirstNode()->NextInFlow(), added[1]);
+}
+
+}  // namespace
