@@ -1,7 +1,9 @@
 // The shell beside the bare work it wraps, in the same run: a frame from the
 // engine's notice to the composed screen beside a bare copy of the frame into
 // a screen-sized surface; a page turn from the key press to the new screen
-// beside the engine's own page change through the event interface.
+// beside the engine's own page change through the event interface; the
+// full-screen controls painted over a page (translucent bars, keyed buttons)
+// beside a bare copy of the same page.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_driver.h"
 #include "shell/app/viewer_app.h"
+#include "shell/frame/main_frame.h"
 #include "shell/notify/engine_notify.h"
 #include "shell/ui_font_file.h"
 
@@ -128,5 +131,51 @@ void BM_EnginePageTurnThroughEvents(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EnginePageTurnThroughEvents);
+
+// A page as the view composes it, and the screen-sized target it goes to.
+struct PageAndTarget {
+  plat::DcHandle page = plat::CreateMemoryDc(), target = plat::CreateMemoryDc();
+  PageAndTarget() {
+    std::vector<uint16_t> px = Pattern(kScreenW, kScreenH);
+    plat::Bitmap b = plat::CreateBitmap(kScreenW, kScreenH);
+    for (size_t i = 0; i < px.size(); ++i) b->pixels[i] = plat::ColourFrom565(px[i]);
+    plat::SelectBitmap(page.get(), b);
+    plat::SelectBitmap(target.get(), plat::CreateBitmap(kScreenW, kScreenH));
+  }
+  void Blit() { plat::BitBlt(target.get(), 0, 0, kScreenW, kScreenH, page.get(), 0, 0); }
+};
+
+// Full screen, the controls showing.
+bool ShowFullScreenControls() {
+  if (!StartShell() || !g_MainFrame) return false;
+  if (g_MainFrame->m_nViewMode != 1) {
+    plat::InjectKey(true, plat::kKeyF1, false);
+    plat::InjectKey(false, plat::kKeyF1, false);
+    Settle();
+  }
+  g_MainFrame->view.controls.ShowControls(1);
+  return g_MainFrame->m_nViewMode == 1 && g_MainFrame->view.documentShown;
+}
+
+void BM_FullScreenControlsOverPage(benchmark::State& state) {
+  if (!ShowFullScreenControls()) return state.SkipWithError("full screen did not start");
+  PageAndTarget p;
+  const plat::Rect all{0, 0, kScreenW, kScreenH};
+  for (auto _ : state) {
+    p.Blit();
+    g_MainFrame->view.controls.Paint(p.target.get(), all);
+    benchmark::DoNotOptimize(p.target->target->pixels.data());
+  }
+}
+BENCHMARK(BM_FullScreenControlsOverPage);
+
+void BM_BarePageBlit(benchmark::State& state) {
+  PageAndTarget p;
+  for (auto _ : state) {
+    p.Blit();
+    benchmark::DoNotOptimize(p.target->target->pixels.data());
+  }
+}
+BENCHMARK(BM_BarePageBlit);
 
 }  // namespace

@@ -1,106 +1,166 @@
 #include "shell/controls/view_controls.h"
 
+#include <tuple>
+
 #include "engine/event/engine_event.h"
+#include "platform/system/metrics.h"
 #include "platform/window/window.h"
 #include "shell/app/resources.h"
+#include "shell/app/viewer_app.h"
 #include "shell/frame/main_frame.h"
+#include "shell/framework/drawing.h"
 #include "shell/notify/event_posting.h"
+
+namespace {
+constexpr uint32_t kKeyGuideAlpha = 192;
+constexpr int32_t kGuideX = 235, kGuide1Y = 117, kGuide2Y = 232;
+
+bool TvOutRole() { return g_App.m_bTvOutViewer != 0; }
+int32_t ViewMode() { return g_MainFrame ? g_MainFrame->m_nViewMode : 0; }
+}  // namespace
 
 bool IsModeChangePending() {
   CMainFrame* f = g_MainFrame;
   return f && (f->m_bResizePending || f->m_bStartSearch || f->m_bStartPresentation || f->m_bStartFullScreen);
 }
 
-void CViewControls::Init(plat::WindowId view) { view_ = view; }
+void CKeyGuidePanel::Layout(const ControlImages& images) {
+  for (auto [b, id, y] : {std::tuple{&guide1, 654, kGuide1Y}, std::tuple{&guide2, 655, kGuide2Y}}) {
+    const plat::Bitmap& image = images.Get(id);
+    ImageSize s = SizeOf(image);
+    b->bounds = plat::MakeRect(kGuideX, y, s.w, s.h);
+    b->SetImages(image, image);
+    b->state = CImageButton::kNormal;
+  }
+}
+
+void CKeyGuidePanel::Draw(plat::Dc* dc, const plat::Rect& update) {
+  if (!visible) return;
+  for (const CImageButton* b : {&guide1, &guide2})
+    if (!plat::Intersect(b->bounds, update).Empty()) b->Draw(dc, false, kKeyGuideAlpha);
+}
+
+void CViewControls::Init(plat::WindowId view) {
+  view_ = view;
+  CImageButton::SetWindow(view);
+  images_.Load();
+  Layout();
+  keyGuide_.Layout(images_);
+}
+
+void CViewControls::Layout() {
+  ControlsGeometry g;
+  g.W = plat::GetSystemMetric(plat::kMetricScreenWidth);
+  g.H = plat::GetSystemMetric(plat::kMetricScreenHeight);
+  g.portrait = IsPortraitScreen();
+  g.images = &images_;
+  g.font = g_MainFrame ? g_MainFrame->boldFont : nullptr;
+  full_.Layout(g);
+  search_.Layout(g);
+  slide_.Layout(g);
+}
 
 void CViewControls::Relayout() {
-  CMainLCD* v = g_MainFrame ? &g_MainFrame->view : nullptr;
-  UpdateControlStates(v && (v->searchStatus == 3 || v->searchStatus == 32));
+  Layout();
+  UpdateControlStates(ViewSearchRunning());
 }
 
-// Stand-in: the bars and panels are not built yet; nothing is drawn and no
-// pointer event is taken (Paint, Press, Release, Move, ZoomButtonHeld).
-void CViewControls::Paint(plat::Dc*, const plat::Rect&) {}
-int CViewControls::Press(int32_t, int32_t) { return 0; }
-int CViewControls::Release(int32_t, int32_t) { return 0; }
-int CViewControls::Move(int32_t, int32_t) { return 0; }
-bool CViewControls::ZoomButtonHeld(uint16_t) const { return false; }
-
-namespace {
-
-constexpr int32_t kButtonW = 19, kButtonH = 17;
-enum class Glyph { kFirst, kPrevious, kNext, kLast, kClose };
-
-// Stand-in: the button images (PNG resources 600-655) are not built yet; the
-// toolbar's page and close buttons get plain drawn ones of the same size, blue
-// for normal and grey for pressed or disabled.
-plat::Bitmap DrawnButton(Glyph g, bool normal) {
-  plat::Colour back = normal ? plat::Rgb(40, 90, 200) : plat::Rgb(170, 170, 170);
-  plat::Colour ink = normal ? plat::Rgb(255, 255, 255) : plat::Rgb(110, 110, 110);
-  plat::Bitmap b = plat::CreateBitmap(kButtonW, kButtonH, back);
-  int32_t midY = kButtonH / 2;
-  auto triangle = [&](int32_t tipX, int32_t dir) {  // dir -1 points left, 1 right
-    for (int32_t i = 0; i <= 5; ++i)
-      for (int32_t y = midY - i; y <= midY + i; ++y) b->At(tipX - dir * i, y) = ink;
-  };
-  switch (g) {
-    case Glyph::kFirst:
-      for (int32_t y = midY - 5; y <= midY + 5; ++y) b->At(5, y) = ink;
-      triangle(7, -1);
-      break;
-    case Glyph::kPrevious: triangle(6, -1); break;
-    case Glyph::kNext: triangle(12, 1); break;
-    case Glyph::kLast:
-      triangle(11, 1);
-      for (int32_t y = midY - 5; y <= midY + 5; ++y) b->At(13, y) = ink;
-      break;
-    case Glyph::kClose:
-      for (int32_t i = -4; i <= 4; ++i) {
-        b->At(kButtonW / 2 + i, midY + i) = ink;
-        b->At(kButtonW / 2 + i, midY - i) = ink;
-      }
-      break;
+void CViewControls::Paint(plat::Dc* dc, const plat::Rect& update) {
+  CMainFrame* f = g_MainFrame;
+  if (!f || !f->view.documentShown || !dc) return;
+  if (TvOutRole()) {
+    keyGuide_.Draw(dc, update);
+    return;
   }
-  return b;
-}
-
-}  // namespace
-
-plat::Bitmap CViewControls::Image(int32_t id) const {
-  struct Entry {
-    int32_t normal, pressed;
-    Glyph glyph;
-  };
-  static const Entry kEntries[] = {{610, 609, Glyph::kFirst}, {645, 644, Glyph::kFirst},
-                                   {617, 616, Glyph::kPrevious}, {649, 648, Glyph::kPrevious},
-                                   {621, 620, Glyph::kNext}, {651, 650, Glyph::kNext},
-                                   {613, 612, Glyph::kLast}, {647, 646, Glyph::kLast},
-                                   {653, 652, Glyph::kClose}, {643, 642, Glyph::kClose}};
-  for (const Entry& e : kEntries) {
-    if (id == e.normal || id == e.pressed) return DrawnButton(e.glyph, id == e.normal);
+  int32_t mode = f->m_nViewMode;
+  if (mode != 1) full_.tools.Reset();
+  switch (mode) {
+    case 1:
+      if (full_.visible) full_.Draw(dc, update);
+      break;
+    case 2: search_.Draw(dc, update); break;
+    case 3: slide_.Draw(dc, update, paused_ != 0); break;
+    default: break;
   }
-  return nullptr;
 }
-void CViewControls::InvalidateCounter() {}
+
+bool CViewControls::SetVisible(int show) {
+  bool changed = full_.visible != show || slide_.visible != show || keyGuide_.visible != show || !search_.visible;
+  full_.visible = slide_.visible = keyGuide_.visible = show;
+  search_.visible = 1;  // the search controls stay
+  return changed;
+}
+
+void CViewControls::Touch() {
+  if (TvOutRole()) return;
+  plat::KillTimer(view_, kTimerControls);
+  plat::SetTimer(view_, kTimerControls, kControlsHideMs);
+  if (SetVisible(1)) plat::InvalidateRect(view_, nullptr, false);
+}
+
+int CViewControls::Press(int32_t x, int32_t y) {
+  int taken = 0;
+  switch (ViewMode()) {
+    case 0: taken = windowed_.Press(x, y); break;
+    case 1: taken = full_.Press(x, y); break;
+    case 2: taken = search_.Press(x, y); break;
+    case 3: taken = slide_.Press(x, y); break;
+    default: break;
+  }
+  Touch();
+  return taken;
+}
+
+int CViewControls::Release(int32_t x, int32_t y) {
+  int taken = 1;
+  switch (ViewMode()) {
+    case 0: taken = windowed_.Release(x, y); break;
+    case 1: taken = full_.Release(x, y); break;
+    case 2: taken = search_.Release(x, y); break;
+    case 3: taken = slide_.Release(x, y); break;
+    default: break;
+  }
+  UpdateControlStates(0);  // for the mode now current: the action may have changed it
+  return taken;
+}
+
+int CViewControls::Move(int32_t, int32_t) {
+  Touch();
+  return 1;
+}
 
 void CViewControls::ShowControls(int show) {
   plat::KillTimer(view_, kTimerControls);
   if (show == 1) plat::SetTimer(view_, kTimerControls, kControlsHideMs);
-  if (visible_ != show) {
-    visible_ = show;
-    plat::InvalidateRect(view_, nullptr, false);
-  }
+  if (SetVisible(show)) plat::InvalidateRect(view_, nullptr, false);
 }
 
-void CViewControls::UpdateControlStates(int) {
+void CViewControls::UpdateControlStates(int disableAll) {
   CMainFrame* f = g_MainFrame;
   if (!f) return;
-  if (f->m_nViewMode == 0) {
-    ViewInfo info{};
-    EngineGetViewInfo(&info);
-    f->toolbar.UpdateButtons(info);
+  ViewInfo info = CurrentViewInfo();
+  switch (f->m_nViewMode) {
+    case 0: f->toolbar.UpdateButtons(info); break;
+    case 1: full_.UpdateStates(info); break;
+    case 2: search_.UpdateStates(info, disableAll != 0); break;
+    case 3: slide_.UpdateStates(info); break;
+    default: break;
   }
   if (f->m_nViewMode != 3) paused_ = 0;  // a slide show that ended is not paused
+}
+
+void CViewControls::InvalidateCounter() {
+  search_.bar.searchCurrent = counterPage;
+  search_.bar.searchTotal = counterCount;
+  CPageNavBar* bar = nullptr;
+  switch (ViewMode()) {
+    case 1: bar = &full_.bar; break;
+    case 2: bar = &search_.bar; break;
+    case 3: bar = &slide_.bar; break;
+    default: return;
+  }
+  plat::Rect r = bar->DrawCounter(nullptr, plat::Text());
+  plat::InvalidateRect(view_, &r, false);
 }
 
 void CViewControls::ControlsBackAction() {
@@ -123,7 +183,10 @@ void CViewControls::ControlsBackAction() {
   }
 }
 
-void CViewControls::ResetZoomAreaToggle(int) {}
+void CViewControls::ResetZoomAreaToggle(int redraw) {
+  full_.tools.Reset();
+  if (redraw && ViewMode() == 1) full_.tools.zoomArea.Redraw();
+}
 
 // Back to the mode before: a previous mode equal to the current one, or
 // windowed, leaves full screen.
@@ -161,6 +224,8 @@ void CViewControls::SetSlideShowPaused(int paused) {
     if (g_MainFrame) plat::SetTimer(view_, kTimerSlide, g_MainFrame->view.slideInterval);
     paused_ = 0;
   }
+  plat::Rect r = slide_.PauseArea();
+  plat::InvalidateRect(view_, &r, false);
 }
 
-void CViewControls::Destroy() {}
+void CViewControls::Destroy() { images_.Free(); }

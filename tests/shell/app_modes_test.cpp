@@ -7,7 +7,7 @@ namespace {
 
 TEST(AppModes, FullScreenAndBackGoThroughEvent44AndNotice11) {
   AppSandbox box;
-  AppRun r = box.Run("settle\nmark\nkey f1\nsettle\nexpect-pixel 2 2 DEDFDE\nkey back\nsettle\nkey ctrl+q\n",
+  AppRun r = box.Run("settle\nmark\nkey f1\nsettle\nexpect-pixel 2 100 DEDFDE\nkey back\nsettle\nkey ctrl+q\n",
                      {SampleKrx()});
   EXPECT_EQ(r.exitCode, 0) << r.Dump();
   int full = r.Find("event 44 480 640");

@@ -1,0 +1,155 @@
+// The on-screen controls end to end: full-screen panel and slide-show panel
+// driven by taps on the test clock.
+#include <gtest/gtest.h>
+
+#include "shell/app_runner.h"
+
+namespace {
+
+// At 480 x 640: page bar buttons 19 x 17 from y 5; the tool group at
+// T = (int)(640 x 0.74875) = 479; the bottom row from y 610.
+const std::string kFullScreen = "settle\nkey f1\nsettle\nmark\n";
+// Taps on one spot come 600 ms apart: closer, the second is a double click,
+// which the view takes for itself.
+const std::string kApart = "advance 600\n";
+const std::string kTapFirst = "tap 53 13\nsettle\n" + kApart, kTapNext = "tap 105 13\nsettle\n" + kApart,
+                  kTapLast = "tap 131 13\nsettle\n" + kApart;
+
+std::vector<std::string> Picked(const AppRun& r, const std::vector<std::string>& wanted, int from = 0) {
+  std::vector<std::string> out;
+  for (size_t i = size_t(from); i < r.log.size(); ++i)
+    for (const std::string& w : wanted)
+      if (r.log[i] == w || (w.back() == '*' && r.log[i].rfind(w.substr(0, w.size() - 1), 0) == 0))
+        out.push_back(r.log[i]);
+  return out;
+}
+
+TEST(AppControls, PageButtonsAreDisabledByPageAndADisabledPressBeepsAndPostsNothing) {
+  AppSandbox box;
+  std::string doc = box.Path("three.krx");
+  WriteBlankPages(doc, 3);
+  AppRun r = box.Run(kFullScreen + kTapFirst + kTapNext + kTapNext + kTapNext + kTapLast + kTapFirst +
+                         "key ctrl+q\n",
+                     {doc});
+  EXPECT_EQ(r.exitCode, 0) << r.Dump();
+  int from = r.Find("mode 1");
+  ASSERT_GE(from, 0) << r.Dump();
+  // Page 1: first beeps; next twice to page 3; there next and last beep; first goes back.
+  EXPECT_EQ(Picked(r, {"beep", "event 5 0", "event 8 0", "event 10 0"}, from),
+            (std::vector<std::string>{"beep", "event 8 0", "event 8 0", "beep", "beep", "event 5 0"}))
+      << r.Dump();
+}
+
+TEST(AppControls, ControlsHideAfter3000MsAndATapOnHiddenControlsReachesThePage) {
+  AppSandbox box;
+  std::string doc = box.Path("three.krx");
+  WriteBlankPages(doc, 3);
+  // 2900 ms after the last tap they still take it; 3000 ms after that tap
+  // they are gone: that tap drags the page and shows them; the next one hits.
+  AppRun r = box.Run(kFullScreen + "advance 2900\n" + kTapNext + "advance 2400\nsettle\n" +
+                         "screenshot " + box.Path("hidden.png") + "\n" + kTapNext + kTapNext + "key ctrl+q\n",
+                     {doc});
+  EXPECT_EQ(r.exitCode, 0) << r.Dump();
+  int from = r.Find("mode 1");
+  ASSERT_GE(from, 0);
+  EXPECT_EQ(Picked(r, {"event 8 0", "event 27 *"}, from),
+            (std::vector<std::string>{"event 8 0", "event 27 40 0 0", "event 8 0"}))
+      << r.Dump();
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb = ReadPngRgb(box.Path("hidden.png"), &w, &h);
+  ASSERT_EQ(w, 480);
+  // Where the translucent bar stood the page shows plain: no darkened pixel.
+  size_t at = (size_t(13) * size_t(w) + 20) * 3;
+  EXPECT_GT(int(rgb[at]) + rgb[at + 1] + rgb[at + 2], 3 * 200);
+}
+
+TEST(AppControls, ZoomButtonsRepeatWhileHeldAndBeepAtTheLimit) {
+  AppSandbox box;
+  // At the smallest zoom "zoom out" beeps; "zoom in" starts repeating on the
+  // press and stops on the release, even one outside the button.
+  AppRun r = box.Run(kFullScreen + "tap 459 620\nsettle\npress 20 620\nsettle 200\nrelease 240 300\nsettle\n" +
+                         "key ctrl+q\n",
+                     {SampleKrx()});
+  EXPECT_EQ(r.exitCode, 0) << r.Dump();
+  int from = r.Find("mode 1");
+  ASSERT_GE(from, 0);
+  EXPECT_EQ(Picked(r, {"beep", "event 12 *", "event 13 *"}, from),
+            (std::vector<std::string>{"beep", "event 12 0 0 0 0 0 1", "event 12 0 0 0 0 0 2"}))
+      << r.Dump();
+}
+
+TEST(AppControls, ZoomAreaToggleTurnsOneDragIntoARectangleZoom) {
+  AppSandbox box;
+  AppRun r = box.Run(kFullScreen + "tap 20 490\nsettle\ndrag 100 100 300 260\nsettle\ndrag 100 100 300 260\nsettle\n" +
+                         "key ctrl+q\n",
+                     {SampleKrx()});
+  EXPECT_EQ(r.exitCode, 0) << r.Dump();
+  int from = r.Find("mode 1");
+  ASSERT_GE(from, 0);
+  std::vector<std::string> zooms = Picked(r, {"event 15 *"}, from);
+  ASSERT_EQ(zooms.size(), 1u) << "only the first drag zooms" << r.Dump();
+  EXPECT_EQ(zooms[0], "event 15 0 100 100 300 260 0");
+}
+
+TEST(AppControls, ToolGroupStandsAtThreeQuartersOfTheScreenHeight) {
+  // At 240 x 320, T = 239: the search button spans y 244..260. A tap one
+  // pixel above it lands on the group's background and does nothing.
+  for (auto [y, opens] : {std::pair{243, false}, std::pair{244, true}, std::pair{260, true}, std::pair{261, false}}) {
+    SCOPED_TRACE(y);
+    AppSandbox box;
+    AppRun r = box.Run(kFullScreen + "tap 45 " + std::to_string(y) + "\nsettle\nkey ctrl+q\n",
+                       {"--size", "240x320", SampleKrx()});
+    EXPECT_EQ(r.exitCode, 0) << r.Dump();
+    EXPECT_EQ(r.Has("dialog search answers cancel"), opens) << r.Dump();
+  }
+}
+
+TEST(AppControls, CloseLeavesFullScreen) {
+  AppSandbox box;
+  AppRun r = box.Run(kFullScreen + "tap 466 13\nsettle\nkey ctrl+q\n", {SampleKrx()});
+  EXPECT_EQ(r.exitCode, 0) << r.Dump();
+  int from = r.Find("mode 1");
+  ASSERT_GE(from, 0);
+  int back = r.Find("event 44 480 510", from);
+  EXPECT_GT(back, from) << r.Dump();
+  EXPECT_GT(r.Find("mode 0", back), back);
+}
+
+// The slide show from page 1 of 5; its controls are visible from the start.
+const std::string kSlideShow = "settle\nanswer menu 32793\nkey f2\nsettle\nmark\n";
+const std::string kTapPause = "tap 120 625\nsettle\n" + kApart, kTapEnd = "tap 360 625\nsettle\n";
+
+TEST(AppControls, PauseStopsTheIntervalAndPlayStartsIt) {
+  AppSandbox box;
+  std::string doc = box.Path("five.krx");
+  WriteBlankPages(doc, 5);
+  // Paused, 6000 ms pass without a page; the controls have gone, so a first
+  // tap shows them and the second one plays: 5000 ms later the next page.
+  AppRun r = box.Run(kSlideShow + kTapPause + "screenshot " + box.Path("paused.png") + "\n" +
+                         "advance 6000\nsettle\necho resumed\n" + kTapPause + kTapPause +
+                         "advance 5000\nsettle\nkey ctrl+q\n",
+                     {doc});
+  EXPECT_EQ(r.exitCode, 0) << r.Dump();
+  int start = r.Find("mode 3");
+  ASSERT_GE(start, 0) << r.Dump();
+  int resumed = r.Find("resumed", start);
+  ASSERT_GT(resumed, start);
+  EXPECT_TRUE(Picked(r, {"event 8 0"}, start).size() == Picked(r, {"event 8 0"}, resumed).size())
+      << "no page while paused" << r.Dump();
+  EXPECT_EQ(Picked(r, {"event 8 0"}, resumed).size(), 1u) << r.Dump();
+}
+
+TEST(AppControls, EndEndsTheSlideShow) {
+  AppSandbox box;
+  std::string doc = box.Path("five.krx");
+  WriteBlankPages(doc, 5);
+  AppRun r = box.Run(kSlideShow + kTapEnd + "key ctrl+q\n", {doc});
+  EXPECT_EQ(r.exitCode, 0) << r.Dump();
+  int start = r.Find("mode 3");
+  ASSERT_GE(start, 0) << r.Dump();
+  int back = r.Find("event 44 480 510", start);
+  EXPECT_GT(back, start) << r.Dump();
+  EXPECT_GT(r.Find("mode 0", back), back);
+}
+
+}  // namespace
