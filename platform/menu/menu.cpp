@@ -36,8 +36,10 @@ constexpr int32_t kTextInset = 6;
 const Text kMenuBarClass = u"platform menu bar";
 
 std::mutex g_mu;
-std::map<int32_t, std::vector<MenuTemplateItem>> g_resources;
-std::map<WindowId, MenuHandle> g_bars;
+// Never freed: a frame that lives in a static object destroys its bar at exit,
+// which may come after this file's statics are gone.
+std::map<int32_t, std::vector<MenuTemplateItem>>& g_resources = *new std::map<int32_t, std::vector<MenuTemplateItem>>;
+std::map<WindowId, MenuHandle>& g_bars = *new std::map<WindowId, MenuHandle>;
 
 // The items a user can pick, flattened with their popup path.
 void Flatten(const MenuHandle& m, std::vector<const MenuItem*>* out) {

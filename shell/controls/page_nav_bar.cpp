@@ -20,6 +20,8 @@ plat::Text CounterString(int32_t page, int32_t count) {
   return plat::TextFromUtf8(buf);
 }
 
+plat::FontHandle ControlFont() { return g_MainFrame ? g_MainFrame->boldFont : nullptr; }
+
 bool DocumentShown() { return g_MainFrame && g_MainFrame->view.documentShown; }
 
 void DrawControlText(plat::Dc* dc, const plat::FontHandle& font, const plat::Text& text, const plat::Rect& r,
@@ -45,7 +47,6 @@ ViewInfo CurrentViewInfo() {
 }
 
 void CPageNavBar::Layout(const ControlsGeometry& g) {
-  font_ = g.font;
   ImageSize s = g.PageButton();
   int32_t w = s.w, h = s.h;
   background.bounds = {0, 0, kFullBarWidth, kBarHeight};
@@ -68,7 +69,7 @@ plat::Text CPageNavBar::CounterText() const {
 
 plat::Rect CPageNavBar::DrawCounter(plat::Dc* dc, const plat::Text& text) {
   if (dc)
-    DrawControlText(dc, font_, text, counter, kWhite,
+    DrawControlText(dc, ControlFont(), text, counter, kWhite,
                     plat::kTextRight | plat::kTextVCenter | plat::kTextSingleLine | plat::kTextEndEllipsis);
   return counter;
 }

@@ -15,7 +15,6 @@ struct ControlsGeometry {
   int32_t W = 0, H = 0;
   bool portrait = true;
   const ControlImages* images = nullptr;
-  plat::FontHandle font;
   const plat::Bitmap& Image(int32_t portraitId, int32_t landscapeId) const {
     return images->Get(portrait ? portraitId : landscapeId);
   }
@@ -49,13 +48,15 @@ class CPageNavBar {
   // The common press over a list of buttons: the first hit one is pressed
   // (or beeps when disabled).
   static void PressFirstHit(CImageButton* const* list, int n, int32_t x, int32_t y);
-  plat::FontHandle font_;
 };
 
 // "%d/%d".
 plat::Text CounterString(int32_t page, int32_t count);
 // The document is shown in the view.
 bool DocumentShown();
+// The frame's UI font, asked for at each use: the frame releases it before
+// the font machinery goes, so nothing else may keep it.
+plat::FontHandle ControlFont();
 // Text on a transparent background in the font (the system font when none).
 void DrawControlText(plat::Dc* dc, const plat::FontHandle& font, const plat::Text& text, const plat::Rect& r,
                      plat::Colour colour, uint32_t flags);

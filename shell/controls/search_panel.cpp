@@ -28,7 +28,6 @@ bool ViewSearchRunning() {
 }
 
 void CSearchNavBar::Layout(const ControlsGeometry& g) {
-  font_ = g.font;
   ImageSize s = g.PageButton();
   int32_t w = s.w, h = s.h, W = g.W;
   int32_t top = int32_t(g.H * kSearchBarTop), y = top + 5;
@@ -100,9 +99,8 @@ void CSearchNavBar::UpdateStatesEx(const ViewInfo& info, bool disableAll) {
 }
 
 void CSearchPanel::Layout(const ControlsGeometry& g) {
-  font_ = g.font;
   bar.Layout(g);
-  title = MeasureControlText(font_, LoadShellString(kStrSearchText), kTitleX, 0);
+  title = MeasureControlText(ControlFont(), LoadShellString(kStrSearchText), kTitleX, 0);
   title = plat::Offset(title, 0, kTitleY - title.top);
   const plat::Bitmap& closeImage = g.Image(653, 643);
   ImageSize x = SizeOf(closeImage), z = SizeOf(g.images->Get(603)), f = SizeOf(g.images->Get(622));
@@ -112,9 +110,9 @@ void CSearchPanel::Layout(const ControlsGeometry& g) {
   fitPage.bounds = {fl, ft, fl + f.w, ft + f.h};
   fitPage.SetImages(g.Image(622, 640), g.Image(623, 641));
   int32_t bottom = g.H - bottomMargin;
-  plat::Rect n = MeasureControlText(font_, LoadShellString(kStrNext), 0, bottom);
+  plat::Rect n = MeasureControlText(ControlFont(), LoadShellString(kStrNext), 0, bottom);
   next.bounds = plat::Offset(n, (fitPage.bounds.left - n.Width()) / 2, 0);
-  plat::Rect p = MeasureControlText(font_, LoadShellString(kStrPrevious), 0, bottom);
+  plat::Rect p = MeasureControlText(ControlFont(), LoadShellString(kStrPrevious), 0, bottom);
   previous.bounds =
       plat::Offset(p, fitPage.bounds.right + (g.W - fitPage.bounds.right - p.Width()) / 2, 0);
 }
@@ -124,10 +122,10 @@ void CSearchPanel::Draw(plat::Dc* dc, const plat::Rect& update) {
   bar.Draw(dc, update);
   if (Meets(close.bounds, update)) close.Draw(dc, false, kOpaqueAlpha);
   if (Meets(fitPage.bounds, update)) fitPage.Draw(dc, true, kOpaqueAlpha);
-  DrawControlText(dc, font_, LoadShellString(kStrSearchText), title, plat::GetSystemColour(plat::kColourHighlight),
+  DrawControlText(dc, ControlFont(), LoadShellString(kStrSearchText), title, plat::GetSystemColour(plat::kColourHighlight),
                   kTextFlags);
-  DrawControlText(dc, font_, LoadShellString(kStrNext), next.bounds, kBlack, kTextFlags);
-  DrawControlText(dc, font_, LoadShellString(kStrPrevious), previous.bounds, kBlack, kTextFlags);
+  DrawControlText(dc, ControlFont(), LoadShellString(kStrNext), next.bounds, kBlack, kTextFlags);
+  DrawControlText(dc, ControlFont(), LoadShellString(kStrPrevious), previous.bounds, kBlack, kTextFlags);
 }
 
 int CSearchPanel::Press(int32_t x, int32_t y) {

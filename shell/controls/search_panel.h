@@ -37,7 +37,6 @@ class CSearchPanel {
   CImageButton close, next, fitPage, previous;
 
  private:
-  plat::FontHandle font_;
 };
 
 // 3 while a search runs, 32 while it reports progress.

@@ -15,7 +15,6 @@ constexpr uint32_t kTextFlags = plat::kTextNoPrefix | plat::kTextSingleLine;
 }  // namespace
 
 void CSlideNavBar::Layout(const ControlsGeometry& g) {
-  font_ = g.font;
   ImageSize s = g.PageButton();
   int32_t w = s.w, h = s.h, W = g.W;
   background.bounds = {0, 0, W, kBarHeight};
@@ -33,7 +32,7 @@ void CSlideNavBar::Draw(plat::Dc* dc, const plat::Rect& update) {
   CPageNavBar::Draw(dc, update);
   if (!g_MainFrame || plat::Intersect(background.bounds, update).Empty()) return;
   int32_t saved = plat::SaveDc(dc);
-  if (font_) plat::SelectFont(dc, font_);
+  if (plat::FontHandle font = ControlFont()) plat::SelectFont(dc, font);
   plat::SetTextColour(dc, kWhite);
   plat::SetTransparentText(dc, true);
   DrawTextEllipsis(dc, g_MainFrame->view.GetFileName(), name, plat::kTextSingleLine);
@@ -41,17 +40,16 @@ void CSlideNavBar::Draw(plat::Dc* dc, const plat::Rect& update) {
 }
 
 void CSlideShowPanel::Layout(const ControlsGeometry& g) {
-  font_ = g.font;
   W_ = g.W;
   H_ = g.H;
   bar.Layout(g);
   pause.bounds = PlaceLeft(LoadShellString(kStrPause));
-  plat::Rect e = MeasureControlText(font_, LoadShellString(kStrEnd), 0, H_ - bottomMargin);
+  plat::Rect e = MeasureControlText(ControlFont(), LoadShellString(kStrEnd), 0, H_ - bottomMargin);
   end.bounds = plat::Offset(e, W_ / 2 + (W_ - W_ / 2 - e.Width()) / 2, 0);
 }
 
 plat::Rect CSlideShowPanel::PlaceLeft(const plat::Text& label) const {
-  plat::Rect r = MeasureControlText(font_, label, 0, H_ - bottomMargin);
+  plat::Rect r = MeasureControlText(ControlFont(), label, 0, H_ - bottomMargin);
   return plat::Offset(r, (W_ / 2 - r.Width()) / 2, 0);
 }
 
@@ -66,8 +64,8 @@ void CSlideShowPanel::Draw(plat::Dc* dc, const plat::Rect& update, bool paused) 
   plat::Text label = LoadShellString(paused ? kStrPlay : kStrPause);
   pause.bounds = PlaceLeft(label);
   pause.state = CImageButton::kNormal;
-  DrawControlText(dc, font_, label, pause.bounds, kBlack, kTextFlags);
-  DrawControlText(dc, font_, LoadShellString(kStrEnd), end.bounds, kBlack, kTextFlags);
+  DrawControlText(dc, ControlFont(), label, pause.bounds, kBlack, kTextFlags);
+  DrawControlText(dc, ControlFont(), LoadShellString(kStrEnd), end.bounds, kBlack, kTextFlags);
 }
 
 int CSlideShowPanel::Press(int32_t x, int32_t y) {

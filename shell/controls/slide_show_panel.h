@@ -31,6 +31,5 @@ class CSlideShowPanel {
  private:
   // The label centred in the left half.
   plat::Rect PlaceLeft(const plat::Text& label) const;
-  plat::FontHandle font_;
   int32_t W_ = 0, H_ = 0;
 };

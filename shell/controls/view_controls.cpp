@@ -54,7 +54,6 @@ void CViewControls::Layout() {
   g.H = plat::GetSystemMetric(plat::kMetricScreenHeight);
   g.portrait = IsPortraitScreen();
   g.images = &images_;
-  g.font = g_MainFrame ? g_MainFrame->boldFont : nullptr;
   full_.Layout(g);
   search_.Layout(g);
   slide_.Layout(g);
