@@ -1,6 +1,19 @@
 #include "richtext/engine/doc_defaults.h"
 
+#include "runtime/base/numbers.h"
+
 DocDefaults* g_DocDefaults = nullptr;
+
+namespace {
+constexpr int32_t kWholePercent = 100;
+constexpr double kPercentFactor = 0.01;
+}  // namespace
+
+uint16_t ApplyPercent(int32_t value, int32_t percent) {
+  if (percent == 0 || percent == kWholePercent) return uint16_t(value);
+  // The product in double: sizes times percentages from a file may pass 32 bits.
+  return uint16_t(TruncDoubleToInt32(double(value) * double(percent) * kPercentFactor));
+}
 
 DocDefaults::DocDefaults() {
   RectInit(&headerRect);

@@ -31,6 +31,12 @@ struct DocDefaults : EngineHeapObject {
   EngineString fontName;       // empty: the default font stays record 0
 };
 
+// The text importer's scale (percent) when none between 10 and 400 is set.
+constexpr int32_t kDefaultTextScale = 100;
+inline int32_t DefaultTextScale() { return kDefaultTextScale; }
+// value scaled by percent (unchanged for 0 and 100), truncated to 16 bits.
+uint16_t ApplyPercent(int32_t value, int32_t percent);
+
 // Null until the converted-document cache makes it; the engine then uses
 // built-in defaults.
 extern DocDefaults* g_DocDefaults;

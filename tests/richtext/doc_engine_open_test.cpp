@@ -354,3 +354,40 @@ TEST(DocEngineOpenTest, PageRangesContinueAPendingRelayoutToTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sysfs file reports a size of a page and reads far less, as a file that
+// shrank between its size and its read does.
+TEST(DocEngineOpenTest, AFileShorterThanItsSizeGivesWhatItHolds) {
+  const char* path = "/sys/devices/system/cpu/online";
+  FILE* f = std::fopen(path, "rb");
+  if (!f) GTEST_SKIP() << "no " << path;
+  char bytes[256];
+  size_t n = std::fread(bytes, 1, sizeof bytes, f);
+  std::fclose(f);
+  ASSERT_GT(n, 0u);
+  std::u16string expected(bytes, bytes + n);
+  DocTreeBuilder b;
+  ASSERT_EQ(b.engine->Open(path, 0), 1);
+  EXPECT_EQ(FlowText(b.engine), expected + u"\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DocEngineOpenTest, PercentScaling) {
+  struct Case {
+    int32_t value, percent;
+    uint16_t result;
+  } cases[] = {
+      {240, 0, 240}, {240, 100, 240}, {240, 81, 194}, {240, 200, 480},
+      {70000, 100, uint16_t(70000)},  // unchanged, then cut to 16 bits
+      {2000000000, 400, 0xFFFF},      // the product saturates instead of overflowing
+  };
+  for (const Case& c : cases) EXPECT_EQ(ApplyPercent(c.value, c.percent), c.result) << c.value << " " << c.percent;
+  EXPECT_EQ(DefaultTextScale(), 100);
+}
+
+}  // namespace
