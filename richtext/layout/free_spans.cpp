@@ -7,13 +7,14 @@
 #include "richtext/arrange/wrap_areas.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/engine/layout_metrics.h"
+#include "richtext/format/wrapping.h"
+#include "richtext/layout/anchored_frames.h"
 #include "richtext/layout/layout_standins.h"
 #include "richtext/layout/line_layout.h"
 #include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_page.h"
-#include "richtext/format/wrapping.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ int NodeAnchorObstacles(DocEngine* engine, DocNode* n, const EngineRect& line, b
     uint8_t kind = WrapKind(object);
     if (kind != kWrapBeside && kind != kWrapAboveBelow) continue;
     EngineRect r;
-    DocEngineObjectRect(engine, n, object, &r);
+    DocEngineAnchoredRect(engine, n, &r, object, 0);
     Padded(object, &r, false);
     if (kind == kWrapAboveBelow) {
       if (!OverlapsAcross(r, line, vertical)) continue;

@@ -3,6 +3,9 @@
 
 #include "richtext/engine/doc_engine.h"
 #include "richtext/engine/layout_metrics.h"
+#include "richtext/layout/anchored_frames.h"
+#include "richtext/layout/footnote_areas.h"
+#include "richtext/layout/header_footer_fit.h"
 #include "richtext/layout/layout_pages.h"
 #include "richtext/layout/layout_standins.h"
 #include "richtext/layout/line_layout.h"
@@ -71,7 +74,8 @@ int RunPasses(DocEngine* engine, DocNode* node, int allowMove, LineLayout* line)
     if (fit == kLineNoRoom) {
       line->tableSplitAllowed = 1;
       if (frame->kind != kFrameColumn) return kLineStop;
-      if (DocEngineFirstNoteRef(engine, frame, node) && DocEngineMoveNoteWithText(engine, page, frame, node)) continue;
+      if (int32_t note = DocEngineFirstNoteRef(engine, frame, node))
+        if (DocEngineMoveNoteWithText(engine, page, frame, note)) continue;
       if (DocEngineMoveToNextColumn(engine, page, frame, node)) continue;
       return kLineStop;
     }
@@ -273,7 +277,7 @@ void DocEngineRelayoutRange(DocEngine* engine, DocNode* start, DocNode* stop, in
   }
   if (start->CellCount() == 0 && !DocNodeNextWithCells(start)) return;
   DocEngineLayoutRange(engine, start, stop);
-  if (frame->flags & kFrameAnchoredMask) DocEngineRelayoutAroundFrame(engine, frame);
+  if (frame->flags & kFrameAnchoredMask) DocEngineRelayoutAroundFrame(engine, frame, 0);
   if ((frame->kind == kFrameHeader || frame->kind == kFrameFooter) && frame->FirstNode())
     DocFrameFitHeaderFooter(engine, frame);
 }

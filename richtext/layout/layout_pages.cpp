@@ -6,6 +6,7 @@
 #include "richtext/engine/doc_engine.h"
 #include "richtext/engine/layout_metrics.h"
 #include "richtext/format/wrapping.h"
+#include "richtext/layout/anchored_frames.h"
 #include "richtext/layout/free_spans.h"
 #include "richtext/layout/layout_driver.h"
 #include "richtext/layout/layout_standins.h"

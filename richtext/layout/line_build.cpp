@@ -9,6 +9,7 @@
 #include "richtext/engine/doc_engine.h"
 #include "richtext/engine/layout_metrics.h"
 #include "richtext/format/wrapping.h"
+#include "richtext/layout/anchored_frames.h"
 #include "richtext/layout/free_spans.h"
 #include "richtext/layout/layout_driver.h"
 #include "richtext/layout/layout_standins.h"
@@ -452,7 +453,7 @@ void LineLayout::CheckWrapObjects() {
       DocFrame* object = DocCellAnchorFrame(cell, engine);
       if (!object || (object->flags & kInlineBits) || !(object->flags & kWrapModeBits)) continue;
       EngineRect r;
-      DocEngineObjectRect(engine, n, object, &r);
+      DocEngineAnchoredRect(engine, n, &r, object, 0);
       int64_t bottom = vertical ? int64_t(frameRect.right) - r.left : int64_t(r.bottom) - frameRect.top;
       if (n == node && IsWord(engine) && bottom == int64_t(y) + kWordWrapTouch) return;
       if (bottom <= y) continue;

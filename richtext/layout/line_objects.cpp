@@ -5,6 +5,8 @@
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/para_format.h"
 #include "richtext/format/wrapping.h"
+#include "richtext/layout/anchored_frames.h"
+#include "richtext/layout/footnote_areas.h"
 #include "richtext/layout/layout_driver.h"
 #include "richtext/layout/layout_pages.h"
 #include "richtext/layout/layout_standins.h"
@@ -93,7 +95,7 @@ void LineLayout::PlaceObjects() {
       }
     } else {
       EngineRect r;
-      DocEngineObjectRect(engine, node, f, &r);
+      DocEngineAnchoredRect(engine, node, &r, f, 0);
       x = r.left;
       y0 = r.top;
     }

@@ -1,6 +1,7 @@
 #include "richtext/ops/note_refs.h"
 
 #include "richtext/engine/doc_engine.h"
+#include "richtext/layout/footnote_areas.h"
 #include "richtext/ops/labels.h"
 #include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_node.h"
@@ -12,12 +13,6 @@ constexpr int32_t kMaxNoteNumber = 0xFFFF;  // numbers live in 16-bit cell codes
 bool IsNoteCell(const DocCell* c, uint8_t sub) { return DocCellKind(c) == kCellNote && DocCellSubKind(c) == sub; }
 
 }  // namespace
-
-DocNode* DocEngineFindNoteNode(DocEngine*, int32_t) {
-  // Stand-in: the footnote areas of the layout find the note text by its
-  // number; until they exist no note text is found.
-  return nullptr;
-}
 
 void DocEngineSetNoteNumber(DocEngine*, int32_t number, DocNode* node) {
   if (!node || number < 0 || number > kMaxNoteNumber) return;
@@ -53,7 +48,7 @@ void DocEngineRenumberNoteRefs(DocEngine* engine, DocNode* from, DocNode* to, in
       if (number > count) return;
       int32_t old = c->code;
       c->code = uint16_t(number);
-      if (DocNode* text = DocEngineFindNoteNode(engine, old)) DocEngineSetNoteNumber(engine, number, text);
+      if (DocNode* text = DocEngineFindNoteNode(engine, kNoteKindFootnote, old)) DocEngineSetNoteNumber(engine, number, text);
       number++;
     }
     if (n == to) break;

@@ -1,6 +1,6 @@
 #pragma once
 // Numbering of footnote references in the text, and of the footnote text
-// that carries each number.
+// that carries each number (found by DocEngineFindNoteNode, footnote_areas.h).
 #include <cstdint>
 
 class DocEngine;
@@ -14,5 +14,3 @@ void DocEngineRenumberNoteRefs(DocEngine* engine, DocNode* from, DocNode* to, in
 // From node on, the nodes of node's note take number: their note-number
 // cells show it.
 void DocEngineSetNoteNumber(DocEngine* engine, int32_t number, DocNode* node);
-// The first node of the footnote text that carries number, or null.
-DocNode* DocEngineFindNoteNode(DocEngine* engine, int32_t number);

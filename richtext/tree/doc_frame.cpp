@@ -202,6 +202,7 @@ void DocFrameInit(DocFrame* frame) {
   frame->anchorIndex = 0;
   frame->orderKey = kNoOrderKey;
   frame->words[0] = frame->words[1] = 0;
+  frame->pairedId = 0;
   frame->linkId = 0;
 }
 

@@ -145,6 +145,8 @@ class DocFrame : public EngineHeapObject {
   int32_t orderKey = kNoOrderKey;
   int32_t words[2] = {0, 0};
   int32_t linkId = 0;
+  // A page column and its footnote area name each other's id here; 0 none.
+  int32_t pairedId = 0;
 
  protected:
   struct SentinelTag {};

@@ -1,0 +1,210 @@
+// Footnote areas in layout: notes placed below the line that refers to
+// them, continued in the next column's area, moved to the next page (made
+// when missing), and the note lookups.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "richtext/layout/footnote_areas.h"
+#include "richtext/layout/line_layout.h"
+#include "richtext/ops/labels.h"
+#include "richtext/ops/line_geometry.h"
+#include "richtext/tree/doc_cell.h"
+#include "support/layout_fixture.h"
+
+namespace {
+
+std::u16string Lines(int n, const char16_t* word = u"line") {
+  std::u16string text;
+  for (int i = 0; i < n; i++) text += std::u16string(word) + u"\n";
+  return text;
+}
+
+class FootnoteTest : public ::testing::Test {
+ protected:
+  void SetUp() override { DocEngineSetFootnoteCount(b.engine, 9); }
+
+  // A paragraph whose text refers to each of notes, appended to column.
+  DocNode* AddRefLine(DocFrame* column, const std::vector<int>& notes) {
+    DocNode* node = DocTreeBuilder::AddText(column, u"see\n")[0];
+    for (int number : notes) {
+      DocCell cell = {0, uint16_t(number)};
+      DocCellSetKind(&cell, kCellNote, kNoteFootnoteRef);
+      DocCellArrayInsert(node->cells, node->CellCount() - 1, &cell);
+    }
+    return node;
+  }
+
+  // The note texts as a reader leaves them: all in the first area of the
+  // document, paired with column; note number n gets lines[n] lines.
+  DocFrame* AddNotes(DocFrame* column, const std::vector<std::pair<int, int>>& notes) {
+    EngineRect r;
+    DocEngineNoteAreaRect(b.engine, column, &r);
+    DocFrame* area = DocEngineNewFootnoteArea(b.engine, column, &r);
+    for (auto [number, lines] : notes)
+      for (DocNode* n : DocTreeBuilder::AddText(area, Lines(lines, u"note"))) n->noteNumber = number;
+    return area;
+  }
+
+  static int32_t Height(const DocFrame* f) { return f->rect.bottom - f->rect.top; }
+  static int32_t NoteBottom(const DocFrame* area, int32_t number) {
+    int32_t bottom = 0;
+    for (DocNode* n = area->FirstNode(); n; n = area->NodeList()->Next(n))
+      if (n->noteNumber == number) bottom = DocFrameNodeBottom(area, n);
+    return bottom;
+  }
+  static std::vector<int32_t> Numbers(const DocFrame* area) {
+    std::vector<int32_t> out;
+    for (DocNode* n = area ? area->FirstNode() : nullptr; n; n = area->NodeList()->Next(n)) out.push_back(n->noteNumber);
+    return out;
+  }
+
+  DocTreeBuilder b;
+  LayoutMetricsScope metrics;
+};
+
+// Lines are 300 twips apart; the reference line is the 48th of column 0
+// and leaves room below it for one line of notes only.
+constexpr int kLinesBeforeRef = 47;
+
+DocFrame* AreaOf(DocPage* page, DocFrame* column) {
+  DocFrame* area = DocFrameFootnoteArea(column);
+  return area && area->page == page ? area : nullptr;
+}
+
+TEST_F(FootnoteTest, NoteWithoutRoomContinuesInNextColumnsArea) {
+  DocPage* page = b.AddPage(2);
+  DocFrame* c0 = DocTreeBuilder::Column(page, 0);
+  DocFrame* c1 = DocTreeBuilder::Column(page, 1);
+  DocTreeBuilder::AddText(c0, Lines(kLinesBeforeRef));
+  DocNode* ref = AddRefLine(c0, {3, 4});
+  DocTreeBuilder::AddText(c0, Lines(10));
+  AddNotes(c0, {{3, 1}, {4, 3}});
+  EXPECT_EQ(DocEngineLayoutFrom(b.engine, c0->FirstNode(), nullptr, 0, 0), nullptr);
+
+  ASSERT_EQ(ref->Frame(), c0);
+  DocFrame* a0 = AreaOf(page, c0);
+  DocFrame* a1 = AreaOf(page, c1);
+  ASSERT_NE(a0, nullptr);
+  ASSERT_NE(a1, nullptr);
+  EXPECT_EQ(Numbers(a0), (std::vector<int32_t>{3}));
+  EXPECT_EQ(a0->rect.bottom, c0->rect.bottom);
+  EXPECT_EQ(Height(a0), NoteBottom(a0, 3));
+  // Below the reference line and its space before notes.
+  EXPECT_GE(a0->rect.top, c0->rect.top + DocFrameNodeBottom(c0, ref));
+  EXPECT_EQ(Numbers(a1), (std::vector<int32_t>{4, 4, 4}));
+  EXPECT_EQ(Height(a1), NoteBottom(a1, 4));
+  EXPECT_EQ(a1->rect.bottom, c1->rect.bottom);
+  for (DocNode* n = a1->FirstNode(); n; n = a1->NodeList()->Next(n)) EXPECT_NE(n->baseLine, kNotLaidOut);
+  // Each column's text stops above its own area.
+  for (DocFrame* c : {c0, c1})
+    for (DocNode* n = c->FirstNode(); n; n = c->NodeList()->Next(n))
+      EXPECT_LE(c->rect.top + n->baseLine, AreaOf(page, c)->rect.top) << DumpLineBoxes(b.engine);
+  EXPECT_EQ(b.engine->pages->PageCount(), 1);
+}
+
+TEST_F(FootnoteTest, NoteThatFitsNowhereOnItsPageGoesToANewPage) {
+  DocPage* page = b.AddPage(1);
+  DocFrame* c0 = DocTreeBuilder::Column(page, 0);
+  DocTreeBuilder::AddText(c0, Lines(kLinesBeforeRef + 1));
+  DocNode* ref = AddRefLine(c0, {1});
+  AddNotes(c0, {{1, 2}});
+  DocEngineLayoutFrom(b.engine, c0->FirstNode(), nullptr, 0, 0);
+
+  ASSERT_EQ(b.engine->pages->PageCount(), 2) << DumpLineBoxes(b.engine);
+  DocPage* next = b.engine->pages->PageAt(2);
+  DocFrame* column = DocTreeBuilder::Column(next, 0);
+  DocFrame* area = AreaOf(next, column);
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(Numbers(area), (std::vector<int32_t>{1, 1}));
+  EXPECT_EQ(Height(area), NoteBottom(area, 1));
+  EXPECT_EQ(DocEngineFindNoteNode(b.engine, kNoteKindFootnote, 1), area->FirstNode());
+  // The page that lost its note keeps no empty area.
+  for (DocFrame* f = page->marginFrames->First(); f; f = page->marginFrames->Next(f)) EXPECT_NE(f->kind, kFrameNoteArea);
+  EXPECT_NE(ref->baseLine, kNotLaidOut);
+}
+
+TEST_F(FootnoteTest, ANoteMovesOnFromAPageOnlyOnce) {
+  DocPage* one = b.AddPage(1);
+  DocPage* two = b.AddPage(1);
+  DocFrame* c0 = DocTreeBuilder::Column(one, 0);
+  DocTreeBuilder::AddText(c0, Lines(2));
+  DocTreeBuilder::AddText(DocTreeBuilder::Column(two, 0), Lines(2));
+  DocFrame* area = AddNotes(c0, {{2, 1}});
+  ASSERT_EQ(DocEngineMoveNoteWithText(b.engine, one, c0, 2), 1);
+  DocNode* note = DocEngineFindNoteNode(b.engine, kNoteKindFootnote, 2);
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->Page(), two);
+  // Sent back (as a placement that pulls it back would), it is not moved
+  // from this page a second time.
+  area = AddNotes(c0, {});
+  DocNodeMoveToFrame(note, area);
+  EXPECT_EQ(DocEngineMoveNoteWithText(b.engine, one, c0, 2), 0);
+  EXPECT_EQ(note->Page(), one);
+  EXPECT_EQ(b.engine->pages->PageCount(), 2);
+}
+
+TEST_F(FootnoteTest, FindNoteNodeByKind) {
+  DocPage* page = b.AddPage(1);
+  DocFrame* c0 = DocTreeBuilder::Column(page, 0);
+  DocTreeBuilder::AddText(c0, Lines(2));
+  std::vector<DocNode*> end = DocTreeBuilder::AddText(c0, Lines(2, u"end1") + Lines(1, u"end2"));
+  end[0]->noteNumber = end[1]->noteNumber = 1;
+  end[2]->noteNumber = 2;
+  DocFrame* area = AddNotes(c0, {{1, 1}, {5, 2}});
+  struct Case {
+    int32_t kind, number;
+    DocNode* expected;
+  } cases[] = {
+      {kNoteKindFootnote, 5, area->NodeList()->Next(area->FirstNode())},
+      {kNoteKindFootnote, 1, area->FirstNode()},
+      {kNoteKindFootnote, 7, nullptr},
+      {kNoteKindEndnote, 1, end[0]},
+      {kNoteKindEndnote, 2, end[2]},
+      {kNoteKindEndnote, 3, nullptr},
+      {2, 1, nullptr},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DocEngineFindNoteNode(b.engine, c.kind, c.number), c.expected) << c.kind << " " << c.number;
+}
+
+TEST_F(FootnoteTest, NoteNodeUpTo) {
+  DocPage* page = b.AddPage(1);
+  DocFrame* area = AddNotes(DocTreeBuilder::Column(page, 0), {{1, 1}, {2, 2}, {3, 1}});
+  std::vector<DocNode*> n;
+  for (DocNode* x = area->FirstNode(); x; x = area->NodeList()->Next(x)) n.push_back(x);
+  auto place = [&](size_t count) {
+    for (size_t i = 0; i < n.size(); i++) {
+      n[i]->baseLine = i < count ? int32_t(200 + 300 * i) : kNotLaidOut;
+      n[i]->flags = i < count ? n[i]->flags & ~kNodeNeedsLayout : n[i]->flags | kNodeNeedsLayout;
+    }
+  };
+  place(0);
+  EXPECT_EQ(DocFrameNoteNodeUpTo(area, 3), nullptr);
+  place(4);
+  EXPECT_EQ(DocFrameNoteNodeUpTo(area, 2), n[2]);
+  EXPECT_EQ(DocFrameNoteNodeUpTo(area, 3), n[3]);
+  place(2);  // note 2 half placed
+  EXPECT_EQ(DocFrameNoteNodeUpTo(area, 2), n[1]);
+  place(3);  // the first unplaced node is of a later note
+  EXPECT_EQ(DocFrameNoteNodeUpTo(area, 2), n[2]);
+  EXPECT_EQ(DocFrameNoteNodeUpTo(area, 1), n[0]);  // back from it to note 1's own node
+  EXPECT_EQ(DocFrameNoteNodeUpTo(area, 3), n[2]);  // the node before the unplaced one
+  place(1);
+  EXPECT_EQ(DocFrameNoteNodeUpTo(area, 1), n[0]);
+}
+
+TEST_F(FootnoteTest, FootnotesOffPlaceNothing) {
+  DocEngineSetFootnoteCount(b.engine, 0);
+  DocPage* page = b.AddPage(1);
+  DocFrame* c0 = DocTreeBuilder::Column(page, 0);
+  DocNode* ref = AddRefLine(c0, {1});
+  DocFrame* area = AddNotes(c0, {{1, 1}});
+  const EngineRect before = area->rect;
+  EXPECT_EQ(DocEngineFirstNoteRef(b.engine, c0, ref), 0);
+  DocEngineLayoutFrom(b.engine, c0->FirstNode(), nullptr, 0, 0);
+  EXPECT_EQ(area->rect.top, before.top);
+  EXPECT_EQ(area->FirstNode()->baseLine, 0);
+}
+
+}  // namespace
