@@ -128,13 +128,13 @@ int DocEngineAnchoredRect(DocEngine* engine, DocNode* node, EngineRect* out, Doc
       if (align == kHAlignLeft)
         x = column->rect.left;
       else if (align == kHAlignRight)
-        x = WrapSub(column->rect.right, RectWidth(&frame->rect));
+        x = WrapSub(column->rect.right, WrapSub(frame->rect.right, frame->rect.left));
       break;
     }
     default:
       return 0;
   }
-  const int32_t w = RectWidth(&frame->rect), h = RectHeight(&frame->rect);
+  const int32_t w = WrapSub(frame->rect.right, frame->rect.left), h = WrapSub(frame->rect.bottom, frame->rect.top);
   RectSet(out, x, y, WrapAdd(x, w), WrapAdd(y, h));
   if (withPadding) {
     out->left = WrapSub(out->left, frame->padLeft);

@@ -42,7 +42,9 @@ int ApplyHeight(DocEngine* engine, DocFrame* frame, int32_t height) {
 int DocFrameGrowHeaderFooter(DocEngine* engine, DocFrame* frame) {
   if (!IsHeaderOrFooter(frame) || !frame->FirstNode() || LastLaidOut(frame)) return 0;
   const int32_t height = DocFrameContentHeight(frame);
-  if (height < 0 || height > kMaxHeaderFooterHeight) {
+  // Content the trial height could not hold is taller than a header or
+  // footer may grow, however tall its placed part is.
+  if (height < 0 || height > kMaxHeaderFooterHeight || !LastLaidOut(frame)) {
     // Refused: the trial layout may have placed lines below the frame, so
     // its content is laid out again in the size it keeps.
     DocEngineMarkForReflow(engine, frame, frame->FirstNode());
