@@ -21,11 +21,6 @@
 
 namespace {
 
-constexpr uint16_t kTab = 9;
-constexpr uint16_t kLineFeed = 10;
-constexpr uint16_t kLineBreak = 11;
-constexpr uint16_t kFormFeed = 12;
-constexpr uint16_t kSpace = 32;
 constexpr uint16_t kHyphen = '-';
 constexpr uint16_t kLastLatin = 255;
 constexpr uint32_t kInlineBits = 0x300;
@@ -38,9 +33,6 @@ constexpr int32_t kTextBoxTailCells = 3;
 constexpr int32_t kMaxPlaceRounds = 256;
 enum : int32_t { kPullChars = 0, kPullToBreak = 1, kPullWords = 4, kPullHangers = -1 };
 
-bool IsText(const DocCell* c) { return c && DocCellCountsAsText(c); }
-bool IsCode(const DocCell* c, uint16_t code) { return IsText(c) && c->code == code; }
-bool IsLineEnd(const DocCell* c) { return IsCode(c, kLineFeed) || IsCode(c, kLineBreak); }
 
 DocNode* NextNonEmpty(const DocNode* node) {
   for (DocNode* n = node ? node->NextInFlow() : nullptr; n; n = n->NextInFlow())
@@ -61,7 +53,7 @@ int32_t PullWidth(DocEngine* engine, DocNode* next, int32_t i, int vertical) {
   DocCell* c = next->CellAt(i);
   int32_t w = DocEngineCellWidth(engine, c, vertical, next->cells, i);
   const CharFormat* f = DocCellFormat(c);
-  if (f->letterSpacing != 0 && !IsCode(c, kTab)) w = WrapAdd(w, LetterSpacingExtra(f->letterSpacing, w));
+  if (f->letterSpacing != 0 && !IsTextCode(c, kCodeTab)) w = WrapAdd(w, LetterSpacingExtra(f->letterSpacing, w));
   return w;
 }
 
@@ -74,7 +66,7 @@ int32_t LetterSpacingExtra(int32_t percent, int32_t advance) {
 
 int DocCellIsBreakOpportunity(const DocCell* c) {
   if (!c) return 0;
-  if (!IsText(c)) return 1;
+  if (!IsTextCell(c)) return 1;
   return IsBreakCharacter(c->code, DocCellSubKind(c));
 }
 
@@ -84,8 +76,8 @@ int32_t DocNodeCountHangers(const DocNode* node, int32_t i) {
   for (; i + n < count; n++) {
     const DocCell* c = node->CellAt(i + n);
     const uint8_t kind = DocCellKind(c), sub = DocCellSubKind(c);
-    if (IsLineEnd(c)) return n + 1;
-    if (IsCode(c, kSpace)) continue;
+    if (IsLineEndCell(c)) return n + 1;
+    if (IsTextCode(c, kCodeSpace)) continue;
     if (kind == kCellText && (sub & kTextListLabel)) continue;
     if (kind == kCellSpecial && (sub & kGroupEnd)) continue;
     if (kind == kCellMark && (sub & 0x02)) continue;
@@ -97,7 +89,7 @@ int32_t DocNodeCountHangers(const DocNode* node, int32_t i) {
 
 int32_t LineLayout::FindBreak(int32_t n) {
   const DocCell* at = node->CellAt(n);
-  if (!IsText(at) || n < 1) return n;
+  if (!IsTextCell(at) || n < 1) return n;
   auto ends = [](const DocCell* c) { return DocCellKind(c) == kCellText && (DocCellSubKind(c) & kTextListLabel); };
   const uint16_t code = at->code;
   const uint8_t flags = paraFormat->flags;
@@ -106,7 +98,7 @@ int32_t LineLayout::FindBreak(int32_t n) {
     for (int32_t j = n; j > 0; j--) {
       const DocCell* c = node->CellAt(j);
       if (ends(c) && j != n) return n;
-      if (!IsText(c) || !IsPrintableAscii(c->code) || c->code == kHyphen) return j == n ? n : j + 1;
+      if (!IsTextCell(c) || !IsPrintableAscii(c->code) || c->code == kHyphen) return j == n ? n : j + 1;
     }
     return n;
   }
@@ -114,7 +106,7 @@ int32_t LineLayout::FindBreak(int32_t n) {
     for (int32_t j = n; j > 0; j--) {
       const DocCell* c = node->CellAt(j);
       if (ends(c) && j != n) return n;
-      if (!IsText(c) || c->code <= kLastLatin) return j == n ? n : j + 1;
+      if (!IsTextCell(c) || c->code <= kLastLatin) return j == n ? n : j + 1;
     }
     return n;
   }
@@ -122,7 +114,7 @@ int32_t LineLayout::FindBreak(int32_t n) {
     int32_t earliest = -1;
     for (int32_t j = n; j > 0; j--) {
       const DocCell* c = node->CellAt(j);
-      if (!IsText(c) || ends(c)) break;
+      if (!IsTextCell(c) || ends(c)) break;
       const uint16_t k = c->code;
       if (IsRightToLeftChar(k) && !(k == 0x060C)) {
         earliest = j;
@@ -130,7 +122,7 @@ int32_t LineLayout::FindBreak(int32_t n) {
       }
       if (k == ',' || k == '.' || k == ':' || k == 0x060C) {
         const DocCell* after = node->CellAt(j + 1);
-        if (after && IsText(after) && after->code >= 0x0660 && after->code <= 0x066D) earliest = j;
+        if (after && IsTextCell(after) && after->code >= 0x0660 && after->code <= 0x066D) earliest = j;
         continue;
       }
       break;
@@ -142,9 +134,9 @@ int32_t LineLayout::FindBreak(int32_t n) {
       const DocCell* c = node->CellAt(j);
       const DocCell* b = node->CellAt(j - 1);
       if (ends(c) && j != n) return n;
-      if (!IsText(c) || c->code < 0x0E01 || c->code > 0x0E5B) return j + 1 <= n ? j + 1 : n;
+      if (!IsTextCell(c) || c->code < 0x0E01 || c->code > 0x0E5B) return j + 1 <= n ? j + 1 : n;
       // A cell that may not combine with the one before starts a cluster.
-      if (!IsText(b) || b->code < 0x0E01 || b->code > 0x0E5B) return j;
+      if (!IsTextCell(b) || b->code < 0x0E01 || b->code > 0x0E5B) return j;
       if (!ThaiCanCombine(b->code, c->code)) return j;
     }
     return n;
@@ -153,7 +145,7 @@ int32_t LineLayout::FindBreak(int32_t n) {
     for (int32_t j = n; j > 0; j--) {
       const DocCell* c = node->CellAt(j);
       if (ends(c) && j != n) return n;
-      if (!IsText(c) || c->code < 0x0300 || c->code > 0x036F) return j;
+      if (!IsTextCell(c) || c->code < 0x0300 || c->code > 0x036F) return j;
     }
     return n;
   }
@@ -181,7 +173,7 @@ int32_t LineLayout::CountCellsToPull(DocNode* next, int32_t room, int mode) {
       continue;
     }
     const int32_t w = PullWidth(engine, next, i, vertical);
-    if (IsLineEnd(c) || IsCode(c, kFormFeed)) return i + 1;
+    if (IsLineEndCell(c) || IsTextCode(c, kCodeFormFeed)) return i + 1;
     if (mode == kPullChars) {
       if (used + w > room) return i;
       used += w;
@@ -189,10 +181,10 @@ int32_t LineLayout::CountCellsToPull(DocNode* next, int32_t room, int mode) {
       continue;
     }
     used += w;
-    const bool brk = IsText(c) && IsBreakCharacter(c->code, DocCellSubKind(c));
+    const bool brk = IsTextCell(c) && IsBreakCharacter(c->code, DocCellSubKind(c));
     if (brk && (mode == kPullToBreak || used > room)) {
       int32_t k = i + 1;
-      if (IsCode(c, kSpace) || mode == kPullWords) k += DocNodeCountHangers(next, k);
+      if (IsTextCode(c, kCodeSpace) || mode == kPullWords) k += DocNodeCountHangers(next, k);
       return k < count ? k : count;
     }
     i++;
@@ -251,9 +243,9 @@ restart:
     if (spanCount == 1 && count < 3 && W < adv[0] && align == kAlignCentre && IsObject(node->FirstCell()))
       x = WrapSub(x, int32_t((int64_t(adv[0]) - W) / 2));
 
-    if (firstSpan && g == 0 && prev && !(prev->flags & kNodeEndsParagraph) && !IsLineEnd(prev->LastCell())) {
+    if (firstSpan && g == 0 && prev && !(prev->flags & kNodeEndsParagraph) && !IsLineEndCell(prev->LastCell())) {
       int32_t lead = 0;
-      while (lead < count && IsCode(node->CellAt(lead), kSpace)) {
+      while (lead < count && IsTextCode(node->CellAt(lead), kCodeSpace)) {
         adv[lead] = ext[lead] = 0;
         pos[lead] = x;
         lead++;
@@ -297,13 +289,13 @@ restart:
       }
       m += int64_t(adv[i]) + ext[i];
       pos[i + 1] = int32_t(x + m);
-      if (IsLineEnd(cell)) {
+      if (IsLineEndCell(cell)) {
         if (i < count - 1) DocNodeSplitInto(node, i + 1, nullptr, engine);
         if (selection) selection->NodeEnded(node);
         if (frame->kind == kFrameColumn) HandleBreakCell(cell);
         return kLineDone;
       }
-      if (IsCode(cell, kTab)) {
+      if (IsTextCode(cell, kCodeTab)) {
         uint8_t tabKind = 0;
         const int32_t at = int32_t(x + m0) - inset;
         const int32_t stop = ParaFormatNextTabStop(paraFormat, at, WrapAdd(x, W), &tabKind);
@@ -337,8 +329,8 @@ restart:
         }
         if (i == count - 1) {
           DocNode* next = NextNonEmpty(node);
-          if (!next || !IsLineEnd(next->FirstCell())) return kLineDone;
-        } else if (!IsLineEnd(node->CellAt(i + 1))) {
+          if (!next || !IsLineEndCell(next->FirstCell())) return kLineDone;
+        } else if (!IsLineEndCell(node->CellAt(i + 1))) {
           DocNodeSplitInto(node, i + 1, nullptr, engine);
           return kLineDone;
         }
@@ -349,7 +341,7 @@ restart:
         // it first, so that the object does not stand on a line of its own.
         if (count == 1 && IsObject(cell) && allowPull && rounds++ < kMaxPlaceRounds) {
           DocNode* next = NextNonEmpty(node);
-          if (next && IsLineEnd(next->FirstCell()) && DocNodeMoveHeadTo(next, 1, node, engine)) {
+          if (next && IsLineEndCell(next->FirstCell()) && DocNodeMoveHeadTo(next, 1, node, engine)) {
             pulledFrom = next;
             if (!MeasureCells(1)) return kLineFailed;
             count = node->CellCount();
@@ -375,7 +367,7 @@ restart:
           if (first > 0 || DocCellIsPlainText(next->CellAt(k))) break;
         }
         const DocCell* last = node->CellAt(count - 1);
-        const bool rtl = IsText(last) && IsRightToLeftChar(last->code);
+        const bool rtl = IsTextCell(last) && IsRightToLeftChar(last->code);
         int mode = kPullChars;
         // Spaces that start the next node hang past this line's end, as
         // they would had both nodes been one: laying out a text at once
@@ -436,7 +428,7 @@ restart:
         n += hang;
       } else if (n >= 2 && n < count) {
         const DocCell* over = node->CellAt(n);
-        if (keepWords || (IsText(over) && IsRightToLeftChar(over->code))) n = FindBreak(n);
+        if (keepWords || (IsTextCell(over) && IsRightToLeftChar(over->code))) n = FindBreak(n);
       }
     } else {
       if (n < count) {
@@ -457,11 +449,11 @@ restart:
     }
     count = node->CellCount();
     const DocCell* lastCell = node->LastCell();
-    if (IsCode(lastCell, kLineFeed)) {
+    if (IsTextCode(lastCell, kCodeLineFeed)) {
       if (selection) selection->NodeEnded(node);
       if (frame->kind == kFrameColumn) HandleBreakCell(node->LastCell());
     }
-    if (IsCode(node->FirstCell(), kFormFeed))
+    if (IsTextCode(node->FirstCell(), kCodeFormFeed))
       for (int32_t k = 1; k <= count; k++) pos[k] = WrapAdd(x, W);
     return kLineDone;
   }

@@ -3,8 +3,24 @@
 // opportunities, hanging cells, groups kept together, letter spacing.
 #include <cstdint>
 
+#include "richtext/tree/doc_cell.h"
+
 class DocNode;
-struct DocCell;
+
+// Codes of text cells that place or break a line.
+enum : uint16_t {
+  kCodeTab = 9,
+  kCodeLineFeed = 10,
+  kCodeLineBreak = 11,
+  kCodeFormFeed = 12,
+  kCodeSpace = 32,
+};
+
+inline bool IsTextCell(const DocCell* c) { return c && DocCellCountsAsText(c); }
+inline bool IsTextCode(const DocCell* c, uint16_t code) { return IsTextCell(c) && c->code == code; }
+inline bool IsLineEndCell(const DocCell* c) {
+  return IsTextCode(c, kCodeLineFeed) || IsTextCode(c, kCodeLineBreak);
+}
 
 // Sub-kinds of group markers (kind-4 cells).
 enum : uint8_t {

@@ -12,11 +12,6 @@
 
 namespace {
 
-constexpr uint16_t kTab = 9;
-constexpr uint16_t kLineFeed = 10;
-constexpr uint16_t kLineBreak = 11;
-constexpr uint16_t kFormFeed = 12;
-constexpr uint16_t kSpace = 32;
 constexpr uint16_t kFullStop = '.';
 constexpr int32_t kLastSpan = 50;
 enum : uint8_t {
@@ -31,9 +26,6 @@ enum : uint8_t {
 };
 constexpr uint8_t kTabRight = 1, kTabCentre = 2, kTabDecimal = 3;
 
-bool IsText(const DocCell* c) { return c && DocCellCountsAsText(c); }
-bool IsCode(const DocCell* c, uint16_t code) { return IsText(c) && c->code == code; }
-bool IsLineEnd(const DocCell* c) { return IsCode(c, kLineFeed) || IsCode(c, kLineBreak); }
 bool IsGroupCell(const DocCell* c) {
   return c && DocCellKind(c) == kCellSpecial && (DocCellSubKind(c) & (kGroupStart | kGroupEnd | kGroupText));
 }
@@ -76,8 +68,8 @@ int32_t LineLayout::MeasureTabRun(int32_t tabIndex, uint8_t kind, int32_t distan
   int32_t n = 0;
   for (int32_t i = tabIndex + 1; i < count; i++) {
     const DocCell* c = node->CellAt(i);
-    if (IsCode(c, kTab) || IsLineEnd(c)) break;
-    if (kind == kTabDecimal && IsCode(c, kFullStop)) break;
+    if (IsTextCode(c, kCodeTab) || IsLineEndCell(c)) break;
+    if (kind == kTabDecimal && IsTextCode(c, kFullStop)) break;
     const int64_t room = int64_t(adv[i]) + ext[i];
     if (total + room > distance) break;
     total += room;
@@ -120,10 +112,10 @@ void LineLayout::AlignSpan(int32_t first, int32_t end, int32_t s, int32_t w) {
   const int32_t* ext = Extras();
   int32_t last = end;  // one past the last counted cell
   if (align == kAlignRight || align == kAlignCentre) {
-    if (last - first > 1 && IsLineEnd(node->CellAt(last - 1))) last--;
-    while (last > first && IsCode(node->CellAt(last - 1), kSpace)) last--;
+    if (last - first > 1 && IsLineEndCell(node->CellAt(last - 1))) last--;
+    while (last > first && IsTextCode(node->CellAt(last - 1), kCodeSpace)) last--;
   } else {
-    while (last > first && (IsCode(node->CellAt(last - 1), kSpace) || IsLineEnd(node->CellAt(last - 1)))) last--;
+    while (last > first && (IsTextCode(node->CellAt(last - 1), kCodeSpace) || IsLineEndCell(node->CellAt(last - 1)))) last--;
   }
   if (last == first) return;
   const int64_t used = int64_t(pos[last - 1]) + adv[last - 1] + ext[last - 1] - pos[first];
@@ -162,20 +154,20 @@ void LineLayout::AlignSpan(int32_t first, int32_t end, int32_t s, int32_t w) {
   int32_t spaces = 0, others = 0;
   for (int32_t i = first; i < last; i++) {
     const DocCell* c = node->CellAt(i);
-    if (IsCode(c, kSpace) && DocCellSubKind(c) == 0 && adv[i] != 0)
+    if (IsTextCode(c, kCodeSpace) && DocCellSubKind(c) == 0 && adv[i] != 0)
       spaces++;
     else
       others++;
   }
   if (spaces == 0 || others <= 1) return;
   bool allSpaces = true;
-  for (int32_t i = 0; i < node->CellCount() && allSpaces; i++) allSpaces = IsCode(node->CellAt(i), kSpace);
+  for (int32_t i = 0; i < node->CellCount() && allSpaces; i++) allSpaces = IsTextCode(node->CellAt(i), kCodeSpace);
   if (allSpaces) return;
   int64_t added = 0;
   int32_t k = 0;
   for (int32_t i = first; i < end; i++) {
     const DocCell* c = node->CellAt(i);
-    if (i < last && IsCode(c, kSpace) && DocCellSubKind(c) == 0 && adv[i] != 0) {
+    if (i < last && IsTextCode(c, kCodeSpace) && DocCellSubKind(c) == 0 && adv[i] != 0) {
       added += slack / spaces + (k < slack % spaces ? 1 : 0);
       k++;
     }
@@ -194,7 +186,7 @@ void LineLayout::Align() {
   const int32_t* adv = Advances();
   // Plain justification leaves the paragraph's last line, and a line ended
   // by a line feed or line break, as placed.
-  if (align == kAlignJustify && (LineEndsParagraph(node) || IsLineEnd(node->LastCell())))
+  if (align == kAlignJustify && (LineEndsParagraph(node) || IsLineEndCell(node->LastCell())))
     return;
   int32_t k = SpanNextOpen(spanCount, 0);
   if (k < 0) return;
@@ -223,5 +215,5 @@ void LineLayout::Align() {
       if (i < count && int64_t(pos[i]) >= int64_t(s) + w) i--;  // the cell may belong to a later span still
     }
   }
-  if (IsCode(node->LastCell(), kFormFeed) && int64_t(pos[count]) > int64_t(s) + w) pos[count] = WrapAdd(s, w);
+  if (IsTextCode(node->LastCell(), kCodeFormFeed) && int64_t(pos[count]) > int64_t(s) + w) pos[count] = WrapAdd(s, w);
 }

@@ -378,3 +378,36 @@ TEST_F(LayoutPagesTest, TrailingEmptyPagesGoWithWhatTheirFootersAnchor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PageWrapTest, BadInputEnds) {
+  // More obstacles than the table holds beside one line: the line still
+  // finds its spans and the text is laid out.
+  const EngineRect& c = column->rect;
+  for (int32_t i = 0; i < 70; i++) Obstacle(1, c.left + i * 50, c.top, c.left + i * 50 + 10, c.top + 300);
+  EXPECT_EQ(DocPageWrapCount(page), 70);
+  auto nodes = DocTreeBuilder::AddText(column, u"one two three four five\n");
+  EXPECT_EQ(DocEngineLayoutFrom(b.engine, nodes[0], nullptr, 0, 0), nullptr);
+  for (DocNode* n = column->FirstNode(); n; n = n->NextInFlow()) EXPECT_TRUE(n->flags & kNodeCellXValid);
+
+  // A node of 70,000 cells (past the 16-bit cell indices of the line's
+  // lists) is broken into lines that hold all of its text.
+  DocTreeBuilder big;
+  DocPage* p = big.AddPage(1);
+  std::u16string text;
+  for (int i = 0; i < 70000; i++) text += (i % 7 == 6) ? u' ' : u'a';
+  text += u'\n';
+  auto one = DocTreeBuilder::AddText(DocTreeBuilder::Column(p, 0), text);
+  ASSERT_EQ(one.size(), 1u);
+  DocEngineLayoutFrom(big.engine, one[0], nullptr, 0, 0);
+  size_t total = 0;
+  for (DocNode* n = one[0]; n; n = n->NextInFlow()) {
+    total += size_t(n->CellCount());
+    EXPECT_TRUE(n->flags & kNodeCellXValid);
+  }
+  EXPECT_EQ(total, text.size());
+  EXPECT_GT(big.engine->pages->PageCount(), 1);
+}
+
+}  // namespace
