@@ -9,6 +9,7 @@
 #include "richtext/format/wide_text.h"
 #include "richtext/format/wrapping.h"
 #include "richtext/layout/free_spans.h"
+#include "richtext/layout/layout_driver.h"
 #include "richtext/layout/line_breaking.h"
 #include "richtext/layout/line_build.h"
 #include "richtext/layout/line_layout.h"
@@ -217,10 +218,19 @@ int LineLayout::PlaceRuns(int allowPull) {
         *answer = kLineFailed;
         return false;
       }
-      // The line's text goes on with the next node's.
+      // The line's text goes on with the next node's. A node the pulls
+      // emptied goes first: the walk ends at an empty node and would leave
+      // the text after it unlaid.
+      DocEngineDeleteEmptyNodes(engine, node, 0);
       DocNode* next = NextNonEmpty(node);
-      if (next) DocNodeSplitInto(node, 0, next, engine);
       y = savedY;
+      // Without a next node the pulled text stays, and the node starts again
+      // without pulling so that it moves on whole instead of running past
+      // the frame's bottom.
+      if (!next || !DocNodeSplitInto(node, 0, next, engine)) {
+        *answer = kLineRestart;
+        return false;
+      }
       if (node->CellCount() > 0) MeasureCells(0);
       *answer = kLineDone;
       return false;

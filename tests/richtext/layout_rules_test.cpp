@@ -411,3 +411,35 @@ TEST_F(PageWrapTest, BadInputEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LineLayoutTest, PulledCellsThatNoLongerFitGoOnWithTheNextNode) {
+  // A short column: the first line and one more of 200 fit, not one of 1000.
+  column->rect.bottom = column->rect.top + 600;
+  CharFormat cf;
+  CharFormatInit(&cf);
+  cf.eastAsianSize = 1000;
+  const uint16_t tall = b.engine->charFormats.Intern(&cf);
+  auto nodes = DocTreeBuilder::AddText(column, u"first\n");
+  // A paragraph in three nodes: the second is pulled up whole and left
+  // empty, the third makes the line too tall for the column.
+  for (const char16_t* part : {u"ab", u"cd"}) {
+    auto more = DocTreeBuilder::AddText(column, part);
+    nodes.insert(nodes.end(), more.begin(), more.end());
+  }
+  auto last = DocTreeBuilder::AddText(column, u"\uAC00\uAC01\n", tall);
+  nodes.insert(nodes.end(), last.begin(), last.end());
+  DocEngineLayoutFrom(b.engine, nodes[0], nullptr, 0, 0);
+  std::u16string back;
+  for (DocNode* n = column->FirstNode(); n; n = n->NextInFlow()) {
+    back += DocTreeBuilder::Text(n);
+    if (n->CellCount() == 0) continue;
+    EXPECT_TRUE(n->flags & kNodeCellXValid) << int(back.size());
+    EXPECT_FALSE(n->flags & kNodeNeedsLayout) << int(back.size());
+  }
+  EXPECT_EQ(back, u"first\nabcd\uAC00\uAC01\n");
+  EXPECT_GE(b.engine->pages->PageCount(), 2) << DumpLineBoxes(b.engine);
+}
+
+}  // namespace
