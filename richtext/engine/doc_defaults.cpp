@@ -18,6 +18,7 @@ uint16_t ApplyPercent(int32_t value, int32_t percent) {
 DocDefaults::DocDefaults() {
   RectInit(&headerRect);
   PageSizeInit(&pageSize);
+  DocRangeTableInit(&sections);
   PageSetupInit(&firstPageSetup);
   PageSetupInit(&secondPageSetup);
   ParaFormatInitDefault(&paraFormat);
@@ -28,4 +29,5 @@ DocDefaults::DocDefaults() {
 DocDefaults::~DocDefaults() {
   if (g_DocDefaults == this) g_DocDefaults = nullptr;
   StrRelease(&fontName);
+  DocRangeTableFree(&sections);
 }

@@ -7,6 +7,7 @@
 #include "pagemodel/core/heap_object.h"
 #include "richtext/format/char_format.h"
 #include "richtext/format/para_format.h"
+#include "richtext/pagenum/doc_range.h"
 #include "richtext/page/page_setup.h"
 #include "richtext/page/page_size.h"
 #include "runtime/base/geometry.h"
@@ -24,6 +25,7 @@ struct DocDefaults : EngineHeapObject {
   PageSize pageSize;           // A4
   uint8_t alternateSetups = 0;
   uint8_t oddSetupChoice = 0;
+  DocRangeTable sections;      // the section numbering: one record
   PageSetup firstPageSetup;
   PageSetup secondPageSetup;
   ParaFormat paraFormat;

@@ -92,8 +92,7 @@ void DocEngine::Reset() {
 int32_t DocEngine::DisplayPageNumber(int32_t n) const {
   if (flags & kEngineFramesLocal) return n;
   if (n <= 0 || n > pages->PageCount()) return 0;
-  // Stand-in: the section records of the engine context answer here once
-  // they exist; until then the page-number ranges give the number.
+  // The page-number ranges are the section records.
   return DocRangePageNumber(&ranges, n, pages->PageCount());
 }
 

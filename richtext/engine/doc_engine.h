@@ -83,7 +83,7 @@ class DocEngine : public EngineHeapObject {
   // The number shown on laid-out page n; 0 for none.
   int32_t DisplayPageNumber(int32_t n) const;
 
-  DocRangeTable ranges;
+  DocRangeTable ranges;  // the section records, copied from the defaults at open
   CharFormatTable charFormats;
   ParaFormatTable paraFormats;
   StyleSheet styles;

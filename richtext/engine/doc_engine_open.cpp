@@ -194,6 +194,7 @@ void DocEngine::ApplyDefaults() {
 
   alternateSetups = d->alternateSetups;
   oddSetupChoice = d->oddSetupChoice;
+  DocRangeTableCopy(&ranges, &d->sections);
   const PageSetup& oddSetup = oddSetupChoice == 1 ? d->firstPageSetup : d->secondPageSetup;
   const PageSetup& evenSetup = oddSetupChoice == 1 ? d->secondPageSetup : d->firstPageSetup;
   SetPageSetup(laidOut, d->pageSize, oddSetup);

@@ -391,3 +391,33 @@ TEST(DocEngineOpenTest, PercentScaling) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DocEngineOpenTest, DisplayNumbersComeFromTheDefaultsSectionRecords) {
+  DocTreeBuilder b;
+  LayoutMetricsScope metrics;
+  DocDefaults defaults;
+  // Numbering starts at 1 on page 3 and runs to the end.
+  defaults.sections.records[0].firstPage = 3;
+  defaults.sections.records[0].pageCount = 0;
+  defaults.sections.records[0].firstNumber = 1;
+  std::string text;
+  for (int i = 0; i < 300; i++) text += "numbered line\n";
+  std::string path = WriteFile("numbered.txt", text);
+  g_DocDefaults = &defaults;
+  ASSERT_EQ(b.engine->Open(path.c_str(), 0), 1);
+  g_DocDefaults = nullptr;
+  DocEngineLayoutFrom(b.engine, b.engine->FirstNode(), nullptr, 0, 0);
+  int32_t pages = b.engine->pages->PageCount();
+  ASSERT_GE(pages, 4);
+  struct Case {
+    int32_t page, shown;
+  } cases[] = {{0, 0}, {-1, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 2}, {pages, pages - 2}, {pages + 1, 0}};
+  for (const Case& c : cases) EXPECT_EQ(b.engine->DisplayPageNumber(c.page), c.shown) << c.page;
+  // With one page list every page shows its own number.
+  b.engine->flags |= kEngineFramesLocal;
+  EXPECT_EQ(b.engine->DisplayPageNumber(2), 2);
+}
+
+}  // namespace
