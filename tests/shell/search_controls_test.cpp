@@ -1,0 +1,179 @@
+// The search mode's controls in the program's own process: the search
+// dialog is not built yet, so the test enters search mode as its OK does and
+// then taps the controls like a user, on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/system/metrics.h"
+#include "platform/window/window_driver.h"
+#include "shell/app/viewer_app.h"
+#include "shell/frame/main_frame.h"
+#include "shell/ui_font_file.h"
+
+namespace {
+
+std::vector<std::string> g_Log;
+
+void Settle() {
+  for (int i = 0; i < 100000; ++i) {
+    plat::PumpPending();
+    uint64_t due = plat::NextTimerDue(true), now = plat::NowMs();
+    if (due == UINT64_MAX) return;
+    if (due > now) plat::AdvanceClock(due - now);
+  }
+}
+
+void Advance(uint64_t ms) {
+  plat::AdvanceClock(ms);
+  Settle();
+}
+
+void Tap(const plat::Rect& r) {
+  // Apart from the last tap, so that it is no double click.
+  Advance(600);
+  int32_t x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+  plat::Rect view = plat::GetWindowRect(g_MainFrame->view.hwnd);
+  plat::InjectPointer(plat::kMsgLButtonDown, x + view.left, y + view.top);
+  plat::InjectPointer(plat::kMsgLButtonUp, x + view.left, y + view.top);
+  Settle();
+}
+
+bool Logged(const std::string& line) {
+  for (const std::string& l : g_Log)
+    if (l == line) return true;
+  return false;
+}
+
+std::string Dump() {
+  std::string s;
+  for (const std::string& l : g_Log)
+    if (l.rfind("event 46", 0) != 0) s += l + "\n";
+  return s;
+}
+
+class SearchControls : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // A folder of this process's own: its instance socket and settings.
+    char tmpl[] = "/tmp/plsearchctl-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string dir = tmpl;
+    setenv("TMPDIR", dir.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    plat::SetScreenSize(plat::kDefaultScreenWidth, plat::kDefaultScreenHeight);
+    plat::UseVirtualClock(true);
+    plat::SetLogSink([](const std::string& line) { g_Log.push_back(line); });
+    InstallUiFontFinder();
+    plat::SetUiFontFile(FindUiFontFile());
+    g_App.commandLine = plat::TextFromUtf8(std::string(PL_TEST_DATA_DIR) + "/sample.krx");
+    started_ = g_App.Init(true) != 0;
+    Settle();
+  }
+  static void TearDownTestSuite() { g_App.Destroy(); }
+  void SetUp() override {
+    ASSERT_TRUE(started_ && g_MainFrame && g_MainFrame->view.documentShown) << Dump();
+    g_Log.clear();
+  }
+  // As the search dialog's OK: from windowed mode through the full-screen
+  // layout, from a full-screen mode at once.
+  static void StartSearch(const char16_t* text) {
+    CMainFrame* f = g_MainFrame;
+    f->view.searchText = text;
+    if (f->m_nViewMode == 0) {
+      f->m_bStartSearch = 1;
+      f->OnFullScreen();
+    } else {
+      f->SetViewMode(2);
+    }
+    Settle();
+  }
+  static const CSearchPanel& Panel() { return g_MainFrame->view.controls.Search(); }
+  static bool started_;
+};
+bool SearchControls::started_ = false;
+
+TEST_F(SearchControls, NextAtTheBottomLeftSearchesDownPreviousUpAndTheyStay) {
+  StartSearch(u"sample");
+  ASSERT_EQ(g_MainFrame->m_nViewMode, 2) << Dump();
+  const CSearchPanel& p = Panel();
+  const int32_t W = plat::GetSystemMetric(plat::kMetricScreenWidth), H = plat::GetSystemMetric(plat::kMetricScreenHeight);
+  EXPECT_EQ(p.next.bounds.bottom, H - 9);
+  EXPECT_EQ(p.previous.bounds.bottom, H - 9);
+  EXPECT_LT(p.next.bounds.right, p.fitPage.bounds.left);
+  EXPECT_GT(p.previous.bounds.left, p.fitPage.bounds.right);
+  EXPECT_LT(p.previous.bounds.right, W);
+  // The search bar at S = (int)(640 x 0.7688) = 492, at the right edge.
+  EXPECT_EQ(p.bar.background.bounds, (plat::Rect{W - 203, 492, W, 518}));
+
+  Tap(p.next.bounds);
+  EXPECT_TRUE(Logged("event 45 0 sample")) << Dump();
+  Tap(p.previous.bounds);
+  EXPECT_TRUE(Logged("event 45 1 sample")) << Dump();
+  Advance(3500);
+  EXPECT_TRUE(Panel().visible) << "the search controls do not hide";
+}
+
+TEST_F(SearchControls, WhileASearchRunsOnlyCloseActsAndTheBarCountsItsPages) {
+  StartSearch(u"sample");
+  ASSERT_EQ(g_MainFrame->m_nViewMode, 2);
+  CMainLCD& v = g_MainFrame->view;
+  for (int32_t status : {3, 32}) {
+    SCOPED_TRACE(status);
+    v.searchStatus = status;
+    v.controls.counterPage = 7;
+    v.controls.counterCount = 9;
+    v.controls.InvalidateCounter();
+    v.controls.UpdateControlStates(0);
+    const CSearchPanel& p = Panel();
+    EXPECT_EQ(p.bar.searchCurrent, 7);
+    EXPECT_EQ(p.bar.searchTotal, 9);
+    for (const CImageButton* b : {&p.next, &p.previous, &p.fitPage, &p.bar.zoomIn, &p.bar.zoomOut,
+                                  &p.bar.buttons[0], &p.bar.buttons[3]})
+      EXPECT_EQ(b->state, CImageButton::kDisabled);
+    EXPECT_EQ(p.close.state, CImageButton::kNormal);
+    g_Log.clear();
+    // A plain press and release (no settling: the engine would report the
+    // search's state again).
+    plat::AdvanceClock(600);
+    plat::Rect view = plat::GetWindowRect(v.hwnd);
+    int32_t x = (p.next.bounds.left + p.next.bounds.right) / 2 + view.left, y = p.next.bounds.top + 3 + view.top;
+    plat::InjectPointer(plat::kMsgLButtonDown, x, y);
+    plat::InjectPointer(plat::kMsgLButtonUp, x, y);
+    plat::PumpPending();
+    EXPECT_TRUE(Logged("beep")) << Dump();
+    for (const std::string& l : g_Log) EXPECT_NE(l.rfind("event 45", 0), 0u) << l;
+  }
+  v.searchStatus = 2;
+  v.controls.UpdateControlStates(0);
+  EXPECT_EQ(Panel().next.state, CImageButton::kNormal);
+}
+
+TEST_F(SearchControls, CloseCancelsTheSearchAndReturnsToTheModeItStartedFrom) {
+  // Started from windowed mode: back to windowed.
+  if (g_MainFrame->m_nViewMode != 0) {
+    g_MainFrame->LeaveFullScreen();
+    Settle();
+  }
+  StartSearch(u"page");
+  ASSERT_EQ(g_MainFrame->m_nViewMode, 2);
+  Tap(Panel().close.bounds);
+  EXPECT_TRUE(Logged("event 51")) << Dump();
+  EXPECT_EQ(g_MainFrame->m_nViewMode, 0) << Dump();
+  // Started from full screen: back to full screen.
+  g_MainFrame->OnFullScreen();
+  Settle();
+  ASSERT_EQ(g_MainFrame->m_nViewMode, 1) << Dump();
+  StartSearch(u"page");
+  ASSERT_EQ(g_MainFrame->m_nViewMode, 2);
+  g_Log.clear();
+  Tap(Panel().close.bounds);
+  EXPECT_TRUE(Logged("event 51")) << Dump();
+  EXPECT_EQ(g_MainFrame->m_nViewMode, 1) << Dump();
+}
+
+}  // namespace
