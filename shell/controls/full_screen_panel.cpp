@@ -44,16 +44,14 @@ int CFullScreenTools::Press(int32_t x, int32_t y) {
       zoomArea.Redraw();
     }
   } else if (search.Hit(x, y) && search.Enabled()) {
-    search.state = CImageButton::kPressed;
-    search.Redraw();
+    search.Press();
   }
   return 1;
 }
 
 int CFullScreenTools::Release(int32_t x, int32_t y) {
   if (search.IsPressed()) {
-    search.state = CImageButton::kNormal;
-    search.Redraw();
+    search.Lift();
     if (search.Hit(x, y) && !IsModeChangePending() && g_MainFrame) g_MainFrame->OnSearch();
     return 1;  // the press was the search button's
   }
@@ -104,30 +102,19 @@ int CFullScreenPanel::Press(int32_t x, int32_t y) {
   if (bar.Press(x, y) || tools.Press(x, y)) return 1;
   if (close.Hit(x, y)) {
     if (close.Enabled()) {
-      close.state = CImageButton::kPressed;
-      close.Redraw();
+      close.Press();
     }
     return 1;
   }
   for (CImageButton* b : {&zoomIn, &zoomOut}) {
     if (!b->Hit(x, y, kTapSlack)) continue;
-    if (!b->Enabled()) {
-      plat::MessageBeep();
-      return 1;
-    }
-    b->state = CImageButton::kPressed;
-    b->Redraw();
-    if (!IsModeChangePending())
+    b->PressOrBeep();
+    if (b->IsPressed() && !IsModeChangePending())
       PostPlainEvent(b == &zoomIn ? kEvZoomIn : kEvZoomOut, 0, 0, 0, 0, 0, kRepeatStart);
     return 1;
   }
   if (fitPage.Hit(x, y)) {
-    if (!fitPage.Enabled()) {
-      plat::MessageBeep();
-      return 1;
-    }
-    fitPage.state = CImageButton::kPressed;
-    fitPage.Redraw();
+    fitPage.PressOrBeep();
     return 1;
   }
   return 0;
@@ -137,26 +124,18 @@ int CFullScreenPanel::Release(int32_t x, int32_t y) {
   if (!visible) return 0;
   if (bar.Release(x, y) || tools.Release(x, y)) return 1;
   if (close.IsPressed()) {
-    close.state = CImageButton::kNormal;
-    close.Redraw();
+    close.Lift();
     if (close.Hit(x, y, kTapSlack) && g_MainFrame) g_MainFrame->LeaveFullScreen();
     return 1;
   }
   for (CImageButton* b : {&zoomIn, &zoomOut}) {
     if (!b->IsPressed()) continue;
-    b->state = CImageButton::kNormal;
-    b->Redraw();
+    b->Lift();
     // The stop goes out wherever the stylus is, or the engine keeps zooming.
     PostPlainEvent(b == &zoomIn ? kEvZoomIn : kEvZoomOut, 0, 0, 0, 0, 0, kRepeatStop);
     return 1;
   }
-  if (fitPage.IsPressed()) {
-    fitPage.state = CImageButton::kNormal;
-    fitPage.Redraw();
-    if (fitPage.Hit(x, y) && !IsModeChangePending()) PostValueEvent(kEvFitPage, 0);
-    return 1;
-  }
-  return 0;
+  return ReleaseFitPage(&fitPage, x, y);
 }
 
 void CFullScreenPanel::UpdateStates(const ViewInfo& info) {

@@ -37,3 +37,8 @@ void CImageButton::Draw(plat::Dc* dc, bool transparent, uint32_t alpha) const {
 void CImageButton::Redraw() const {
   if (LaidOut() && g_buttonWindow != plat::kNoWindow) plat::InvalidateRect(g_buttonWindow, &bounds, false);
 }
+
+void CImageButton::PressOrBeep() {
+  if (Enabled()) Press();
+  else plat::MessageBeep();
+}

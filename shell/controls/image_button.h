@@ -23,6 +23,17 @@ class CImageButton {
   void Refresh(bool enabled);
   // Transparent: keyed with magenta; else opaque at alpha 255, blended below.
   void Draw(plat::Dc* dc, bool transparent, uint32_t alpha) const;
+  // Pressed, or a beep when disabled; redrawn.
+  void PressOrBeep();
+  void Press() {
+    state = kPressed;
+    Redraw();
+  }
+  // Back to normal from pressed, redrawn.
+  void Lift() {
+    state = kNormal;
+    Redraw();
+  }
   // Asks for the button's part of the window to be painted again: the page
   // beneath must be composed again before a translucent part is drawn.
   void Redraw() const;

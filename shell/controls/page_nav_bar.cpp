@@ -85,12 +85,7 @@ void CPageNavBar::PressFirstHit(CImageButton* const* list, int n, int32_t x, int
   for (int i = 0; i < n; ++i) {
     CImageButton* b = list[i];
     if (!b->Hit(x, y)) continue;
-    if (b->Enabled()) {
-      b->state = CImageButton::kPressed;
-      b->Redraw();
-    } else {
-      plat::MessageBeep();
-    }
+    b->PressOrBeep();
     return;
   }
 }
@@ -106,13 +101,19 @@ int CPageNavBar::Release(int32_t x, int32_t y) {
   for (int i = 0; i < kPageButtons; ++i) {
     CImageButton& b = buttons[i];
     if (!b.IsPressed()) continue;
-    b.state = CImageButton::kNormal;
-    b.Redraw();
+    b.Lift();
     if (!b.Hit(x, y)) return 0;
     if (!IsModeChangePending()) PostValueEvent(kPageEvents[i], 0);
     return 1;
   }
   return 0;
+}
+
+int ReleaseFitPage(CImageButton* fit, int32_t x, int32_t y) {
+  if (!fit->IsPressed()) return 0;
+  fit->Lift();
+  if (fit->Hit(x, y) && !IsModeChangePending()) PostValueEvent(kEvFitPage, 0);
+  return 1;
 }
 
 void CPageNavBar::UpdateStates(const ViewInfo& info) {

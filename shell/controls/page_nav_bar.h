@@ -62,5 +62,8 @@ void DrawControlText(plat::Dc* dc, const plat::FontHandle& font, const plat::Tex
                      plat::Colour colour, uint32_t flags);
 // The single-line text's rectangle with its left and bottom edges at these.
 plat::Rect MeasureControlText(const plat::FontHandle& font, const plat::Text& text, int32_t left, int32_t bottom);
+// A pressed fit-page button lifted: released on it (and no mode change
+// pending) it fits the page. 1 when it was pressed.
+int ReleaseFitPage(CImageButton* fit, int32_t x, int32_t y);
 // A fresh view information record.
 ViewInfo CurrentViewInfo();

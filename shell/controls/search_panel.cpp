@@ -76,8 +76,7 @@ int CSearchNavBar::Release(int32_t x, int32_t y) {
   if (CPageNavBar::Release(x, y)) return 1;
   for (CImageButton* b : {&zoomIn, &zoomOut}) {
     if (!b->IsPressed()) continue;
-    b->state = CImageButton::kNormal;
-    b->Redraw();
+    b->Lift();
     if (!b->Hit(x, y)) return 0;
     if (!IsModeChangePending()) PostPlainEvent(b == &zoomIn ? kEvZoomIn : kEvZoomOut, 0, 0, 0, 0, 0, kOneStep);
     return 1;
@@ -132,8 +131,7 @@ int CSearchPanel::Press(int32_t x, int32_t y) {
   if (!visible) return 0;
   if (bar.Press(x, y)) return 1;
   if (close.Hit(x, y)) {
-    if (close.Enabled()) close.state = CImageButton::kPressed;
-    close.Redraw();
+    if (close.Enabled()) close.Press();
     return 1;
   }
   struct Area {
@@ -142,12 +140,7 @@ int CSearchPanel::Press(int32_t x, int32_t y) {
   };
   for (Area a : {Area{&next, kTapSlack}, Area{&previous, kTapSlack}, Area{&fitPage, 0}}) {
     if (!a.b->Hit(x, y, a.slack)) continue;
-    if (a.b->Enabled()) {
-      a.b->state = CImageButton::kPressed;
-      a.b->Redraw();
-    } else {
-      plat::MessageBeep();
-    }
+    a.b->PressOrBeep();
     return 1;
   }
   return 0;
@@ -158,27 +151,19 @@ int CSearchPanel::Release(int32_t x, int32_t y) {
   if (bar.Release(x, y)) return 1;
   CMainFrame* f = g_MainFrame;
   if (close.IsPressed()) {
-    close.state = CImageButton::kNormal;
-    close.Redraw();
+    close.Lift();
     if (close.Hit(x, y, kTapSlack) && f) f->view.controls.EndSearchMode();
     return 1;
   }
   for (CImageButton* b : {&next, &previous}) {
     if (!b->IsPressed()) continue;
-    b->state = CImageButton::kNormal;
-    b->Redraw();
+    b->Lift();
     if (b->Hit(x, y, kTapSlack) && !IsModeChangePending() && f)
       PostSearchEvent(b == &next ? kSearchDown : kSearchUp, plat::Utf8FromText(f->view.searchText),
                       f->view.matchCase, f->view.wholeWord);
     return 1;
   }
-  if (fitPage.IsPressed()) {
-    fitPage.state = CImageButton::kNormal;
-    fitPage.Redraw();
-    if (fitPage.Hit(x, y) && !IsModeChangePending()) PostValueEvent(kEvFitPage, 0);
-    return 1;
-  }
-  return 0;
+  return ReleaseFitPage(&fitPage, x, y);
 }
 
 void CSearchPanel::UpdateStates(const ViewInfo& info, bool disableAll) {

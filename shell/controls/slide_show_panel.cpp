@@ -81,8 +81,7 @@ int CSlideShowPanel::Press(int32_t x, int32_t y) {
   }
   if (end.Hit(x, y, kTapSlack)) {
     if (end.Enabled()) {
-      end.state = CImageButton::kPressed;
-      end.Redraw();
+      end.Press();
     }
     return 1;
   }
@@ -102,8 +101,7 @@ int CSlideShowPanel::Release(int32_t x, int32_t y) {
     return 1;
   }
   if (end.IsPressed()) {
-    end.state = CImageButton::kNormal;
-    end.Redraw();
+    end.Lift();
     if (end.Hit(x, y, kTapSlack) && f) f->view.controls.EndSlideShowMode();
     return 1;
   }

@@ -145,14 +145,18 @@ def round_button(glyph, ink, face):
     return im
 
 
+def key_guide_card(w, h):
+    """A dark card with a white edge on a fully transparent ground."""
+    im = Image(w, h, (0, 0, 0), alpha=True)
+    im.px = [[(0, 0, 0, 0)] * w for _ in range(h)]
+    im.rect(4, 4, w - 4, h - 4, (30, 30, 30))
+    im.frame(4, 4, w - 4, h - 4, WHITE)
+    return im
+
+
 def key_guide_pan():
     """172 x 103: four arrows around a hand (the keypad pans)."""
-    im = Image(172, 103, (0, 0, 0), alpha=True)
-    for y in range(103):
-        for x in range(172):
-            im.px[y][x] = (0, 0, 0, 0)
-    im.rect(4, 4, 168, 99, (30, 30, 30))
-    im.frame(4, 4, 168, 99, WHITE)
+    im = key_guide_card(172, 103)
     cx, cy = 86, 52
     im.triangle(cy - 42, cx, 9, -2, WHITE)
     im.triangle(cy + 42, cx, 9, 2, WHITE)
@@ -168,12 +172,7 @@ def key_guide_pan():
 
 def key_guide_keys():
     """173 x 133: up and down zoom, left and right turn pages, the centre key full screen."""
-    im = Image(173, 133, (0, 0, 0), alpha=True)
-    for y in range(133):
-        for x in range(173):
-            im.px[y][x] = (0, 0, 0, 0)
-    im.rect(4, 4, 169, 129, (30, 30, 30))
-    im.frame(4, 4, 169, 129, WHITE)
+    im = key_guide_card(173, 133)
     cx, cy = 86, 66
     im.disc(cx, cy, 14, GREEN)
     im.frame(cx - 7, cy - 6, cx + 8, cy + 7, WHITE)  # full screen
