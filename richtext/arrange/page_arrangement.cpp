@@ -5,6 +5,7 @@
 #include "richtext/engine/doc_engine.h"
 #include "richtext/engine/layout_metrics.h"
 #include "richtext/format/wrapping.h"
+#include "richtext/table/table_geometry.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_page.h"
 #include "richtext/tree/doc_table.h"
@@ -163,19 +164,6 @@ int DocView::MoveTable(DocPage* page, DocFrame* frame, int32_t dx, int32_t dy) {
   if (!page || !frame || frame->kind != kFrameTable || !frame->Table()) return 0;
   const EngineRect& r = frame->rect;
   frame->SetRect(WrapAdd(r.left, dx), WrapAdd(r.top, dy), WrapAdd(r.right, dx), WrapAdd(r.bottom, dy), 0);
-  // Stand-in: the table layer moves the rows with the objects anchored in
-  // their cells; until it stands, the cell frames move and the table frame
-  // is put on the page.
-  DocTable* table = frame->Table();
-  for (int32_t i = 0; i < table->RowCount(); i++) {
-    DocTableRow* row = table->RowAt(i);
-    for (int32_t c = 0; row && c < row->cells.Size(); c++)
-      if (DocTableCell* cell = row->CellAt(c))
-        if (DocFrame* f = cell->frame) {
-          const EngineRect& cr = f->rect;
-          f->SetRect(WrapAdd(cr.left, dx), WrapAdd(cr.top, dy), WrapAdd(cr.right, dx), WrapAdd(cr.bottom, dy), 0);
-        }
-  }
-  frame->SetPage(page, 0);
+  DocTableMoveFrameRows(frame->Engine() ? frame->Engine() : engine, page, frame, dx, dy);
   return 1;
 }

@@ -28,6 +28,7 @@ DocEngine::DocEngine() {
   DocCursorInit(&cursor, &view);
   view.Link(this);
   StrEmpty(&sourcePath);
+  tables.Init();
 }
 
 DocEngine::~DocEngine() {
@@ -74,7 +75,7 @@ void DocEngine::Reset() {
   charFormats.Reset();
   DocRangeTableReset(&ranges);
   frameCounter = 0;
-  tableCounter = 0;
+  tables.Reset();
   flags = 0;
   statusCode = 0;
   layoutSteps = pageTarget = noteLimit = unplacedNodes = 0;

@@ -19,6 +19,7 @@
 #include "richtext/pagenum/doc_range.h"
 #include "richtext/picture/picture_store.h"
 #include "richtext/style/style_sheet.h"
+#include "richtext/table/table_tracker.h"
 #include "runtime/text/engine_string.h"
 
 class DocFrameList;
@@ -76,7 +77,13 @@ class DocEngine : public EngineHeapObject {
 
   // The next frame id (the first frame gets 1).
   int32_t NextFrameId() { return ++frameCounter; }
-  int32_t NextTableId() { return ++tableCounter; }
+  // The next table id (the first after a reset is 0).
+  int32_t NextTableId() { return tables.NewTableId(); }
+  // The table tracker, with the view recorded for its pass.
+  TableTracker* Tables() {
+    tables.view = &view;
+    return &tables;
+  }
   // The font table index for a font name: through the installed lookup,
   // else the font table's (0 when the name is not there).
   uint16_t FontIndexForName(const EngineString* name);
@@ -114,7 +121,6 @@ class DocEngine : public EngineHeapObject {
   DocSourceLoader* docLoader = nullptr;   // owned
   DocSourceLoader* docxLoader = nullptr;  // owned
   int32_t frameCounter = 0;
-  int32_t tableCounter = 0;
   uint32_t flags = 0;
   int32_t documentKind = 0;  // DocKindFromFileName
   int32_t statusCode = 0;    // 1 after success, else a status word value
@@ -144,6 +150,7 @@ class DocEngine : public EngineHeapObject {
   DocCursor cursor;
   DocSelection selection;
   DocPosition marked;
+  TableTracker tables;
 };
 
 // The current engine; null when no document engine exists.

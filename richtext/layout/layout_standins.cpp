@@ -2,6 +2,7 @@
 
 #include "richtext/engine/doc_engine.h"
 #include "richtext/layout/layout_driver.h"
+#include "richtext/table/table_row_cursor.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
 
@@ -21,9 +22,11 @@ void DocFrameFitHeight(DocEngine*, DocFrame*) {}
 // Stand-in: vertical alignment of cell text waits for the cell rows.
 void DocFrameAlignContent(DocEngine*, DocFrame*) {}
 
-// Stand-in: a cell's text is laid out in its frame; its row keeps its height.
-void DocEngineRelayoutCellRow(DocEngine* engine, DocFrame*, DocNode* start, DocNode* stop, int) {
+// The cell's text is laid out and its row refitted to it. Stand-in: the
+// table frame is not re-anchored nor laid out again from the row.
+void DocEngineRelayoutCellRow(DocEngine* engine, DocFrame* frame, DocNode* start, DocNode* stop, int mode) {
   DocEngineLayoutRange(engine, start, stop);
+  TableRowFitAfterLayout(engine, frame, mode);
 }
 
 // Stand-in: a note whose reference left its line stays in its area until

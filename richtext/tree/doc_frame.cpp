@@ -478,7 +478,7 @@ void DocFrame::SetPage(DocPage* newPage, uint32_t setFlags) {
 
 DocEngine* DocFrame::Engine() const { return DocPageEngine(page); }
 
-int32_t DocFrame::TableId() const { return (kind == kFrameTable && content) ? Table()->id : 0; }
+int32_t DocFrame::TableId() const { return (kind == kFrameTable && content) ? Table()->id : -1; }
 
 int DocFrame::ContentOverflows() const {
   DocNode* last = LastNode();

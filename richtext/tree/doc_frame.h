@@ -97,7 +97,7 @@ class DocFrame : public EngineHeapObject {
 
   void SetPage(DocPage* page, uint32_t setFlags);
   DocEngine* Engine() const;
-  int32_t TableId() const;
+  int32_t TableId() const;  // -1 for a frame without a table
   int ContentOverflows() const;
   // The id of the comment the frame belongs to (flag 0x1000000), or 0.
   int32_t MemoNumber() const;

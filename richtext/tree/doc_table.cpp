@@ -76,3 +76,20 @@ DocTableRow* DocTable::AppendRow() {
   rows.Append(r);
   return r;
 }
+
+int DocTable::RemoveRow(DocTableRow* row) {
+  if (!row || row->table != this) return 0;
+  int32_t at = -1;
+  for (int32_t i = 0; i < rows.Size(); i++)
+    if (rows.Get(i) == row) at = i;
+  if (at < 0) return 0;
+  for (int32_t i = at; i + 1 < rows.Size(); i++) {
+    rows.items[i] = rows.items[i + 1];
+    static_cast<DocTableRow*>(rows.items[i])->index = i;
+  }
+  rows.items[--rows.size] = nullptr;
+  rows.nonNull--;
+  row->table = nullptr;
+  row->index = 0;
+  return 1;
+}

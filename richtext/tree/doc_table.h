@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "pagemodel/core/heap_object.h"
+#include "runtime/base/geometry.h"
 #include "runtime/containers/owning_ptr_array.h"
 
 class DocFrame;
@@ -19,12 +20,19 @@ enum : uint8_t {
   kMergeEnd = 3,
 };
 
+// Cell flags
+enum : uint8_t {
+  kCellExactHeight = 0x1,  // the row keeps its height whatever the text needs
+};
+
 struct DocTableCell : EngineHeapObject {
   virtual ~DocTableCell();
   DocFrame* frame = nullptr;  // owned
   DocTableRow* row = nullptr;
   uint8_t mergeState = kMergeNone;
   int32_t mergeId = 0;
+  int32_t minHeight = 0;  // twips the layout never goes below; 0 none
+  uint8_t cellFlags = 0;
 
   DocTableCell* NextMerged() const;
   DocTableCell* PrevMerged() const;
@@ -52,14 +60,26 @@ class DocTableRowArray : public OwningPtrArray {
   void DeleteItem(void* item) override;
 };
 
+// Table flags
+enum : uint32_t {
+  kTablePlacementMask = 0x3,
+  kTablePositioned = 0x2,  // in the placement bits: never split nor measured by the lines
+  kTableNoRefit = 0x8,     // rows keep their heights
+};
+
 struct DocTable : EngineHeapObject {
   DocTable();
   virtual ~DocTable();
-  int32_t id = 0;
+  int32_t id = 0;  // shared by the parts of a table cut across pages
   DocFrame* frame = nullptr;  // the table frame whose content this is
+  uint32_t tableFlags = 0;
+  int32_t headingRows = 0;  // rows repeated at the top of every later part
+  EngineRect outerRect = {0, 0, 0, 0};
   DocTableRowArray rows;
 
   int32_t RowCount() const { return rows.Size(); }
   DocTableRow* RowAt(int32_t i) const;
   DocTableRow* AppendRow();
+  // Unlinks the row (not deleted) and renumbers the rows after it.
+  int RemoveRow(DocTableRow* row);
 };

@@ -106,8 +106,8 @@ TEST(Frame, RectInsetsAndOverflow) {
   EXPECT_EQ(p.x, 105);
   EXPECT_EQ(p.y, 106);
   DocFrame* table = DocTreeBuilder::MakeTable(1, 1);
-  EXPECT_GT(table->TableId(), 0);
-  EXPECT_EQ(box->TableId(), 0);
+  EXPECT_GE(table->TableId(), 0);
+  EXPECT_EQ(box->TableId(), -1);
   delete table;
   delete box;
 }

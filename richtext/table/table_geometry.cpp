@@ -1,0 +1,167 @@
+#include "richtext/table/table_geometry.h"
+
+#include <algorithm>
+
+#include "richtext/draw/auto_shape.h"
+#include "richtext/draw/draw_attr.h"
+#include "richtext/engine/doc_engine.h"
+#include "richtext/format/wrapping.h"
+#include "richtext/table/pointer_list.h"
+#include "richtext/tree/doc_frame.h"
+#include "richtext/tree/doc_node.h"
+#include "richtext/tree/doc_table.h"
+
+namespace {
+
+int32_t WrapNeg(int32_t v) { return int32_t(0u - uint32_t(v)); }
+
+template <class Visit>
+void ForEachCell(const DocTable* table, Visit visit) {
+  for (int32_t r = 0; table && r < table->RowCount(); r++) {
+    DocTableRow* row = table->RowAt(r);
+    for (int32_t c = 0; row && c < row->cells.Size(); c++)
+      if (DocTableCell* cell = row->CellAt(c)) visit(cell);
+  }
+}
+
+void MoveFrame(DocFrame* f, int32_t dx, int32_t dy) {
+  const EngineRect& r = f->rect;
+  f->SetRect(WrapAdd(r.left, dx), WrapAdd(r.top, dy), WrapAdd(r.right, dx), WrapAdd(r.bottom, dy), 0);
+}
+
+// Frames of the engine's anchored list whose anchor lies in frame's text.
+void MoveAnchoredIn(DocEngine* engine, const DocFrame* frame, int32_t dx, int32_t dy) {
+  DocFrameList* list = engine ? engine->anchoredFrames : nullptr;
+  if (!list) return;
+  for (DocFrame* f = list->First(); f; f = list->Next(f))
+    if (f != frame && f->anchorNode && f->anchorNode->owner && f->anchorNode->owner->ownerFrame == frame)
+      MoveFrame(f, dx, dy);
+}
+
+// The shares of the outline's shadow on the left, right and bottom edge.
+void ShadowShares(const DocTable* table, int32_t* left, int32_t* right, int32_t* bottom) {
+  *left = *right = *bottom = 0;
+  const AutoShape* outline = table->frame ? table->frame->outline : nullptr;
+  if (!outline || !outline->effect) return;
+  const int32_t x = outline->effect->shadowOffsetX;
+  switch (outline->shapeType) {
+    case 4:
+    case 6:
+      *left = x;
+      break;
+    case 3:
+    case 5:
+      *right = WrapNeg(x);
+      break;
+    default:
+      return;
+  }
+  *bottom = outline->effect->shadowOffsetY;
+}
+
+void OuterRectOf(const DocTable* table, EngineRect* out) {
+  int32_t left, right, bottom;
+  ShadowShares(table, &left, &right, &bottom);
+  const EngineRect& f = table->frame->rect;
+  *out = {WrapAdd(WrapAdd(f.left, WrapNeg(left)), -kTableOuterMargin), WrapAdd(f.top, -kTableOuterMargin),
+          WrapAdd(WrapAdd(f.right, right), kTableOuterMargin), WrapAdd(WrapAdd(f.bottom, bottom), kTableOuterMargin)};
+}
+
+}  // namespace
+
+int DocTableCellsAt(const DocTable* table, int32_t y, int mode, PointerList* out) {
+  if (!table || !out || !table->frame || table->frame->rect.bottom < y) return 0;
+  int found = 0;
+  for (int32_t r = table->RowCount() - 1; r >= 0; r--) {
+    DocTableRow* row = table->RowAt(r);
+    for (int32_t c = 0; row && c < row->cells.Size(); c++) {
+      DocTableCell* cell = row->CellAt(c);
+      if (!cell || !cell->frame) continue;
+      const EngineRect& rc = cell->frame->rect;
+      const bool meets = mode == kCellsAtUpper ? (rc.top < y && y <= rc.bottom) : (rc.top <= y && y < rc.bottom);
+      if (meets && out->Append(cell)) found = 1;
+    }
+  }
+  return found;
+}
+
+int DocTablePartitionCellFrames(const DocTable* table, PointerList* upper, PointerList* lower, int32_t y) {
+  if (!upper || !lower) return 0;
+  ForEachCell(table, [&](DocTableCell* cell) {
+    DocFrame* f = cell->frame;
+    if (!f) return;
+    if (f->rect.top == y && f->rect.bottom == y)
+      upper->Append(f);
+    else if (f->rect.top < y && f->rect.bottom < y)
+      return;
+    else if (f->rect.top < y)
+      upper->Append(f);
+    else
+      lower->Append(f);
+  });
+  return 1;
+}
+
+void DocTableCellMoveRun(DocEngine* engine, DocPage* page, DocTableCell* firstCell, int32_t dx, int32_t dy,
+                         int moveObjects) {
+  DocTableRow* row = firstCell ? firstCell->row : nullptr;
+  if (!row) return;
+  bool from = false;
+  for (int32_t c = 0; c < row->cells.Size(); c++) {
+    DocTableCell* cell = row->CellAt(c);
+    if (cell == firstCell) from = true;
+    if (!from || !cell || !cell->frame) continue;
+    DocFrame* f = cell->frame;
+    MoveFrame(f, dx, dy);
+    if (f->page != page) f->SetPage(page, (dx == 0 && dy == 0) ? uint32_t(kSetPageAll) : 0u);
+    if (moveObjects) MoveAnchoredIn(engine, f, dx, dy);
+  }
+}
+
+void DocTableMoveRows(DocEngine* engine, DocPage* page, DocTableRow* firstRow, int32_t dx, int32_t dy) {
+  DocTable* table = firstRow ? firstRow->table : nullptr;
+  if (!table) return;
+  for (int32_t r = firstRow->index; r < table->RowCount(); r++) {
+    DocTableRow* row = table->RowAt(r);
+    if (row && row->cells.Size() > 0) DocTableCellMoveRun(engine, page, row->CellAt(0), dx, dy, 1);
+  }
+}
+
+void DocTableMoveFrameRows(DocEngine* engine, DocPage* page, DocFrame* tableFrame, int32_t dx, int32_t dy) {
+  DocTable* table = tableFrame ? tableFrame->Table() : nullptr;
+  if (!table) return;
+  if (table->RowCount() > 0) DocTableMoveRows(engine, page, table->RowAt(0), dx, dy);
+  tableFrame->SetPage(page, 0);
+}
+
+DocTableCell* DocTableRowCellUnder(const DocTableRow* row, const DocTableCell* cell) {
+  if (!row || !cell || !cell->frame || !row->table || !row->table->frame) return nullptr;
+  const DocFrame* ownTable = cell->row && cell->row->table ? cell->row->table->frame : nullptr;
+  if (!ownTable) return nullptr;
+  const int64_t x = int64_t(cell->frame->rect.left) - ownTable->rect.left;
+  const int64_t origin = row->table->frame->rect.left;
+  for (int32_t c = 0; c < row->cells.Size(); c++) {
+    DocTableCell* under = row->CellAt(c);
+    if (!under || !under->frame) continue;
+    if (under->frame->rect.left - origin <= x && x < under->frame->rect.right - origin) return under;
+  }
+  return nullptr;
+}
+
+void DocTableSetOuterRect(DocTable* table) {
+  if (table && table->frame) OuterRectOf(table, &table->outerRect);
+}
+
+void DocTableGrowOuterRect(DocTable* table) {
+  if (!table || !table->frame) return;
+  EngineRect r;
+  OuterRectOf(table, &r);
+  EngineRect& o = table->outerRect;
+  o = {std::min(o.left, r.left), std::min(o.top, r.top), std::max(o.right, r.right), std::max(o.bottom, r.bottom)};
+}
+
+void DocTableUpdateOuterRect(DocEngine*, DocTable* table, const DocTableCell* cell) {
+  if (!table || !table->frame || !cell || !cell->frame || !table->frame->page) return;
+  DocTableGrowOuterRect(table);
+  DocTableSetOuterRect(table);
+}

@@ -1,0 +1,134 @@
+#include "richtext/table/table_measure.h"
+
+#include <algorithm>
+
+#include "richtext/engine/doc_engine.h"
+#include "richtext/layout/layout_driver.h"
+#include "richtext/layout/layout_standins.h"
+#include "richtext/ops/line_geometry.h"
+#include "richtext/page/page_size.h"
+#include "richtext/table/table_row_cursor.h"
+#include "richtext/tree/doc_frame.h"
+#include "richtext/tree/doc_node.h"
+#include "richtext/tree/doc_page.h"
+#include "richtext/tree/doc_table.h"
+
+namespace {
+
+constexpr uint32_t kFrameAlignBits = 0xC;
+
+bool LaidOut(const DocNode* n) { return n->baseLine != kNotLaidOut && (n->flags & kNodeCellXValid); }
+
+}  // namespace
+
+int32_t DocTableCellMeasureFrame(DocEngine* engine, DocPage*, DocFrame* tableFrame, DocFrame* cellFrame,
+                                 int withMinHeight) {
+  DocNodeList* list = cellFrame ? cellFrame->NodeList() : nullptr;
+  if (!list || list->IsEmpty()) return 0;
+  const int64_t height = int64_t(cellFrame->rect.bottom) - cellFrame->rect.top;
+  if (height >= kMeasureDepth) return -1;
+  if (tableFrame && !(tableFrame->flags & kFrameAnchoredMask) && tableFrame->rect.bottom >= kMeasureDepth)
+    return -1;
+  const int32_t top = cellFrame->rect.top;
+  const int32_t oldBottom = cellFrame->rect.bottom;
+  const int64_t deep = int64_t(top) + kMeasureDepth;
+  cellFrame->rect.bottom = deep > INT32_MAX ? top : int32_t(deep);
+  const uint32_t align = cellFrame->flags & kFrameAlignBits;
+  cellFrame->flags &= ~kFrameAlignBits;
+  DocEngineLayoutCellInPlace(engine ? engine : g_DocEngine, cellFrame);
+  cellFrame->flags |= align;
+  int32_t natural = 0;
+  DocNode* last = list->Last();
+  while (last && !LaidOut(last)) last = list->Prev(last);
+  if (last) natural = std::max(0, DocFrameNodeBottom(cellFrame, last)) + cellFrame->insets.bottom;
+  cellFrame->rect.bottom = oldBottom;
+  if (withMinHeight && cellFrame->cell) natural = std::max(natural, cellFrame->cell->minHeight);
+  return natural;
+}
+
+int DocTableCanRefit(const DocTable* table, const DocTableCell* cell) {
+  if (!cell || !table) return 0;
+  if (table->tableFlags & kTableNoRefit) return 0;
+  return (cell->cellFlags & kCellExactHeight) ? 0 : 1;
+}
+
+int32_t DocTableFirstRowMinHeight(const DocTable* table) {
+  const DocTableRow* row = table ? table->RowAt(0) : nullptr;
+  int32_t least = 0;
+  for (int32_t c = 0; row && c < row->cells.Size(); c++) {
+    const DocTableCell* cell = row->CellAt(c);
+    if (cell && cell->minHeight > 0 && (least == 0 || cell->minHeight < least)) least = cell->minHeight;
+  }
+  return least;
+}
+
+int32_t DocTableHeadingHeight(DocEngine*, const DocTable* table) {
+  if (!table || table->headingRows <= 0 || table->RowCount() < table->headingRows) return 0;
+  const DocTableCell* first = table->RowAt(0)->CellAt(0);
+  if (!first || !first->frame) return 0;
+  int32_t bottom = first->frame->rect.top;
+  for (int32_t r = 0; r < table->headingRows; r++) {
+    const DocTableRow* row = table->RowAt(r);
+    for (int32_t c = 0; c < row->cells.Size(); c++)
+      if (const DocTableCell* cell = row->CellAt(c))
+        if (cell->frame) bottom = std::max(bottom, cell->frame->rect.bottom);
+  }
+  return int32_t(std::min<int64_t>(int64_t(bottom) - first->frame->rect.top, INT32_MAX));
+}
+
+void DocTableRelayoutCellText(DocEngine* engine, DocFrame* frame) {
+  if (!frame || !frame->FirstNode()) return;
+  if (!engine) engine = frame->Engine() ? frame->Engine() : g_DocEngine;
+  DocEngineMarkForReflow(engine, frame, frame->FirstNode());
+  if (frame->kind == kFrameCell)
+    DocEngineLayoutCellInPlace(engine, frame);
+  else
+    DocEngineLayoutFrameContent(engine, frame);
+}
+
+int32_t DocTableCellHeightLimit(const DocTable* table) {
+  const DocPage* page = table && table->frame ? table->frame->page : nullptr;
+  const int32_t height = page ? page->pageSize.height : kA4HeightTwips;
+  return height > 0 ? height : kA4HeightTwips;
+}
+
+void DocTableCellRefit(DocEngine* engine, DocTableCell* cell) {
+  DocTable* table = cell && cell->row ? cell->row->table : nullptr;
+  if (!DocTableCanRefit(table, cell) || !cell->frame) return;
+  TableRowCursor cursor;
+  cursor.Init();
+  cursor.Bind(cell);
+  if (!cursor.Locate()) {
+    cursor.Destroy();
+    return;
+  }
+  DocFrame* frame = cell->frame;
+  if (!engine) engine = cursor.engine;
+  const int32_t current = frame->Height(0, 0);
+  int32_t natural = DocTableCellMeasureFrame(engine, frame->page, cursor.tableFrame, frame, 1);
+  if (natural == 0 || natural == -1) {
+    cursor.Destroy();
+    return;
+  }
+  natural = std::min(natural, std::max(current, DocTableCellHeightLimit(table)));
+  bool moved = false;
+  if (natural > current) {
+    cursor.AdjustLine(frame->rect.bottom, natural - current, 0, 0, 0);
+    moved = true;
+  } else if (natural < current) {
+    int32_t lineSlack = 0;
+    const int32_t room = cursor.ShrinkRoom(1, &lineSlack);
+    if (room >= 1) {
+      cursor.AdjustLine(frame->rect.bottom, -room, 0, 0, std::max(0, lineSlack - room));
+      moved = true;
+    } else if (lineSlack > 0) {
+      cursor.AdjustLine(frame->rect.bottom, 0, 0, 0, lineSlack);
+      moved = true;
+    }
+  }
+  if (!moved) {
+    if (frame->vertical) DocTableRelayoutCellText(engine, frame);
+    if (frame->flags & kFrameAlignBits) DocFrameAlignContent(engine, frame);
+  }
+  cursor.Destroy();
+}
