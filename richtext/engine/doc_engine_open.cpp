@@ -117,7 +117,11 @@ int DocEngine::Open(const char* path, int32_t option) {
   if (!IsKnownKind(kind)) kind = kDocKindText;
   documentKind = kind;
   StrAssignCString(&sourcePath, path ? path : "");
-  if (path && OpenByKind(path, kind)) return 1;
+  if (path && OpenByKind(path, kind)) {
+    // The rows of the tables just read are fitted to their cells' text.
+    if (kind == kDocKindSheet || kind == kDocKindDoc || kind == kDocKindDocx) Tables()->RunPass();
+    return 1;
+  }
   openOption = -1;
   return 0;
 }
