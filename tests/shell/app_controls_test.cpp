@@ -92,15 +92,23 @@ TEST(AppControls, ZoomAreaToggleTurnsOneDragIntoARectangleZoom) {
 }
 
 TEST(AppControls, ToolGroupStandsAtThreeQuartersOfTheScreenHeight) {
-  // At 240 x 320, T = 239: the search button spans y 244..260. A tap one
-  // pixel above it lands on the group's background and does nothing.
-  for (auto [y, opens] : {std::pair{243, false}, std::pair{244, true}, std::pair{260, true}, std::pair{261, false}}) {
-    SCOPED_TRACE(y);
+  // At 240 x 320, T = 239: the search button spans y 244..260; on the
+  // landscape 320 x 240, T = 179 and it spans 184..200. A tap one pixel
+  // above it lands on the group's background and does nothing.
+  struct Case {
+    const char* size;
+    int y;
+    bool opens;
+  };
+  for (Case c : {Case{"240x320", 243, false}, Case{"240x320", 244, true}, Case{"240x320", 260, true},
+                 Case{"240x320", 261, false}, Case{"320x240", 183, false}, Case{"320x240", 184, true},
+                 Case{"320x240", 200, true}, Case{"320x240", 201, false}}) {
+    SCOPED_TRACE(std::string(c.size) + " y " + std::to_string(c.y));
     AppSandbox box;
-    AppRun r = box.Run(kFullScreen + "tap 45 " + std::to_string(y) + "\nsettle\nkey ctrl+q\n",
-                       {"--size", "240x320", SampleKrx()});
+    AppRun r = box.Run(kFullScreen + "tap 45 " + std::to_string(c.y) + "\nsettle\nkey ctrl+q\n",
+                       {"--size", c.size, SampleKrx()});
     EXPECT_EQ(r.exitCode, 0) << r.Dump();
-    EXPECT_EQ(r.Has("dialog search answers cancel"), opens) << r.Dump();
+    EXPECT_EQ(r.Has("dialog search answers cancel"), c.opens) << r.Dump();
   }
 }
 

@@ -1,6 +1,7 @@
-// The search mode's controls in the program's own process: the search
-// dialog is not built yet, so the test enters search mode as its OK does and
-// then taps the controls like a user, on the virtual clock.
+// The controls in the program's own process, where a test can set what a
+// user cannot reach yet: search mode is entered as the search dialog's OK
+// does (the dialog is not built), a mode change is held pending. The taps go
+// through the window system, on the virtual clock.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -56,11 +57,11 @@ std::string Dump() {
   return s;
 }
 
-class SearchControls : public ::testing::Test {
+class ControlsInProcess : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     // A folder of this process's own: its instance socket and settings.
-    char tmpl[] = "/tmp/plsearchctl-XXXXXX";
+    char tmpl[] = "/tmp/plcontrols-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     std::string dir = tmpl;
     setenv("TMPDIR", dir.c_str(), 1);
@@ -95,9 +96,9 @@ class SearchControls : public ::testing::Test {
   static const CSearchPanel& Panel() { return g_MainFrame->view.controls.Search(); }
   static bool started_;
 };
-bool SearchControls::started_ = false;
+bool ControlsInProcess::started_ = false;
 
-TEST_F(SearchControls, NextAtTheBottomLeftSearchesDownPreviousUpAndTheyStay) {
+TEST_F(ControlsInProcess, NextAtTheBottomLeftSearchesDownPreviousUpAndTheyStay) {
   StartSearch(u"sample");
   ASSERT_EQ(g_MainFrame->m_nViewMode, 2) << Dump();
   const CSearchPanel& p = Panel();
@@ -118,7 +119,7 @@ TEST_F(SearchControls, NextAtTheBottomLeftSearchesDownPreviousUpAndTheyStay) {
   EXPECT_TRUE(Panel().visible) << "the search controls do not hide";
 }
 
-TEST_F(SearchControls, WhileASearchRunsOnlyCloseActsAndTheBarCountsItsPages) {
+TEST_F(ControlsInProcess, WhileASearchRunsOnlyCloseActsAndTheBarCountsItsPages) {
   StartSearch(u"sample");
   ASSERT_EQ(g_MainFrame->m_nViewMode, 2);
   CMainLCD& v = g_MainFrame->view;
@@ -153,7 +154,7 @@ TEST_F(SearchControls, WhileASearchRunsOnlyCloseActsAndTheBarCountsItsPages) {
   EXPECT_EQ(Panel().next.state, CImageButton::kNormal);
 }
 
-TEST_F(SearchControls, CloseCancelsTheSearchAndReturnsToTheModeItStartedFrom) {
+TEST_F(ControlsInProcess, CloseCancelsTheSearchAndReturnsToTheModeItStartedFrom) {
   // Started from windowed mode: back to windowed.
   if (g_MainFrame->m_nViewMode != 0) {
     g_MainFrame->LeaveFullScreen();
@@ -174,6 +175,31 @@ TEST_F(SearchControls, CloseCancelsTheSearchAndReturnsToTheModeItStartedFrom) {
   Tap(Panel().close.bounds);
   EXPECT_TRUE(Logged("event 51")) << Dump();
   EXPECT_EQ(g_MainFrame->m_nViewMode, 1) << Dump();
+}
+
+TEST_F(ControlsInProcess, WhileTheModeChangesButtonsPostNothingButTheZoomStop) {
+  CMainFrame* f = g_MainFrame;
+  if (f->m_nViewMode != 1) {
+    if (f->m_nViewMode != 0) f->LeaveFullScreen();
+    Settle();
+    f->OnFullScreen();
+    Settle();
+  }
+  ASSERT_EQ(f->m_nViewMode, 1) << Dump();
+  f->view.controls.ShowControls(1);
+  const CFullScreenPanel& p = f->view.controls.FullScreen();
+  ASSERT_EQ(p.bar.buttons[kNext].state, CImageButton::kNormal) << "page 1 of 2";
+  ASSERT_EQ(p.zoomIn.state, CImageButton::kNormal);
+  g_Log.clear();
+  f->m_bResizePending = 1;
+  Tap(p.bar.buttons[kNext].bounds);
+  Tap(p.zoomIn.bounds);
+  f->m_bResizePending = 0;
+  std::vector<std::string> events;
+  for (const std::string& l : g_Log)
+    if (l.rfind("event ", 0) == 0 && l.rfind("event 46", 0) != 0) events.push_back(l);
+  EXPECT_EQ(events, (std::vector<std::string>{"event 12 0 0 0 0 0 2"})) << Dump();
+  EXPECT_EQ(p.bar.buttons[kNext].state, CImageButton::kNormal) << "the button came back up";
 }
 
 }  // namespace
