@@ -86,6 +86,16 @@ void ShrinkToContent(DocEngine* engine, DocFrame* area, DocNode* keep) {
   if (moved != 0) DocEngineShiftFrameContent(engine, area, area->vertical ? moved : 0, area->vertical ? 0 : moved);
 }
 
+// first and the later nodes of holder go to the front of target; holder
+// shrinks to what it keeps, or goes when that is nothing.
+void MoveOnFrom(DocEngine* engine, DocNode* first, DocFrame* holder, DocFrame* target) {
+  DocNodeMoveToFrame(first, target);
+  if (DocNode* last = holder->LastNode())
+    ShrinkToContent(engine, holder, last);
+  else
+    DestroyArea(holder);
+}
+
 // The page after page that has columns; a page is added after the last one
 // when there is none. Null when that fails.
 DocPage* NextPageWithColumns(DocEngine* engine, DocPage* page) {
@@ -434,11 +444,7 @@ int DocEngineMoveNotesToNextPage(DocEngine* engine, DocPage* page, int32_t numbe
     }
     a = prev;
   }
-  DocNodeMoveToFrame(first, target);
-  if (DocNode* last = holder->LastNode())
-    ShrinkToContent(engine, holder, last);
-  else
-    DestroyArea(holder);
+  MoveOnFrom(engine, first, holder, target);
   return 1;
 }
 
@@ -447,17 +453,10 @@ int DocEngineMoveNotesToNextColumn(DocEngine* engine, DocPage* page, DocFrame* c
   DocNode* first = DocEngineFindNoteNode(engine, kNoteKindFootnote, number);
   if (!page || !area || !first || first->Frame() != area) return 1;
   DocFrame* nextColumn = column->NextInFlow();
-  if (!nextColumn) {
-    DocFrame* made = DocEngineInsertPage(engine, page->owner ? page->owner->PageCount() : page->pageNumber, 0);
-    nextColumn = made;
-  }
+  if (!nextColumn) nextColumn = DocEngineInsertPage(engine, page->owner ? page->owner->PageCount() : page->pageNumber, 0);
   DocFrame* target = nextColumn ? AreaFor(engine, nextColumn) : nullptr;
   if (!target) return 0;
-  DocNodeMoveToFrame(first, target);
-  if (DocNode* last = area->LastNode())
-    ShrinkToContent(engine, area, last);
-  else
-    DestroyArea(area);
+  MoveOnFrom(engine, first, area, target);
   return 1;
 }
 

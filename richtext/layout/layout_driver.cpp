@@ -4,6 +4,7 @@
 #include "richtext/engine/doc_engine.h"
 #include "richtext/engine/layout_metrics.h"
 #include "richtext/layout/anchored_frames.h"
+#include "richtext/layout/content_align.h"
 #include "richtext/layout/footnote_areas.h"
 #include "richtext/layout/header_footer_fit.h"
 #include "richtext/layout/layout_pages.h"

@@ -19,9 +19,6 @@ int DocFrameGrowToPage(DocEngine*, DocFrame*) { return 0; }
 // Stand-in: table frames keep their stored rectangle.
 void DocFrameFitHeight(DocEngine*, DocFrame*) {}
 
-// Stand-in: vertical alignment of cell text waits for the cell rows.
-void DocFrameAlignContent(DocEngine*, DocFrame*) {}
-
 // The cell's text is laid out and its row refitted to it. Stand-in: the
 // table frame is not re-anchored nor laid out again from the row.
 void DocEngineRelayoutCellRow(DocEngine* engine, DocFrame* frame, DocNode* start, DocNode* stop, int mode) {

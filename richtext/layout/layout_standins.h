@@ -17,7 +17,6 @@ int DocEngineContinuedTable(DocEngine* engine, DocNode* previous, DocNode* node)
 int DocEngineHasMultiRowTable(DocEngine* engine, DocNode* node);
 int DocFrameGrowToPage(DocEngine* engine, DocFrame* frame);
 void DocFrameFitHeight(DocEngine* engine, DocFrame* frame);
-void DocFrameAlignContent(DocEngine* engine, DocFrame* frame);
 void DocEngineRelayoutCellRow(DocEngine* engine, DocFrame* frame, DocNode* start, DocNode* stop, int mode);
 
 // Footnotes: taking one note's content off the page when its line no

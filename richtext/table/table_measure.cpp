@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "richtext/engine/doc_engine.h"
+#include "richtext/layout/content_align.h"
 #include "richtext/layout/layout_driver.h"
 #include "richtext/layout/layout_standins.h"
 #include "richtext/ops/line_geometry.h"

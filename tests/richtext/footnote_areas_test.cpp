@@ -144,6 +144,23 @@ TEST_F(FootnoteTest, ANoteMovesOnFromAPageOnlyOnce) {
   EXPECT_EQ(b.engine->pages->PageCount(), 2);
 }
 
+TEST_F(FootnoteTest, ANoteMovesOnToTheNextColumnsArea) {
+  DocPage* page = b.AddPage(2);
+  DocFrame* c0 = DocTreeBuilder::Column(page, 0);
+  DocFrame* c1 = DocTreeBuilder::Column(page, 1);
+  DocFrame* area = AddNotes(c0, {{1, 1}, {2, 1}, {3, 2}});
+  ASSERT_EQ(DocEngineMoveNoteWithText(b.engine, page, c0, 2), 1);
+  EXPECT_EQ(Numbers(DocFrameFootnoteArea(c1)), (std::vector<int32_t>{2, 3, 3}));
+  EXPECT_EQ(Numbers(area), (std::vector<int32_t>{1}));
+  EXPECT_EQ(DocFrameFootnoteArea(c0), area);
+  // Moving the last note it holds empties the area, which goes.
+  ASSERT_EQ(DocEngineMoveNoteWithText(b.engine, page, c0, 1), 1);
+  EXPECT_EQ(DocFrameFootnoteArea(c0), nullptr);
+  EXPECT_EQ(c0->pairedId, 0);
+  EXPECT_EQ(Numbers(DocFrameFootnoteArea(c1)), (std::vector<int32_t>{1, 2, 3, 3}));
+  EXPECT_EQ(b.engine->pages->PageCount(), 1);
+}
+
 TEST_F(FootnoteTest, FindNoteNodeByKind) {
   DocPage* page = b.AddPage(1);
   DocFrame* c0 = DocTreeBuilder::Column(page, 0);
