@@ -268,6 +268,14 @@ StringRecord::StringRecord() { PmStrInit(&text); }
 StringRecord::~StringRecord() { PmStrDrop(&text); }
 StringRecord* StringRecordInit() { return new StringRecord; }
 
+bool StringRecordHasText(const StringRecord* record, const uint16_t* units, uint32_t length) {
+  if (PmStrLength(&record->text) != length) return false;
+  const uint16_t* u = PmStrUnits(&record->text);
+  uint32_t k = 0;
+  while (k < length && u[k] == units[k]) k++;
+  return k == length;
+}
+
 uint32_t StringRecord::Units() const {
   uint32_t n = PmStrLength(&text);
   return n < 0xFFFF ? n : 0xFFFF;

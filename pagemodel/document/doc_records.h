@@ -144,6 +144,8 @@ class StringRecord : public EngineHeapObject {
   uint16_t value = 0xFFFF;
 };
 StringRecord* StringRecordInit();
+// The record's text is these length units.
+bool StringRecordHasText(const StringRecord* record, const uint16_t* units, uint32_t length);
 
 struct WordPairRecord {
   uint16_t first;

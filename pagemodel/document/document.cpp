@@ -196,11 +196,7 @@ StringRecord* DocFindOrAddStringRecord(PageModelDocument* doc, int32_t* index, c
   uint32_t n = doc->strings.Count();
   for (uint32_t i = 0; i < n; i++) {
     StringRecord* s = doc->strings[i];
-    if (s->kind != kind || s->value != value || PmStrLength(&s->text) != length) continue;
-    const uint16_t* u = PmStrUnits(&s->text);
-    uint32_t k = 0;
-    while (k < length && u[k] == units[k]) k++;
-    if (k == length) {
+    if (s->kind == kind && s->value == value && StringRecordHasText(s, units, length)) {
       if (index) *index = int32_t(i);
       return s;
     }

@@ -62,11 +62,7 @@ StringRecord* PageOutputString(PageOutput* out, int32_t* index, const uint16_t* 
   if (!doc || (!text && length)) return nullptr;
   for (uint32_t i = 0, n = doc->strings.Count(); i < n; i++) {
     StringRecord* s = doc->strings[i];
-    if (!s || PmStrLength(&s->text) != length) continue;
-    const uint16_t* u = PmStrUnits(&s->text);
-    uint32_t k = 0;
-    while (k < length && u[k] == text[k]) k++;
-    if (k == length) {
+    if (s && StringRecordHasText(s, text, length)) {
       if (index) *index = int32_t(i);
       return s;
     }
