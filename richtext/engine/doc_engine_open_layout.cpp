@@ -191,6 +191,8 @@ int DocEngine::LoadMorePages(int32_t target) {
       *slot = nullptr;
     }
     pageTarget = target;
+    // The rows of the tables just read are fitted to their cells' text.
+    if (documentKind != kDocKindText && documentKind != kDocKindOther) Tables()->RunPass();
     DocNode* from = lastPage ? lastPage->FirstNode() : nullptr;
     if (!from) from = lastNode;
     if (from) {
