@@ -7,6 +7,8 @@
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/wrapping.h"
 #include "richtext/table/pointer_list.h"
+#include "richtext/table/table_tracker.h"
+#include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_table.h"
@@ -67,7 +69,41 @@ void OuterRectOf(const DocTable* table, EngineRect* out) {
           WrapAdd(WrapAdd(f.right, right), kTableOuterMargin), WrapAdd(WrapAdd(f.bottom, bottom), kTableOuterMargin)};
 }
 
+bool ContinuesOrigin(const DocTableCell* cell, int32_t originId) {
+  const DocFrame* f = cell->frame;
+  if (!f) return false;
+  if (f->originId == 0) return f->id == originId;
+  return cell->mergeState != kMergeNone && f->originId == originId;
+}
+
+DocTableCell* FindByOrigin(const DocTableRow* row, int32_t originId, DocEngine* engine, int32_t depth) {
+  const DocTable* table = row ? row->table : nullptr;
+  if (!table || depth > kMaxTableNesting) return nullptr;
+  for (int32_t r = row->index; r < table->RowCount(); r++) {
+    const DocTableRow* at = table->RowAt(r);
+    for (int32_t c = 0; c < at->cells.Size(); c++) {
+      DocTableCell* cell = at->CellAt(c);
+      if (!cell || !cell->frame) continue;
+      if (ContinuesOrigin(cell, originId)) return cell;
+      DocNodeList* list = cell->frame->NodeList();
+      for (DocNode* n = list ? list->First() : nullptr; n; n = list->Next(n))
+        for (int32_t i = 0; i < n->CellCount(); i++) {
+          if (DocCellKind(n->CellAt(i)) != kCellAnchor) continue;
+          DocFrame* nested = DocCellAnchorFrame(n->CellAt(i), engine);
+          DocTable* inner = nested ? nested->Table() : nullptr;
+          if (!inner || inner == table || inner->RowCount() == 0) continue;
+          if (DocTableCell* found = FindByOrigin(inner->RowAt(0), originId, engine, depth + 1)) return found;
+        }
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+DocTableCell* DocTableFindCellByOrigin(const DocTableRow* row, int32_t originId, DocEngine* engine) {
+  return FindByOrigin(row, originId, engine ? engine : g_DocEngine, 0);
+}
 
 int DocTableCellsAt(const DocTable* table, int32_t y, int mode, PointerList* out) {
   if (!table || !out || !table->frame || table->frame->rect.bottom < y) return 0;

@@ -43,6 +43,11 @@ void DocTableMoveFrameRows(DocEngine* engine, DocPage* page, DocFrame* tableFram
 // edge of cell relative to cell's table frame (left edge in, right out).
 DocTableCell* DocTableRowCellUnder(const DocTableRow* row, const DocTableCell* cell);
 
+// From row on, the first cell that continues a split cell of originId
+// (its frame's originId, or its id when it has none); tables nested in the
+// cells visited are searched too, at most kMaxTableNesting deep.
+DocTableCell* DocTableFindCellByOrigin(const DocTableRow* row, int32_t originId, DocEngine* engine);
+
 void DocTableSetOuterRect(DocTable* table);
 // As SetOuterRect, each edge only where it widens the current rectangle.
 void DocTableGrowOuterRect(DocTable* table);

@@ -9,6 +9,10 @@
 #include "richtext/ops/line_geometry.h"
 #include "richtext/page/page_size.h"
 #include "richtext/table/table_row_cursor.h"
+#include "richtext/format/char_format.h"
+#include "richtext/format/format_table.h"
+#include "richtext/format/para_format.h"
+#include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_page.h"
@@ -45,6 +49,51 @@ int32_t DocTableCellMeasureFrame(DocEngine* engine, DocPage*, DocFrame* tableFra
   cellFrame->rect.bottom = oldBottom;
   if (withMinHeight && cellFrame->cell) natural = std::max(natural, cellFrame->cell->minHeight);
   return natural;
+}
+
+int32_t DocTableCellRequiredHeight(const DocTableCell* cell, DocEngine* engine, int fromFirst, int byFontSize) {
+  const DocFrame* frame = cell ? cell->frame : nullptr;
+  if (!frame) return 0;
+  if (!engine) engine = g_DocEngine;
+  int64_t limit = cell->minHeight;
+  const DocTable* table = cell->row ? cell->row->table : nullptr;
+  const DocFrame* tableFrame = table ? table->frame : nullptr;
+  if (tableFrame && (tableFrame->flags & kFrameAnchoredMask) && tableFrame->anchorNode &&
+      tableFrame->anchorNode->owner && tableFrame->anchorNode->owner->ownerFrame) {
+    const DocFrame* host = tableFrame->anchorNode->owner->ownerFrame;
+    int64_t room = int64_t(host->rect.bottom) - host->rect.top;
+    if (host->kind == kFrameColumn && host->page) {
+      EngineRect area;
+      host->page->TextArea(host, &area, 1);
+      room = int64_t(area.bottom) - area.top - host->insets.top - host->insets.bottom - tableFrame->padTop -
+             tableFrame->padBottom;
+    }
+    limit = std::min(limit, room);
+  }
+  DocNode* node = fromFirst ? frame->FirstNode() : frame->LastNode();
+  if (!node) return 0;
+  const int32_t gap = DocEngineNodeGap(engine, node, 1);
+  int64_t h;
+  if (byFontSize) {
+    const CharFormat* cf = node->CellCount() > 0 ? DocCellFormat(node->CellAt(0)) : nullptr;
+    h = int64_t(gap) + (cf ? cf->eastAsianSize : 0) + frame->insets.top;
+  } else {
+    h = int64_t(node->extraDepth) + node->textHeight + frame->insets.top + gap;
+  }
+  if (const ParaFormat* pf = engine ? FormatTableAt(&engine->paraFormats, node->paraFormat) : nullptr)
+    h += int64_t(pf->spaceBefore) + pf->spaceAfter;
+  h += frame->insets.bottom;
+  return int32_t(std::clamp<int64_t>(std::max(h, limit), INT32_MIN, INT32_MAX));
+}
+
+int32_t DocTableMinFirstRowHeight(const DocTable* table, DocEngine* engine) {
+  const DocTableRow* row = table ? table->RowAt(0) : nullptr;
+  int32_t least = 0;
+  for (int32_t c = 0; row && c < row->cells.Size(); c++) {
+    const int32_t h = DocTableCellRequiredHeight(row->CellAt(c), engine, 1, 0);
+    if (h > 0 && (least == 0 || h < least)) least = h;
+  }
+  return least;
 }
 
 int DocTableCanRefit(const DocTable* table, const DocTableCell* cell) {

@@ -19,6 +19,13 @@ constexpr int32_t kMeasureDepth = 168380000;
 // without text, -1 when a measurement of the frame is under way.
 int32_t DocTableCellMeasureFrame(DocEngine* engine, DocPage* page, DocFrame* tableFrame, DocFrame* cellFrame,
                                  int withMinHeight);
+// The height the cell needs for one paragraph (its first, or its last
+// with fromFirst 0): by its font size or by its laid-out line, with the
+// paragraph's spacing and the insets; at least the cell's minHeight (for an
+// in-line table no more of it than the frame holding the table offers).
+int32_t DocTableCellRequiredHeight(const DocTableCell* cell, DocEngine* engine, int fromFirst, int byFontSize);
+// The smallest non-zero RequiredHeight among the first row's cells.
+int32_t DocTableMinFirstRowHeight(const DocTable* table, DocEngine* engine);
 // 1 unless the cell is null, the table keeps its rows or the cell its height.
 int DocTableCanRefit(const DocTable* table, const DocTableCell* cell);
 // The smallest non-zero minHeight of the first row's cells; 0 when none.

@@ -1,13 +1,17 @@
 #include "richtext/table/table_tracker.h"
 
+#include <algorithm>
+
 #include "pagemodel/core/heap_object.h"
 #include "richtext/engine/doc_engine.h"
+#include "richtext/format/wrapping.h"
 #include "richtext/table/merge_chains.h"
 #include "richtext/table/table_geometry.h"
 #include "richtext/table/table_measure.h"
 #include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
+#include "richtext/tree/doc_page.h"
 #include "richtext/tree/doc_table.h"
 
 namespace {
@@ -122,6 +126,41 @@ DocTableCell* TableTracker::FindCellAbove(DocTableRow* row, DocTableCell* cell) 
       if (DocTableCell* above = DocTableRowCellUnder(table->RowAt(r), cell)) return above;
   }
   return nullptr;
+}
+
+namespace {
+
+int32_t UsableHeight(const DocPage* page, const DocFrame* frame, int withNoteArea) {
+  EngineRect area;
+  if (!page->TextArea(frame, &area, withNoteArea)) return 0;
+  return int32_t(std::clamp<int64_t>(int64_t(area.bottom) - area.top, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+int TableTracker::PartRoom(DocEngine* engine, DocTable* table, int32_t* room, int32_t* nextRoom) {
+  DocFrame* frame = table ? table->frame : nullptr;
+  DocFrame* host = HostOf(frame);
+  DocPage* page = host ? host->page : nullptr;
+  if (!page) return 0;
+  const int32_t heading = table->headingRows > 0 ? DocTableHeadingHeight(engine, table) : 0;
+  const int32_t here = WrapAdd(UsableHeight(page, host, 1), -heading);
+  if (room) *room = here;
+  int32_t after = here;
+  if (host->kind == kFrameColumn) {
+    DocFrame* next = page->flowFrames->Next(host);
+    DocPage* nextPage = page;
+    if (!next) {
+      nextPage = page->owner ? page->owner->PageAt(page->pageNumber + 1) : nullptr;
+      next = nextPage ? nextPage->flowFrames->First() : nullptr;
+    }
+    if (next)
+      after = WrapAdd(UsableHeight(nextPage, next, 1), -heading);
+    else if (DocFrame* first = page->flowFrames->First())
+      after = WrapAdd(UsableHeight(page, first, 0), -heading);
+  }
+  if (nextRoom) *nextRoom = after;
+  return 1;
 }
 
 void TableTracker::RunPass() {

@@ -41,6 +41,11 @@ class TableTracker {
   // column holds the left edge of cell.
   DocTableCell* FindCellAbove(DocTableRow* row, DocTableCell* cell);
 
+  // The room a part of an in-line table has in the frame that holds it
+  // and in the frame after it (the next column, or the next page's first),
+  // each less the heading rows. 0 when the table is not anchored in text.
+  int PartRoom(DocEngine* engine, DocTable* table, int32_t* room, int32_t* nextRoom);
+
   // The pass over the tables added since the last one.
   void RunPass();
   void RefitPending();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "richtext/table/table_build.h"
+#include "richtext/table/table_geometry.h"
+#include "richtext/tree/doc_cell.h"
 #include "richtext/table/table_measure.h"
 #include "richtext/table/table_row_cursor.h"
 #include "richtext/table/table_tracker.h"
@@ -226,6 +228,75 @@ TEST_F(TableRowsTest, PassOverATableWithoutRows) {
   b.engine->Tables()->RunPass();
   EXPECT_EQ(f->Table()->RowCount(), 0);
   EXPECT_EQ(f->rect.bottom, 600);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableRowsTest, PartRoomInTheHoldingColumnAndTheNext) {
+  DocPage* second = b.AddPage(1);
+  DocFrame* column = DocTreeBuilder::Column(page, 0);
+  DocNode* anchor = DocTreeBuilder::AddText(column, u"x\n")[0];
+  DocFrame* f = Grid({1701, 1134, 5000, 2334}, 3, 1);  // rows of 400
+  f->Table()->headingRows = 1;
+  TableTracker* tables = b.engine->Tables();
+  int32_t room = 0, next = 0;
+  EXPECT_FALSE(tables->PartRoom(b.engine, f->Table(), &room, &next));  // not in text
+  f->flags |= kFrameAnchoredMask;
+  f->anchorNode = anchor;
+  DocFrame* nextColumn = DocTreeBuilder::Column(second, 0);
+  nextColumn->rect.bottom -= 1000;
+  ASSERT_TRUE(tables->PartRoom(b.engine, f->Table(), &room, &next));
+  const int32_t columnHeight = column->rect.bottom - column->rect.top;
+  EXPECT_EQ(room, columnHeight - 400);  // less the heading row
+  EXPECT_EQ(next, columnHeight - 1000 - 400);
+  // On the last page the next part's room is the page's first column.
+  second->flowFrames->Unlink(nextColumn);
+  delete nextColumn;
+  ASSERT_TRUE(tables->PartRoom(b.engine, f->Table(), &room, &next));
+  EXPECT_EQ(next, columnHeight - 400);
+}
+
+TEST_F(TableRowsTest, CellByOriginSearchesNestedTablesBounded) {
+  DocFrame* outer = Grid({0, 0, 4000, 600}, 2, 1);
+  DocFrame* inner = Grid({0, 0, 2000, 300}, 1, 2);
+  DocFrame* wanted = Cell(inner, 0, 1);
+  wanted->originId = 77;
+  wanted->cell->mergeState = kMergeEnd;
+  // The inner table stands in the outer's second row; the outer one stands
+  // in the inner's first cell as well: a loop of nesting.
+  DocCell object = {0, 0};
+  DocCellAnchor(&object, b.engine, inner);
+  DocCellSetKind(&object, kCellAnchor, 0);
+  DocNode* holder = Cell(outer, 1, 0)->FirstNode();
+  DocCellArrayAppend(holder->cells, &object);
+  DocCell back = {0, 0};
+  DocCellAnchor(&back, b.engine, outer);
+  DocCellSetKind(&back, kCellAnchor, 0);
+  DocCellArrayAppend(Cell(inner, 0, 0)->FirstNode()->cells, &back);
+  EXPECT_EQ(DocTableFindCellByOrigin(outer->Table()->RowAt(0), 77, b.engine), wanted->cell);
+  EXPECT_EQ(DocTableFindCellByOrigin(outer->Table()->RowAt(0), 78, b.engine), nullptr);  // ends
+  // A cell whose frame has no origin answers to its own id.
+  DocFrame* plain = Cell(outer, 1, 0);
+  EXPECT_EQ(DocTableFindCellByOrigin(outer->Table()->RowAt(0), plain->id, b.engine), plain->cell);
+  // A whole cell with an origin is not a continuation.
+  wanted->cell->mergeState = kMergeNone;
+  EXPECT_EQ(DocTableFindCellByOrigin(outer->Table()->RowAt(0), 77, b.engine), nullptr);
+}
+
+TEST_F(TableRowsTest, RequiredHeightOfTheFirstRow) {
+  DocFrame* f = Grid({0, 0, 4000, 2000}, 2, 2);
+  SetLines(Cell(f, 0, 0), 1);
+  SetLines(Cell(f, 0, 1), 1);
+  DocTableRelayoutCellText(b.engine, Cell(f, 0, 0));
+  DocTableRelayoutCellText(b.engine, Cell(f, 0, 1));
+  const int32_t one = DocTableCellRequiredHeight(Cell(f, 0, 0)->cell, b.engine, 1, 0);
+  EXPECT_GT(one, 0);
+  Cell(f, 0, 1)->cell->minHeight = one + 500;
+  EXPECT_EQ(DocTableCellRequiredHeight(Cell(f, 0, 1)->cell, b.engine, 1, 0), one + 500);
+  EXPECT_EQ(DocTableMinFirstRowHeight(f->Table(), b.engine), one);
+  EXPECT_EQ(DocTableCellRequiredHeight(nullptr, b.engine, 1, 0), 0);
 }
 
 }  // namespace
