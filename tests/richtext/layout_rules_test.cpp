@@ -443,3 +443,24 @@ TEST_F(LineLayoutTest, PulledCellsThatNoLongerFitGoOnWithTheNextNode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LineLayoutTest, PagesLeftEmptyAtTheEndAreDropped) {
+  std::u16string text;
+  for (int i = 0; i < 180; i++) text += u"line\n";
+  auto nodes = DocTreeBuilder::AddText(column, text);
+  EXPECT_EQ(DocEngineLayoutFrom(b.engine, nodes[0], nullptr, 0, 0), nullptr);
+  ASSERT_EQ(b.engine->pages->PageCount(), 4);
+  // The text after the tenth line goes away: its pages are empty.
+  for (size_t i = 10; i < nodes.size(); i++) {
+    nodes[i]->owner->Unlink(nodes[i]);
+    delete nodes[i];
+  }
+  nodes[9]->flags |= kNodeNeedsLayout;
+  DocEngineLayoutFrom(b.engine, nodes[9], nodes[9], 0, 0);
+  EXPECT_EQ(b.engine->pages->PageCount(), 1);
+  EXPECT_EQ(DocEngineLastNode(b.engine), nodes[9]);
+}
+
+}  // namespace
