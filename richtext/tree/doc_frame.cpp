@@ -661,9 +661,12 @@ DocNodeList* CopyNodes(const DocNodeList* src, DocFrame* ownerFrame) {
 DocFrame* CopyOne(const DocFrame* src);
 
 DocTable* CopyTable(const DocTable* src, DocFrame* ownerFrame) {
+  // Flags and heading rows are the new owner's to set; the least heights
+  // and the covered area come along.
   DocTable* t = new DocTable;
   t->id = src->id;
   t->frame = ownerFrame;
+  t->outerRect = src->outerRect;
   for (int32_t r = 0; r < src->RowCount(); r++) {
     DocTableRow* from = src->RowAt(r);
     DocTableRow* row = t->AppendRow();
@@ -674,6 +677,7 @@ DocTable* CopyTable(const DocTable* src, DocFrame* ownerFrame) {
       c->row = row;
       c->mergeState = fc->mergeState;
       c->mergeId = fc->mergeId;
+      c->minHeight = fc->minHeight;
       if (fc->frame) {
         c->frame = CopyOne(fc->frame);
         c->frame->cell = c;

@@ -269,3 +269,26 @@ TEST_F(TableTest, RemovedRowLeavesTheOthersNumbered) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TableTest, CopiesKeepLeastHeightsAndTheCoveredArea) {
+  DocFrame* f = Grid({0, 0, 2000, 600}, 2, 1);
+  DocTable* t = f->Table();
+  t->tableFlags = kTableNoRefit;
+  t->headingRows = 1;
+  t->outerRect = {-240, -240, 2240, 840};
+  t->RowAt(1)->CellAt(0)->minHeight = 450;
+  DocFrame* copy = DocFrameDeepCopy(f);
+  ASSERT_NE(copy, nullptr);
+  DocTable* c = copy->Table();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->id, t->id);
+  EXPECT_EQ(c->outerRect.right, 2240);
+  EXPECT_EQ(c->RowAt(1)->CellAt(0)->minHeight, 450);
+  EXPECT_EQ(c->tableFlags, 0u);  // the new owner sets its own
+  EXPECT_EQ(c->headingRows, 0);
+  delete copy;
+}
+
+}  // namespace
