@@ -126,19 +126,16 @@ DocFrame* AreaFor(DocEngine* engine, DocFrame* column) {
 }
 
 // The column text after node, up to the last node of column until, is laid
-// out again; so is the first page whose notes must be placed again.
-void MarkColumnsAfter(DocEngine* engine, DocNode* node, DocFrame* until) {
+// out again: the walk that placed node goes on through it. (The page is not
+// marked as one whose notes must be placed again: no walk comes back to its
+// first node, which would be left marked though placed.)
+void MarkColumnsAfter(DocNode* node, DocFrame* until) {
   DocNode* last = until ? until->LastNode() : nullptr;
   if (node && last && node != last)
     for (DocNode* n = node->NextInFlow(); n; n = n->NextInFlow()) {
       n->flags |= kNodeNeedsLayout;
       if (n == last) break;
     }
-  DocPage* page = node ? node->Page() : nullptr;
-  if (page && (engine->notesRedoPage == 0 || page->pageNumber < engine->notesRedoPage)) {
-    engine->notesRedoPage = page->pageNumber;
-    if (DocNode* first = page->FirstNode()) first->flags |= kNodeNeedsLayout;
-  }
 }
 
 int32_t NoteStyleSize(DocEngine* engine) {
@@ -376,7 +373,7 @@ int DocEnginePlaceNotes(DocEngine* engine, DocFrame* column, DocNode* node, int3
         SetStartEdge(target, EndEdge(target));
       }
       DocNodeMoveToFrame(moveFrom, target);
-      MarkColumnsAfter(engine, node, ColumnOfArea(target));
+      MarkColumnsAfter(node, ColumnOfArea(target));
       break;
     }
     // Notes of this line continue in the next column's area.
@@ -392,7 +389,7 @@ int DocEnginePlaceNotes(DocEngine* engine, DocFrame* column, DocNode* node, int3
     SetStartEdge(target, start);
     DocNode* keep = LayOutMoved(engine, target, moveFrom, lastNote);
     if (keep) ShrinkToContent(engine, target, keep);
-    MarkColumnsAfter(engine, node, nextColumn);
+    MarkColumnsAfter(node, nextColumn);
     if (current != area && !current->FirstNode()) DestroyArea(current);
     current = target;
     currentColumn = nextColumn;

@@ -4,7 +4,9 @@
 // line rule and spacing, space before and after, stretch, alignment, keep
 // bits, tabs); the rest is text over a small alphabet (Latin, spaces, tabs,
 // line feeds and breaks, Hangul, Thai, Arabic, combining marks) with format
-// switches. The text is laid out at once and then again after an
+// switches and footnote references; with footnotes on, the first
+// column's area holds the texts of eight notes of fuzzed lengths. The text
+// is laid out at once and then again after an
 // insertion; the layout must end within a step budget with every node
 // placed or counted as unplaced.
 #include <cstdio>
@@ -13,6 +15,9 @@
 
 #include "richtext/edit/doc_view.h"
 #include "richtext/engine/layout_metrics.h"
+#include "richtext/layout/footnote_areas.h"
+#include "richtext/ops/labels.h"
+#include "richtext/tree/doc_cell.h"
 #include "richtext/layout/layout_driver.h"
 #include "tests/support/doc_tree_builder.h"
 
@@ -20,6 +25,9 @@ namespace {
 
 constexpr size_t kMaxInput = 6000;
 constexpr int kFormats = 4;
+constexpr int kNotes = 8;
+constexpr uint8_t kNoteRefBytes = 0xE8;  // 0xE8..0xEF: a reference to note 1..8
+constexpr uint8_t kFormatBytes = 0xF0;
 // Layout steps allowed per cell: a node takes at most 64 passes, and keep
 // rules lay the text after a moved paragraph out again.
 constexpr int64_t kStepsPerCell = 400;
@@ -76,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint8_t shape = in.U8();
   int columns = 1 + shape % 3;
   setup.vertical = (shape >> 2) & 1;
+  const bool notes = (shape >> 3) & 1;
   setup.topMargin = in.S16();
   setup.bottomMargin = in.S16();
   setup.leftMargin = in.S16();
@@ -126,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int64_t cells = 0;
   while (in.More()) {
     uint8_t v = in.U8();
-    if (v >= 0xF0) {
+    if (v >= kFormatBytes) {
       format = v % kFormats;
       continue;
     }
@@ -135,6 +144,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       node->EnsureCells();
       node->paraFormat = paras[format];
       first->NodeList()->Append(node);
+    }
+    if (v >= kNoteRefBytes) {
+      DocCell ref = {chars[format], uint16_t(1 + v % kNotes)};
+      DocCellSetKind(&ref, kCellNote, kNoteFootnoteRef);
+      DocCellArrayAppend(node->cells, &ref);
+      cells++;
+      continue;
     }
     char16_t code = kAlphabet[v % (sizeof kAlphabet / sizeof kAlphabet[0])];
     DocCell cell = {chars[format], uint16_t(code)};
@@ -146,6 +162,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (first->NodeList()->IsEmpty()) {
     g_LayoutMetrics = nullptr;
     return 0;
+  }
+
+  if (notes) {
+    // The note texts as a reader leaves them: all in the first area.
+    DocEngineSetFootnoteCount(engine, kNotes);
+    EngineRect r;
+    DocEngineNoteAreaRect(engine, first, &r);
+    DocFrame* area = DocEngineNewFootnoteArea(engine, first, &r);
+    for (int i = 1; area && i <= kNotes; i++)
+      for (int line = 0; line <= (data[i % size] >> (i % 4)) % 5; line++) {
+        DocNode* text = new DocNode;
+        text->EnsureCells();
+        text->noteNumber = i;
+        for (char16_t c : std::u16string(u"note text\n")) {
+          DocCell cell = {chars[i % kFormats], uint16_t(c)};
+          DocCellArrayAppend(text->cells, &cell);
+          cells++;
+        }
+        area->NodeList()->Append(text);
+      }
   }
 
   const int64_t budget = kStepBase + kStepsPerCell * (cells + 1);
