@@ -84,7 +84,69 @@ void MoveBy(DocEngine* engine, DocPage* page, DocFrame* frame, int32_t dx, int32
   }
 }
 
+// Searches a frame list for the anchor of id; found: 1.
+int FindInList(DocEngine* engine, const DocFrameList* list, int32_t id, AnchorPosition* out, uint32_t flags,
+               int32_t depth);
+
+int FindInFrame(DocEngine* engine, DocFrame* f, int32_t id, AnchorPosition* out, uint32_t flags, int32_t depth) {
+  if (depth > kMaxAnchorDepth) return 0;
+  if ((flags & kFindFrameItself) && f->id == id) return 1;
+  if (DocFrameList* children = f->ChildList()) {
+    AnchorPosition inner = {nullptr, 0};
+    if (!FindInList(engine, children, id, &inner, flags, depth + 1)) return 0;
+    if (flags & kFindFrameItself) *out = inner;
+    return 1;
+  }
+  DocNodeList* nodes = f->NodeList();
+  for (DocNode* n = nodes ? nodes->First() : nullptr; n; n = nodes->Next(n)) {
+    if (!n->NeedsScan()) continue;
+    for (int32_t i = 0; i < n->CellCount(); i++) {
+      const DocCell* c = n->CellAt(i);
+      if (DocCellKind(c) != kCellAnchor) continue;
+      if (c->code == uint16_t(id)) {
+        *out = {n, i};
+        return 1;
+      }
+      DocFrame* object = DocCellAnchorFrame(c, engine);
+      if (object && object != f && FindInFrame(engine, object, id, out, flags, depth + 1)) return 1;
+    }
+  }
+  return 0;
+}
+
+int FindInList(DocEngine* engine, const DocFrameList* list, int32_t id, AnchorPosition* out, uint32_t flags,
+               int32_t depth) {
+  for (DocFrame* f = list ? list->First() : nullptr; f; f = list->Next(f))
+    if (FindInFrame(engine, f, id, out, flags, depth)) return 1;
+  return 0;
+}
+
 }  // namespace
+
+int DocEngineFindAnchor(DocEngine* engine, int32_t id, AnchorPosition* position, uint32_t flags) {
+  if (!engine || !position) return 0;
+  *position = {nullptr, 0};
+  DocPageList* lists[2] = {engine->pages, nullptr};
+  if (!(flags & (kFindOnlyLaidOut | kFindLaidOutList)) && engine->readerPages != engine->pages)
+    lists[1] = engine->readerPages;
+  if (!(flags & kFindInColumns)) return 0;
+  for (DocPageList* list : lists)
+    for (int32_t p = 1; list && p <= list->PageCount(); p++)
+      if (DocPage* page = list->PageAt(p))
+        if (FindInList(engine, page->flowFrames, id, position, flags, 0)) return 1;
+  return 0;
+}
+
+int DocEngineFindFrameAnchor(DocEngine* engine, DocFrame* frame) {
+  if (!engine || !frame || !IsFloating(frame)) return 0;
+  AnchorPosition at = {nullptr, 0};
+  int found = frame->page && FindInList(engine, frame->page->flowFrames, frame->id, &at, kFindOnPage, 0);
+  if (!found) found = DocEngineFindAnchor(engine, frame->id, &at, kFindEverywhere);
+  if (!found || !at.node) return 0;
+  frame->anchorNode = at.node;
+  frame->anchorIndex = uint16_t(at.index);
+  return 1;
+}
 
 int DocEngineAnchoredRect(DocEngine* engine, DocNode* node, EngineRect* out, DocFrame* frame, int withPadding) {
   (void)engine;

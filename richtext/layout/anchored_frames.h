@@ -12,6 +12,21 @@ class DocFrameList;
 class DocNode;
 struct DocPage;
 
+// FindAnchor flags
+enum : uint32_t {
+  kFindFrameItself = 0x1,    // a frame of the id in a frame list ends the search, without a position
+  kFindInColumns = 0x2,      // each page's column list is searched
+  kFindLaidOutList = 0x200,  // the laid-out page list
+  kFindOnlyLaidOut = 0x800,  // the laid-out page list only
+  kFindOnPage = 0x1FF,
+  kFindEverywhere = 0x7FF,
+};
+
+struct AnchorPosition {
+  DocNode* node;
+  int32_t index;
+};
+
 // Anchor modes
 enum : uint8_t {
   kAnchorPage = 0,       // offsets from the page's top-left corner
@@ -39,3 +54,9 @@ void DocEngineShiftFrameContent(DocEngine* engine, DocFrame* frame, int32_t dx, 
 // The text round a floating frame is laid out again after the frame
 // changed; deferNotes leaves pages whose notes are placed again later.
 void DocEngineRelayoutAroundFrame(DocEngine* engine, DocFrame* frame, int deferNotes);
+// The anchor cell of frame id id in the pages' text, at any depth of
+// frames anchored there; 1 when found (*position set when a cell was).
+int DocEngineFindAnchor(DocEngine* engine, int32_t id, AnchorPosition* position, uint32_t flags);
+// A floating frame's anchor looked up again: on its own page first, then
+// everywhere. 1 when found and stored in the frame.
+int DocEngineFindFrameAnchor(DocEngine* engine, DocFrame* frame);

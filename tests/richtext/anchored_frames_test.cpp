@@ -150,6 +150,36 @@ TEST_F(AnchoredTest, BoxesAnchoredInEachOtherMoveAndEnd) {
   EXPECT_NE(bx->rect.left, 0);
 }
 
+TEST_F(AnchoredTest, AnchorsFoundAgainThroughTextBoxes) {
+  DocNode* n = DocTreeBuilder::AddText(column, u"x\n")[0];
+  Place(n, 200);
+  DocFrame* box = AnchorIn(b, n, kFloatingBit, kAnchorPage, 0, 0);
+  box->ClearContent();
+  box->kind = kFrameTextBox;
+  box->content = box->CreateContent(kFrameTextBox);
+  DocNode* inBox = DocTreeBuilder::AddText(box, u"y\n")[0];
+  Place(inBox, 200);
+  DocFrame* picture = AnchorIn(b, inBox, kFloatingBit, kAnchorPage, 0, 0);
+  box->SetPage(page, kSetPageAll);
+  for (DocFrame* f : {box, picture}) {
+    f->anchorNode = nullptr;
+    f->anchorIndex = 9;
+  }
+  ASSERT_EQ(DocEngineFindFrameAnchor(b.engine, box), 1);
+  EXPECT_EQ(box->anchorNode, n);
+  EXPECT_EQ(box->anchorIndex, 0);
+  ASSERT_EQ(DocEngineFindFrameAnchor(b.engine, picture), 1);
+  EXPECT_EQ(picture->anchorNode, inBox);
+  EXPECT_EQ(picture->anchorIndex, 0);
+  // Gone from the text: not found, the frame keeps what it had.
+  DocCellArrayRemove(inBox->cells, 0, 1);
+  picture->anchorNode = nullptr;
+  EXPECT_EQ(DocEngineFindFrameAnchor(b.engine, picture), 0);
+  EXPECT_EQ(picture->anchorNode, nullptr);
+  AnchorPosition at;
+  EXPECT_EQ(DocEngineFindAnchor(b.engine, box->id, &at, kFindEverywhere & ~kFindInColumns), 0);
+}
+
 class HeaderFooterTest : public AnchoredTest {
  protected:
   DocFrame* Footer(const std::u16string& text, int32_t top, int32_t bottom) {
