@@ -9,13 +9,7 @@ int g_Ticking = 0;
 }  // namespace
 
 int PostPlainEvent(EngineCallback cb, uint16_t code, uint16_t v, int32_t a, int32_t b, int32_t c, int32_t d) {
-  EnginePlainEvent e{};
-  e.code = code;
-  e.v = v;
-  e.a = a;
-  e.b = b;
-  e.c = c;
-  e.d = d;
+  EnginePlainEvent e{code, v, a, b, c, d, 0};
   return PostEngineEvent(reinterpret_cast<const EngineEvent*>(&e), cb);
 }
 

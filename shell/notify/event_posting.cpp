@@ -72,14 +72,7 @@ int PostValueEvent(uint16_t code, int32_t value) {
 }
 
 int PostPlainEvent(uint16_t code, uint16_t v, int32_t a, int32_t b, int32_t c, int32_t d, uint8_t ee) {
-  EnginePlainEvent e{};
-  e.code = code;
-  e.v = v;
-  e.a = a;
-  e.b = b;
-  e.c = c;
-  e.d = d;
-  e.e = ee;
+  EnginePlainEvent e{code, v, a, b, c, d, ee};
   return Post(e, Join({code, v, a, b, c, d, ee}));
 }
 

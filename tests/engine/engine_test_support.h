@@ -87,14 +87,7 @@ inline int PostCode(uint16_t code) {
 }
 inline int PostPlain(uint16_t code, uint16_t v, int32_t a = 0, int32_t b = 0, int32_t c = 0,
                      int32_t d = 0, uint8_t ee = 0) {
-  EnginePlainEvent e{};
-  e.code = code;
-  e.v = v;
-  e.a = a;
-  e.b = b;
-  e.c = c;
-  e.d = d;
-  e.e = ee;
+  EnginePlainEvent e{code, v, a, b, c, d, ee};
   return Post(&e);
 }
 inline int PostInit(int32_t width = 480, int32_t height = 640) {
