@@ -25,20 +25,26 @@ void Place(DocNode* n, int32_t base) {
   n->flags = (n->flags & ~kNodeNeedsLayout) | kNodeCellXValid | kNodeStartsParagraph | kNodeEndsParagraph;
 }
 
-// A frame of the engine's anchored list anchored by a cell appended to node.
-DocFrame* AnchorIn(DocTreeBuilder& b, DocNode* node, uint32_t flags, uint8_t placement, int32_t dx, int32_t dy) {
-  DocFrame* f = DocFrameNew(kFrameRect);
+// An anchor cell of frame at the front of node.
+void AnchorCell(DocTreeBuilder& b, DocNode* node, DocFrame* frame) {
+  DocCell c;
+  DocCellMake(&c, 0, 0, kCellAnchor, 0);
+  DocCellAnchor(&c, b.engine, frame);
+  DocCellArrayInsert(node->cells, 0, &c);
+  node->flags |= kNodeHoldsAnchor;
+}
+
+// A frame of the engine's anchored list anchored by a cell at node's front.
+DocFrame* AnchorIn(DocTreeBuilder& b, DocNode* node, uint32_t flags, uint8_t placement, int32_t dx, int32_t dy,
+                   uint8_t kind = kFrameRect) {
+  DocFrame* f = DocFrameNew(kind);
   RectSet(&f->rect, 0, 0, 1000, 500);
   f->flags |= flags;
   f->placement = placement;
   f->offsetX = dx;
   f->offsetY = dy;
   b.engine->anchoredFrames->Append(f);
-  DocCell c;
-  DocCellMake(&c, 0, 0, kCellAnchor, 0);
-  DocCellAnchor(&c, b.engine, f);
-  DocCellArrayInsert(node->cells, 0, &c);
-  node->flags |= kNodeHoldsAnchor;
+  AnchorCell(b, node, f);
   f->anchorNode = node;
   f->anchorIndex = 0;
   return f;
@@ -133,17 +139,10 @@ TEST_F(AnchoredTest, BoxesAnchoredInEachOtherMoveAndEnd) {
   a->flags |= kFloatingBit;
   DocNode* inA = DocTreeBuilder::AddText(a, u"a\n")[0];
   Place(inA, 200);
-  DocFrame* bx = AnchorIn(b, inA, kFloatingBit, kAnchorPage, 0, 0);
-  bx->ClearContent();
-  bx->kind = kFrameTextBox;
-  bx->content = bx->CreateContent(kFrameTextBox);
+  DocFrame* bx = AnchorIn(b, inA, kFloatingBit, kAnchorPage, 0, 0, kFrameTextBox);
   DocNode* inB = DocTreeBuilder::AddText(bx, u"b\n")[0];
   Place(inB, 200);
-  DocCell c;
-  DocCellMake(&c, 0, 0, kCellAnchor, 0);
-  DocCellAnchor(&c, b.engine, a);
-  DocCellArrayInsert(inB->cells, 0, &c);
-  inB->flags |= kNodeHoldsAnchor;
+  AnchorCell(b, inB, a);
   // a holds b and b holds a: the move ends, each having moved.
   DocEngineMoveFrameBy(b.engine, page, a, 10, 0);
   EXPECT_NE(a->rect.left, 0);
@@ -153,10 +152,7 @@ TEST_F(AnchoredTest, BoxesAnchoredInEachOtherMoveAndEnd) {
 TEST_F(AnchoredTest, AnchorsFoundAgainThroughTextBoxes) {
   DocNode* n = DocTreeBuilder::AddText(column, u"x\n")[0];
   Place(n, 200);
-  DocFrame* box = AnchorIn(b, n, kFloatingBit, kAnchorPage, 0, 0);
-  box->ClearContent();
-  box->kind = kFrameTextBox;
-  box->content = box->CreateContent(kFrameTextBox);
+  DocFrame* box = AnchorIn(b, n, kFloatingBit, kAnchorPage, 0, 0, kFrameTextBox);
   DocNode* inBox = DocTreeBuilder::AddText(box, u"y\n")[0];
   Place(inBox, 200);
   DocFrame* picture = AnchorIn(b, inBox, kFloatingBit, kAnchorPage, 0, 0);
@@ -178,6 +174,27 @@ TEST_F(AnchoredTest, AnchorsFoundAgainThroughTextBoxes) {
   EXPECT_EQ(picture->anchorNode, nullptr);
   AnchorPosition at;
   EXPECT_EQ(DocEngineFindAnchor(b.engine, box->id, &at, kFindEverywhere & ~kFindInColumns), 0);
+}
+
+TEST_F(AnchoredTest, RelayoutAroundAFloatingFrameLaysItsAnchorLineOut) {
+  std::vector<DocNode*> n = DocTreeBuilder::AddText(column, u"one\ntwo\nthree\n");
+  DocEngineLayoutFrom(b.engine, n[0], nullptr, 0, 0);
+  DocFrame* picture = AnchorIn(b, n[1], kFloatingBit, kAnchorPage, 0, 0);
+  DocFrame* inLine = AnchorIn(b, n[2], 0, kAnchorPage, 0, 0);
+  for (DocNode* x : n) x->flags |= kNodeNeedsLayout;
+  DocEngineRelayoutAroundFrame(b.engine, inLine, 0);  // not floating: nothing
+  EXPECT_TRUE(n[2]->flags & kNodeNeedsLayout);
+  // From the node before (the anchor is its node's first cell) to the anchor.
+  DocEngineRelayoutAroundFrame(b.engine, picture, 0);
+  EXPECT_FALSE(n[0]->flags & kNodeNeedsLayout);
+  EXPECT_FALSE(n[1]->flags & kNodeNeedsLayout);
+  // Deferred while the page's notes are to be placed again.
+  n[1]->flags |= kNodeNeedsLayout;
+  b.engine->notesRedoPage = 1;
+  DocEngineRelayoutAroundFrame(b.engine, picture, 1);
+  EXPECT_TRUE(n[1]->flags & kNodeNeedsLayout);
+  DocEngineRelayoutAroundFrame(b.engine, picture, 0);
+  EXPECT_FALSE(n[1]->flags & kNodeNeedsLayout);
 }
 
 class HeaderFooterTest : public AnchoredTest {
