@@ -1,7 +1,8 @@
 #pragma once
 // The document defaults: what every open starts from (page size and the two
-// page setups, the default formats, the default font name and two flag
-// bytes). One per converted-document cache, reached program-wide.
+// page setups, the default formats, the default font name, two flag bytes
+// and the flag bits of cell paragraphs). One per converted-document cache,
+// reached program-wide.
 #include <cstdint>
 
 #include "pagemodel/core/heap_object.h"
@@ -21,6 +22,7 @@ struct DocDefaults : EngineHeapObject {
 
   uint8_t wideLayoutFlag = 0;  // into engine flag 0x800000
   uint8_t compatFlag = 0;      // into engine flag 0x4
+  uint8_t cellParaFlags = 0;   // low four bits: the flag bits of a cell's first paragraph
   EngineRect headerRect;
   PageSize pageSize;           // A4
   uint8_t alternateSetups = 0;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "richtext/engine/doc_defaults.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/ops/paragraph.h"
 #include "richtext/tree/doc_cell.h"
@@ -16,6 +17,8 @@ constexpr uint16_t kLineFeed = 10;
 constexpr uint8_t kOpeningBit = 0x01;
 constexpr uint8_t kClosingSubKind = 0x02;
 constexpr uint32_t kFirstNodeFlags = 0x100C0;
+constexpr uint8_t kHighFlagBits = 0xF0;
+constexpr uint8_t kLowFlagBits = 0x0F;
 constexpr int32_t kMaxNotePairs = 64;
 
 // Old and new numbers of the note items copied for one node list.
@@ -140,10 +143,21 @@ void CloneTextContent(DocEngine* engine, DocFrame* copy, CloneOptions* options, 
   if (GivesNewIds(options)) DocFrameStripMarks(copy);
 }
 
+// A picture copied into another part takes that part's style number.
+void RemapStyle(DocFrame* f, const CloneOptions* options) {
+  if (!(f->flags & kFramePicture)) return;
+  int32_t n = f->styleNumber;
+  if (options->styleMap && n >= 0 && n < options->styleMapCount) f->styleNumber = options->styleMap[n];
+  f->styleWord = 0;
+}
+
 // Every frame of the copied subtree: new ids, and text processed.
 void FinishClone(DocEngine* engine, DocFrame* root, CloneOptions* options, CloneChain* chain) {
   for (DocFrame* f = root; f; f = DocFrameNextInSubtree(f, root, true)) {
-    if (GivesNewIds(options)) f->id = engine->NextFrameId();
+    if (GivesNewIds(options))
+      f->id = engine->NextFrameId();
+    else
+      RemapStyle(f, options);
     if (DocFrameIsText(f->kind)) CloneTextContent(engine, f, options, chain);
     DocTable* table = f->kind == kFrameTable ? f->Table() : nullptr;
     for (int32_t r = 0; table && r < table->RowCount(); r++) {
@@ -284,6 +298,11 @@ int DocFrameEnsureFirstNode(DocEngine* engine, DocFrame* frame, int pageBreak) {
   ParaFormat pf;
   ParaFormatClear(&pf);
   ParaFormatCopy(&pf, &engine->paraFormats.defaults);
+  if (frame->kind == kFrameCell) {
+    // A cell's alignment bits come from the document defaults.
+    const uint8_t low = g_DocDefaults ? g_DocDefaults->cellParaFlags : 0;
+    pf.flags = uint8_t((pf.flags & kHighFlagBits) | (low & kLowFlagBits));
+  }
   first->paraFormat = engine->paraFormats.Intern(&pf);
   first->textHeight = FormatTableAt(&engine->charFormats, 0)->eastAsianSize;
   first->extraDepth = 0;

@@ -16,6 +16,11 @@ enum : int32_t { kCloneNewIds = 1 };
 struct CloneOptions {
   OwningPtrArray* collectedNotes = nullptr;  // copies of inline note items go here
   DocFrameList* targetFrames = nullptr;      // copies of anchored frames go here
+  // Style numbers of copied picture frames (flag 0x8000) in the target part:
+  // number n becomes styleMap[n]; numbers outside the map stay. Not used in
+  // mode kCloneNewIds.
+  const int32_t* styleMap = nullptr;
+  int32_t styleMapCount = 0;
   int32_t mode = 0;                          // kCloneNewIds: copies get new ids
   int32_t labelSeen = 0;                     // set when a list-number label was met
 };

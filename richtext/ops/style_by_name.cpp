@@ -1,11 +1,26 @@
 #include "richtext/ops/style_by_name.h"
 
 #include "richtext/engine/doc_engine.h"
+#include "richtext/format/para_format.h"
 
 namespace {
 
 constexpr uint32_t kNewStyleCharMask = 0x4 | 0x8;
 constexpr uint32_t kNewStyleParaMask = 0x2120;
+
+// Header and footer styles: a centre stop and a right stop.
+constexpr uint16_t kHeaderName[] = {0xBA38, 0xB9AC, 0xB9D0};
+constexpr uint16_t kFooterName[] = {0xAF2C, 0xB9AC, 0xB9D0};
+constexpr uint8_t kTabKindCentre = 2;
+constexpr int32_t kCentreStop = 30;
+constexpr int32_t kRightStop = 60;
+
+bool NameIs(const EngineString* name, const uint16_t (&units)[3]) {
+  if (StrLength(name) != 3) return false;
+  for (uint32_t i = 0; i < 3; i++)
+    if (StrCharAt(name, i) != units[i]) return false;
+  return true;
+}
 
 int32_t IndexOf(const StyleSheet& sheet, const DocStyle* style) {
   for (int32_t i = 0; i < sheet.Size(); i++)
@@ -27,6 +42,12 @@ int32_t DocEngineStyleByName(DocEngine* engine, const EngineString* name, uint16
     made.charMask |= kNewStyleCharMask;
     made.paraFormat.firstIndent = 0;
     made.paraMask = kNewStyleParaMask;
+    if (NameIs(name, kHeaderName) || NameIs(name, kFooterName)) {
+      made.paraFormat.tabKind[0] = kTabKindCentre;
+      made.paraFormat.tabKind[1] = kTabKindRight;
+      made.paraFormat.tabPos[0] = kCentreStop;
+      made.paraFormat.tabPos[1] = kRightStop;
+    }
     engine->styles.Add(&made);
     DocStyleDestroy(&made);
     StrAddRef(&key, name);

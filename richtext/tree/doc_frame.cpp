@@ -204,6 +204,8 @@ void DocFrameInit(DocFrame* frame) {
   frame->words[0] = frame->words[1] = 0;
   frame->pairedId = 0;
   frame->linkId = 0;
+  frame->styleNumber = 0;
+  frame->styleWord = 0;
 }
 
 void DocFrame::ClearContent() {
@@ -257,6 +259,8 @@ void DocFrame::CopyFrom(const DocFrame* src) {
   words[0] = src->words[0];
   words[1] = src->words[1];
   linkId = src->linkId;
+  styleNumber = src->styleNumber;
+  styleWord = src->styleWord;
 }
 
 DocFrame* DocFrame::Clone(DocFrame* into) const {

@@ -147,6 +147,10 @@ class DocFrame : public EngineHeapObject {
   int32_t linkId = 0;
   // A page column and its footnote area name each other's id here; 0 none.
   int32_t pairedId = 0;
+  // A picture frame's style number and the word tied to it; a clone into
+  // another document part remaps the number and clears the word.
+  int32_t styleNumber = 0;
+  int32_t styleWord = 0;
 
  protected:
   struct SentinelTag {};

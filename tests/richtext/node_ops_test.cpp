@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "richtext/engine/doc_defaults.h"
 #include "richtext/engine/layout_metrics.h"
+#include "richtext/format/format_table.h"
 #include "richtext/list/list_label.h"
 #include "richtext/ops/para_runs.h"
 #include "richtext/ops/style_by_name.h"
@@ -218,6 +220,59 @@ TEST_F(NodeOpsTest, CloneFrameGivesNewIdsAndStripsMarks) {
   delete box;
 }
 
+TEST_F(NodeOpsTest, ClonedPicturesTakeTheTargetPartsStyleNumber) {
+  // A container holding a picture frame and a plain one, both numbered 2.
+  auto make = [] {
+    DocFrame* box = DocFrameNew(kFrameContainer);
+    for (uint32_t flags : {uint32_t(kFramePicture), 0u}) {
+      DocFrame* f = DocFrameNew(kFrameRect);
+      f->flags = flags;
+      f->styleNumber = 2;
+      f->styleWord = 7;
+      box->ChildList()->Append(f);
+    }
+    return box;
+  };
+  const int32_t map[] = {5, 6, 9};
+  struct Case {
+    const char* what;
+    bool withOptions;
+    int32_t mode;
+    int32_t number;       // the picture's number before the clone
+    const int32_t* styleMap;
+    int32_t pictureNumber, pictureWord;
+  } cases[] = {
+      {"no options: new ids, kept", false, 0, 2, map, 2, 7},
+      {"new-id mode: kept", true, kCloneNewIds, 2, map, 2, 7},
+      {"other mode: remapped", true, 0, 2, map, 9, 0},
+      {"outside the map: kept, word cleared", true, 0, 3, map, 3, 0},
+      {"negative: kept, word cleared", true, 0, -1, map, -1, 0},
+      {"no map: kept, word cleared", true, 0, 2, nullptr, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DocFrame* box = make();
+    box->ChildList()->First()->styleNumber = c.number;
+    CloneOptions options;
+    options.mode = c.mode;
+    options.styleMap = c.styleMap;
+    options.styleMapCount = 3;
+    DocFrame* copy = DocEngineCloneFrame(b.engine, box, c.withOptions ? &options : nullptr);
+    ASSERT_NE(copy, nullptr);
+    DocFrame* picture = copy->ChildList()->First();
+    DocFrame* plain = copy->ChildList()->Next(picture);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(picture->styleNumber, c.pictureNumber);
+    EXPECT_EQ(picture->styleWord, c.pictureWord);
+    EXPECT_EQ(plain->styleNumber, 2);  // not a picture: never remapped
+    EXPECT_EQ(plain->styleWord, 7);
+    EXPECT_EQ(box->ChildList()->First()->styleNumber, c.number);  // the original keeps its own
+    EXPECT_EQ(box->ChildList()->First()->styleWord, 7);
+    delete copy;
+    delete box;
+  }
+}
+
 TEST_F(NodeOpsTest, DuplicatesOwnTheirContent) {
   DocFrame* box = DocFrameNew(kFrameTextBox);
   DocTreeBuilder::AddText(box, u"one\ntwo");
@@ -253,6 +308,35 @@ TEST_F(NodeOpsTest, FirstNodeOfAnEmptyColumn) {
   // Once there it stays.
   EXPECT_EQ(DocFrameEnsureFirstNode(b.engine, col, 0), 1);
   EXPECT_EQ(col->NodeList()->Count(), 1);
+}
+
+TEST_F(NodeOpsTest, FirstNodeOfACellTakesItsLowFlagBitsFromTheDocumentDefaults) {
+  ParaFormat& defaults = b.engine->paraFormats.defaults;
+  const uint8_t saved = defaults.flags;
+  defaults.flags = kParaKeepLatinWords | 0x03;
+  DocDefaults docDefaults;
+  docDefaults.cellParaFlags = 0xA2;  // its high bits are not taken
+  struct Case {
+    const char* what;
+    uint8_t kind;
+    DocDefaults* defaults;
+    uint8_t flags;
+  } cases[] = {
+      {"cell: low bits from the defaults", kFrameCell, &docDefaults, kParaKeepLatinWords | 0x02},
+      {"cell without defaults: low bits clear", kFrameCell, nullptr, kParaKeepLatinWords},
+      {"text box: the engine's default", kFrameTextBox, &docDefaults, kParaKeepLatinWords | 0x03},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_DocDefaults = c.defaults;
+    DocFrame* frame = DocFrameNew(c.kind);
+    ASSERT_EQ(DocFrameEnsureFirstNode(b.engine, frame, 0), 1);
+    ASSERT_NE(frame->FirstNode(), nullptr);
+    EXPECT_EQ(FormatTableAt(&b.engine->paraFormats, frame->FirstNode()->paraFormat)->flags, c.flags);
+    delete frame;
+  }
+  g_DocDefaults = nullptr;
+  defaults.flags = saved;
 }
 
 TEST_F(NodeOpsTest, ParagraphWalksAndListSpacing) {
@@ -496,6 +580,35 @@ TEST(StyleByNameTest, MadeOnceWithTheDefaults) {
   EXPECT_EQ(DocEngineStyleByName(b.engine, &name, nullptr, nullptr), made);
   EXPECT_EQ(b.engine->styles.Size(), styles);
   StrRelease(&name);
+}
+
+TEST(StyleByNameTest, HeaderAndFooterStylesGetACentreAndARightStop) {
+  DocTreeBuilder b;
+  struct Case {
+    std::u16string name;
+    bool stops;
+  } cases[] = {
+      {u"\uBA38\uB9AC\uB9D0", true},   // header
+      {u"\uAF2C\uB9AC\uB9D0", true},   // footer
+      {u"\uBA38\uB9AC", false},         // a prefix of the header's name
+      {u"\uBA38\uB9AC\uB9D0x", false},  // longer than it
+      {u"Footer", false},
+  };
+  for (const Case& c : cases) {
+    EngineString name{};
+    StrFromUnits(&name, reinterpret_cast<const uint16_t*>(c.name.data()), uint32_t(c.name.size()));
+    int32_t pf = -1;
+    int32_t made = DocEngineStyleByName(b.engine, &name, nullptr, &pf);
+    ASSERT_GE(made, 0);
+    const ParaFormat* format = FormatTableAt(&b.engine->paraFormats, pf);
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->tabKind[0], c.stops ? 2 : 0);
+    EXPECT_EQ(format->tabKind[1], c.stops ? 1 : 0);
+    EXPECT_EQ(format->tabPos[0], c.stops ? 30 : 0);
+    EXPECT_EQ(format->tabPos[1], c.stops ? 60 : 0);
+    EXPECT_EQ(b.engine->styles.At(made)->paraMask, 0x2120u);
+    StrRelease(&name);
+  }
 }
 
 TEST(LayoutMetricsTest, InitSetsResolutionsAndTheMillimetre) {
