@@ -105,8 +105,7 @@ int DocCursor::Validate() {
   frameId = owner->id & 0xFFFF;
   int32_t place = 0;
   nodeNumber = node->owner->IndexOf(node, &place) ? place : 0;
-  // Stand-in: the table tracker is pointed at the table of a cell frame once
-  // it exists; until then there is nothing to keep in step.
+  if (frameKind == kFrameCell) engine->Tables()->SetCurrentFromCellFrame(owner);
   mode = kCursorPosition;
   return 1;
 }
@@ -117,8 +116,12 @@ int32_t DocCursor::CellBytes() const {
 }
 
 void DocCursor::FrameChanged(DocFrame*) {
-  // Stand-in: the table tracker learns the current table of a cell frame
-  // once it exists; nothing else depends on the cursor's frame.
+  // The table that holds the insertion point follows the cursor.
+  DocEngine* engine = Engine();
+  if (!engine) return;
+  TableTracker* tables = engine->Tables();
+  if (!(mode != kCursorNone && frame && frame->kind == kFrameCell && tables->SetCurrentFromCellFrame(frame)))
+    tables->ClearCurrent();
 }
 
 int32_t DocCursor::NodeEnded(DocNode* ended) {

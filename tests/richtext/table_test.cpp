@@ -292,3 +292,21 @@ TEST_F(TableTest, CopiesKeepLeastHeightsAndTheCoveredArea) {
 }
 
 }  // namespace
+
+namespace {
+// The table holding the insertion point follows the cursor: into a cell it
+// is that cell's table, out into body text there is none.
+TEST_F(TableTest, TheCursorKeepsTheCurrentTableInStep) {
+  DocFrame* f = Grid({100, 2000, 3100, 3000}, 2, 2);
+  ASSERT_NE(f, nullptr);
+  b.AddText(b.Column(page, 0), u"body");
+  DocCursor& cursor = b.engine->cursor;
+  TableTracker* tables = b.engine->Tables();
+  ASSERT_NE(cursor.SetPosition(Cell(f, 1, 0)->FirstNode(), 0, kCursorPosition, 0, 1), nullptr);
+  EXPECT_EQ(tables->currentTable, f->Table());
+  EXPECT_EQ(tables->currentTableId, f->TableId());
+  cursor.SetPosition(b.Column(page, 0)->FirstNode(), 0, kCursorPosition, 0, 1);
+  EXPECT_EQ(tables->currentTableId, -1);
+  EXPECT_EQ(tables->currentTable, nullptr);
+}
+}  // namespace
