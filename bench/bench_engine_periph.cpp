@@ -77,8 +77,8 @@ struct Engine {
     setenv("TMPDIR", kFolder.c_str(), 1);
     InstallUiFontFinder();
     PostInitEvent(OnNotice, 480, 640);
-    std::vector<KrxPageSpec> pages(kPages);
-    for (KrxPageSpec& p : pages)
+    std::vector<KrxPageContent> pages(kPages);
+    for (KrxPageContent& p : pages)
       for (int i = 0; i < 20; ++i) p.lines.push_back("The quick brown fox jumps over the lazy dog, line " + std::to_string(i));
     WriteKrx(kKrxPath, pages);
     WritePdf();

@@ -29,10 +29,10 @@ std::string LineText(const PlayerLine& l) {
 class LinePlayer : public EngineRoad {
  protected:
   EngineObject* OpenLines(const std::vector<std::string>& lines, int pages = 2) {
-    std::vector<KrxPageSpec> spec(static_cast<size_t>(pages));
-    for (KrxPageSpec& p : spec) p.lines = lines;
+    std::vector<KrxPageContent> content(static_cast<size_t>(pages));
+    for (KrxPageContent& p : content) p.lines = lines;
     std::string doc = Scratch("lines.krx");
-    EXPECT_TRUE(WriteKrx(doc, spec));
+    EXPECT_TRUE(WriteKrx(doc, content));
     Open(doc);
     EXPECT_EQ(OpenOutcome(), 0);
     return GetEngineObject();

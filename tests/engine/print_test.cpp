@@ -41,7 +41,7 @@ class Printing : public EngineRoad {
   // Six pages, page p of background colour Colour(p).
   static uint32_t Colour(int p) { return uint32_t(p * 40) | uint32_t(255 - p * 40) << 8 | 0x80u << 16; }
   std::string SixPages() {
-    std::vector<KrxPageSpec> pages(6);
+    std::vector<KrxPageContent> pages(6);
     for (int p = 1; p <= 6; ++p) pages[size_t(p - 1)].background = Colour(p);
     std::string doc = Scratch("six.krx");
     EXPECT_TRUE(WriteKrx(doc, pages));

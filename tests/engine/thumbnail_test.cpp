@@ -30,7 +30,7 @@ class Thumbnail : public EngineRoad {
   }
   // An A4 page with a dark band across its upper part, zoomed in.
   EngineObject* OpenZoomed(int32_t percent) {
-    KrxPageSpec page;
+    KrxPageContent page;
     page.widthTwips = kA4WidthTwips;
     page.heightTwips = kA4HeightTwips;
     page.background = 0x30A030;

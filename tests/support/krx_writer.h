@@ -11,7 +11,7 @@
 #include "pagemodel/records/basic_records.h"
 #include "pagemodel/records/text_block.h"
 
-struct KrxPageSpec {
+struct KrxPageContent {
   std::vector<std::string> lines;  // one text block each, top down
   uint32_t background = 0xFFFFFFFF;  // none: white
   uint32_t widthTwips = 11906, heightTwips = 16838;  // A4
@@ -22,7 +22,7 @@ constexpr int32_t kKrxLineStep = 600;
 constexpr int32_t kKrxLineLeft = 900;
 constexpr uint16_t kKrxFontSize = 220;    // tenths of a point... as the style stores it
 
-inline bool WriteKrx(const std::string& path, const std::vector<KrxPageSpec>& pages) {
+inline bool WriteKrx(const std::string& path, const std::vector<KrxPageContent>& pages) {
   PageModelDocument* doc = DocumentObjectInit(nullptr);
   if (!doc) return false;
   doc->info.pageCount = uint16_t(pages.size());
@@ -30,17 +30,17 @@ inline bool WriteKrx(const std::string& path, const std::vector<KrxPageSpec>& pa
   int32_t style = 0;
   uint16_t font[32] = {'A', 0};
   DocFindOrAddTextStyle(doc, &style, kKrxFontSize, 0, 0, 0, 0, 0, font, 0x000000, 0xFFFFFFFF, 100);
-  for (const KrxPageSpec& spec : pages) {
+  for (const KrxPageContent& content : pages) {
     PageModelPage* page = DocAppendNewPage(doc);
-    page->header.width = spec.widthTwips;
-    page->header.height = spec.heightTwips;
-    page->header.background = spec.background;
+    page->header.width = content.widthTwips;
+    page->header.height = content.heightTwips;
+    page->header.background = content.background;
     int32_t y = kKrxLineTop;
-    for (const std::string& line : spec.lines) {
+    for (const std::string& line : content.lines) {
       auto* block = static_cast<TextBlockRecord*>(PageAddRecord(page, kTagTextBlock));
       block->x = kKrxLineLeft;
       block->y = y;
-      block->width = uint16_t(spec.widthTwips - 2 * kKrxLineLeft);
+      block->width = uint16_t(content.widthTwips - 2 * kKrxLineLeft);
       block->height = 300;
       TextRun* run = TextBlockAddRun(block);
       run->styleIndex = uint16_t(style);
@@ -56,7 +56,7 @@ inline bool WriteKrx(const std::string& path, const std::vector<KrxPageSpec>& pa
 
 // n plain pages of one background colour.
 inline bool WriteKrxPages(const std::string& path, int n, uint32_t background = 0xFFFFFFFF) {
-  std::vector<KrxPageSpec> pages(static_cast<size_t>(n));
-  for (KrxPageSpec& p : pages) p.background = background;
+  std::vector<KrxPageContent> pages(static_cast<size_t>(n));
+  for (KrxPageContent& p : pages) p.background = background;
   return WriteKrx(path, pages);
 }
