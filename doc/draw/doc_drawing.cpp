@@ -139,20 +139,30 @@ void ShapeContainer(Walk& w, int32_t p, int32_t limit, OwningPtrArray* list, Doc
   if (p != limit) w.sound = false;
 }
 
+// Walks the records from p to limit while the walk is sound; visit(h, at,
+// body, next) handles the record at at and answers where the walk goes on
+// (next, or body to enter a container). A header that does not fit makes the
+// walk unsound.
+template <typename Visit>
+void ForEachRecord(Walk& w, int32_t p, int32_t limit, Visit visit) {
+  DocRecordHeader h;
+  while (p < limit && w.sound) {
+    if (!Header(w, p, limit, &h)) {
+      w.sound = false;
+      return;
+    }
+    int32_t body = p + kRecordHeaderSize;
+    p = visit(h, p, body, body + int32_t(h.length));
+  }
+}
+
 void GroupContainer(Walk& w, int32_t p, int32_t limit, OwningPtrArray* list, int32_t depth) {
   if (depth > kMaxGroupDepth) {
     w.sound = false;
     return;
   }
   DocShapeEntry* saved = w.group;
-  DocRecordHeader h;
-  while (p < limit && w.sound) {
-    if (!Header(w, p, limit, &h)) {
-      w.sound = false;
-      break;
-    }
-    int32_t body = p + kRecordHeaderSize;
-    int32_t next = body + int32_t(h.length);
+  ForEachRecord(w, p, limit, [&](const DocRecordHeader& h, int32_t at, int32_t body, int32_t next) {
     if (h.type == kSpgrContainer) {
       OwningPtrArray* into = w.group && w.group->children ? w.group->children : list;
       GroupContainer(w, body, next, into, depth + 1);
@@ -169,22 +179,15 @@ void GroupContainer(Walk& w, int32_t p, int32_t limit, OwningPtrArray* list, int
       }
     } else if (h.type == kFsp) {
       DocShapeEntry* shape = nullptr;
-      ShapeContainer(w, p, next, w.file ? &w.file->shapes : list, &shape);
+      ShapeContainer(w, at, next, w.file ? &w.file->shapes : list, &shape);
     }
-    p = next;
-  }
+    return next;
+  });
   w.group = saved;
 }
 
 void DrawingContainer(Walk& w, int32_t p, int32_t limit) {
-  DocRecordHeader h;
-  while (p < limit && w.sound) {
-    if (!Header(w, p, limit, &h)) {
-      w.sound = false;
-      return;
-    }
-    int32_t body = p + kRecordHeaderSize;
-    int32_t next = body + int32_t(h.length);
+  ForEachRecord(w, p, limit, [&](const DocRecordHeader& h, int32_t, int32_t body, int32_t next) {
     if (h.type == kSpgrContainer) {
       w.group = nullptr;
       GroupContainer(w, body, next, &w.file->shapes, 0);
@@ -192,22 +195,13 @@ void DrawingContainer(Walk& w, int32_t p, int32_t limit) {
       DocShapeEntry* shape = nullptr;
       ShapeContainer(w, body, next, &w.file->shapes, &shape);
     }
-    p = next;
-  }
+    return next;
+  });
 }
 
 void GroupStore(Walk& w, int32_t p, int32_t limit) {
-  DocRecordHeader h;
-  while (p < limit && w.sound) {
-    if (!Header(w, p, limit, &h)) {
-      w.sound = false;
-      return;
-    }
-    int32_t body = p + kRecordHeaderSize;
-    if (h.type == kBstoreContainer) {
-      p = body;  // entered: its entries follow
-      continue;
-    }
+  ForEachRecord(w, p, limit, [&](const DocRecordHeader& h, int32_t, int32_t body, int32_t next) {
+    if (h.type == kBstoreContainer) return body;  // entered: its entries follow
     if (h.type == kBse && h.length >= kBlipEntrySize) {
       auto* e = static_cast<DocBlipEntry*>(MemAlloc(sizeof(DocBlipEntry)));
       if (e) {
@@ -215,8 +209,8 @@ void GroupStore(Walk& w, int32_t p, int32_t limit) {
         if (!w.file->blips.Append(e)) MemFree(e);
       }
     }
-    p = body + int32_t(h.length);
-  }
+    return next;
+  });
 }
 
 }  // namespace

@@ -17,11 +17,6 @@ BrcProps OldBorder(SprmOperand op, int32_t at) {
   op.Copy(at, b, 4);
   return BrcFromOld(b);
 }
-BrcProps LongBorder(SprmOperand op, int32_t at) {
-  uint8_t b[8];
-  op.Copy(at, b, 8);
-  return BrcFromLong(b);
-}
 
 // Tabs from a style's list: deleted positions, then the added ones with
 // their descriptors.
