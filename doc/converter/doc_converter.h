@@ -1,0 +1,152 @@
+#pragma once
+// DocConverter: turns an opened .doc file into the document tree step by
+// step. Each step converts text until enough pages exist for the target
+// page, saves its place and returns; the last step builds the headers and
+// footers and marks the document complete.
+//
+// The record is shared by the parts of the conversion, one file each:
+//   converter_step.cpp        the step, the story walk, new pages
+//   converter_runs.cpp        runs, special characters, paragraph ends
+//   converter_fields.cpp      fields
+//   converter_lists.cpp       list paragraphs and their counters
+//   converter_tables.cpp      tables
+//   converter_pictures.cpp    in-line and shape pictures
+//   converter_shapes.cpp      drawn objects, groups, text-box text
+//   converter_positioned.cpp  positioned paragraphs, drop caps, text-box stories
+//   converter_headers.cpp     headers, footers and annotations
+#include <cstdint>
+
+#include "doc/convert/doc_page_frames.h"
+#include "doc/convert/doc_table_records.h"
+#include "doc/props/prop_records.h"
+#include "runtime/base/geometry.h"
+#include "runtime/containers/owning_ptr_array.h"
+
+class AutoShape;
+class DocCellArray;
+class DocFrame;
+class DocFrameList;
+class DocNode;
+class DocNodeList;
+class DocTable;
+class DrawElement;
+struct CompoundStream;
+struct DocBlipEntry;
+struct DocCell;
+struct DocShapeAnchor;
+struct DocShapeEntry;
+struct DocTextCursor;
+struct PageSetup;
+
+constexpr int32_t kDocNoTargetPage = 0x7fffffff;
+
+// The page list AddPage appends to.
+enum class DocPageListKind : uint8_t { kLaidOut, kReader };
+
+// The place where the continuous section break being converted stands.
+struct DocSectionBreakState {
+  uint8_t newBand;
+  int32_t band;        // on the page, 1-based
+  int32_t bandLines;   // lines counted in the band
+  int32_t bandTop;
+  int32_t pageNumber;
+};
+
+class DocConverter : public DocConverterState {
+ public:
+  // ---- step and walk (converter_step.cpp)
+  void SetFile(DocFile* f) { file = f; }
+  // One step towards targetPage (kDocNoTargetPage: to the end): 1.
+  int Step();
+  void WalkText();
+  void AddPage(DocPageListKind list);
+
+  // ---- runs (converter_runs.cpp)
+  int ConvertRun(int32_t cp, int32_t count, DocNodeList* nodes, const uint16_t* chars);
+  int ConvertChar(int32_t cp, uint16_t ch, DocCell* cell, DocCellArray* cells);
+  int MarkNoteReference(int32_t cp, DocCell* cell);
+  void SetCellKind(DocCell* cell, uint8_t kind, uint8_t subKind);
+  void EndParagraph(DocCell* lastCell, DocNodeList* nodes, DocNode* firstNode, int32_t cp);
+  void SectionBreakInPage(PageSetup* setup);
+
+  // ---- fields (converter_fields.cpp)
+  int ConvertFieldChar(int32_t cp, uint16_t ch, DocCellArray* cells);
+  void AddPageNumberField(int32_t charFormat);
+
+  // ---- lists (converter_lists.cpp)
+  int BuildListParagraph(DocNodeList* nodes);
+  void AddListCounters();
+
+  // ---- tables (converter_tables.cpp)
+  // The CP after the table, or -1 when memory ran out.
+  int32_t BuildTable(int32_t cp, int32_t paragraphEnd, int32_t depth, DocTableRecord* record);
+  DocFrame* FinishTable(DocNodeList* nodes, DocNode* before, DocTableRecord* record);
+  DocFrame* BuildTableFrame(DocObjectList* rows);
+  int FillTableCells(DocTable* table, DocObjectList* rows);
+  int32_t CellContentHeight(DocObjectList* rows, int32_t row, int32_t cell);
+  DocNode* AnchorNode(DocFrame* frame, bool withLineEnd);
+
+  // ---- pictures (converter_pictures.cpp)
+  DocFrame* AddInlinePicture();
+  DocFrame* BuildPictureFrame(const EngineRect& anchor, DocShapeEntry* shape, DocBlipEntry* blip,
+                              CompoundStream* stream, bool inLine, bool relativeToFrame,
+                              bool relativeToPosition);
+
+  // ---- drawn objects (converter_shapes.cpp)
+  DocFrame* AddDrawnObject(int32_t cp);
+  DocFrame* ConvertShapeRecord(DocShapeAnchor* anchor, DocShapeEntry* shape, bool inGroup);
+  DocFrame* ConvertShapeGroup(DocShapeAnchor* anchor, DocShapeEntry* shape, bool inGroup);
+  DocFrame* ConvertLineShape(DocShapeAnchor* anchor, DocShapeEntry* shape, bool inGroup);
+  DocFrame* ConvertFreeform(DocShapeAnchor* anchor, DocShapeEntry* shape, bool inGroup);
+  DocFrame* ConvertAutoShape(DocShapeAnchor* anchor, DocShapeEntry* shape, bool inGroup);
+  int ApplyShapeProperties(DocFrame* frame, DrawElement* element, DocShapeEntry* shape,
+                           EngineRect* insets, AutoShape* autoShape);
+  int AddTextBoxText(DocFrame* frame, DocShapeEntry* shape, bool isWordArt, const EngineRect& insets);
+  DocFrame* AddPageShape(DocShapeEntry* shape, int32_t pageWidth, int32_t pageHeight);
+
+  // ---- positioned paragraphs and text-box stories (converter_positioned.cpp)
+  // The CP after the converted paragraphs, or 0 when a table ran out of memory.
+  int32_t BuildPositionedParagraph(int32_t cp, DocNodeList* nodes);
+  void BuildTextBoxContent(DocFrame* frame, int32_t entryOffset);
+
+  // ---- headers, footers, annotations (converter_headers.cpp)
+  void BuildHeadersFooters();
+  void ConvertHeaderStory(uint32_t pageFilter, DocTextCursor* cursor, int32_t firstPage, int32_t endPage);
+  int AddAnnotationMark(int32_t cp, DocCellArray* cells);
+  void AddAnnotation();
+
+  // ---- state beside DocConverterState
+  // Walk
+  int32_t savedCp = 0;
+  int32_t targetPage = 0;
+  uint8_t done = 0;
+  uint8_t keepLoader = 0;   // read by the loader; the converter never sets it
+  int32_t frameWidth = 0;   // of the current frame
+  // Paragraph
+  int32_t paraFormat = 0;
+  int32_t largestFontSize = 0;
+  int32_t lineWidth = 0;    // estimated width of the current line (twips)
+  // Notes and annotations
+  int32_t annotationCount = 0;
+  uint8_t hasAnnotationMarks = 0;
+  uint8_t inHeaderStory = 0;
+  uint8_t buildingHeaders = 0;
+  uint8_t footerPageNumberPending = 0;
+  // Pending work
+  DocTableRecord* pendingTable = nullptr;  // owned
+  DocCellArray* pendingCells = nullptr;    // owned
+  OwningPtrArray listCounters;             // the list counter records
+  int32_t lastListLevel = -1, lastIlfo = -1;
+  DocSectionBreakState sectionBreak = {};
+  DocFrame* tableCellFrame = nullptr;      // positions pictures inside a cell
+  // Fields
+  OwningPtrArray* fieldStack = nullptr;    // owned, made on first use
+  // Drawn shapes
+  int32_t pictureFillIndex = -1;
+};
+
+// The converter in its start state (first step pending, no file); null when
+// memory ran out.
+DocConverter* DocConverterInit(DocEngine* engine);
+// Frees what the converter owns; the DocFile is not touched.
+void DocConverterDestroy(DocConverter* converter);
