@@ -126,6 +126,14 @@ class DocConverter : public DocConverterState {
   int32_t paraFormat = 0;
   int32_t largestFontSize = 0;
   int32_t lineWidth = 0;    // estimated width of the current line (twips)
+  // Space sizes of the paragraph (half-points): the largest space, and the
+  // size of the last character that is no space.
+  uint8_t largestSpaceSize = 0;
+  int32_t lastTextSize = 0;
+  // Set while a positioned paragraph is converted; the run converter keeps
+  // its widest line (twips) for the frame's width.
+  uint8_t inPositionedParagraph = 0;
+  int32_t widestLine = 0;
   // Notes and annotations
   int32_t annotationCount = 0;
   uint8_t hasAnnotationMarks = 0;

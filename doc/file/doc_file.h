@@ -40,6 +40,7 @@ enum : int32_t {
   kFibAnnotationRefs = 0x00BA,
   kFibAnnotationTexts = 0x00C2,
   kFibSections = 0x00CA,
+  kFibHeaderStories = 0x00F2,
   kFibChpxBins = 0x00FA,
   kFibPapxBins = 0x0102,
   kFibFonts = 0x0112,
@@ -133,6 +134,9 @@ struct DocFile {
   OwningPtrArray pieces;  // DocPiece
   int32_t piecePosition;  // stream position of the last CP lookup
   uint8_t pieceWide;      // 1: UTF-16 text
+  // Characters left in piece pieceIndex from piecePosition: with them the
+  // three fields above are the converter's place in the text.
+  int32_t pieceLeft;
 
   DocWordArray footnoteRefs, footnoteTexts, endnoteRefs, endnoteTexts;
   int32_t footnoteRefStyle;  // style index, -1 until found

@@ -124,6 +124,7 @@ int DocTextCursorInit(DocFile* file, DocTextCursor* cursor, int32_t length, int3
   file->piecePosition = position;
   file->pieceIndex = i;
   file->pieceWide = wide;
+  file->pieceLeft = cursor->pieceLeft;
   return 1;
 }
 

@@ -33,7 +33,8 @@ inline int32_t DocPieceStreamPosition(int32_t fc, uint8_t* wide) {
 }
 
 // Fills the cursor for a range of length characters from startCp; leaves
-// the start's position, width and piece index in the file too. 1.
+// the start's position, width, piece index and characters left in the file
+// too. 1.
 int DocTextCursorInit(DocFile* file, DocTextCursor* cursor, int32_t length, int32_t startCp, SepProps* owner,
                       uint8_t kind);
 
