@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/convert/doc_cache.h"
 #include "engine/convert/pdf_converter.h"
 #include "engine/convert/presentation_front_end.h"
 #include "engine/convert/workbook_front_end.h"
@@ -14,13 +15,6 @@ namespace {
 constexpr int32_t kStatusUnsupported = -3;
 constexpr uint16_t kDocClassXlsx = kDocClassOpenXml | kDocClassSheet;
 constexpr uint16_t kDocClassPptx = kDocClassOpenXml | kDocClassSlides;
-
-// Stand-in: the converted-document cache of flowing-text documents comes
-// with the rich-text engine; until then their pages are unsupported.
-int ConvertTextDocumentPage(const char*, uint32_t, ConvertRequest*) {
-  g_EngineStatus = kStatusUnsupported;
-  return 0;
-}
 
 bool IsPresentation(uint16_t docClass) { return docClass == kDocClassSlides || docClass == kDocClassPptx; }
 
@@ -41,7 +35,7 @@ int ConvertPageOfDocument(EngineObject* obj, uint32_t n, ConvertRequest* request
   // table names .docx) goes the same way as the binary form.
   switch (obj->docClass) {
     case kDocClassWord:
-    case kDocClassOpenXml | kDocClassWord: return ConvertTextDocumentPage(path, n, request);
+    case kDocClassOpenXml | kDocClassWord: return ConvertTextDocumentPage(path, page, request);
     case kDocClassSheet: return ConvertXlsPage(path, page, request);
     case kDocClassXlsx: return ConvertXlsxPage(path, page, request);
     case kDocClassSlides: return ConvertPptPage(path, page, request);
@@ -54,6 +48,7 @@ int ConvertPageOfDocument(EngineObject* obj, uint32_t n, ConvertRequest* request
 }
 
 void ReleaseConverters() {
+  DocCacheRelease();
   WorkbookFrontEndFree();
   PackageFrontEndFree();
   PdfModuleFree();

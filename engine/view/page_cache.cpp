@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/convert/converter_road.h"
+#include "engine/convert/doc_cache.h"
 #include "engine/event/engine_state.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
@@ -186,7 +187,7 @@ PageModelPage* LoadConvertedPage(EngineObject* obj, uint32_t n) {
     obj->gridRows = int32_t(page->header.height);
     obj->gridCols = int32_t(page->header.width);
   }
-  if ((obj->docClass & kDocClassMask) == kDocClassWord && !DocCacheFinished())
+  if ((obj->docClass & kDocClassMask) == kDocClassWord && !DocIsFullyLoaded())
     PageCacheMarkNotCacheable(e);
   else if (!cached && !SearchRunning())
     PageCacheStore(obj, page, n, request.sourcePage);
@@ -201,7 +202,7 @@ int EnsurePageCached(EngineObject* obj, uint32_t n) {
     g_EngineStatus = g_OpenResult = kStatusNoMemory;
     return 0;
   }
-  if ((cls & kDocClassMask) == kDocClassWord && !DocCacheFinished()) return 0;
+  if ((cls & kDocClassMask) == kDocClassWord && !DocIsFullyLoaded()) return 0;
   if (PageCacheHoldsBlock(e)) {
     if (MayMakeImage(obj, n)) RenderCachedPageData(obj, e->cachedPage, n);
     return 1;

@@ -4,6 +4,7 @@
 // cannot be loaded leaves the previous one current.
 #include <cstring>
 
+#include "engine/convert/doc_cache.h"
 #include "engine/event/engine_state.h"
 #include "engine/view/animated_picture.h"
 #include "engine/view/page_cache.h"
@@ -362,5 +363,11 @@ int PageTableHolds(EngineObject* obj, uint32_t page) {
 }
 
 int32_t DocumentPageCount(EngineObject* obj) {
-  return obj && obj->document ? int32_t(g_ViewSettings.pageCount) : -1;
+  if (!obj || !obj->document) return -1;
+  uint32_t count = obj->document->info.pageCount;
+  return int32_t(count > kMaxDocumentPages ? kMaxDocumentPages : count);
+}
+
+int PageCountPending(EngineObject* obj) {
+  return obj && (obj->docClass & kDocClassMask) == kDocClassWord && !DocIsFullyLoaded();
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/convert/doc_cache.h"
 #include "engine/event/engine_state.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
@@ -28,7 +29,7 @@ bool CountStillGrowing(uint8_t sourceKind) {
     case 2:
     case 3:
     case 5:
-    case 15: return !DocCacheFinished();
+    case 15: return !DocIsFullyLoaded();
     default: return false;
   }
 }

@@ -27,7 +27,8 @@ int PageTableHolds(EngineObject* obj, uint32_t page);
 int ChooserThumbnailRect(EngineObject* obj, uint32_t page, int32_t rect[4]);
 // Search marks cleared and the page redrawn: 1 when redrawn.
 int ClearSearch(EngineObject* obj);
-// The page count is still unknown (the converted-document cache lays out).
+// The page count is still unknown: a flowing-text document whose
+// converted-document cache has not finished loading and laying out.
 int PageCountPending(EngineObject* obj);
 // One step of the play mode; > 0 while play goes on.
 int PlayModeTick(EngineObject* obj);
@@ -44,11 +45,6 @@ void PageRectOnScreen(EngineObject* obj, int32_t rect[8]);
 void RefreshViewInfo(EngineObject* obj);
 // Caches pages around the current page: 2 more to cache, 1 done, 0.
 int PrefetchNeighbourPages(EngineObject* obj);
-// The converted-document cache of a flowing-text document: lays pages out up
-// to a target (1 on success), has finished, is told to stop.
-int DocCacheLoadMoreFor(EngineObject* obj, uint32_t target);
-int DocCacheFinished();
-void DocCacheStopLoading();
 // Pages of the page-model document, or -1 while not yet known.
 int32_t DocumentPageCount(EngineObject* obj);
 // The view drawn at a new size right after a screen-size change.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/convert/doc_cache.h"
 #include "engine/event/engine_state.h"
 #include "engine/view/engine_object.h"
 #include "engine/view/view_operations.h"
@@ -68,8 +69,8 @@ uint32_t LoadPagesUpTo(uint32_t target) {
   g_OpenPhase = kOpUnderWay;
   int r = RunEngineOp(
       [&]() -> int {
-        if (g_ViewSettings.pageCount >= 1000 || (MemIsTight() && !DocCacheFinished())) {
-          DocCacheStopLoading();
+        if (g_ViewSettings.pageCount >= 1000 || (MemIsTight() && !DocIsFullyLoaded())) {
+          DocFinishLoading(1);
           g_OpenPhase = kOpEnded;
           g_EngineStatus = g_OpenResult = 32;
           g_Engine.pageLimit = 1;
@@ -77,7 +78,7 @@ uint32_t LoadPagesUpTo(uint32_t target) {
         }
         bool flowing = SourceLaidOutByCache(g_ViewSettings.sourceKind);
         SetHeapBusy(1);
-        int ok = flowing ? DocCacheLoadMoreFor(obj, target) : 0;
+        int ok = flowing ? DocLoadMore(obj->document, int32_t(target)) : 0;
         SetHeapBusy(0);
         g_OpenPhase = kOpEnded;
         if (!ok) {

@@ -5,6 +5,7 @@
 #include "richtext/engine/doc_defaults.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/engine/doc_fonts.h"
+#include "richtext/layout/footnote_areas.h"
 #include "richtext/ops/node_copy.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
@@ -118,6 +119,8 @@ int DocEngine::Open(const char* path, int32_t option) {
   documentKind = kind;
   StrAssignCString(&sourcePath, path ? path : "");
   if (path && OpenByKind(path, kind)) {
+    // Note placement runs only for the footnote references the reader marked.
+    DocEngineSetFootnoteCount(this, notes.footnotes.settingsWord);
     // The rows of the tables just read are fitted to their cells' text.
     if (kind == kDocKindSheet || kind == kDocKindDoc || kind == kDocKindDocx) Tables()->RunPass();
     return 1;

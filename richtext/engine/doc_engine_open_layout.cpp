@@ -2,6 +2,7 @@
 // about to be drawn, and more content from the source loader.
 #include "richtext/engine/doc_engine.h"
 #include "richtext/engine/doc_engine_open.h"
+#include "richtext/layout/footnote_areas.h"
 #include "richtext/layout/layout_driver.h"
 #include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_frame.h"
@@ -186,6 +187,7 @@ int DocEngine::LoadMorePages(int32_t target) {
     if (!(*slot)->Load(this, target)) return 0;
     r = 1;
     statusCode = (*slot)->status;
+    DocEngineSetFootnoteCount(this, notes.footnotes.settingsWord);
     if (loadAll && !(*slot)->HasMore()) {
       delete *slot;
       *slot = nullptr;
