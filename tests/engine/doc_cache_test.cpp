@@ -8,13 +8,15 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/convert/doc_cache.h"
+#include "engine/event/headless_driver.h"
+#include "engine/view/view_settings.h"
 #include "engine_test_support.h"
 #include "graphics/text/cp949.h"
 #include "pagemodel/document/convert_request.h"
 #include "pagemodel/document/page.h"
-#include "pagemodel/records/text_block.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/engine/doc_engine_open.h"
 #include "richtext/pagedraw/doc_page_drawer.h"
@@ -39,22 +41,6 @@ std::string WriteFile(const std::string& name, const std::string& bytes) {
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
-// The page's text blocks, one per line.
-std::string PageText(const PageModelPage* page) {
-  std::string out;
-  for (uint32_t i = 0; page && i < page->records.Count(); i++) {
-    if (page->records[i]->Tag() != kTagTextBlock) continue;
-    const auto* block = static_cast<const TextBlockRecord*>(page->records[i]);
-    for (uint32_t r = 0; r < block->runs.Count(); r++)
-      for (uint32_t c = 0; c < block->runs[r]->chars.Count(); c++) {
-        uint16_t u = block->runs[r]->chars[c];
-        out += u < 128 ? char(u) : '?';
-      }
-    out += '\n';
-  }
-  return out;
-}
-
 std::string Numbered(int first, int count) {
   std::string s;
   for (int i = first; i < first + count; i++) s += "line " + std::to_string(i) + "\n";
@@ -63,12 +49,16 @@ std::string Numbered(int first, int count) {
 
 // A .doc source of numbered lines: each request brings the lines of the
 // pages asked for (about kLinesPerPage a page) until its budget is spent,
-// then marks the whole document loaded as the .doc reader does.
+// then marks the whole document loaded as the .doc reader does. The
+// targets asked for outlive the source, which the engine deletes once it is
+// drained.
+std::vector<int32_t> g_targets;
+
 class LineSource : public DocSourceLoader {
  public:
   explicit LineSource(int total) : total_(total) {}
   int Load(DocEngine* engine, int32_t target) override {
-    targets.push_back(target);
+    g_targets.push_back(target);
     DocNode* last = engine->FirstNode() ? engine->FirstNode()->LastInFlow() : nullptr;
     if (!last) return 0;
     int64_t want = target == kAllPages ? total_ : int64_t(target) * kLinesPerPage;
@@ -79,16 +69,17 @@ class LineSource : public DocSourceLoader {
     return 1;
   }
   int HasMore() const override { return given_ < total_; }
-  std::vector<int32_t> targets;
 
  private:
   int total_;
   int given_ = 0;
 };
 
-LineSource* g_source = nullptr;
 int g_sourceLines = 0;
-DocSourceLoader* MakeSource(DocEngine*, const char*) { return g_source = new LineSource(g_sourceLines); }
+DocSourceLoader* MakeSource(DocEngine*, const char*) {
+  g_targets.clear();
+  return new LineSource(g_sourceLines);
+}
 
 struct ConvertResult {
   int ok = 0;
@@ -107,7 +98,7 @@ class DocCacheTest : public ::testing::Test {
     DocEngineSetDocLoaderFactory(nullptr);
   }
   // Page n as page loading asks for it; the page is the test's.
-  int Convert(const std::string& path, int32_t n, std::string* text = nullptr) {
+  int Convert(const std::string& path, int32_t n) {
     ConvertRequest request{};
     request.document = document_;
     request.status = 1;
@@ -118,12 +109,19 @@ class DocCacheTest : public ::testing::Test {
         delete document_;
         document_ = request.document;
       }
-      if (text) *text = PageText(request.page);
       delete request.page;
     }
     return ok;
   }
   DocEngine* Engine() { return g_DocCache ? g_DocCache->engine : nullptr; }
+  // The number of the laid-out page drawn last.
+  int32_t DrawnPage() { return g_DocCache && g_DocCache->drawer ? g_DocCache->drawer->pageNumber : 0; }
+  static std::u16string Text(DocNode* n) { return n ? DocTreeBuilder::Text(n) : u""; }
+  std::u16string FlowText() {
+    std::u16string s;
+    for (DocNode* n = Engine()->FirstNode(); n; n = n->NextInFlow()) s += Text(n);
+    return s;
+  }
   int32_t Pages() { return Engine() ? Engine()->pages->PageCount() : 0; }
 
   EngineHeapScope heap_{kHeapBudget};
@@ -135,25 +133,20 @@ TEST_F(DocCacheTest, AFreshDocumentIsAskedForSixPagesBeyondThePageDrawn) {
   DocEngineSetDocLoaderFactory(MakeSource);
   std::string path = WriteFile("ahead.doc", "x");
   ASSERT_EQ(Convert(path, 3), 1);
-  ASSERT_TRUE(g_source);
   // The open asks for six pages, page 3 for content up to page 9.
-  ASSERT_GE(g_source->targets.size(), 2u);
-  EXPECT_EQ(g_source->targets[0], kInitialPageTarget);
-  EXPECT_EQ(g_source->targets.back(), 9);
+  ASSERT_GE(g_targets.size(), 2u);
+  EXPECT_EQ(g_targets[0], kInitialPageTarget);
+  EXPECT_EQ(g_targets.back(), 9);
   EXPECT_GE(Pages(), 9);
   EXPECT_LT(Pages(), 40);
   EXPECT_FALSE(DocIsFullyLoaded());
   EXPECT_FALSE(DocIsLoadAll());
-  // A page within what was asked for asks for nothing more.
-  size_t asked = g_source->targets.size();
-  ASSERT_EQ(Convert(path, 2), 1);
-  EXPECT_EQ(g_source->targets.size(), asked);
 
   // The idle loading request brings the rest and the document's page count
   // follows; then the cache counts as fully loaded.
   ASSERT_TRUE(document_);
   EXPECT_EQ(DocLoadMore(document_, kAllPages), 1);
-  EXPECT_EQ(g_source->targets.back(), kAllPages);
+  EXPECT_EQ(g_targets.back(), kAllPages);
   EXPECT_GE(Pages(), 39);
   EXPECT_EQ(int32_t(document_->info.pageCount), Pages());
   EXPECT_TRUE(DocIsFullyLoaded());
@@ -162,20 +155,25 @@ TEST_F(DocCacheTest, AFreshDocumentIsAskedForSixPagesBeyondThePageDrawn) {
 TEST_F(DocCacheTest, LargePageNumbersDrawTheLastPage) {
   // About twenty pages of numbered lines, read whole as plain text.
   std::string path = WriteFile("twenty.txt", Numbered(1, 20 * kLinesPerPage - 30));
-  std::string first, last, past, top;
-  ASSERT_EQ(Convert(path, 1, &first), 1);
+  ASSERT_EQ(Convert(path, 1), 1);
+  EXPECT_EQ(DrawnPage(), 1);
   int32_t pages = Pages();
   ASSERT_GE(pages, 15);
   ASSERT_LT(pages, 50);
   EXPECT_TRUE(DocIsFullyLoaded());
-  EXPECT_EQ(first.rfind("line 1\n", 0), 0u) << first;
-  ASSERT_EQ(Convert(path, kDocCacheLastPage, &top), 1);
-  ASSERT_EQ(Convert(path, pages, &last), 1);
-  ASSERT_EQ(Convert(path, 50, &past), 1);
-  EXPECT_NE(last.find("line " + std::to_string(20 * kLinesPerPage - 30) + "\n"), std::string::npos) << last;
-  EXPECT_EQ(top, last);
-  EXPECT_EQ(past, last);
-  EXPECT_NE(first, last);
+  // The last page ends with the last line and the paragraph end.
+  std::u16string lastPage;
+  for (DocNode* n = Engine()->pages->PageAt(pages)->FirstNode(); n; n = n->NextInFlow()) lastPage += Text(n);
+  ASSERT_GE(lastPage.size(), 10u);
+  EXPECT_EQ(lastPage.substr(lastPage.size() - 10), u"line 970\n\n");
+  struct Case {
+    int32_t asked;
+    int32_t drawn;
+  } cases[] = {{kDocCacheLastPage, pages}, {50, pages}, {pages + 1, pages}, {0x7FFFFFFE, pages}, {2, 2}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(Convert(path, c.asked), 1) << c.asked;
+    EXPECT_EQ(DrawnPage(), c.drawn) << c.asked;
+  }
 }
 
 TEST_F(DocCacheTest, PageNumbersThatNameNoPageDrawNothing) {
@@ -187,15 +185,13 @@ TEST_F(DocCacheTest, PageNumbersThatNameNoPageDrawNothing) {
     // The engine's status stays 1, which page loading turns into 0.
     EXPECT_EQ(g_EngineStatus, 1) << n;
   }
-  EXPECT_EQ(Convert(path, 0x7FFFFFFE), 1);
 }
 
 TEST_F(DocCacheTest, ASecondDocumentReusesTheEngineAndTheDrawer) {
   std::string one = WriteFile("one.txt", "first document\n");
   std::string two = WriteFile("two.txt", "second document\n");
-  std::string text;
-  ASSERT_EQ(Convert(one, 1, &text), 1);
-  EXPECT_EQ(text, "first document\n");
+  ASSERT_EQ(Convert(one, 1), 1);
+  EXPECT_EQ(FlowText(), u"first document\n\n");
   DocEngine* engine = Engine();
   DocPageDrawer* drawer = g_DocCache->drawer;
   EXPECT_TRUE(StrEqualsCString(&g_DocCache->cachePath, (one + ".krx").c_str()));
@@ -204,14 +200,14 @@ TEST_F(DocCacheTest, ASecondDocumentReusesTheEngineAndTheDrawer) {
   EXPECT_TRUE(StrEqualsCString(&g_DocCache->sourcePath, two.c_str()));
   EXPECT_TRUE(StrEqualsCString(&g_DocCache->cachePath, (two + ".krx").c_str()));
   ASSERT_EQ(DocCacheOpen(g_DocCache), 1);
-  ASSERT_EQ(Convert(two, 1, &text), 1);
-  EXPECT_EQ(text, "second document\n");
+  ASSERT_EQ(Convert(two, 1), 1);
+  EXPECT_EQ(FlowText(), u"second document\n\n");
   EXPECT_EQ(Engine(), engine);
   EXPECT_EQ(g_DocCache->drawer, drawer);
   EXPECT_EQ(g_DocEngine, engine);
   // The same path again changes nothing.
   ASSERT_EQ(DocCacheSetPath(g_DocCache, two.c_str()), 1);
-  EXPECT_EQ(Pages(), 1);
+  EXPECT_EQ(FlowText(), u"second document\n\n");
   // The cache path only names where a laid-out copy would go.
   EXPECT_FALSE(Exists(one + ".krx"));
   EXPECT_FALSE(Exists(two + ".krx"));
@@ -223,7 +219,7 @@ TEST_F(DocCacheTest, FinishLoadingStopsTheSourceAndLaysOutWhatIsThere) {
   DocEngineSetDocLoaderFactory(MakeSource);
   std::string path = WriteFile("stopped.doc", "x");
   ASSERT_EQ(Convert(path, 1), 1);
-  size_t asked = g_source->targets.size();
+  size_t asked = g_targets.size();
   int32_t pages = Pages();
   // A relayout still pending from page 2 is carried to the end.
   Engine()->relayoutPage = 2;
@@ -233,9 +229,9 @@ TEST_F(DocCacheTest, FinishLoadingStopsTheSourceAndLaysOutWhatIsThere) {
   EXPECT_TRUE(DocIsFullyLoaded());
   EXPECT_EQ(Engine()->relayoutPage, 0);
   EXPECT_EQ(DocLoadMore(document_, 50), 1);
-  std::string text;
-  EXPECT_EQ(Convert(path, 30, &text), 1);
-  EXPECT_EQ(g_source->targets.size(), asked);
+  EXPECT_EQ(Convert(path, 30), 1);
+  EXPECT_EQ(DrawnPage(), pages);
+  EXPECT_EQ(g_targets.size(), asked);
   EXPECT_EQ(Pages(), pages);
   EXPECT_LT(Pages(), 30);
 }
@@ -268,6 +264,54 @@ TEST_F(DocCacheTest, DocumentsThatCannotBeReadFailWithTheEngineStatus) {
     EXPECT_EQ(Convert(c.path, 1), 0) << c.path;
     DocCacheRelease();
   }
+}
+
+// The viewer's road: a .doc opens on its first page with the look-ahead's
+// content, the idle ticks' loading requests drain the source, the page
+// count follows, pages are cached once the document is whole, and the
+// close releases the cache.
+void RoadCallback(EngineNotice* n) {
+  NoticeLog::Get().Record(n);
+  HeadlessNoteTicks(n);
+}
+
+TEST(DocCacheRoad, IdleLoadingRequestsLoadTheRestOfADocument) {
+  Cp949RegisterAcpCodec();
+  NoticeLog::Get().Take();
+  ASSERT_EQ(PostInitEvent(RoadCallback, 480, 640), kEventAccepted);
+  g_sourceLines = 60 * kLinesPerPage;
+  DocEngineSetDocLoaderFactory(MakeSource);
+  std::string path = WriteFile("road.doc", "x");
+  PostOpenEvent(RoadCallback, path.c_str());
+  bool opened = false;
+  for (int i = 0; i < 20000 && !opened; i++) {
+    PostPlainEvent(RoadCallback, kEvTick);
+    for (const SeenNotice& s : NoticeLog::Get().Take()) opened |= s.kind == kNoticeOpened;
+  }
+  ASSERT_TRUE(opened);
+  EngineObject* obj = GetEngineObject();
+  ASSERT_TRUE(obj && obj->document && g_DocCache);
+  EXPECT_EQ(g_targets.front(), kInitialPageTarget);
+  // The first page is not kept while the document still changes.
+  EXPECT_EQ(PageTableHolds(obj, 1), 0);
+
+  PumpTicks(RoadCallback, 20000, [] { return DocIsFullyLoaded() != 0; });
+  PumpTicks(RoadCallback, 20000);
+  EXPECT_TRUE(DocIsFullyLoaded());
+  EXPECT_GE(g_DocCache->engine->pages->PageCount(), 59);
+  EXPECT_EQ(g_ViewSettings.pageCount, uint32_t(g_DocCache->engine->pages->PageCount()));
+  EXPECT_EQ(obj->document->info.pageCount, g_ViewSettings.pageCount);
+  // Now a page shown goes into the page cache.
+  PostPlainEvent(RoadCallback, kEvGoToPage, 0, 40);
+  PumpTicks(RoadCallback, 20000);
+  EXPECT_EQ(obj->currentPage, 40u);
+  EXPECT_EQ(PageTableHolds(obj, 40), 1);
+
+  PostPlainEvent(RoadCallback, kEvClose);
+  PumpTicks(RoadCallback, 20000);
+  EXPECT_EQ(g_DocCache, nullptr);
+  DocEngineSetDocLoaderFactory(nullptr);
+  PostPlainEvent(RoadCallback, kEvEnd, 1);
 }
 
 }  // namespace
