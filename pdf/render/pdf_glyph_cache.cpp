@@ -22,6 +22,9 @@ constexpr ColourKey kGlyphTransparent = ColourKey(0x80000001u);
 constexpr int32_t kMaxImageIndex = 0x7FFF;
 constexpr uint8_t kGreyThreshold = 128;
 
+// Light ink by the usual luma weights (0.299, 0.587, 0.114 in 1/1000).
+bool InkIsLight(int32_t red, int32_t green, int32_t blue) { return 299 * red + 587 * green + 114 * blue > 128000; }
+
 void Age(PdfGlyphCache* c, PdfGlyphTag* set, int32_t hit, uint16_t below) {
   for (int32_t w = 0; w < c->ways; ++w) {
     if (w == hit) continue;
@@ -228,6 +231,11 @@ int32_t PdfGlyphDrawChar(const PdfGlyphDraw* g, PdfPageModelDevice* device, PdfG
   palette[0] = uint8_t(blue);
   palette[1] = uint8_t(green);
   palette[2] = uint8_t(red);
+  // A shrunk glyph mixes its ink with the transparent entry's colour, and a
+  // mix that equals the key vanishes: the entry contrasts with the ink (white
+  // under dark ink, black under light) so thin strokes fade instead.
+  const uint8_t away = InkIsLight(red, green, blue) ? 0x00 : 0xFF;
+  palette[4] = palette[5] = palette[6] = away;
   uint8_t* bits = palette + kPaletteBytes;
   for (int32_t row = 0; row < bitmapHeight; ++row) {
     const uint8_t* in = glyph.pixels + int64_t(row) * glyph.rowBytes;

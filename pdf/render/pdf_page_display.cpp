@@ -66,6 +66,8 @@ int PdfPageDisplay(PdfPage* page, PdfPageModelDevice* device, double dpi, int32_
   const PdfDictionary* resources =
       PdfObjectIs(&attr->resources, PdfObjectKind::Dictionary) ? attr->resources.dict : nullptr;
   auto* in = static_cast<PdfContentInterpreter*>(MemAlloc(sizeof(PdfContentInterpreter)));
+  // The interpreter is a large request, which the heap may refuse.
+  if (!in) return 0;
   PdfContentInterpreterClear(in);
   if (!PdfContentInterpreterInit(in, page->table, device, page->number, resources, dpi, displayBox, 0, cropBox,
                                  rotate, word1, word2)) {

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "font_program_support.h"
+#include "graphics/bitmap/bitmap_holder.h"
 #include "graphics/bitmap/dib_image.h"
+#include "graphics/canvas/canvas.h"
 #include "pagemodel/document/page.h"
 #include "pagemodel/records/basic_records.h"
 #include "pdf/core/pdf_alloc.h"
@@ -153,6 +155,51 @@ TEST(GlyphRecords, OneImagePerGlyphAndColourOnAPage) {
   p.device->SetCurrentPage(p.page);
   delete second;
   PdfGlyphCacheDestroy(&cache);
+}
+
+// A glyph drawn smaller, as a zoomed-out page draws it: a one-pixel stem
+// and a stem that fills its pixel both leave ink, whatever the ink's colour
+// (a solid pixel takes the ink colour, which must not be the key's).
+TEST(GlyphRecords, ThinStemsSurviveAShrunkDraw) {
+  struct Case {
+    int32_t width, height, stem;
+    uint8_t rowBits;
+    int32_t toWidth, toHeight;
+  };
+  for (const Case& k : {Case{12, 12, 3, 0x10, 4, 4}, Case{2, 18, 0, 0xC0, 1, 5}})
+    for (int32_t grey : {0, 255}) {
+      DevicePage p;
+      PdfGlyphCache cache;
+      ASSERT_TRUE(PdfGlyphCacheInit(&cache, 30, 30, 0));
+      FakeGlyphs g;
+      g.width = k.width;
+      g.height = k.height;
+      std::memset(g.rows, 0, sizeof g.rows);
+      for (int32_t row = 0; row < k.height; ++row) g.rows[row * 8] = k.rowBits;
+      PdfGlyphDraw draw = {&cache, &g_PdfFreeTypeGlyphReuse, 7, k.height, 0, FakeRender, &g};
+      for (double& c : p.state->fillColor.c) c = grey / 255.0;
+      ASSERT_EQ(PdfGlyphDrawChar(&draw, p.device, p.state, 10000, 10000, 100, 200, grey, grey, grey, 65, 65, 0), 1);
+      const ImageData* data = PageImageAt(p.page, 0);
+      const auto* dib = reinterpret_cast<const DibImage*>(data->data);
+
+      BitmapHolder target;
+      BitmapHolderInit(&target);
+      ASSERT_EQ(BitmapCreate(&target, k.toWidth, k.toHeight), 1);
+      const uint16_t paper = grey ? 0x0000 : 0xFFFF;
+      DibFill(target.dib, grey ? 0x000000 : 0xFFFFFF, 255);
+      Canvas canvas;
+      ASSERT_EQ(canvas.SelectDib(&target), 1);
+      canvas.DrawImage(0, 0, k.toWidth, k.toHeight, dib, 0, 0, k.width, k.height, int32_t(data->transparent),
+                       0xCC0020);
+      const int32_t column = k.stem * k.toWidth / k.width;
+      int32_t inked = 0;
+      for (int32_t y = 0; y < k.toHeight; ++y)
+        inked += reinterpret_cast<uint16_t*>(DibBits(target.dib) + y * DibRowStride(target.dib))[column] != paper;
+      EXPECT_EQ(inked, k.toHeight) << k.width << "x" << k.height << " ink " << grey;
+      canvas.Dispose(0);
+      BitmapFree(&target);
+      PdfGlyphCacheDestroy(&cache);
+    }
 }
 
 TEST(FreeTypeEngine, CodeModesAndInstances) {
