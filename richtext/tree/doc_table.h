@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "pagemodel/core/heap_object.h"
+#include "richtext/draw/draw_element.h"
 #include "runtime/base/geometry.h"
 #include "runtime/containers/owning_ptr_array.h"
 
@@ -33,6 +34,12 @@ struct DocTableCell : EngineHeapObject {
   int32_t mergeId = 0;
   int32_t minHeight = 0;  // twips the layout never goes below; 0 none
   uint8_t cellFlags = 0;
+  // Side borders left, top, right, bottom and the two diagonals (falling,
+  // rising): style is the cap kind, secondStyle the dash style; a cleared
+  // line (dash style 0) draws nothing.
+  DocBorderLine borders[4] = {};
+  DocBorderLine diagonals[2] = {};
+  uint8_t diagonalMask = 0;  // 0x1 falling, 0x2 rising
 
   DocTableCell* NextMerged() const;
   DocTableCell* PrevMerged() const;

@@ -2,10 +2,20 @@
 // pages, and the records each kind of content becomes.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "pagemodel/document/convert_request.h"
 #include "pagemodel/document/document.h"
 #include "pagemodel/document/page.h"
+#include "pagemodel/records/basic_records.h"
+#include "pagemodel/records/shape_record.h"
+#include "pagemodel/records/text_block.h"
+#include "richtext/engine/doc_fonts.h"
+#include "richtext/list/doc_list.h"
+#include "richtext/ops/line_geometry.h"
 #include "richtext/pagedraw/doc_page_drawer.h"
+#include "richtext/pagedraw/draw_ops.h"
 #include "support/layout_fixture.h"
 
 namespace {
@@ -15,6 +25,49 @@ ConvertRequest FreshRequest() {
   r.status = 1;
   return r;
 }
+
+// Marks a node laid out at base line base with one position per cell, step
+// twips apart from x0 (and one past the last cell).
+void LayOut(DocNode* node, int32_t base, int32_t x0 = 0, int32_t step = 100, int32_t height = 200) {
+  node->baseLine = base;
+  node->textHeight = height;
+  node->flags = (node->flags & ~kNodeNeedsLayout) | kNodeCellXValid;
+  const int32_t n = node->CellCount() + 1;
+  node->cellX.Resize(n * int32_t(sizeof(int32_t)));
+  for (int32_t i = 0; i < n; i++) reinterpret_cast<int32_t*>(node->cellX.Data())[i] = x0 + i * step;
+}
+
+uint16_t Format(DocEngine* e, const CharFormat& cf) { return e->charFormats.Intern(&cf); }
+
+std::u16string RunText(const TextRun* r) {
+  std::u16string s;
+  for (uint32_t i = 0; i < r->chars.Count(); i++) s += char16_t(r->chars[i]);
+  return s;
+}
+
+template <class T>
+std::vector<T*> Records(PageModelPage* page, uint8_t tag) {
+  std::vector<T*> out;
+  for (PageRecord* r : page->records)
+    if (r->Tag() == tag) out.push_back(static_cast<T*>(r));
+  return out;
+}
+
+// Draws page 1 of the builder's engine; the page is the caller's.
+struct Drawn {
+  DocPageDrawer drawer;
+  ConvertRequest request = FreshRequest();
+  PageModelPage* page = nullptr;
+  int drawn = 0;
+  explicit Drawn(int32_t n = 1) {
+    drawn = drawer.DrawPage(4, n, &request);
+    page = request.page;
+  }
+  ~Drawn() { delete page; }
+  std::vector<TextBlockRecord*> Blocks() { return Records<TextBlockRecord>(page, kTagTextBlock); }
+  std::vector<BoxRecord*> Boxes() { return Records<BoxRecord>(page, kTagBox); }
+  const TextStyleRecord* Style(const TextRun* run) { return DocTextStyleAt(request.document, run->styleIndex); }
+};
 
 TEST(PageDrawerTest, DrawsPagesIntoOneDocumentAndHandsEachPageOver) {
   DocTreeBuilder b(4);
@@ -64,6 +117,200 @@ TEST(PageDrawerTest, NoLaidOutPagesDrawNothing) {
   EXPECT_EQ(drawer->DrawPage(4, 1, &r), 0);
   EXPECT_EQ(drawer->useOutput, 0);
   DocPageDrawerDestroy(drawer, 1);
+}
+
+TEST(PageDrawerTest, LinesBecomeBlocksWithoutLeadingSpacesAndEndInAHardSpace) {
+  DocTreeBuilder b(4);
+  DocPage* page = b.AddPage();
+  DocFrame* col = DocTreeBuilder::Column(page, 0);
+  auto nodes = DocTreeBuilder::AddText(col, u"  ab c\nsecond\n\n");
+  ASSERT_EQ(nodes.size(), 3u);
+  LayOut(nodes[0], 300);
+  LayOut(nodes[1], 600);
+  LayOut(nodes[2], 900);
+
+  Drawn d;
+  ASSERT_EQ(d.drawn, 1);
+  auto blocks = d.Blocks();
+  ASSERT_EQ(blocks.size(), 2u);  // the lone line end makes none
+  ASSERT_EQ(blocks[0]->runs.Count(), 1u);
+  EXPECT_EQ(RunText(blocks[0]->runs[0]), u"ab c\u00A0");
+  EXPECT_EQ(blocks[0]->x, col->rect.left + 200);  // the first non-space cell
+  EXPECT_EQ(blocks[0]->y, col->rect.top + 300 + DocEngineNodeGap(b.engine, nodes[0], 1) / 2);
+  EXPECT_EQ(blocks[0]->width, 100 * 7 - 200);  // to the position after the last cell
+  EXPECT_EQ(RunText(blocks[1]->runs[0]), u"second\u00A0");
+  // One style serves both lines: styles are found before they are added.
+  EXPECT_EQ(DocTextStyleCount(d.request.document), 1u);
+}
+
+TEST(PageDrawerTest, StylesFollowFormats) {
+  DocTreeBuilder b(4);
+  DocEngine* e = b.engine;
+  const uint16_t face[] = {0xC11C, 0xC6B8, 0xB3C4, 0xC2DC};  // the face drawn narrower
+  const uint16_t other[] = {'B', 'a', 't', 'a', 'n', 'g'};
+  const int32_t narrow = FontTableAddByName(&e->fonts, face, 4);
+  const int32_t plain = FontTableAddByName(&e->fonts, other, 6);
+  struct Case {
+    const char* what;
+    int32_t font;
+    uint16_t scale;
+    char16_t ch;
+    int32_t colour, back;
+    uint16_t wantScale;
+    uint32_t wantColour;
+  } cases[] = {
+      {"korean in the narrow face", narrow, 100, u'\uAC00', 0, kNoBackColor, 81, 0},
+      {"scale 0 is full scale", narrow, 0, u'\uAC00', 0, kNoBackColor, 81, 0},
+      {"a stated scale shrinks", narrow, 90, u'\uAC00', 0, kNoBackColor, 73, 0},
+      {"ascii in the narrow face", narrow, 100, u'A', 0, kNoBackColor, 100, 0},
+      {"korean in another face", plain, 100, u'\uAC00', 0, kNoBackColor, 100, 0},
+      {"white on yellow", plain, 100, u'A', 0xFFFFFF, 0x00FFFF, 100, 0xBEBEBE},
+      {"white on nothing", plain, 100, u'A', 0xFFFFFF, kNoBackColor, 100, 0xFFFFFF},
+  };
+  for (const Case& c : cases) {
+    CharFormat cf;
+    CharFormatInit(&cf);
+    cf.eastAsianFont = cf.latinFont = uint16_t(c.font);
+    cf.eastAsianScale = cf.latinScale = c.scale;
+    cf.color = c.colour;
+    cf.backColor = c.back;
+    cf.attributes = kAttrBold | kAttrUnderline;
+    DocPageDrawer drawer;
+    const int32_t index = TextStyleFor(&drawer, &cf, c.ch < 256);
+    const TextStyleRecord* s = DocTextStyleAt(&drawer.fallbackDocument, uint32_t(index));
+    ASSERT_NE(s, nullptr) << c.what;
+    EXPECT_EQ(s->scale, c.wantScale) << c.what;
+    EXPECT_EQ(s->colour, c.wantColour) << c.what;
+    EXPECT_EQ(s->bold, 1) << c.what;
+    EXPECT_EQ(s->underline, 1) << c.what;
+    EXPECT_EQ(s->italic, 0) << c.what;
+  }
+
+  // A superscript run is drawn at half size, raised by half its size.
+  DocPage* page = b.AddPage();
+  DocFrame* col = DocTreeBuilder::Column(page, 0);
+  CharFormat up;
+  CharFormatInit(&up);
+  up.attributes = kAttrSuperscript;
+  auto nodes = DocTreeBuilder::AddText(col, u"x2", Format(e, up));
+  LayOut(nodes[0], 400);
+  Drawn d;
+  auto blocks = d.Blocks();
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(blocks[0]->y, col->rect.top + 400 + DocEngineNodeGap(e, nodes[0], 1) / 2 - 100);
+  EXPECT_EQ(d.Style(blocks[0]->runs[0])->size, 100);
+}
+
+TEST(PageDrawerTest, ColumnBreakDrawsTwoRulesThirtyTwipsApart) {
+  DocTreeBuilder b(4);
+  DocPage* page = b.AddPage();
+  DocFrame* col = DocTreeBuilder::Column(page, 0);
+  auto nodes = DocTreeBuilder::AddText(col, u"a\f");
+  LayOut(nodes[0], 500, 0, 100, 240);
+  Drawn d;
+  auto boxes = d.Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  const int32_t middle = col->rect.top + 500 - 120;
+  EXPECT_EQ(boxes[0]->y, middle - 15);
+  EXPECT_EQ(boxes[1]->y, middle + 15);
+  for (BoxRecord* r : boxes) {
+    EXPECT_EQ(r->kind, kBoxLine);
+    EXPECT_EQ(r->x, col->rect.left);
+    EXPECT_EQ(r->extentX, col->rect.right);
+    EXPECT_EQ(r->extentY, r->y);
+  }
+  const LineStyleRecord* upper = DocLineStyleAt(d.request.document, boxes[0]->lineStyleIndex);
+  const LineStyleRecord* lower = DocLineStyleAt(d.request.document, boxes[1]->lineStyleIndex);
+  EXPECT_EQ(upper->lineColour, 0u);
+  EXPECT_EQ(lower->lineColour, 0xC0C0C0u);
+  EXPECT_EQ(upper->width, 20);
+  EXPECT_EQ(lower->dashStyle, 1);
+}
+
+TEST(PageDrawerTest, BulletLabelsBecomeShapes) {
+  DocTreeBuilder b(4);
+  DocEngine* e = b.engine;
+  DocList* list = DocListNew();
+  list->listFlags = 1;
+  list->levelCount = 1;
+  DocListLevel* level = DocListLevelNew();
+  level->kind = 127;
+  list->SetLevel(0, level);
+  e->lists.Append(list);
+
+  DocPage* page = b.AddPage();
+  DocFrame* col = DocTreeBuilder::Column(page, 0);
+  CharFormat label;
+  CharFormatInit(&label);
+  label.subKind = kTextListLabel;
+  label.color = 0x0000FF;
+  auto nodes = DocTreeBuilder::AddText(col, u"n", Format(e, label));
+  DocCell item = {0, u'A'};
+  DocCellArrayAppend(nodes[0]->cells, &item);
+  nodes[0]->listNumber = 1;
+  LayOut(nodes[0], 400, 0, 180);
+
+  Drawn d;
+  auto shapes = Records<ShapeRecord>(d.page, kTagShape);
+  ASSERT_EQ(shapes.size(), 1u);
+  EXPECT_EQ(shapes[0]->shapeType, 210);
+  EXPECT_EQ(shapes[0]->fullWidth, 108);
+  EXPECT_EQ(shapes[0]->fullHeight, 108);
+  EXPECT_EQ(shapes[0]->x, col->rect.left);
+  // y = top + base line - size, moved down by half of (0.8 size - side).
+  EXPECT_EQ(shapes[0]->y, col->rect.top + 400 + DocEngineNodeGap(e, nodes[0], 1) / 2 - 200 + (160 - 108) / 2);
+  ASSERT_EQ(shapes[0]->properties.Count(), 1u);
+  auto* bullet = static_cast<PropertyBullet*>(shapes[0]->properties[0]);
+  EXPECT_EQ(bullet->style, 5);
+  EXPECT_EQ(bullet->colour, 0x0000FFu);
+  // The item text starts its own block after the mark.
+  auto blocks = d.Blocks();
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(RunText(blocks[0]->runs[0]), u"A");
+
+  uint8_t kind = 0;
+  struct Side {
+    int32_t width;
+    uint16_t code;
+    int32_t side;
+    uint8_t kind;
+  } sides[] = {{180, 'n', 108, 5}, {200, 0x2022, 51, 1}, {200, 'u', 173, 3}, {200, 0x1234, 51, 1}, {0, 'n', 0, 5}};
+  for (const Side& s : sides) {
+    EXPECT_EQ(BulletSide(s.width, s.code, &kind), s.side) << s.code;
+    EXPECT_EQ(kind, s.kind) << s.code;
+  }
+}
+
+TEST(PageDrawerTest, RightToLeftTextGetsASpanAndTabSpaces) {
+  DocTreeBuilder b(4);
+  DocEngine* e = b.engine;
+  CharFormat rtl;
+  CharFormatInit(&rtl);
+  rtl.fontFlags = 0x40;
+  const uint16_t r = Format(e, rtl);
+  DocPage* page = b.AddPage();
+  DocFrame* col = DocTreeBuilder::Column(page, 0);
+  auto nodes = DocTreeBuilder::AddText(col, u"ab ");
+  DocTreeBuilder::AddText(col, u"\u05D0\t\u05D1", r);
+  // Both lines into one node: Latin, then Hebrew with a tab.
+  for (int32_t i = 0; i < 3; i++) {
+    DocCell c = *col->NodeList()->Last()->CellAt(i);
+    DocCellArrayAppend(nodes[0]->cells, &c);
+  }
+  DocNodeDelete(col->NodeList()->Last());
+  LayOut(nodes[0], 300, 0, 200);  // the tab is 200 twips wide: two spaces at size 200
+
+  Drawn d;
+  auto blocks = d.Blocks();
+  ASSERT_EQ(blocks.size(), 1u);
+  ASSERT_EQ(blocks[0]->spans.Count(), 1u);
+  const CharSpan& s = blocks[0]->spans[0];
+  EXPECT_EQ(s.langId, 0x0401);
+  EXPECT_EQ(s.first, 3);
+  EXPECT_EQ(s.last, 6);  // the letter, two tab spaces, the letter
+  std::u16string all;
+  for (TextRun* run : blocks[0]->runs) all += RunText(run);
+  EXPECT_EQ(all, u"ab \u05D0  \u05D1");
 }
 
 }  // namespace

@@ -1,0 +1,236 @@
+// Drawing elements, autoshapes and pictures: plain lines, rectangles and
+// ellipses become box records, everything else a shape record with its
+// properties, and pictures image records with their encoded bytes.
+#include "graphics/bitmap/dib_image.h"
+#include "graphics/codecs/image_front_end.h"
+#include "pagemodel/document/page.h"
+#include "pagemodel/records/basic_records.h"
+#include "pagemodel/records/shape_record.h"
+#include "richtext/draw/auto_shape.h"
+#include "richtext/draw/draw_element.h"
+#include "richtext/draw/freeform.h"
+#include "richtext/engine/doc_engine.h"
+#include "richtext/pagedraw/doc_page_drawer.h"
+#include "richtext/pagedraw/draw_ops.h"
+#include "richtext/pagedraw/page_draw.h"
+#include "richtext/tree/doc_frame.h"
+#include "runtime/memory/heap.h"
+
+namespace {
+
+constexpr int16_t kLineShapeType = 20;
+constexpr int16_t kPolygonShapeType = 206;
+constexpr int32_t kTwipsPerPixel = 15;
+constexpr int32_t kArrowKinds = 5;
+constexpr int32_t kFlipFirst = 1;
+constexpr int32_t kFlipSecond = 2;
+
+void AddValue(ShapeRecord* shape, uint32_t type, int32_t value) {
+  if (auto* p = static_cast<PropertyValue*>(ShapeAddProperty(shape, type))) p->value = value;
+}
+
+void AddLineProperties(ShapeRecord* shape, const ElementLine& line) {
+  AddValue(shape, kPropByte11, line.flag2);
+  AddValue(shape, kPropByte12, line.flag1);
+  AddValue(shape, kPropValue13, line.color);
+  AddValue(shape, kPropLineWidth, line.width);
+}
+
+void AddArrowProperties(ShapeRecord* shape, const ElementLine& line) {
+  const int32_t kinds[2] = {line.StartArrow(), line.EndArrow()};
+  const uint32_t types[2] = {kPropArrowStart, kPropArrowEnd};
+  for (int i = 0; i < 2; i++) {
+    if (!kinds[i]) continue;
+    if (auto* a = static_cast<PropertyArrow*>(ShapeAddProperty(shape, types[i]))) {
+      a->kind = uint8_t(kinds[i] >= 1 && kinds[i] <= kArrowKinds ? kinds[i] : 0);
+      a->size = 1;
+    }
+  }
+}
+
+void AddFillProperties(ShapeRecord* shape, const DrawAttr& attr) {
+  switch (attr.fillState) {
+    case kFillColor:
+      AddValue(shape, kPropFillKind, 1);
+      AddValue(shape, kPropFillColour, attr.fillColor);
+      AddValue(shape, kPropByte10, attr.fillAlpha);
+      break;
+    case kFillPattern:
+      AddValue(shape, kPropFillKind, 2);
+      AddValue(shape, kPropFillColour, attr.fillColor);
+      AddValue(shape, kPropBackColour, attr.fillBackColor);
+      AddValue(shape, kPropPattern, attr.fillPattern);
+      break;
+    default:
+      break;
+  }
+}
+
+ShapeRecord* NewShape(PageDraw* pd, int16_t type, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  auto* shape = static_cast<ShapeRecord*>(PageAddRecord(pd->page, kTagShape));
+  if (!shape) return nullptr;
+  shape->shapeType = type;
+  shape->x = left;
+  shape->y = top;
+  ShapeRecordSetSize(shape, right - left, bottom - top);
+  return shape;
+}
+
+int DrawLineShape(PageDraw* pd, DocFrame* frame, DrawLine* line) {
+  const int32_t x1 = frame->rect.left + line->start.x, y1 = frame->rect.top + line->start.y;
+  const int32_t x2 = frame->rect.left + line->end.x, y2 = frame->rect.top + line->end.y;
+  ShapeRecord* shape = NewShape(pd, kLineShapeType, x1 < x2 ? x1 : x2, y1 < y2 ? y1 : y2, x1 < x2 ? x2 : x1,
+                                y1 < y2 ? y2 : y1);
+  if (!shape) return 0;
+  int32_t flips = 0;
+  if (x2 < x1) flips |= kFlipSecond;
+  if (y2 < y1) flips |= kFlipFirst;
+  if (flips) AddValue(shape, kPropFlips, flips);
+  AddLineProperties(shape, line->line);
+  AddArrowProperties(shape, line->line);
+  return 1;
+}
+
+int DrawPolygonShape(PageDraw* pd, DocFrame* frame, FreeformElement* element) {
+  const EngineRect& r = frame->rect;
+  EnginePoint* points = element->MapPoints(r.left, r.top, r.right, r.bottom);
+  if (!points) return 0;
+  ShapeRecord* shape = NewShape(pd, kPolygonShapeType, r.left, r.top, r.right, r.bottom);
+  if (shape) {
+    AddFillProperties(shape, element->attr);
+    AddValue(shape, kPropByte11, element->line.flag2);
+    AddValue(shape, kPropByte12, element->line.flag1);
+    AddValue(shape, kPropValue13, element->line.color);
+    if (auto* p = static_cast<PropertyPoints*>(ShapeAddProperty(shape, kPropPoints))) {
+      p->flag = element->closed;
+      for (int32_t i = 0; i < element->pointCount; i++)
+        p->points.Append(PathPoint{points[i].x - r.left, points[i].y - r.top});
+    }
+    AddValue(shape, kPropLineWidth, element->line.width);
+    AddArrowProperties(shape, element->line);
+  }
+  MemFree(points);
+  return shape ? 1 : 0;
+}
+
+// The element's own drawing; 0 when it leaves the frame to the final step.
+int DrawElementItself(PageDraw* pd, DocFrame* frame, DrawElement* e) {
+  const EngineRect& r = frame->rect;
+  const ElementLine& line = e->line;
+  switch (frame->kind) {
+    case kFrameLine: {
+      auto* l = static_cast<DrawLine*>(e);
+      if (line.StartArrow() || line.EndArrow()) return DrawLineShape(pd, frame, l);
+      AddLine(pd->drawer, pd->page, r.left + l->start.x, r.top + l->start.y, r.left + l->end.x, r.top + l->end.y,
+              uint32_t(line.color), line.width, line.flag1, line.flag2);
+      return 1;
+    }
+    case kFrameRect:
+    case kFrameEllipse: {
+      if (frame->kind == kFrameRect && (frame->flags & kFramePicture)) return 0;
+      uint32_t fill;
+      if (e->attr.fillState == kFillNone)
+        fill = kColourNone;
+      else if (e->attr.fillState == kFillColor)
+        fill = uint32_t(e->attr.fillColor);
+      else
+        return 0;
+      auto add = frame->kind == kFrameRect ? AddBox : AddEllipse;
+      add(pd->drawer, pd->page, r.left, r.top, r.right, r.bottom, line.width, line.flag1, line.flag2,
+          uint32_t(line.color), fill);
+      return 1;
+    }
+    case kFrameFreeform: {
+      auto* ff = static_cast<FreeformElement*>(e);
+      if (e->attr.fillState == kFillNone && !ff->closed) {
+        EnginePoint* p = ff->MapPoints(r.left, r.top, r.right, r.bottom);
+        if (!p) return 0;
+        for (int32_t i = 1; i < ff->pointCount; i++)
+          AddLine(pd->drawer, pd->page, p[i - 1].x, p[i - 1].y, p[i].x, p[i].y, uint32_t(line.color), line.width,
+                  line.flag1, line.flag2);
+        if (ff->spare && ff->pointCount > 1)
+          AddLine(pd->drawer, pd->page, p[0].x, p[0].y, p[ff->pointCount - 1].x, p[ff->pointCount - 1].y,
+                  uint32_t(line.color), line.width, line.flag1, line.flag2);
+        MemFree(p);
+        return 1;
+      }
+      return DrawPolygonShape(pd, frame, ff);
+    }
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+int DrawAutoShape(PageDraw* pd, DocFrame* frame) {
+  AutoShape* a = frame->outline;
+  if (!a || a->shapeType == kShapeGeneric) return 0;
+  const EngineRect& r = frame->rect;
+  ShapeRecord* shape = NewShape(pd, int16_t(a->shapeType), r.left, r.top, r.right, r.bottom);
+  if (!shape) return 0;
+  const int32_t flips = (a->flipVertical ? kFlipFirst : 0) | (a->flipHorizontal ? kFlipSecond : 0);
+  if (flips) AddValue(shape, kPropFlips, flips);
+  AddFillProperties(shape, a->attr);
+  for (int32_t i = 0; i < kAutoShapeAdjusts; i++) {
+    if (!a->adjustSet[i]) continue;
+    if (auto* adj = static_cast<PropertyAdjust*>(ShapeAddProperty(shape, kPropAdjust))) {
+      adj->index = uint8_t(i);
+      adj->value = a->adjust[i];
+    }
+  }
+  AddLineProperties(shape, a->line);
+  AddArrowProperties(shape, a->line);
+  return 1;
+}
+
+void DrawDrawingElement(PageDraw* pd, DocFrame* frame) {
+  DrawElement* e = frame->Element();
+  if (e && frame->kind != kFrameQuarterArc && frame->kind != kFrameArc && DrawElementItself(pd, frame, e)) return;
+  if (frame->outline && DrawAutoShape(pd, frame)) return;
+  if (frame->flags & kFramePicture) DrawPictureFrame(pd, frame);
+}
+
+void DrawPictureFrame(PageDraw* pd, DocFrame* frame) {
+  auto* picture = static_cast<DocPictureFrame*>(frame);
+  EngineRect extent = frame->rect;
+  frame->Bounds(&extent, 2);
+  int32_t size = 0;
+  const uint8_t* bytes = picture->Picture(g_DocEngine, &size);
+  if (!bytes && (frame->rect.right - frame->rect.left <= 1 || frame->rect.bottom - frame->rect.top <= 1)) return;
+  auto* rec = static_cast<ImageRecord*>(PageAddRecord(pd->page, kTagImage));
+  if (!rec) {
+    *pd->status = kPictureFailedStatus;
+    return;
+  }
+  rec->x = extent.left;
+  rec->y = extent.top;
+  rec->width = uint16_t(extent.right - extent.left);
+  rec->height = uint16_t(extent.bottom - extent.top);
+  if (frame->outline) {
+    rec->mirrorX = frame->outline->flipHorizontal;
+    rec->mirrorY = frame->outline->flipVertical;
+  }
+  rec->linkIndex = int16_t(FrameLinkIndex(pd->drawer, frame));
+  ImageData* data = PageAddImageData(pd->page);
+  if (!data) {
+    *pd->status = kPictureFailedStatus;
+    return;
+  }
+  if (!bytes) return;  // a placeholder marks where the picture goes
+  // The renderer decodes the bytes at its own size; one decode here tells
+  // a picture that cannot be shown from one that can.
+  // Stand-in: an animated picture shows its first frame until the
+  // animation composition of picture documents is reachable from here.
+  ColourKey key = kNoColourKey;
+  DibImage* dib = ImageDecodeMemory(bytes, size, rec->width / kTwipsPerPixel, rec->height / kTwipsPerPixel, 0, &key,
+                                    nullptr, nullptr, 0, 0);
+  if (!dib || !data->SetData(bytes, uint32_t(size))) {
+    MemFree(dib);
+    *pd->status = kPictureFailedStatus;
+    return;
+  }
+  MemFree(dib);
+  rec->imageIndex = int16_t(PageImageCount(pd->page) - 1);
+  rec->firstFrame = rec->lastFrame = rec->imageIndex;
+}

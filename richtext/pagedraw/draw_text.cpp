@@ -1,0 +1,365 @@
+// Text frames: the laid-out lines of a frame become text blocks, one per
+// stretch of a line between tabs, anchors and links, with a run per text
+// style and right-to-left spans.
+#include <cstring>
+
+#include "pagemodel/document/page.h"
+#include "pagemodel/records/text_block.h"
+#include "richtext/engine/doc_engine.h"
+#include "richtext/format/char_format.h"
+#include "richtext/format/para_format.h"
+#include "richtext/layout/layout_driver.h"
+#include "richtext/ops/labels.h"
+#include "richtext/ops/line_geometry.h"
+#include "richtext/ops/paragraph.h"
+#include "richtext/pagedraw/doc_page_drawer.h"
+#include "richtext/pagedraw/draw_ops.h"
+#include "richtext/pagedraw/page_draw.h"
+#include "richtext/tree/doc_cell.h"
+#include "richtext/tree/doc_frame.h"
+#include "richtext/tree/doc_node.h"
+
+namespace {
+
+constexpr uint16_t kLineFeed = 10;
+constexpr uint16_t kLineTab = 11;
+constexpr uint16_t kTab = 9;
+constexpr uint16_t kBreak = 12;
+constexpr uint16_t kSpace = 32;
+constexpr uint16_t kHardSpace = 0x00A0;
+constexpr uint16_t kBulletFallback = '-';
+constexpr uint8_t kRtlFormat = 0x40;
+constexpr uint8_t kRtlEnds = 0x80;
+constexpr uint8_t kLinkStart = 0x1;
+constexpr uint8_t kLinkEnd = 0x2;
+constexpr int32_t kBreakRuleOffset = 15;
+constexpr int32_t kBreakRuleWidth = 20;
+constexpr uint32_t kBreakUpperColour = 0;
+constexpr uint32_t kBreakLowerColour = 0xC0C0C0;
+constexpr uint8_t kBreakCap = 1;
+constexpr uint8_t kBreakDash = 1;
+constexpr int32_t kNoteLabelUnits = 32;
+
+bool FormatRtl(const CharFormat* f) { return (f->fontFlags & kRtlFormat) != 0; }
+
+struct TextWalk {
+  PageDraw* pd;
+  DocFrame* frame;
+  DocEngine* engine;
+  DocNode* node = nullptr;
+  const int32_t* xs = nullptr;  // cell positions of the node, or null
+  int32_t xCount = 0;
+  int32_t gap = 0;
+  TextBlockRecord* block = nullptr;
+  TextRun* run = nullptr;
+  int32_t runFormat = -1;
+  int runAscii = 0;
+  int32_t runStyle = -1;
+  int32_t link = -1;
+  int32_t span = -1;  // index of the open right-to-left span in block
+  uint16_t lineChars = 0;
+  int prevAscii = 1;
+
+  int32_t X(int32_t i) const {
+    if (!xs) return 0;
+    if (i < 0) i = 0;
+    if (i >= xCount) i = xCount - 1;
+    return xs[i];
+  }
+
+  void Append(uint16_t unit) {
+    if (!run || !run->chars.Append(unit)) return;
+    run->length = uint16_t(run->chars.Count());
+    if (span >= 0) block->spans[uint32_t(span)].last++;
+    lineChars++;
+  }
+
+  void Close(int32_t cellIndex) {
+    if (!block) return;
+    block->linkIndex = int16_t(link);
+    if (xs) {
+      const ParaFormat* pf = FormatTableAt(&engine->paraFormats, node->paraFormat);
+      block->alignment = DocNodeEndsParagraph(node) ? 0 : uint8_t(pf ? pf->flags & kParaAlignMask : 0);
+      const int32_t w = frame->rect.left + X(cellIndex) - block->x;
+      block->width = uint16_t(w > 0 ? w : 0);
+    }
+    block = nullptr;
+    run = nullptr;
+    runFormat = -1;
+    runStyle = -1;
+    span = -1;
+  }
+
+  // The span rule at the start of a run.
+  void SpanAtRun(const CharFormat* f, uint16_t code) {
+    if (!block) return;
+    if (span < 0 && FormatRtl(f)) {
+      CharSpan s = {kLangRtlRun, lineChars, uint16_t(lineChars - 1)};
+      TextBlockAppendRange(block, &s);
+      span = int32_t(block->spans.Count()) - 1;
+    } else if (span >= 0 && ((!FormatRtl(f) && code != kSpace) || (f->fontFlags & kRtlEnds))) {
+      span = -1;
+    }
+  }
+
+  bool StartRun(uint16_t formatIndex, const CharFormat* f, int ascii, uint16_t code) {
+    const int32_t style = TextStyleFor(pd->drawer, f, ascii);
+    if (style < 0) return false;
+    runFormat = formatIndex;
+    runAscii = ascii;
+    SpanAtRun(f, code);
+    if (run && style == runStyle) return true;  // the same style: one run
+    run = TextBlockAddRun(block);
+    if (!run) return false;
+    run->styleIndex = uint16_t(style);
+    runStyle = style;
+    return true;
+  }
+
+  bool StartBlock(int32_t cellIndex, uint16_t formatIndex, const CharFormat* f, int ascii, uint16_t code,
+                  bool raise) {
+    block = static_cast<TextBlockRecord*>(PageAddRecord(pd->page, kTagTextBlock));
+    if (!block) return false;
+    block->x = frame->rect.left + (xs ? X(cellIndex) : 0);
+    int32_t y = frame->rect.top + node->baseLine + gap / 2;
+    if (raise || (f->attributes & kAttrSuperscript)) y -= FormatSize(f, ascii) / 2;
+    block->y = y;
+    block->height = uint16_t(node->textHeight > 0 ? node->textHeight : 0);
+    const ParaFormat* pf = FormatTableAt(&engine->paraFormats, node->paraFormat);
+    block->rightToLeft = pf ? pf->paraExtra : 0;
+    run = nullptr;
+    runStyle = -1;
+    return StartRun(formatIndex, f, ascii, code);
+  }
+
+  // Puts a character into the open block or a new one (spaces start none).
+  void Character(int32_t i, const DocCell* cell, const CharFormat* f, uint16_t code, const uint16_t* text,
+                 int32_t textUnits) {
+    int ascii = code < 256;
+    if (code == kSpace) ascii = prevAscii;
+    prevAscii = ascii;
+    if (block) {
+      if (!(cell->format == runFormat && ascii == runAscii) && !StartRun(cell->format, f, ascii, code)) return;
+    } else {
+      if (code == kSpace) return;
+      if (!StartBlock(i, cell->format, f, ascii, code, false)) return;
+    }
+    if (text) {
+      for (int32_t k = 0; k < textUnits; k++) Append(text[k]);
+    } else {
+      Append(code);
+    }
+  }
+
+  void BreakRules() {
+    const int32_t middle = frame->rect.top + node->baseLine - node->textHeight / 2;
+    AddLine(pd->drawer, pd->page, frame->rect.left, middle - kBreakRuleOffset, frame->rect.right,
+            middle - kBreakRuleOffset, kBreakUpperColour, kBreakRuleWidth, kBreakCap, kBreakDash);
+    AddLine(pd->drawer, pd->page, frame->rect.left, middle + kBreakRuleOffset, frame->rect.right,
+            middle + kBreakRuleOffset, kBreakLowerColour, kBreakRuleWidth, kBreakCap, kBreakDash);
+  }
+
+  bool Bullet(int32_t i, const CharFormat* f, uint16_t code) {
+    const int32_t size = FormatSize(f, code < 256);
+    int32_t cellWidth = size;
+    if (xs) {
+      cellWidth = X(i + 1) - X(i);
+      if (cellWidth == 0) cellWidth = size / 2;
+    }
+    const int32_t x = frame->rect.left + X(i);
+    const int32_t y = frame->rect.top + node->baseLine + gap / 2 - size;
+    Close(i);
+    return AddBulletShape(pd->drawer, pd->page, x, y, cellWidth, size, uint32_t(f->color), code) != nullptr;
+  }
+
+  void TextCell(int32_t i, DocCell* cell, const CharFormat* f) {
+    const uint16_t code = cell->code;
+    const bool rtlHere = span >= 0 || FormatRtl(f);
+    if (code == kLineFeed || code == kLineTab) {
+      if (block && TextBlockCharCount(block) > 0) Append(kHardSpace);
+      if (FormatRtl(f)) span = -1;
+      lineChars = 0;
+      return;
+    }
+    if (code == kTab) {
+      if (rtlHere) {
+        const int32_t size = FormatSize(f, 1);
+        int32_t n = size > 0 ? 2 * (X(i + 1) - X(i)) / size : 1;
+        if (n < 1) n = 1;
+        for (int32_t k = 0; k < n && block; k++) Append(kSpace);
+      } else {
+        Close(i);
+      }
+      return;
+    }
+    if (code == kBreak) {
+      BreakRules();
+      return;
+    }
+    if (f->kind == kCellText && f->subKind == kTextListLabel && code != kSpace) {
+      const DocList* list = node->listNumber > 0 ? engine->lists.At(node->listNumber - 1) : nullptr;
+      const DocListLevel* level = list ? list->LevelAt(0) : nullptr;
+      if (level && level->kind == 127) {
+        if (Bullet(i, f, code)) return;
+        Character(i, cell, f, kBulletFallback, nullptr, 0);
+        return;
+      }
+    }
+    if (f->kind == kCellText && f->subKind == kTextPageField) {
+      char number[kPageNumberText] = {};
+      DocEngineFormatPageNumber(engine, pd->drawer->pageNumber, code, number, kPageNumberText);
+      uint16_t units[kPageNumberText];
+      int32_t n = 0;
+      for (; n < kPageNumberText - 1 && number[n]; n++) units[n] = uint8_t(number[n]);
+      if (n > 0) Character(i, cell, f, units[0], units, n);
+      return;
+    }
+    Character(i, cell, f, code, nullptr, 0);
+  }
+
+  void NoteCell(int32_t i, DocCell* cell, const CharFormat* f) {
+    if (!DocCellNoteSubKind(cell)) return;
+    uint16_t label[kNoteLabelUnits] = {};
+    const int32_t n = DocEngineNoteLabel(engine, cell->code, label, f->subKind);
+    if (n <= 0) return;
+    const bool raised = DocEngineNoteLabelRaised(engine, cell) || (f->attributes & kAttrSuperscript);
+    if (!raised) {
+      Character(i, cell, f, label[0], label, n);
+      return;
+    }
+    CharFormat up = *f;
+    up.attributes |= kAttrSuperscript;
+    if (block && run && (FormatTableAt(&engine->charFormats, runFormat)->attributes & kAttrSuperscript)) {
+      if (StartRun(cell->format, &up, label[0] < 256, label[0]))
+        for (int32_t k = 0; k < n; k++) Append(label[k]);
+      return;
+    }
+    Close(i);
+    if (!StartBlock(i, cell->format, &up, label[0] < 256, label[0], false)) return;
+    for (int32_t k = 0; k < n; k++) Append(label[k]);
+    Close(i + 1);
+  }
+
+  void LinkCell(int32_t i, DocCell* cell) {
+    const uint8_t sub = DocCellSubKind(cell);
+    if (sub & kLinkStart) {
+      const int32_t index = LinkStringIndex(pd->drawer, cell->code);
+      if (index != -1) {
+        if (span < 0) {
+          const int32_t keep = link;
+          Close(i);
+          link = keep;
+        }
+        link = index;
+      }
+    } else if ((sub & kLinkEnd) && link != -1) {
+      if (span < 0) Close(i);
+      link = -1;
+    }
+  }
+
+  void AnchorCell(int32_t i, DocCell* cell, const CharFormat* f) {
+    DocFrame* anchored = DocCellAnchorFrame(cell, engine);
+    if (!anchored || !(anchored->flags & kFrameAnchoredMask)) return;
+    if (span < 0 && !FormatRtl(f)) Close(i);
+    if ((engine->flags & kEngineLinkedBoxes) && anchored->rect.left >= frame->rect.right) return;
+    DrawFrame(pd, anchored);
+  }
+
+  void Node(DocNode* n) {
+    node = n;
+    const int32_t count = n->CellCount();
+    if (count == 0 || n->baseLine < 1) return;
+    if (count == 1) {
+      const DocCell* only = n->CellAt(0);
+      if (DocCellCountsAsText(only) &&
+          (only->code == kLineFeed || only->code == kLineTab || only->code == kTab))
+        return;
+    }
+    xCount = n->cellX.Size() / int32_t(sizeof(int32_t));
+    xs = (n->flags & kNodeCellXValid) && xCount > 0 ? reinterpret_cast<const int32_t*>(n->cellX.Data()) : nullptr;
+    gap = DocEngineNodeGap(engine, n, 1);
+    lineChars = 0;
+    prevAscii = 1;
+    for (int32_t i = 0; i < count; i++) {
+      DocCell* cell = n->CellAt(i);
+      const CharFormat* f = DocCellFormat(cell);
+      if (DocCellCountsAsText(cell)) {
+        TextCell(i, cell, f);
+      } else {
+        switch (DocCellKind(cell)) {
+          case kCellNote: NoteCell(i, cell, f); break;
+          case kCellSpecial: LinkCell(i, cell); break;
+          case kCellAnchor: AnchorCell(i, cell, f); break;
+          default: break;
+        }
+      }
+    }
+    Close(count);
+  }
+};
+
+}  // namespace
+
+void DrawTextFrame(PageDraw* pd, DocFrame* frame) {
+  if (!frame || !g_DocEngine) return;
+  if (frame->vertical == 1) {
+    DrawVerticalTextFrame(pd, frame);
+    return;
+  }
+  frame->flags &= ~kFrameBorderedText;
+  DrawParagraphShading(pd, frame);
+  DocNodeList* list = frame->NodeList();
+  if (list) {
+    TextWalk walk{pd, frame, g_DocEngine};
+    for (DocNode* n = list->First(); n; n = list->Next(n)) walk.Node(n);
+  }
+  if (frame->flags & kFrameBorderedText) DrawParagraphBorders(pd, frame);
+}
+
+void DrawVerticalTextFrame(PageDraw* pd, DocFrame* frame) {
+  DocEngine* engine = g_DocEngine;
+  DocNodeList* list = frame->NodeList();
+  if (!list || !engine) return;
+  for (DocNode* n = list->First(); n; n = list->Next(n)) {
+    const int32_t count = n->CellCount();
+    if (count == 0 || n->baseLine < 1) continue;
+    const int32_t xCount = n->cellX.Size() / int32_t(sizeof(int32_t));
+    const int32_t* xs =
+        (n->flags & kNodeCellXValid) && xCount > 0 ? reinterpret_cast<const int32_t*>(n->cellX.Data()) : nullptr;
+    for (int32_t i = 0; i < count; i++) {
+      DocCell* cell = n->CellAt(i);
+      const CharFormat* f = DocCellFormat(cell);
+      const uint16_t code = cell->code;
+      const int32_t size = FormatSize(f, code < 256);
+      const int32_t x = frame->rect.right + (n->extraDepth + n->textHeight - size) / 2 - n->baseLine;
+      const int32_t y = frame->rect.top + (xs && i < xCount ? xs[i] : 0) + size;
+      if (DocCellKind(cell) == kCellAnchor) {
+        DocFrame* anchored = DocCellAnchorFrame(cell, engine);
+        if (anchored && (anchored->flags & kFrameAnchoredMask)) DrawFrame(pd, anchored);
+        continue;
+      }
+      if (!DocCellCountsAsText(cell)) continue;
+      if (code == kTab || code == kLineFeed || code == kLineTab || code == kSpace) continue;
+      if (code == kBreak) {
+        const int32_t middle = frame->rect.right - n->baseLine + n->textHeight / 2;
+        AddLine(pd->drawer, pd->page, middle + kBreakRuleOffset, frame->rect.top, middle + kBreakRuleOffset,
+                frame->rect.bottom, kBreakUpperColour, kBreakRuleWidth, kBreakCap, kBreakDash);
+        AddLine(pd->drawer, pd->page, middle - kBreakRuleOffset, frame->rect.top, middle - kBreakRuleOffset,
+                frame->rect.bottom, kBreakLowerColour, kBreakRuleWidth, kBreakCap, kBreakDash);
+        continue;
+      }
+      if (f->subKind == kTextListLabel &&
+          ListLabelIsBullet(n->listNumber > 0 ? engine->lists.At(n->listNumber - 1) : nullptr))
+        continue;
+      if (f->subKind == kTextPageField) {
+        char number[kPageNumberText] = {};
+        DocEngineFormatPageNumber(engine, pd->drawer->pageNumber, code, number, kPageNumberText);
+        for (int32_t k = 0; k < kPageNumberText && number[k]; k++)
+          AddCharacterBlock(pd->drawer, pd->page, uint8_t(number[k]), f, x, y + k * size);
+        continue;
+      }
+      AddCharacterBlock(pd->drawer, pd->page, code, f, x, y);
+    }
+  }
+}
