@@ -16,6 +16,7 @@
 //   converter_headers.cpp     headers, footers and annotations
 #include <cstdint>
 
+#include "doc/convert/doc_formats.h"
 #include "doc/convert/doc_page_frames.h"
 #include "doc/convert/doc_table_records.h"
 #include "doc/props/prop_records.h"
@@ -40,6 +41,14 @@ struct PageSetup;
 
 constexpr int32_t kDocNoTargetPage = 0x7fffffff;
 
+// Where the story walk stands in the piece table.
+struct DocPiecePosition {
+  int32_t index;
+  int32_t left;      // characters left in the piece
+  int32_t position;  // stream position
+  uint8_t wide;
+};
+
 // The page list AddPage appends to.
 enum class DocPageListKind : uint8_t { kLaidOut, kReader };
 
@@ -60,6 +69,10 @@ class DocConverter : public DocConverterState {
   int Step();
   void WalkText();
   void AddPage(DocPageListKind list);
+  // Ends the document with what was converted (status 32).
+  void EndDocumentShort();
+  // The footnote story begins: its frame under the current column.
+  void OpenFootnotes();
 
   // ---- runs (converter_runs.cpp)
   int ConvertRun(int32_t cp, int32_t count, DocNodeList* nodes, const uint16_t* chars);
@@ -68,6 +81,10 @@ class DocConverter : public DocConverterState {
   void SetCellKind(DocCell* cell, uint8_t kind, uint8_t subKind);
   void EndParagraph(DocCell* lastCell, DocNodeList* nodes, DocNode* firstNode, int32_t cp);
   void SectionBreakInPage(PageSetup* setup);
+  // Character 12: a page break, or the section break at cp. 1 when the
+  // cell shows, 0 when it is dropped.
+  int PageOrSectionBreak(int32_t cp, DocCell* cell);
+  int PageBreakCell(DocCell* cell);
 
   // ---- fields (converter_fields.cpp)
   int ConvertFieldChar(int32_t cp, uint16_t ch, DocCellArray* cells);
@@ -151,6 +168,34 @@ class DocConverter : public DocConverterState {
   OwningPtrArray* fieldStack = nullptr;    // owned, made on first use
   // Drawn shapes
   int32_t pictureFillIndex = -1;
+
+  // ---- walk and run state (converter_step.cpp, converter_runs.cpp)
+  // What the format conversions read of the paragraph being converted.
+  DocFormatContext FormatContext() const;
+  // The piece position of the walk: the DocFile's piece index, characters
+  // left, stream position and width. Builders that read other text save and
+  // restore it around their reads.
+  DocPiecePosition SavePiecePosition() const;
+  void RestorePiecePosition(const DocPiecePosition& p);
+  // Puts the piece position on cp (past the last piece: none left).
+  void SeekCp(int32_t cp);
+  uint8_t complete = 0;        // headers built, document complete
+  uint8_t resumeNewNode = 0;   // the next character starts a node (the layout may own the last)
+  DocNode* paraFirstNode = nullptr;  // of the paragraph in progress, in the current list
+  uint8_t inField = 0;
+  uint8_t inSeparator = 0;     // note separator text in a header story: dropped
+  uint8_t suppressText = 0;    // the rest of a header paragraph is not shown
+  int32_t headerTabs = 0;
+  uint8_t pageBreakPending = 0;
+  uint8_t asciiText = 1;       // the paragraph holds no code above 122
+  uint8_t pictureInField = 0;  // a picture converted as a field's result
+  uint8_t rowHasFloating = 0;  // a drawn object out of the text flow inside a table row
+  int32_t largestPictureHeight = 0;  // of the current line
+  int32_t positionedWidth = 0; // objects' widths inside a positioned paragraph
+  uint8_t hasPreviousPara = 0;
+  ParaFormat previousPara = {};
+  uint8_t inTableOfContents = 0;
+  uint8_t pageNumberPending = 0;
 };
 
 // The converter in its start state (first step pending, no file); null when

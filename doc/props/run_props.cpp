@@ -73,10 +73,13 @@ int32_t DocApplyPapx(DocFile* file) {
 void DocApplyChpx(DocFile* file) {
   ChpProps* chp = g_DocCur.chp;
   if (!chp) return;
-  if (DocStyleEntry* style = DocStyleByIstd(file, file->currentStyle)) {
+  // A run starts from its paragraph style's properties; without that style
+  // from the defaults, so that nothing carries over from the previous run.
+  if (DocStyleEntry* style = DocStyleByIstd(file, file->currentStyle))
     *chp = style->chp;
-    chp->styleIndex = uint16_t(file->currentStyle);
-  }
+  else
+    ChpPropsInit(chp);
+  chp->styleIndex = uint16_t(file->currentStyle);
   const uint8_t* bytes = nullptr;
   int32_t n = FkpChpxBytes(file->chpxPage, file->chpxRunIndex, &bytes);
   ChpRunSink sink;

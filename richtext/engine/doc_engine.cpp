@@ -21,6 +21,9 @@ DocEngine::DocEngine() {
   anchoredFrames = new DocFrameList;
   anchoredFrames->owner = this;
   anchoredFrames->ownerKind = kListOwnerEngine;
+  pageShapes = new DocFrameList;
+  pageShapes->owner = this;
+  pageShapes->ownerKind = kListOwnerEngine;
   pages = DocPageListNewEmpty(this);
   readerPages = DocPageListNewEmpty(this);
   spareElement = new DrawElementBase;
@@ -44,6 +47,7 @@ DocEngine::~DocEngine() {
   pages->Dispose(1);
   readerPages->Dispose(1);
   delete anchoredFrames;
+  delete pageShapes;
   delete spareElement;
   NotesBlockDestroy(&notes);
   noteItems.DestroyList();
@@ -63,6 +67,7 @@ void DocEngine::Reset() {
     list->InitList(this);
   }
   anchoredFrames->Clear();
+  pageShapes->Clear();
   pictures.ClearStore();
   fonts.Reset();
   noteItems.Reset();

@@ -102,6 +102,7 @@ class DocEngine : public EngineHeapObject {
   // footnote references a reader marked.
   NotesBlock notes;
   DocFrameList* anchoredFrames = nullptr;
+  DocFrameList* pageShapes = nullptr;  // shapes anchored to the page (background), owned
   DocPageList* pages = nullptr;        // the laid-out pages
   DocPageList* readerPages = nullptr;  // the pages the reader builds; shown under kEngineFramesLocal
   // pages is the laid-out list; readerPages is the template list (the odd

@@ -8,6 +8,7 @@
 #include "runtime/state/runtime_hooks.h"
 
 int32_t g_EngineStatus = 0;
+uint8_t g_PartialDocument = 0;
 int32_t g_EngineResultStatus = 0;
 OpenMemoryImage g_OpenMemoryImage = {kOpenSourceFile, nullptr, 0};
 int32_t g_OpenResult = 0;

@@ -43,6 +43,10 @@ struct OpenMemoryImage {
 };
 extern OpenMemoryImage g_OpenMemoryImage;
 
+// 1 while the open document was cut short (a reader ended it early with
+// status 32); the status check keeps such a status.
+extern uint8_t g_PartialDocument;
+
 // Loading progress: steps taken and steps shown.
 struct ProgressCounters {
   int32_t done;

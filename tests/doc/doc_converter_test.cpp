@@ -1,0 +1,269 @@
+// The converter on small written documents: steps and targets, the story
+// walk, runs and their special characters, paragraph ends and page breaks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "doc/converter/doc_converter.h"
+#include "doc/file/doc_file.h"
+#include "doc_fixture.h"
+#include "richtext/engine/doc_engine.h"
+#include "richtext/engine/doc_engine_open.h"
+#include "richtext/format/format_table.h"
+#include "richtext/tree/doc_frame.h"
+#include "richtext/tree/doc_node.h"
+#include "richtext/tree/doc_page.h"
+#include "runtime/state/engine_state.h"
+#include "support/doc_tree_builder.h"
+#include "support/doc_writer.h"
+
+namespace {
+
+// A written document opened and handed to a converter on a fresh engine.
+class Converted {
+ public:
+  explicit Converted(DocWriter& w) : doc_(w.Build()) {
+    builder_.engine->ResetPages(1);
+    builder_.engine->ResetState(0);
+    builder_.engine->documentKind = kDocKindDoc;
+    converter = DocConverterInit(builder_.engine);
+    converter->SetFile(doc_.file());
+    doc_.file()->SetConverter(converter);
+  }
+  ~Converted() { DocConverterDestroy(converter); }
+
+  bool opened() const { return doc_.ok(); }
+  DocEngine* engine() const { return builder_.engine; }
+  int Step(int32_t target) {
+    converter->targetPage = target;
+    return converter->Step();
+  }
+  // Every node of the laid-out pages' columns and note areas, in order.
+  std::vector<DocNode*> Nodes() const {
+    std::vector<DocNode*> out;
+    for (int32_t p = 1; p <= engine()->pages->PageCount(); p++) {
+      DocPage* page = engine()->pages->PageAt(p);
+      for (DocFrameList* list : {page->flowFrames, page->marginFrames})
+        for (DocFrame* f = list->First(); f; f = list->Next(f))
+          if (DocNodeList* nodes = f->NodeList())
+            for (DocNode* n = nodes->First(); n; n = nodes->Next(n)) out.push_back(n);
+    }
+    return out;
+  }
+  std::u16string Text() const {
+    std::u16string s;
+    for (DocNode* n : Nodes()) s += DocTreeBuilder::Text(n);
+    return s;
+  }
+
+  DocConverter* converter = nullptr;
+
+ private:
+  DocTreeBuilder builder_;
+  OpenedDoc doc_;
+};
+
+// One paragraph run per paragraph mark of the first (8-bit) piece, as Word
+// writes them (the writer's one FKP page holds 29).
+void MarkParagraphs(DocWriter& w) {
+  const std::u16string& t = w.pieces[0].text;
+  uint32_t from = DocWriter::kTextStart;
+  for (size_t i = 0; i < t.size(); i++) {
+    if (t[i] != u'\r' && i + 1 != t.size()) continue;
+    uint32_t to = DocWriter::kTextStart + uint32_t(i) + 1;
+    w.AddParaRun(from, to, 0, {});
+    from = to;
+  }
+}
+
+std::string Paragraphs(int n, const std::string& text) {
+  std::string s;
+  for (int i = 0; i < n; i++) s += text + "\r";
+  return s;
+}
+
+TEST(DocConverterStep, OnePageDocumentCompletesInItsFirstStep) {
+  DocWriter w;
+  w.AddText("Hello world\rSecond line\r");
+  Converted c(w);
+  ASSERT_TRUE(c.opened());
+  EXPECT_EQ(c.Step(kInitialPageTarget), 1);
+  EXPECT_TRUE(c.engine()->loadAll);
+  EXPECT_EQ(c.engine()->pages->PageCount(), 1);
+  EXPECT_EQ(c.engine()->readerPages->PageCount(), 1);
+  EXPECT_EQ(c.Text(), u"Hello world\nSecond line\n");
+  DocPage* page = c.engine()->pages->PageAt(1);
+  EXPECT_EQ(page->pageSize.width, 12240);
+  EXPECT_EQ(page->pageSize.height, 15840);
+  EXPECT_EQ(c.engine()->pageExtentWidth, 12240 + 80);
+  // Every node is a formatted line of a paragraph.
+  for (DocNode* n : c.Nodes()) EXPECT_TRUE(n->flags & kNodeNeedsLayout);
+  // A further step changes nothing.
+  EXPECT_EQ(c.Step(kInitialPageTarget), 1);
+  EXPECT_EQ(c.Text(), u"Hello world\nSecond line\n");
+}
+
+TEST(DocConverterStep, TargetStopsOnceMoreThanTargetPlusTwoPagesExist) {
+  DocWriter w;
+  // Page breaks give one page each.
+  std::string text;
+  for (int i = 0; i < 12; i++) text += "page " + std::to_string(i) + "\x0c\r";
+  text += "end\r";
+  w.AddText(text);
+  MarkParagraphs(w);
+  Converted c(w);
+  ASSERT_TRUE(c.opened());
+  c.Step(1);
+  EXPECT_EQ(c.engine()->pages->PageCount(), 4);
+  EXPECT_FALSE(c.engine()->loadAll);
+  c.Step(5);
+  EXPECT_EQ(c.engine()->pages->PageCount(), 8);
+  // No target: the rest in one step, which leaves the completion to the
+  // next call.
+  c.Step(kDocNoTargetPage);
+  EXPECT_EQ(c.engine()->pages->PageCount(), 13);
+  EXPECT_FALSE(c.engine()->loadAll);
+  c.Step(kDocNoTargetPage);
+  EXPECT_TRUE(c.engine()->loadAll);
+  std::u16string all = c.Text();
+  EXPECT_NE(all.find(u"page 0"), std::u16string::npos);
+  EXPECT_NE(all.find(u"page 11"), std::u16string::npos);
+  EXPECT_NE(all.find(u"end\n"), std::u16string::npos);
+  // Each page break is a page-break cell.
+  int breaks = 0;
+  for (DocNode* n : c.Nodes())
+    for (int32_t i = 0; i < n->CellCount(); i++) breaks += DocCellIsPageBreak(n->CellAt(i));
+  EXPECT_EQ(breaks, 12);
+}
+
+TEST(DocConverterStep, LongTextOverflowsIntoEstimatedPages) {
+  DocWriter w;
+  const std::string words = [] {
+    std::string s;
+    for (int i = 0; i < 100; i++) s += "some words ";
+    return s;
+  }();
+  w.AddText(Paragraphs(25, words));
+  MarkParagraphs(w);
+  Converted c(w);
+  ASSERT_TRUE(c.opened());
+  c.Step(kDocNoTargetPage);
+  c.Step(kDocNoTargetPage);
+  EXPECT_TRUE(c.engine()->loadAll);
+  EXPECT_GT(c.engine()->pages->PageCount(), 3);
+  EXPECT_TRUE(c.Text() == [] {
+    std::u16string s;
+    for (int p = 0; p < 25; p++) {
+      for (int i = 0; i < 100; i++) s += u"some words ";
+      s += u"\n";
+    }
+    return s;
+  }());
+}
+
+TEST(DocConverterRuns, SpecialCharactersBecomeCells) {
+  struct Case {
+    std::u16string in;
+    std::u16string out;
+  } cases[] = {
+      {u"a\u0096b\u0097c", u"a-b-c"},          // en and em dash leftovers
+      {u"wait\u0085", u"wait\u2026"},          // ellipsis
+      {u"\u0092s \u0093q\u0094", u"'s \"q\""},  // quotes
+      {u"x\uF06Cy\u00A0z\uFFA0", u"x y z "},    // private-use and no-break spaces
+      {u"\uF041", u"\uF041"},                  // a symbol outside a symbol font keeps its code
+      {u"\u0091", u"\u0091"},                  // kept as it is
+      {u"a\tb\x0b" u"c", u"a\tb\x0b" u"c"},
+      {u"p\x01q\x03r\x04s", u"pqrs"},            // a picture mark without its property; separators
+  };
+  for (const Case& k : cases) {
+    DocWriter w;
+    w.AddText("", true);
+    w.pieces[0].text = k.in + u"\r";
+    Converted c(w);
+    ASSERT_TRUE(c.opened());
+    c.Step(kInitialPageTarget);
+    EXPECT_EQ(c.Text(), k.out + u"\n") << std::string(k.in.begin(), k.in.end());
+  }
+}
+
+TEST(DocConverterRuns, NodesEndAtLineFeedsAndAtTheirCellLimit) {
+  DocWriter w;
+  // A column break ends a node like a paragraph end; a very long paragraph
+  // without spaces becomes nodes of the estimated line width.
+  w.AddText("one\x0etwo\r" + std::string(5000, 'x') + "\r");
+  Converted c(w);
+  ASSERT_TRUE(c.opened());
+  c.Step(kDocNoTargetPage);
+  std::vector<DocNode*> nodes = c.Nodes();
+  ASSERT_GE(nodes.size(), 3u);
+  EXPECT_EQ(DocTreeBuilder::Text(nodes[0]), u"one\n");
+  EXPECT_TRUE(DocCellIsColumnBreak(nodes[0]->LastCell()));
+  EXPECT_EQ(DocTreeBuilder::Text(nodes[1]), u"two\n");
+  size_t xs = 0;
+  for (size_t i = 2; i < nodes.size(); i++) {
+    EXPECT_LE(nodes[i]->CellCount(), 1001);
+    EXPECT_GT(nodes[i]->CellCount(), 0);
+    xs += size_t(nodes[i]->CellCount());
+  }
+  EXPECT_EQ(xs, 5001u);
+  EXPECT_GT(nodes.size(), 4u);
+}
+
+TEST(DocConverterRuns, NodesInsideAFieldStillStopAtTheirCellLimit) {
+  DocWriter w;
+  // An unterminated field: its characters would all join the last node.
+  w.AddText("\x13" + std::string(3000, 'y') + "\r");
+  Converted c(w);
+  ASSERT_TRUE(c.opened());
+  c.Step(kDocNoTargetPage);
+  for (DocNode* n : c.Nodes()) EXPECT_LE(n->CellCount(), 1001);
+}
+
+TEST(DocConverterRuns, CapitalsFromTheCharacterFormat) {
+  DocWriter w;
+  w.AddText("small Caps\r");
+  w.AddCharRun(DocWriter::kTextStart, DocWriter::kTextStart + 5, {0x3B, 0x08, 0x01});  // all caps
+  w.AddCharRun(DocWriter::kTextStart + 5, DocWriter::kTextStart + 11, {});
+  Converted c(w);
+  ASSERT_TRUE(c.opened());
+  c.Step(kInitialPageTarget);
+  EXPECT_EQ(c.Text(), u"SMALL Caps\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Every corpus document that opens converts to the end in bounded steps.
+TEST(DocConverterCorpus, EveryDocumentConvertsToItsEnd) {
+  if (ReadCorpusFile("poi__document__simple-table.doc").empty()) GTEST_SKIP() << "corpus not found";
+  const char* names[] = {"poi__document__simple-table.doc", "poi__document__footnote.doc",
+                         "poi__document__HeaderFooterUnicode.doc", "poi__document__testPictures.doc",
+                         "poi__document__WithArtShapes.doc", "tika__test-documents__testWORD_various.doc",
+                         "poi__document__equation.doc"};
+  for (const char* name : names) {
+    std::vector<uint8_t> bytes = ReadCorpusFile(name);
+    if (bytes.empty()) continue;
+    DocTreeBuilder builder;
+    builder.engine->ResetPages(1);
+    builder.engine->ResetState(0);
+    OpenedDoc doc(bytes);
+    ASSERT_TRUE(doc.ok()) << name;
+    DocConverter* c = DocConverterInit(builder.engine);
+    c->SetFile(doc.file());
+    int steps = 0;
+    for (int32_t target = kInitialPageTarget; !builder.engine->loadAll && steps < 1000; steps++, target += 4) {
+      c->targetPage = target;
+      c->Step();
+    }
+    EXPECT_TRUE(builder.engine->loadAll) << name;
+    size_t cells = 0;
+    for (int32_t p = 1; p <= builder.engine->pages->PageCount(); p++)
+      for (DocNode* n = builder.engine->pages->PageAt(p)->FirstNode(); n; n = n->NextInFlow()) cells += n->CellCount();
+    EXPECT_GT(cells, 0u) << name;
+    DocConverterDestroy(c);
+  }
+}
+
+}  // namespace
