@@ -141,7 +141,7 @@ DocFormatContext DocConverter::FormatContext() const {
   c.spacing.inTable = inTable;
   c.spacing.inFrame = inFrame;
   c.spacing.noTableLineHeightAdjust = file ? file->noTableLineHeightAdjust : 1;
-  c.spacing.lastTextSize = lastTextSize;
+  c.spacing.lastCharSize = lastTextSize;
   c.spacing.largestSpaceSize = largestSpaceSize;
   c.paragraphFontSize = largestFontSize;
   c.inTableOfContents = inTableOfContents;
