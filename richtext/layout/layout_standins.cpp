@@ -6,13 +6,6 @@
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
 
-// Stand-in: tables are cut into parts by the table layer; until then no
-// line holds a table part.
-int DocEngineContinuedTable(DocEngine*, DocNode*, DocNode*) { return 0; }
-
-// Stand-in: no table part (see above), so none has several rows to keep.
-int DocEngineHasMultiRowTable(DocEngine*, DocNode*) { return 0; }
-
 // Stand-in: table frames keep their stored rectangle.
 int DocFrameGrowToPage(DocEngine*, DocFrame*) { return 0; }
 

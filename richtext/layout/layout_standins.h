@@ -11,10 +11,6 @@ class DocFrame;
 class DocNode;
 struct DocPage;
 
-// The previous node's last cell and node's first cell are pieces of one table.
-int DocEngineContinuedTable(DocEngine* engine, DocNode* previous, DocNode* node);
-// A table object of the node has more than one row.
-int DocEngineHasMultiRowTable(DocEngine* engine, DocNode* node);
 int DocFrameGrowToPage(DocEngine* engine, DocFrame* frame);
 void DocFrameFitHeight(DocEngine* engine, DocFrame* frame);
 void DocEngineRelayoutCellRow(DocEngine* engine, DocFrame* frame, DocNode* start, DocNode* stop, int mode);

@@ -16,6 +16,7 @@
 #include "richtext/layout/layout_standins.h"
 #include "richtext/ops/char_width.h"
 #include "richtext/ops/node_split.h"
+#include "richtext/table/table_parts.h"
 #include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"

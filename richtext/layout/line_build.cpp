@@ -18,6 +18,9 @@
 #include "richtext/ops/labels.h"
 #include "richtext/ops/line_geometry.h"
 #include "richtext/ops/node_split.h"
+#include "richtext/layout/footnote_areas.h"
+#include "richtext/table/table_notes.h"
+#include "richtext/table/table_parts.h"
 #include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
@@ -594,9 +597,28 @@ int LineLayout::FitVertically() {
       }
       if (r == 2) split = true;
     }
-    // Stand-in: after a table split the rest of the column moves on with
-    // the table's next part; no table is split before table parts exist.
-    if (split) nextHandled = 1;
+    if (split) {
+      // The rest of the column moves on with the table's next part.
+      nextHandled = 1;
+      DocNode* next = node->NextInFlow();
+      if (column && next && next->owner == node->owner) {
+        const int32_t note = engine->footnotesOn ? DocEngineFirstNoteRef(engine, frame, next) : 0;
+        const int moved = note ? DocEngineRemoveNotesFrom(engine, page, frame, note) : 0;
+        DocEngineMoveToNextColumn(engine, page, frame, next);
+        if (moved) {
+          tableSplitAllowed = 1;
+          limit = BottomLimit();
+          continue;
+        }
+      } else if (column && next) {
+        DocFrame* nextFrame = next->Frame();
+        DocFrame* following = frame->owner ? frame->owner->Next(frame) : nullptr;
+        if (!following) following = DocFrameNextInDocument(frame);
+        if (nextFrame && following && nextFrame != following && nextFrame->NodeList() && following->NodeList() &&
+            following->NodeList()->IsEmpty())
+          following->NodeList()->AppendAll(nextFrame->NodeList());
+      }
+    }
     return kLineDone;
   }
 

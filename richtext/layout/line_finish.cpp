@@ -14,6 +14,7 @@
 #include "richtext/layout/line_build.h"
 #include "richtext/layout/line_layout.h"
 #include "richtext/ops/char_width.h"
+#include "richtext/table/table_parts.h"
 #include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"

@@ -18,6 +18,15 @@
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_page.h"
 #include "richtext/tree/doc_table.h"
+#include "richtext/table/table_build.h"
+#include "richtext/table/table_geometry.h"
+#include "richtext/table/table_join.h"
+#include "richtext/table/table_nested.h"
+#include "richtext/table/table_notes.h"
+#include "richtext/table/table_parts.h"
+#include "richtext/table/table_split.h"
+#include "richtext/table/table_tracker.h"
+#include "richtext/edit/doc_cursor.h"
 
 namespace {
 
@@ -99,7 +108,10 @@ void LineLayout::PlaceObjects() {
       x = r.left;
       y0 = r.top;
     }
-    MoveFrameTo(f, page, x, y0);
+    if (f->kind == kFrameTable)
+      DocEngineMoveFrameTo(engine, page, f, x, y0);  // the cells go along
+    else
+      MoveFrameTo(f, page, x, y0);
     if (frame->kind == kFrameColumn && IsInlineTableFrame(f) && !(engine->flags & kEngineTablesAsObjects)) {
       CollectTableMarks(engine, f, &marks);
       lastTable = f;
@@ -136,9 +148,28 @@ void LineLayout::MeasureTableRows(DocFrame* table, NoteMarkList* marks, int32_t*
     if (number != *last && number != *last + 1) break;
     *last = number;
   }
-  // Stand-in: a table is one piece until tables are cut into parts, so the
-  // rows of a first piece need no second walk (CollectRowBreaks).
-  if (!IsInlineTableFrame(table)) *notesFromY = LineBottom(*this);
+  if (!IsInlineTableFrame(table)) {
+    *notesFromY = LineBottom(*this);
+    return;
+  }
+  DocTable* part = table->Table();
+  DocTable* firstPart = part ? DocTableFirstPart(engine, part) : nullptr;
+  if (!firstPart || firstPart == DocTableLastPart(engine, part)) return;
+  // A table in several parts: notes of the first part's rows that are
+  // numbered out of order send the layout back over the text between.
+  int32_t at = 1;
+  while (at < marks->Count() && (marks->At(at)->number == *last || marks->At(at)->number == *last + 1)) at++;
+  NoteMarkList earlier;
+  NoteMarkListInit(&earlier);
+  DocTableCollectNoteMarks(firstPart, engine, table, &earlier);
+  CollectRowBreaks(&earlier, first, last);
+  NoteMarkListDestroy(&earlier);
+  for (; at < marks->Count(); at++) {
+    const int32_t number = marks->At(at)->number;
+    if (number != *last && number != *last + 1) break;
+    *last = number;
+    if (marks->At(at)->offset > *notesFromY) *notesFromY = marks->At(at)->offset;
+  }
 }
 
 void LineLayout::CollectRowBreaks(NoteMarkList* marks, int32_t* first, int32_t* last) {
@@ -189,13 +220,144 @@ int LineLayout::CompareAnchor(DocNode* other) {
   return -1;
 }
 
-// Stand-in: in-line tables are cut and their rows moved between parts by
-// the table layer; until then a table that does not fit is not split.
-int LineLayout::SplitInlineTable(int32_t, int) { return 0; }
+namespace {
 
-// Stand-in: no table has a next part (see SplitInlineTable) to take rows
-// back from.
-int LineLayout::FitTrailingTable(int32_t, int32_t) { return 0; }
+DocFrame* InlineTableAt(DocEngine* engine, const DocNode* node, int32_t i) {
+  const DocCell* c = node->CellAt(i);
+  if (DocCellKind(c) != kCellAnchor) return nullptr;
+  DocFrame* f = DocCellAnchorFrame(c, engine);
+  return IsInlineTableFrame(f) && f->Table() ? f : nullptr;
+}
+
+constexpr uint32_t kJoinContinuesBit = 0x2 << 8;
+constexpr uint32_t kJoinContinuedBit = 0x4 << 8;
+
+}  // namespace
+
+int LineLayout::SplitInlineTable(int32_t, int mode) {
+  if (!node || !frame || frame->kind == kFrameCell) return 0;
+  const int32_t bottomLimit = vertical ? frame->rect.bottom : WrapAdd(frameRect.top, limit);
+  for (int32_t i = 0; i < node->CellCount(); i++) {
+    DocFrame* f = InlineTableAt(engine, node, i);
+    if (!f) continue;
+    if (page && f->page != page) f->SetPage(page, kSetPageAll);
+    f->anchorNode = node;
+    f->anchorIndex = uint16_t(i);
+    DocTable* table = f->Table();
+    if (table->RowCount() == 0) {
+      // A part left without rows goes; a node holding nothing else stays
+      // (its line is being built) with a table of no height.
+      if (node->CellCount() > 1) DocTableRemoveAnchor(engine, node, i, table);
+      return 0;
+    }
+    if ((table->tableFlags & kTablePlacementMask) == kTablePositioned) continue;
+    if (!vertical) {
+      const int32_t dy = WrapSub(WrapAdd(WrapAdd(frameRect.top, y), f->padTop), f->rect.top);
+      if (dy != 0) {
+        DocTableMoveFrameRows(engine, page, f, 0, dy);
+        f->rect.top = WrapAdd(f->rect.top, dy);
+        f->rect.bottom = WrapAdd(f->rect.bottom, dy);
+      }
+    }
+    int32_t cut = WrapSub(bottomLimit, f->padBottom);
+    int32_t index = -1;
+    DocFrame* t = DocTableFindSplittable(this, engine, node->cells, &cut, &index, mode, 1);
+    if (!t || (t->rect.bottom <= cut && mode != kSplitFirstRow) || frame->kind != kFrameColumn) return 0;
+    DocTable* cutTable = t->Table();
+    DocNode* next = node->NextInFlow();
+    DocFrame* part = next ? next->FirstTable(engine, 1) : nullptr;
+    if (part && part->Table() && part->Table()->id == cutTable->id && part != t) {
+      const int32_t w = t->Width(0, 0);
+      if (part->Width(0, 0) != w) part->rect.right = WrapAdd(part->rect.left, w);
+      if (DocPage* p = next->Page()) part->SetPage(p, kSetPageAll);
+      if (index + 1 < node->CellCount()) {
+        DocNodeMoveTableCellToFront(engine, next, cutTable->id);
+        node->SplitAt(index + 1, next);
+      }
+    } else {
+      EngineRect r = {t->rect.left, 0, t->rect.right, 0};
+      part = DocTableNewTableFrame(engine, page, t, cutTable->id, &r, 0, 0, cutTable->headingRows);
+      if (!part) return 0;
+      part->flags |= kFrameTableTaken;
+      if (!DocTableAnchorContinuation(engine, node, part, index + 1)) {
+        delete part;
+        return 0;
+      }
+    }
+    node->flags |= kJoinContinuedBit;
+    const int moved = DocTableSplitToNext(this, engine, frame, t, part, cut, mode);
+    DocTable* partTable = part->Table();
+    if (moved && DocTableHasContent(engine, partTable)) {
+      next = node->NextInFlow();
+      if (!next) return 0;
+      next->flags |= kNodeNeedsLayout | kJoinContinuesBit;
+      nextHandled = 1;
+      if (DocPage* p = next->Page()) part->SetPage(p, kSetPageAll);
+      DocCursor& cursor = engine->cursor;
+      if (cursor.node == node && cursor.index > index) cursor.SetPosition(next, 1, kCursorKeepMode, cursor.cursorSpare, 0);
+      return 1;
+    }
+    if (!moved && DocTableHasContent(engine, partTable)) return 1;
+    // The empty part goes again.
+    for (DocNode* n = node->NextInFlow(); n; n = n == node ? nullptr : n->PrevInFlow()) {
+      bool found = false;
+      for (int32_t k = 0; k < n->CellCount() && !found; k++)
+        if (DocCellKind(n->CellAt(k)) == kCellAnchor && n->CellAt(k)->code == uint16_t(part->id)) {
+          DocTableRemoveAnchor(engine, n, k, partTable);
+          found = true;
+        }
+      if (found || n == node) break;
+    }
+    return moved ? 1 : 0;
+  }
+  return 0;
+}
+
+int LineLayout::FitTrailingTable(int32_t room, int32_t spacing) {
+  if (!node || !frame || frame->kind == kFrameCell) return 0;
+  const int32_t last = node->CellCount() - 1;
+  int32_t at = last;
+  // The table may stand before the line's paragraph end.
+  if (at > 0 && DocCellKind(node->CellAt(at)) != kCellAnchor) at--;
+  DocFrame* f = at >= 0 ? InlineTableAt(engine, node, at) : nullptr;
+  if (!f) return 0;
+  DocFrame* nextFrame = DocTableContinuationAfter(engine, f, node);
+  if (!nextFrame) return 0;
+  if (page && f->page != page) f->SetPage(page, kSetPageAll);
+  f->anchorNode = node;
+  f->anchorIndex = uint16_t(at);
+  DocTable* table = f->Table();
+  DocTable* next = nextFrame->Table();
+  const int32_t height = f->Height(1, 0);
+  const int32_t free = WrapSub(limit, y);
+  const int32_t asked = int64_t(height) + spacing < int64_t(free) - room ? WrapSub(free, height) : room;
+  const int answer = DocTableCanPullBack(engine, table, next, asked);
+  if (answer != kPullBack) return answer;
+  if (next->RowCount() == 0) return 1;
+  DocNode* partNode = nextFrame->anchorNode;
+  DocTablePullBackRows(engine, table, next->RowAt(0));
+  if (partNode) {
+    node->flags |= partNode->flags & kJoinContinuedBit;
+    partNode->flags |= kNodeNeedsLayout;
+  }
+  // The emptied part goes (its rows, all moved, left nothing behind).
+  while (next->RowCount() > 0) {
+    DocTableRow* row = next->RowAt(0);
+    next->RemoveRow(row);
+    delete row;
+  }
+  if (partNode && partNode->owner) {
+    if (partNode->CellCount() == 1) {
+      DocNode* after = partNode->NextInFlow();
+      DocFrame* gone = DocTableRemoveAnchorNode(engine, partNode, table, 0);
+      DocFrameDelete(gone);
+      if (after) DocNodeMoveTableCellToFront(engine, after, table->id);
+    } else {
+      DocTableRemoveAnchor(engine, partNode, -1, next);
+    }
+  }
+  return 1;
+}
 
 void LineLayout::HandleBreakCell(DocCell* breakCell) {
   if (!breakCell || frame->kind != kFrameColumn) return;

@@ -8,6 +8,7 @@
 #include "richtext/layout/layout_standins.h"
 #include "richtext/ops/line_geometry.h"
 #include "richtext/page/page_size.h"
+#include "richtext/table/table_parts.h"
 #include "richtext/table/table_row_cursor.h"
 #include "richtext/format/char_format.h"
 #include "richtext/format/format_table.h"
@@ -112,7 +113,9 @@ int32_t DocTableFirstRowMinHeight(const DocTable* table) {
   return least;
 }
 
-int32_t DocTableHeadingHeight(DocEngine*, const DocTable* table) {
+int32_t DocTableHeadingHeight(DocEngine* engine, const DocTable* part) {
+  // The heading rows are those of the table's first part.
+  const DocTable* table = DocTableFirstPart(engine ? engine : g_DocEngine, const_cast<DocTable*>(part));
   if (!table || table->headingRows <= 0 || table->RowCount() < table->headingRows) return 0;
   const DocTableCell* first = table->RowAt(0)->CellAt(0);
   if (!first || !first->frame) return 0;

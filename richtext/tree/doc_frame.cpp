@@ -682,6 +682,7 @@ DocTable* CopyTable(const DocTable* src, DocFrame* ownerFrame) {
       c->mergeState = fc->mergeState;
       c->mergeId = fc->mergeId;
       c->minHeight = fc->minHeight;
+      DocTableCellCopyBorders(c, fc);
       if (fc->frame) {
         c->frame = CopyOne(fc->frame);
         c->frame->cell = c;

@@ -3,7 +3,18 @@
 #include "richtext/engine/doc_engine.h"
 #include "richtext/tree/doc_frame.h"
 
-DocTableCell::~DocTableCell() { delete frame; }
+void DocTableCellCopyBorders(DocTableCell* dst, const DocTableCell* src) {
+  if (!dst || !src) return;
+  for (int i = 0; i < 4; i++) dst->borders[i] = src->borders[i];
+  dst->diagonals[0] = src->diagonals[0];
+  dst->diagonals[1] = src->diagonals[1];
+  dst->diagonalMask = src->diagonalMask;
+}
+
+DocTableCell::~DocTableCell() {
+  delete extra;
+  delete frame;
+}
 
 namespace {
 
@@ -55,6 +66,29 @@ DocTableCell* DocTableRow::AppendCell() {
   return c;
 }
 
+int DocTableRow::InsertCell(int32_t at, DocTableCell* cell) {
+  if (!cell || cell->row || at < 0 || at > cells.Size()) return 0;
+  if (!cells.InsertAt(at, cell)) return 0;
+  cell->row = this;
+  return 1;
+}
+
+int32_t DocTableRow::IndexOf(const DocTableCell* cell) const {
+  for (int32_t i = 0; cell && i < cells.Size(); i++)
+    if (cells.Get(i) == cell) return i;
+  return -1;
+}
+
+int DocTableRow::RemoveCell(DocTableCell* cell) {
+  const int32_t at = IndexOf(cell);
+  if (at < 0) return 0;
+  for (int32_t i = at; i + 1 < cells.Size(); i++) cells.items[i] = cells.items[i + 1];
+  cells.items[--cells.size] = nullptr;
+  cells.nonNull--;
+  cell->row = nullptr;
+  return 1;
+}
+
 void DocTableRowArray::DeleteItem(void* item) { delete static_cast<DocTableRow*>(item); }
 
 DocTable::DocTable() {
@@ -92,4 +126,27 @@ int DocTable::RemoveRow(DocTableRow* row) {
   row->table = nullptr;
   row->index = 0;
   return 1;
+}
+
+int DocTable::InsertRow(int32_t at, DocTableRow* row) {
+  if (!row || row->table || at < 0 || at > rows.Size()) return 0;
+  if (!rows.InsertAt(at, row)) return 0;
+  row->table = this;
+  for (int32_t i = at; i < rows.Size(); i++) static_cast<DocTableRow*>(rows.items[i])->index = i;
+  return 1;
+}
+
+int32_t DocTable::TakeRows(DocTable* from, int32_t first, int32_t at) {
+  if (!from || from == this || first < 0) return 0;
+  int32_t moved = 0;
+  while (first < from->RowCount()) {
+    DocTableRow* row = from->RowAt(first);
+    from->RemoveRow(row);
+    if (!InsertRow(at + moved, row)) {
+      delete row;  // no slot for it: dropped rather than leaked
+      continue;
+    }
+    moved++;
+  }
+  return moved;
 }

@@ -26,6 +26,11 @@ enum : uint8_t {
   kCellExactHeight = 0x1,  // the row keeps its height whatever the text needs
 };
 
+// What a reader attaches to a cell; deleted with it.
+struct DocCellExtra : EngineHeapObject {
+  virtual ~DocCellExtra() = default;
+};
+
 struct DocTableCell : EngineHeapObject {
   virtual ~DocTableCell();
   DocFrame* frame = nullptr;  // owned
@@ -40,10 +45,14 @@ struct DocTableCell : EngineHeapObject {
   DocBorderLine borders[4] = {};
   DocBorderLine diagonals[2] = {};
   uint8_t diagonalMask = 0;  // 0x1 falling, 0x2 rising
+  DocCellExtra* extra = nullptr;  // owned
 
   DocTableCell* NextMerged() const;
   DocTableCell* PrevMerged() const;
 };
+
+// The borders, diagonals and exact-height bit of src (not its merge state).
+void DocTableCellCopyBorders(DocTableCell* dst, const DocTableCell* src);
 
 class DocTableCellArray : public OwningPtrArray {
  public:
@@ -60,6 +69,11 @@ struct DocTableRow : EngineHeapObject {
   DocTableCell* CellAt(int32_t i) const;
   // A new cell with its cell frame at the end of the row.
   DocTableCell* AppendCell();
+  // Links cell (of no row) in at index (0..count); 0 when it could not.
+  int InsertCell(int32_t at, DocTableCell* cell);
+  // Unlinks the cell (not deleted).
+  int RemoveCell(DocTableCell* cell);
+  int32_t IndexOf(const DocTableCell* cell) const;
 };
 
 class DocTableRowArray : public OwningPtrArray {
@@ -89,4 +103,12 @@ struct DocTable : EngineHeapObject {
   DocTableRow* AppendRow();
   // Unlinks the row (not deleted) and renumbers the rows after it.
   int RemoveRow(DocTableRow* row);
+  // Links row (of no table) in at index (0..count) and renumbers.
+  int InsertRow(int32_t at, DocTableRow* row);
+  // The rows of from from index first on moved to this table at index at
+  // (in order); the number moved.
+  int32_t TakeRows(DocTable* from, int32_t first, int32_t at);
+  DocTableRow* FirstRow() const { return RowAt(0); }
+  DocTableRow* LastRow() const { return RowAt(RowCount() - 1); }
+  DocTableRow* After(const DocTableRow* row) const { return row && row->table == this ? RowAt(row->index + 1) : nullptr; }
 };
