@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "richtext/engine/doc_engine.h"
+#include "richtext/ops/node_copy.h"
 #include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
@@ -31,7 +32,9 @@ DocFrame* DocTableNewCellFrame(DocEngine* engine, DocPage* page, int32_t left, i
                                int32_t bottom) {
   DocFrame* frame = DocFrameNew(kFrameCell);
   frame->SetPage(page, 0);
-  AddEmptyParagraph(frame);
+  // The paragraph takes the engine's default format with the document
+  // defaults' cell flag bits.
+  if (!engine || !DocFrameEnsureFirstNode(engine, frame, 0)) AddEmptyParagraph(frame);
   frame->SetRect(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom), 0);
   frame->flags &= ~kFrameFlagBit0;
   if (engine) frame->flags = (frame->flags & ~kEngineWrapBits) | (engine->flags & kEngineWrapBits);

@@ -8,7 +8,10 @@
 
 #include "richtext/table/table_build.h"
 #include "richtext/table/table_geometry.h"
+#include "richtext/table/table_join.h"
 #include "richtext/table/table_measure.h"
+#include "richtext/table/table_parts.h"
+#include "richtext/table/table_split.h"
 #include "richtext/table/table_tracker.h"
 #include "richtext/tree/doc_cell.h"
 #include "support/layout_fixture.h"
@@ -158,6 +161,110 @@ TEST_F(TablePartsTest, HostileTablesEndWithEveryRowOnce) {
     std::swap(page, p);
     std::swap(column, col);
   }
+}
+
+
+// Cuts called directly: a table of rows 2000 high whose cells hold five
+// lines, anchored in the column, cut into an empty next part.
+class TableCutTest : public TablePartsTest {
+ protected:
+  DocFrame* Table(int rows) {
+    DocFrame* f = InlineTable(rows, 2, 2000);
+    f->anchorNode = column->NodeList()->Next(column->FirstNode());
+    for (int32_t r = 0; r < rows; r++)
+      for (int32_t c = 0; c < 2; c++) {
+        DocFrame* cell = DocTreeBuilder::CellFrame(f, r, c);
+        DocTreeBuilder::AddText(cell, u"a\nb\nc\nd\ne\n");
+        DocTableRelayoutCellText(b.engine, cell);
+      }
+    return f;
+  }
+  DocFrame* NextPart(DocFrame* f) {
+    EngineRect r = {f->rect.left, 0, f->rect.right, 0};
+    DocFrame* part = DocTableNewTableFrame(b.engine, page, f, f->Table()->id, &r, 0, 0, 0);
+    b.engine->anchoredFrames->Append(part);
+    part->flags |= 0x100;
+    part->anchorNode = f->anchorNode;
+    return part;
+  }
+  static uint8_t State(DocFrame* f, int r, int c) { return f->Table()->RowAt(r)->CellAt(c)->mergeState; }
+};
+
+TEST_F(TableCutTest, ARowBoundaryMovesWholeRows) {
+  DocFrame* f = Table(3);
+  DocFrame* next = NextPart(f);
+  const int32_t boundary = f->Table()->RowAt(1)->CellAt(0)->frame->rect.top;
+  ASSERT_EQ(DocTableSplitToNext(nullptr, b.engine, column, f, next, boundary, kSplitAtLine), 1);
+  EXPECT_EQ(f->Table()->RowCount(), 1);
+  ASSERT_EQ(next->Table()->RowCount(), 2);
+  EXPECT_EQ(f->rect.bottom, boundary);
+  for (int r = 0; r < 2; r++)
+    for (int c = 0; c < 2; c++) EXPECT_EQ(State(next, r, c), kMergeNone);
+  EXPECT_EQ(next->Table()->RowAt(0)->CellAt(0)->frame->rect.top, 0);  // moved to the part's top
+  // The part is as high as its rows (refitted to their text on the move).
+  EXPECT_EQ(next->rect.bottom - next->rect.top, next->Table()->RowAt(1)->CellAt(0)->frame->rect.bottom);
+}
+
+TEST_F(TableCutTest, CutCellsBecomePieces) {
+  DocFrame* f = Table(2);
+  DocFrame* next = NextPart(f);
+  DocFrame* cell = DocTreeBuilder::CellFrame(f, 0, 0);
+  const int32_t y = cell->rect.top + 700;
+  ASSERT_EQ(DocTableSplitToNext(nullptr, b.engine, column, f, next, y, kSplitAtLine), 1);
+  ASSERT_EQ(f->Table()->RowCount(), 1);
+  EXPECT_EQ(State(f, 0, 0), kMergeStart);
+  EXPECT_EQ(State(f, 0, 1), kMergeStart);
+  EXPECT_EQ(cell->originId, cell->id);
+  EXPECT_EQ(cell->rect.bottom, y);
+  ASSERT_EQ(next->Table()->RowCount(), 2);  // the lower pieces, then the second row
+  DocTableCell* lower = next->Table()->RowAt(0)->CellAt(0);
+  EXPECT_EQ(lower->mergeState, kMergeEnd);
+  EXPECT_EQ(lower->frame->originId, cell->id);
+  EXPECT_NE(lower->frame->id, cell->id);
+  EXPECT_TRUE(lower->frame->FirstNode());  // the lines below the cut went along
+  EXPECT_EQ(DocTableCellContinuedFrom(b.engine, lower), nullptr);  // the parts are not in the flow here
+  // Cutting the lower piece again: a middle piece above, a last one below.
+  DocFrame* third = NextPart(next);
+  const int32_t y2 = lower->frame->rect.top + 300;
+  ASSERT_EQ(DocTableSplitToNext(nullptr, b.engine, column, next, third, y2, kSplitAtLine), 1);
+  EXPECT_EQ(lower->mergeState, kMergeContinue);
+  EXPECT_EQ(State(third, 0, 0), kMergeEnd);
+  EXPECT_EQ(third->Table()->RowAt(0)->CellAt(0)->frame->originId, cell->id);
+}
+
+TEST_F(TableCutTest, AnEmptyLevelSplitRowIsDroppedAndItsPiecesClosed) {
+  DocFrame* f = Table(2);
+  DocFrame* next = NextPart(f);
+  DocFrame* cell = DocTreeBuilder::CellFrame(f, 0, 0);
+  // Below every line of the first row: the lower pieces get no text.
+  const int32_t y = cell->rect.top + 1900;
+  ASSERT_EQ(DocTableSplitToNext(nullptr, b.engine, column, f, next, y, kSplitAtLine), 1);
+  ASSERT_EQ(next->Table()->RowCount(), 1);  // only the second row moved
+  EXPECT_EQ(State(f, 0, 0), kMergeNone);
+  EXPECT_EQ(State(f, 0, 1), kMergeNone);
+  EXPECT_EQ(State(next, 0, 0), kMergeNone);
+}
+
+TEST_F(TableCutTest, PullingBackMergesThePieces) {
+  DocFrame* f = Table(2);
+  DocFrame* next = NextPart(f);
+  DocFrame* cell = DocTreeBuilder::CellFrame(f, 0, 0);
+  int before = 0;
+  for (DocNode* n = cell->FirstNode(); n; n = cell->NodeList()->Next(n)) before++;
+  ASSERT_EQ(DocTableSplitToNext(nullptr, b.engine, column, f, next, cell->rect.top + 700, kSplitAtLine), 1);
+  EXPECT_EQ(DocTableCanPullBack(b.engine, f->Table(), next->Table(), 20000), kPullBack);
+  EXPECT_EQ(DocTableCanPullBack(b.engine, f->Table(), nullptr, 20000), kPullNo);
+  const int32_t added = DocTablePullBackRows(b.engine, f->Table(), next->Table()->RowAt(0));
+  EXPECT_GT(added, 0);
+  EXPECT_EQ(next->Table()->RowCount(), 0);
+  ASSERT_EQ(f->Table()->RowCount(), 2);  // the pieces' row merged away
+  EXPECT_EQ(State(f, 0, 0), kMergeNone);
+  EXPECT_EQ(State(f, 0, 1), kMergeNone);
+  EXPECT_EQ(f->Table()->RowAt(0)->cells.Size(), 2);
+  int lines = 0;
+  for (DocNode* n = cell->FirstNode(); n; n = cell->NodeList()->Next(n)) lines++;
+  EXPECT_EQ(lines, before);
+  EXPECT_EQ(f->rect.bottom, f->Table()->RowAt(1)->CellAt(1)->frame->rect.bottom);
 }
 
 }  // namespace
