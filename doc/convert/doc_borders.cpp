@@ -73,7 +73,7 @@ int DocBorderFromBrc(const BrcProps* brc, DocBorderLine* out, int rgb) {
 }
 
 int32_t DocCellBorders(const TapProps* tap, int32_t cell, bool lastCell, bool firstRow, bool lastRow,
-                       BorderSet* borders, DocBorderPair* diagonals) {
+                       BorderSet* borders, DocBorderLine diagonals[2]) {
   if (cell < 0 || cell >= kMaxCells) return 0;
   const BrcProps* own = tap->hasCell[cell] ? tap->cells[cell].borders : nullptr;
   auto side = [own](int32_t i) { return own ? &own[i] : nullptr; };
@@ -92,13 +92,23 @@ int32_t DocCellBorders(const TapProps* tap, int32_t cell, bool lastCell, bool fi
   for (int32_t i = 0; i < 4; i++) DocBorderFromBrc(sides[i], &borders->lines[i], tap->bordersRgb);
   int32_t diagonal = 0;
   if (tap->cellBorders[cell][2].kind > 0) {
-    DocBorderFromBrc(&tap->cellBorders[cell][2], &diagonals->lines[0], tap->bordersRgb);
-    diagonal |= 2;
+    DocBorderFromBrc(&tap->cellBorders[cell][2], &diagonals[1], tap->bordersRgb);
+    diagonal |= kCellDiagonalRising;
   }
   if (tap->cellBorders[cell][3].kind > 0) {
-    DocBorderFromBrc(&tap->cellBorders[cell][3], &diagonals->lines[1], tap->bordersRgb);
-    diagonal |= 1;
+    DocBorderFromBrc(&tap->cellBorders[cell][3], &diagonals[0], tap->bordersRgb);
+    diagonal |= kCellDiagonalFalling;
   }
-  diagonals->mask = diagonal;
   return diagonal;
+}
+
+int32_t DocCellBordersInto(const TapProps* tap, int32_t cell, bool lastCell, bool firstRow, bool lastRow,
+                           DocTableCell* into) {
+  if (!into) return 0;
+  BorderSet set;
+  BorderSetInit(&set);
+  const int32_t mask = DocCellBorders(tap, cell, lastCell, firstRow, lastRow, &set, into->diagonals);
+  for (int32_t i = 0; i < 4; i++) into->borders[i] = set.lines[i];
+  into->diagonalMask = uint8_t(mask);
+  return mask;
 }

@@ -15,8 +15,12 @@ int DocBorderFromBrc(const BrcProps* brc, DocBorderLine* out, int rgb);
 inline int32_t DocBorderLineStyle(const DocBorderLine& line) { return line.style | line.secondStyle << 8; }
 
 // The four borders (left, top, right, bottom) of a cell of a row: the cell's
-// own against the table's outer or inside borders. The diagonal borders
-// (per-cell slots 2 and 3) go to the pair's lines 0 and 1 when they have a
-// kind, and its mask (also returned) says which (bit 1: slot 2, bit 0: slot 3).
+// own against the table's outer or inside borders. The diagonal borders go
+// to diagonals in the cells' order when they have a kind: [0] falling (the
+// cell's slot 3), [1] rising (slot 2); the returned mask says which
+// (kCellDiagonalFalling, kCellDiagonalRising).
 int32_t DocCellBorders(const TapProps* tap, int32_t cell, bool lastCell, bool firstRow, bool lastRow,
-                       BorderSet* borders, DocBorderPair* diagonals);
+                       BorderSet* borders, DocBorderLine diagonals[2]);
+// The same into a table cell's borders, diagonals and mask.
+int32_t DocCellBordersInto(const TapProps* tap, int32_t cell, bool lastCell, bool firstRow, bool lastRow,
+                           DocTableCell* into);

@@ -31,6 +31,12 @@ struct DocCellExtra : EngineHeapObject {
   virtual ~DocCellExtra() = default;
 };
 
+// diagonalMask bits
+enum : uint8_t {
+  kCellDiagonalFalling = 0x1,  // top-left to bottom-right, diagonals[0]
+  kCellDiagonalRising = 0x2,   // top-right to bottom-left, diagonals[1]
+};
+
 struct DocTableCell : EngineHeapObject {
   virtual ~DocTableCell();
   DocFrame* frame = nullptr;  // owned
@@ -44,7 +50,7 @@ struct DocTableCell : EngineHeapObject {
   // line (dash style 0) draws nothing.
   DocBorderLine borders[4] = {};
   DocBorderLine diagonals[2] = {};
-  uint8_t diagonalMask = 0;  // 0x1 falling, 0x2 rising
+  uint8_t diagonalMask = 0;  // kCellDiagonal* bits
   DocCellExtra* extra = nullptr;  // owned
 
   DocTableCell* NextMerged() const;

@@ -84,18 +84,21 @@ TEST(DocHelpers, BordersAndCellBorders) {
   tap->tableBorders[5].width = 2;
   tap->cellBorders[1][2].kind = 1;  // a diagonal in cell 1
   BorderSet set;
-  DocBorderPair diagonals;
-  DocBorderPairInit(&diagonals);
+  DocBorderLine diagonals[2] = {};
   // The first cell with no left border of its own takes the table's.
-  EXPECT_EQ(DocCellBorders(tap, 0, false, true, true, &set, &diagonals), 0);
+  EXPECT_EQ(DocCellBorders(tap, 0, false, true, true, &set, diagonals), 0);
   EXPECT_EQ(DocBorderLineStyle(set.lines[0]), 257);
   EXPECT_EQ(set.lines[0].width, 20);
   EXPECT_EQ(DocBorderLineStyle(set.lines[2]), 513);  // inside vertical on the right
-  EXPECT_EQ(DocCellBorders(tap, 1, true, true, true, &set, &diagonals), 2);
+  EXPECT_EQ(DocCellBorders(tap, 1, true, true, true, &set, diagonals), 2);
   EXPECT_EQ(DocBorderLineStyle(set.lines[0]), 513);
-  EXPECT_EQ(DocBorderLineStyle(diagonals.lines[0]), 257);
-  EXPECT_EQ(diagonals.mask, kDiagonalUp);
-  EXPECT_EQ(DocCellBorders(tap, 500, true, true, true, &set, &diagonals), 0);
+  EXPECT_EQ(DocBorderLineStyle(diagonals[1]), 257);  // slot 2 rises
+  DocTableCell cell;
+  EXPECT_EQ(DocCellBordersInto(tap, 1, true, true, true, &cell), kCellDiagonalRising);
+  EXPECT_EQ(cell.diagonalMask, kCellDiagonalRising);
+  EXPECT_EQ(DocBorderLineStyle(cell.diagonals[1]), 257);
+  EXPECT_EQ(DocBorderLineStyle(cell.borders[0]), 513);
+  EXPECT_EQ(DocCellBorders(tap, 500, true, true, true, &set, diagonals), 0);
   MemFree(tap);
 }
 
