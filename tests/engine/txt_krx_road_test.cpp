@@ -1,0 +1,158 @@
+// Plain texts of the corpus end to end: each opened as the viewer opens a
+// text (kind 4, through the converted-document cache), every page drawn into
+// the page model and written as a page file by txt-krx, then shown by
+// paperlantern-render. The page count and status of each file are recorded
+// below (their pictures were looked at), and the words the renderer reads
+// back, page after page, are the words of the file's CP949 decode.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "graphics/text/cp949.h"
+#include "support/binary_dir.h"
+#include "support/corpus_text.h"
+#include "support/engine_heap_scope.h"
+
+namespace {
+
+struct TextCase {
+  const char* name;
+  int pages;
+  int status;
+};
+
+// The files whose bytes are not CP949 (iso-2022-kr, UTF-8) lay out as their
+// bytes decode, as the viewer shows them.
+const TextCase kTexts[] = {
+    {"chardet__CP949__ricanet.com.xml.txt", 15, 1},
+    {"chardet__EUC-KR___chromium_windows-949_with_no_encoding_specified.html.txt", 1, 1},
+    {"chardet__EUC-KR___ude_euc1.txt", 1, 1},
+    {"chardet__EUC-KR___ude_euc2.txt", 1, 1},
+    {"chardet__EUC-KR__blog.rss.naver.com.xml.txt", 4, 1},
+    {"chardet__EUC-KR__calmguy.egloos.com.xml.txt", 14, 1},
+    {"chardet__EUC-KR__console.linuxstudy.pe.kr.xml.txt", 5, 1},
+    {"chardet__EUC-KR__critique.or.kr.xml.txt", 4, 1},
+    {"chardet__EUC-KR__sparcs.kaist.ac.kr.xml.txt", 4, 1},
+    {"chardet__EUC-KR__xenix.egloos.com.xml.txt", 17, 1},
+    {"chardet__iso-2022-kr___ude_iso2.txt", 1, 1},
+    {"rustpython__cjkencodings__cp949.txt", 1, 1},
+    {"vim__lang__menu_ko_kr.euckr.vim.txt", 6, 1},
+    {"vim__po__ko.po.txt", 146, 1},
+    {"vim__tutor__tutor.ko.utf-8.txt", 22, 1},
+};
+
+std::string Shell(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+void PutUtf8(std::string* s, uint32_t c) {
+  if (c < 0x80) {
+    *s += char(c);
+  } else if (c < 0x800) {
+    *s += char(0xC0 | c >> 6);
+    *s += char(0x80 | (c & 0x3F));
+  } else {
+    *s += char(0xE0 | c >> 12);
+    *s += char(0x80 | ((c >> 6) & 0x3F));
+    *s += char(0x80 | (c & 0x3F));
+  }
+}
+
+bool Blank(uint32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0x0B || c == 0x0C || c == 0xA0; }
+
+std::vector<std::string> WordsOfUnits(const std::u16string& units) {
+  std::vector<std::string> words;
+  std::string w;
+  for (char16_t c : units) {
+    if (Blank(c)) {
+      if (!w.empty()) words.push_back(w);
+      w.clear();
+    } else {
+      PutUtf8(&w, c);
+    }
+  }
+  if (!w.empty()) words.push_back(w);
+  return words;
+}
+
+// The words of the renderer's text output, the page markers left out.
+std::vector<std::string> WordsOfRender(const std::string& text, int* pageMarks) {
+  std::u16string units;
+  *pageMarks = 0;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (line.rfind("=== page ", 0) == 0) {
+      ++*pageMarks;
+      continue;
+    }
+    if (line.rfind("page ", 0) == 0 || line.rfind("status: ", 0) == 0) continue;
+    for (size_t i = 0; i < line.size();) {
+      uint8_t b = uint8_t(line[i]);
+      uint32_t c = b;
+      int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+      if (n == 2) c = b & 0x1F;
+      if (n == 3) c = b & 0x0F;
+      if (n == 4) c = b & 0x07;
+      for (int k = 1; k < n && i + k < line.size(); k++) c = c << 6 | (uint8_t(line[i + k]) & 0x3F);
+      i += size_t(n);
+      units += char16_t(c);
+    }
+    units += u'\n';
+  }
+  return WordsOfUnits(units);
+}
+
+TEST(TxtKrxRoadTest, CorpusTextsDrawEveryPageAndReadBackTheirWords) {
+  const std::string dir = std::string(PL_CORPUS_DIR) + "/txt";
+  std::vector<std::string> names;
+  if (!CorpusTextNames(dir, &names)) GTEST_SKIP() << "no corpus texts in " << dir;
+  EngineHeapScope heap(64 << 20);
+  Cp949RegisterAcpCodec();
+  const std::string bin = BinaryDir();
+  for (const TextCase& c : kTexts) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir + "/" + c.name;
+    const std::string krx = ::testing::TempDir() + "/txt_krx_" + c.name + ".krx";
+    const std::string made = Shell("'" + bin + "/txt-krx' '" + path + "' '" + krx + "' 2>&1");
+    EXPECT_NE(made.find("pages: " + std::to_string(c.pages) + " status: " + std::to_string(c.status)),
+              std::string::npos)
+        << made;
+    const std::string out = ::testing::TempDir() + "/txt_krx_out";
+    const std::string shown = Shell("'" + bin + "/paperlantern-render' --text --out '" + out + "' '" + krx + "' 2>&1");
+    EXPECT_NE(shown.find("status: 1 (ok)"), std::string::npos);
+    int marks = 0;
+    const std::vector<std::string> got = WordsOfRender(shown, &marks);
+    EXPECT_EQ(marks, c.pages);
+    CorpusText text;
+    ASSERT_TRUE(ReadCorpusText(path, &text));
+    // Lines wrap inside words (Korean breaks between any two syllables),
+    // so the words are compared joined: every character in order, none
+    // lost, none added.
+    std::string gotText, wantText;
+    for (const std::string& w : got) gotText += w;
+    for (const std::string& w : WordsOfUnits(text.expected)) wantText += w;
+    EXPECT_EQ(gotText.size(), wantText.size());
+    size_t at = 0;
+    while (at < gotText.size() && at < wantText.size() && gotText[at] == wantText[at]) at++;
+    if (at < gotText.size() || at < wantText.size())
+      ADD_FAILURE() << "differs at byte " << at << ": got '" << gotText.substr(at > 20 ? at - 20 : 0, 60)
+                    << "' want '" << wantText.substr(at > 20 ? at - 20 : 0, 60) << "'";
+    std::remove(krx.c_str());
+    Shell("rm -rf '" + out + "'");
+  }
+  EXPECT_EQ(names.size(), sizeof kTexts / sizeof kTexts[0]);
+}
+
+}  // namespace
