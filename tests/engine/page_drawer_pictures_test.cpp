@@ -1,0 +1,200 @@
+// Pages of tree-builder documents drawn by the page drawer, written as a
+// page file and shown by paperlantern-render, against fixtures that were
+// looked at: two columns with footnotes; bullets, a bordered table and an
+// anchored picture on one page. PL_WRITE_SAMPLE=1 writes the fixtures anew.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "graphics/text/cp949.h"
+#include "pagemodel/document/convert_request.h"
+#include "pagemodel/document/document.h"
+#include "pagemodel/file/page_file.h"
+#include "richtext/layout/footnote_areas.h"
+#include "richtext/list/doc_list.h"
+#include "richtext/pagedraw/doc_page_drawer.h"
+#include "richtext/picture/picture_store.h"
+#include "support/binary_dir.h"
+#include "support/engine_heap_scope.h"
+#include "support/layout_fixture.h"
+#include "support/png_rgb.h"
+
+namespace {
+
+std::u16string Lines(int n, const char16_t* word) {
+  std::u16string text;
+  for (int i = 0; i < n; i++) text += std::u16string(word) + u" " + std::u16string(1, char16_t(u'0' + i % 10)) + u"\n";
+  return text;
+}
+
+// Every laid-out page through one drawer into a page file at path.
+bool DrawToFile(DocEngine* engine, const std::string& path, int32_t* status) {
+  DocPageDrawer drawer;
+  PageModelDocument* doc = nullptr;
+  *status = 1;
+  for (int32_t n = 1; n <= engine->pages->PageCount(); n++) {
+    ConvertRequest r{};
+    r.status = 1;
+    if (!drawer.DrawPage(4, n, &r)) return false;
+    if (r.status != 1) *status = r.status;
+    doc = r.document;
+    doc->pages.Append(r.page);
+  }
+  if (!doc) return false;
+  doc->info.pageCount = uint16_t(doc->pages.Count());
+  const bool ok = DocSaveToFile(doc, path.c_str()) == 1;
+  // The pages are the document's now; the drawer keeps the document.
+  for (PageModelPage* p : doc->pages) delete p;
+  doc->pages.Clear();
+  return ok;
+}
+
+// Page n of the file shown at 480 x 640 against tests/data/drawer/fixture.
+void ExpectFixture(const std::string& krx, int n, const std::string& fixture, size_t minDark) {
+  const std::string out = krx + ".out";
+  const std::string want = std::string(PL_TEST_DATA_DIR) + "/drawer/" + fixture;
+  char page[16];
+  std::snprintf(page, sizeof page, "%03d", n);
+  const std::string shown = out + "/page-" + page + ".png";
+  const std::string cmd = "rm -rf '" + out + "' && '" + BinaryDir() + "/paperlantern-render' --pages " +
+                          std::to_string(n) + " --out '" + out + "' '" + krx + "' > /dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  if (std::getenv("PL_WRITE_SAMPLE")) {
+    ASSERT_EQ(std::system(("cp '" + shown + "' '" + want + "'").c_str()), 0);
+  }
+  uint32_t w = 0, h = 0, gw = 0, gh = 0;
+  std::vector<uint8_t> got, expected;
+  ASSERT_TRUE(ReadRgb(shown, &gw, &gh, &got)) << shown;
+  ASSERT_TRUE(ReadRgb(want, &w, &h, &expected)) << want;
+  ASSERT_EQ(w, gw);
+  ASSERT_EQ(h, gh);
+  size_t differing = 0, dark = 0;
+  for (size_t i = 0; i < expected.size(); i += 3) {
+    if (std::memcmp(&expected[i], &got[i], 3) != 0) ++differing;
+    if (got[i] < 128 && got[i + 1] < 128 && got[i + 2] < 128) ++dark;
+  }
+  EXPECT_EQ(differing, 0u) << fixture;
+  EXPECT_GE(dark, minDark) << fixture;
+  EXPECT_EQ(std::system(("rm -rf '" + out + "'").c_str()), 0);
+}
+
+class PageDrawerPictures : public ::testing::Test {
+ protected:
+  void SetUp() override { Cp949RegisterAcpCodec(); }
+  std::string Temp(const std::string& name) { return ::testing::TempDir() + "/page_drawer_" + name; }
+
+  EngineHeapScope heap{64 << 20};
+  DocTreeBuilder b;
+  LayoutMetricsScope metrics;
+};
+
+TEST_F(PageDrawerPictures, TwoColumnsWithFootnotes) {
+  DocEngineSetFootnoteCount(b.engine, 9);
+  DocPage* page = b.AddPage(2);
+  DocFrame* c0 = DocTreeBuilder::Column(page, 0);
+  DocTreeBuilder::AddText(c0, Lines(20, u"column text"));
+  DocNode* ref = DocTreeBuilder::AddText(c0, u"a line with notes\n")[0];
+  for (int number : {1, 2}) {
+    DocCell cell = {0, uint16_t(number)};
+    DocCellSetKind(&cell, kCellNote, kNoteFootnoteRef);
+    DocCellArrayInsert(ref->cells, ref->CellCount() - 1, &cell);
+  }
+  DocTreeBuilder::AddText(c0, Lines(50, u"more text"));
+  EngineRect r;
+  DocEngineNoteAreaRect(b.engine, c0, &r);
+  DocFrame* area = DocEngineNewFootnoteArea(b.engine, c0, &r);
+  for (DocNode* n : DocTreeBuilder::AddText(area, u"first note\n")) n->noteNumber = 1;
+  for (DocNode* n : DocTreeBuilder::AddText(area, u"second note\nits second line\n")) n->noteNumber = 2;
+  DocEngineLayoutFrom(b.engine, c0->FirstNode(), nullptr, 0, 0);
+
+  const std::string krx = Temp("columns.krx");
+  int32_t status = 0;
+  ASSERT_TRUE(DrawToFile(b.engine, krx, &status));
+  EXPECT_EQ(status, 1);
+  ExpectFixture(krx, 1, "two-columns-footnotes-480x640.png", 500);
+  std::remove(krx.c_str());
+}
+
+TEST_F(PageDrawerPictures, BulletsTableAndAnchoredPicture) {
+  const std::string jpeg = std::string(PL_CORPUS_DIR) + "/img/pillow__images__hopper.jpg";
+  std::ifstream in(jpeg, std::ios::binary);
+  if (!in) GTEST_SKIP() << "corpus picture not found at " << jpeg;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+  DocEngine* e = b.engine;
+  DocList* list = DocListNew();
+  list->listFlags = 1;
+  list->levelCount = 1;
+  DocListLevel* level = DocListLevelNew();
+  level->kind = 127;
+  list->SetLevel(0, level);
+  e->lists.Append(list);
+  CharFormat label;
+  CharFormatInit(&label);
+  label.subKind = kTextListLabel;
+  const uint16_t labelFormat = e->charFormats.Intern(&label);
+
+  DocPage* page = b.AddPage();
+  DocFrame* col = DocTreeBuilder::Column(page, 0);
+  DocTreeBuilder::AddText(col, u"A list of three items:\n");
+  const char16_t marks[] = {0x25CF, 'n', 0x25A0};
+  for (char16_t mark : marks) {
+    DocNode* n = DocTreeBuilder::AddText(col, u"item text\n")[0];
+    DocCell cell = {labelFormat, uint16_t(mark)};
+    DocCellArrayInsert(n->cells, 0, &cell);
+    DocCell gap = {labelFormat, u' '};
+    DocCellArrayInsert(n->cells, 1, &gap);
+    n->listNumber = 1;
+  }
+  DocEngineLayoutFrom(e, col->FirstNode(), nullptr, 0, 0);
+
+  // A 3 x 3 table of bordered cells below the list, its text laid out.
+  DocFrame* table = DocTreeBuilder::MakeTable(3, 3);
+  const int32_t left = 1701, top = 4000, cw = 2400, rh = 500;
+  table->rect = {left, top, left + 3 * cw, top + 3 * rh};
+  for (int row = 0; row < 3; row++)
+    for (int c = 0; c < 3; c++) {
+      DocTableCell* cell = table->Table()->RowAt(row)->CellAt(c);
+      cell->frame->rect = {left + c * cw, top + row * rh, left + (c + 1) * cw, top + (row + 1) * rh};
+      for (DocBorderLine& line : cell->borders) line = {0x000000, 1, 1, 15};
+      DocNode* n = DocTreeBuilder::AddText(cell->frame, row == 0 ? u"heading\n" : u"cell\n")[0];
+      n->baseLine = 330;
+      n->textHeight = 240;
+      n->flags &= ~kNodeNeedsLayout;
+      cell->frame->flags |= kFrameLaidOut;
+    }
+  table->Table()->RowAt(1)->CellAt(1)->diagonalMask = 0x1;
+  table->Table()->RowAt(1)->CellAt(1)->diagonals[0] = {0x0000FF, 1, 1, 15};
+  e->anchoredFrames->Append(table);
+  table->SetPage(page, kSetPageAll);
+
+  // A picture anchored to the page right of the list.
+  auto* picture = new DocPictureFrame;
+  picture->kind = kFrameRect;
+  picture->flags |= kFramePicture;
+  picture->rect = {7000, 1300, 9400, 3700};
+  BufferTriple* ref = BufferTripleNew();
+  ByteBuffer buffer;
+  buffer.InitSized(int32_t(bytes.size()));
+  std::memcpy(buffer.Data(), bytes.data(), bytes.size());
+  ref->SetObject(&buffer);
+  buffer.Destroy();
+  picture->pictureIndex = uint16_t(e->pictures.AddPicture(ref, kPictureJpeg, 1));
+  e->anchoredFrames->Append(picture);
+  picture->SetPage(page, 0);
+
+  const std::string krx = Temp("objects.krx");
+  int32_t status = 0;
+  ASSERT_TRUE(DrawToFile(e, krx, &status));
+  EXPECT_EQ(status, 1);
+  ExpectFixture(krx, 1, "bullets-table-picture-480x640.png", 500);
+  std::remove(krx.c_str());
+}
+
+}  // namespace
