@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/device/display_devices.h"
 #include "platform/display/display.h"
 #include "platform/instance/single_instance.h"
 #include "platform/system/metrics.h"
@@ -30,6 +31,33 @@ SDL_Renderer* g_renderer = nullptr;
 SDL_Texture* g_texture = nullptr;
 int g_textureW = 0, g_textureH = 0;
 DisplayKind g_kind = DisplayKind::kHeadless;
+// The second display's window, made when the program first opens it.
+SDL_Window* g_tvWindow = nullptr;
+SDL_Renderer* g_tvRenderer = nullptr;
+SDL_Texture* g_tvTexture = nullptr;
+
+// A display whose power is off shows black.
+void Show(SDL_Renderer* r, SDL_Texture* t, const Surface& s, bool powered) {
+  if (powered) SDL_UpdateTexture(t, nullptr, s.pixels.data(), s.width * int(sizeof(Colour)));
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  if (powered) SDL_RenderCopy(r, t, nullptr, nullptr);
+  SDL_RenderPresent(r);
+}
+
+void PresentSecondDisplay() {
+  if (!g_tvWindow) {
+    if (!SecondDisplayOpen()) return;
+    g_tvWindow = SDL_CreateWindow("Paperlantern second display", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                  kSecondDisplayWidth, kSecondDisplayHeight, 0);
+    g_tvRenderer = g_tvWindow ? SDL_CreateRenderer(g_tvWindow, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    g_tvTexture = g_tvRenderer ? SDL_CreateTexture(g_tvRenderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                                   kSecondDisplayWidth, kSecondDisplayHeight)
+                               : nullptr;
+  }
+  if (!g_tvTexture) return;
+  Show(g_tvRenderer, g_tvTexture, SecondDisplayPicture(), SecondDisplayPowered() && SecondDisplayOpen());
+}
 
 void Present(const Surface& s) {
   if (!g_renderer) return;
@@ -41,10 +69,8 @@ void Present(const Surface& s) {
     SDL_SetWindowSize(g_window, s.width, s.height);
   }
   if (!g_texture) return;
-  SDL_UpdateTexture(g_texture, nullptr, s.pixels.data(), s.width * int(sizeof(Colour)));
-  SDL_RenderClear(g_renderer);
-  SDL_RenderCopy(g_renderer, g_texture, nullptr, nullptr);
-  SDL_RenderPresent(g_renderer);
+  Show(g_renderer, g_texture, s, HandsetDisplayPowered());
+  PresentSecondDisplay();
   SDL_PumpEvents();
 }
 
@@ -158,6 +184,12 @@ DisplayKind OpenDisplay(bool headless, bool interactive) {
 }
 
 void CloseDisplay() {
+  if (g_tvTexture) SDL_DestroyTexture(g_tvTexture);
+  if (g_tvRenderer) SDL_DestroyRenderer(g_tvRenderer);
+  if (g_tvWindow) SDL_DestroyWindow(g_tvWindow);
+  g_tvTexture = nullptr;
+  g_tvRenderer = nullptr;
+  g_tvWindow = nullptr;
   if (g_texture) SDL_DestroyTexture(g_texture);
   if (g_renderer) SDL_DestroyRenderer(g_renderer);
   if (g_window) SDL_DestroyWindow(g_window);

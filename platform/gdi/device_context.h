@@ -47,6 +47,7 @@ struct Dc {
   Rect clip;              // in target coordinates
   DcState state;
   std::vector<DcState> saved;
+  int32_t display = 0;    // the display a display context was made for; 0 for others
 };
 using DcHandle = std::unique_ptr<Dc>;
 

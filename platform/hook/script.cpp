@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/device/device_calls.h"
+#include "platform/device/display_devices.h"
 #include "platform/gdi/surface.h"
 #include "platform/instance/single_instance.h"
 #include "platform/registry/settings_store.h"
@@ -143,11 +145,12 @@ void Run(const std::string& line) {
     uint32_t value = 0;
     args >> key >> name >> value;
     WriteSetting(key, name, value);
-  } else if (cmd == "screenshot") {
+  } else if (cmd == "screenshot" || cmd == "tv-screenshot") {
     std::string file;
     args >> file;
     Surface s;
-    ComposeScreen(&s);
+    if (cmd == "screenshot") ComposeScreen(&s);
+    else s = SecondDisplayPicture();
     int32_t w = s.width, h = s.height;
     x = y = 0;
     args >> x >> y >> w >> h;
@@ -156,11 +159,12 @@ void Run(const std::string& line) {
   } else if (cmd == "expect" || cmd == "expect-not") {
     bool found = std::any_of(g_s.seen.begin(), g_s.seen.end(), [&](const std::string& l) { return BeginsWith(l, rest); });
     if (found != (cmd == "expect")) Fail(cmd + " " + rest);
-  } else if (cmd == "expect-pixel") {
+  } else if (cmd == "expect-pixel" || cmd == "expect-tv-pixel") {
     std::string hex;
     args >> x >> y >> hex;
     Surface composed;
-    ComposeScreen(&composed);
+    if (cmd == "expect-pixel") ComposeScreen(&composed);
+    else composed = SecondDisplayPicture();
     uint32_t want = uint32_t(std::strtoul(hex.c_str(), nullptr, 16));
     if (!composed.Bounds().Contains(x, y)) return Fail("pixel outside the screen");
     Colour c = composed.At(x, y);
@@ -170,6 +174,11 @@ void Run(const std::string& line) {
       std::snprintf(buf, sizeof buf, "pixel %d %d is %06X, not %06X", x, y, got, want);
       Fail(buf);
     }
+  } else if (cmd == "component") {
+    std::string state, name;
+    args >> state >> name;
+    if (state != "absent" && state != "present") return Fail("component absent|present NAME");
+    SetComponentPresent(name, state == "present");
   } else if (cmd == "mark") {
     g_s.seen.clear();
   } else if (cmd == "await-handover") {

@@ -15,6 +15,8 @@
 //   screenshot FILE [X Y W H]  write the screen (or a part) as PNG
 //   expect TEXT | expect-not TEXT   a log line since the last mark begins with TEXT
 //   expect-pixel X Y RRGGBB    the screen's colour there
+//   tv-screenshot FILE [X Y W H] | expect-tv-pixel X Y RRGGBB   the same of the second display
+//   component absent|present NAME   a driver ("ISE1:", "quarrite_Sublcd.dll") or program
 //   mark                       later expects look only at later lines
 //   await-handover MS          wait (real time) for a later start's hand-over; hand-overs
 //                              arrive only here

@@ -34,6 +34,8 @@ int CViewerApp::Init(bool show) {
     plat::Log("handed over to the running instance");
     return 0;
   }
+  // Only the first instance: a running one may own the TV-out output.
+  RestoreUnfinishedTvOutSettings();
   if (commandLine.empty()) {
     if (plat::ReadSetting(kKeyTvOutDriver, kValueTvOnOff).value_or(0) == 0) {
       plat::MessageBox(plat::kNoWindow, LoadShellString(kStrTvOutRefusal), LoadShellString(kStrTvOutViewer),

@@ -394,20 +394,13 @@ void CMainFrame::ReleaseChildren() {
   pointFont.reset();
 }
 
-void CMainFrame::SleepSettingOnClose() {
-  CloseRegistryWatches(this);
-  if (plat::ReadSetting(kKeyKeypad, kValueSleepToTvOut).value_or(0) == 1) {
-    plat::Log("event EVT_TvOutViewer_Finished");
-    plat::WriteSetting(kKeyKeypad, kValueSleepToTvOut, 0);
-  }
-}
 
 void CMainFrame::OnClose() {
   ReleaseChildren();
   PostEndEvent(1);
   if (TvOut()) {
     ApplyTvOut(this, 0);
-    SleepSettingOnClose();
+    WatchRegistry(this, 0);
   }
   plat::Log("close");
 }
@@ -415,8 +408,7 @@ void CMainFrame::OnClose() {
 void CMainFrame::OnDestroy() {
   ReleaseChildren();
   menuBar.Destroy();
-  if (TvOut()) SleepSettingOnClose();
-  CloseRegistryWatches(this);
+  WatchRegistry(this, 0);
   plat::Log("destroy");
   plat::PostQuitMessage(0);
 }

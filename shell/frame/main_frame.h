@@ -61,7 +61,6 @@ class CMainFrame : public ShellWindow {
   void OnDelete();
   void OnGoToPage();
   void OnSlideShow();
-  void SleepSettingOnClose();
   int32_t MenuBarHeight() const;
 };
 

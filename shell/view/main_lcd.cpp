@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/event/engine_event.h"
+#include "platform/device/idle_timer.h"
 #include "platform/dialog/message_box.h"
 #include "platform/menu/menu.h"
 #include "platform/window/window_driver.h"
@@ -27,6 +28,8 @@ constexpr plat::Colour kBlack = plat::Rgb(0, 0, 0);
 constexpr plat::Colour kWhite = plat::Rgb(255, 255, 255);
 constexpr uint8_t kSelectionAlpha = 128;
 constexpr size_t kCounterMax = 32;
+// The page counter at the top right of the second display.
+constexpr plat::Rect kTvCounterRect{0, 5, 635, 50};
 const char kDefaultFolder[] = "/My Documents/";
 
 bool TvOut() { return g_App.m_bTvOutViewer != 0; }
@@ -218,9 +221,41 @@ void CMainLCD::DrawNotice(plat::Dc* dc) {
   }
 }
 
+void CMainLCD::DrawTvPageCounter(plat::Dc* dc) {
+  if (!documentShown) return;
+  ViewInfo info{};
+  EngineGetViewInfo(&info);
+  char buf[kCounterMax + 1];
+  std::snprintf(buf, sizeof buf, "%d/%d", info.pageShown, info.pageCount);
+  plat::SetTransparentText(dc, true);
+  plat::DrawText(dc, plat::TextFromUtf8(buf), kTvCounterRect,
+                 plat::kTextRight | plat::kTextSingleLine | plat::kTextNoPrefix);
+  plat::SetTransparentText(dc, false);
+}
+
+// The TV-out role composes the whole frame for the second display; the
+// handset's own window only shows white.
+void CMainLCD::DrawOnSecondDisplay(plat::Dc* dc) {
+  if (!m_hTVOutDC) return;
+  plat::Rect all{0, 0, m_width, m_height};
+  if (all.Empty()) return;
+  if (!composeBitmap_ || composeBitmap_->width != m_width || composeBitmap_->height != m_height)
+    composeBitmap_ = plat::CreateBitmap(m_width, m_height, bandColour);
+  if (!composeBitmap_) return;
+  plat::DcHandle mem = plat::CreateMemoryDc();
+  plat::SelectBitmap(mem.get(), composeBitmap_);
+  if (!backBuffer.Exists()) plat::FillRect(mem.get(), all, bandColour);
+  DrawBackBuffer(mem.get(), all);
+  DrawTvPageCounter(mem.get());
+  DrawNotice(mem.get());
+  controls.Paint(mem.get(), all);
+  plat::BitBlt(m_hTVOutDC.get(), 0, 0, m_width, m_height, mem.get(), 0, 0);
+  plat::FillRect(dc, plat::Rect{0, 0, kTvWidth, kTvHeight}, kWhite);
+}
+
 void CMainLCD::DrawAllObject(plat::Dc* dc, const plat::Rect& paint) {
+  if (TvOut()) return DrawOnSecondDisplay(dc);
   plat::Rect client = plat::GetClientRect(hwnd);
-  if (TvOut()) return;  // the second display is not built: nothing to draw on
   if (client.Empty()) return;
   // The composing bitmap is kept while the window keeps its size.
   if (!composeBitmap_ || composeBitmap_->width != client.Width() || composeBitmap_->height != client.Height())
@@ -345,7 +380,7 @@ void CMainLCD::OnTimer(uint32_t id) {
     case kTimerNotice: HideNotice(); break;
     case kTimerSlide: SlideShowStep(); break;
     case kTimerControls: controls.ShowControls(0); break;
-    case kTimerAwake: break;  // the TV-out output that asks for it is not built
+    case kTimerAwake: plat::SystemIdleTimerReset(); break;
     default: break;
   }
 }
@@ -438,7 +473,7 @@ void CMainLCD::OpenDocumentDialog(const plat::Text* path) {
   f->toolbar.InvalidateCounter();
   int32_t w, h;
   if (TvOut()) {
-    ApplyTvOut(f, 1);
+    if (!ApplyTvOut(f, 1)) return;  // no second display: the program ends
     m_width = kTvWidth;
     m_height = kTvHeight;
     AllocBackBuffer();

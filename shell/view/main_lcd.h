@@ -52,6 +52,7 @@ class CMainLCD : public ShellWindow {
   int thumbnailPan = 0;
   int32_t dragX = 0, dragY = 0;
   plat::Text pageCounterText;
+  plat::DcHandle m_hTVOutDC;  // the second display's context while the TV-out output is on
 
  private:
   void AllocBackBuffer();
@@ -69,6 +70,8 @@ class CMainLCD : public ShellWindow {
   void DrawBackBuffer(plat::Dc* dc, const plat::Rect& paint);
   void DrawSelection(plat::Dc* dc, const plat::Rect& paint);
   void DrawNotice(plat::Dc* dc);
+  void DrawTvPageCounter(plat::Dc* dc);
+  void DrawOnSecondDisplay(plat::Dc* dc);
   plat::Rect ThumbnailRect() const;
 
   plat::Bitmap composeBitmap_;
