@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "platform/device/device_calls.h"
+#include "platform/gdi/surface.h"
+#include "platform/instance/single_instance.h"
+#include "platform/system/metrics.h"
+#include "platform/window/window.h"
 #include "platform/device/display_devices.h"
 #include "platform/device/named_event.h"
 #include "platform/device/stream_device.h"
@@ -17,7 +21,9 @@
 #include "platform/window/window_driver.h"
 #include "shell/app/viewer_app.h"
 #include "shell/device/device_integration.h"
+#include "shell/app/resources.h"
 #include "shell/frame/main_frame.h"
+#include "shell/ui_font_file.h"
 
 namespace {
 
@@ -273,6 +279,197 @@ TEST_F(DeviceIntegration, ARunThatEndedWithTheOutputOnIsMendedAtTheNextStart) {
   RestoreUnfinishedTvOutSettings();
   EXPECT_EQ(Get(kKeyMotionSensor, kValueAutoOrientation), 3u);
   EXPECT_EQ(Get(kKeyMouse, kValueActionMethod), kActionMethodDefault);
+}
+
+// The TV-out role in this process, from its start with an empty command line
+// and the cable in: the view's first message asks for the file-open dialog,
+// which the test answers with a document as the dialog's OK would. Keys,
+// taps, timers and registry changes then go through the window system on the
+// virtual clock.
+class TvOutRole : public DeviceIntegration {
+ protected:
+  void SetUp() override {
+    DeviceIntegration::SetUp();
+    setenv("TMPDIR", dir_.c_str(), 1);  // an instance socket of its own
+    plat::ResetWindowSystem();
+    plat::UseVirtualClock(true);
+    log_.clear();
+    plat::SetLogSink([this](const std::string& line) { log_.push_back(line); });
+    plat::SetScreenSize(plat::kDefaultScreenWidth, plat::kDefaultScreenHeight);
+    InstallUiFontFinder();
+    plat::SetUiFontFile(FindUiFontFile());
+    HandsetSettings();
+    g_App.commandLine.clear();
+    g_App.m_bTvOutViewer = 0;
+    ASSERT_EQ(g_App.Init(true), 1);
+    ASSERT_TRUE(g_App.m_bTvOutViewer);
+  }
+  void TearDown() override {
+    g_App.Destroy();
+    plat::ReleaseInstance();
+    plat::ResetWindowSystem();
+    plat::SetLogSink(nullptr);
+    g_App.commandLine.clear();
+    DeviceIntegration::TearDown();
+    g_App.m_bTvOutViewer = 0;
+  }
+  // Runs the posted messages up to the view's request for the file-open
+  // dialog, which it answers with the document.
+  void AnswerFileOpen(const std::string& path) {
+    plat::Message m;
+    for (int i = 0; i < 100 && plat::GetMessage(&m); ++i) {
+      if (m.message == kMsgOpenDocument) {
+        ASSERT_EQ(m.window, g_MainFrame->view.hwnd);
+        ASSERT_EQ(m.lParam, 0) << "the dialog, not a path";
+        chosen_ = plat::TextFromUtf8(path);
+        plat::SendMessage(m.window, kMsgOpenDocument, 0, reinterpret_cast<intptr_t>(&chosen_));
+        Settle();
+        return;
+      }
+      plat::DispatchMessage(m);
+    }
+    FAIL() << "no file-open request" << Dump();
+  }
+  static void Settle() {
+    for (int i = 0; i < 100000; ++i) {
+      plat::PumpPending();
+      uint64_t due = plat::NextTimerDue(true), now = plat::NowMs();
+      if (due == UINT64_MAX) return;
+      if (due > now) plat::AdvanceClock(due - now);
+    }
+  }
+  static void Advance(uint64_t ms) {
+    plat::AdvanceClock(ms);
+    Settle();
+  }
+  static void Key(int32_t key) {
+    plat::InjectKey(true, key, false);
+    plat::InjectKey(false, key, false);
+    Settle();
+  }
+  bool Logged(const std::string& prefix) const {
+    for (const std::string& l : log_)
+      if (l.rfind(prefix, 0) == 0) return true;
+    return false;
+  }
+  std::string Dump() const {
+    std::string s = "\n";
+    for (const std::string& l : log_)
+      if (l.rfind("event 46", 0) != 0 && l.rfind("notice 9 46", 0) != 0 && l.rfind("notice 10 46", 0) != 0)
+        s += l + "\n";
+    return s;
+  }
+  // Dark pixels of the second display inside the rectangle: text.
+  static int Ink(const plat::Surface& s, const plat::Rect& r) {
+    int n = 0;
+    for (int32_t y = r.top; y < r.bottom; ++y)
+      for (int32_t x = r.left; x < r.right; ++x) {
+        plat::Colour c = s.At(x, y);
+        n += plat::Red(c) < 128 && plat::Green(c) < 128 && plat::Blue(c) < 128;
+      }
+    return n;
+  }
+  static int Changed(const plat::Surface& a, const plat::Surface& b, const plat::Rect& r) {
+    int n = 0;
+    for (int32_t y = r.top; y < r.bottom; ++y)
+      for (int32_t x = r.left; x < r.right; ++x) n += a.At(x, y) != b.At(x, y);
+    return n;
+  }
+  std::vector<std::string> log_;
+  plat::Text chosen_;
+};
+
+const plat::Rect kTvCounter{560, 5, 636, 50};
+const plat::Rect kKeyGuide{235, 117, 408, 365};
+
+TEST_F(TvOutRole, PagesShowOnTheSecondDisplayUntilTheCableIsPulled) {
+  EXPECT_TRUE(plat::RecordedDeviceCalls().empty()) << "nothing is taken over before the dialog";
+  const std::string doc = std::string(PL_TEST_DATA_DIR) + "/sample.krx";
+  AnswerFileOpen(doc);
+  EXPECT_EQ(TakeCalls(), kTurnOn);
+  EXPECT_TRUE(Logged("event 0 640 480")) << Dump();
+  EXPECT_TRUE(Logged("event 2 " + doc));
+  EXPECT_TRUE(Logged("frame 2 640x480 page 1/2")) << Dump();
+  EXPECT_EQ(Get(kKeyTvOutDriver, kValueFileApp), 1u);
+
+  plat::Surface tv = plat::SecondDisplayPicture();
+  ASSERT_TRUE(plat::WriteSurfacePng(tv, tv.Bounds(), (dir_ + "/tv-page1.png").c_str()));
+  EXPECT_EQ(tv.At(320, 400), plat::Rgb(255, 255, 255)) << "the page";
+  EXPECT_EQ(tv.At(40, 240), plat::ColourFrom565(0xDEFB)) << "the frame's grey beside it";
+  EXPECT_EQ(Ink(tv, plat::Rect{0, 5, 150, 50}), 0) << "the counter is at the right";
+  EXPECT_GT(Ink(tv, kTvCounter), 20) << "the page counter 1/2";
+  // The handset's own window is white while the TV shows the page.
+  plat::Surface screen;
+  plat::ComposeScreen(&screen);
+  plat::Rect view = plat::GetWindowRect(g_MainFrame->view.hwnd);
+  EXPECT_EQ(screen.At(view.left + 240, view.top + 200), plat::Rgb(255, 255, 255));
+
+  // The keypad of the TV-out role: left and right page, up zooms in.
+  Key(plat::kKeyRight);
+  EXPECT_TRUE(Logged("event 8 0")) << Dump();
+  EXPECT_TRUE(Logged("frame 8 640x480 page 2/2")) << Dump();
+  plat::Surface page2 = plat::SecondDisplayPicture();
+  ASSERT_TRUE(plat::WriteSurfacePng(page2, page2.Bounds(), (dir_ + "/tv-page2.png").c_str()));
+  EXPECT_GT(Changed(tv, page2, kTvCounter), 0) << "the counter says 2/2";
+  Key(plat::kKeyUp);
+  EXPECT_TRUE(Logged("event 12 ")) << Dump();
+
+  // Tap-and-hold shows the key guide for 3000 ms.
+  plat::Surface before = plat::SecondDisplayPicture();
+  plat::SetHoldRecognizer([](plat::WindowId, int32_t, int32_t) { return true; });
+  Advance(600);
+  plat::InjectPointer(plat::kMsgLButtonDown, view.left + 100, view.top + 100);
+  plat::InjectPointer(plat::kMsgLButtonUp, view.left + 100, view.top + 100);
+  Settle();
+  plat::Surface guide = plat::SecondDisplayPicture();
+  ASSERT_TRUE(plat::WriteSurfacePng(guide, guide.Bounds(), (dir_ + "/tv-guide.png").c_str()));
+  EXPECT_GT(Changed(before, guide, kKeyGuide), 10000) << Dump();
+  EXPECT_EQ(Changed(before, guide, plat::Rect{0, 0, 235, 480}), 0) << "only the guide is new";
+  Advance(3100);
+  EXPECT_EQ(Changed(before, plat::SecondDisplayPicture(), kKeyGuide), 0) << "the guide hid";
+
+  // The handset is kept awake while the output is on.
+  TakeCalls();
+  Advance(4000);
+  Calls awake = TakeCalls();
+  EXPECT_NE(std::find(awake.begin(), awake.end(), "idle timer reset"), awake.end());
+
+  log_.clear();
+  plat::WriteSetting(kKeyTvOutDriver, kValueTvOnOff, 0);
+  Settle();
+  EXPECT_TRUE(Logged("event 1 1")) << Dump();
+  EXPECT_EQ(TakeCalls(), kTurnOffCableGone);
+  EXPECT_FALSE(g_MainFrame->hwnd) << "the frame closed";
+  EXPECT_EQ(Get(kKeyTvOutDriver, kValueFileApp), 0u);
+  EXPECT_EQ(Get(kKeyMouse, kValueActionMethod), kActionMethodDefault);
+  EXPECT_EQ(Get(kKeyMotionSensor, kValueAutoOrientation), 1u);
+  EXPECT_TRUE(plat::HandsetDisplayPowered());
+}
+
+TEST_F(TvOutRole, KeypadAskingToEndClosesAndIsAnswered) {
+  AnswerFileOpen(std::string(PL_TEST_DATA_DIR) + "/sample.krx");
+  TakeCalls();
+  plat::WriteSetting(kKeyKeypad, kValueSleepToTvOut, 1);
+  Settle();
+  Calls calls = TakeCalls();
+  ASSERT_GE(calls.size(), kTurnOff.size());
+  EXPECT_EQ(Calls(calls.begin(), calls.begin() + long(kTurnOff.size())), kTurnOff) << "with the cable in";
+  EXPECT_EQ(calls.back(), "create event EVT_TvOutViewer_Finished auto reset");
+  EXPECT_FALSE(plat::NamedEventIsSet(kEventTvOutViewerFinished)) << "created, never set";
+  EXPECT_EQ(Get(kKeyKeypad, kValueSleepToTvOut), 0u);
+  EXPECT_FALSE(g_MainFrame->hwnd);
+}
+
+TEST_F(TvOutRole, EndKeyTurnsTheOutputOffBeforeTheFileOpenDialogComesBack) {
+  AnswerFileOpen(std::string(PL_TEST_DATA_DIR) + "/sample.krx");
+  TakeCalls();
+  log_.clear();
+  Key(plat::kKeyF4);
+  Calls calls = TakeCalls();
+  ASSERT_GE(calls.size(), kTurnOff.size());
+  EXPECT_EQ(Calls(calls.begin(), calls.begin() + long(kTurnOff.size())), kTurnOff) << Dump();
+  EXPECT_TRUE(Logged("event 1 1"));
+  EXPECT_EQ(Get(kKeyTvOutDriver, kValueFileApp), 0u);
 }
 
 }  // namespace
