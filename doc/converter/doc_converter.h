@@ -105,6 +105,9 @@ class DocConverter : public DocConverterState {
 
   // ---- pictures (converter_pictures.cpp)
   DocFrame* AddInlinePicture();
+  // The frame of a drawn shape met in line: a picture frame shape's picture,
+  // else a text box or decorative text.
+  DocFrame* InlineShapeFrame(const EngineRect& anchor, DocShapeEntry* shape);
   DocFrame* BuildPictureFrame(const EngineRect& anchor, DocShapeEntry* shape, DocBlipEntry* blip,
                               CompoundStream* stream, bool inLine, bool relativeToFrame,
                               bool relativeToPosition);
@@ -120,6 +123,19 @@ class DocConverter : public DocConverterState {
                            EngineRect* insets, AutoShape* autoShape);
   int AddTextBoxText(DocFrame* frame, DocShapeEntry* shape, bool isWordArt, const EngineRect& insets);
   DocFrame* AddPageShape(DocShapeEntry* shape, int32_t pageWidth, int32_t pageHeight);
+  // A shape's box on the page from its anchor.
+  void ShapeRect(const DocShapeAnchor* anchor, bool inGroup, EngineRect* r) const;
+  // The outline of a shape type (202 the rectangle; an unknown type the
+  // rectangle); null without memory.
+  AutoShape* NewOutline(int32_t type, const EngineRect& r);
+  // A picture frame's rectangle outline carrying the shape's line and fill.
+  void SetPictureOutline(DocFrame* frame, DocShapeEntry* shape, int32_t lineKind);
+  // The picture frame that replaces a frame with a picture fill (the frame
+  // is deleted); the frame itself when there is no picture to take.
+  DocFrame* PictureFillFrame(DocFrame* frame, DocShapeEntry* shape, int32_t type, bool relativeToPosition);
+  // Converts text-box story (its entry index) into the frame.
+  void ConvertTextBoxStory(DocFrame* frame, int32_t story, const EngineRect& insets);
+  void BuildWordArtText(DocShapeEntry* shape, int32_t* index, DocFrame* frame);
 
   // ---- positioned paragraphs and text-box stories (converter_positioned.cpp)
   // The CP after the converted paragraphs, or 0 when a table ran out of memory.
@@ -134,6 +150,7 @@ class DocConverter : public DocConverterState {
 
   // ---- state beside DocConverterState
   // Walk
+  int32_t pieceLeft = 0;    // characters left in the current piece
   int32_t savedCp = 0;
   int32_t targetPage = 0;
   uint8_t done = 0;
@@ -196,6 +213,12 @@ class DocConverter : public DocConverterState {
   ParaFormat previousPara = {};
   uint8_t inTableOfContents = 0;
   uint8_t pageNumberPending = 0;
+  // Drawn shapes and tables being collected
+  int32_t shapeTextFlow = 0;     // of the shape whose properties were read last
+  int32_t lineAnchorBottom = 0;  // lowest position a paragraph-anchored line took
+  int32_t groupDepth = 0;        // groups being converted inside each other
+  // Tables
+  int32_t tableDepth = 0;        // tables being collected inside each other
 };
 
 // The converter in its start state (first step pending, no file); null when

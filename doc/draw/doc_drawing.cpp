@@ -2,6 +2,7 @@
 // and the shape records of each drawing.
 #include "doc/draw/doc_drawing.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -219,6 +220,50 @@ void DocShapesClear(OwningPtrArray* shapes) {
   for (int32_t i = 0; i < shapes->Size(); i++)
     if (auto* s = static_cast<DocShapeEntry*>(shapes->Get(i))) ShapeFree(s);
   shapes->Clear();
+}
+
+DocShapeEntry* DocShapeFromContainer(const uint8_t* body, int32_t length) {
+  if (!body || length <= 0) return nullptr;
+  Walk w{nullptr, body, length, nullptr};
+  DocShapeEntry* shape = nullptr;
+  ShapeContainer(w, 0, length, nullptr, &shape);
+  if (shape && !w.sound) {
+    DocShapeDelete(shape);
+    return nullptr;
+  }
+  return shape;
+}
+
+void DocShapeDelete(DocShapeEntry* shape) {
+  if (!shape) return;
+  ShapeFree(shape);
+  MemFree(shape);
+}
+
+const uint8_t* DocShapeComplexBytes(const DocShapeEntry* s, uint16_t id, int32_t* length) {
+  if (!s || !s->props || !s->complexData) return nullptr;
+  // Complex data follows the fixed entries in the order of their properties.
+  int64_t offset = 0;
+  int64_t size = s->complexData->length;
+  for (int32_t i = 0; i < s->propCount && offset <= size; i++) {
+    const DocShapeProp& p = s->props[i];
+    if (!p.complex) continue;
+    if (p.id == id) {
+      if (offset >= size) return nullptr;
+      int64_t n = std::min<int64_t>(p.value, size - offset);
+      if (length) *length = int32_t(n);
+      return s->complexData->bytes + offset;
+    }
+    offset += p.value;
+  }
+  return nullptr;
+}
+
+const DocShapeProp* DocShapeFindProp(const DocShapeEntry* s, uint16_t id) {
+  if (!s || !s->props) return nullptr;
+  for (int32_t i = 0; i < s->propCount; i++)
+    if (s->props[i].id == id) return &s->props[i];
+  return nullptr;
 }
 
 void DocRecordHeaderRead(DocRecordHeader* h, const uint8_t* b) {

@@ -69,3 +69,16 @@ void DocShapeFlagsRead(DocShapeEntry* s, const uint8_t* bytes);    // the 8-byte
 
 // Frees every shape (and its children) of the list and empties it.
 void DocShapesClear(OwningPtrArray* shapes);
+
+// The shape of one shape container (its body bytes), as the drawing walk
+// reads it; null when the records hold none or are not sound. Free it with
+// DocShapeDelete.
+DocShapeEntry* DocShapeFromContainer(const uint8_t* body, int32_t length);
+void DocShapeDelete(DocShapeEntry* shape);
+
+// The data of complex property id: its bytes inside the shape's complex
+// data and their count, cut to the data there is; null when the shape has
+// no such property or its data lies past the end.
+const uint8_t* DocShapeComplexBytes(const DocShapeEntry* shape, uint16_t id, int32_t* length);
+// The first property id of the shape, or null.
+const DocShapeProp* DocShapeFindProp(const DocShapeEntry* shape, uint16_t id);

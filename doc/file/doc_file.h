@@ -48,6 +48,8 @@ enum : int32_t {
   kFibClx = 0x01A2,
   kFibEndnoteRefs = 0x020A,
   kFibEndnoteTexts = 0x0212,
+  kFibMainShapes = 0x01DA,
+  kFibHeaderShapes = 0x01E2,
   kFibDrawingGroup = 0x022A,
   kFibMainTextBoxes = 0x025A,
   kFibHeaderTextBoxes = 0x026A,

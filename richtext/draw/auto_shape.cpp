@@ -24,6 +24,13 @@ AutoShape* AutoShape::CloneFor(const EngineRect* rect) const {
   copy->flipVertical = flipVertical;
   copy->flipHorizontal = flipHorizontal;
   copy->bounds = *rect;
+  copy->lineKind = lineKind;
+  copy->lineDash = lineDash;
+  copy->lineCompound = lineCompound;
+  copy->fillKind = fillKind;
+  copy->gradientKind = gradientKind;
+  copy->fillOpacity = fillOpacity;
+  copy->rotation = rotation;
   DrawElementCopyProperties(copy, const_cast<AutoShape*>(this));
   return copy;
 }
