@@ -341,7 +341,7 @@ void DocConverter::ConvertTextBoxStory(DocFrame* f, int32_t story, const EngineR
   }
   f->insets = insets;
   f->vertical = uint8_t(shapeTextFlow ? 1 : 0);
-  int32_t savedPiece = file->pieceIndex, savedPosition = file->piecePosition, savedLeft = pieceLeft;
+  int32_t savedPiece = file->pieceIndex, savedPosition = file->piecePosition, savedLeft = file->pieceLeft;
   uint8_t savedWide = file->pieceWide;
   int32_t savedY = estimatedY;
   estimatedY = 0;
@@ -351,7 +351,7 @@ void DocConverter::ConvertTextBoxStory(DocFrame* f, int32_t story, const EngineR
   file->pieceIndex = savedPiece;
   file->piecePosition = savedPosition;
   file->pieceWide = savedWide;
-  pieceLeft = savedLeft;
+  file->pieceLeft = savedLeft;
   int32_t height = f->rect.bottom - f->rect.top;
   if (height < textHeight) {
     f->insets.top = f->insets.bottom = 0;

@@ -1,10 +1,303 @@
-// Stand-in: placeholder bodies until this part of the conversion is built;
-// each answers as if the document held nothing of its kind.
-#include "doc/converter/doc_converter.h"
+// Tables, collected: the in-table paragraphs of a table are walked run by
+// run into row records (cell texts, nested tables, the row's properties);
+// the finished record becomes a table frame anchored in the text by a
+// one-cell node.
+#include <cstring>
 
-int32_t DocConverter::BuildTable(int32_t, int32_t paragraphEnd, int32_t, DocTableRecord*) { return paragraphEnd; }
-DocFrame* DocConverter::FinishTable(DocNodeList*, DocNode*, DocTableRecord*) { return nullptr; }
-DocFrame* DocConverter::BuildTableFrame(DocObjectList*) { return nullptr; }
-int DocConverter::FillTableCells(DocTable*, DocObjectList*) { return 0; }
-int32_t DocConverter::CellContentHeight(DocObjectList*, int32_t, int32_t) { return 0; }
-DocNode* DocConverter::AnchorNode(DocFrame*, bool) { return nullptr; }
+#include "doc/convert/doc_frame_placement.h"
+#include "doc/converter/converter_table_records.h"
+#include "doc/converter/doc_converter.h"
+#include "doc/file/doc_file.h"
+#include "doc/props/current_props.h"
+#include "doc/props/fkp.h"
+#include "doc/props/run_props.h"
+#include "doc/text/piece_table.h"
+#include "richtext/engine/doc_engine.h"
+#include "richtext/format/para_format.h"
+#include "richtext/tree/doc_frame.h"
+#include "richtext/tree/doc_node.h"
+#include "richtext/tree/doc_table.h"
+#include "runtime/memory/heap.h"
+
+namespace {
+
+constexpr int32_t kNoSplitWidth = 0x7FFFFFFF;
+constexpr uint16_t kCellEndChar = 7;
+constexpr uint16_t kParagraphMark = 13;
+constexpr uint16_t kLineEnd = 10;
+constexpr uint8_t kTableJoin = 1;
+
+// What BuildTable saves of the converter and puts back.
+struct SavedParagraph {
+  uint8_t paragraphStart, latinFont, inTable, largestSpaceSize;
+  int32_t nodeCount, largestFontSize, lineWidth, lastTextSize, estimatedY, frameWidth, lastListLevel, lastIlfo;
+  DocFrame* tableCellFrame;
+};
+
+// The walk's place in the text: enough to return to a row's start.
+struct WalkPlace {
+  int32_t cp, position, left, piece;
+  uint8_t wide;
+};
+
+WalkPlace Here(const DocFile* f, int32_t cp) { return {cp, f->piecePosition, f->pieceLeft, f->pieceIndex, f->pieceWide}; }
+
+void GoBack(DocFile* f, const WalkPlace& p) {
+  f->piecePosition = p.position;
+  f->pieceLeft = p.left;
+  f->pieceIndex = p.piece;
+  f->pieceWide = p.wide;
+}
+
+// Loads piece i as the walk does: 0 past the last piece.
+int LoadPiece(DocFile* f, int32_t i) {
+  if (i < 0 || i >= f->pieceCount) return 0;
+  auto* piece = static_cast<DocPiece*>(f->pieces.Get(i));
+  if (!piece) return 0;
+  f->pieceIndex = i;
+  f->pieceLeft = f->pieceStarts[i + 1] - f->pieceStarts[i];
+  f->piecePosition = DocPieceStreamPosition(piece->fc, &f->pieceWide);
+  return 1;
+}
+
+bool SamePlacement(const TapProps* a, const TapProps* b) {
+  return a->positionCode == b->positionCode && a->positionX == b->positionX && a->positionY == b->positionY;
+}
+
+}  // namespace
+
+DocTableRecord* DocTableRecordNew(int32_t depth) {
+  auto* r = new DocTableRecord;
+  if (r) r->flags[kTableRecordDepth] = uint8_t(depth);
+  return r;
+}
+
+DocCellText* DocCellTextNew() { return new DocCellText; }
+
+int32_t DocConverter::BuildTable(int32_t cp, int32_t paragraphEnd, int32_t depth, DocTableRecord* record) {
+  (void)paragraphEnd;  // the walk below finds each paragraph's end itself
+  if (!file || !g_DocCur.pap || !g_DocCur.tap) return -1;
+  SavedParagraph saved = {paragraphStart, latinFont, inTable, largestSpaceSize, nodeCount,
+                          largestFontSize, lineWidth, lastTextSize, estimatedY, frameWidth,
+                          lastListLevel, lastIlfo, tableCellFrame};
+  auto* savedPap = static_cast<PapProps*>(MemAlloc(sizeof(PapProps)));
+  auto* previousTap = static_cast<TapProps*>(MemAlloc(sizeof(TapProps)));
+  // The row being collected.
+  auto* row = new DocTableRowRecord;
+  if (!savedPap || !previousTap || !row) {
+    MemFree(savedPap);
+    MemFree(previousTap);
+    delete row;
+    return -1;
+  }
+  *savedPap = *g_DocCur.pap;
+  TapPropsInit(previousTap);
+  paragraphStart = 1;
+  nodeCount = 0;
+  largestFontSize = 0;
+  lineWidth = 0;
+  latinFont = 0;
+  largestSpaceSize = 0;
+  lastTextSize = 0;
+  estimatedY = 0;
+  lastListLevel = -1;
+  lastIlfo = -1;
+  inTable = 1;
+  if (!record) {
+    delete pendingTable;
+    pendingTable = DocTableRecordNew(0);
+    record = pendingTable;
+  } else {
+    record->flags[kTableRecordDepth] = g_DocCur.pap->tableDepth;
+  }
+  int32_t result = cp;
+  bool failed = !record;
+  DocCellText* current = nullptr;
+  WalkPlace rowStart = Here(file, cp);
+  tableDepth++;
+  while (!failed) {
+    if (file->pieceLeft <= 0 && !LoadPiece(file, file->pieceIndex + 1)) break;
+    int32_t end = DocFindPapxRun(file, file->piecePosition, file->pieceIndex);
+    if (paragraphStart) DocApplyPapx(file);
+    const PapProps* pap = g_DocCur.pap;
+    int32_t paraDepth = pap->tableDepth < 1 ? 1 : pap->tableDepth;
+    if (!pap->inTable || paraDepth < depth) break;
+    bool rowEnd = paraDepth == depth && (pap->tableRowEnd || pap->innerTableRowEnd);
+    if (rowEnd && record->rows.Size() > 0 && !SamePlacement(g_DocCur.tap, previousTap)) {
+      // A row placed elsewhere starts a table of its own.
+      GoBack(file, rowStart);
+      cp = rowStart.cp;
+      break;
+    }
+    // Deeper nesting than the tree follows is taken as text of the cell it
+    // stands in: the file's depth is no reason to recurse without end.
+    if (paraDepth > depth && tableDepth < kMaxTableNesting) {
+      DocTableRecord* nested = DocTableRecordNew(paraDepth);
+      if (!nested || !row->extra.Append(nested)) {
+        delete nested;
+        failed = true;
+        break;
+      }
+      int32_t after = BuildTable(cp, end, depth + 1, nested);
+      if (after < 0) {
+        failed = true;
+        break;
+      }
+      cp = after;
+      if (!current) {
+        current = DocCellTextNew();
+        if (!current || !row->cells.Append(current)) {
+          delete current;
+          failed = true;
+          break;
+        }
+      }
+      if (pendingTable) FinishTable(&current->nodes, nullptr, nested);
+      paragraphStart = 1;
+      continue;
+    }
+    int32_t unit = file->pieceWide ? 2 : 1;
+    int32_t length = end > file->piecePosition ? (end - file->piecePosition) / unit : file->pieceLeft;
+    if (length > file->pieceLeft || length <= 0) length = file->pieceLeft;
+    if (rowEnd) {
+      // The row mark itself is not text.
+      row->tap = *g_DocCur.tap;
+      row->pap = *g_DocCur.pap;
+      row->value = rowHasFloating;
+      rowHasFloating = 0;
+      *previousTap = *g_DocCur.tap;
+      if (!record->rows.Append(row)) {
+        failed = true;
+        break;
+      }
+      row = new DocTableRowRecord;
+      if (!row) {
+        failed = true;
+        break;
+      }
+      current = nullptr;
+    } else {
+      uint16_t* chars = DocReadText(file->piecePosition, length, file->pieceWide);
+      if (!chars) {
+        failed = true;
+        break;
+      }
+      if (!current) {
+        current = DocCellTextNew();
+        if (!current || !row->cells.Append(current)) {
+          delete current;
+          MemFree(chars);
+          failed = true;
+          break;
+        }
+      }
+      frameWidth = kNoSplitWidth;
+      int ok = ConvertRun(cp, length, &current->nodes, chars);
+      uint16_t last = chars[length - 1];
+      MemFree(chars);
+      if (!ok) {
+        failed = true;
+        break;
+      }
+      if (last == kCellEndChar || (last == kParagraphMark && pap->innerTableCell)) current = nullptr;
+    }
+    cp += length;
+    file->piecePosition += length * unit;
+    file->pieceLeft -= length;
+    // A run that reaches its paragraph's end leaves the next run a new paragraph.
+    if (file->piecePosition >= end) paragraphStart = 1;
+    if (rowEnd) rowStart = Here(file, cp);
+  }
+  tableDepth--;
+  delete row;
+  *g_DocCur.pap = *savedPap;
+  MemFree(savedPap);
+  MemFree(previousTap);
+  paragraphStart = saved.paragraphStart;
+  latinFont = saved.latinFont;
+  inTable = saved.inTable;
+  largestSpaceSize = saved.largestSpaceSize;
+  nodeCount = saved.nodeCount;
+  largestFontSize = saved.largestFontSize;
+  lineWidth = saved.lineWidth;
+  lastTextSize = saved.lastTextSize;
+  estimatedY = saved.estimatedY;
+  frameWidth = saved.frameWidth;
+  lastListLevel = saved.lastListLevel;
+  lastIlfo = saved.lastIlfo;
+  tableCellFrame = saved.tableCellFrame;
+  // After the table the walk reads the next paragraph's properties afresh.
+  paragraphStart = 1;
+  if (failed) return -1;
+  result = cp;
+  return result;
+}
+
+DocNode* DocConverter::AnchorNode(DocFrame* f, bool withLineEnd) {
+  if (!f || !engine) return nullptr;
+  DocNode* node = new DocNode;
+  if (!node) return nullptr;
+  DocCellArray* cells = node->EnsureCells();
+  if (!cells) {
+    delete node;
+    return nullptr;
+  }
+  DocCell anchor;
+  DocCellMake(&anchor, 0, 0, kCellText, 0);
+  DocCellSetKind(&anchor, kCellAnchor, 0);
+  anchor.code = uint16_t(f->id);
+  DocCellArrayAppend(cells, &anchor);
+  if (withLineEnd) {
+    DocCell end;
+    DocCellMake(&end, kLineEnd, 0, kCellText, 0);
+    DocCellArrayAppend(cells, &end);
+  }
+  f->anchorNode = node;
+  f->anchorIndex = 0;
+  return node;
+}
+
+DocFrame* DocConverter::FinishTable(DocNodeList* nodes, DocNode* before, DocTableRecord* record) {
+  if (!record || !nodes) return nullptr;
+  DocFrame* table = BuildTableFrame(&record->rows);
+  if (!table) return nullptr;
+  auto* first = static_cast<DocTableRowRecord*>(record->rows.Get(0));
+  const TapProps* tap = first ? &first->tap : nullptr;
+  int32_t depth = record->flags[kTableRecordDepth];
+  DocNode* node;
+  if (tap && tap->positionCode) {
+    node = AnchorNode(table, false);
+    if (!node) return table;
+    node->paraWord = kTableJoin;
+    DocPlaceTableFrame(this, tap, g_DocCur.sep, table, true, nodes->ownerFrame);
+  } else {
+    bool nested = depth >= 2;
+    node = AnchorNode(table, !nested);
+    if (!node) return table;
+    ParaFormat pf;
+    ParaFormatCopy(&pf, &engine->paraFormats.defaults);
+    if (nested) {
+      pf.firstIndent = 0;
+      pf.leftIndent = 0;
+      pf.textAlign = 0;
+    }
+    uint8_t align = 0;
+    switch (tap ? tap->alignment : 0) {
+      case 1: align = 2; break;
+      case 2: align = 1; break;
+      case 3: align = 3; break;
+      case 4:
+      case 5: align = 6; break;
+      default: break;
+    }
+    pf.flags = uint8_t((pf.flags & ~kParaAlignMask) | align);
+    if (tap && tap->boundaries[0] != 0) pf.leftIndent = tap->boundaries[0];
+    node->paraFormat = engine->paraFormats.Intern(&pf);
+    node->paraWord = kTableJoin;
+    nodeCount++;
+  }
+  if (depth == 0) node->baseLine = (table->rect.bottom - table->rect.top) + estimatedY;
+  if (before && before->owner == nodes) nodes->InsertBefore(before, node);
+  else nodes->Append(node);
+  return table;
+}

@@ -150,7 +150,6 @@ class DocConverter : public DocConverterState {
 
   // ---- state beside DocConverterState
   // Walk
-  int32_t pieceLeft = 0;    // characters left in the current piece
   int32_t savedCp = 0;
   int32_t targetPage = 0;
   uint8_t done = 0;
