@@ -316,8 +316,8 @@ DocFrame* DocConverter::ConvertAutoShape(DocShapeAnchor* anchor, DocShapeEntry* 
     f->flags |= kFrameWordArt;
   } else {
     const OwningPtrArray* list = nullptr;
-    if (buildingHeaders || inHeaderStory) list = &file->headerTextBoxes;
-    else if (file->mainTextBoxes.Size() > 0) list = &file->mainTextBoxes;
+    if (file && (buildingHeaders || inHeaderStory)) list = &file->headerTextBoxes;
+    else if (file && file->mainTextBoxes.Size() > 0) list = &file->mainTextBoxes;
     int32_t story = list && f->kind == kFrameTextBox ? FindTextBoxStory(*list, anchor->shapeId) : -1;
     if (story >= 0) {
       ConvertTextBoxStory(f, story, insets);
@@ -369,8 +369,9 @@ int DocConverter::AddTextBoxText(DocFrame* f, DocShapeEntry* shape, bool isWordA
     f->flags |= kFrameWordArt;
     return 0;
   }
-  const OwningPtrArray* list = (buildingHeaders || inHeaderStory) ? &file->headerTextBoxes : &file->mainTextBoxes;
-  int32_t story = file && list->Size() > 0 ? FindTextBoxStory(*list, shape->shapeId) : -1;
+  const OwningPtrArray* list =
+      !file ? nullptr : (buildingHeaders || inHeaderStory) ? &file->headerTextBoxes : &file->mainTextBoxes;
+  int32_t story = list && list->Size() > 0 ? FindTextBoxStory(*list, shape->shapeId) : -1;
   if (story >= 0) {
     ConvertTextBoxStory(f, story, insets);
     return 1;

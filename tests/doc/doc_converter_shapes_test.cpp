@@ -1,0 +1,307 @@
+// The converter's pictures and drawn shapes: an in-line picture from a
+// written "Data" stream, line and freeform elements, decorative text and
+// the Office Art properties they carry.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "doc/converter/doc_converter.h"
+#include "doc/draw/doc_drawing.h"
+#include "doc/file/doc_file.h"
+#include "doc/props/current_props.h"
+#include "richtext/draw/auto_shape.h"
+#include "richtext/draw/freeform.h"
+#include "richtext/engine/doc_engine.h"
+#include "richtext/tree/doc_frame.h"
+#include "richtext/tree/doc_node.h"
+#include "richtext/tree/doc_page.h"
+#include "runtime/memory/heap.h"
+#include "support/doc_writer.h"
+#include "doc_fixture.h"
+
+namespace {
+
+void Put16(std::vector<uint8_t>& v, uint32_t x) { DocWriter::Add16(v, x); }
+void Put32(std::vector<uint8_t>& v, uint32_t x) { DocWriter::Add32(v, x); }
+void Record(std::vector<uint8_t>& v, uint16_t verInst, uint16_t type, uint32_t length) {
+  Put16(v, verInst);
+  Put16(v, type);
+  Put32(v, length);
+}
+
+// A 2 x 2 24-bit device-independent bitmap without file header.
+std::vector<uint8_t> TinyDib() {
+  std::vector<uint8_t> d;
+  Put32(d, 40);
+  Put32(d, 2);
+  Put32(d, 2);
+  Put16(d, 1);
+  Put16(d, 24);
+  for (int i = 0; i < 6; i++) Put32(d, 0);
+  for (int i = 0; i < 16; i++) d.push_back(uint8_t(i * 16));
+  return d;
+}
+
+struct Prop {
+  uint16_t id;
+  uint32_t value;
+};
+
+// The bytes of an in-line picture: header, shape container and picture
+// store entry with its bitmap.
+std::vector<uint8_t> InlinePicture(int16_t goalW, int16_t goalH, uint16_t scaleX, uint16_t scaleY,
+                                   std::vector<Prop> props) {
+  std::vector<uint8_t> d(68, 0);
+  DocWriter::Put16(d, 4, 68);
+  DocWriter::Put16(d, 28, uint16_t(goalW));
+  DocWriter::Put16(d, 30, uint16_t(goalH));
+  DocWriter::Put16(d, 32, scaleX);
+  DocWriter::Put16(d, 34, scaleY);
+  std::vector<uint8_t> body;
+  Record(body, uint16_t(75 << 4 | 2), 0xF00A, 8);
+  Put32(body, 1025);
+  Put32(body, 0xA00);
+  Record(body, uint16_t(props.size() << 4 | 3), 0xF00B, uint32_t(6 * props.size()));
+  for (const Prop& p : props) {
+    Put16(body, p.id);
+    Put32(body, p.value);
+  }
+  Record(d, 0x000F, 0xF004, uint32_t(body.size()));
+  d.insert(d.end(), body.begin(), body.end());
+  std::vector<uint8_t> dib = TinyDib();
+  std::vector<uint8_t> blip;
+  Record(blip, uint16_t(0x7A8 << 4), 0xF01F, uint32_t(16 + 1 + dib.size()));
+  blip.insert(blip.end(), 17, 0);
+  blip.insert(blip.end(), dib.begin(), dib.end());
+  std::vector<uint8_t> entry(36, 0);
+  entry[0] = 7;
+  entry[1] = 7;
+  DocWriter::Put32(entry, 20, uint32_t(blip.size()));
+  Record(d, uint16_t(7 << 4 | 2), 0xF007, uint32_t(36 + blip.size()));
+  d.insert(d.end(), entry.begin(), entry.end());
+  d.insert(d.end(), blip.begin(), blip.end());
+  uint32_t total = uint32_t(d.size());
+  DocWriter::Put32(d, 0, total);
+  return d;
+}
+
+struct ConverterShapes : ::testing::Test {
+  void SetUp() override {
+    engine = new DocEngine();
+    saved = g_DocEngine;
+    g_DocEngine = engine;
+    DocCurrentPropsReset();
+    page = engine->pages->AppendPage();
+    page->pageSize.width = 12240;
+    column = DocFrameNew(kFrameColumn);
+    column->SetRect(1800, 1440, 10440, 14400, 0);
+    DocConverterReset(&conv);
+    conv.engine = engine;
+    conv.page = page;
+    conv.frame = column;
+    std::memset(&shape, 0, sizeof shape);
+    std::memset(&anchor, 0, sizeof anchor);
+  }
+  void TearDown() override {
+    MemFree(shape.props);
+    MemFree(shape.complexData);
+    DocFrameDelete(column);
+    g_DocEngine = saved;
+    delete engine;
+  }
+  void SetProps(std::vector<Prop> props, std::vector<uint8_t> complex = {}) {
+    MemFree(shape.props);
+    shape.props = static_cast<DocShapeProp*>(MemAlloc(sizeof(DocShapeProp) * (props.size() + 1)));
+    for (size_t i = 0; i < props.size(); i++) {
+      bool isComplex = props[i].id == 192 || props[i].id == 197 || props[i].id == 325 || props[i].id == 326;
+      shape.props[i] = {props[i].id, 0, uint8_t(isComplex), props[i].value};
+    }
+    shape.propCount = int32_t(props.size());
+    MemFree(shape.complexData);
+    shape.complexData = nullptr;
+    if (!complex.empty()) {
+      shape.complexData = static_cast<DocGrpprl*>(MemAlloc(sizeof(DocGrpprl) + complex.size()));
+      shape.complexData->length = int32_t(complex.size());
+      std::memcpy(shape.complexData->bytes, complex.data(), complex.size());
+    }
+  }
+
+  DocEngine* engine = nullptr;
+  DocEngine* saved = nullptr;
+  DocPage* page = nullptr;
+  DocFrame* column = nullptr;
+  DocConverter conv{};
+  DocShapeEntry shape;
+  DocShapeAnchor anchor;
+};
+
+TEST_F(ConverterShapes, InlinePictureIsScaledAndKeepsItsEffects) {
+  DocWriter w;
+  w.AddText("\x01\r");
+  w.withData = true;
+  w.data.assign(16, 0);
+  std::vector<uint8_t> picture = InlinePicture(1440, 720, 500, 1000, {{264, 0x20000}, {265, 0x4000}});
+  w.data.insert(w.data.end(), picture.begin(), picture.end());
+  OpenedDoc doc(w.Build());
+  ASSERT_TRUE(doc.ok());
+  ASSERT_NE(g_DocDataStream, nullptr);
+  conv.file = doc.file();
+  g_DocCur.chp->pictureLocation = 16;
+  DocFrame* f = conv.AddInlinePicture();
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->kind, kFrameRect);
+  auto* pf = static_cast<DocPictureFrame*>(f);
+  EXPECT_EQ(f->rect.right - f->rect.left, 720);
+  EXPECT_EQ(f->rect.bottom - f->rect.top, 720);
+  EXPECT_EQ(pf->brightness, 50);
+  EXPECT_EQ(pf->contrast, 2);
+  EXPECT_EQ(pf->pictureFlags & 0x0C, 0x0Cu);
+  EXPECT_EQ(f->linkId, 1025);
+  EXPECT_EQ(f->padBottom, 50);
+  // The bitmap went into the engine's store.
+  EXPECT_TRUE(pf->pictureFlags & 0x80);
+  EXPECT_NE(engine->pictures.FindById(pf->pictureIndex), nullptr);
+  DocFrameDelete(f);
+}
+
+TEST_F(ConverterShapes, BadPictureDataGivesNoFrame) {
+  struct Case {
+    const char* what;
+    int32_t location;
+    uint32_t containerLength;
+  } cases[] = {
+      {"header past the stream", 1 << 20, 0},
+      {"negative location", -4, 0},
+      {"container longer than the stream", 16, 0x7FFFFF00},
+  };
+  for (const Case& c : cases) {
+    DocWriter w;
+    w.AddText("\x01\r");
+    w.withData = true;
+    w.data.assign(16, 0);
+    std::vector<uint8_t> picture = InlinePicture(1440, 720, 1000, 1000, {});
+    if (c.containerLength) DocWriter::Put32(picture, 68 + 4, c.containerLength);
+    w.data.insert(w.data.end(), picture.begin(), picture.end());
+    OpenedDoc doc(w.Build());
+    ASSERT_TRUE(doc.ok());
+    conv.file = doc.file();
+    g_DocCur.chp->pictureLocation = c.location;
+    EXPECT_EQ(conv.AddInlinePicture(), nullptr) << c.what;
+  }
+}
+
+TEST_F(ConverterShapes, LineRunsAlongItsFlippedDiagonal) {
+  anchor = {1, 0, 0, 1000, 500, 0, 1, 0, 0, 0, 0, 0, 0, 0};  // page-relative
+  shape.shapeType = 20;
+  SetProps({{459, 12700}});
+  struct Case {
+    uint8_t flipH, flipV;
+    int32_t y1, y2;
+  } cases[] = {{0, 0, 0, 500}, {1, 0, 500, 0}, {0, 1, 500, 0}, {1, 1, 0, 500}};
+  for (const Case& c : cases) {
+    shape.flipH = c.flipH;
+    shape.flipV = c.flipV;
+    DocFrame* f = conv.ConvertLineShape(&anchor, &shape, false);
+    ASSERT_NE(f, nullptr);
+    auto* line = static_cast<DrawLine*>(f->Element());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->start.x, 0);
+    EXPECT_EQ(line->start.y, c.y1);
+    EXPECT_EQ(line->end.x, 1000);
+    EXPECT_EQ(line->end.y, c.y2);
+    // 12700 EMU: one point.
+    EXPECT_EQ(line->line.width, 20);
+    DocFrameDelete(f);
+  }
+}
+
+TEST_F(ConverterShapes, FreeformReadsOnlyThePointsItsDataHolds) {
+  anchor = {2, 0, 0, 1000, 1000, 0, 1, 1, 0, 0, 0, 0, 0, 0};
+  shape.shapeType = 0;
+  // A vertex list claiming 50 points with data for 3, one of them negative.
+  std::vector<uint8_t> vertices;
+  Put16(vertices, 50);
+  Put16(vertices, 50);
+  Put16(vertices, 4);
+  for (int16_t v : {10, 20, -5, 30, 40, 50}) Put16(vertices, uint16_t(v));
+  // Segments: move, line, curve, close, end.
+  std::vector<uint8_t> segments;
+  Put16(segments, 5);
+  Put16(segments, 5);
+  Put16(segments, 2);
+  for (uint16_t s : {0x4000, 0x0001, 0x2001, 0x6001, 0x8000}) Put16(segments, s);
+  std::vector<uint8_t> complex = vertices;
+  complex.insert(complex.end(), segments.begin(), segments.end());
+  SetProps({{325, uint32_t(vertices.size())}, {326, uint32_t(segments.size())}}, complex);
+  DocFrame* f = conv.ConvertFreeform(&anchor, &shape, false);
+  ASSERT_NE(f, nullptr);
+  auto* outline = static_cast<FreeformElement*>(f->Element());
+  ASSERT_EQ(outline->pointCount, 3);
+  EXPECT_EQ(outline->points[1].x, 0);
+  EXPECT_EQ(outline->points[2].y, 50);
+  EXPECT_EQ(outline->closed, 1);
+  EXPECT_EQ(outline->spare, 1);
+  DocFrameDelete(f);
+  // No vertex data: no frame.
+  SetProps({{459, 12700}});
+  EXPECT_EQ(conv.ConvertFreeform(&anchor, &shape, false), nullptr);
+}
+
+TEST_F(ConverterShapes, WordArtTextBecomesOneFormattedNode) {
+  anchor = {3, 0, 0, 2000, 1000, 0, 1, 1, 0, 0, 0, 0, 0, 0};
+  shape.shapeType = 136;
+  std::vector<uint8_t> text;
+  Put16(text, 'H');
+  Put16(text, 'i');
+  SetProps({{192, uint32_t(text.size())}, {195, 36u << 16}}, text);
+  DocFrame* f = conv.ConvertAutoShape(&anchor, &shape, false);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->flags & 0x3000, 0x3000u);
+  ASSERT_NE(f->NodeList(), nullptr);
+  EXPECT_EQ(f->NodeList()->Count(), 1);
+  DocNode* node = f->FirstNode();
+  ASSERT_EQ(node->CellCount(), 2);
+  EXPECT_EQ(node->CellAt(0)->code, 'H');
+  EXPECT_EQ(node->CellAt(0)->format, node->CellAt(1)->format);
+  const CharFormat* cf = FormatTableAt(&engine->charFormats, node->CellAt(0)->format);
+  EXPECT_EQ(cf->latinSize, 360);
+  EXPECT_EQ(cf->attributes & (kAttrBold | kAttrItalic), kAttrBold | kAttrItalic);
+  DocFrameDelete(f);
+}
+
+TEST_F(ConverterShapes, ShapePropertiesReachTheOutline) {
+  anchor = {4, 0, 0, 2000, 1000, 0, 1, 1, 0, 0, 0, 0, 0, 0};
+  shape.shapeId = 4;
+  shape.shapeType = 3;
+  SetProps({{4, 30u << 16},      // rotation 30 degrees
+            {327, 5400},          // first adjust value
+            {384, 5},             // gradient fill
+            {448, 0x0000FF},      // red line
+            {462, 2},             // dash
+            {465, 2},             // end arrowhead
+            {900, 914400}});      // left wrap distance one inch
+  DocFrame* f = conv.ConvertShapeRecord(&anchor, &shape, false);
+  ASSERT_NE(f, nullptr);
+  AutoShape* a = f->outline;
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->shapeType, 3);
+  EXPECT_EQ(a->rotation, 30);
+  EXPECT_EQ(a->adjust[0], 5400);
+  EXPECT_TRUE(a->adjustSet[0]);
+  EXPECT_EQ(a->fillKind, kAutoFillGradient);
+  EXPECT_EQ(a->gradientKind, 16);
+  EXPECT_EQ(a->line.color, 0xFF);
+  EXPECT_EQ(a->lineDash, 2);
+  EXPECT_EQ(a->line.EndArrow(), 3);
+  EXPECT_EQ(conv.wrapLeft, 1440);
+  EXPECT_EQ(f->linkId, 4);
+  // A shape without a text-box story and not a rectangle keeps no text.
+  EXPECT_TRUE(f->flags & 0x8000000);
+  DocFrameDelete(f);
+  // Excluded types give no frame.
+  shape.shapeType = 25;
+  EXPECT_EQ(conv.ConvertShapeRecord(&anchor, &shape, false), nullptr);
+}
+
+}  // namespace
