@@ -362,7 +362,13 @@ void DocConverter::BuildWordArtText(DocShapeEntry* shape, int32_t* index, DocFra
     return;
   }
   int32_t font = fontUnits > 0 ? engine->fonts.FontIndexByName(fontName, fontUnits) : -1;
-  if (font < 0 && engine->fonts.At(1)) font = engine->fonts.Append(engine->fonts.At(1));
+  if (font < 0 && engine->fonts.At(1)) {
+    // A copy of the second font: the record is copied out first, since
+    // appending may move the table.
+    uint8_t record[kFontRecordSize];
+    std::memcpy(record, engine->fonts.At(1), kFontRecordSize);
+    font = engine->fonts.Append(record);
+  }
   CharFormat cf;
   CharFormatInit(&cf);
   if (font >= 0) cf.latinFont = cf.eastAsianFont = uint16_t(font);

@@ -341,17 +341,13 @@ void DocConverter::ConvertTextBoxStory(DocFrame* f, int32_t story, const EngineR
   }
   f->insets = insets;
   f->vertical = uint8_t(shapeTextFlow ? 1 : 0);
-  int32_t savedPiece = file->pieceIndex, savedPosition = file->piecePosition, savedLeft = file->pieceLeft;
-  uint8_t savedWide = file->pieceWide;
+  DocPiecePosition place = SavePiecePosition();
   int32_t savedY = estimatedY;
   estimatedY = 0;
   BuildTextBoxContent(f, story * 4);
   int32_t textHeight = estimatedY;
   estimatedY = savedY;
-  file->pieceIndex = savedPiece;
-  file->piecePosition = savedPosition;
-  file->pieceWide = savedWide;
-  file->pieceLeft = savedLeft;
+  RestorePiecePosition(place);
   int32_t height = f->rect.bottom - f->rect.top;
   if (height < textHeight) {
     f->insets.top = f->insets.bottom = 0;

@@ -85,9 +85,23 @@ struct CellLines {
 };
 enum { kLineLeft, kLineTop, kLineRight, kLineBottom };
 
-// Stand-in: the tree's table cells hold no border lines yet (the tables
-// issue adds them); the lines worked out here are dropped until then.
-void StoreCellLines(DocTableCell*, const CellLines&) {}
+void StoreCellLines(DocTableCell* cell, const CellLines& lines) {
+  for (int32_t i = 0; i < 4; i++) cell->borders[i] = lines.lines[i];
+}
+
+// The diagonals of DocCellBorders (bit 1: rising, bit 0: falling) as the
+// cell keeps them (falling first).
+void StoreDiagonals(DocTableCell* cell, int32_t which, const DocBorderLine lines[2]) {
+  cell->diagonalMask = 0;
+  if (which & 1) {
+    cell->diagonals[0] = lines[1];
+    cell->diagonalMask |= 0x1;
+  }
+  if (which & 2) {
+    cell->diagonals[1] = lines[0];
+    cell->diagonalMask |= 0x2;
+  }
+}
 
 void RemoveCellAt(DocTableRow* row, int32_t i) {
   DocTableCellArray& cells = row->cells;
@@ -346,7 +360,7 @@ int DocConverter::FillTableCells(DocTable* table, DocObjectList* rows) {
       }
       BorderSet set;
       DocBorderLine diagonals[2];
-      DocCellBorders(t, c, c == cells - 1, r == 0, r == n - 1, &set, diagonals);
+      StoreDiagonals(cell, DocCellBorders(t, c, c == cells - 1, r == 0, r == n - 1, &set, diagonals), diagonals);
       std::memcpy(At(r, c).lines, set.lines, sizeof set.lines);
       // Borders shared with the neighbours.
       CellLines& me = At(r, c);

@@ -76,6 +76,7 @@ DocCellText* DocCellTextNew() { return new DocCellText; }
 
 int32_t DocConverter::BuildTable(int32_t cp, int32_t paragraphEnd, int32_t depth, DocTableRecord* record) {
   (void)paragraphEnd;  // the walk below finds each paragraph's end itself
+  if (depth < 1) depth = 1;  // an outermost table's paragraphs have depth 1
   if (!file || !g_DocCur.pap || !g_DocCur.tap) return -1;
   SavedParagraph saved = {paragraphStart, latinFont, inTable, largestSpaceSize, nodeCount,
                           largestFontSize, lineWidth, lastTextSize, estimatedY, frameWidth,
@@ -159,6 +160,8 @@ int32_t DocConverter::BuildTable(int32_t cp, int32_t paragraphEnd, int32_t depth
     int32_t unit = file->pieceWide ? 2 : 1;
     int32_t length = end > file->piecePosition ? (end - file->piecePosition) / unit : file->pieceLeft;
     if (length > file->pieceLeft || length <= 0) length = file->pieceLeft;
+    // Where the run ends, whatever the run converter does with the position.
+    int32_t next = file->piecePosition + length * unit;
     if (rowEnd) {
       // The row mark itself is not text.
       row->tap = *g_DocCur.tap;
@@ -202,7 +205,7 @@ int32_t DocConverter::BuildTable(int32_t cp, int32_t paragraphEnd, int32_t depth
       if (last == kCellEndChar || (last == kParagraphMark && pap->innerTableCell)) current = nullptr;
     }
     cp += length;
-    file->piecePosition += length * unit;
+    file->piecePosition = next;
     file->pieceLeft -= length;
     // A run that reaches its paragraph's end leaves the next run a new paragraph.
     if (file->piecePosition >= end) paragraphStart = 1;

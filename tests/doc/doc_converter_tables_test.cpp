@@ -66,7 +66,10 @@ struct ConverterTables : ::testing::Test {
 };
 
 TEST_F(ConverterTables, ExactAndLeastRowHeights) {
-  AddRow({0, 2000, 4000}, -500);
+  DocTableRowRecord* first = AddRow({0, 2000, 4000}, -500);
+  // A single outer top border of one point.
+  first->tap.hasTableBorder[0] = 1;
+  first->tap.tableBorders[0] = {8, 1, 0, 0, 0, 0};
   AddRow({0, 2000, 4000}, 300);
   DocFrame* f = conv.BuildTableFrame(&rows);
   ASSERT_NE(f, nullptr);
@@ -87,6 +90,10 @@ TEST_F(ConverterTables, ExactAndLeastRowHeights) {
   EXPECT_EQ(low->rect.top, CellFrame(t, 0, 0)->rect.bottom);
   EXPECT_EQ(low->rect.bottom - low->rect.top, 300);
   EXPECT_FALSE(t->RowAt(1)->CellAt(0)->cellFlags & kCellExactHeight);
+  // The first row's cells carry the table's top border; the second row's none.
+  EXPECT_EQ(t->RowAt(0)->CellAt(1)->borders[1].width, 20);
+  EXPECT_GT(t->RowAt(0)->CellAt(1)->borders[1].style, 0);
+  EXPECT_EQ(t->RowAt(1)->CellAt(1)->borders[1].color, -1);
   // The section's left margin moves the boundaries; the frame is in the
   // engine's anchored list.
   EXPECT_EQ(CellFrame(t, 0, 1)->rect.left, 1800 + 2000);
