@@ -179,6 +179,14 @@ PageModelPage* LoadConvertedPage(EngineObject* obj, uint32_t n) {
     if (request.registerMaster && request.masterPage)
       MasterPageFindOrAdd(obj, static_cast<PageModelPage*>(request.masterPage));
     page = request.page;
+    // A flowing-text page past the end comes back as the last page, and is
+    // kept as that page.
+    uint32_t count = obj->document->info.pageCount;
+    if ((obj->docClass & kDocClassMask) == kDocClassWord && count >= 1 && count < n) {
+      obj->currentPage = count;
+      n = count;
+      e = EntryOf(obj, n);
+    }
   }
   g_ViewSettings.pageCount = obj->document->info.pageCount;
   g_ViewSettings.sourceKind = obj->document->info.sourceKind;

@@ -12,6 +12,7 @@
 
 #include "engine/convert/doc_cache.h"
 #include "engine/event/headless_driver.h"
+#include "engine/view/view_controller.h"
 #include "engine/view/view_settings.h"
 #include "engine_test_support.h"
 #include "graphics/text/cp949.h"
@@ -301,6 +302,13 @@ TEST(DocCacheRoad, IdleLoadingRequestsLoadTheRestOfADocument) {
   EXPECT_GE(g_DocCache->engine->pages->PageCount(), 59);
   EXPECT_EQ(g_ViewSettings.pageCount, uint32_t(g_DocCache->engine->pages->PageCount()));
   EXPECT_EQ(obj->document->info.pageCount, g_ViewSettings.pageCount);
+  // A page past the end, as a remembered start page may ask, is the last
+  // page and becomes the current one.
+  int32_t last = g_DocCache->engine->pages->PageCount();
+  ASSERT_TRUE(LoadPage(obj, uint32_t(last) + 20));
+  EXPECT_EQ(obj->currentPage, uint32_t(last));
+  EXPECT_EQ(PageTableHolds(obj, uint32_t(last)), 1);
+  EXPECT_EQ(PageTableHolds(obj, uint32_t(last) + 20), 0);
   // Now a page shown goes into the page cache.
   PostPlainEvent(RoadCallback, kEvGoToPage, 0, 40);
   PumpTicks(RoadCallback, 20000);
