@@ -140,6 +140,9 @@ class DocConverter : public DocConverterState {
   // ---- positioned paragraphs and text-box stories (converter_positioned.cpp)
   // The CP after the converted paragraphs, or 0 when a table ran out of memory.
   int32_t BuildPositionedParagraph(int32_t cp, DocNodeList* nodes);
+  // entryOffset: the byte offset of the box's entry in its text-box text
+  // table (entry index x 4); the header boxes' table while headers and
+  // footers are converted.
   void BuildTextBoxContent(DocFrame* frame, int32_t entryOffset);
 
   // ---- headers, footers, annotations (converter_headers.cpp)
@@ -169,6 +172,7 @@ class DocConverter : public DocConverterState {
   int32_t widestLine = 0;
   // Notes and annotations
   int32_t annotationCount = 0;
+  int32_t memoId = 0;  // the note item of the annotation read last, 0 none
   uint8_t hasAnnotationMarks = 0;
   uint8_t inHeaderStory = 0;
   uint8_t buildingHeaders = 0;

@@ -1,0 +1,149 @@
+#include "doc/converter/story_convert.h"
+
+#include <climits>
+
+#include "doc/converter/doc_converter.h"
+#include "doc/converter/story_runs.h"
+#include "doc/file/doc_file.h"
+#include "doc/props/current_props.h"
+#include "doc/text/piece_table.h"
+#include "richtext/tree/doc_frame.h"
+#include "richtext/tree/doc_node.h"
+#include "runtime/memory/heap.h"
+
+void DocSaveRunState(DocConverter* c, DocRunState* out) {
+  out->paragraphStart = c->paragraphStart;
+  out->latinFont = c->latinFont;
+  out->inPositionedParagraph = c->inPositionedParagraph;
+  out->nodeCount = c->nodeCount;
+  out->largestFontSize = c->largestFontSize;
+  out->lineWidth = c->lineWidth;
+  out->estimatedY = c->estimatedY;
+  out->lastListLevel = c->lastListLevel;
+  out->lastIlfo = c->lastIlfo;
+  out->largestSpaceSize = c->largestSpaceSize;
+  out->lastTextSize = c->lastTextSize;
+  out->paraFormat = c->paraFormat;
+  out->frameWidth = c->frameWidth;
+  out->widestLine = c->widestLine;
+  out->tableCellFrame = c->tableCellFrame;
+  out->pendingTable = c->pendingTable;
+}
+
+void DocResetRunState(DocConverter* c, uint8_t latinFont) {
+  c->paragraphStart = 1;
+  c->latinFont = latinFont;
+  c->nodeCount = 0;
+  c->largestFontSize = 0;
+  c->lineWidth = 0;
+  c->estimatedY = 0;
+  c->lastListLevel = -1;
+  c->lastIlfo = -1;
+  c->largestSpaceSize = 0;
+  c->lastTextSize = 0;
+  c->pendingTable = nullptr;
+}
+
+void DocRestoreRunState(DocConverter* c, const DocRunState& s) {
+  if (c->pendingTable != s.pendingTable) delete c->pendingTable;
+  c->pendingTable = s.pendingTable;
+  c->paragraphStart = s.paragraphStart;
+  c->latinFont = s.latinFont;
+  c->inPositionedParagraph = s.inPositionedParagraph;
+  c->nodeCount = s.nodeCount;
+  c->largestFontSize = s.largestFontSize;
+  c->lineWidth = s.lineWidth;
+  c->estimatedY = s.estimatedY;
+  c->lastListLevel = s.lastListLevel;
+  c->lastIlfo = s.lastIlfo;
+  c->largestSpaceSize = s.largestSpaceSize;
+  c->lastTextSize = s.lastTextSize;
+  c->paraFormat = s.paraFormat;
+  c->frameWidth = s.frameWidth;
+  c->widestLine = s.widestLine;
+  c->tableCellFrame = s.tableCellFrame;
+}
+
+DocFrame* DocTakePendingTable(DocConverter* c, DocNodeList* nodes) {
+  DocFrame* frame = nullptr;
+  if (c->pendingTable) {
+    frame = c->FinishTable(nodes, nullptr, c->pendingTable);
+    delete c->pendingTable;
+    c->pendingTable = nullptr;
+  }
+  if (c->pendingCells) {
+    auto* node = new DocNode;
+    node->cells = c->pendingCells;
+    c->pendingCells = nullptr;
+    if (!nodes->Append(node)) delete node;
+  }
+  return frame;
+}
+
+namespace {
+
+// A frame in the text flow (not floating) takes room in the text's height.
+bool InTextFlow(const DocFrame* f) { return (f->flags & kFrameAnchoredMask) != 0; }
+
+// One plain run at the file's place, at most limit characters, converted
+// into nodes; the CP after it.
+int32_t ConvertPlainRun(DocConverter* c, int32_t cp, int32_t paragraphEnd, int32_t limit, DocNodeList* nodes) {
+  DocFile* f = c->file;
+  int32_t n = DocRunLengthAtPlace(f, paragraphEnd);
+  if (n > limit) n = limit;
+  if (n <= 0) return cp;
+  uint16_t* chars = DocReadText(f->piecePosition, n, f->pieceWide);
+  if (chars) {
+    c->ConvertRun(cp, n, nodes, chars);
+    MemFree(chars);
+  }
+  DocAdvanceTextPlace(f, n);
+  return cp + n;
+}
+
+}  // namespace
+
+int DocConvertStoryRange(DocConverter* c, int32_t cp, int32_t length, DocNodeList* nodes) {
+  DocFile* f = c->file;
+  if (!f || !nodes || length <= 0) return 1;
+  int64_t end64 = int64_t(cp) + length;
+  int32_t end = end64 > INT32_MAX ? INT32_MAX : int32_t(end64);
+  while (cp < end && DocTextPlaceReady(f)) {
+    int32_t paragraphEnd = DocParagraphAtPlace(f, c->paragraphStart);
+    const PapProps* pap = g_DocCur.pap;
+    if (pap && pap->inTable) {
+      int32_t after = c->BuildTable(cp, paragraphEnd, 1, nullptr);
+      if (after < 0) return 0;
+      DocFrame* table = DocTakePendingTable(c, nodes);
+      if (table && InTextFlow(table)) c->estimatedY += table->Height(0, 0);
+      if (after > cp) {
+        cp = after;
+        continue;
+      }
+    } else if (pap && pap->wrap && pap->tabCount == 0) {
+      int32_t after = DocConvertPositioned(c, cp, nodes, end);
+      // Out of memory in a table: the range ends here, whatever is left
+      // of it (the position count does not start again).
+      if (after < 0) return 0;
+      if (after > cp) {
+        cp = after;
+        continue;
+      }
+    }
+    // A plain run, or a table or positioned paragraph that took nothing:
+    // the run is converted as text so that the walk moves on.
+    int32_t next = ConvertPlainRun(c, cp, paragraphEnd, end - cp, nodes);
+    if (next <= cp) break;
+    cp = next;
+  }
+  return 1;
+}
+
+int32_t DocStoryEndAt(const DocConverter* c, int32_t cp) {
+  const DocFile* f = c->file;
+  for (int32_t story = 0; story < kStoryCount; story++) {
+    int32_t end = DocStoryStart(f, story + 1);
+    if (cp < end) return end;
+  }
+  return DocStoryStart(f, kStoryCount);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Stepping through a story's text the way the story walk does: run by run,
+// a run being the part of a paragraph that lies inside one piece, from the
+// file's place (piece index, stream position, width, characters left).
+// Every step moves on by at least one character, so a walk bounded by a
+// count or by the pieces always ends, whatever the tables say.
+#include <cstdint>
+
+struct DocFile;
+
+struct DocTextPlace {
+  int32_t pieceIndex;
+  int32_t position;
+  int32_t left;
+  uint8_t wide;
+};
+
+DocTextPlace DocSaveTextPlace(const DocFile* file);
+void DocRestoreTextPlace(DocFile* file, const DocTextPlace& place);
+
+// The place at cp (a cp on a piece boundary lands at the end of the earlier
+// piece, with nothing left in it): 1, or 0 when cp lies before the text or
+// beyond the pieces (the place is then unchanged).
+int DocSeekTextCp(DocFile* file, int32_t cp);
+
+// With the current piece used up, moves on to the start of the next piece
+// that holds text: 1 while text is left at the place, 0 after the last
+// piece.
+int DocTextPlaceReady(DocFile* file);
+
+// The paragraph run that holds the place: its end position, or -1. With
+// paragraphStart its properties become the current ones.
+int32_t DocParagraphAtPlace(DocFile* file, bool paragraphStart);
+
+// The characters of the run at the place: up to the paragraph's end, inside
+// the piece, at least 1 while the piece holds any (0 when it holds none).
+int32_t DocRunLengthAtPlace(const DocFile* file, int32_t paragraphEnd);
+
+// Moves the place on by count characters of the current piece.
+void DocAdvanceTextPlace(DocFile* file, int32_t count);
