@@ -125,7 +125,7 @@ int32_t CollectAnnotationText(DocFile* file, int32_t length, uint16_t* out, int3
   int32_t collected = 0;
   bool collecting = false;
   while (length > 0 && DocTextPlaceReady(file)) {
-    int32_t paragraphEnd = DocParagraphAtPlace(file, true);
+    int32_t paragraphEnd = DocParagraphAtPlace(file);
     int32_t n = DocRunLengthAtPlace(file, paragraphEnd);
     if (n > length) n = length;
     if (n <= 0) break;

@@ -80,7 +80,7 @@ int32_t DocConvertPositioned(DocConverter* c, int32_t cp, DocNodeList* nodes, in
   DocFrame* table = nullptr;
   bool failed = false;
   while (cp < endCp && DocTextPlaceReady(file)) {
-    int32_t paragraphEnd = DocParagraphAtPlace(file, c->paragraphStart);
+    int32_t paragraphEnd = DocParagraphAtPlace(file);
     const PapProps* pap = g_DocCur.pap;
     if (!pap->wrap) break;
     if (pap->inTable) {

@@ -109,7 +109,7 @@ int DocConvertStoryRange(DocConverter* c, int32_t cp, int32_t length, DocNodeLis
   int64_t end64 = int64_t(cp) + length;
   int32_t end = end64 > INT32_MAX ? INT32_MAX : int32_t(end64);
   while (cp < end && DocTextPlaceReady(f)) {
-    int32_t paragraphEnd = DocParagraphAtPlace(f, c->paragraphStart);
+    int32_t paragraphEnd = DocParagraphAtPlace(f);
     const PapProps* pap = g_DocCur.pap;
     if (pap && pap->inTable) {
       int32_t after = c->BuildTable(cp, paragraphEnd, 1, nullptr);

@@ -42,9 +42,9 @@ int DocTextPlaceReady(DocFile* f) {
   return 1;
 }
 
-int32_t DocParagraphAtPlace(DocFile* f, bool paragraphStart) {
+int32_t DocParagraphAtPlace(DocFile* f) {
   int32_t end = DocFindPapxRun(f, f->piecePosition, f->pieceIndex);
-  if (end >= 0 && paragraphStart) DocApplyPapx(f);
+  if (end >= 0) DocApplyPapx(f);
   return end;
 }
 

@@ -28,9 +28,11 @@ int DocSeekTextCp(DocFile* file, int32_t cp);
 // piece.
 int DocTextPlaceReady(DocFile* file);
 
-// The paragraph run that holds the place: its end position, or -1. With
-// paragraphStart its properties become the current ones.
-int32_t DocParagraphAtPlace(DocFile* file, bool paragraphStart);
+// The paragraph run that holds the place: its end position, or -1; its
+// properties become the current ones. They are built at every run, not only
+// at paragraph starts, so that the walk sees each paragraph's own whether or
+// not the run converter marked where the last one ended.
+int32_t DocParagraphAtPlace(DocFile* file);
 
 // The characters of the run at the place: up to the paragraph's end, inside
 // the piece, at least 1 while the piece holds any (0 when it holds none).

@@ -1,0 +1,348 @@
+// Headers and footers per section and page, annotations as note items, and
+// the converter state around positioned paragraphs and text boxes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "doc/converter/doc_converter.h"
+#include "doc/converter/story_runs.h"
+#include "doc/doc_fixture.h"
+#include "doc/props/current_props.h"
+#include "doc/props/fkp.h"
+#include "doc/props/run_props.h"
+#include "richtext/engine/doc_engine.h"
+#include "richtext/tree/doc_cell.h"
+#include "richtext/tree/doc_frame.h"
+#include "richtext/tree/doc_node.h"
+#include "richtext/tree/doc_page.h"
+#include "support/doc_writer.h"
+
+namespace {
+
+constexpr int32_t kFibAnnotationLength = kFibStoryLengths + 16;
+constexpr int32_t kFibHeaderLength = kFibStoryLengths + 8;
+
+// A converter on an engine over an opened test document.
+struct ConverterOn {
+  explicit ConverterOn(std::vector<uint8_t> bytes) : doc(std::move(bytes)) {
+    saved = g_DocEngine;
+    engine = new DocEngine();
+    g_DocEngine = engine;
+    c = new DocConverter();
+    c->engine = engine;
+    c->file = doc.file();
+    DocConverterReset(c);
+  }
+  ~ConverterOn() {
+    DocConverterDestroy(c);
+    g_DocEngine = saved;
+    delete engine;
+  }
+  void AddPages(int n) {
+    for (int i = 0; i < n; i++) {
+      DocPage* p = engine->pages->AppendPage();
+      p->pageSize.width = 12240;
+      p->pageSize.height = 15840;
+    }
+    c->page = engine->pages->PageAt(1);
+  }
+  int Frames(int pageNumber, uint8_t kind) {
+    DocPage* p = engine->pages->PageAt(pageNumber);
+    int n = 0;
+    for (DocFrame* f = p->marginFrames->First(); f; f = p->marginFrames->Next(f)) n += f->kind == kind;
+    return n;
+  }
+  DocFrame* FirstFrame(int pageNumber, uint8_t kind) {
+    DocPage* p = engine->pages->PageAt(pageNumber);
+    for (DocFrame* f = p->marginFrames->First(); f; f = p->marginFrames->Next(f))
+      if (f->kind == kind) return f;
+    return nullptr;
+  }
+
+  OpenedDoc doc;
+  DocEngine* saved = nullptr;
+  DocEngine* engine = nullptr;
+  DocConverter* c = nullptr;
+};
+
+// A document of body text and, per section, its six header and footer
+// stories (even header, odd header, even footer, odd footer, first header,
+// first footer) in the header story; the note separators are empty.
+struct HeaderDoc {
+  std::string body = "Body one\rBody two\r";
+  std::vector<std::vector<std::string>> sections;
+  std::vector<uint32_t> sectionStarts;
+  std::vector<std::vector<uint8_t>> sepx;
+  bool facing = false;
+
+  std::vector<uint8_t> Build() const {
+    DocWriter w;
+    std::string headers;
+    std::vector<uint8_t> plc;
+    for (int k = 0; k < 6; k++) DocWriter::Add32(plc, 0);
+    for (const auto& stories : sections)
+      for (const std::string& s : stories) {
+        DocWriter::Add32(plc, uint32_t(headers.size()));
+        headers += s;
+      }
+    DocWriter::Add32(plc, uint32_t(headers.size()));
+    w.AddText(body + headers);
+    w.sectionStarts = sectionStarts;
+    w.sepx = sepx;
+    w.BuildStreams();
+    DocWriter::Put32(w.fib, kFibStoryLengths, uint32_t(body.size()));
+    DocWriter::Put32(w.fib, kFibHeaderLength, uint32_t(headers.size()));
+    w.PlaceTable(kFibHeaderStories, plc);
+    if (facing) w.table[size_t(w.FibLong(kFibDop))] |= 1;
+    return w.Pack();
+  }
+};
+
+const std::vector<std::string> kNoStories = {"", "", "", "", "", ""};
+
+TEST(DocHeaders, StoriesGoToThePagesTheirKindAndSectionName) {
+  struct Case {
+    const char* what;
+    bool facing;
+    uint8_t titlePage;
+    std::vector<std::string> stories;
+    std::vector<int> headers, footers;  // frames on pages 1-4
+  };
+  const Case cases[] = {
+      {"odd header and footer, facing pages off: every page", false, 0,
+       {"", "Odd head\r\r", "", "Foot\r\r", "", ""}, {1, 1, 1, 1}, {1, 1, 1, 1}},
+      {"facing pages, an even header only: even pages, not page 1", true, 0,
+       {"Even head\r\r", "", "", "", "", ""}, {0, 1, 0, 1}, {0, 0, 0, 0}},
+      {"facing pages, odd and even headers: the odd one on every page", true, 0,
+       {"Even head\r\r", "Odd head\r\r", "", "", "", ""}, {1, 1, 1, 1}, {0, 0, 0, 0}},
+      {"facing pages, an odd footer and no even one: odd pages only", true, 0,
+       {"", "", "", "Foot\r\r", "", ""}, {0, 0, 0, 0}, {1, 0, 1, 0}},
+      {"title page: the first header on page 1, the others from page 2", false, 1,
+       {"", "Odd head\r\r", "", "Foot\r\r", "First head\r\r", ""}, {1, 1, 1, 1}, {0, 1, 1, 1}},
+      {"stories of one or two characters show nothing", false, 0,
+       {"", "\r\r", "", "\r", "", ""}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+  };
+  for (const Case& k : cases) {
+    HeaderDoc d;
+    d.facing = k.facing;
+    d.sections = {k.stories};
+    if (k.titlePage) d.sepx = {{0x0A, 0x30, k.titlePage}};
+    ConverterOn on(d.Build());
+    ASSERT_TRUE(on.doc.ok()) << k.what;
+    on.AddPages(4);
+    on.c->BuildHeadersFooters();
+    for (int p = 1; p <= 4; p++) {
+      EXPECT_EQ(on.Frames(p, kFrameHeader), k.headers[size_t(p - 1)]) << k.what << ", page " << p;
+      EXPECT_EQ(on.Frames(p, kFrameFooter), k.footers[size_t(p - 1)]) << k.what << ", page " << p;
+    }
+    EXPECT_EQ(on.c->buildingHeaders, 0) << k.what;
+  }
+}
+
+TEST(DocHeaders, FramesTakeTheirSectionsMarginsAndMarkThePage) {
+  HeaderDoc d;
+  d.body = "One\fTwo\r";
+  d.sectionStarts = {0, 4, 8};
+  // Section 2 has a left margin of 2000 and no stories of its own.
+  d.sepx = {{}, {0x21, 0xB0, 0xD0, 0x07}};
+  d.sections = {{"", "Odd head\r\r", "", "Foot\r\r", "", ""}, kNoStories};
+  ConverterOn on(d.Build());
+  ASSERT_TRUE(on.doc.ok());
+  on.AddPages(3);
+  on.doc.file()->sectionValues[1] = 1;  // section 2 starts on page index 1, as the walk records it
+  on.c->BuildHeadersFooters();
+  for (int p = 1; p <= 3; p++) {
+    ASSERT_EQ(on.Frames(p, kFrameHeader), 1) << "page " << p;
+    ASSERT_EQ(on.Frames(p, kFrameFooter), 1) << "page " << p;
+  }
+  DocFrame* first = on.FirstFrame(1, kFrameHeader);
+  EXPECT_EQ(first->rect.left, 1800);
+  EXPECT_EQ(first->rect.right, 12240 - 1800);
+  EXPECT_EQ(first->rect.top, 720);
+  EXPECT_EQ(first->sourceId, 1);
+  EXPECT_EQ(first->page, on.engine->pages->PageAt(1));
+  // Inherited by section 2, framed by its margins.
+  EXPECT_EQ(on.FirstFrame(2, kFrameHeader)->rect.left, 2000);
+  EXPECT_EQ(on.FirstFrame(3, kFrameHeader)->sourceId, 3);
+  DocPage* page2 = on.engine->pages->PageAt(2);
+  EXPECT_EQ(page2->topSeparator.sepOffset, 720);
+  EXPECT_EQ(page2->topSeparator.gap, 0);
+  EXPECT_EQ(page2->bottomSeparator.sepOffset, 15840 - 720);
+  EXPECT_EQ(page2->bottomSeparator.gap, 0);
+  EXPECT_EQ(on.FirstFrame(2, kFrameFooter)->rect.bottom, 15840 - 720);
+  EXPECT_EQ(on.c->inHeaderStory, 1);
+}
+
+TEST(DocHeaders, DamagedStoryTablesGiveNoFrames) {
+  struct Case {
+    const char* what;
+    std::vector<uint32_t> entries;
+  };
+  const Case cases[] = {
+      {"separators only", {0, 0, 0, 0, 0, 0, 0}},
+      {"stories beyond the header story", {0, 0, 0, 0, 0, 0, 0, 9000, 9010, 9010, 9010, 9010, 9010, 9010}},
+      {"falling positions", {0, 0, 0, 0, 0, 0, 20, 5, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& k : cases) {
+    DocWriter w;
+    w.AddText("Body\rHead text\r\r");
+    w.BuildStreams();
+    DocWriter::Put32(w.fib, kFibStoryLengths, 5);
+    DocWriter::Put32(w.fib, kFibHeaderLength, 11);
+    std::vector<uint8_t> plc;
+    for (uint32_t v : k.entries) DocWriter::Add32(plc, v);
+    w.PlaceTable(kFibHeaderStories, plc);
+    ConverterOn on(w.Pack());
+    ASSERT_TRUE(on.doc.ok()) << k.what;
+    on.AddPages(2);
+    on.c->BuildHeadersFooters();
+    EXPECT_EQ(on.Frames(1, kFrameHeader) + on.Frames(2, kFrameHeader), 0) << k.what;
+  }
+}
+
+// Annotations: two marks in the text, their texts in the annotation story.
+std::vector<uint8_t> AnnotatedDoc(std::vector<uint32_t> texts) {
+  DocWriter w;
+  const std::string body = "A\x05" "B\x05" "C\r";
+  const std::string notes = "\x05" "First note\r\x05" "Second\r";
+  w.AddText(body + notes);
+  w.BuildStreams();
+  DocWriter::Put32(w.fib, kFibStoryLengths, uint32_t(body.size()));
+  DocWriter::Put32(w.fib, kFibAnnotationLength, uint32_t(notes.size()));
+  std::vector<uint8_t> plc;
+  for (uint32_t v : texts) DocWriter::Add32(plc, v);
+  w.PlaceTable(kFibAnnotationTexts, plc);
+  return w.Pack();
+}
+
+std::u16string Target(const DocNoteItem* item) {
+  return std::u16string(reinterpret_cast<const char16_t*>(StrData(&item->targetText)),
+                        size_t(StrLength(&item->targetText)));
+}
+
+TEST(DocAnnotations, EachMarkGivesAMemoItemThatItNames) {
+  ConverterOn on(AnnotatedDoc({0, 12, 20}));
+  ASSERT_TRUE(on.doc.ok());
+  on.AddPages(1);
+  DocFile* f = on.doc.file();
+  // The walk stands in the main text with its paragraph's properties.
+  ASSERT_EQ(DocSeekTextCp(f, 1), 1);
+  g_DocCur.pap->jc = 2;
+  int32_t position = f->piecePosition;
+  DocCellArray* cells = DocCellArrayNew();
+  int32_t before = on.engine->noteItems.Size();
+  EXPECT_EQ(on.c->AddAnnotationMark(1, cells), 1);
+  EXPECT_EQ(on.c->AddAnnotationMark(3, cells), 1);
+  ASSERT_EQ(on.engine->noteItems.Size(), before + 2);
+  const char16_t* texts[] = {u"First note\r", u"Second\r"};
+  ASSERT_EQ(cells->CellCount(), 2);
+  for (int i = 0; i < 2; i++) {
+    DocCell* mark = cells->CellAt(i);
+    EXPECT_EQ(DocCellKind(mark), kCellSpecial);
+    EXPECT_EQ(DocCellSubKind(mark), 0xC2);
+    auto* item = static_cast<DocNoteItem*>(on.engine->noteItems.FindById(mark->code));
+    ASSERT_NE(item, nullptr) << i;
+    ASSERT_NE(mark->code, 0) << i;
+    EXPECT_EQ(item->linkKind, kLinkComment);
+    EXPECT_EQ(item->frameLink, 0);
+    EXPECT_STREQ(StrNarrow(&item->label), "Memo");
+    EXPECT_STREQ(StrNarrow(&item->displayText), "Memo");
+    EXPECT_EQ(Target(item), texts[i]);
+  }
+  // The walk's place and paragraph are as they were.
+  EXPECT_EQ(f->piecePosition, position);
+  EXPECT_EQ(g_DocCur.pap->jc, 2);
+  // A third mark has no text range: no item, and its mark names none.
+  on.c->AddAnnotationMark(5, cells);
+  EXPECT_EQ(on.engine->noteItems.Size(), before + 2);
+  EXPECT_EQ(cells->CellAt(2)->code, 0);
+  DocCellArrayDelete(cells);
+}
+
+TEST(DocAnnotations, RangesOutsideTheStoryAreCut) {
+  // The first range runs past the story's end, the second starts beyond it.
+  ConverterOn on(AnnotatedDoc({0, 500, 600}));
+  ASSERT_TRUE(on.doc.ok());
+  int32_t before = on.engine->noteItems.Size();
+  on.c->AddAnnotation();
+  ASSERT_EQ(on.engine->noteItems.Size(), before + 1);
+  EXPECT_EQ(Target(static_cast<DocNoteItem*>(on.engine->noteItems.FindById(on.c->memoId))), u"First note\r");
+  on.c->AddAnnotation();
+  EXPECT_EQ(on.engine->noteItems.Size(), before + 1);
+  EXPECT_EQ(on.c->memoId, 0);
+}
+
+TEST(DocPositioned, TheConverterStateIsKeptAroundTheParagraph) {
+  DocWriter w;
+  w.AddText("Drop\rNext\r");
+  w.styles = {{0, u"Normal", 1, 4095, {}, {}}};  // each paragraph starts from its style
+  const uint32_t t = DocWriter::kTextStart;
+  // Paragraph 1 is a dropped capital (wrap 2, drop cap 0x19).
+  w.AddParaRun(t, t + 5, 0, {0x23, 0x24, 0x02, 0x2C, 0x44, 0x19, 0x00});
+  w.AddParaRun(t + 5, t + 10, 0, {});
+  ConverterOn on(w.Build());
+  ASSERT_TRUE(on.doc.ok());
+  on.AddPages(1);
+  DocFile* f = on.doc.file();
+  ASSERT_EQ(DocSeekTextCp(f, 0), 1);
+  ASSERT_GT(DocParagraphAtPlace(f), 0);
+  ASSERT_EQ(g_DocCur.pap->wrap, 2);
+  DocConverter* c = on.c;
+  c->estimatedY = 1234;
+  c->lineWidth = 55;
+  c->nodeCount = 3;
+  c->largestFontSize = 40;
+  c->frameWidth = 8000;
+  c->paraFormat = 7;
+  c->latinFont = 1;
+  c->lastListLevel = 2;
+  auto* nodes = new DocNodeList;
+  EXPECT_EQ(c->BuildPositionedParagraph(0, nodes), 5);
+  EXPECT_EQ(c->estimatedY, 1234);
+  EXPECT_EQ(c->lineWidth, 55);
+  EXPECT_EQ(c->nodeCount, 3);
+  EXPECT_EQ(c->largestFontSize, 40);
+  EXPECT_EQ(c->frameWidth, 8000);
+  EXPECT_EQ(c->paraFormat, 7);
+  EXPECT_EQ(c->latinFont, 1);
+  EXPECT_EQ(c->lastListLevel, 2);
+  EXPECT_EQ(c->paragraphStart, 1);
+  EXPECT_EQ(c->inPositionedParagraph, 0);
+  // The place stands at the next paragraph.
+  EXPECT_EQ(f->piecePosition, int32_t(t + 5));
+  EXPECT_EQ(f->pieceLeft, 5);
+  delete nodes;
+}
+
+TEST(DocTextBoxes, EntriesOutsideTheirTableChangeNothing) {
+  DocWriter w;
+  w.AddText("Body\rBox text\r");
+  w.BuildStreams();
+  DocWriter::Put32(w.fib, kFibStoryLengths, 5);
+  DocWriter::Put32(w.fib, kFibStoryLengths + 24, 9);
+  std::vector<uint8_t> plc;
+  for (uint32_t v : {0u, 9u, 0u}) DocWriter::Add32(plc, v);
+  w.PlaceTable(kFibMainTextBoxes, plc);
+  ConverterOn on(w.Pack());
+  ASSERT_TRUE(on.doc.ok());
+  on.AddPages(1);
+  DocFrame* box = DocFrameNew(kFrameTextBox);
+  ASSERT_NE(box->NodeList(), nullptr);
+  DocFile* f = on.doc.file();
+  int32_t position = f->piecePosition;
+  on.c->frameWidth = 4321;
+  for (int32_t offset : {-4, 8, 12, 1 << 30}) {
+    on.c->BuildTextBoxContent(box, offset);
+    EXPECT_EQ(f->piecePosition, position) << offset;
+    EXPECT_EQ(on.c->frameWidth, 4321) << offset;
+    EXPECT_EQ(on.c->tableCellFrame, nullptr) << offset;
+  }
+  on.c->BuildTextBoxContent(box, 0);
+  EXPECT_EQ(f->piecePosition, position);
+  EXPECT_EQ(on.c->frameWidth, 4321);
+  EXPECT_EQ(on.c->tableCellFrame, nullptr);
+  delete box;
+}
+
+}  // namespace
