@@ -131,8 +131,9 @@ int32_t CollectAnnotationText(DocFile* file, int32_t length, uint16_t* out, int3
     if (n <= 0) break;
     const PapProps* pap = g_DocCur.pap;
     bool passOver = pap && (pap->inTable || (pap->wrap && pap->tabCount == 0));
+    const int32_t runStart = file->piecePosition;
     if (!passOver) {
-      uint16_t* chars = DocReadText(file->piecePosition, n, file->pieceWide);
+      uint16_t* chars = DocReadText(runStart, n, file->pieceWide);
       for (int32_t k = 0; chars && k < n; k++) {
         uint16_t c = chars[k];
         if (!collecting) {
@@ -147,7 +148,7 @@ int32_t CollectAnnotationText(DocFile* file, int32_t length, uint16_t* out, int3
       }
       MemFree(chars);
     }
-    DocAdvanceTextPlace(file, n);
+    DocPassRun(file, runStart, n);
     length -= n;
   }
   return collected;
@@ -172,9 +173,10 @@ void DocConverter::BuildHeadersFooters() {
 
   DocRunState saved;
   DocSaveRunState(this, &saved);
+  DocResetRunState(this, 0);
   DocPage* savedPage = page;
   DocFrame* savedFrame = frame;
-  DocTextPlace place = DocSaveTextPlace(file);
+  DocPiecePosition place = SavePiecePosition();
 
   DocTextCursor cursors[kSectionStories] = {};
   int32_t base0 = entry(0);
@@ -246,7 +248,7 @@ void DocConverter::BuildHeadersFooters() {
   }
 
   buildingHeaders = 0;
-  DocRestoreTextPlace(file, place);
+  RestorePiecePosition(place);
   page = savedPage;
   frame = savedFrame;
   DocRestoreRunState(this, saved);
@@ -285,11 +287,23 @@ void DocConverter::ConvertHeaderStory(uint32_t pageFilter, DocTextCursor* cursor
     f->SetPage(p, kSetPageAll);
     frame = f;
     frameWidth = f->Width(0, 0);
-    // Each copy starts a fresh list with no line begun.
+    // Each copy starts a fresh list with no line, paragraph or field begun.
     paragraphStart = 1;
     nodeCount = 0;
     lineWidth = 0;
     largestFontSize = 0;
+    paraFirstNode = nullptr;
+    resumeNewNode = 0;
+    suppressText = 0;
+    inSeparator = 0;
+    headerTabs = 0;
+    pageBreakPending = 0;
+    inField = 0;
+    inTableOfContents = 0;
+    if (fieldStack) {
+      fieldStack->Dispose(1);
+      fieldStack = nullptr;
+    }
     file->pieceIndex = cursor->pieceIndex;
     file->piecePosition = cursor->position;
     file->pieceWide = cursor->wide;
@@ -343,11 +357,12 @@ void DocConverter::AddAnnotation() {
 
   auto* snapshot = static_cast<PropsSnapshot*>(MemAlloc(sizeof(PropsSnapshot)));
   if (!snapshot) return;
-  DocTextPlace place = DocSaveTextPlace(file);
+  DocPiecePosition place = SavePiecePosition();
+  int32_t walkCp = savedCp;
   TakeSnapshot(snapshot, file);
   uint16_t* text = nullptr;
   int32_t collected = 0;
-  bool found = DocSeekTextCp(file, int32_t(start)) != 0;
+  bool found = DocPlaceAtCp(this, int32_t(start)) != 0;
   if (found) {
     // Every character takes a byte of the main stream at least.
     int64_t capacity = length;
@@ -357,7 +372,8 @@ void DocConverter::AddAnnotation() {
     if (text) collected = CollectAnnotationText(file, int32_t(length), text, int32_t(capacity));
   }
   PutSnapshotBack(snapshot, file);
-  DocRestoreTextPlace(file, place);
+  RestorePiecePosition(place);
+  savedCp = walkCp;
   MemFree(snapshot);
   if (!found) return;
   auto* item = static_cast<DocNoteItem*>(NoteItemCreate(kNoteKindItem));

@@ -75,7 +75,9 @@ int32_t DocConvertPositioned(DocConverter* c, int32_t cp, DocNodeList* nodes, in
   DocSaveRunState(c, &saved);
   DocResetRunState(c, 0);
   c->inPositionedParagraph = 1;
+  c->inFrame = 1;
   c->widestLine = 0;
+  c->positionedWidth = 0;
   auto* text = new DocNodeList;
   DocFrame* table = nullptr;
   bool failed = false;
@@ -103,13 +105,14 @@ int32_t DocConvertPositioned(DocConverter* c, int32_t cp, DocNodeList* nodes, in
     int32_t n = DocRunLengthAtPlace(file, paragraphEnd);
     if (n > endCp - cp) n = endCp - cp;
     if (n <= 0) break;
-    uint16_t* chars = DocReadText(file->piecePosition, n, file->pieceWide);
+    const int32_t runStart = file->piecePosition;
+    uint16_t* chars = DocReadText(runStart, n, file->pieceWide);
     c->frameWidth = kNoSplitWidth;
     if (chars) {
       c->ConvertRun(cp, n, text, chars);
       MemFree(chars);
     }
-    DocAdvanceTextPlace(file, n);
+    DocPassRun(file, runStart, n);
     cp += n;
   }
   if (failed) {
@@ -126,6 +129,8 @@ int32_t DocConvertPositioned(DocConverter* c, int32_t cp, DocNodeList* nodes, in
     DocRestoreRunState(c, saved);
     return cp;
   }
+  // Objects out of the line count towards the frame's width too.
+  if (c->positionedWidth > c->widestLine) c->widestLine = c->positionedWidth;
   DocFrame* result;
   if (table && text->First() == text->Last() && text->First()->CellCount() == 1) {
     result = table;
@@ -135,8 +140,7 @@ int32_t DocConvertPositioned(DocConverter* c, int32_t cp, DocNodeList* nodes, in
   }
   if (c->engine && c->engine->anchoredFrames && !result->owner) c->engine->anchoredFrames->Append(result);
   if (DocNode* anchor = c->AnchorNode(result, false)) {
-    // The estimated top stands in the frame's height and the text's height
-    // so far; the node keeps no such field, so only the order matters here.
+    anchor->baseLine = Wrap32(int64_t(result->Height(0, 0)) + c->estimatedY);  // the estimated top
     if (!anchor->owner && !nodes->InsertAfter(nodes->Last(), anchor)) DocNodeDelete(anchor);
   }
   DocRestoreRunState(c, saved);
@@ -174,12 +178,15 @@ void DocConverter::BuildTextBoxContent(DocFrame* box, int32_t entryOffset) {
 
   DocRunState saved;
   DocSaveRunState(this, &saved);
-  DocTextPlace place = DocSaveTextPlace(file);
+  DocPiecePosition place = SavePiecePosition();
   DocResetRunState(this, 1);
   tableCellFrame = box;
   // Lines break at the box's own width while its text is converted.
   frameWidth = box->Width(0, 0);
-  if (DocSeekTextCp(file, start)) DocConvertStoryRange(this, start, length, nodes);
-  DocRestoreTextPlace(file, place);
+  if (DocPlaceAtCp(this, start)) DocConvertStoryRange(this, start, length, nodes);
+  int32_t textHeight = estimatedY;
+  RestorePiecePosition(place);
   DocRestoreRunState(this, saved);
+  // The caller sizes the box by the estimated height of its text.
+  estimatedY = textHeight;
 }

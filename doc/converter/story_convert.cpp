@@ -7,61 +7,72 @@
 #include "doc/file/doc_file.h"
 #include "doc/props/current_props.h"
 #include "doc/text/piece_table.h"
+#include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
 #include "runtime/memory/heap.h"
 
+#define DOC_RUN_STATE_FIELDS(X)                                                                          \
+  X(paragraphStart) X(latinFont) X(inPositionedParagraph) X(inFrame) X(inTable) X(inField) X(resumeNewNode) \
+  X(pageBreakPending) X(suppressText) X(inSeparator) X(inTableOfContents) X(asciiText) X(largestSpaceSize)  \
+  X(headerTabs) X(nodeCount) X(largestFontSize) X(lineWidth) X(estimatedY) X(lastListLevel) X(lastIlfo)     \
+  X(lastTextSize) X(paraFormat) X(frameWidth) X(widestLine) X(positionedWidth) X(largestPictureHeight)      \
+  X(savedCp) X(paraFirstNode) X(tableCellFrame)
+
 void DocSaveRunState(DocConverter* c, DocRunState* out) {
-  out->paragraphStart = c->paragraphStart;
-  out->latinFont = c->latinFont;
-  out->inPositionedParagraph = c->inPositionedParagraph;
-  out->nodeCount = c->nodeCount;
-  out->largestFontSize = c->largestFontSize;
-  out->lineWidth = c->lineWidth;
-  out->estimatedY = c->estimatedY;
-  out->lastListLevel = c->lastListLevel;
-  out->lastIlfo = c->lastIlfo;
-  out->largestSpaceSize = c->largestSpaceSize;
-  out->lastTextSize = c->lastTextSize;
-  out->paraFormat = c->paraFormat;
-  out->frameWidth = c->frameWidth;
-  out->widestLine = c->widestLine;
-  out->tableCellFrame = c->tableCellFrame;
+#define SAVE(field) out->field = c->field;
+  DOC_RUN_STATE_FIELDS(SAVE)
+#undef SAVE
   out->pendingTable = c->pendingTable;
+  out->pendingCells = c->pendingCells;
+  out->fieldStack = c->fieldStack;
 }
 
 void DocResetRunState(DocConverter* c, uint8_t latinFont) {
   c->paragraphStart = 1;
   c->latinFont = latinFont;
+  c->inTable = 0;
+  c->inField = 0;
+  c->resumeNewNode = 0;
+  c->pageBreakPending = 0;
+  c->suppressText = 0;
+  c->inSeparator = 0;
+  c->inTableOfContents = 0;
+  c->asciiText = 1;
+  c->largestSpaceSize = 0;
+  c->headerTabs = 0;
   c->nodeCount = 0;
   c->largestFontSize = 0;
   c->lineWidth = 0;
   c->estimatedY = 0;
   c->lastListLevel = -1;
   c->lastIlfo = -1;
-  c->largestSpaceSize = 0;
   c->lastTextSize = 0;
+  c->largestPictureHeight = 0;
+  c->paraFirstNode = nullptr;
   c->pendingTable = nullptr;
+  c->pendingCells = nullptr;
+  c->fieldStack = nullptr;
 }
 
 void DocRestoreRunState(DocConverter* c, const DocRunState& s) {
   if (c->pendingTable != s.pendingTable) delete c->pendingTable;
+  if (c->pendingCells && c->pendingCells != s.pendingCells) DocCellArrayDelete(c->pendingCells);
+  if (c->fieldStack && c->fieldStack != s.fieldStack) c->fieldStack->Dispose(1);
   c->pendingTable = s.pendingTable;
-  c->paragraphStart = s.paragraphStart;
-  c->latinFont = s.latinFont;
-  c->inPositionedParagraph = s.inPositionedParagraph;
-  c->nodeCount = s.nodeCount;
-  c->largestFontSize = s.largestFontSize;
-  c->lineWidth = s.lineWidth;
-  c->estimatedY = s.estimatedY;
-  c->lastListLevel = s.lastListLevel;
-  c->lastIlfo = s.lastIlfo;
-  c->largestSpaceSize = s.largestSpaceSize;
-  c->lastTextSize = s.lastTextSize;
-  c->paraFormat = s.paraFormat;
-  c->frameWidth = s.frameWidth;
-  c->widestLine = s.widestLine;
-  c->tableCellFrame = s.tableCellFrame;
+  c->pendingCells = s.pendingCells;
+  c->fieldStack = s.fieldStack;
+#define RESTORE(field) c->field = s.field;
+  DOC_RUN_STATE_FIELDS(RESTORE)
+#undef RESTORE
+}
+
+int DocPlaceAtCp(DocConverter* c, int32_t cp) {
+  // Seeking is the walk's own, but the walk's CP is not ours to move.
+  int32_t walkCp = c->savedCp;
+  c->SeekCp(cp);
+  c->savedCp = walkCp;
+  return c->file->pieceIndex < c->file->pieceCount && c->file->pieceLeft > 0;
 }
 
 DocFrame* DocTakePendingTable(DocConverter* c, DocNodeList* nodes) {
@@ -92,12 +103,13 @@ int32_t ConvertPlainRun(DocConverter* c, int32_t cp, int32_t paragraphEnd, int32
   int32_t n = DocRunLengthAtPlace(f, paragraphEnd);
   if (n > limit) n = limit;
   if (n <= 0) return cp;
-  uint16_t* chars = DocReadText(f->piecePosition, n, f->pieceWide);
+  const int32_t runStart = f->piecePosition;
+  uint16_t* chars = DocReadText(runStart, n, f->pieceWide);
   if (chars) {
     c->ConvertRun(cp, n, nodes, chars);
     MemFree(chars);
   }
-  DocAdvanceTextPlace(f, n);
+  DocPassRun(f, runStart, n);
   return cp + n;
 }
 

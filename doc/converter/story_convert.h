@@ -4,37 +4,42 @@
 // putting the state back afterwards, also when a table runs out of memory.
 #include <cstdint>
 
+#include "runtime/containers/owning_ptr_array.h"
+
+class DocCellArray;
 class DocConverter;
 class DocFrame;
+class DocNode;
 class DocNodeList;
 struct DocTableRecord;
 
-// The paragraph and line state a nested conversion starts afresh.
+// The paragraph, line and field state a nested conversion starts afresh,
+// and the walk's CP.
 struct DocRunState {
-  uint8_t paragraphStart;
-  uint8_t latinFont;
-  uint8_t inPositionedParagraph;
-  int32_t nodeCount;
-  int32_t largestFontSize;
-  int32_t lineWidth;
-  int32_t estimatedY;
-  int32_t lastListLevel, lastIlfo;
-  uint8_t largestSpaceSize;
-  int32_t lastTextSize;
-  int32_t paraFormat;
-  int32_t frameWidth;
-  int32_t widestLine;
+  uint8_t paragraphStart, latinFont, inPositionedParagraph, inFrame, inTable, inField, resumeNewNode;
+  uint8_t pageBreakPending, suppressText, inSeparator, inTableOfContents, asciiText, largestSpaceSize;
+  int32_t headerTabs, nodeCount, largestFontSize, lineWidth, estimatedY, lastListLevel, lastIlfo;
+  int32_t lastTextSize, paraFormat, frameWidth, widestLine, positionedWidth, largestPictureHeight, savedCp;
+  DocNode* paraFirstNode;
   DocFrame* tableCellFrame;
-  DocTableRecord* pendingTable;  // set aside: the nested text collects its own
+  // Set aside: the nested text collects its own tables and fields.
+  DocTableRecord* pendingTable;
+  DocCellArray* pendingCells;
+  OwningPtrArray* fieldStack;
 };
 
 void DocSaveRunState(DocConverter* c, DocRunState* out);
-// Paragraph start, no nodes, sizes and widths 0, no list level, no pending
-// table; latinFont as given.
+// Paragraph start, no nodes, sizes, widths and the estimated position 0, no
+// list level, table, field or pending table; latinFont as given. The node
+// width, the table-cell frame and the positioned-paragraph state are the
+// caller's.
 void DocResetRunState(DocConverter* c, uint8_t latinFont);
-// Puts the saved state back; a table record the nested text left pending
-// is deleted.
+// Puts the saved state back; tables, cells and fields the nested text left
+// open are deleted.
 void DocRestoreRunState(DocConverter* c, const DocRunState& saved);
+
+// The file's place at cp: 1, or 0 when cp lies outside the pieces.
+int DocPlaceAtCp(DocConverter* c, int32_t cp);
 
 // The pending table, when there is one, built into a table frame anchored
 // at the end of nodes (the record is deleted; a node the table builder left

@@ -5,31 +5,6 @@
 #include "doc/props/run_props.h"
 #include "doc/text/piece_table.h"
 
-DocTextPlace DocSaveTextPlace(const DocFile* f) {
-  return DocTextPlace{f->pieceIndex, f->piecePosition, f->pieceLeft, f->pieceWide};
-}
-
-void DocRestoreTextPlace(DocFile* f, const DocTextPlace& place) {
-  f->pieceIndex = place.pieceIndex;
-  f->piecePosition = place.position;
-  f->pieceLeft = place.left;
-  f->pieceWide = place.wide;
-}
-
-int DocSeekTextCp(DocFile* f, int32_t cp) {
-  if (cp < 0 || f->pieceCount <= 0 || !f->pieceStarts) return 0;
-  // Piece lengths add up from 0, as the story cursors count them.
-  int64_t total = 0;
-  for (int32_t i = 0; i < f->pieceCount; i++) {
-    int32_t length = f->pieceStarts[i + 1] - f->pieceStarts[i];
-    if (length > 0) total += length;
-  }
-  if (cp > total) return 0;
-  DocTextCursor cursor{};
-  DocTextCursorInit(f, &cursor, 0, cp, nullptr, 0);
-  return 1;
-}
-
 int DocTextPlaceReady(DocFile* f) {
   while (f->pieceLeft <= 0) {
     int32_t i = f->pieceIndex + 1;
@@ -58,9 +33,9 @@ int32_t DocRunLengthAtPlace(const DocFile* f, int32_t paragraphEnd) {
   return distance < left ? int32_t(distance) : left;
 }
 
-void DocAdvanceTextPlace(DocFile* f, int32_t count) {
+void DocPassRun(DocFile* f, int32_t runStart, int32_t count) {
   if (count <= 0) return;
   int64_t bytes = f->pieceWide ? int64_t(count) * 2 : count;
-  f->piecePosition = int32_t(uint32_t(uint64_t(int64_t(f->piecePosition) + bytes)));
+  f->piecePosition = int32_t(uint32_t(uint64_t(int64_t(runStart) + bytes)));
   f->pieceLeft -= count;
 }

@@ -8,21 +8,6 @@
 
 struct DocFile;
 
-struct DocTextPlace {
-  int32_t pieceIndex;
-  int32_t position;
-  int32_t left;
-  uint8_t wide;
-};
-
-DocTextPlace DocSaveTextPlace(const DocFile* file);
-void DocRestoreTextPlace(DocFile* file, const DocTextPlace& place);
-
-// The place at cp (a cp on a piece boundary lands at the end of the earlier
-// piece, with nothing left in it): 1, or 0 when cp lies before the text or
-// beyond the pieces (the place is then unchanged).
-int DocSeekTextCp(DocFile* file, int32_t cp);
-
 // With the current piece used up, moves on to the start of the next piece
 // that holds text: 1 while text is left at the place, 0 after the last
 // piece.
@@ -38,5 +23,6 @@ int32_t DocParagraphAtPlace(DocFile* file);
 // the piece, at least 1 while the piece holds any (0 when it holds none).
 int32_t DocRunLengthAtPlace(const DocFile* file, int32_t paragraphEnd);
 
-// Moves the place on by count characters of the current piece.
-void DocAdvanceTextPlace(DocFile* file, int32_t count);
+// The place after count characters of the current piece from runStart (the
+// run converter moves the position itself as it reads).
+void DocPassRun(DocFile* file, int32_t runStart, int32_t count);

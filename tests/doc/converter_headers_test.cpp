@@ -6,6 +6,7 @@
 #include <string>
 
 #include "doc/converter/doc_converter.h"
+#include "doc/converter/story_convert.h"
 #include "doc/converter/story_runs.h"
 #include "doc/doc_fixture.h"
 #include "doc/props/current_props.h"
@@ -29,10 +30,8 @@ struct ConverterOn {
     saved = g_DocEngine;
     engine = new DocEngine();
     g_DocEngine = engine;
-    c = new DocConverter();
-    c->engine = engine;
-    c->file = doc.file();
-    DocConverterReset(c);
+    c = DocConverterInit(engine);
+    c->SetFile(doc.file());
   }
   ~ConverterOn() {
     DocConverterDestroy(c);
@@ -99,6 +98,15 @@ struct HeaderDoc {
   }
 };
 
+// A frame's text, cell codes in order (paragraph ends as line feeds).
+std::u16string FrameText(const DocFrame* f) {
+  std::u16string s;
+  DocNodeList* nodes = f ? f->NodeList() : nullptr;
+  for (DocNode* n = nodes ? nodes->First() : nullptr; n; n = nodes->Next(n))
+    for (int32_t i = 0; i < n->CellCount(); i++) s += char16_t(n->CellAt(i)->code);
+  return s;
+}
+
 const std::vector<std::string> kNoStories = {"", "", "", "", "", ""};
 
 TEST(DocHeaders, StoriesGoToThePagesTheirKindAndSectionName) {
@@ -135,6 +143,13 @@ TEST(DocHeaders, StoriesGoToThePagesTheirKindAndSectionName) {
     for (int p = 1; p <= 4; p++) {
       EXPECT_EQ(on.Frames(p, kFrameHeader), k.headers[size_t(p - 1)]) << k.what << ", page " << p;
       EXPECT_EQ(on.Frames(p, kFrameFooter), k.footers[size_t(p - 1)]) << k.what << ", page " << p;
+      if (DocFrame* h = on.FirstFrame(p, kFrameHeader)) {
+        EXPECT_NE(FrameText(h).find(u"head\n"), std::u16string::npos) << k.what << ", page " << p;
+      }
+    }
+    if (k.titlePage) {
+      EXPECT_EQ(FrameText(on.FirstFrame(1, kFrameHeader)), u"First head\n");
+      EXPECT_EQ(FrameText(on.FirstFrame(2, kFrameHeader)), u"Odd head\n");
     }
     EXPECT_EQ(on.c->buildingHeaders, 0) << k.what;
   }
@@ -162,8 +177,13 @@ TEST(DocHeaders, FramesTakeTheirSectionsMarginsAndMarkThePage) {
   EXPECT_EQ(first->rect.top, 720);
   EXPECT_EQ(first->sourceId, 1);
   EXPECT_EQ(first->page, on.engine->pages->PageAt(1));
+  EXPECT_EQ(FrameText(first), u"Odd head\n");
+  EXPECT_EQ(FrameText(on.FirstFrame(1, kFrameFooter)), u"Foot\n");
   // Inherited by section 2, framed by its margins.
   EXPECT_EQ(on.FirstFrame(2, kFrameHeader)->rect.left, 2000);
+  EXPECT_EQ(FrameText(on.FirstFrame(3, kFrameHeader)), u"Odd head\n");
+  // Every page holds a copy of its own.
+  EXPECT_NE(on.FirstFrame(2, kFrameHeader)->FirstNode(), on.FirstFrame(3, kFrameHeader)->FirstNode());
   EXPECT_EQ(on.FirstFrame(3, kFrameHeader)->sourceId, 3);
   DocPage* page2 = on.engine->pages->PageAt(2);
   EXPECT_EQ(page2->topSeparator.sepOffset, 720);
@@ -227,7 +247,7 @@ TEST(DocAnnotations, EachMarkGivesAMemoItemThatItNames) {
   on.AddPages(1);
   DocFile* f = on.doc.file();
   // The walk stands in the main text with its paragraph's properties.
-  ASSERT_EQ(DocSeekTextCp(f, 1), 1);
+  ASSERT_EQ(DocPlaceAtCp(on.c, 1), 1);
   g_DocCur.pap->jc = 2;
   int32_t position = f->piecePosition;
   DocCellArray* cells = DocCellArrayNew();
@@ -285,7 +305,7 @@ TEST(DocPositioned, TheConverterStateIsKeptAroundTheParagraph) {
   ASSERT_TRUE(on.doc.ok());
   on.AddPages(1);
   DocFile* f = on.doc.file();
-  ASSERT_EQ(DocSeekTextCp(f, 0), 1);
+  ASSERT_EQ(DocPlaceAtCp(on.c, 0), 1);
   ASSERT_GT(DocParagraphAtPlace(f), 0);
   ASSERT_EQ(g_DocCur.pap->wrap, 2);
   DocConverter* c = on.c;
