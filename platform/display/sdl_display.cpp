@@ -135,6 +135,9 @@ bool WaitForInput(uint64_t nextDue) {
         if (key) InjectKey(e.type == SDL_KEYDOWN, key, (e.key.keysym.mod & KMOD_CTRL) != 0);
         break;
       }
+      case SDL_TEXTINPUT:
+        for (char16_t c : TextFromUtf8(e.text.text)) InjectChar(c);
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) InvalidateAll();
         break;

@@ -222,7 +222,7 @@ void DrawText(Dc* dc, const Text& text, const Rect& r, uint32_t flags) {
   int32_t lineH = FontLineHeight(font);
   int32_t y = r.top;
   if (flags & kTextVCenter) y = r.top + (r.Height() - lineH) / 2;
-  Rect box = Intersect(ToTarget(dc, r), dc->clip);
+  Rect box = (flags & kTextNoClip) ? dc->clip : Intersect(ToTarget(dc, r), dc->clip);
   if (!dc->state.transparentText) {
     Dc* d = dc;
     Rect back = Intersect(ToTarget(d, MakeRect(x, y, width, lineH)), box);

@@ -20,6 +20,7 @@ enum : uint32_t {
   kTextRight = 0x2,
   kTextVCenter = 0x4,
   kTextSingleLine = 0x20,
+  kTextNoClip = 0x100,  // the text may go past its rectangle
   kTextNoPrefix = 0x800,
   kTextEndEllipsis = 0x8000,
 };

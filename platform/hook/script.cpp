@@ -123,6 +123,8 @@ void Run(const std::string& line) {
     if (!key) return Fail("unknown key " + rest);
     if (cmd != "keyup") InjectKey(true, key, control);
     if (cmd != "keydown") InjectKey(false, key, control);
+  } else if (cmd == "type") {
+    for (char16_t c : TextFromUtf8(rest)) InjectChar(c);
   } else if (cmd == "turn") {
     TurnScreen();
   } else if (cmd == "advance") {

@@ -13,8 +13,10 @@ constexpr int32_t kBaseSide = 240;
 constexpr int32_t kCaptionAtBase = 24;
 constexpr int32_t kDialogFrameAtBase = 2;
 constexpr int32_t kMenuBarAtBase = 26;
+constexpr int32_t kVScrollAtBase = 13;
 constexpr int32_t kDpiAtBase = 96;
 constexpr uint32_t kHighlight = 0x00A05000;  // 0x00BBGGRR: a dark blue
+constexpr uint32_t kScrollBar = 0x00C8C8C8;  // a light grey
 
 std::atomic<int32_t> g_width{kDefaultScreenWidth};
 std::atomic<int32_t> g_height{kDefaultScreenHeight};
@@ -32,6 +34,7 @@ int32_t GetSystemMetric(Metric m) {
   switch (m) {
     case kMetricScreenWidth: return g_width;
     case kMetricScreenHeight: return g_height;
+    case kMetricVScrollWidth: return kVScrollAtBase * Scale();
     case kMetricCaptionHeight: return kCaptionAtBase * Scale();
     case kMetricDialogFrameHeight: return kDialogFrameAtBase * Scale();
     case kMetricMenuBarHeight: return kMenuBarAtBase * Scale();
@@ -40,7 +43,13 @@ int32_t GetSystemMetric(Metric m) {
   return 0;
 }
 
-uint32_t GetSystemColour(SystemColour c) { return c == kColourHighlight ? kHighlight : 0; }
+uint32_t GetSystemColour(SystemColour c) {
+  switch (c) {
+    case kColourHighlight: return kHighlight;
+    case kColourScrollBar: return kScrollBar;
+  }
+  return 0;
+}
 
 int32_t WorkAreaTop() {
   return GetSystemMetric(kMetricCaptionHeight) + GetSystemMetric(kMetricDialogFrameHeight);

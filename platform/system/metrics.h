@@ -9,6 +9,7 @@ namespace plat {
 enum Metric : int32_t {
   kMetricScreenWidth = 0,
   kMetricScreenHeight = 1,
+  kMetricVScrollWidth = 2,
   kMetricCaptionHeight = 4,
   kMetricDialogFrameHeight = 8,
   kMetricMenuBarHeight = 100,  // the soft-key bar (the handset's own metric)
@@ -16,7 +17,7 @@ enum Metric : int32_t {
 };
 
 // System colours.
-enum SystemColour : int32_t { kColourHighlight = 13 };
+enum SystemColour : int32_t { kColourScrollBar = 0, kColourHighlight = 13 };
 uint32_t GetSystemColour(SystemColour c);
 
 constexpr int32_t kDefaultScreenWidth = 480;

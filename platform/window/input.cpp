@@ -61,6 +61,14 @@ void InjectKey(bool down, int32_t key, bool control) {
   S().queue.push_back(Message{target, down ? kMsgKeyDown : kMsgKeyUp, uintptr_t(key), 0, control});
 }
 
+void InjectChar(char16_t c) {
+  if (OfferModalInput(kMsgChar, c, 0)) return;
+  Lock l(S().mu);
+  State& s = S();
+  WindowId target = s.focus && Find(s.focus) ? s.focus : s.foreground;
+  if (target) s.queue.push_back(Message{target, kMsgChar, uintptr_t(c), 0, false});
+}
+
 void TurnScreen() {
   std::vector<std::pair<WindowId, Rect>> moves;
   {

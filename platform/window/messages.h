@@ -10,6 +10,7 @@ enum : uint32_t {
   kMsgCreate = 0x0001,
   kMsgDestroy = 0x0002,
   kMsgActivate = 0x0006,
+  kMsgSetFocus = 0x0007,
   kMsgPaint = 0x000F,
   kMsgClose = 0x0010,
   kMsgQuit = 0x0012,
@@ -18,8 +19,10 @@ enum : uint32_t {
   kMsgDrawItem = 0x002B,
   kMsgWindowPosChanged = 0x0047,
   kMsgCopyData = 0x004A,
+  kMsgNotify = 0x004E,
   kMsgKeyDown = 0x0100,
   kMsgKeyUp = 0x0101,
+  kMsgChar = 0x0102,  // wParam: a UTF-16 unit typed
   kMsgInitDialog = 0x0110,
   kMsgCommand = 0x0111,
   kMsgTimer = 0x0113,
@@ -114,6 +117,16 @@ struct DrawItem {
   WindowId window;
   Dc* dc;
   Rect rect;
+  int32_t itemId = -1;  // the row of a list; -1 for a button
 };
+
+// lParam of kMsgNotify.
+struct NotifyInfo {
+  WindowId from;
+  int32_t controlId;
+  int32_t code;
+  int32_t item;  // the row concerned, -1 none
+};
+enum : int32_t { kNotifyClick = -2, kNotifyDoubleClick = -3, kNotifyReturn = -4, kNotifySetFocus = -7 };
 
 }  // namespace plat

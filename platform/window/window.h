@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/device_context.h"
 #include "platform/window/messages.h"
@@ -46,10 +47,18 @@ WindowId GetParent(WindowId w);
 WindowId GetTopLevel(WindowId w);
 int32_t GetControlId(WindowId w);
 WindowId GetControl(WindowId parent, int32_t controlId);
+// The living children, in creation order.
+std::vector<WindowId> GetChildren(WindowId parent);
 // First living top-level window of the class (and title, when not null).
 WindowId FindWindowOf(const Text& className, const Text* title);
 Text GetWindowText(WindowId w);
+// Sets the window's text and has it painted again.
+void SetWindowText(WindowId w, const Text& text);
 Text GetClassName(WindowId w);
+uint32_t GetWindowStyle(WindowId w);
+// Gives the window a procedure of its own in place of its class's; returns
+// the one it had, which the new procedure hands what it does not take.
+WindowProc SubclassWindow(WindowId w, WindowProc proc);
 void SetUserData(WindowId w, intptr_t data);
 intptr_t GetUserData(WindowId w);
 

@@ -27,6 +27,8 @@ uint64_t NextTimerDue(bool fastOnly);
 // bar when one shows.
 void InjectPointer(uint32_t message, int32_t x, int32_t y);
 void InjectKey(bool down, int32_t key, bool control);
+// A typed character (kMsgChar) to the focus window.
+void InjectChar(char16_t c);
 // Swaps the screen's sides and re-lays the top-level windows.
 void TurnScreen();
 // A close request for the foreground window (the display's close button).

@@ -123,6 +123,16 @@ WindowId GetControl(WindowId parent, int32_t controlId) {
   return kNoWindow;
 }
 
+std::vector<WindowId> GetChildren(WindowId parent) {
+  Lock l(S().mu);
+  std::vector<WindowId> out;
+  for (WindowId id : S().order) {
+    Window* w = Find(id);
+    if (w && w->parent == parent && parent != kNoWindow) out.push_back(id);
+  }
+  return out;
+}
+
 WindowId FindWindowOf(const Text& className, const Text* title) {
   Lock l(S().mu);
   for (WindowId id : S().order) {
@@ -136,6 +146,33 @@ Text GetWindowText(WindowId id) {
   Lock l(S().mu);
   Window* w = Find(id);
   return w ? w->name : Text();
+}
+
+void SetWindowText(WindowId id, const Text& text) {
+  Lock l(S().mu);
+  Window* w = Find(id);
+  if (!w) return;
+  w->name = text;
+  MarkDirty(w, Rect{0, 0, w->rect.Width(), w->rect.Height()}, true);
+}
+
+WindowProc SubclassWindow(WindowId id, WindowProc proc) {
+  Lock l(S().mu);
+  Window* w = Find(id);
+  if (!w) return nullptr;
+  WindowProc old = w->proc;
+  if (!old) {
+    auto it = S().classes.find(w->className);
+    old = it == S().classes.end() ? nullptr : it->second.proc;
+  }
+  w->proc = proc;
+  return old;
+}
+
+uint32_t GetWindowStyle(WindowId id) {
+  Lock l(S().mu);
+  Window* w = Find(id);
+  return w ? w->style : 0;
 }
 
 Text GetClassName(WindowId id) {

@@ -74,6 +74,7 @@ WindowProc ProcOf(WindowId id) {
   Lock l(S().mu);
   Window* w = Find(id);
   if (!w) return nullptr;
+  if (w->proc) return w->proc;
   auto it = S().classes.find(w->className);
   return it == S().classes.end() ? nullptr : it->second.proc;
 }

@@ -30,6 +30,7 @@ struct Window {
   int32_t controlId = 0;
   WindowId owner = kNoWindow;  // a top-level window kept above its owner
   intptr_t userData = 0;
+  WindowProc proc = nullptr;  // a subclass's, in place of the class's
   Rect dirty;
   bool erase = false;
   bool destroying = false;

@@ -2,7 +2,13 @@
 
 #include <map>
 
+#include "platform/controls/dialog_button.h"
+#include "platform/controls/edit_control.h"
+#include "platform/controls/list_view.h"
+#include "platform/controls/static_text.h"
+#include "platform/dialog/dialog.h"
 #include "platform/menu/menu.h"
+#include "shell/dialogs/file_icon_data.h"
 
 namespace {
 
@@ -44,6 +50,36 @@ const std::map<int32_t, const char16_t*>& Strings() {
 
 using Item = plat::MenuTemplateItem;
 
+// A template's size in dialog units, as pixels on this screen.
+plat::DialogTemplate Template(const char16_t* title, int32_t width, int32_t height,
+                              std::vector<plat::DialogControl> controls) {
+  plat::Rect r = plat::DialogUnitsToPixels(0, 0, width, height);
+  return plat::DialogTemplate{title, 0, 0, r.Width(), r.Height(), std::move(controls)};
+}
+
+void RegisterDialogs() {
+  constexpr uint32_t kListStyle = 0x4c01;  // report view, owner-drawn fixed rows, no header
+  plat::RegisterDialogResource(kDialogProperties, Template(u"Properties", 166, 207, {}));
+  plat::RegisterDialogResource(
+      kDialogFileOpen, Template(u"", 186, 95, {{plat::kListViewClass, u"", 1004, kListStyle, 7, 21, 172, 67}}));
+  plat::RegisterDialogResource(
+      kDialogSearch,
+      Template(u"Search text", 141, 132,
+               {{plat::kEditClass, u"", 1005, plat::kEditAutoHScroll, 5, 32, 120, 12},
+                {plat::kDialogButtonClass, u"Match whole word only", 1006, plat::kButtonAutoCheckBox, 6, 49, 120, 10},
+                {plat::kDialogButtonClass, u"Match case", 1007, plat::kButtonAutoCheckBox, 6, 62, 120, 10},
+                {plat::kDialogButtonClass, u"Up", 1008, plat::kButtonAutoRadio, 6, 87, 55, 10},
+                {plat::kDialogButtonClass, u"Down", 1009, plat::kButtonAutoRadio, 69, 87, 55, 10},
+                {plat::kStaticClass, u"Find what: ", 0, 0, 6, 20, 120, 8},
+                {plat::kStaticClass, u"Direction: ", 0, 0, 6, 76, 55, 8}}));
+  plat::RegisterDialogResource(
+      kDialogGoToPage,
+      Template(u"Go to page", 166, 207,
+               {{plat::kEditClass, u"", 1011, plat::kEditNumber | plat::kEditAutoHScroll, 5, 26, 120, 12},
+                {plat::kDialogButtonClass, u"OK", kCmdOk, plat::kButtonPush, 42, 45, 79, 11},
+                {plat::kDialogButtonClass, u"Cancel", 2, plat::kButtonPush, 42, 62, 79, 11}}));
+}
+
 }  // namespace
 
 plat::Text LoadShellString(int32_t id) {
@@ -52,6 +88,8 @@ plat::Text LoadShellString(int32_t id) {
 }
 
 void RegisterShellResources() {
+  RegisterDialogs();
+  RegisterFileIcons();
   const std::vector<Item> pageMenu = {{kCmdGoToPage, u"Go to page", {}},
                                       {kCmdNextPage, u"Next page", {}},
                                       {kCmdPrevPage, u"Prev. page", {}},

@@ -46,6 +46,14 @@ enum : int32_t {
   kMenuFileOpen = 806,
 };
 
+// Dialog templates.
+enum : int32_t {
+  kDialogProperties = 902,
+  kDialogFileOpen = 903,
+  kDialogSearch = 904,
+  kDialogGoToPage = 905,
+};
+
 // Commands.
 enum : int32_t {
   kCmdOk = 1,

@@ -76,11 +76,9 @@ void ShellDialog::OnOK() { plat::EndDialog(hwnd, plat::kAnswerOk); }
 void ShellDialog::OnCancel() { plat::EndDialog(hwnd, plat::kAnswerCancel); }
 
 intptr_t ShellDialog::OnInitDialog() {
-  if (!fullScreen_) return 1;
-  if (g_MainFrame) {
-    plat::SetForegroundWindow(g_MainFrame->hwnd);
-    plat::SetTaskBarShown(true);
-  }
+  // A full-screen dialog shows the status strip; it stays in front of the
+  // frame it covers.
+  if (fullScreen_ && g_MainFrame) plat::SetTaskBarShown(true);
   return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/device/idle_timer.h"
 #include "platform/dialog/message_box.h"
 #include "platform/menu/menu.h"
+#include "platform/system/folders.h"
 #include "platform/window/window_driver.h"
 #include "shell/app/page_menu_items.h"
 #include "shell/app/resources.h"
@@ -30,7 +31,6 @@ constexpr uint8_t kSelectionAlpha = 128;
 constexpr size_t kCounterMax = 32;
 // The page counter at the top right of the second display.
 constexpr plat::Rect kTvCounterRect{0, 5, 635, 50};
-const char kDefaultFolder[] = "/My Documents/";
 
 bool TvOut() { return g_App.m_bTvOutViewer != 0; }
 
@@ -462,7 +462,7 @@ void CMainLCD::OpenDocumentDialog(const plat::Text* path) {
       choice.startFolder = doc.substr(0, slash + 1);
       choice.preselected = doc.substr(slash + 1);
     } else {
-      choice.startFolder = kDefaultFolder;
+      choice.startFolder = plat::DocumentsFolder();
     }
     if (RunFileOpenDialog(hwnd, &choice) != plat::kAnswerOk) {
       plat::SendMessage(f->hwnd, plat::kMsgClose, 0, 0);
