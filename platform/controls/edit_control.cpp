@@ -94,10 +94,15 @@ intptr_t EditProc(WindowId w, uint32_t msg, uintptr_t wp, intptr_t lp) {
     case kMsgEraseBackground: return 1;
     case kMsgChar: Type(w, char16_t(wp)); return 1;
     case kMsgKeyDown:
+      if (int32_t(wp) == kKeyReturn) {
+        // Enter in a dialog's field is the dialog's OK.
+        PostMessage(GetParent(w), kMsgCommand, uintptr_t(kAnswerOk), 0);
+        return 1;
+      }
       if (int32_t(wp) != kKeyBack) return 0;
       Type(w, u'\b');
       return 1;
-    case kMsgKeyUp: return int32_t(wp) == kKeyBack ? 1 : 0;
+    case kMsgKeyUp: return int32_t(wp) == kKeyBack || int32_t(wp) == kKeyReturn ? 1 : 0;
     case kMsgLButtonDown:
       SetFocus(w);
       InvalidateRect(w, nullptr, false);

@@ -1,6 +1,7 @@
 #pragma once
 // The single-line edit control of dialogs: typed characters (kMsgChar) go
-// into the window's text, the Back key takes the last one away.
+// into the window's text, the Back key takes the last one away, Enter posts
+// the parent's OK (kMsgCommand 1).
 #include <cstdint>
 
 #include "platform/types.h"

@@ -71,6 +71,7 @@ intptr_t FileDialog::OnInitDialog() {
       break;
     }
   plat::ListViewSelect(m_hList, rows.empty() ? -1 : select);
+  if (!rows.empty()) plat::Log("file dialog selects " + rows[size_t(select)].name);
   plat::ListViewEnsureVisible(m_hList, select);
   plat::SetFocus(m_hList);
   m_prevListProc = plat::SubclassWindow(m_hList, ListProc);

@@ -119,9 +119,12 @@ intptr_t ShellDialog::DialogProc(plat::WindowId w, uint32_t message, uintptr_t w
     intptr_t r = d->HandleMessage(message, wParam, lParam);
     return r ? r : d->OnDestroy();
   }
-  if (message == plat::kMsgCommand && !d->HandleMessage(message, wParam, lParam)) {
-    if (wParam == uintptr_t(plat::kAnswerOk)) d->OnOK();
-    else if (wParam == uintptr_t(plat::kAnswerCancel)) d->OnCancel();
+  if (message == plat::kMsgCommand) {
+    // Once: a command the dialog took is not handed to it again.
+    if (!d->HandleMessage(message, wParam, lParam)) {
+      if (wParam == uintptr_t(plat::kAnswerOk)) d->OnOK();
+      else if (wParam == uintptr_t(plat::kAnswerCancel)) d->OnCancel();
+    }
     return 1;
   }
   return d->HandleMessage(message, wParam, lParam);

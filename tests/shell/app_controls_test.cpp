@@ -108,7 +108,7 @@ TEST(AppControls, ToolGroupStandsAtThreeQuartersOfTheScreenHeight) {
     AppRun r = box.Run(kFullScreen + "tap 45 " + std::to_string(c.y) + "\nsettle\nkey ctrl+q\n",
                        {"--size", c.size, SampleKrx()});
     EXPECT_EQ(r.exitCode, 0) << r.Dump();
-    EXPECT_EQ(r.Has("dialog search answers cancel"), c.opens) << r.Dump();
+    EXPECT_EQ(r.Has("dialog Search text"), c.opens) << r.Dump();
   }
 }
 

@@ -81,6 +81,7 @@ int AppSandbox::Start(const std::string& script, const std::vector<std::string>&
   vars.erase("SDL_VIDEODRIVER");
   vars["TMPDIR"] = dir_;
   vars["XDG_CONFIG_HOME"] = dir_ + "/cfg";
+  vars["PAPERLANTERN_DOCUMENTS"] = dir_;
   for (auto& [k, v] : env) vars[k] = v;
   std::vector<std::string> envStrings;
   for (auto& [k, v] : vars) envStrings.push_back(k + "=" + v);

@@ -56,9 +56,11 @@ TEST(AppStart, EmptyCommandLineWithTheCableIsTheTvOutViewerAndItsCancelledDialog
   AppRun r = box.Run("", {});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_FALSE(r.Has("box TV-Out Viewer"));
-  int dialog = r.Find("dialog file open answers cancel");
+  int dialog = r.Find("DoModal FileDialog ======");
   ASSERT_GE(dialog, 0);
-  EXPECT_GE(r.Find("event 1 1", dialog), 0);
+  int cancel = r.Find("dialog answer 2", dialog);
+  ASSERT_GT(cancel, dialog) << r.Dump();
+  EXPECT_GE(r.Find("event 1 1", cancel), 0);
   EXPECT_EQ(r.log.back(), "end 0");
 }
 

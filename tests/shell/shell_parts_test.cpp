@@ -137,7 +137,7 @@ TEST(Dialogs, FullScreenDialogCoversItsParentAndEndsWithTheButtonsValue) {
   plat::RegisterWindowClass({u"parent", plat::DefaultWindowProc, plat::Rgb(255, 255, 255), 0});
   plat::WindowId parent =
       plat::CreateWindowOf(u"parent", u"p", plat::kStyleVisible, 0, 52, 480, 536, plat::kNoWindow, 0, nullptr);
-  plat::RegisterDialogResource(905, plat::DialogTemplate{u"Go to page", 10, 10, 160, 110});
+  plat::RegisterDialogResource(905, plat::DialogTemplate{u"Go to page", 10, 10, 160, 110, {}});
   plat::SetWaitSource([](uint64_t) { return true; });
   for (int32_t answer : {plat::kAnswerOk, plat::kAnswerCancel}) {
     plat::QueueAnswer(plat::AnswerKind::kDialog, answer);
