@@ -3,8 +3,13 @@
 // a screen-sized surface; a page turn from the key press to the new screen
 // beside the engine's own page change through the event interface; the
 // full-screen controls painted over a page (translucent bars, keyed buttons)
-// beside a bare copy of the same page.
+// beside a bare copy of the same page; the file-open dialog listing a folder
+// of 10,000 entries into its list beside a plain read of the same folder.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cstdio>
 
 #include <cstdint>
 #include <string>
@@ -13,12 +18,15 @@
 #include "engine/event/engine_event.h"
 #include "engine/event/headless_driver.h"
 #include "engine/queue/notify.h"
+#include "platform/controls/list_view.h"
 #include "platform/gdi/font.h"
+#include "platform/system/find_files.h"
 #include "platform/gdi/surface.h"
 #include "platform/system/metrics.h"
 #include "platform/window/window.h"
 #include "platform/window/window_driver.h"
 #include "shell/app/viewer_app.h"
+#include "shell/dialogs/file_dialog.h"
 #include "shell/frame/main_frame.h"
 #include "shell/notify/engine_notify.h"
 #include "shell/ui_font_file.h"
@@ -177,5 +185,57 @@ void BM_BarePageBlit(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BarePageBlit);
+
+
+// A folder of 10,000 entries: 1,000 folders, 9,000 files of which two in
+// three have a listed extension.
+const std::string& BigFolder() {
+  static std::string folder;
+  if (!folder.empty()) return folder;
+  char tmpl[] = "/tmp/plbench-folder-XXXXXX";
+  if (!mkdtemp(tmpl)) return folder;
+  std::string f = std::string(tmpl) + "/";
+  const char* kExt[] = {".pdf", ".DOC", ".txt"};
+  for (int i = 0; i < 10000; ++i) {
+    std::string name = f + "entry" + std::to_string((i * 7919) % 10000);
+    if (i < 1000) {
+      mkdir(name.c_str(), 0700);
+    } else {
+      FILE* out = std::fopen((name + kExt[i % 3]).c_str(), "w");
+      if (out) std::fclose(out);
+    }
+  }
+  folder = f;
+  std::atexit([] { std::system(("rm -rf '" + folder + "'").c_str()); });
+  return folder;
+}
+
+void BM_FileDialogListsFolder(benchmark::State& state) {
+  if (!StartShell()) return state.SkipWithError("shell did not start");
+  const std::string& folder = BigFolder();
+  plat::RegisterListViewClass();
+  FileDialog d(plat::kNoWindow);
+  d.m_hList = plat::CreateWindowOf(plat::kListViewClass, u"", plat::kStyleVisible, 0, 0, kScreenW, kViewH,
+                                   plat::kNoWindow, 1004, nullptr);
+  plat::ListViewInsertColumn(d.m_hList, u"Name", kScreenW);
+  for (auto _ : state) {
+    d.FillList(folder, true);
+    benchmark::DoNotOptimize(plat::ListViewItemCount(d.m_hList));
+  }
+  state.counters["rows"] = double(plat::ListViewItemCount(d.m_hList));
+  plat::DestroyWindow(d.m_hList);
+}
+BENCHMARK(BM_FileDialogListsFolder)->Unit(benchmark::kMillisecond);
+
+void BM_PlainFolderRead(benchmark::State& state) {
+  const std::string& folder = BigFolder();
+  std::vector<std::string> names;
+  for (auto _ : state) {
+    plat::ListFolder(folder, &names);
+    benchmark::DoNotOptimize(names.data());
+  }
+  state.counters["entries"] = double(names.size());
+}
+BENCHMARK(BM_PlainFolderRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace

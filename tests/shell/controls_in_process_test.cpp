@@ -1,6 +1,6 @@
 // The controls in the program's own process, where a test can set what a
-// user cannot reach yet: search mode is entered as the search dialog's OK
-// does (the dialog is not built), a mode change is held pending. The taps go
+// user cannot reach: search mode is entered as the search dialog's OK does
+// (without running the dialog), a mode change is held pending. The taps go
 // through the window system, on the virtual clock.
 #include <gtest/gtest.h>
 
