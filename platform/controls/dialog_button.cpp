@@ -4,6 +4,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/window/button.h"
 #include "platform/window/window.h"
 
 namespace plat {
@@ -18,20 +19,11 @@ constexpr Colour kGreyInk = Rgb(128, 128, 128);
 constexpr int32_t kMarkGap = 4;
 constexpr int32_t kMarkInset = 3;
 
-// The pressed flag lives in the window's user data; checks in a set.
+// Checks live in a set.
 std::mutex g_mu;
 std::set<WindowId> g_checked;
 
 uint32_t KindOf(WindowId w) { return GetWindowStyle(w) & kButtonKindMask; }
-
-void Outline(Dc* dc, const Rect& r) {
-  SetPen(dc, kPenSolid, 1, kInk);
-  MoveTo(dc, r.left, r.top);
-  LineTo(dc, r.right - 1, r.top);
-  LineTo(dc, r.right - 1, r.bottom - 1);
-  LineTo(dc, r.left, r.bottom - 1);
-  LineTo(dc, r.left, r.top);
-}
 
 void Paint(WindowId w) {
   PaintInfo p = BeginPaint(w);
@@ -43,14 +35,14 @@ void Paint(WindowId w) {
   SetTextColour(dc, IsEnabled(w) ? kInk : kGreyInk);
   if (kind == kButtonPush) {
     FillRect(dc, c, pressed ? kPressedFace : kFace);
-    Outline(dc, c);
+    FrameRect(dc, c, kInk);
     DrawText(dc, GetWindowText(w), c, kTextCenter | kTextVCenter | kTextSingleLine | kTextNoPrefix);
   } else {
     FillRect(dc, c, kBack);
     int32_t side = std::max<int32_t>(1, std::min(c.Height(), c.Height() - 2));
     Rect box = MakeRect(c.left, c.top + (c.Height() - side) / 2, side, side);
     FillRect(dc, box, pressed ? kFace : kBack);
-    Outline(dc, box);
+    FrameRect(dc, box, kInk);
     if (ButtonChecked(w)) {
       Rect mark{box.left + kMarkInset, box.top + kMarkInset, box.right - kMarkInset, box.bottom - kMarkInset};
       if (kind == kButtonAutoRadio) {
@@ -90,20 +82,12 @@ intptr_t ButtonProc(WindowId w, uint32_t msg, uintptr_t wp, intptr_t lp) {
     }
     case kMsgPaint: Paint(w); return 1;
     case kMsgEraseBackground: return 1;
-    case kMsgLButtonDown:
-      SetUserData(w, 1);
-      SetCapture(w);
-      InvalidateRect(w, nullptr, false);
-      return 1;
-    case kMsgLButtonUp: {
-      bool wasPressed = GetUserData(w) != 0;
-      SetUserData(w, 0);
-      if (GetCapture() == w) ReleaseCapture();
-      InvalidateRect(w, nullptr, false);
-      if (wasPressed && GetClientRect(w).Contains(PointX(lp), PointY(lp))) Click(w);
+    default: {
+      bool clicked = false;
+      if (!TrackButtonPress(w, msg, lp, &clicked)) return DefaultWindowProc(w, msg, wp, lp);
+      if (clicked) Click(w);
       return 1;
     }
-    default: return DefaultWindowProc(w, msg, wp, lp);
   }
 }
 

@@ -37,12 +37,7 @@ void Paint(WindowId w) {
   Dc* dc = p.dc.get();
   Rect c = GetClientRect(w);
   FillRect(dc, c, kBack);
-  SetPen(dc, kPenSolid, 1, kFrame);
-  MoveTo(dc, c.left, c.top);
-  LineTo(dc, c.right - 1, c.top);
-  LineTo(dc, c.right - 1, c.bottom - 1);
-  LineTo(dc, c.left, c.bottom - 1);
-  LineTo(dc, c.left, c.top);
+  FrameRect(dc, c, kFrame);
 
   Text text = GetWindowText(w);
   Rect inner{c.left + kMargin, c.top, c.right - kMargin, c.bottom};

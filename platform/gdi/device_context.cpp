@@ -87,6 +87,14 @@ void FillRect(Dc* dc, const Rect& r, Colour c) {
     std::fill_n(&dc->target->At(t.left, y), t.Width(), c);
 }
 
+void FrameRect(Dc* dc, const Rect& r, Colour c) {
+  if (r.Empty()) return;
+  FillRect(dc, Rect{r.left, r.top, r.right, r.top + 1}, c);
+  FillRect(dc, Rect{r.left, r.bottom - 1, r.right, r.bottom}, c);
+  FillRect(dc, Rect{r.left, r.top, r.left + 1, r.bottom}, c);
+  FillRect(dc, Rect{r.right - 1, r.top, r.right, r.bottom}, c);
+}
+
 void MoveTo(Dc* dc, int32_t x, int32_t y) {
   dc->state.penX = x;
   dc->state.penY = y;

@@ -67,6 +67,8 @@ int32_t SaveDc(Dc* dc);
 void RestoreDc(Dc* dc, int32_t n);
 
 void FillRect(Dc* dc, const Rect& r, Colour c);
+// A 1-pixel outline just inside the rectangle.
+void FrameRect(Dc* dc, const Rect& r, Colour c);
 void MoveTo(Dc* dc, int32_t x, int32_t y);
 // A line with the current pen and raster operation, the end point left out.
 void LineTo(Dc* dc, int32_t x, int32_t y);

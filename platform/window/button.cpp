@@ -20,25 +20,33 @@ intptr_t ButtonProc(WindowId w, uint32_t msg, uintptr_t wp, intptr_t lp) {
       return 1;
     }
     case kMsgEraseBackground: return 1;  // the owner draws all of it
-    case kMsgLButtonDown:
-      SetUserData(w, 1);
-      SetCapture(w);
-      InvalidateRect(w, nullptr, false);
-      return 1;
-    case kMsgLButtonUp: {
-      bool wasPressed = GetUserData(w) != 0;
-      SetUserData(w, 0);
-      if (GetCapture() == w) ReleaseCapture();
-      InvalidateRect(w, nullptr, false);
-      if (wasPressed && GetClientRect(w).Contains(PointX(lp), PointY(lp)))
-        PostMessage(GetParent(w), kMsgCommand, uintptr_t(GetControlId(w)), 0);
+    default: {
+      bool clicked = false;
+      if (!TrackButtonPress(w, msg, lp, &clicked)) return DefaultWindowProc(w, msg, wp, lp);
+      if (clicked) PostMessage(GetParent(w), kMsgCommand, uintptr_t(GetControlId(w)), 0);
       return 1;
     }
-    default: return DefaultWindowProc(w, msg, wp, lp);
   }
 }
 
 }  // namespace
+
+bool TrackButtonPress(WindowId w, uint32_t msg, intptr_t lp, bool* clicked) {
+  *clicked = false;
+  if (msg == kMsgLButtonDown) {
+    SetUserData(w, 1);
+    SetCapture(w);
+    InvalidateRect(w, nullptr, false);
+    return true;
+  }
+  if (msg != kMsgLButtonUp) return false;
+  bool wasPressed = GetUserData(w) != 0;
+  SetUserData(w, 0);
+  if (GetCapture() == w) ReleaseCapture();
+  InvalidateRect(w, nullptr, false);
+  *clicked = wasPressed && GetClientRect(w).Contains(PointX(lp), PointY(lp));
+  return true;
+}
 
 void RegisterButtonClass() { RegisterWindowClass(WindowClass{kButtonClass, ButtonProc, Rgb(255, 255, 255), 0}); }
 

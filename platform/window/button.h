@@ -8,4 +8,9 @@ namespace plat {
 inline const Text kButtonClass = u"button";
 void RegisterButtonClass();
 
+// The press and release of a button-like window (the pressed flag in its
+// user data, the pointer captured between): true when the message was one
+// of them, with *clicked set when a release inside ends a press.
+bool TrackButtonPress(WindowId w, uint32_t message, intptr_t lParam, bool* clicked);
+
 }  // namespace plat

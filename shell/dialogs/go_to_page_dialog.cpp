@@ -54,13 +54,8 @@ intptr_t CGoToPageDialog::OnInitDialog() {
 void CGoToPageDialog::Paint() {
   plat::PaintInfo p = plat::BeginPaint(hwnd);
   plat::Rect c = plat::GetClientRect(hwnd);
-  plat::SetPen(p.dc.get(), plat::kPenSolid, 1, plat::Rgb(0, 0, 0));
   // Its frame: the dialog floats over the page.
-  plat::MoveTo(p.dc.get(), c.left, c.top);
-  plat::LineTo(p.dc.get(), c.right - 1, c.top);
-  plat::LineTo(p.dc.get(), c.right - 1, c.bottom - 1);
-  plat::LineTo(p.dc.get(), c.left, c.bottom - 1);
-  plat::LineTo(p.dc.get(), c.left, c.top);
+  plat::FrameRect(p.dc.get(), c, plat::Rgb(0, 0, 0));
   ViewInfo info{};
   EngineGetViewInfo(&info);
   plat::FontHandle f =

@@ -84,12 +84,7 @@ void CPropertiesDialog::Paint() {
   int32_t x = int32_t(c.Width() * 0.5 - kFrameHalf);
   plat::Rect frame{x, kFrameTop, x + kFrameWidth, kFrameBottom};
   plat::FillRect(dc, frame, kFrameFill);
-  plat::SetPen(dc, plat::kPenSolid, 1, kFrameLine);
-  plat::MoveTo(dc, frame.left, frame.top);
-  plat::LineTo(dc, frame.right - 1, frame.top);
-  plat::LineTo(dc, frame.right - 1, frame.bottom - 1);
-  plat::LineTo(dc, frame.left, frame.bottom - 1);
-  plat::LineTo(dc, frame.left, frame.top);
+  plat::FrameRect(dc, frame, kFrameLine);
   int32_t type = IconIndexForType(plat::Utf8FromText(m_strType));
   plat::DrawIcon(dc, x + kIconDx, kIconY, plat::LoadIconResource(kFirstFileIconId + type));
 
