@@ -25,6 +25,10 @@ struct DocLvlEntry {
   uint8_t* chpx;  // the level's character operations (owned)
   uint16_t* numberText;  // numberLength units (owned)
   int32_t numberLength;
+  // Kept by the converter: paragraphs labelled with the level since its
+  // list was made, and the engine list's 1-based number.
+  int32_t useCount;
+  int32_t listNumber;
 };
 
 struct DocLfoEntry {

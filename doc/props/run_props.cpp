@@ -56,8 +56,13 @@ int32_t DocApplyPapx(DocFile* file) {
   if (n < 2) return -1;
   uint16_t istd = LoadLe16(bytes);
   TapPropsClear(g_DocCur.tap);
+  // From the paragraph's style, or from the defaults when the style is
+  // missing: nothing carries over from the previous paragraph.
   DocStyleEntry* style = DocStyleByIstd(file, istd);
-  if (style) *g_DocCur.pap = style->pap;
+  if (style)
+    *g_DocCur.pap = style->pap;
+  else
+    PapPropsInit(g_DocCur.pap);
   g_DocCur.pap->istd = istd;
   file->currentStyle = istd;
   DocFormatContext names{};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "doc/converter/doc_converter.h"
@@ -264,6 +265,133 @@ TEST(DocConverterCorpus, EveryDocumentConvertsToItsEnd) {
     EXPECT_GT(cells, 0u) << name;
     DocConverterDestroy(c);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A list table: list 7 with nine levels (level k decimal for even k, lower
+// letters for odd k, text "<k>." ), list 8 a simple bullet list; override 1
+// names list 7, override 2 list 8.
+void AddLists(DocWriter& w) {
+  std::vector<uint8_t> lists;
+  DocWriter::Add16(lists, 2);
+  for (uint32_t id : {7u, 8u}) {
+    std::vector<uint8_t> lstf(28, 0);
+    DocWriter::Put32(lstf, 0, id);
+    lstf[26] = id == 8 ? 1 : 0;
+    lists.insert(lists.end(), lstf.begin(), lstf.end());
+  }
+  auto level = [&](uint32_t start, uint8_t nfc, std::vector<uint16_t> text, std::vector<uint8_t> positions) {
+    std::vector<uint8_t> lvlf(28, 0);
+    DocWriter::Put32(lvlf, 0, start);
+    lvlf[4] = nfc;
+    for (size_t i = 0; i < positions.size(); i++) lvlf[6 + i] = positions[i];
+    // A left indent of the new form for the paragraph.
+    std::vector<uint8_t> papx = {0x5E, 0x84, 0xD0, 0x02};
+    lvlf[25] = uint8_t(papx.size());
+    lists.insert(lists.end(), lvlf.begin(), lvlf.end());
+    lists.insert(lists.end(), papx.begin(), papx.end());
+    DocWriter::Add16(lists, uint32_t(text.size()));
+    for (uint16_t u : text) DocWriter::Add16(lists, u);
+  };
+  for (uint8_t k = 0; k < 9; k++) level(1, k % 2 ? 4 : 0, {k, '.'}, {1});
+  level(1, 23, {0xF0B7}, {});
+  std::vector<uint8_t> lfo;
+  DocWriter::Add32(lfo, 2);
+  for (uint32_t id : {7u, 8u}) {
+    std::vector<uint8_t> e(16, 0);
+    DocWriter::Put32(e, 0, id);
+    lfo.insert(lfo.end(), e.begin(), e.end());
+  }
+  w.extraTables.push_back({0x2E2, lists});
+  w.extraTables.push_back({0x2EA, lfo});
+}
+
+// Paragraphs (text, ilfo, ilvl) of one 8-bit piece with their runs.
+void AddListParagraphs(DocWriter& w, const std::vector<std::tuple<std::string, int, int>>& paras) {
+  std::string text;
+  for (auto& [t, ilfo, ilvl] : paras) text += t + "\r";
+  w.AddText(text);
+  uint32_t from = DocWriter::kTextStart;
+  for (auto& [t, ilfo, ilvl] : paras) {
+    uint32_t to = from + uint32_t(t.size()) + 1;
+    std::vector<uint8_t> ops;
+    if (ilfo) ops = {0x0B, 0x46, uint8_t(ilfo), 0, 0x0A, 0x26, uint8_t(ilvl)};
+    w.AddParaRun(from, to, 0, ops);
+    from = to;
+  }
+}
+
+std::vector<std::u16string> Lines(const Converted& c) {
+  std::vector<std::u16string> out;
+  for (DocNode* n : c.Nodes()) out.push_back(DocTreeBuilder::Text(n));
+  return out;
+}
+
+TEST(DocConverterLists, LevelsCountAndRestart) {
+  DocWriter w;
+  AddLists(w);
+  AddListParagraphs(w, {{"one", 1, 0}, {"two", 1, 0}, {"three", 1, 0}, {"sub", 1, 1}, {"four", 1, 0},
+                        {"sub again", 1, 1}, {"plain", 0, 0}});
+  Converted c(w);
+  ASSERT_TRUE(c.opened());
+  c.Step(kInitialPageTarget);
+  std::vector<std::u16string> lines = Lines(c);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0], u"1.\tone\n");
+  EXPECT_EQ(lines[1], u"2.\ttwo\n");
+  EXPECT_EQ(lines[2], u"3.\tthree\n");
+  EXPECT_EQ(lines[3], u"a.\tsub\n");
+  EXPECT_EQ(lines[4], u"4.\tfour\n");
+  EXPECT_EQ(lines[5], u"a.\tsub again\n");
+  EXPECT_EQ(lines[6], u"plain\n");
+  // The label cells are list-label cells; the paragraph takes the level's
+  // indent and an engine list.
+  std::vector<DocNode*> nodes = c.Nodes();
+  EXPECT_EQ(DocCellSubKind(nodes[0]->CellAt(0)), kTextListLabel);
+  EXPECT_EQ(DocCellSubKind(nodes[0]->CellAt(3)), 0);
+  EXPECT_EQ(FormatTableAt(&c.engine()->paraFormats, nodes[0]->paraFormat)->leftIndent, 720);
+  EXPECT_GT(nodes[0]->listNumber, 0);
+  EXPECT_EQ(nodes[6]->listNumber, 0);
+  DocList* list = c.engine()->lists.At(nodes[0]->listNumber - 1);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->levelCount, 9);
+}
+
+TEST(DocConverterLists, BulletLevelIsNotCountedAndHasOneLevel) {
+  DocWriter w;
+  AddLists(w);
+  AddListParagraphs(w, {{"dot", 2, 0}, {"dot", 2, 0}, {"num", 1, 0}});
+  Converted c(w);
+  ASSERT_TRUE(c.opened());
+  c.Step(kInitialPageTarget);
+  std::vector<std::u16string> lines = Lines(c);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], u"\u00B7\tdot\n");
+  EXPECT_EQ(lines[1], u"\u00B7\tdot\n");
+  EXPECT_EQ(lines[2], u"1.\tnum\n");
+  std::vector<DocNode*> nodes = c.Nodes();
+  DocList* bullets = c.engine()->lists.At(nodes[0]->listNumber - 1);
+  ASSERT_NE(bullets, nullptr);
+  EXPECT_EQ(bullets->levelCount, 1);
+  EXPECT_EQ(bullets->LevelAt(0)->kind, 127);
+  EXPECT_EQ(nodes[1]->listNumber, nodes[0]->listNumber);
+}
+
+TEST(DocConverterLists, OverridesWithoutTheirListAreSafe) {
+  DocWriter w;
+  AddLists(w);
+  // Override 9 does not exist; a level beyond 8 is cut to 8.
+  AddListParagraphs(w, {{"x", 9, 0}, {"y", 1, 12}});
+  Converted c(w);
+  ASSERT_TRUE(c.opened());
+  c.Step(kInitialPageTarget);
+  std::vector<std::u16string> lines = Lines(c);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], u"x\n");
+  EXPECT_EQ(lines[1], u"1.\ty\n");
 }
 
 }  // namespace
