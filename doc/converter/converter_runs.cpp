@@ -51,6 +51,7 @@ enum : uint16_t {
   kChParagraphEnd = 13,
   kChColumnBreak = 14,
   kChFieldBegin = 19,
+  kChFieldSeparator = 20,
   kChFieldEnd = 21,
   kChSpace = 32,
   kChSymbol = 40,
@@ -167,14 +168,19 @@ int DocConverter::ConvertRun(int32_t cp, int32_t count, DocNodeList* nodes, cons
 
       int result;
       if (inField) {
+        const int32_t before = node->CellCount();
         result = ConvertFieldChar(at, ch, node->cells);
+        for (int32_t j = before; j < node->CellCount(); j++)
+          if (DocCellFormat(node->CellAt(j))->kind == kCellAnchor)
+            if (DocFrame* f = engine->anchoredFrames->FindById(node->CellAt(j)->code)) f->anchorNode = node;
       } else {
         cell.format = uint16_t(charFormat);
         if ((cf->fontFlags & 0x03) && ch >= 'a' && ch <= 'z') ch = uint16_t(ch - 'a' + 'A');
         result = ConvertChar(at, ch, &cell, node->cells);
       }
       if (result != -1) {
-        if (ch != kChFieldEnd && !suppressText) {
+        // Field marks met outside a field show nothing.
+        if (ch != kChFieldEnd && ch != kChFieldSeparator && !suppressText) {
           DocCellArrayAppend(node->cells, &cell);
           if (DocCellFormat(&cell)->kind == kCellAnchor)
             if (DocFrame* f = engine->anchoredFrames->FindById(cell.code)) f->anchorNode = node;

@@ -89,6 +89,9 @@ class DocConverter : public DocConverterState {
   // ---- fields (converter_fields.cpp)
   int ConvertFieldChar(int32_t cp, uint16_t ch, DocCellArray* cells);
   void AddPageNumberField(int32_t charFormat);
+  // A picture or drawn object in a field: anchored in the paragraph and
+  // remembered by the field record.
+  void FieldPicture(int32_t cp, uint16_t ch, void* record, DocCellArray* cells);
 
   // ---- lists (converter_lists.cpp)
   int BuildListParagraph(DocNodeList* nodes);
@@ -222,6 +225,7 @@ class DocConverter : public DocConverterState {
   int32_t groupDepth = 0;        // groups being converted inside each other
   // Tables
   int32_t tableDepth = 0;        // tables being collected inside each other
+  uint8_t pageNumberStarted = 0;  // the section's first page number was taken
 };
 
 // The converter in its start state (first step pending, no file); null when

@@ -12,6 +12,7 @@
 #include "richtext/engine/doc_engine.h"
 #include "richtext/engine/doc_engine_open.h"
 #include "richtext/format/format_table.h"
+#include "richtext/notes/note_items.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_page.h"
@@ -392,6 +393,96 @@ TEST(DocConverterLists, OverridesWithoutTheirListAreSafe) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], u"x\n");
   EXPECT_EQ(lines[1], u"1.\ty\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The cells of every node, as {kind, subKind, code}.
+struct CellInfo {
+  uint8_t kind, subKind;
+  uint16_t code;
+  bool operator==(const CellInfo&) const = default;
+};
+std::vector<CellInfo> Cells(const Converted& c) {
+  std::vector<CellInfo> out;
+  for (DocNode* n : c.Nodes())
+    for (int32_t i = 0; i < n->CellCount(); i++)
+      out.push_back({DocCellKind(n->CellAt(i)), DocCellSubKind(n->CellAt(i)), n->CellAt(i)->code});
+  return out;
+}
+
+TEST(DocConverterFields, HyperlinkGivesMarksAroundItsResultAndANoteItem) {
+  DocWriter w;
+  w.AddText("go \x13 HYPERLINK \"http://x.org/a_b\" \x14link\x15!\r");
+  Converted c(w);
+  ASSERT_TRUE(c.opened());
+  c.Step(kInitialPageTarget);
+  std::vector<CellInfo> cells = Cells(c);
+  ASSERT_EQ(cells.size(), 11u);
+  EXPECT_EQ(c.Text().substr(0, 3), u"go ");
+  const uint16_t id = cells[3].code;
+  EXPECT_EQ(cells[3], (CellInfo{4, 193, id}));
+  for (int i = 0; i < 4; i++) EXPECT_EQ(cells[4 + i], (CellInfo{4, 196, uint16_t(u"link"[i])}));
+  EXPECT_EQ(cells[8], (CellInfo{4, 194, id}));
+  EXPECT_EQ(cells[9], (CellInfo{0, 0, '!'}));
+  // The item the marks name holds the link's target and text.
+  auto* item = static_cast<DocNoteItem*>(c.engine()->noteItems.FindById(id));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(std::string(StrNarrow(&item->targetText)), "http://x.org/a_b");
+  EXPECT_EQ(std::string(StrNarrow(&item->displayText)), "link");
+  EXPECT_EQ(item->linkKind, kLinkHttp);
+}
+
+TEST(DocConverterFields, FieldResultsByKind) {
+  struct Case {
+    const char* text;
+    std::u16string shown;
+  } cases[] = {
+      {"a\x0c\rb\x0c\r\x13 NUMPAGES \x14" "99\x15\r", u"a\n\nb\n\n3\n"},  // the count when the field ends
+      {"\x13 EQ \\o\\ad(\\s\\up 9(R),B)\x14\x15\r", u"B(R)\n"},          // a phonetic guide
+      {"\x13 eq \\o\\ac(\x15\r", u"\n"},                                 // an enclosure code too short
+      {"\x13 EQ \\o\\ad(\\s\\up 9(R\x15\r", u"(R)\n"},                   // a guide without its ends
+      {"\x13 DATE \x14today\x15\r", u"today\n"},                         // any other field shows its result
+      {"x\x15y\x14z\r", u"xyz\n"},                                      // ends without a field
+      {"\x13 TOC \x14\x13 HYPERLINK \"t\" \x14" "entry\x15\x15\r", u"entry\n"},
+  };
+  for (const Case& k : cases) {
+    DocWriter w;
+    w.AddText(k.text);
+    MarkParagraphs(w);
+    Converted c(w);
+    ASSERT_TRUE(c.opened());
+    c.Step(kDocNoTargetPage);
+    std::u16string text;
+    for (const CellInfo& i : Cells(c)) text += char16_t(i.code);
+    EXPECT_EQ(text, k.shown) << k.text;
+    // Inside a table of contents a hyperlink gets no marks.
+    for (const CellInfo& i : Cells(c)) EXPECT_NE(i.subKind, 193) << k.text;
+  }
+}
+
+TEST(DocConverterFields, PageInAHeaderStoryShowsOnePlaceholder) {
+  DocWriter w;
+  w.AddText("Page \x13 PAGE \x14" "7\x15\r");
+  Converted c(w);
+  ASSERT_TRUE(c.opened());
+  c.converter->buildingHeaders = 1;
+  c.Step(kInitialPageTarget);
+  std::vector<CellInfo> cells = Cells(c);
+  ASSERT_EQ(cells.size(), 7u);
+  EXPECT_EQ(cells[5], (CellInfo{0, 16, 132}));
+  EXPECT_EQ(cells[6].code, 10);
+}
+
+TEST(DocConverterFields, DeepNestingIsBounded) {
+  DocWriter w;
+  w.AddText(std::string(200, '\x13') + "deep" + std::string(200, '\x15') + "after\r");
+  Converted c(w);
+  ASSERT_TRUE(c.opened());
+  c.Step(kInitialPageTarget);
+  EXPECT_EQ(c.Text(), u"after\n");
 }
 
 }  // namespace
