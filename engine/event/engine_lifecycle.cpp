@@ -2,6 +2,7 @@
 // and before every open).
 #include <csetjmp>
 
+#include "doc/loader/doc_loader.h"
 #include "engine/event/engine_state.h"
 #include "engine/event/event_handlers.h"
 #include "engine/queue/notify.h"
@@ -74,6 +75,7 @@ int EngineInit(EventContext* c) {
   }
   WorkerLoopInstall();
   ShapesInstallFactory();
+  DocInstallLoader();
 
   int32_t total = HeapForScreen(EngineHeapSize(), e->width, e->height);
   if (total < kMinHeapSize) total = kMinHeapSize;

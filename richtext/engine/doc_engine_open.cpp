@@ -5,6 +5,7 @@
 #include "richtext/engine/doc_defaults.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/engine/doc_fonts.h"
+#include "richtext/engine/docx_loader.h"
 #include "richtext/layout/footnote_areas.h"
 #include "richtext/ops/node_copy.h"
 #include "richtext/tree/doc_frame.h"
@@ -46,12 +47,8 @@ int OpenPackage(DocEngine* engine, const char*) {
   return 0;
 }
 
-// Stand-in: the .docx reader is not part of this build; there is no loader,
-// and the document is reported unsupported.
-DocSourceLoader* CreateDocxLoader(DocEngine* engine) {
-  engine->statusCode = kStatusUnsupported;
-  return nullptr;
-}
+// The package OpenPackage opened (none until the package reader lands).
+DocSourceLoader* CreateDocxLoader(DocEngine* engine) { return new DocxLoader(engine, nullptr); }
 
 void SetPageSetup(DocPage* page, const PageSize& size, const PageSetup& setup) {
   page->pageSize = size;
