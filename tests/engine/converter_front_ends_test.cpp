@@ -167,13 +167,13 @@ TEST_F(FrontEndRules, APackageWhoseSlidesFailIsDroppedAndOpenedAgain) {
   EXPECT_EQ(g_FakeReaders.opens, 2);
 }
 
-// The readers of this build: every spreadsheet, presentation and flowing-text
+// The readers of this build: every spreadsheet, presentation and .docx
 // document reports an unsupported file until its reader lands.
 class BuildReaders : public EngineRoad {};
 
 TEST_F(BuildReaders, DocumentsWithoutAReaderAreUnsupported) {
   const char* names[] = {"xls/calamine__tests__biff5-rich-text-string.xls", "book.xlsx", "deck.ppt",
-                         "deck.pptx", "letter.doc", "letter.docx"};
+                         "deck.pptx", "letter.docx"};
   for (const char* name : names) {
     std::string path = std::string(PL_CORPUS_DIR) + "/" + name;
     if (!std::ifstream(path)) path = Scratch(name);

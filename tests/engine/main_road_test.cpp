@@ -230,7 +230,7 @@ TEST_F(MainRoad, InputsThatCannotBeShownReportTheirStatus) {
   };
   for (const Case& c : {Case{dir + "/missing.png", -4}, Case{empty, -4}, Case{text, -3},
                         Case{dir + "/noextension", -3}, Case{dir + "/file.abcdefgh", -3}, Case{damaged, 0},
-                        Case{dir + "/missing.krx", -4}, Case{dir + "/x.DOC", -3}}) {
+                        Case{dir + "/missing.krx", -4}, Case{dir + "/x.DOC", -4}}) {
     g_Road.frames.clear();
     Open(c.path);
     EXPECT_EQ(OpenOutcome(), c.status) << c.path;
