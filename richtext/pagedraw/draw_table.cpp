@@ -8,6 +8,7 @@
 #include "richtext/pagedraw/page_draw.h"
 #include "richtext/table/table_geometry.h"
 #include "richtext/table/table_measure.h"
+#include "richtext/table/table_parts.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_page.h"
@@ -45,21 +46,11 @@ void DrawCellBorders(PageDraw* pd, const DocTable* table, const DocTableCell* ce
   BorderRule(pd, cell->borders[kSideBottom], r.right, r.bottom, r.left, r.bottom);
 }
 
-// The first part of a table split across pages, walking back part by part.
-DocTable* FirstPart(DocEngine* engine, DocTable* table) {
-  DocTable* first = table;
-  for (int guard = 0; guard < (1 << 16); guard++) {
-    DocTable* prev = engine->Tables()->AdjacentPart(first, 1);
-    if (!prev || prev == table) break;
-    first = prev;
-  }
-  return first;
-}
-
 void DrawTableHeadingRows(PageDraw* pd, DocFrame* frame, DocTable* table) {
   DocEngine* engine = g_DocEngine;
-  if (!frame->anchorNode || !frame->anchorNode->Frame() || !DocFrameIsColumns(frame->anchorNode->Frame())) return;
-  DocTable* first = FirstPart(engine, table);
+  int32_t extra = 0;
+  if (!DocFrameIsColumns(DocTableHostFrame(table, &extra))) return;
+  DocTable* first = DocTableFirstPart(engine, table);
   if (!first || first == table || !first->frame || first->RowCount() == 0) return;
   const int32_t height = DocTableHeadingHeight(engine, first);
   if (height <= 0) return;

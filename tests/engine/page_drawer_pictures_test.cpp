@@ -20,6 +20,7 @@
 #include "richtext/list/doc_list.h"
 #include "richtext/pagedraw/doc_page_drawer.h"
 #include "richtext/picture/picture_store.h"
+#include "richtext/table/table_build.h"
 #include "support/binary_dir.h"
 #include "support/engine_heap_scope.h"
 #include "support/layout_fixture.h"
@@ -194,6 +195,52 @@ TEST_F(PageDrawerPictures, BulletsTableAndAnchoredPicture) {
   ASSERT_TRUE(DrawToFile(e, krx, &status));
   EXPECT_EQ(status, 1);
   ExpectFixture(krx, 1, "bullets-table-picture-480x640.png", 500);
+  std::remove(krx.c_str());
+}
+
+TEST_F(PageDrawerPictures, TableOverThreePagesRepeatsItsHeadingRows) {
+  DocPage* page = b.AddPage();
+  DocFrame* column = DocTreeBuilder::Column(page, 0);
+  DocTreeBuilder::AddText(column, u"A table of 90 rows follows, its first two rows repeated on every page.\n");
+  const int32_t rows = 90, columns = 3, rowHeight = 400;
+  EngineRect rect = {column->rect.left, 0, column->rect.right, rows * rowHeight};
+  DocFrame* f = DocTableNewTableFrame(b.engine, page, nullptr, b.engine->NextTableId(), &rect, rows, columns, 2);
+  ASSERT_NE(f, nullptr);
+  f->flags |= 0x100;
+  for (int32_t r = 0; r < rows; r++)
+    for (int32_t c = 0; c < columns; c++) {
+      DocTableCell* cell = f->Table()->RowAt(r)->CellAt(c);
+      for (DocBorderLine& line : cell->borders) line = {0x000000, 1, 1, r < 2 ? 30 : 10};
+      std::u16string text = r < 2 ? u"heading " : u"row ";
+      text += std::u16string(1, char16_t(u'0' + r / 10)) + std::u16string(1, char16_t(u'0' + r % 10));
+      DocNode* n = cell->frame->FirstNode();
+      ASSERT_NE(n, nullptr);
+      for (size_t k = 0; k < text.size(); k++) {
+        DocCell ch = {0, uint16_t(text[k])};
+        DocCellArrayInsert(n->cells, int32_t(k), &ch);
+      }
+    }
+  DocNode* holder = new DocNode;
+  holder->EnsureCells();
+  column->NodeList()->Append(holder);
+  DocCell object = {0, 0};
+  DocCellAnchor(&object, b.engine, f);
+  DocCellSetKind(&object, kCellAnchor, 0);
+  DocCellArrayAppend(holder->cells, &object);
+  DocCell end = {0, u'\n'};
+  DocCellArrayAppend(holder->cells, &end);
+  DocTreeBuilder::AddText(column, u"After the table.\n");
+  DocEngineLayoutFrom(b.engine, column->FirstNode(), nullptr, 0, 0);
+  ASSERT_EQ(b.engine->pages->PageCount(), 3) << DumpLineBoxes(b.engine);
+  // The row at the foot of page 1 is cut by the layout to the room left
+  // there (100 of its 400 twips); the fixtures show it as the layout leaves it.
+  const std::string krx = Temp("table.krx");
+  int32_t status = 0;
+  ASSERT_TRUE(DrawToFile(b.engine, krx, &status));
+  EXPECT_EQ(status, 1);
+  ExpectFixture(krx, 1, "table-page1-480x640.png", 500);
+  ExpectFixture(krx, 2, "table-page2-480x640.png", 500);
+  ExpectFixture(krx, 3, "table-page3-480x640.png", 500);
   std::remove(krx.c_str());
 }
 
