@@ -16,6 +16,10 @@
 #include "richtext/ops/line_geometry.h"
 #include "richtext/pagedraw/doc_page_drawer.h"
 #include "richtext/pagedraw/draw_ops.h"
+#include "richtext/picture/picture_store.h"
+#include "richtext/notes/note_items.h"
+#include "richtext/ops/labels.h"
+#include "richtext/format/para_format.h"
 #include "support/layout_fixture.h"
 
 namespace {
@@ -311,6 +315,182 @@ TEST(PageDrawerTest, RightToLeftTextGetsASpanAndTabSpaces) {
   std::u16string all;
   for (TextRun* run : blocks[0]->runs) all += RunText(run);
   EXPECT_EQ(all, u"ab \u05D0  \u05D1");
+}
+
+TEST(PageDrawerTest, PicturesThatFailToDecodeSetStatus16AndLeaveThePage) {
+  DocTreeBuilder b(4);
+  DocEngine* e = b.engine;
+  DocPage* page = b.AddPage();
+  DocTreeBuilder::AddText(DocTreeBuilder::Column(page, 0), u"text\n");
+  LayOut(DocTreeBuilder::Column(page, 0)->FirstNode(), 300);
+  // A picture whose bytes are no picture, and a frame whose picture is gone.
+  BufferTriple* ref = BufferTripleNew();
+  ByteBuffer buffer;
+  buffer.InitSized(64);
+  std::memset(buffer.Data(), 0x5A, 64);
+  ref->SetObject(&buffer);
+  buffer.Destroy();
+  const int32_t id = e->pictures.AddPicture(ref, kPicturePng, 1);
+  struct {
+    uint16_t index;
+    EngineRect rect;
+  } frames[] = {{uint16_t(id), {1000, 1000, 3000, 3000}}, {999, {4000, 1000, 6000, 3000}}};
+  for (auto& f : frames) {
+    auto* picture = new DocPictureFrame;
+    picture->kind = kFrameRect;
+    picture->flags |= kFramePicture;
+    picture->rect = f.rect;
+    picture->pictureIndex = f.index;
+    e->anchoredFrames->Append(picture);
+    picture->SetPage(page, 0);
+  }
+  Drawn d;
+  ASSERT_EQ(d.drawn, 1);
+  EXPECT_EQ(d.request.status, 16);
+  EXPECT_EQ(d.Blocks().size(), 1u);  // the text is drawn all the same
+  auto images = Records<ImageRecord>(d.page, kTagImage);
+  ASSERT_EQ(images.size(), 2u);
+  EXPECT_EQ(images[0]->imageIndex, -1);
+  EXPECT_EQ(images[1]->imageIndex, -1);  // a placeholder where the picture goes
+  EXPECT_EQ(images[1]->x, 4000);
+  EXPECT_EQ(PageImageCount(d.page), 2u);
+}
+
+TEST(PageDrawerTest, LongFontNamesAndNoteLabelsStayInTheirBounds) {
+  DocTreeBuilder b(4);
+  DocEngine* e = b.engine;
+  std::u16string longName(40, u'F');
+  longName[31] = u'L';
+  const int32_t font = FontTableAddByName(&e->fonts, reinterpret_cast<const uint16_t*>(longName.c_str()), 40);
+  CharFormat cf;
+  CharFormatInit(&cf);
+  cf.latinFont = cf.eastAsianFont = uint16_t(font);
+  DocPageDrawer drawer;
+  const TextStyleRecord* s = DocTextStyleAt(&drawer.fallbackDocument, uint32_t(TextStyleFor(&drawer, &cf, 1)));
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->fontName[31], u'L');  // cut at 32 units
+  EXPECT_EQ(s->fontName[30], u'F');
+
+  // A note whose label (prefix, number, suffix) is longer than the label
+  // buffer is cut there, and drawn raised in its own block.
+  StrAssignCString(&e->notes.footnotes.prefix, std::string(100, 'p').c_str());
+  DocPage* page = b.AddPage();
+  DocNode* n = DocTreeBuilder::AddText(DocTreeBuilder::Column(page, 0), u"ab\n")[0];
+  DocCell note = {0, 7};
+  DocCellSetKind(&note, kCellNote, kNoteFootnoteRef);
+  DocCellArrayInsert(n->cells, 1, &note);
+  LayOut(n, 400);
+  Drawn d;
+  auto blocks = d.Blocks();
+  ASSERT_EQ(blocks.size(), 3u);  // "a", the label, "b"
+  EXPECT_EQ(RunText(blocks[0]->runs[0]), u"a");
+  const std::u16string label = RunText(blocks[1]->runs[0]);
+  EXPECT_GT(label.size(), 0u);
+  EXPECT_LT(label.size(), 32u);
+  EXPECT_EQ(label[0], u'p');
+  EXPECT_LT(blocks[1]->y, blocks[0]->y);
+  EXPECT_EQ(RunText(blocks[2]->runs[0]), u"b\u00A0");
+}
+
+TEST(PageDrawerTest, LinksGiveTheirTextABlockWithTheLinkString) {
+  DocTreeBuilder b(4);
+  DocEngine* e = b.engine;
+  auto* item = static_cast<DocNoteItem*>(NoteItemCreate(kNoteKindItem));
+  item->Set(kLinkHttp, 0, "site", "http://example.com/", "");
+  const int32_t number = e->noteItems.Insert(item);
+  DocPage* page = b.AddPage();
+  DocNode* n = DocTreeBuilder::AddText(DocTreeBuilder::Column(page, 0), u"see site now\n")[0];
+  DocCell start = {0, uint16_t(number)}, end = {0, uint16_t(number)};
+  DocCellSetKind(&start, kCellSpecial, 0x1);
+  DocCellSetKind(&end, kCellSpecial, 0x2);
+  DocCellArrayInsert(n->cells, 8, &end);
+  DocCellArrayInsert(n->cells, 4, &start);
+  LayOut(n, 400);
+  Drawn d;
+  auto blocks = d.Blocks();
+  ASSERT_EQ(blocks.size(), 3u);
+  EXPECT_EQ(blocks[0]->linkIndex, -1);
+  EXPECT_EQ(RunText(blocks[1]->runs[0]), u"site");
+  ASSERT_GE(blocks[1]->linkIndex, 0);
+  EXPECT_EQ(blocks[2]->linkIndex, -1);
+  const StringRecord* link = DocStringRecordAt(d.request.document, uint32_t(blocks[1]->linkIndex));
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(DocStringRecordCount(d.request.document), 1u);
+}
+
+TEST(PageDrawerTest, PageFurniture) {
+  DocTreeBuilder b(4);
+  DocEngine* e = b.engine;
+  DocPage* page = b.AddPage(2);
+  DocTreeBuilder::AddText(DocTreeBuilder::Column(page, 0), u"text\n");
+  LayOut(DocTreeBuilder::Column(page, 0)->FirstNode(), 300);
+  // Page numbers centred at the bottom with dashes.
+  DocRange* section = e->ranges.records;
+  ASSERT_NE(section, nullptr);
+  section->show = 1;
+  section->dashes = kPageNumberDashes;
+  // Two blocks side by side in one band, with a rule between them.
+  PageSetup& s = page->setup;
+  s.bandColumns[0] = 2;
+  s.columnWidth[0][0] = 4000;
+  s.columnGap[0][0] = 400;
+  s.columnWidth[0][1] = 4000;
+  s.carriedWords[0] = 10;         // the rule width
+  s.carriedWords2[1] = 0x808080;  // the rule between blocks
+  Drawn d;
+  ASSERT_EQ(d.drawn, 1);
+
+  TextBlockRecord* number = nullptr;
+  for (TextBlockRecord* t : d.Blocks())
+    if (RunText(t->runs[0]).find(u'1') != std::u16string::npos) number = t;
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(RunText(number->runs[0]), u"- 1 -");
+  EXPECT_GT(number->y, page->pageSize.height - s.bottomMargin);
+  EXPECT_NEAR(number->x + number->width / 2, page->pageSize.width / 2, 2);
+
+  auto boxes = d.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0]->x, s.leftMargin + 4000 + 200);
+  EXPECT_EQ(boxes[0]->extentX, boxes[0]->x);
+  EXPECT_EQ(boxes[0]->y, s.topMargin);
+  EXPECT_EQ(boxes[0]->extentY, s.topMargin + s.bandHeight[0]);
+  EXPECT_EQ(DocLineStyleAt(d.request.document, boxes[0]->lineStyleIndex)->lineColour, 0x808080u);
+}
+
+TEST(PageDrawerTest, ParagraphShadingAndBorders) {
+  DocTreeBuilder b(4);
+  DocEngine* e = b.engine;
+  ParaFormat pf;
+  ParaFormatInitDefault(&pf);
+  pf.shadingPattern = 1;
+  pf.shadingBackColor = 0x00FFFF;
+  pf.borderSides = 15;
+  pf.borderColor = 0xFF0000;
+  pf.borderWidth = 10;
+  const int32_t shaded = e->paraFormats.Intern(&pf);
+  DocPage* page = b.AddPage();
+  DocFrame* col = DocTreeBuilder::Column(page, 0);
+  auto nodes = DocTreeBuilder::AddText(col, u"one\ntwo\nplain\n");
+  for (int i = 0; i < 3; i++) {
+    LayOut(nodes[size_t(i)], 300 * (i + 1));
+    nodes[size_t(i)]->flags |= kNodeStartsParagraph | kNodeEndsParagraph;
+  }
+  nodes[0]->paraFormat = nodes[1]->paraFormat = shaded;
+  Drawn d;
+  auto boxes = d.Boxes();
+  ASSERT_EQ(boxes.size(), 2u);  // one shading under both lines, then their box
+  const LineStyleRecord* fill = DocLineStyleAt(d.request.document, boxes[0]->lineStyleIndex);
+  EXPECT_EQ(fill->fillColour, 0x00FFFFu);
+  EXPECT_EQ(fill->lineColour, 0xFFFFFFFFu);
+  const LineStyleRecord* line = DocLineStyleAt(d.request.document, boxes[1]->lineStyleIndex);
+  EXPECT_EQ(line->lineColour, 0xFF0000u);
+  EXPECT_EQ(line->width, 20);  // raised to the least border width
+  EXPECT_EQ(line->fillColour, 0xFFFFFFFFu);
+  EXPECT_EQ(boxes[0]->x, boxes[1]->x);
+  EXPECT_EQ(boxes[0]->extentY, boxes[1]->extentY);
+  EXPECT_GT(boxes[0]->extentY, 300);  // both lines
+  // Shading and box come before the text they lie under.
+  EXPECT_EQ(d.page->records[0]->Tag(), kTagBox);
 }
 
 }  // namespace
