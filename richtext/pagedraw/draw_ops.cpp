@@ -202,9 +202,11 @@ int32_t LinkStringIndex(DocPageDrawer* drawer, int32_t item) {
 }
 
 int32_t FrameLinkIndex(DocPageDrawer* drawer, const DocFrame* frame) {
-  // A frame that links somewhere names its note item by its link id.
-  if (!frame || frame->linkId <= 0) return -1;
-  return LinkStringIndex(drawer, frame->linkId);
+  // Frames carry no link bit and no note item of their own yet (their link
+  // id orders shapes), so no frame links anywhere.
+  (void)drawer;
+  (void)frame;
+  return -1;
 }
 
 int DocNodeEndsParagraph(const DocNode* node) { return node && (node->flags & kNodeEndsParagraph) ? 1 : 0; }
