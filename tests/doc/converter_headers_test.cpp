@@ -43,8 +43,13 @@ struct ConverterOn {
       DocPage* p = engine->pages->AppendPage();
       p->pageSize.width = 12240;
       p->pageSize.height = 15840;
+      DocFrame* column = DocFrameNew(kFrameColumn);
+      column->SetRect(1800, 1440, 12240 - 1800, 15840 - 1440, 0);
+      column->SetPage(p, 0);
+      p->flowFrames->Append(column);
     }
     c->page = engine->pages->PageAt(1);
+    c->frame = c->page->flowFrames->First();
   }
   int Frames(int pageNumber, uint8_t kind) {
     DocPage* p = engine->pages->PageAt(pageNumber);
@@ -363,6 +368,205 @@ TEST(DocTextBoxes, EntriesOutsideTheirTableChangeNothing) {
   EXPECT_EQ(on.c->frameWidth, 4321);
   EXPECT_EQ(on.c->tableCellFrame, nullptr);
   delete box;
+}
+
+}  // namespace
+
+namespace {
+
+// The anchored frame that the last node of nodes anchors, or null.
+DocFrame* AnchoredByLast(DocEngine* engine, DocNodeList* nodes) {
+  DocNode* last = nodes->Last();
+  if (!last || last->CellCount() != 1 || DocCellKind(last->FirstCell()) != kCellAnchor) return nullptr;
+  return engine->anchoredFrames->FindById(last->FirstCell()->code);
+}
+
+TEST(DocPositioned, ParagraphsWithAWrapBecomeOneFloatingFrame) {
+  const std::vector<uint8_t> dropCap = {0x23, 0x24, 0x02, 0x2C, 0x44, 0x19, 0x00};
+  const std::vector<uint8_t> wide = {0x23, 0x24, 0x01, 0x1A, 0x84, 0xD0, 0x07};  // frame width 2000
+  const std::vector<uint8_t> tall = {0x23, 0x24, 0x01, 0x2B, 0x44, 0xE8, 0x03};  // frame height 1000
+  struct Case {
+    const char* what;
+    std::vector<std::vector<uint8_t>> paragraphs;  // properties of "D\r", "Two\r", "rest\r"
+    int32_t after;
+    std::u16string text;
+    int32_t width, height;  // -1: from the text
+  };
+  const Case cases[] = {
+      {"a dropped capital", {dropCap, {}, {}}, 2, u"D\n", -1, -1},
+      {"two framed paragraphs of width 2000", {wide, wide, {}}, 6, u"D\nTwo\n", 2283, -1},
+      {"a frame height above the text's", {tall, {}, {}}, 2, u"D\n", -1, 1283},
+  };
+  for (const Case& k : cases) {
+    DocWriter w;
+    w.styles = {{0, u"Normal", 1, 4095, {}, {}}};
+    w.AddText("D\rTwo\rrest\r");
+    const uint32_t t = DocWriter::kTextStart;
+    w.AddParaRun(t, t + 2, 0, k.paragraphs[0]);
+    w.AddParaRun(t + 2, t + 6, 0, k.paragraphs[1]);
+    w.AddParaRun(t + 6, t + 11, 0, k.paragraphs[2]);
+    ConverterOn on(w.Build());
+    ASSERT_TRUE(on.doc.ok());
+    on.AddPages(1);
+    ASSERT_EQ(DocPlaceAtCp(on.c, 0), 1);
+    DocParagraphAtPlace(on.doc.file());
+    DocNodeList* nodes = DocCurrentNodeList(on.c, true);
+    EXPECT_EQ(on.c->BuildPositionedParagraph(0, nodes), k.after) << k.what;
+    DocFrame* f = AnchoredByLast(on.engine, nodes);
+    ASSERT_NE(f, nullptr) << k.what;
+    EXPECT_EQ(f->kind, kFrameTextBox) << k.what;
+    EXPECT_TRUE(f->flags & 0x1000) << k.what;
+    EXPECT_EQ(FrameText(f), k.text) << k.what;
+    EXPECT_EQ(f->anchorNode, nodes->Last()) << k.what;
+    int32_t width = f->rect.right - f->rect.left, height = f->rect.bottom - f->rect.top;
+    if (k.width >= 0)
+      EXPECT_EQ(width, k.width) << k.what;
+    else
+      EXPECT_GT(width, 0) << k.what;
+    if (k.height >= 0)
+      EXPECT_EQ(height, k.height) << k.what;
+    else
+      EXPECT_GT(height, 0) << k.what;
+  }
+}
+
+TEST(DocPositioned, AParagraphHoldingOnlyATableIsTheTable) {
+  DocWriter w;
+  w.styles = {{0, u"Normal", 1, 4095, {}, {}}};
+  w.AddText("a\x07" "b\x07\x07" "after\r");
+  const uint32_t s = DocWriter::kTextStart;
+  std::vector<uint8_t> inTable = {0x23, 0x24, 0x01, 0x16, 0x24, 0x01};
+  // The row end: a row of two cells placed against the page.
+  std::vector<uint8_t> rowEnd = {0x23, 0x24, 0x01, 0x16, 0x24, 0x01, 0x17, 0x24, 0x01, 0x0D, 0x36, 0x10,
+                                 0x08, 0xD6, 0x08, 0x00, 0x02, 0x00, 0x00, 0xD0, 0x07, 0xA0, 0x0F};
+  w.AddParaRun(s, s + 2, 0, inTable);
+  w.AddParaRun(s + 2, s + 4, 0, inTable);
+  w.AddParaRun(s + 4, s + 5, 0, rowEnd);
+  w.AddParaRun(s + 5, s + 11, 0, {});
+  ConverterOn on(w.Build());
+  ASSERT_TRUE(on.doc.ok());
+  on.AddPages(1);
+  ASSERT_EQ(DocPlaceAtCp(on.c, 0), 1);
+  DocParagraphAtPlace(on.doc.file());
+  DocNodeList* nodes = DocCurrentNodeList(on.c, true);
+  EXPECT_EQ(on.c->BuildPositionedParagraph(0, nodes), 5);
+  DocFrame* f = AnchoredByLast(on.engine, nodes);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->kind, kFrameTable);
+  EXPECT_EQ(f->anchorNode, nodes->Last());
+  EXPECT_EQ(on.c->pendingTable, nullptr);
+}
+
+TEST(DocTextBoxes, TheBoxRangeLessItsLastMarkIsConverted) {
+  DocWriter w;
+  w.styles = {{0, u"Normal", 1, 4095, {}, {}}};
+  const std::string body = "Body\r";
+  const std::string boxes = std::string(100, 'x') + "abcdefghijklmnopqrs\r" + "0123456789";
+  w.AddText(body + boxes);
+  w.BuildStreams();
+  DocWriter::Put32(w.fib, kFibStoryLengths, uint32_t(body.size()));
+  DocWriter::Put32(w.fib, kFibStoryLengths + 24, uint32_t(boxes.size()));
+  std::vector<uint8_t> plc;
+  for (uint32_t v : {0u, 100u, 120u}) DocWriter::Add32(plc, v);
+  w.PlaceTable(kFibMainTextBoxes, plc);
+  ConverterOn on(w.Pack());
+  ASSERT_TRUE(on.doc.ok());
+  on.AddPages(1);
+  DocFrame* box = DocFrameNew(kFrameTextBox);
+  box->SetRect(0, 0, 3000, 2000, 0);
+  on.c->frameWidth = 4321;
+  on.c->estimatedY = 777;
+  on.c->BuildTextBoxContent(box, 4);  // the second entry: [100, 120)
+  std::u16string text = FrameText(box);
+  EXPECT_EQ(text, u"abcdefghijklmnopqrs");
+  EXPECT_EQ(on.c->frameWidth, 4321);
+  EXPECT_EQ(on.c->tableCellFrame, nullptr);
+  delete box;
+}
+
+}  // namespace
+
+namespace {
+
+// The corpus file with a title page: its first header and footer on page 1
+// only, the ordinary ones from page 2.
+TEST(DocHeadersCorpus, AFirstPageHeaderUnlikeTheRest) {
+  std::vector<uint8_t> bytes = ReadCorpusFile("poi__document__DiffFirstPageHeadFoot.doc");
+  if (bytes.empty()) GTEST_SKIP() << "corpus not found at " << CorpusDocDir();
+  ConverterOn on(bytes);
+  ASSERT_TRUE(on.doc.ok());
+  on.engine->ResetPages(1);
+  on.engine->ResetState(0);
+  on.c->targetPage = kDocNoTargetPage;
+  for (int steps = 0; steps < 10 && !on.engine->loadAll; steps++) on.c->Step();
+  ASSERT_TRUE(on.engine->loadAll);
+  ASSERT_GE(on.engine->pages->PageCount(), 2);
+  const struct {
+    int page;
+    uint8_t kind;
+    std::u16string text;
+  } expected[] = {
+      {1, kFrameHeader, u"I am the header on the first page, and I'm nice and simple\n"},
+      {1, kFrameFooter, u"The footer of the first page\n"},
+      {2, kFrameHeader, u"First header column!\tMid header Right header!\n"},
+      {2, kFrameFooter, u"Footer Left\tFooter Middle Footer Right\n"},
+  };
+  for (const auto& e : expected) {
+    EXPECT_EQ(on.Frames(e.page, e.kind), 1) << "page " << e.page;
+    EXPECT_EQ(FrameText(on.FirstFrame(e.page, e.kind)), e.text) << "page " << e.page;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every corpus document that opens, damaged ones included, converts to its
+// end with its headers, footers and annotations built; each header or
+// footer frame stays on its own page.
+TEST(DocHeadersCorpus, EveryDocumentBuildsItsHeadersAndFooters) {
+  const char* names[] = {"formatcorpus__pdfCabinetOfHorrors__text_only.doc",
+                         "poi__document__57603-seven_columns.doc",
+                         "poi__document__Bug50955.doc",
+                         "poi__document__DiffFirstPageHeadFoot.doc",
+                         "poi__document__Fuzzed.doc",
+                         "poi__document__HeaderFooterUnicode.doc",
+                         "poi__document__SimpleMacro.doc",
+                         "poi__document__WithArtShapes.doc",
+                         "poi__document__clusterfuzz-testcase-minimized-POIHWPFFuzzer-5418937293340672.doc",
+                         "poi__document__equation.doc",
+                         "poi__document__footnote.doc",
+                         "poi__document__simple-table.doc",
+                         "poi__document__table-merges.doc",
+                         "poi__document__testPictures.doc",
+                         "poi__document__vector_image.doc",
+                         "poi__document__word_with_embeded.doc",
+                         "tika__test-documents__testMSEquation-govdocs-863534.doc",
+                         "tika__test-documents__testWORD_various.doc"};
+  int converted = 0;
+  for (const char* name : names) {
+    std::vector<uint8_t> bytes = ReadCorpusFile(name);
+    if (bytes.empty()) continue;
+    ConverterOn on(bytes);
+    if (!on.doc.ok()) continue;
+    on.engine->ResetPages(1);
+    on.engine->ResetState(0);
+    int steps = 0;
+    for (int32_t target = 6; !on.engine->loadAll && steps < 1000; steps++, target += 4) {
+      on.c->targetPage = target;
+      on.c->Step();
+    }
+    EXPECT_TRUE(on.engine->loadAll) << name;
+    for (int32_t p = 1; p <= on.engine->pages->PageCount(); p++) {
+      DocPage* page = on.engine->pages->PageAt(p);
+      for (DocFrame* f = page->marginFrames->First(); f; f = page->marginFrames->Next(f))
+        if (f->kind == kFrameHeader || f->kind == kFrameFooter) {
+          EXPECT_EQ(f->page, page) << name << " page " << p;
+        }
+    }
+    converted++;
+  }
+  if (!converted) GTEST_SKIP() << "corpus not found at " << CorpusDocDir();
 }
 
 }  // namespace
