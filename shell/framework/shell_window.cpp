@@ -119,6 +119,12 @@ intptr_t ShellDialog::DialogProc(plat::WindowId w, uint32_t message, uintptr_t w
     intptr_t r = d->HandleMessage(message, wParam, lParam);
     return r ? r : d->OnDestroy();
   }
+  if (message == plat::kMsgSettingChange && d->fullScreen_) {
+    // After a screen turn the parent has its new place; the dialog covers
+    // it again.
+    plat::Rect r = plat::GetWindowRect(d->parent_);
+    plat::MoveWindow(w, r.left, r.top, r.Width(), r.Height(), true);
+  }
   if (message == plat::kMsgCommand) {
     // Once: a command the dialog took is not handed to it again.
     if (!d->HandleMessage(message, wParam, lParam)) {

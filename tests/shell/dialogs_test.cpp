@@ -54,7 +54,10 @@ class DialogDrive : public ::testing::Test {
     g_Log.clear();
     plat::SetLogSink([](const std::string& l) { g_Log.push_back(l); });
     plat::RegisterWindowClass({u"parent", plat::DefaultWindowProc, plat::Rgb(255, 255, 255), 0});
-    parent_ = plat::CreateWindowOf(u"parent", u"p", plat::kStyleVisible, 0, 26, 480, 588, plat::kNoWindow, 0, nullptr);
+    // The frame's place: the work area above the menu bar.
+    const int32_t top = plat::WorkAreaTop(), bar = plat::GetSystemMetric(plat::kMetricMenuBarHeight);
+    parent_ = plat::CreateWindowOf(u"parent", u"p", plat::kStyleVisible, 0, top, 480, 640 - top - bar, plat::kNoWindow,
+                                   0, nullptr);
   }
   void TearDown() override {
     plat::SetLogSink(nullptr);
@@ -278,13 +281,32 @@ TEST_F(DialogDrive, ExitAndTheDoneButtonCancelAndTheScreenShowsTheFolder) {
     EXPECT_EQ(d.DoModal(f, "paper.pdf"), plat::kAnswerCancel);
     EXPECT_TRUE(Logged("OnCancel FileDialog ======"));
     // The header band (grey) over the list; the selected row in the highlight colour.
-    const int32_t top = 26;
+    const int32_t top = plat::WorkAreaTop();
     EXPECT_EQ(screen.At(400, top + 5), plat::GetSystemColour(plat::kColourScrollBar));
     EXPECT_EQ(screen.At(400, top + d.m_nHeaderHeight - 1), plat::Rgb(0, 0, 0));
     plat::Rect row = plat::MakeRect(0, top + d.m_nHeaderHeight + 26, 480, 26);  // row 1 of 26-pixel rows
     EXPECT_EQ(screen.At(400, row.top + 10), plat::GetSystemColour(plat::kColourHighlight));
     if (cancel == kCmdOk) plat::WriteSurfacePng(screen, screen.Bounds(), (root_ + "/file-dialog.png").c_str());
   }
+}
+
+TEST_F(DialogDrive, AfterAScreenTurnTheDialogAndItsListCoverTheParentAgain) {
+  std::string f = Folder("turn");
+  Touch(f + "one.pdf");
+  FileDialog d(parent_);
+  plat::Rect dialog, parent, list;
+  int32_t column = 0;
+  Drive({[] { plat::TurnScreen(); }, [&] {
+           dialog = plat::GetWindowRect(d.hwnd);
+           parent = plat::GetWindowRect(parent_);
+           list = plat::GetWindowRect(d.m_hList);
+           column = plat::ListViewColumnWidth(d.m_hList);
+         }});
+  d.DoModal(f, "");
+  EXPECT_EQ(parent.Width(), 640);
+  EXPECT_EQ(dialog, parent);
+  EXPECT_EQ(list, (plat::Rect{parent.left, parent.top + d.m_nHeaderHeight, parent.right, parent.bottom}));
+  EXPECT_EQ(column, 640);
 }
 
 // ---- go to page, properties, search ----
@@ -351,12 +373,13 @@ TEST_F(DialogDrive, PropertiesShowNameTypeLocationSizeDateAndTheTypeIcon) {
   EXPECT_EQ(d.m_strDate[4], u'/');
   EXPECT_EQ(d.m_strDate[7], u'/');
   plat::WriteSurfacePng(screen, screen.Bounds(), (root_ + "/properties.png").c_str());
-  // The icon frame at X = 480 / 2 - 35 = 205, from y 31 in the dialog (26 on the screen).
-  EXPECT_EQ(screen.At(205, 26 + 31), plat::Colour(0xC9C9C9));
-  EXPECT_EQ(screen.At(206, 26 + 33), plat::Colour(0xF4F4F4));
+  // The icon frame at X = 480 / 2 - 35 = 205, from y 31 in the dialog.
+  const int32_t top = plat::WorkAreaTop();
+  EXPECT_EQ(screen.At(205, top + 31), plat::Colour(0xC9C9C9));
+  EXPECT_EQ(screen.At(206, top + 33), plat::Colour(0xF4F4F4));
   // The PDF icon's red mark inside it.
   bool red = false;
-  for (int32_t y = 26 + 41; y < 26 + 41 + 32; ++y)
+  for (int32_t y = top + 41; y < top + 41 + 32; ++y)
     for (int32_t x = 205 + 22; x < 205 + 22 + 32; ++x) red = red || screen.At(x, y) == plat::Rgb(200, 40, 40);
   EXPECT_TRUE(red);
 
