@@ -21,10 +21,23 @@ bool ListFolder(const std::string& folder, std::vector<std::string>* out) {
   return true;
 }
 
-PathKind KindOfPath(const std::string& path) {
-  struct stat st{};
-  if (stat(path.c_str(), &st) != 0) return PathKind::kMissing;
-  return S_ISDIR(st.st_mode) ? PathKind::kFolder : PathKind::kFile;
+bool ListFolderEntries(const std::string& folder, std::vector<FolderEntry>* out) {
+  out->clear();
+  DIR* d = opendir(folder.c_str());
+  if (!d) return false;
+  while (dirent* e = readdir(d)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    PathKind kind = e->d_type == DT_DIR ? PathKind::kFolder : PathKind::kFile;
+    if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+      struct stat st{};
+      kind = fstatat(dirfd(d), e->d_name, &st, 0) != 0 ? PathKind::kMissing
+             : S_ISDIR(st.st_mode)                     ? PathKind::kFolder
+                                                       : PathKind::kFile;
+    }
+    out->push_back(FolderEntry{e->d_name, kind});
+  }
+  closedir(d);
+  return true;
 }
 
 bool FindFile(const std::string& path, FileFacts* out) {

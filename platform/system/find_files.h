@@ -12,9 +12,16 @@ namespace plat {
 bool ListFolder(const std::string& folder, std::vector<std::string>* out);
 
 enum class PathKind { kMissing, kFolder, kFile };
-// Symbolic links are followed, as the handset's attributes would show the
-// target.
-PathKind KindOfPath(const std::string& path);
+struct FolderEntry {
+  std::string name;
+  // Symbolic links are followed, as the handset's attributes would show the
+  // target; a link to nothing is kMissing.
+  PathKind kind;
+};
+// The folder's entries with their kinds; false when it cannot be read. The
+// kinds come with the listing where the file system gives them, so that
+// only links and entries of unknown kind cost a look-up.
+bool ListFolderEntries(const std::string& folder, std::vector<FolderEntry>* out);
 
 struct FileFacts {
   std::string name;  // the last part of the path

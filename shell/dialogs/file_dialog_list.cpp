@@ -28,12 +28,13 @@ void FileDialogList::List(const std::string& folder) {
   folder_ = folder;
   if (folder.empty()) return;
   if (folder != "/") rows_.push_back(FileEntry{"..", u"..", std::string(), kIconFolder, kParentRow});
-  std::vector<std::string> names;
-  plat::ListFolder(folder, &names);
-  const std::string prefix = folder.back() == '/' ? folder : folder + "/";
-  for (std::string& name : names) {
+  std::vector<plat::FolderEntry> found;
+  plat::ListFolderEntries(folder, &found);
+  rows_.reserve(rows_.size() + found.size());
+  for (plat::FolderEntry& f : found) {
     FileEntry e;
-    if (plat::KindOfPath(prefix + name) == plat::PathKind::kFolder) {
+    std::string& name = f.name;
+    if (f.kind == plat::PathKind::kFolder) {
       e.kind = kFolderRow;
       e.icon = kIconFolder;
     } else {

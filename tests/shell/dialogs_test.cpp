@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <fstream>
@@ -145,18 +146,23 @@ TEST_F(DialogDrive, ListsParentFoldersThenDocumentsOfExactlyASupportedExtension)
   Folder("listing/Sub");
   Folder("listing/another");
   Folder("listing/zz.pdf");  // a folder, whatever its name
+  // Links count as what they lead to; one to nothing is a file by its name.
+  ASSERT_EQ(symlink((f + "Sub").c_str(), (f + "linked").c_str()), 0);
+  ASSERT_EQ(symlink((f + "b.pdf").c_str(), (f + "c.PDF").c_str()), 0);
+  ASSERT_EQ(symlink((f + "nothing").c_str(), (f + "dead.doc").c_str()), 0);
   FileDialogList list(SupportedExtensionText(BuildFileTypeHandlerTable()));
   list.List(f);
-  EXPECT_EQ(Names(list), (std::vector<std::string>{"..", "another", "Sub", "zz.pdf", ".PDF", "A.DOC", "alpha.PPT",
-                                                   "b.pdf", "h.Docx", "Zeta.xlsx"}));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"..", "another", "linked", "Sub", "zz.pdf", ".PDF", "A.DOC",
+                                                   "alpha.PPT", "b.pdf", "c.PDF", "dead.doc", "h.Docx", "Zeta.xlsx"}));
   std::vector<int32_t> icons;
   for (const FileEntry& e : list.Rows()) icons.push_back(e.icon);
-  EXPECT_EQ(icons, (std::vector<int32_t>{kIconFolder, kIconFolder, kIconFolder, kIconFolder, kIconPdf, kIconWord,
-                                         kIconPresentation, kIconPdf, kIconWord, kIconWorkbook}));
+  EXPECT_EQ(icons, (std::vector<int32_t>{kIconFolder, kIconFolder, kIconFolder, kIconFolder, kIconFolder, kIconPdf,
+                                         kIconWord, kIconPresentation, kIconPdf, kIconPdf, kIconWord, kIconWord,
+                                         kIconWorkbook}));
   EXPECT_EQ(list.Rows()[0].kind, kParentRow);
-  EXPECT_EQ(list.Rows()[1].kind, kFolderRow);
-  EXPECT_EQ(list.Rows()[5].kind, kFileRow);
-  EXPECT_EQ(list.Rows()[5].extension, ".DOC");
+  EXPECT_EQ(list.Rows()[2].kind, kFolderRow);
+  EXPECT_EQ(list.Rows()[6].kind, kFileRow);
+  EXPECT_EQ(list.Rows()[6].extension, ".DOC");
 }
 
 TEST_F(DialogDrive, TopFolderHasNoParentRowAndAnUnreadableFolderShowsOnlyIt) {
