@@ -89,10 +89,12 @@ int32_t DocLineSpacing(const DocSpacingState* s, const SepProps* sep, const PapP
 int32_t DocNoteNumberAtCp(const DocFile* file, int32_t cp) {
   int32_t main = file->storyLength[kStoryMain];
   if (cp < main) return 0;
+  // The note whose text holds the offset: the last text start at or before
+  // it (the table's last entry ends the last note's text).
   auto first = [](const DocWordArray& texts, int32_t at) {
-    for (int32_t i = 0; i < texts.count; i++)
-      if (texts.words[i] >= at) return i + 1;
-    return 0;
+    int32_t found = 0;
+    for (int32_t i = 0; i + 1 < texts.count && texts.words[i] <= at; i++) found = i + 1;
+    return found;
   };
   int32_t footnotes = file->storyLength[kStoryFootnotes];
   if (footnotes > 0 && cp < main + footnotes) return first(file->footnoteTexts, cp - main);

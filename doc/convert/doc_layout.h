@@ -35,7 +35,7 @@ enum DocSpacingKind : int32_t {
 int32_t DocLineSpacing(const DocSpacingState* state, const SepProps* sep, const PapProps* pap, int32_t fontSize,
                        int32_t* kind);
 
-// The 1-based footnote or endnote number of a reference at cp, or 0.
+// The 1-based number of the footnote or endnote whose text holds cp, or 0.
 int32_t DocNoteNumberAtCp(const DocFile* file, int32_t cp);
 
 // Office Art inset properties 129-132 into rect (left, top, right, bottom)

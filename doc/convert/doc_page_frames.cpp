@@ -195,6 +195,9 @@ int DocOpenFootnoteFrame(DocConverterState* s) {
   f->sourceId = column->sourceId;
   f->originId = column->id;
   column->originId = f->id;
+  // The layout pairs a column with its note area by these.
+  f->pairedId = column->id;
+  column->pairedId = f->id;
   f->SetPage(s->page, 0);
   if (!s->page->marginFrames->Append(f)) {
     delete f;

@@ -139,7 +139,9 @@ int DocConverter::ConvertRun(int32_t cp, int32_t count, DocNodeList* nodes, cons
 
       // The node: the line goes on while its estimated width fits.
       DocNode* node = nodes->Last();
-      bool append = (lineWidth != 0 && lineWidth <= frameWidth) || inField || inSeparator;
+      // (A line of zero-width cells so far, an annotation mark say, goes on
+      // too.)
+      bool append = lineWidth <= frameWidth || inField || inSeparator;
       if (!node || resumeNewNode || node->CellCount() > kMaxNodeCells) append = false;
       if (node && node->CellCount() > 0) {
         const DocCell* last = node->LastCell();

@@ -169,7 +169,10 @@ TEST(DocHelpers, NoteNumbersInsetsAndGroups) {
   ASSERT_TRUE(doc.ok());
   EXPECT_EQ(DocNoteNumberAtCp(doc.file(), 2), 0);  // main text
   EXPECT_EQ(DocNoteNumberAtCp(doc.file(), 5), 1);
-  EXPECT_EQ(DocNoteNumberAtCp(doc.file(), 12), 2);
+  // The end of the first note's text still belongs to it.
+  EXPECT_EQ(DocNoteNumberAtCp(doc.file(), 12), 1);
+  EXPECT_EQ(DocNoteNumberAtCp(doc.file(), 14), 2);
+  EXPECT_EQ(DocNoteNumberAtCp(doc.file(), 22), 2);
 
   DocChildAnchor rect{};
   DocShapeProp inset{130, 0, 0, 91440};

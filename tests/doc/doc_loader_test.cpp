@@ -156,7 +156,7 @@ TEST(DocLoader, EngineOpensACorpusDocumentThroughTheInstalledLoader) {
   EXPECT_EQ(b.engine->statusCode, 1);
   EXPECT_TRUE(b.engine->loadAll);
   EXPECT_EQ(b.engine->docLoader, nullptr);  // deleted once the document was complete
-  EXPECT_NE(FlowText(b.engine).find(u"created using Word 97"), std::u16string::npos);
+  EXPECT_NE(FlowText(b.engine).find(u"This text is below the table"), std::u16string::npos);
 }
 
 }  // namespace
