@@ -3,6 +3,7 @@
 // lines of footnote areas, headers and footers.
 #include <cstring>
 
+#include "graphics/text/cp949.h"
 #include "pagemodel/document/page.h"
 #include "pagemodel/records/text_block.h"
 #include "richtext/draw/draw_element.h"
@@ -117,11 +118,12 @@ void DrawPageNumber(PageDraw* pd) {
   TextRun* run = TextBlockAddRun(block);
   if (!run) return;
   run->styleIndex = uint16_t(style);
-  for (int32_t i = 0; text[i]; i++) {
-    uint16_t code = uint8_t(text[i]);
-    if (code >= 0x80 && text[i + 1]) code = uint16_t(code << 8 | uint8_t(text[++i]));  // double-byte characters
-    run->chars.Append(code);
-  }
+  // The label is 8-bit text whose double-byte characters (Korean number
+  // styles) are code page 949; the page holds Unicode.
+  EngineString units;
+  Cp949ToUnicodeString(&units, reinterpret_cast<const uint8_t*>(text), int32_t(std::strlen(text)));
+  for (int32_t i = 0; i < StrLength(&units); i++) run->chars.Append(StrCharAt(&units, uint32_t(i)));
+  StrRelease(&units);
   run->length = uint16_t(run->chars.Count());
 }
 

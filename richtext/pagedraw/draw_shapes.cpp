@@ -187,7 +187,10 @@ int DrawAutoShape(PageDraw* pd, DocFrame* frame) {
 void DrawDrawingElement(PageDraw* pd, DocFrame* frame) {
   DrawElement* e = frame->Element();
   if (e && frame->kind != kFrameQuarterArc && frame->kind != kFrameArc && DrawElementItself(pd, frame, e)) return;
-  if (frame->outline && DrawAutoShape(pd, frame)) return;
+  if (frame->outline) DrawAutoShape(pd, frame);
+  // The outline of a picture frame is its shape, not a fill that takes the
+  // picture's place (autoshapes carry no picture fill), so the picture is
+  // drawn over it.
   if (frame->flags & kFramePicture) DrawPictureFrame(pd, frame);
 }
 

@@ -493,4 +493,46 @@ TEST(PageDrawerTest, ParagraphShadingAndBorders) {
   EXPECT_EQ(d.page->records[0]->Tag(), kTagBox);
 }
 
+TEST(PageDrawerTest, HeaderLineAndVerticalText) {
+  DocTreeBuilder b(4);
+  DocPage* page = b.AddPage();
+  DocFrame* header = DocTreeBuilder::AddMarginFrame(page, kFrameHeader);
+  header->rect = {1701, 600, 10205, 1000};
+  header->flags |= kFrameLaidOut;
+  LayOut(DocTreeBuilder::AddText(header, u"title\n")[0], 300);
+  page->topSeparator.bytes[0] = 1;  // the line under the header, full width
+  page->topSeparator.bytes[1] = 1;
+  page->topSeparator.sepOffset = 100;
+  ASSERT_NE(page->topSeparator.line, nullptr);
+  page->topSeparator.line->line.width = 20;
+
+  // A vertical text box: one block per character, down from the frame top.
+  DocFrame* box = DocFrameNew(kFrameCell);
+  box->rect = {8000, 3000, 8600, 6000};
+  box->vertical = 1;
+  box->flags |= kFrameLaidOut;
+  DocNode* n = DocTreeBuilder::AddText(box, u"ab c\n")[0];
+  LayOut(n, 300, 0, 250);
+  b.engine->anchoredFrames->Append(box);
+  box->SetPage(page, 0);
+
+  Drawn d;
+  auto boxes = d.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  const PageSetup& s = page->setup;
+  EXPECT_EQ(boxes[0]->x, header->rect.left);
+  EXPECT_EQ(boxes[0]->y, header->rect.bottom + 100 + 10);
+  EXPECT_EQ(boxes[0]->extentX, header->rect.left + page->pageSize.width - s.leftMargin - s.rightMargin);
+
+  std::vector<TextBlockRecord*> column;
+  for (TextBlockRecord* t : d.Blocks())
+    if (t->x > 7000) column.push_back(t);
+  ASSERT_EQ(column.size(), 3u);  // a, b, c: the space and the line end make none
+  EXPECT_EQ(RunText(column[0]->runs[0]), u"a");
+  EXPECT_EQ(RunText(column[2]->runs[0]), u"c");
+  EXPECT_EQ(column[0]->y, 3000 + 0 + 200);
+  EXPECT_EQ(column[2]->y, 3000 + 750 + 200);
+  EXPECT_EQ(column[0]->x, column[2]->x);
+}
+
 }  // namespace
