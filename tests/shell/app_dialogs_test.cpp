@@ -83,4 +83,16 @@ TEST(AppDialogs, SearchDialogTextPostsTheSearchAndTheHitShowsHighlighted) {
   EXPECT_GT(HighlightPixels(box.Path("hit.png")), 1000) << "the hit's mark";
 }
 
+TEST(AppDialogs, TheNextSearchDialogOpensWithTheLastTextAndOptions) {
+  AppSandbox box;
+  // "Up" sits at (6, 87) dialog units: (18, 282) in the dialog, which starts
+  // under the status strip (52). The left soft key is the dialog's OK.
+  AppRun r = box.Run("settle\ncommand 32781\nsettle\ntype sample\ntap 30 348\nkey f1\nsettle\n"
+                     "command 32781\nsettle\nkey f1\nsettle\nkey ctrl+q\n",
+                     {SampleKrx()});
+  EXPECT_EQ(r.exitCode, 0) << r.Dump();
+  EXPECT_EQ(r.Lines("event 45"), (std::vector<std::string>{"event 45 1 sample", "event 45 1 sample"})) << r.Dump();
+  EXPECT_EQ(r.Lines("dialog Search text").size(), 2u);
+}
+
 }  // namespace
