@@ -94,14 +94,7 @@ void CGoToPageDialog::OnCancel() { plat::EndDialog(hwnd, plat::kAnswerCancel); }
 intptr_t CGoToPageDialog::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t) {
   switch (message) {
     case plat::kMsgPaint: Paint(); return 1;
-    case plat::kMsgCommand:
-      switch (int32_t(wParam)) {
-        case kCmdOk:
-        case kCmdDialogOk: OnOK(); return 1;
-        case plat::kAnswerCancel:
-        case kCmdDialogCancel: OnCancel(); return 1;
-      }
-      return 0;
+    case plat::kMsgCommand: return OnOkCancelCommand(wParam) ? 1 : 0;  // 2, its Cancel button, the base takes
     case plat::kMsgDestroy:
       m_menuBar.Destroy();
       OnDestroy();

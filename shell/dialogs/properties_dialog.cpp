@@ -108,13 +108,7 @@ intptr_t CPropertiesDialog::HandleMessage(uint32_t message, uintptr_t wParam, in
   switch (message) {
     case plat::kMsgPaint: Paint(); return 1;
     case plat::kMsgEraseBackground: return 1;
-    case plat::kMsgCommand:
-      switch (int32_t(wParam)) {
-        case kCmdOk:
-        case kCmdDialogOk: OnOK(); return 1;
-        case kCmdDialogCancel: OnCancel(); return 1;
-      }
-      return 0;
+    case plat::kMsgCommand: return OnOkCancelCommand(wParam) ? 1 : 0;
     case plat::kMsgDestroy: m_menuBar.Destroy(); return 0;
   }
   return 0;

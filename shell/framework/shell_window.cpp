@@ -1,5 +1,6 @@
 #include "shell/framework/shell_window.h"
 
+#include "shell/app/resources.h"
 #include "shell/frame/main_frame.h"
 #include "platform/system/metrics.h"
 
@@ -71,6 +72,15 @@ void MenuBarWindow::Destroy() {
 }
 
 plat::MenuHandle MenuBarWindow::GetButtonMenu(int32_t index) const { return plat::MenuBarButtonMenu(hwnd, index); }
+
+bool ShellDialog::OnOkCancelCommand(uintptr_t command) {
+  switch (int32_t(command)) {
+    case kCmdOk:
+    case kCmdDialogOk: OnOK(); return true;
+    case kCmdDialogCancel: OnCancel(); return true;
+  }
+  return false;
+}
 
 void ShellDialog::OnOK() { plat::EndDialog(hwnd, plat::kAnswerOk); }
 void ShellDialog::OnCancel() { plat::EndDialog(hwnd, plat::kAnswerCancel); }

@@ -63,6 +63,10 @@ class ShellDialog {
   plat::WindowId hwnd = plat::kNoWindow;
 
  protected:
+  // The OK and Cancel commands of a dialog's menu bar (1 and 32786 are OK,
+  // 32788 Cancel); true when the command was one of them.
+  bool OnOkCancelCommand(uintptr_t command);
+
   plat::WindowId parent_;
   int32_t resourceId_;
   bool fullScreen_;
