@@ -22,6 +22,7 @@
 #include "richtext/engine/doc_engine_open.h"
 #include "richtext/pagedraw/doc_page_drawer.h"
 #include "richtext/tree/doc_page.h"
+#include "runtime/memory/kel_try.h"
 #include "runtime/state/engine_state.h"
 #include "support/doc_tree_builder.h"
 #include "support/engine_heap_scope.h"
@@ -53,12 +54,16 @@ std::string Numbered(int first, int count) {
 // then marks the whole document loaded as the .doc reader does. The
 // targets asked for outlive the source, which the engine deletes once it is
 // drained.
+
 std::vector<int32_t> g_targets;
+// Footnote references the source says it marked on its first request.
+int32_t g_markedNotes = 0;
 
 class LineSource : public DocSourceLoader {
  public:
   explicit LineSource(int total) : total_(total) {}
   int Load(DocEngine* engine, int32_t target) override {
+    if (g_targets.empty()) engine->notes.footnotes.settingsWord = g_markedNotes;
     g_targets.push_back(target);
     DocNode* last = engine->FirstNode() ? engine->FirstNode()->LastInFlow() : nullptr;
     if (!last) return 0;
@@ -151,6 +156,38 @@ TEST_F(DocCacheTest, AFreshDocumentIsAskedForSixPagesBeyondThePageDrawn) {
   EXPECT_GE(Pages(), 39);
   EXPECT_EQ(int32_t(document_->info.pageCount), Pages());
   EXPECT_TRUE(DocIsFullyLoaded());
+}
+
+TEST_F(DocCacheTest, NotePlacementFollowsTheReferencesTheSourceMarked) {
+  DocEngineSetDocLoaderFactory(MakeSource);
+  g_sourceLines = 10;
+  for (int32_t marked : {2, 0}) {
+    g_markedNotes = marked;
+    std::string path = WriteFile("notes" + std::to_string(marked) + ".doc", "x");
+    ASSERT_EQ(Convert(path, 1), 1) << marked;
+    EXPECT_EQ(Engine()->footnotesOn, marked > 0 ? 1 : 0) << marked;
+    DocCacheRelease();
+  }
+  g_markedNotes = 0;
+}
+
+TEST_F(DocCacheTest, ATextTooLargeForTheHeapFailsToRead) {
+  std::string small = WriteFile("small.txt", Numbered(1, 100));
+  std::string large = WriteFile("large.txt", std::string(3 << 20, 'a') + "\n");
+  EngineHeapScope heap(4 << 20);
+  // The heap holds the engine and a small text...
+  ASSERT_EQ(Convert(small, 1), 1);
+  DocCacheRelease();
+  // ...but not the large one: its blocks are refused, no error is raised.
+  KelTryFrame frame;
+  int r = -1;
+  kel_try(frame) { r = Convert(large, 1); }
+  EXPECT_EQ(KelTryFailed(&frame), 0);
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(g_EngineStatus, 1);  // page loading turns 1 into 0
+  DocCacheRelease();
+  delete document_;
+  document_ = nullptr;
 }
 
 TEST_F(DocCacheTest, LargePageNumbersDrawTheLastPage) {
