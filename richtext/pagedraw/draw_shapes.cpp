@@ -10,6 +10,7 @@
 #include "richtext/draw/draw_element.h"
 #include "richtext/draw/freeform.h"
 #include "richtext/engine/doc_engine.h"
+#include "richtext/picture/picture_store.h"
 #include "richtext/pagedraw/doc_page_drawer.h"
 #include "richtext/pagedraw/draw_ops.h"
 #include "richtext/pagedraw/page_draw.h"
@@ -24,6 +25,25 @@ constexpr int32_t kTwipsPerPixel = 15;
 constexpr int32_t kArrowKinds = 5;
 constexpr int32_t kFlipFirst = 1;
 constexpr int32_t kFlipSecond = 2;
+constexpr uint32_t kDibHeaderBytes = 40;
+constexpr uint64_t kMostDibBytes = 256u << 20;
+
+// The bytes of a decoded bitmap block (header, palette, masks, rows); 0
+// for a header that does not describe a bitmap.
+uint32_t DibBytes(const DibImage* dib) {
+  if (!dib || dib->biSize != kDibHeaderBytes || dib->biWidth < 1 || dib->biHeight == 0) return 0;
+  const uint64_t height = uint64_t(dib->biHeight < 0 ? -int64_t(dib->biHeight) : dib->biHeight);
+  const uint64_t masks = dib->biBitCount == 16 ? 12 : 0;
+  const uint64_t n = kDibHeaderBytes + uint64_t(DibPaletteCount(dib)) * 4 + masks +
+                     uint64_t(DibRowStride(dib)) * height;
+  return n <= kMostDibBytes ? uint32_t(n) : 0;
+}
+
+// The decoded bitmap the picture store keeps for a frame, or null.
+const DibImage* StoredBitmap(const DocPictureFrame* frame) {
+  PictureStoreEntry* e = g_DocEngine ? g_DocEngine->pictures.FindById(frame->pictureIndex) : nullptr;
+  return e && e->picture ? static_cast<const DibImage*>(e->picture->bitmap) : nullptr;
+}
 
 void AddValue(ShapeRecord* shape, uint32_t type, int32_t value) {
   if (auto* p = static_cast<PropertyValue*>(ShapeAddProperty(shape, type))) p->value = value;
@@ -200,7 +220,8 @@ void DrawPictureFrame(PageDraw* pd, DocFrame* frame) {
   frame->Bounds(&extent, 2);
   int32_t size = 0;
   const uint8_t* bytes = picture->Picture(g_DocEngine, &size);
-  if (!bytes && (frame->rect.right - frame->rect.left <= 1 || frame->rect.bottom - frame->rect.top <= 1)) return;
+  const DibImage* bitmap = bytes ? nullptr : StoredBitmap(picture);
+  if (!bytes && !bitmap && (frame->rect.right - frame->rect.left <= 1 || frame->rect.bottom - frame->rect.top <= 1)) return;
   auto* rec = static_cast<ImageRecord*>(PageAddRecord(pd->page, kTagImage));
   if (!rec) {
     *pd->status = kPictureFailedStatus;
@@ -218,6 +239,18 @@ void DrawPictureFrame(PageDraw* pd, DocFrame* frame) {
   ImageData* data = PageAddImageData(pd->page);
   if (!data) {
     *pd->status = kPictureFailedStatus;
+    return;
+  }
+  if (bitmap) {
+    // A copy: the page outlives the document's picture store.
+    const uint32_t n = DibBytes(bitmap);
+    if (!n || !data->SetData(bitmap, n)) {
+      *pd->status = kPictureFailedStatus;
+      return;
+    }
+    data->decoded = 1;
+    rec->imageIndex = int16_t(PageImageCount(pd->page) - 1);
+    rec->firstFrame = rec->lastFrame = rec->imageIndex;
     return;
   }
   if (!bytes) return;  // a placeholder marks where the picture goes

@@ -16,6 +16,7 @@
 #include "richtext/ops/line_geometry.h"
 #include "richtext/pagedraw/doc_page_drawer.h"
 #include "richtext/pagedraw/draw_ops.h"
+#include "graphics/bitmap/dib_image.h"
 #include "richtext/picture/picture_store.h"
 #include "richtext/notes/note_items.h"
 #include "richtext/ops/labels.h"
@@ -344,16 +345,36 @@ TEST(PageDrawerTest, PicturesThatFailToDecodeSetStatus16AndLeaveThePage) {
     e->anchoredFrames->Append(picture);
     picture->SetPage(page, 0);
   }
+  // A picture the reader decoded into a bitmap of the store.
+  BufferTriple* decoded = BufferTripleNew();
+  decoded->bitmap = DibCreate(8, 4, 16);
+  ASSERT_NE(decoded->bitmap, nullptr);
+  const int32_t bitmapId = e->pictures.AddPicture(decoded, kPictureDocBitmap, 1);
+  auto* stored = new DocPictureFrame;
+  stored->kind = kFrameRect;
+  stored->flags |= kFramePicture;
+  stored->rect = {7000, 1000, 8000, 2000};
+  stored->pictureIndex = uint16_t(bitmapId);
+  e->anchoredFrames->Append(stored);
+  stored->SetPage(page, 0);
+
   Drawn d;
   ASSERT_EQ(d.drawn, 1);
   EXPECT_EQ(d.request.status, 16);
   EXPECT_EQ(d.Blocks().size(), 1u);  // the text is drawn all the same
   auto images = Records<ImageRecord>(d.page, kTagImage);
-  ASSERT_EQ(images.size(), 2u);
+  ASSERT_EQ(images.size(), 3u);
   EXPECT_EQ(images[0]->imageIndex, -1);
   EXPECT_EQ(images[1]->imageIndex, -1);  // a placeholder where the picture goes
   EXPECT_EQ(images[1]->x, 4000);
-  EXPECT_EQ(PageImageCount(d.page), 2u);
+  ASSERT_EQ(images[2]->imageIndex, 2);
+  EXPECT_EQ(PageImageCount(d.page), 3u);
+  // The bitmap is copied whole (header, masks, rows): the page outlives the store.
+  const ImageData* copy = PageImageAt(d.page, 2);
+  const auto* dib = static_cast<const DibImage*>(decoded->bitmap);
+  EXPECT_EQ(copy->length, 40u + 12u + uint32_t(DibRowStride(dib)) * 4u);
+  EXPECT_NE(copy->data, decoded->bitmap);
+  EXPECT_EQ(std::memcmp(copy->data, decoded->bitmap, 40), 0);
 }
 
 TEST(PageDrawerTest, LongFontNamesAndNoteLabelsStayInTheirBounds) {
