@@ -54,6 +54,7 @@ void PresentSecondDisplay() {
     g_tvTexture = g_tvRenderer ? SDL_CreateTexture(g_tvRenderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
                                                    kSecondDisplayWidth, kSecondDisplayHeight)
                                : nullptr;
+    Log(g_tvTexture ? "display second window" : "display second window refused");
   }
   if (!g_tvTexture) return;
   Show(g_tvRenderer, g_tvTexture, SecondDisplayPicture(), SecondDisplayPowered() && SecondDisplayOpen());

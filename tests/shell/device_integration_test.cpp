@@ -61,18 +61,14 @@ const Calls kTurnOff = {
     "delete dc handset display",
 };
 
-// With the cable gone nothing is said to the TV-out device.
-const Calls kTurnOffCableGone = {
-    "create dc handset display",
-    "handset display power off",
-    "sleep 100",
-    "second display power off",
-    "sleep 100",
-    "handset display power on",
-    "start /Windows/ZoomIcon.exe flags 0x0 args 0",
-    "delete dc second display",
-    "delete dc handset display",
-};
+// With the cable gone the same, without a word to the TV-out device.
+Calls WithoutTvOutDevice(const Calls& calls) {
+  Calls out;
+  for (const std::string& c : calls)
+    if (c.find("ISE1:") == std::string::npos) out.push_back(c);
+  return out;
+}
+const Calls kTurnOffCableGone = WithoutTvOutDevice(kTurnOff);
 
 class DeviceIntegration : public ::testing::Test {
  protected:
