@@ -13,6 +13,7 @@
 #include "platform/gdi/surface.h"
 #include "platform/instance/single_instance.h"
 #include "platform/system/metrics.h"
+#include "platform/window/modal.h"
 #include "platform/window/window.h"
 #include "platform/device/display_devices.h"
 #include "platform/device/named_event.h"
@@ -466,6 +467,39 @@ TEST_F(TvOutRole, EndKeyTurnsTheOutputOffBeforeTheFileOpenDialogComesBack) {
   EXPECT_EQ(Calls(calls.begin(), calls.begin() + long(kTurnOff.size())), kTurnOff) << Dump();
   EXPECT_TRUE(Logged("event 1 1"));
   EXPECT_EQ(Get(kKeyTvOutDriver, kValueFileApp), 0u);
+}
+
+TEST_F(TvOutRole, LosingActivationWhileOwningTheOutputEnds) {
+  AnswerFileOpen(std::string(PL_TEST_DATA_DIR) + "/sample.krx");
+  TakeCalls();
+  plat::WindowClass other{u"Other", plat::DefaultWindowProc};
+  ASSERT_TRUE(plat::RegisterWindowClass(other));
+  plat::WindowId w = plat::CreateWindowOf(u"Other", u"other", plat::kStyleVisible, 0, 0, 100, 100, plat::kNoWindow, 0,
+                                          nullptr);
+  ASSERT_TRUE(w);
+  plat::SetForegroundWindow(w);
+  Settle();
+  EXPECT_TRUE(Logged("event 47")) << Dump();
+  EXPECT_FALSE(g_MainFrame->hwnd) << "closed";
+  Calls calls = TakeCalls();
+  ASSERT_GE(calls.size(), kTurnOff.size());
+  EXPECT_EQ(Calls(calls.begin(), calls.begin() + long(kTurnOff.size())), kTurnOff);
+}
+
+TEST_F(TvOutRole, AFailureBoxIsShownOnTheHandsetAfterTheOutputIsOff) {
+  AnswerFileOpen(std::string(PL_TEST_DATA_DIR) + "/sample.krx");
+  log_.clear();
+  plat::QueueAnswer(plat::AnswerKind::kBox, plat::kAnswerOk);
+  plat::PostMessage(g_MainFrame->view.hwnd, kMsgShowBox, 0, kStrOutOfMemory);
+  Settle();
+  int off = -1, box = -1;
+  for (size_t i = 0; i < log_.size(); ++i) {
+    if (off < 0 && log_[i] == "device handset display power on") off = int(i);
+    if (box < 0 && log_[i].rfind("box Folio Viewer: Out of memory", 0) == 0) box = int(i);
+  }
+  ASSERT_GE(box, 0) << Dump();
+  EXPECT_GE(off, 0) << Dump();
+  EXPECT_LT(off, box) << "the handset display is on again before the box";
 }
 
 }  // namespace
