@@ -43,6 +43,14 @@ void LetGoOfHandedDocument(DocCache* cache) {
   cache->handedDocument = nullptr;
 }
 
+// The document's source loader still has content to give.
+bool SourceHasMore(const DocEngine* engine) {
+  const DocSourceLoader* loader = engine->documentKind == kDocKindDoc    ? engine->docLoader
+                                  : engine->documentKind == kDocKindDocx ? engine->docxLoader
+                                                                         : nullptr;
+  return loader && loader->HasMore();
+}
+
 // Plain text and the kinds that never open are laid out whole; the others
 // lay out a page's frames before it is drawn.
 bool PreparesPages(int32_t kind) { return kind != kDocKindHtml && kind != kDocKindText && kind != kDocKindMht; }
@@ -165,7 +173,9 @@ int DocCacheLoadMore(DocCache* cache, PageModelDocument* document, int32_t targe
       worked = true;
     }
   } else {
-    engine->LoadMorePages(target);
+    // A source that failed or has nothing left would be asked again at
+    // every idle tick: what it gave is the whole document.
+    if (!engine->LoadMorePages(target) || !SourceHasMore(engine)) DocCacheFinishLoading(cache, 1);
     worked = true;
   }
   if (worked && cache->drawer) cache->drawer->SetPageTotal(document);

@@ -58,6 +58,8 @@ std::string Numbered(int first, int count) {
 std::vector<int32_t> g_targets;
 // Footnote references the source says it marked on its first request.
 int32_t g_markedNotes = 0;
+// The source sets loadAll with its last content, as the .doc reader does.
+bool g_sourceMarksTheEnd = true;
 
 class LineSource : public DocSourceLoader {
  public:
@@ -71,10 +73,11 @@ class LineSource : public DocSourceLoader {
     if (want > total_) want = total_;
     for (; given_ < want; given_++)
       DocTreeBuilder::AddText(last->Frame(), u"line " + std::u16string(1, u'0' + given_ % 10) + u"\n");
-    if (given_ >= total_) engine->loadAll = 1;
+    if (given_ >= total_ && marksTheEnd) engine->loadAll = 1;
     return 1;
   }
   int HasMore() const override { return given_ < total_; }
+  bool marksTheEnd = g_sourceMarksTheEnd;
 
  private:
   int total_;
@@ -272,6 +275,22 @@ TEST_F(DocCacheTest, FinishLoadingStopsTheSourceAndLaysOutWhatIsThere) {
   EXPECT_EQ(g_targets.size(), asked);
   EXPECT_EQ(Pages(), pages);
   EXPECT_LT(Pages(), 30);
+}
+
+TEST_F(DocCacheTest, ASourceWithNothingLeftEndsTheLoading) {
+  // The source runs dry without saying that the document is whole.
+  g_sourceMarksTheEnd = false;
+  DocEngineSetDocLoaderFactory(MakeSource);
+  g_sourceLines = 30 * kLinesPerPage;
+  std::string path = WriteFile("unmarked.doc", "x");
+  ASSERT_EQ(Convert(path, 1), 1);
+  EXPECT_FALSE(DocIsLoadAll());
+  EXPECT_EQ(DocLoadMore(document_, kAllPages), 1);
+  EXPECT_TRUE(DocIsFullyLoaded());
+  size_t asked = g_targets.size();
+  EXPECT_EQ(DocLoadMore(document_, kAllPages), 1);
+  EXPECT_EQ(g_targets.size(), asked);
+  g_sourceMarksTheEnd = true;
 }
 
 TEST_F(DocCacheTest, WithoutACacheEverythingCountsAsLoaded) {
