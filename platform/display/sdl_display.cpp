@@ -108,6 +108,9 @@ bool HoldFromMouse(WindowId, int32_t, int32_t) {
   return true;
 }
 
+// The stylus is on the handset's screen; the TV has none.
+bool OnHandset(uint32_t windowId) { return !g_tvWindow || windowId != SDL_GetWindowID(g_tvWindow); }
+
 bool WaitForInput(uint64_t nextDue) {
   PollInstanceChannel();
   uint64_t now = NowMs();
@@ -118,13 +121,13 @@ bool WaitForInput(uint64_t nextDue) {
     switch (e.type) {
       case SDL_QUIT: RequestClose(); break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) InjectPointer(kMsgLButtonDown, e.button.x, e.button.y);
+        if (e.button.button == SDL_BUTTON_LEFT && OnHandset(e.button.windowID)) InjectPointer(kMsgLButtonDown, e.button.x, e.button.y);
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT) InjectPointer(kMsgLButtonUp, e.button.x, e.button.y);
+        if (e.button.button == SDL_BUTTON_LEFT && OnHandset(e.button.windowID)) InjectPointer(kMsgLButtonUp, e.button.x, e.button.y);
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.state & SDL_BUTTON_LMASK) InjectPointer(kMsgMouseMove, e.motion.x, e.motion.y);
+        if ((e.motion.state & SDL_BUTTON_LMASK) && OnHandset(e.motion.windowID)) InjectPointer(kMsgMouseMove, e.motion.x, e.motion.y);
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
@@ -141,6 +144,10 @@ bool WaitForInput(uint64_t nextDue) {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) InvalidateAll();
+        // With the second display's window open SDL only quits once both
+        // are closed: the handset's window closes the program by itself.
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE && g_window && e.window.windowID == SDL_GetWindowID(g_window))
+          RequestClose();
         break;
     }
   } while (SDL_PollEvent(&e));
