@@ -247,6 +247,23 @@ TEST_F(DeviceIntegration, WithoutASecondDisplayTheHandsetGetsBackWhatWasTakenAnd
   EXPECT_EQ(TakeCalls(), Calls{});
 }
 
+TEST_F(DeviceIntegration, AMissingTvOutDeviceIsNotedAndTheSequenceGoesOn) {
+  HandsetSettings();
+  plat::SetComponentPresent(plat::kTvOutDevice, false);
+  CMainFrame frame;
+  ASSERT_TRUE(ApplyTvOut(&frame, 1));
+  Calls expected;
+  for (const std::string& c : kTurnOn) {
+    if (c == "open ISE1:") expected.push_back("open ISE1: failed");
+    else if (c.find("ISE1:") == std::string::npos) expected.push_back(c);
+  }
+  EXPECT_EQ(TakeCalls(), expected);
+  EXPECT_EQ(Get(kKeyTvOutDriver, kValueFileApp), 1u);
+  ASSERT_TRUE(ApplyTvOut(&frame, 0));
+  EXPECT_EQ(Get(kKeyTvOutDriver, kValueFileApp), 0u);
+  EXPECT_TRUE(plat::HandsetDisplayPowered());
+}
+
 TEST_F(DeviceIntegration, ARunThatEndedWithTheOutputOnIsMendedAtTheNextStart) {
   HandsetSettings();
   {
