@@ -155,7 +155,11 @@ void DrawParagraphBorders(PageDraw* pd, DocFrame* frame) {
       const int32_t width = pf->borderWidth > kMinBorderWidth ? pf->borderWidth : kMinBorderWidth;
       const uint32_t colour = uint32_t(pf->borderColor);
       const uint8_t mask = pf->borderSides;
-      const uint8_t cap = kPlainCap, dash = pf->borderLines ? pf->borderLines : kSolidDash;
+      // The border's line count (single, double, thick and thin) is the
+      // cap kind of its line style, its look (solid, dotted, dashed) the
+      // dash style.
+      const uint8_t cap = pf->borderLines ? pf->borderLines : kPlainCap;
+      const uint8_t dash = pf->borderStyle ? pf->borderStyle : kSolidDash;
       if (mask == kBorderBox || mask == kBorderShadowBox) {
         if (colour != kColourNone) AddBox(pd->drawer, pd->page, r.left, r.top, r.right, r.bottom, width, cap, dash,
                                           colour, kColourNone);
