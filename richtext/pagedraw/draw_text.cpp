@@ -97,7 +97,9 @@ struct TextWalk {
       CharSpan s = {kLangRtlRun, lineChars, uint16_t(lineChars - 1)};
       TextBlockAppendRange(block, &s);
       span = int32_t(block->spans.Count()) - 1;
-    } else if (span >= 0 && ((!FormatRtl(f) && code != kSpace) || (f->fontFlags & kRtlEnds))) {
+    } else if (span >= 0 && !FormatRtl(f) && (code != kSpace || (f->fontFlags & kRtlEnds))) {
+      // A left-to-right run ends the span; a space alone stays in it
+      // unless its format says otherwise.
       span = -1;
     }
   }

@@ -318,6 +318,34 @@ TEST(PageDrawerTest, RightToLeftTextGetsASpanAndTabSpaces) {
   EXPECT_EQ(all, u"ab \u05D0  \u05D1");
 }
 
+TEST(PageDrawerTest, RightToLeftRunsOfSeveralStylesShareOneSpan) {
+  // The .doc reader marks every format that names a Latin font with 0x80
+  // beside the right-to-left bit: a new right-to-left run keeps the span.
+  DocTreeBuilder b(4);
+  DocEngine* e = b.engine;
+  CharFormat rtl;
+  CharFormatInit(&rtl);
+  rtl.fontFlags = 0x40 | 0x80;
+  const uint16_t plain = Format(e, rtl);
+  rtl.attributes = kAttrBold;
+  const uint16_t bold = Format(e, rtl);
+  DocPage* page = b.AddPage();
+  DocFrame* col = DocTreeBuilder::Column(page, 0);
+  DocNode* n = DocTreeBuilder::AddText(col, u"\u05D0\u05D1", plain)[0];
+  for (char16_t c : std::u16string(u"\u05D2\u05D3")) {
+    DocCell cell = {bold, uint16_t(c)};
+    DocCellArrayAppend(n->cells, &cell);
+  }
+  LayOut(n, 300);
+  Drawn d;
+  auto blocks = d.Blocks();
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(blocks[0]->runs.Count(), 2u);
+  ASSERT_EQ(blocks[0]->spans.Count(), 1u);
+  EXPECT_EQ(blocks[0]->spans[0].first, 0);
+  EXPECT_EQ(blocks[0]->spans[0].last, 3);
+}
+
 TEST(PageDrawerTest, PicturesThatFailToDecodeSetStatus16AndLeaveThePage) {
   DocTreeBuilder b(4);
   DocEngine* e = b.engine;
