@@ -570,3 +570,46 @@ TEST(DocHeadersCorpus, EveryDocumentBuildsItsHeadersAndFooters) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table inside a positioned paragraph that cannot be collected (its row
+// records are missing, as when memory runs out) ends the paragraph with 0:
+// nothing is anchored and the walk's state is as it was.
+TEST(DocPositioned, AFailedTableAnchorsNothingAndKeepsTheState) {
+  DocWriter w;
+  w.styles = {{0, u"Normal", 1, 4095, {}, {}}};
+  w.AddText("a\x07\x07" "after\r");
+  const uint32_t s = DocWriter::kTextStart;
+  w.AddParaRun(s, s + 3, 0, {0x23, 0x24, 0x01, 0x16, 0x24, 0x01});
+  w.AddParaRun(s + 3, s + 9, 0, {});
+  ConverterOn on(w.Build());
+  ASSERT_TRUE(on.doc.ok());
+  on.AddPages(1);
+  ASSERT_EQ(DocPlaceAtCp(on.c, 0), 1);
+  DocParagraphAtPlace(on.doc.file());
+  ASSERT_EQ(g_DocCur.pap->wrap, 1);
+  ASSERT_EQ(g_DocCur.pap->inTable, 1);
+  DocNodeList* nodes = DocCurrentNodeList(on.c, true);
+  int32_t framesBefore = on.engine->anchoredFrames->Count();
+  DocConverter* c = on.c;
+  c->estimatedY = 900;
+  c->lineWidth = 12;
+  c->frameWidth = 8640;
+  // The table builder finds no row record to collect into.
+  TapProps* tap = g_DocCur.tap;
+  g_DocCur.tap = nullptr;
+  int32_t after = c->BuildPositionedParagraph(0, nodes);
+  g_DocCur.tap = tap;
+  EXPECT_EQ(after, 0);
+  EXPECT_TRUE(nodes->IsEmpty());
+  EXPECT_EQ(on.engine->anchoredFrames->Count(), framesBefore);
+  EXPECT_EQ(c->estimatedY, 900);
+  EXPECT_EQ(c->lineWidth, 12);
+  EXPECT_EQ(c->frameWidth, 8640);
+  EXPECT_EQ(c->inPositionedParagraph, 0);
+  EXPECT_EQ(c->inFrame, 0);
+  EXPECT_EQ(c->pendingTable, nullptr);
+}
+
+}  // namespace
