@@ -287,23 +287,10 @@ void DocConverter::ConvertHeaderStory(uint32_t pageFilter, DocTextCursor* cursor
     f->SetPage(p, kSetPageAll);
     frame = f;
     frameWidth = f->Width(0, 0);
-    // Each copy starts a fresh list with no line, paragraph or field begun.
-    paragraphStart = 1;
-    nodeCount = 0;
-    lineWidth = 0;
-    largestFontSize = 0;
-    paraFirstNode = nullptr;
-    resumeNewNode = 0;
-    suppressText = 0;
-    inSeparator = 0;
-    headerTabs = 0;
-    pageBreakPending = 0;
-    inField = 0;
-    inTableOfContents = 0;
-    if (fieldStack) {
-      fieldStack->Dispose(1);
-      fieldStack = nullptr;
-    }
+    // Each copy starts a fresh list with no line, paragraph, table or field
+    // begun; the estimated position is the copy's own.
+    DocDropOpenWork(this);
+    DocResetRunState(this, 0);
     file->pieceIndex = cursor->pieceIndex;
     file->piecePosition = cursor->position;
     file->pieceWide = cursor->wide;

@@ -55,10 +55,21 @@ void DocResetRunState(DocConverter* c, uint8_t latinFont) {
   c->fieldStack = nullptr;
 }
 
+void DocDropOpenWork(DocConverter* c) {
+  delete c->pendingTable;
+  c->pendingTable = nullptr;
+  if (c->pendingCells) DocCellArrayDelete(c->pendingCells);
+  c->pendingCells = nullptr;
+  if (c->fieldStack) c->fieldStack->Dispose(1);
+  c->fieldStack = nullptr;
+  c->inField = 0;
+}
+
 void DocRestoreRunState(DocConverter* c, const DocRunState& s) {
-  if (c->pendingTable != s.pendingTable) delete c->pendingTable;
-  if (c->pendingCells && c->pendingCells != s.pendingCells) DocCellArrayDelete(c->pendingCells);
-  if (c->fieldStack && c->fieldStack != s.fieldStack) c->fieldStack->Dispose(1);
+  if (c->pendingTable == s.pendingTable) c->pendingTable = nullptr;
+  if (c->pendingCells == s.pendingCells) c->pendingCells = nullptr;
+  if (c->fieldStack == s.fieldStack) c->fieldStack = nullptr;
+  DocDropOpenWork(c);
   c->pendingTable = s.pendingTable;
   c->pendingCells = s.pendingCells;
   c->fieldStack = s.fieldStack;

@@ -34,6 +34,8 @@ void DocSaveRunState(DocConverter* c, DocRunState* out);
 // width, the table-cell frame and the positioned-paragraph state are the
 // caller's.
 void DocResetRunState(DocConverter* c, uint8_t latinFont);
+// Deletes the pending table and cells and the open fields.
+void DocDropOpenWork(DocConverter* c);
 // Puts the saved state back; tables, cells and fields the nested text left
 // open are deleted.
 void DocRestoreRunState(DocConverter* c, const DocRunState& saved);

@@ -51,6 +51,14 @@ struct ConverterOn {
     c->page = engine->pages->PageAt(1);
     c->frame = c->page->flowFrames->First();
   }
+  // One page, and the walk at the first paragraph with its properties
+  // built: the current column's node list, or null.
+  DocNodeList* AtFirstParagraph() {
+    AddPages(1);
+    if (!DocPlaceAtCp(c, 0)) return nullptr;
+    DocParagraphAtPlace(doc.file());
+    return DocCurrentNodeList(c, true);
+  }
   int Frames(int pageNumber, uint8_t kind) {
     DocPage* p = engine->pages->PageAt(pageNumber);
     int n = 0;
@@ -407,10 +415,8 @@ TEST(DocPositioned, ParagraphsWithAWrapBecomeOneFloatingFrame) {
     w.AddParaRun(t + 6, t + 11, 0, k.paragraphs[2]);
     ConverterOn on(w.Build());
     ASSERT_TRUE(on.doc.ok());
-    on.AddPages(1);
-    ASSERT_EQ(DocPlaceAtCp(on.c, 0), 1);
-    DocParagraphAtPlace(on.doc.file());
-    DocNodeList* nodes = DocCurrentNodeList(on.c, true);
+    DocNodeList* nodes = on.AtFirstParagraph();
+    ASSERT_NE(nodes, nullptr);
     EXPECT_EQ(on.c->BuildPositionedParagraph(0, nodes), k.after) << k.what;
     DocFrame* f = AnchoredByLast(on.engine, nodes);
     ASSERT_NE(f, nullptr) << k.what;
@@ -445,10 +451,8 @@ TEST(DocPositioned, AParagraphHoldingOnlyATableIsTheTable) {
   w.AddParaRun(s + 5, s + 11, 0, {});
   ConverterOn on(w.Build());
   ASSERT_TRUE(on.doc.ok());
-  on.AddPages(1);
-  ASSERT_EQ(DocPlaceAtCp(on.c, 0), 1);
-  DocParagraphAtPlace(on.doc.file());
-  DocNodeList* nodes = DocCurrentNodeList(on.c, true);
+  DocNodeList* nodes = on.AtFirstParagraph();
+  ASSERT_NE(nodes, nullptr);
   EXPECT_EQ(on.c->BuildPositionedParagraph(0, nodes), 5);
   DocFrame* f = AnchoredByLast(on.engine, nodes);
   ASSERT_NE(f, nullptr);
@@ -585,12 +589,10 @@ TEST(DocPositioned, AFailedTableAnchorsNothingAndKeepsTheState) {
   w.AddParaRun(s + 3, s + 9, 0, {});
   ConverterOn on(w.Build());
   ASSERT_TRUE(on.doc.ok());
-  on.AddPages(1);
-  ASSERT_EQ(DocPlaceAtCp(on.c, 0), 1);
-  DocParagraphAtPlace(on.doc.file());
+  DocNodeList* nodes = on.AtFirstParagraph();
+  ASSERT_NE(nodes, nullptr);
   ASSERT_EQ(g_DocCur.pap->wrap, 1);
   ASSERT_EQ(g_DocCur.pap->inTable, 1);
-  DocNodeList* nodes = DocCurrentNodeList(on.c, true);
   int32_t framesBefore = on.engine->anchoredFrames->Count();
   DocConverter* c = on.c;
   c->estimatedY = 900;

@@ -1,10 +1,11 @@
 // The .doc converter's stories beside the main text on arbitrary bytes:
 // headers and footers, annotations, text boxes and positioned paragraphs.
 // The first byte chooses how the rest is read: even, as a whole compound
-// file; odd, as the table stream of a small document that has every such
-// story, whose FIB stays fixed (so the fuzzer works on the header story
-// table, the annotation and text-box tables and the property pages rather
-// than on the container). The document is converted to its end, headers
+// file; odd, as the tail of the table stream of a small document that has
+// every such story: its FIB and the tables before the header story table
+// stay fixed, so the fuzzer works on the header story, annotation and
+// text-box tables (76 bytes in the document as written) rather than on the
+// container. The document is converted to its end, headers
 // included, and every text-box entry of both tables is converted into a box.
 #include <cstddef>
 #include <cstdint>
@@ -94,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> image;
   if (data[0] & 1) {
     DocWriter w = FixedDocument();
-    w.table.assign(data + 1, data + size);
+    w.table.resize(size_t(w.FibLong(kFibHeaderStories)));
+    w.table.insert(w.table.end(), data + 1, data + size);
     image = w.Pack();
   } else {
     image.assign(data + 1, data + size);
