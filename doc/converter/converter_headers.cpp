@@ -17,6 +17,7 @@
 #include "runtime/base/little_endian.h"
 #include "runtime/io/compound_file.h"
 #include "runtime/memory/heap.h"
+#include "runtime/memory/scheduler.h"
 
 namespace {
 
@@ -177,6 +178,9 @@ void DocConverter::BuildHeadersFooters() {
   DocPage* savedPage = page;
   DocFrame* savedFrame = frame;
   DocPiecePosition place = SavePiecePosition();
+  SepProps* currentSep = g_DocCur.sep;
+  SepProps walkSep;
+  if (currentSep) walkSep = *currentSep;
 
   DocTextCursor cursors[kSectionStories] = {};
   int32_t base0 = entry(0);
@@ -185,6 +189,9 @@ void DocConverter::BuildHeadersFooters() {
     if (base + kSectionStories >= entryCount) break;
     auto* sep = static_cast<SepProps*>(file->sectionProps.Get(s));
     if (!sep) continue;
+    // The section's own properties are current while its stories are
+    // converted (frames in them are placed on its pages).
+    if (g_DocCur.sep) *g_DocCur.sep = *sep;
     // Story k: its start CP and length; a story that the table places
     // outside the header story has no text (-1: nor does it inherit).
     int32_t start[kSectionStories], length[kSectionStories];
@@ -248,6 +255,7 @@ void DocConverter::BuildHeadersFooters() {
   }
 
   buildingHeaders = 0;
+  if (currentSep && g_DocCur.sep == currentSep) *currentSep = walkSep;
   RestorePiecePosition(place);
   page = savedPage;
   frame = savedFrame;
@@ -275,6 +283,7 @@ void DocConverter::ConvertHeaderStory(uint32_t pageFilter, DocTextCursor* cursor
   if (firstPage < 0) firstPage = 0;
   for (int32_t i = firstPage; i < endPage; i++) {
     if (!ShownOnPage(pageFilter, i, firstPage)) continue;
+    SchedulerYield(&g_Scheduler);
     DocPage* p = engine->pages->PageAt(i + 1);
     if (!p) break;
     if (!p->marginFrames) continue;

@@ -179,7 +179,9 @@ TEST(DocHeaders, FramesTakeTheirSectionsMarginsAndMarkThePage) {
   ASSERT_TRUE(on.doc.ok());
   on.AddPages(3);
   on.doc.file()->sectionValues[1] = 1;  // section 2 starts on page index 1, as the walk records it
+  ASSERT_EQ(g_DocCur.sep->leftMargin, 1800);
   on.c->BuildHeadersFooters();
+  EXPECT_EQ(g_DocCur.sep->leftMargin, 1800);  // the walk's section is current again
   for (int p = 1; p <= 3; p++) {
     ASSERT_EQ(on.Frames(p, kFrameHeader), 1) << "page " << p;
     ASSERT_EQ(on.Frames(p, kFrameFooter), 1) << "page " << p;
