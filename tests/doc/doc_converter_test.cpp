@@ -550,3 +550,53 @@ TEST(DocConverterNotes, FootnotesMetOutsideAColumnOpenUnderThePagesFirstColumn) 
 }
 
 }  // namespace
+
+namespace {
+
+// Sections after each character 12 of text; kinds[i] and columns[i] are the
+// break kind and column count of section i + 1.
+std::vector<uint8_t> Sectioned(const std::string& text, const std::vector<uint8_t>& kinds,
+                               const std::vector<uint16_t>& columns) {
+  DocWriter w;
+  w.AddText(text);
+  w.sectionStarts = {0};
+  w.sepx.push_back({});
+  size_t k = 0;
+  for (size_t i = 0; i < text.size(); i++) {
+    if (text[i] != '\x0c') continue;
+    w.sectionStarts.push_back(uint32_t(i + 1));
+    w.sepx.push_back({0x09, 0x30, kinds[k], 0x0B, 0x50, uint8_t(columns[k] - 1), 0});
+    k++;
+  }
+  w.sectionStarts.push_back(uint32_t(text.size()));
+  MarkParagraphs(w);
+  return w.Build();
+}
+
+TEST(DocConverterSections, BreaksByKind) {
+  struct Case {
+    std::string text;
+    std::vector<uint8_t> kinds;
+    std::vector<uint16_t> columns;
+    int32_t pages;
+    int32_t columnFrames;  // on page 1
+    std::u16string shown;
+  } cases[] = {
+      {"a\x0c" "b\r", {0}, {1}, 1, 1, u"ab\n"},                       // continuous, same columns: nothing
+      {"a\x0c" "b\r", {2}, {1}, 2, 1, u"a\nb\n"},                      // new page: a page-break cell
+      {"a\x0c" "b\r", {0}, {2}, 1, 3, u"ab\n"},                        // continuous, two columns: a new band
+      {"a\x0c" "b\x0c" "c\x0c" "d\x0c" "e\x0c" "f\r", {0, 0, 0, 0, 0}, {2, 1, 2, 1, 2}, 2, 0, u"abcde\nf\n"},
+  };
+  for (const Case& k : cases) {
+    Converted c(Sectioned(k.text, k.kinds, k.columns));
+    ASSERT_TRUE(c.opened());
+    c.Step(kDocNoTargetPage);
+    EXPECT_EQ(c.engine()->pages->PageCount(), k.pages) << k.text.size();
+    if (k.columnFrames) {
+      EXPECT_EQ(c.engine()->pages->PageAt(1)->flowFrames->Count(), k.columnFrames);
+    }
+    EXPECT_EQ(c.Text(), k.shown) << k.text.size();
+  }
+}
+
+}  // namespace
