@@ -164,41 +164,56 @@ class DocWriter {
   }
 
  private:
-  // Writes FKP pages for the runs (filling gaps with empty runs) and returns
-  // the bin table.
+  // Writes FKP pages for the runs, as many runs to a page as its 512 bytes
+  // hold, and returns the bin table (a boundary per page, the last run's
+  // end, then the page numbers).
   std::vector<uint8_t> FkpBins(std::vector<Run> runs, bool papx, uint32_t textEnd) {
     if (runs.empty()) runs.push_back({kTextStart, textEnd, papx ? std::vector<uint8_t>{0, 0} : std::vector<uint8_t>{}});
-    std::vector<uint8_t> page(512, 0);
-    int n = int(runs.size());
-    size_t entry = papx ? 13 : 1;
-    size_t free = 511;
-    for (int j = 0; j < n; j++) Put32(page, 4 * j, runs[j].from);
-    Put32(page, 4 * n, runs[n - 1].to);
-    for (int j = 0; j < n; j++) {
-      const std::vector<uint8_t>& props = runs[j].props;
-      size_t at;
-      if (papx) {
-        size_t words = (props.size() + 1) / 2;
-        size_t len = 1 + 2 * words;
-        at = (free - len) & ~size_t(1);
-        page[at] = uint8_t(words);
-        if (!props.empty()) std::memcpy(page.data() + at + 1, props.data(), props.size());
-      } else {
-        size_t len = 1 + props.size();
-        at = (free - len) & ~size_t(1);
-        page[at] = uint8_t(props.size());
-        if (!props.empty()) std::memcpy(page.data() + at + 1, props.data(), props.size());
+    const size_t entry = papx ? 13 : 1;
+    auto propBytes = [&](const Run& r) {
+      size_t len = papx ? 1 + 2 * ((r.props.size() + 1) / 2) : 1 + r.props.size();
+      return len + 1;  // and the even alignment
+    };
+    std::vector<uint32_t> firsts, pageNumbers;
+    for (size_t start = 0; start < runs.size();) {
+      // As many runs as fit beside their boundaries and entries.
+      size_t n = 0, props = 0;
+      while (start + n < runs.size()) {
+        size_t more = props + propBytes(runs[start + n]);
+        if (4 * (n + 2) + entry * (n + 1) + more > 511) break;
+        props = more;
+        n++;
       }
-      free = at;
-      page[4 * (n + 1) + entry * j] = uint8_t(at / 2);
+      if (n == 0) n = 1;
+      std::vector<uint8_t> page(512, 0);
+      size_t free = 511;
+      for (size_t j = 0; j < n; j++) Put32(page, 4 * j, runs[start + j].from);
+      Put32(page, 4 * n, runs[start + n - 1].to);
+      for (size_t j = 0; j < n; j++) {
+        const std::vector<uint8_t>& p = runs[start + j].props;
+        size_t at;
+        if (papx) {
+          size_t words = (p.size() + 1) / 2;
+          at = (free - (1 + 2 * words)) & ~size_t(1);
+          page[at] = uint8_t(words);
+        } else {
+          at = (free - (1 + p.size())) & ~size_t(1);
+          page[at] = uint8_t(p.size());
+        }
+        if (!p.empty()) std::memcpy(page.data() + at + 1, p.data(), p.size());
+        free = at;
+        page[4 * (n + 1) + entry * j] = uint8_t(at / 2);
+      }
+      page[511] = uint8_t(n);
+      firsts.push_back(runs[start].from);
+      pageNumbers.push_back(uint32_t(main.size() / 512));
+      main.insert(main.end(), page.begin(), page.end());
+      start += n;
     }
-    page[511] = uint8_t(n);
-    uint32_t pageNumber = uint32_t(main.size() / 512);
-    main.insert(main.end(), page.begin(), page.end());
     std::vector<uint8_t> bins;
-    Add32(bins, runs[0].from);
-    Add32(bins, runs[n - 1].to);
-    Add32(bins, pageNumber);
+    for (uint32_t f : firsts) Add32(bins, f);
+    Add32(bins, runs.back().to);
+    for (uint32_t p : pageNumbers) Add32(bins, p);
     return bins;
   }
 

@@ -1,0 +1,240 @@
+// The .doc road in one run: every corpus .doc that opens and a generated
+// 300-page .doc, opened through the event interface to the first frame
+// shown (container, file reader, converter steps up to page 6, layout, page
+// drawer, renderer); beside reading all the file's streams raw, and laying
+// out the same text as a plain-text document (written beforehand; the open
+// untimed, the layout of the whole text timed).
+#include <benchmark/benchmark.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "doc/file/doc_file.h"
+#include "doc/text/piece_table.h"
+#include "engine/convert/doc_cache.h"
+#include "engine/event/engine_event.h"
+#include "engine/event/headless_driver.h"
+#include "engine/queue/notify.h"
+#include "graphics/text/cp949.h"
+#include "richtext/engine/doc_engine.h"
+#include "richtext/layout/layout_driver.h"
+#include "richtext/tree/doc_page.h"
+#include "runtime/io/compound_file.h"
+#include "runtime/memory/heap.h"
+#include "shell/ui_font_file.h"
+#include "tests/support/doc_writer.h"
+#include "tests/support/engine_heap_scope.h"
+
+namespace {
+
+constexpr int kGeneratedPages = 300;
+constexpr int kParagraphsPerPage = 12;  // four-line paragraphs at the default size
+constexpr int32_t kHeapBudget = 512 << 20;
+const std::string kGeneratedPath = "/tmp/paperlantern_bench_300.doc";
+
+int g_Frames = 0;
+void OnNotice(EngineNotice* n) {
+  HeadlessNoteTicks(n);
+  if (n->kind == kNoticeFrame && n->code != kEvTick && static_cast<EngineFrame*>(n->data)->pixels) ++g_Frames;
+}
+void Pump() { PumpTicks(OnNotice, 1000000); }
+
+// Paragraphs of words, each with its paragraph run, about 300 pages.
+void WriteGeneratedDoc() {
+  DocWriter w;
+  std::string text;
+  unsigned seed = 11;
+  const char* words[] = {"document", "page", "viewer", "text", "the", "of", "paragraph", "layout", "column", "a"};
+  for (int p = 0; p < kGeneratedPages * kParagraphsPerPage; p++) {
+    size_t from = text.size();
+    for (int k = 0; k < 48; k++) {
+      seed = seed * 1103515245u + 12345u;
+      text += words[(seed >> 16) % 10];
+      text += ' ';
+    }
+    text += '\r';
+    w.AddParaRun(DocWriter::kTextStart + uint32_t(from), DocWriter::kTextStart + uint32_t(text.size()), 0, {});
+  }
+  w.AddText(text);
+  std::vector<uint8_t> bytes = w.Build();
+  FILE* f = std::fopen(kGeneratedPath.c_str(), "wb");
+  if (!f) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+struct Sample {
+  std::string name, path, textPath;
+};
+
+// The main story of a .doc as CP949 text with CR LF line ends; false when
+// the file does not open.
+bool WriteTextOf(const std::string& path, const std::string& out) {
+  FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in) return false;
+  std::vector<uint8_t> bytes;
+  for (int c; (c = std::fgetc(in)) != EOF;) bytes.push_back(uint8_t(c));
+  std::fclose(in);
+  EngineHeapScope heap(kHeapBudget);
+  CompoundFile cfb{};
+  cfb.Init();
+  cfb.OpenMemory(bytes.data(), int32_t(bytes.size()));
+  cfb.TakeError();
+  DocFile file{};
+  DocFileInit(&file);
+  file.SetStorage(&cfb);
+  bool ok = file.Open() != 0;
+  std::string text;
+  if (ok) {
+    int32_t got = 0;
+    uint16_t* units = DocReadCpRange(&file, 0, file.storyLength[kStoryMain], &got);
+    for (int32_t i = 0; units && i < got; i++) {
+      uint16_t u = units[i];
+      if (u == 13 || u == 7 || u == 12) {
+        text += "\r\n";
+      } else if (u >= 32 && u < 128) {
+        text += char(u);
+      } else if (u >= 0xAC00) {
+        uint16_t code = Cp949TableFromUnicode(u);
+        text += char(code >> 8);
+        text += char(code & 0xFF);
+      }
+    }
+    MemFree(units);
+  }
+  DocFileDestroy(&file);
+  cfb.Destroy();
+  if (!ok) return false;
+  FILE* f = std::fopen(out.c_str(), "wb");
+  if (!f) return false;
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+  return true;
+}
+
+const std::vector<Sample>& Samples() {
+  static const std::vector<Sample> samples = [] {
+    Cp949RegisterAcpCodec();
+    std::vector<Sample> out;
+    std::vector<std::string> names;
+    std::string dir = std::string(PL_CORPUS_DIR) + "/doc/";
+    if (DIR* d = opendir(dir.c_str())) {
+      while (dirent* e = readdir(d)) {
+        std::string n = e->d_name;
+        if (n.size() > 4 && n.substr(n.size() - 4) == ".doc") names.push_back(n);
+      }
+      closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    WriteGeneratedDoc();
+    for (const std::string& n : names) {
+      Sample s{n, dir + n, "/tmp/paperlantern_bench_doc_" + std::to_string(out.size()) + ".txt"};
+      if (WriteTextOf(s.path, s.textPath)) out.push_back(s);
+    }
+    Sample g{"generated-300-pages.doc", kGeneratedPath, "/tmp/paperlantern_bench_doc_generated.txt"};
+    if (WriteTextOf(g.path, g.textPath)) out.push_back(g);
+    return out;
+  }();
+  return samples;
+}
+
+struct Engine {
+  Engine() {
+    InstallUiFontFinder();
+    PostInitEvent(OnNotice, 480, 640);
+    Pump();
+  }
+};
+void TheEngine() { static Engine engine; }
+
+void BM_DocOpenToFirstFrame(benchmark::State& state) {
+  const auto& samples = Samples();
+  auto i = size_t(state.range(0));
+  if (i >= samples.size()) {
+    state.SkipWithError("no sample");
+    return;
+  }
+  TheEngine();
+  state.SetLabel(samples[i].name);
+  for (auto _ : state) {
+    int before = g_Frames;
+    PostOpenEvent(OnNotice, samples[i].path.c_str());
+    Pump();
+    if (g_Frames == before) state.SkipWithError("no frame");
+    state.PauseTiming();
+    state.counters["pages"] = g_DocCache && g_DocCache->engine ? g_DocCache->engine->pages->PageCount() : 0;
+    PostPlainEvent(OnNotice, kEvClose);
+    Pump();
+    state.ResumeTiming();
+  }
+}
+
+// Baseline: the container opened from the file and every stream read raw.
+void BM_DocStreamsReadRaw(benchmark::State& state) {
+  const auto& samples = Samples();
+  auto i = size_t(state.range(0));
+  if (i >= samples.size()) {
+    state.SkipWithError("no sample");
+    return;
+  }
+  state.SetLabel(samples[i].name);
+  EngineHeapScope heap(kHeapBudget);
+  std::vector<uint8_t> buffer(1 << 16);
+  for (auto _ : state) {
+    CompoundFile cfb{};
+    cfb.Init();
+    EngineString path;
+    StrFromCString(&path, samples[i].path.c_str());
+    cfb.OpenFile(path);
+    int64_t total = 0;
+    for (int32_t s = 0; s < cfb.StreamCount(); s++) {
+      CompoundStream* stream = cfb.Stream(s);
+      if (!stream) continue;
+      for (int32_t got; (got = stream->Read(buffer.data(), int32_t(buffer.size()))) > 0;) total += got;
+    }
+    benchmark::DoNotOptimize(total);
+    cfb.Destroy();
+  }
+}
+
+// Baseline: the same text laid out whole as a plain-text document.
+void BM_DocTextLaidOutAsPlainText(benchmark::State& state) {
+  const auto& samples = Samples();
+  auto i = size_t(state.range(0));
+  if (i >= samples.size()) {
+    state.SkipWithError("no sample");
+    return;
+  }
+  state.SetLabel(samples[i].name);
+  EngineHeapScope heap(kHeapBudget);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* cache = static_cast<DocCache*>(MemAlloc(sizeof(DocCache)));
+    DocCacheInit(cache);
+    g_DocCache = cache;
+    DocCachePrepare(cache);
+    DocEngine* engine = cache->engine;
+    engine->Open(samples[i].textPath.c_str(), 0);
+    state.ResumeTiming();
+    engine->LayoutAllFrames();
+    DocEngineLayoutFrom(engine, engine->FirstNode(), nullptr, 0, 0);
+    state.PauseTiming();
+    state.counters["pages"] = engine->pages->PageCount();
+    DocCacheRelease();
+    state.ResumeTiming();
+  }
+}
+
+void EachSample(benchmark::internal::Benchmark* b) {
+  for (size_t i = 0; i < Samples().size(); i++) b->Arg(int64_t(i));
+}
+
+BENCHMARK(BM_DocOpenToFirstFrame)->Apply(EachSample)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DocStreamsReadRaw)->Apply(EachSample)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocTextLaidOutAsPlainText)->Apply(EachSample)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
