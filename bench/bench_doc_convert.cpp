@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "doc/file/doc_file.h"
+#include "doc/loader/doc_loader.h"
 #include "doc/text/piece_table.h"
 #include "engine/convert/doc_cache.h"
 #include "engine/event/engine_event.h"
@@ -142,6 +143,18 @@ const std::vector<Sample>& Samples() {
   return samples;
 }
 
+// The sample the benchmark's argument names, labelled; null (and the run
+// skipped) when there is none.
+const Sample* SampleOf(benchmark::State& state) {
+  auto i = size_t(state.range(0));
+  if (i >= Samples().size()) {
+    state.SkipWithError("no sample");
+    return nullptr;
+  }
+  state.SetLabel(Samples()[i].name);
+  return &Samples()[i];
+}
+
 struct Engine {
   Engine() {
     InstallUiFontFinder();
@@ -152,17 +165,12 @@ struct Engine {
 void TheEngine() { static Engine engine; }
 
 void BM_DocOpenToFirstFrame(benchmark::State& state) {
-  const auto& samples = Samples();
-  auto i = size_t(state.range(0));
-  if (i >= samples.size()) {
-    state.SkipWithError("no sample");
-    return;
-  }
+  const Sample* sample = SampleOf(state);
+  if (!sample) return;
   TheEngine();
-  state.SetLabel(samples[i].name);
   for (auto _ : state) {
     int before = g_Frames;
-    PostOpenEvent(OnNotice, samples[i].path.c_str());
+    PostOpenEvent(OnNotice, sample->path.c_str());
     Pump();
     if (g_Frames == before) state.SkipWithError("no frame");
     state.PauseTiming();
@@ -175,20 +183,15 @@ void BM_DocOpenToFirstFrame(benchmark::State& state) {
 
 // Baseline: the container opened from the file and every stream read raw.
 void BM_DocStreamsReadRaw(benchmark::State& state) {
-  const auto& samples = Samples();
-  auto i = size_t(state.range(0));
-  if (i >= samples.size()) {
-    state.SkipWithError("no sample");
-    return;
-  }
-  state.SetLabel(samples[i].name);
+  const Sample* sample = SampleOf(state);
+  if (!sample) return;
   EngineHeapScope heap(kHeapBudget);
   std::vector<uint8_t> buffer(1 << 16);
   for (auto _ : state) {
     CompoundFile cfb{};
     cfb.Init();
     EngineString path;
-    StrFromCString(&path, samples[i].path.c_str());
+    StrFromCString(&path, sample->path.c_str());
     cfb.OpenFile(path);
     int64_t total = 0;
     for (int32_t s = 0; s < cfb.StreamCount(); s++) {
@@ -203,13 +206,8 @@ void BM_DocStreamsReadRaw(benchmark::State& state) {
 
 // Baseline: the same text laid out whole as a plain-text document.
 void BM_DocTextLaidOutAsPlainText(benchmark::State& state) {
-  const auto& samples = Samples();
-  auto i = size_t(state.range(0));
-  if (i >= samples.size()) {
-    state.SkipWithError("no sample");
-    return;
-  }
-  state.SetLabel(samples[i].name);
+  const Sample* sample = SampleOf(state);
+  if (!sample) return;
   EngineHeapScope heap(kHeapBudget);
   for (auto _ : state) {
     state.PauseTiming();
@@ -218,10 +216,33 @@ void BM_DocTextLaidOutAsPlainText(benchmark::State& state) {
     g_DocCache = cache;
     DocCachePrepare(cache);
     DocEngine* engine = cache->engine;
-    engine->Open(samples[i].textPath.c_str(), 0);
+    engine->Open(sample->textPath.c_str(), 0);
     state.ResumeTiming();
     engine->LayoutAllFrames();
     DocEngineLayoutFrom(engine, engine->FirstNode(), nullptr, 0, 0);
+    state.PauseTiming();
+    state.counters["pages"] = engine->pages->PageCount();
+    DocCacheRelease();
+    state.ResumeTiming();
+  }
+}
+
+// The rich-text engine's open alone (container, file, the converter's first
+// step, the paragraph marks), without the event road, layout or drawing.
+void BM_DocEngineOpenAlone(benchmark::State& state) {
+  const Sample* sample = SampleOf(state);
+  if (!sample) return;
+  EngineHeapScope heap(kHeapBudget);
+  DocInstallLoader();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* cache = static_cast<DocCache*>(MemAlloc(sizeof(DocCache)));
+    DocCacheInit(cache);
+    g_DocCache = cache;
+    DocCachePrepare(cache);
+    DocEngine* engine = cache->engine;
+    state.ResumeTiming();
+    engine->Open(sample->path.c_str(), 0);
     state.PauseTiming();
     state.counters["pages"] = engine->pages->PageCount();
     DocCacheRelease();
@@ -234,6 +255,7 @@ void EachSample(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_DocOpenToFirstFrame)->Apply(EachSample)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DocEngineOpenAlone)->Apply(EachSample)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DocStreamsReadRaw)->Apply(EachSample)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocTextLaidOutAsPlainText)->Apply(EachSample)->Unit(benchmark::kMillisecond)->Iterations(3);
 
