@@ -617,3 +617,31 @@ TEST(DocPositioned, AFailedTableAnchorsNothingAndKeepsTheState) {
 }
 
 }  // namespace
+
+namespace {
+
+// The corpus file with a comment: one "Memo" item with its text, named by
+// the mark in the main text.
+TEST(DocHeadersCorpus, ACommentBecomesAMemoItem) {
+  std::vector<uint8_t> bytes = ReadCorpusFile("poi__document__footnote.doc");
+  if (bytes.empty()) GTEST_SKIP() << "corpus not found at " << CorpusDocDir();
+  ConverterOn on(bytes);
+  ASSERT_TRUE(on.doc.ok());
+  on.engine->ResetPages(1);
+  on.engine->ResetState(0);
+  on.c->targetPage = kDocNoTargetPage;
+  for (int steps = 0; steps < 10 && !on.engine->loadAll; steps++) on.c->Step();
+  ASSERT_TRUE(on.engine->loadAll);
+  const DocCell* mark = nullptr;
+  for (DocNode* n = on.engine->pages->PageAt(1)->FirstNode(); n && !mark; n = n->NextInFlow())
+    for (int32_t i = 0; i < n->CellCount() && !mark; i++)
+      if (DocCellKind(n->CellAt(i)) == kCellSpecial && DocCellSubKind(n->CellAt(i)) == 0xC2) mark = n->CellAt(i);
+  ASSERT_NE(mark, nullptr);
+  auto* item = static_cast<DocNoteItem*>(on.engine->noteItems.FindById(mark->code));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->noteKind, kNoteKindItem);
+  EXPECT_STREQ(StrNarrow(&item->label), "Memo");
+  EXPECT_EQ(Target(item), u"TestComment\r");
+}
+
+}  // namespace
