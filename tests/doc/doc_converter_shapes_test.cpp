@@ -17,6 +17,7 @@
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_page.h"
 #include "runtime/memory/heap.h"
+#include "support/doc_tree_builder.h"
 #include "support/doc_writer.h"
 #include "doc_fixture.h"
 
@@ -302,6 +303,111 @@ TEST_F(ConverterShapes, ShapePropertiesReachTheOutline) {
   // Excluded types give no frame.
   shape.shapeType = 25;
   EXPECT_EQ(conv.ConvertShapeRecord(&anchor, &shape, false), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A corpus document converted to its end; the engine's anchored frames.
+struct ConvertedCorpusDoc {
+  explicit ConvertedCorpusDoc(const char* name) : doc(ReadCorpusFile(name)) {
+    builder.engine->ResetPages(1);
+    builder.engine->ResetState(0);
+    if (!doc.ok()) return;
+    converter = DocConverterInit(builder.engine);
+    converter->SetFile(doc.file());
+    for (int32_t target = 6, steps = 0; !builder.engine->loadAll && steps < 1000; steps++, target += 4) {
+      converter->targetPage = target;
+      converter->Step();
+    }
+  }
+  ~ConvertedCorpusDoc() {
+    if (converter) DocConverterDestroy(converter);
+  }
+  std::vector<DocFrame*> Frames() const {
+    std::vector<DocFrame*> out;
+    DocFrameList* list = builder.engine->anchoredFrames;
+    for (DocFrame* f = list->First(); f; f = list->Next(f)) out.push_back(f);
+    return out;
+  }
+  DocTreeBuilder builder;
+  OpenedDoc doc;
+  DocConverter* converter = nullptr;
+};
+
+std::u16string NodeText(DocFrame* f) {
+  std::u16string s;
+  for (DocNode* n = f ? f->FirstNode() : nullptr; n; n = f->NodeList()->Next(n))
+    for (int32_t i = 0; i < n->CellCount(); i++) s.push_back(char16_t(n->CellAt(i)->code));
+  return s;
+}
+
+TEST(ConvertedCorpus, TableRowsAndCellTexts) {
+  if (ReadCorpusFile("poi__document__simple-table.doc").empty()) GTEST_SKIP() << "corpus not found";
+  ConvertedCorpusDoc c("poi__document__simple-table.doc");
+  ASSERT_TRUE(c.doc.ok());
+  std::vector<DocFrame*> frames = c.Frames();
+  ASSERT_EQ(frames.size(), 1u);
+  DocTable* t = frames[0]->Table();
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->RowCount(), 2);
+  for (int32_t r = 0; r < 2; r++) {
+    ASSERT_EQ(t->RowAt(r)->cells.Size(), 3);
+    for (int32_t col = 0; col < 3; col++) {
+      std::u16string text = NodeText(t->RowAt(r)->CellAt(col)->frame);
+      std::u16string want = u"Cell " + std::u16string(1, char16_t('1' + r)) + u"," + char16_t('1' + col);
+      EXPECT_EQ(text.substr(0, want.size()), want) << r << "," << col;
+    }
+  }
+  // Cells of a row line up; rows follow each other.
+  EXPECT_EQ(t->RowAt(0)->CellAt(2)->frame->rect.top, t->RowAt(0)->CellAt(0)->frame->rect.top);
+  EXPECT_EQ(t->RowAt(1)->CellAt(0)->frame->rect.top, t->RowAt(0)->CellAt(0)->frame->rect.bottom);
+  EXPECT_EQ(t->RowAt(0)->CellAt(1)->frame->rect.left, t->RowAt(0)->CellAt(0)->frame->rect.right);
+  // The anchor node in the text holds the table frame's id.
+  ASSERT_NE(frames[0]->anchorNode, nullptr);
+  EXPECT_EQ(frames[0]->anchorNode->FirstCell()->code, uint16_t(frames[0]->id));
+}
+
+TEST(ConvertedCorpus, PicturesAndDecorativeText) {
+  if (ReadCorpusFile("poi__document__testPictures.doc").empty()) GTEST_SKIP() << "corpus not found";
+  ConvertedCorpusDoc c("poi__document__testPictures.doc");
+  ASSERT_TRUE(c.doc.ok());
+  int32_t pictures = 0, wordArt = 0;
+  for (DocFrame* f : c.Frames()) {
+    if (f->kind == kFrameRect) {
+      auto* pf = static_cast<DocPictureFrame*>(f);
+      EXPECT_TRUE(pf->pictureFlags & 0x80) << f->linkId;
+      EXPECT_NE(c.builder.engine->pictures.FindById(pf->pictureIndex), nullptr) << f->linkId;
+      EXPECT_GT(f->rect.right - f->rect.left, 0);
+      pictures++;
+    } else if (f->kind == kFrameTextBox && (f->flags & 0x3000) == 0x3000) {
+      EXPECT_FALSE(NodeText(f).empty());
+      wordArt++;
+    }
+  }
+  EXPECT_EQ(pictures, 6);
+  EXPECT_EQ(wordArt, 1);
+}
+
+TEST(ConvertedCorpus, GroupKeepsItsChildrenInFileOrder) {
+  if (ReadCorpusFile("poi__document__WithArtShapes.doc").empty()) GTEST_SKIP() << "corpus not found";
+  ConvertedCorpusDoc c("poi__document__WithArtShapes.doc");
+  ASSERT_TRUE(c.doc.ok());
+  DocFrame* group = nullptr;
+  for (DocFrame* f : c.Frames())
+    if (f->kind == kFrameContainer) group = f;
+  ASSERT_NE(group, nullptr);
+  DocFrameList* children = group->ChildList();
+  ASSERT_EQ(children->Count(), 2);
+  EXPECT_EQ(children->First()->linkId, 1028);
+  EXPECT_EQ(children->Last()->linkId, 1029);
+  // The children lie inside the group's box.
+  for (DocFrame* f = children->First(); f; f = children->Next(f)) {
+    EXPECT_GE(f->rect.left, group->rect.left - 1);
+    EXPECT_LE(f->rect.right, group->rect.right + 1);
+    ASSERT_NE(f->outline, nullptr);
+  }
 }
 
 }  // namespace
