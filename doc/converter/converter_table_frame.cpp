@@ -293,8 +293,19 @@ DocFrame* DocConverter::BuildTableFrame(DocObjectList* rows) {
       DocCellArrayAppend(node->EnsureCells(), &end);
       list->Append(node);
     }
+    // The filler continues the last cell's right line and draws no other,
+    // but closes off a later row's cell that starts at its bottom.
     CellLines lines;
     for (DocBorderLine& l : lines.lines) l = {-1, 0, 0, kNoLineWidth};
+    lines.lines[kLineLeft] = last->borders[kLineRight];
+    for (int32_t k = r + 1; k < table->RowCount(); k++) {
+      DocTableRow* later = table->RowAt(k);
+      DocTableCell* end = later->CellAt(later->cells.Size() - 1);
+      if (end && end->frame && end->frame->rect.top == lr.bottom && end->frame->rect.right == rect.right) {
+        lines.lines[kLineBottom] = end->borders[kLineTop];
+        break;
+      }
+    }
     StoreCellLines(filler, lines);
   }
   if (y > f->rect.bottom) f->rect.bottom = y;

@@ -227,3 +227,90 @@ TEST_F(CollectedTables, MissingCurrentRecordsFailCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConverterTables, BlackTextInADarkCellTurnsWhite) {
+  DocTableRowRecord* row = AddRow({0, 2000}, 0);
+  row->tap.hasCellShading[0] = 1;
+  row->tap.shadingRgb = 1;
+  row->tap.cellShading[0] = {0x000000, 0x000000, 1};  // solid black
+  auto* text = static_cast<DocCellText*>(row->cells.Get(0));
+  DocNode* node = new DocNode;
+  CharFormat black;
+  CharFormatInit(&black);
+  black.color = 0;
+  DocCell cell;
+  DocCellMake(&cell, 'A', engine->charFormats.Intern(&black), kCellText, 0);
+  DocCellArrayAppend(node->EnsureCells(), &cell);
+  text->nodes.Append(node);
+  DocFrame* f = conv.BuildTableFrame(&rows);
+  ASSERT_NE(f, nullptr);
+  DocFrame* cf = CellFrame(f->Table(), 0, 0);
+  ASSERT_NE(cf->FirstNode(), nullptr);
+  EXPECT_EQ(FormatTableAt(&engine->charFormats, cf->FirstNode()->FirstCell()->format)->color, 0xFFFFFF);
+  // The text made the row taller than an empty one.
+  EXPECT_GT(cf->rect.bottom - cf->rect.top, 0);
+  EXPECT_NE(cf->outline, nullptr);
+  DocFrameDelete(f);
+}
+
+// An outer table of one cell holding a table of two cells, then a
+// paragraph after them.
+std::vector<uint8_t> NestedFile() {
+  DocWriter w;
+  w.styles.push_back({0, u"Normal", 1, 4095, {}, {}});
+  w.AddText("x\ry\r\r\x07\x07" "after\r");
+  const uint32_t s = DocWriter::kTextStart;
+  std::vector<uint8_t> inner = {0x16, 0x24, 0x01, 0x49, 0x66, 0x02, 0x00, 0x00, 0x00, 0x4B, 0x24, 0x01};
+  std::vector<uint8_t> innerEnd = {0x16, 0x24, 0x01, 0x49, 0x66, 0x02, 0x00, 0x00, 0x00, 0x4C, 0x24, 0x01,
+                                   0x08, 0xD6, 0x08, 0x00, 0x02, 0x00, 0x00, 0xE8, 0x03, 0xD0, 0x07};
+  std::vector<uint8_t> outer = {0x16, 0x24, 0x01};
+  std::vector<uint8_t> outerEnd = {0x16, 0x24, 0x01, 0x17, 0x24, 0x01, 0x08, 0xD6, 0x06, 0x00,
+                                   0x01, 0x00, 0x00, 0xA0, 0x0F};
+  w.AddParaRun(s, s + 2, 0, inner);
+  w.AddParaRun(s + 2, s + 4, 0, inner);
+  w.AddParaRun(s + 4, s + 5, 0, innerEnd);
+  w.AddParaRun(s + 5, s + 6, 0, outer);
+  w.AddParaRun(s + 6, s + 7, 0, outerEnd);
+  w.AddParaRun(s + 7, s + 13, 0, {});
+  return w.Build();
+}
+
+TEST_F(CollectedTables, NestedTableIsBuiltIntoItsOuterCell) {
+  OpenedDoc doc(NestedFile());
+  ASSERT_TRUE(doc.ok());
+  conv.file = doc.file();
+  DocTextCursor cursor;
+  DocTextCursorInit(doc.file(), &cursor, 13, 0, nullptr, 0);
+  EXPECT_EQ(conv.BuildTable(0, 0, 1, nullptr), 7);
+  ASSERT_NE(conv.pendingTable, nullptr);
+  ASSERT_EQ(conv.pendingTable->rows.Size(), 1);
+  auto* row = static_cast<DocTableRowRecord*>(conv.pendingTable->rows.Get(0));
+  ASSERT_EQ(row->extra.Size(), 1);
+  auto* nested = static_cast<DocTableRecord*>(row->extra.Get(0));
+  EXPECT_EQ(nested->flags[0], 2);
+  ASSERT_EQ(nested->rows.Size(), 1);
+  EXPECT_EQ(static_cast<DocTableRowRecord*>(nested->rows.Get(0))->tap.cellCount, 2);
+  DocNodeList nodes;
+  DocFrame* outerFrame = conv.FinishTable(&nodes, nullptr, conv.pendingTable);
+  ASSERT_NE(outerFrame, nullptr);
+  DocFrame* cell = CellFrame(outerFrame->Table(), 0, 0);
+  ASSERT_NE(cell, nullptr);
+  // The outer cell's first node anchors the inner table, without a line end
+  // and with no indents.
+  DocNode* anchor = cell->FirstNode();
+  ASSERT_NE(anchor, nullptr);
+  ASSERT_EQ(anchor->CellCount(), 1);
+  DocFrame* innerFrame = DocCellAnchorFrame(anchor->FirstCell(), engine);
+  ASSERT_NE(innerFrame, nullptr);
+  ASSERT_NE(innerFrame->Table(), nullptr);
+  EXPECT_EQ(innerFrame->Table()->RowAt(0)->cells.Size(), 2);
+  EXPECT_EQ(FormatTableAt(&engine->paraFormats, anchor->paraFormat)->leftIndent, 0);
+  EXPECT_EQ(FormatTableAt(&engine->paraFormats, anchor->paraFormat)->firstIndent, 0);
+  nodes.Clear();
+  DocFrameDelete(innerFrame);
+  DocFrameDelete(outerFrame);
+}
+
+}  // namespace
