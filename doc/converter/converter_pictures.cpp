@@ -151,15 +151,28 @@ DocFrame* DocConverter::BuildPictureFrame(const EngineRect& anchor, DocShapeEntr
     }
   }
   // Cuts that leave nothing are no cut.
+  bool cut = crop.left > 0 || crop.right > 0 || crop.top > 0 || crop.bottom > 0;
   if (crop.left + crop.right >= 1 || crop.top + crop.bottom >= 1 || crop.left < 0 || crop.right < 0 ||
       crop.top < 0 || crop.bottom < 0)
-    crop.left = crop.right = crop.top = crop.bottom = 0;
-  BufferTriple* picture = DocReadPicture(nullptr, blip, stream, inLine, r.right - r.left, r.bottom - r.top,
-                                         nullptr, true, &crop);
+    cut = false;
+  if (!engine || !stream) return f;
+  int32_t width = r.right - r.left, height = r.bottom - r.top;
+  // In line the picture follows at the stream's position: each read starts there.
+  int32_t at = stream->Tell();
+  auto from = [&] { return !inLine || stream->Seek(uint32_t(at)); };
+  // Where the data lies and what kind it is.
+  DocReadPicture(pf, blip, stream, inLine, width, height, nullptr, false, nullptr);
+  // The encoded picture, which the page shows; a cut one also as its cut bitmap.
+  BufferTriple* picture = from() ? DocReadPicture(nullptr, blip, stream, inLine, width, height, nullptr, false, nullptr)
+                                 : nullptr;
   if (!picture) return f;
-  if (!picture->bitmap || !engine) {
-    BufferTripleDelete(picture);
-    return f;
+  if (cut && from()) {
+    BufferTriple* bitmap = DocReadPicture(nullptr, blip, stream, inLine, width, height, nullptr, true, &crop);
+    if (bitmap) {
+      picture->bitmap = bitmap->bitmap;
+      bitmap->bitmap = nullptr;
+      BufferTripleDelete(bitmap);
+    }
   }
   int32_t id = PictureStoreAdd(&engine->pictures, picture, kPictureDocBitmap, 1);
   if (id == 0) {
@@ -168,7 +181,7 @@ DocFrame* DocConverter::BuildPictureFrame(const EngineRect& anchor, DocShapeEntr
   }
   pf->pictureIndex = uint16_t(id);
   pf->pictureFlags |= kPictureHasPicture;
-  pf->pictureKind = kPictureDocBitmap;
+  pf->pictureKind = pf->sourceType;
   return f;
 }
 
@@ -221,7 +234,7 @@ DocFrame* DocConverter::AddInlinePicture() {
     } else {
       pf->pictureIndex = uint16_t(id);
       pf->pictureFlags |= kPictureHasPicture;
-      pf->pictureKind = kPictureDocBitmap;
+      pf->pictureKind = kPictureWmf;
     }
     return f;
   }

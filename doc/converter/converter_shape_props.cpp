@@ -45,15 +45,15 @@ int32_t Mul(uint32_t v, int64_t num, int64_t den) { return int32_t(int64_t(int32
 
 int32_t FillKindOf(uint32_t v, int32_t* gradient) {
   switch (v) {
-    case 1: return kAutoFillPattern;
+    case 1: return kFillPattern;
     case 2:
-    case 3: return kAutoFillPicture;
-    case 5: *gradient = 16; return kAutoFillGradient;
-    case 6: *gradient = 24; return kAutoFillGradient;
+    case 3: return kFillPicture;
+    case 5: *gradient = 16; return kFillGradient;
+    case 6: *gradient = 24; return kFillGradient;
     case 4:
     case 7:
-    case 8: *gradient = 3; return kAutoFillGradient;
-    default: return kAutoFillSolid;
+    case 8: *gradient = 3; return kFillGradient;
+    default: return kFillColor;
   }
 }
 
@@ -110,14 +110,16 @@ int DocConverter::ApplyShapeProperties(DocFrame* f, DrawElement* e, DocShapeEntr
                                        AutoShape* a) {
   DocChildAnchor in = {kInsetSide, kInsetTopBottom, kInsetSide, kInsetTopBottom};
   if (e) e->line.width = kStartLineWidth;
+  // An autoshape is filled white unless its properties say otherwise; a
+  // line or freeform only when they give a fill.
+  int32_t fillKind = a ? kFillColor : kFillNone;
+  bool fillSeen = a != nullptr;
   if (a) {
     a->lineKind = 1;
-    a->fillKind = kAutoFillSolid;
     if (e) e->attr.SetColor(0xFFFFFF);
   }
   bool shadowOn = false;
-  int32_t gradient = a ? a->gradientKind : 0;
-  int32_t fillKind = a ? a->fillKind : kAutoFillSolid;
+  int32_t gradient = e ? e->attr.fillStyle : 0;
   ShadowAttr* shadow = nullptr;
   auto Shadow = [&]() -> ShadowAttr* { return e ? (shadow ? shadow : (shadow = e->Fill())) : nullptr; };
   int32_t count = shape && shape->props ? shape->propCount : 0;
@@ -158,14 +160,21 @@ int DocConverter::ApplyShapeProperties(DocFrame* f, DrawElement* e, DocShapeEntr
       case kPropRotation:
         if (a) a->rotation = int16_t(v >> 16);
         break;
-      case 384: fillKind = FillKindOf(v, &gradient); break;
+      case 384:
+        fillKind = FillKindOf(v, &gradient);
+        fillSeen = true;
+        break;
       case 385:
         if (e) e->attr.SetColor(int32_t(v));
+        if (!fillSeen) fillKind = kFillColor;
+        fillSeen = true;
         break;
-      case 386:
-        if (a) a->fillOpacity = int32_t(int64_t(v) * 100 / 0xFFFF);
-        if (e) e->attr.fillAlpha = int32_t(std::min<int64_t>(int64_t(v) * 255 / 0xFFFF, 255));
+      case 386: {
+        // Opacity in percent, kept as the fill's alpha.
+        int64_t percent = int64_t(v) * 100 / 0xFFFF;
+        if (e) e->attr.fillAlpha = int32_t(std::min<int64_t>(percent * 255 / 100, 255));
         break;
+      }
       case 387:
         if (!e) break;
         if (v & kGreyFlag) {
@@ -179,10 +188,10 @@ int DocConverter::ApplyShapeProperties(DocFrame* f, DrawElement* e, DocShapeEntr
         }
         break;
       case 390:
-        if (fillKind == kAutoFillPattern) {
+        if (fillKind == kFillPattern) {
           int32_t pattern = PatternFromPicture(file, v);
           if (pattern > 0 && e) e->attr.SetPattern(pattern);
-        } else if (fillKind == kAutoFillPicture) {
+        } else if (fillKind == kFillPicture) {
           pictureFillIndex = int32_t(v);
         }
         break;
@@ -192,13 +201,13 @@ int DocConverter::ApplyShapeProperties(DocFrame* f, DrawElement* e, DocShapeEntr
           int32_t kind = angle == -45 ? 10 : angle == -90 ? 1 : angle == -135 ? 9 : -1;
           if (kind >= 0) {
             gradient = kind;
-            fillKind = kAutoFillGradient;
+            fillKind = kFillGradient;
           }
         }
         break;
       case 396:
         gradient = FocusGradient(v, gradient);
-        fillKind = kAutoFillGradient;
+        fillKind = kFillGradient;
         break;
       case 397:
         if (gradient == 16) gradient = 17;
@@ -208,7 +217,7 @@ int DocConverter::ApplyShapeProperties(DocFrame* f, DrawElement* e, DocShapeEntr
         else if (gradient == 17) gradient = 19;
         break;
       case 447:
-        if ((v & 0x100000) && !(v & 0x10)) fillKind = kAutoFillNone;
+        if ((v & 0x100000) && !(v & 0x10)) fillKind = kFillNone;
         break;
       case kPropLineColour:
         if (e) e->line.color = SystemColorMap(int32_t(v));
@@ -276,11 +285,11 @@ int DocConverter::ApplyShapeProperties(DocFrame* f, DrawElement* e, DocShapeEntr
       default: break;
     }
   }
-  if (a) {
-    a->fillKind = fillKind;
-    a->gradientKind = gradient;
+  if (e) {
+    if (fillKind == kFillPattern && e->attr.fillState != kFillPattern) fillKind = kFillColor;  // no pattern read
+    e->attr.fillState = fillKind;
+    if (fillKind == kFillGradient) e->attr.fillStyle = gradient;
   }
-  if (e && fillKind == kAutoFillNone) e->attr.fillState = kFillNone;
   if (insets) RectSet(insets, in.left, in.top, in.right, in.bottom);
   if (shadowOn && e) {
     ShadowOffsetNormalize(Shadow());

@@ -243,7 +243,7 @@ void DocConverter::SetPictureOutline(DocFrame* f, DocShapeEntry* shape, int32_t 
   if (!DocShapeFindProp(shape, kPropLineWidth)) a->line.width = 1;
   if (!DocShapeFindProp(shape, kPropLineColour)) a->line.color = kNoLine;
   if (!DocShapeFindProp(shape, kPropLineType)) a->lineKind = lineKind;
-  a->fillKind = kAutoFillPicture;
+  a->attr.fillState = kFillPicture;
   delete f->outline;
   f->outline = a;
 }
@@ -306,7 +306,7 @@ DocFrame* DocConverter::ConvertAutoShape(DocShapeAnchor* anchor, DocShapeEntry* 
   shapeTextFlow = 0;
   EngineRect insets;
   ApplyShapeProperties(f, outline, shape, &insets, outline);
-  if (outline->fillKind == kAutoFillPicture && pictureFillIndex > 0) {
+  if (outline->attr.fillState == kFillPicture && pictureFillIndex > 0) {
     f = PictureFillFrame(f, shape, type, true);
     if (!f) return nullptr;
     outline = f->outline;
@@ -408,7 +408,7 @@ DocFrame* DocConverter::AddPageShape(DocShapeEntry* shape, int32_t pageWidth, in
   pictureFillIndex = -1;
   ApplyShapeProperties(f, outline, shape, nullptr, outline);
   if (DrawElement* e = f->Element()) DrawElementCopyProperties(e, outline);
-  if (outline->fillKind == kAutoFillPicture && pictureFillIndex > 0) {
+  if (outline->attr.fillState == kFillPicture && pictureFillIndex > 0) {
     f = PictureFillFrame(f, shape, type, true);
     if (!f) return nullptr;
   }

@@ -27,9 +27,6 @@ AutoShape* AutoShape::CloneFor(const EngineRect* rect) const {
   copy->lineKind = lineKind;
   copy->lineDash = lineDash;
   copy->lineCompound = lineCompound;
-  copy->fillKind = fillKind;
-  copy->gradientKind = gradientKind;
-  copy->fillOpacity = fillOpacity;
   copy->rotation = rotation;
   DrawElementCopyProperties(copy, const_cast<AutoShape*>(this));
   return copy;

@@ -11,15 +11,6 @@ constexpr int32_t kAutoShapeAdjusts = 10;
 constexpr int32_t kShapeRectangle = 1;
 constexpr int32_t kShapeGeneric = -1;
 
-// Fill kinds of an autoshape
-enum : int32_t {
-  kAutoFillNone = 0,
-  kAutoFillSolid = 1,
-  kAutoFillPattern = 2,
-  kAutoFillGradient = 3,
-  kAutoFillPicture = 4,
-};
-constexpr int32_t kFullOpacity = 100;
 
 class AutoShape : public DrawElement {
  public:
@@ -41,15 +32,12 @@ class AutoShape : public DrawElement {
   uint8_t flipVertical = 0;
   uint8_t flipHorizontal = 0;
   EngineRect bounds;
-  // What the line and fill records of the element do not hold; the preset
-  // shapes read them once they draw.
+  // What the line record of the element does not hold; the preset shapes
+  // read them once they draw.
   int32_t lineKind = 0;      // 0 none, 1 solid, higher the reader's kinds
   int32_t lineDash = 0;
   int32_t lineCompound = 0;  // 1 single, 2-5 double and triple lines
-  int32_t fillKind = kAutoFillSolid;
-  int32_t gradientKind = 0;
-  int32_t fillOpacity = kFullOpacity;  // percent
-  int32_t rotation = 0;                // degrees
+  int32_t rotation = 0;      // degrees
 };
 
 // A shape of a preset type (1 the plain rectangle); unknown types and alias

@@ -4,10 +4,14 @@
 
 #include "pagemodel/core/heap_object.h"
 
+// Fill states; a gradient keeps its style in fillStyle, a picture fill
+// shows its frame's picture.
 enum : int32_t {
   kFillNone = 0,
   kFillColor = 1,
   kFillPattern = 2,
+  kFillGradient = 3,
+  kFillPicture = 4,
 };
 
 constexpr int32_t kNoFill = -1;

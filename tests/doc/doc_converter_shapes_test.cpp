@@ -290,8 +290,8 @@ TEST_F(ConverterShapes, ShapePropertiesReachTheOutline) {
   EXPECT_EQ(a->rotation, 30);
   EXPECT_EQ(a->adjust[0], 5400);
   EXPECT_TRUE(a->adjustSet[0]);
-  EXPECT_EQ(a->fillKind, kAutoFillGradient);
-  EXPECT_EQ(a->gradientKind, 16);
+  EXPECT_EQ(a->attr.fillState, kFillGradient);
+  EXPECT_EQ(a->attr.fillStyle, 16);
   EXPECT_EQ(a->line.color, 0xFF);
   EXPECT_EQ(a->lineDash, 2);
   EXPECT_EQ(a->line.EndArrow(), 3);
