@@ -297,11 +297,13 @@ TEST_F(CollectedTables, NestedTableIsBuiltIntoItsOuterCell) {
   ASSERT_NE(outerFrame, nullptr);
   DocFrame* cell = CellFrame(outerFrame->Table(), 0, 0);
   ASSERT_NE(cell, nullptr);
-  // The outer cell's first node anchors the inner table, without a line end
-  // and with no indents.
+  // The outer cell's first node anchors the inner table with no indents;
+  // the anchor brings no line end of its own, so the outer cell's paragraph
+  // end follows it on the line.
   DocNode* anchor = cell->FirstNode();
   ASSERT_NE(anchor, nullptr);
-  ASSERT_EQ(anchor->CellCount(), 1);
+  ASSERT_EQ(anchor->CellCount(), 2);
+  EXPECT_EQ(cell->NodeList()->Count(), 1);
   DocFrame* innerFrame = DocCellAnchorFrame(anchor->FirstCell(), engine);
   ASSERT_NE(innerFrame, nullptr);
   ASSERT_NE(innerFrame->Table(), nullptr);

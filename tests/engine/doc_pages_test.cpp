@@ -55,6 +55,7 @@ TEST_P(DocPages, MatchTheirFixtures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, DocPages,
-                         ::testing::Values(Case{"poi__document__simple-table.doc", 1, "simple-table-480x640.png", 2000}));
+                         ::testing::Values(Case{"poi__document__simple-table.doc", 1, "simple-table-480x640.png", 2000},
+                                           Case{"poi__document__testPictures.doc", 1, "pictures-480x640.png", 20000}));
 
 }  // namespace
