@@ -162,18 +162,18 @@ DocFrame* DocConverter::BuildPictureFrame(const EngineRect& anchor, DocShapeEntr
   auto from = [&] { return !inLine || stream->Seek(uint32_t(at)); };
   // Where the data lies and what kind it is.
   DocReadPicture(pf, blip, stream, inLine, width, height, nullptr, false, nullptr);
-  // The encoded picture, which the page shows; a cut one also as its cut bitmap.
-  BufferTriple* picture = from() ? DocReadPicture(nullptr, blip, stream, inLine, width, height, nullptr, false, nullptr)
-                                 : nullptr;
-  if (!picture) return f;
+  // A cut picture is kept as its cut bitmap, any other as its encoded data
+  // (also when the cut one cannot be decoded): the page shows either.
+  BufferTriple* picture = nullptr;
   if (cut && from()) {
-    BufferTriple* bitmap = DocReadPicture(nullptr, blip, stream, inLine, width, height, nullptr, true, &crop);
-    if (bitmap) {
-      picture->bitmap = bitmap->bitmap;
-      bitmap->bitmap = nullptr;
-      BufferTripleDelete(bitmap);
+    picture = DocReadPicture(nullptr, blip, stream, inLine, width, height, nullptr, true, &crop);
+    if (picture && !picture->bitmap) {
+      BufferTripleDelete(picture);
+      picture = nullptr;
     }
   }
+  if (!picture && from()) picture = DocReadPicture(nullptr, blip, stream, inLine, width, height, nullptr, false, nullptr);
+  if (!picture) return f;
   int32_t id = PictureStoreAdd(&engine->pictures, picture, kPictureDocBitmap, 1);
   if (id == 0) {
     BufferTripleDelete(picture);

@@ -10,6 +10,8 @@
 #include "doc/draw/doc_drawing.h"
 #include "doc/file/doc_file.h"
 #include "doc/props/current_props.h"
+#include "graphics/bitmap/dib_image.h"
+#include "richtext/picture/picture_store.h"
 #include "richtext/draw/auto_shape.h"
 #include "richtext/draw/freeform.h"
 #include "richtext/engine/doc_engine.h"
@@ -163,6 +165,30 @@ TEST_F(ConverterShapes, InlinePictureIsScaledAndKeepsItsEffects) {
   // The bitmap went into the engine's store.
   EXPECT_TRUE(pf->pictureFlags & 0x80);
   EXPECT_NE(engine->pictures.FindById(pf->pictureIndex), nullptr);
+  DocFrameDelete(f);
+}
+
+TEST_F(ConverterShapes, CutPictureIsKeptAsItsCutBitmap) {
+  DocWriter w;
+  w.AddText("\x01\r");
+  w.withData = true;
+  // The left half cut off (0.5 in 16.16).
+  w.data = InlinePicture(1440, 1440, 1000, 1000, {{258, 0x8000}});
+  OpenedDoc doc(w.Build());
+  ASSERT_TRUE(doc.ok());
+  conv.file = doc.file();
+  g_DocCur.chp->pictureLocation = 0;
+  DocFrame* f = conv.AddInlinePicture();
+  ASSERT_NE(f, nullptr);
+  auto* pf = static_cast<DocPictureFrame*>(f);
+  PictureStoreEntry* e = engine->pictures.FindById(pf->pictureIndex);
+  ASSERT_NE(e, nullptr);
+  ASSERT_NE(e->picture->bitmap, nullptr);
+  EXPECT_EQ(e->picture->object, nullptr);
+  // The 2 x 2 bitmap without its left half.
+  const auto* dib = static_cast<const DibImage*>(e->picture->bitmap);
+  EXPECT_EQ(dib->biWidth, 1);
+  EXPECT_EQ(dib->biHeight < 0 ? -dib->biHeight : dib->biHeight, 2);
   DocFrameDelete(f);
 }
 
