@@ -8,6 +8,7 @@
 #include "richtext/layout/footnote_areas.h"
 #include "richtext/layout/header_footer_fit.h"
 #include "richtext/layout/layout_pages.h"
+#include "richtext/layout/frame_grow.h"
 #include "richtext/layout/layout_standins.h"
 #include "richtext/layout/line_layout.h"
 #include "richtext/ops/line_geometry.h"

@@ -340,13 +340,8 @@ int LineLayout::FitTrailingTable(int32_t room, int32_t spacing) {
     node->flags |= partNode->flags & kJoinContinuedBit;
     partNode->flags |= kNodeNeedsLayout;
   }
-  // The emptied part goes (its rows, all moved, left nothing behind).
-  while (next->RowCount() > 0) {
-    DocTableRow* row = next->RowAt(0);
-    next->RemoveRow(row);
-    delete row;
-  }
-  if (partNode && partNode->owner) {
+  // The emptied part goes; one that kept a row (none should) stays.
+  if (next->RowCount() == 0 && partNode && partNode->owner) {
     if (partNode->CellCount() == 1) {
       DocNode* after = partNode->NextInFlow();
       DocFrame* gone = DocTableRemoveAnchorNode(engine, partNode, table, 0);

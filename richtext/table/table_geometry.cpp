@@ -31,13 +31,29 @@ void MoveFrame(DocFrame* f, int32_t dx, int32_t dy) {
   f->SetRect(WrapAdd(r.left, dx), WrapAdd(r.top, dy), WrapAdd(r.right, dx), WrapAdd(r.bottom, dy), 0);
 }
 
-// Frames of the engine's anchored list whose anchor lies in frame's text.
-void MoveAnchoredIn(DocEngine* engine, const DocFrame* frame, int32_t dx, int32_t dy) {
-  DocFrameList* list = engine ? engine->anchoredFrames : nullptr;
-  if (!list) return;
-  for (DocFrame* f = list->First(); f; f = list->Next(f))
-    if (f != frame && f->anchorNode && f->anchorNode->owner && f->anchorNode->owner->ownerFrame == frame)
+// The frames anchored in frame's text, and the cells (with what they
+// anchor) of the tables among them, a bounded depth deep. Only the text's
+// own anchor cells are looked at: scanning the engine's whole anchored
+// list for each cell made moving a long table quadratic.
+void MoveAnchoredIn(DocEngine* engine, const DocFrame* frame, int32_t dx, int32_t dy, int32_t depth = 0) {
+  DocNodeList* nodes = frame ? frame->NodeList() : nullptr;
+  if (!engine || !engine->anchoredFrames || !nodes || depth >= kMaxTableNesting) return;
+  for (DocNode* n = nodes->First(); n; n = nodes->Next(n))
+    for (int32_t i = 0; i < n->CellCount(); i++) {
+      const DocCell* c = n->CellAt(i);
+      if (DocCellKind(c) != kCellAnchor) continue;
+      DocFrame* f = DocCellAnchorFrame(c, engine);
+      if (!f || f == frame) continue;
       MoveFrame(f, dx, dy);
+      DocTable* t = f->kind == kFrameTable ? f->Table() : nullptr;
+      for (int32_t r = 0; t && r < t->RowCount(); r++)
+        for (int32_t k = 0; k < t->RowAt(r)->cells.Size(); k++)
+          if (DocTableCell* cell = t->RowAt(r)->CellAt(k))
+            if (cell->frame && cell->frame != frame) {
+              MoveFrame(cell->frame, dx, dy);
+              MoveAnchoredIn(engine, cell->frame, dx, dy, depth + 1);
+            }
+    }
 }
 
 // The shares of the outline's shadow on the left, right and bottom edge.

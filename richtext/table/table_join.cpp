@@ -129,11 +129,17 @@ int DocTableCanPullBack(DocEngine* engine, DocTable* table, DocTable* nextTable,
       return kPullBack;
   }
   if (text) return kPullNo;
-  if (nextTable->RowCount() > 1) {
+  // A lone row goes only when it holds nothing but empty last pieces: a
+  // row of whole, first or middle cells is content of its own and comes
+  // back like any other.
+  bool onlyLastPieces = nextTable->RowCount() == 1;
+  for (int32_t c = 0; c < first->cells.Size() && onlyLastPieces; c++)
+    if (DocTableCell* cell = first->CellAt(c)) onlyLastPieces = cell->mergeState == kMergeEnd;
+  if (!onlyLastPieces) {
     for (int32_t c = 0; c < first->cells.Size(); c++)
       if (DocTableCell* cell = first->CellAt(c))
         if (room >= cell->minHeight) return kPullBack;
-    return kPullRemoved == 0 ? kPullNo : kPullNo;
+    return kPullRemoved;
   }
   ClosePiecesOf(engine, table, first);
   RemovePartAnchor(engine, nextTable, table, 1);

@@ -114,7 +114,9 @@ int32_t DocTableFirstRowMinHeight(const DocTable* table) {
 }
 
 int32_t DocTableHeadingHeight(DocEngine* engine, const DocTable* part) {
-  // The heading rows are those of the table's first part.
+  // The heading rows are those of the table's first part (whose count
+  // every later part carries).
+  if (!part || part->headingRows <= 0) return 0;
   const DocTable* table = DocTableFirstPart(engine ? engine : g_DocEngine, const_cast<DocTable*>(part));
   if (!table || table->headingRows <= 0 || table->RowCount() < table->headingRows) return 0;
   const DocTableCell* first = table->RowAt(0)->CellAt(0);

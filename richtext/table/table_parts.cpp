@@ -143,11 +143,26 @@ DocTable* DocTableNextPart(DocEngine* engine, DocTable* table) { return DocTable
 
 DocTable* DocTableFirstPart(DocEngine* engine, DocTable* table) {
   if (!table || !InLine(table->frame)) return table;
+  // The walk back over a long table's parts runs for every cut: the first
+  // part found last is tried first, when its frame is still in the
+  // anchored list and it has no part before it.
+  TableTracker* tracker = engine ? &engine->tables : nullptr;
+  if (tracker && tracker->firstPartTableId == table->id && engine->anchoredFrames) {
+    DocFrame* f = engine->anchoredFrames->FindById(tracker->firstPartFrameId);
+    if (f && f == tracker->firstPartFrame && f->id == tracker->firstPartFrameId && f->Table() &&
+        f->Table()->id == table->id && !DocTablePrevPart(engine, f->Table()))
+      return f->Table();
+  }
   DocTable* t = table;
   for (int32_t hops = 0; hops < kMaxTableParts; hops++) {
     DocTable* p = DocTablePrevPart(engine, t);
     if (!p || p == table) break;
     t = p;
+  }
+  if (tracker && t->frame) {
+    tracker->firstPartTableId = t->id;
+    tracker->firstPartFrameId = t->frame->id;
+    tracker->firstPartFrame = t->frame;
   }
   return t;
 }
@@ -235,7 +250,10 @@ int DocTableHasContent(DocEngine* engine, DocTable* table) {
   DocTableCell* only = row->CellAt(0);
   if (!only) return 0;
   if (HasText(only->frame)) return 1;
-  if (only->mergeState == kMergeEnd) {
+  // Only an empty last piece is nothing: a whole, first or middle cell is
+  // a row of the table, which must not be dropped with its part.
+  if (only->mergeState != kMergeEnd) return 1;
+  {
     if (DocTableCell* from = DocTableCellContinuedFrom(engine, only)) {
       if (from->mergeState == kMergeStart)
         from->mergeState = kMergeNone;

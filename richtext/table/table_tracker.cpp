@@ -55,6 +55,9 @@ void TableTracker::Reset() {
   lastTableId = 0;
   carried[0] = carried[1] = 0;
   trackFlag = 0;
+  firstPartTableId = -1;
+  firstPartFrameId = 0;
+  firstPartFrame = nullptr;
   pendingCells.Clear();
   DeleteOwned();
 }

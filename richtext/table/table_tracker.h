@@ -62,4 +62,9 @@ class TableTracker {
   PointerList pendingCells;    // DocTableCell, not owned
   PlainPtrArray ownedObjects;  // EngineHeapObject-derived, owned
   EngineRect area = {0, 0, 0, 0};
+  // The first part of a table cut across pages, as last found (its frame
+  // is looked up by id before use).
+  int32_t firstPartTableId = -1;
+  int32_t firstPartFrameId = 0;
+  DocFrame* firstPartFrame = nullptr;
 };

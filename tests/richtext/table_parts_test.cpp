@@ -164,6 +164,69 @@ TEST_F(TablePartsTest, HostileTablesEndWithEveryRowOnce) {
 }
 
 
+// Tables as the readers leave them, longer than a page: each lays out to
+// an end with every cell once, nested tables' cells included.
+TEST_F(TablePartsTest, ReaderTablesAcrossPagesKeepEveryCellOnce) {
+  struct Case {
+    const char* name;
+    void (*shape)(DocTreeBuilder& b, DocPage* page, DocFrame* table, std::vector<int32_t>* ids);
+  } cases[] = {
+      {"vertical merges",
+       [](DocTreeBuilder&, DocPage*, DocFrame* f, std::vector<int32_t>*) {
+         // Column 0 merged over rows 10-49 and 60-99 (an end above its start too).
+         DocTable* t = f->Table();
+         for (int32_t r = 10; r < 50; r++) t->RowAt(r)->CellAt(0)->mergeState = r == 10 ? kMergeStart : r == 49 ? kMergeEnd : kMergeContinue;
+         for (int32_t r = 60; r < 100; r++) {
+           t->RowAt(r)->CellAt(0)->mergeState = r == 99 ? kMergeStart : kMergeContinue;
+           t->RowAt(r)->CellAt(0)->mergeId = 7;
+         }
+       }},
+      {"exact and least heights",
+       [](DocTreeBuilder&, DocPage*, DocFrame* f, std::vector<int32_t>*) {
+         DocTable* t = f->Table();
+         for (int32_t r = 0; r < t->RowCount(); r += 3) {
+           t->RowAt(r)->CellAt(0)->minHeight = 1300;
+           t->RowAt(r)->CellAt(1)->cellFlags |= kCellExactHeight;
+         }
+       }},
+      {"a nested table",
+       [](DocTreeBuilder& b, DocPage* page, DocFrame* f, std::vector<int32_t>* ids) {
+         DocFrame* holder = DocTreeBuilder::CellFrame(f, 5, 1);
+         EngineRect rect = {holder->rect.left, 0, holder->rect.right, 60 * 400};
+         DocFrame* inner = DocTableNewTableFrame(b.engine, page, nullptr, b.engine->NextTableId(), &rect, 60, 2, 1);
+         inner->flags |= 0x100;
+         DocCell object = {0, 0};
+         DocCellAnchor(&object, b.engine, inner);
+         DocCellSetKind(&object, kCellAnchor, 0);
+         DocCellArrayInsert(holder->FirstNode()->cells, 0, &object);
+         std::vector<int32_t> more = FirstCellIds(inner);
+         ids->insert(ids->end(), more.begin(), more.end());
+       }},
+  };
+  for (const Case& c : cases) {
+    DocTreeBuilder local;
+    LayoutMetricsScope scope;
+    DocPage* p = local.AddPage(1);
+    DocFrame* col = DocTreeBuilder::Column(p, 0);
+    std::swap(b.engine, local.engine);
+    std::swap(page, p);
+    std::swap(column, col);
+    DocFrame* f = InlineTable(100, 2, 400);
+    std::vector<int32_t> ids = FirstCellIds(f);
+    c.shape(b, page, f, &ids);
+    b.engine->Tables()->RunPass();
+    EXPECT_EQ(DocEngineLayoutFrom(b.engine, column->FirstNode(), nullptr, 0, 0), nullptr) << c.name;
+    EXPECT_GE(Parts(f->Table()->id).size(), 2u) << c.name;
+    std::vector<DocTable*> all;
+    for (DocFrame* g = b.engine->anchoredFrames->First(); g; g = b.engine->anchoredFrames->Next(g))
+      if (g->kind == kFrameTable) all.push_back(g->Table());
+    ExpectEveryRowOnce(all, ids);
+    std::swap(b.engine, local.engine);
+    std::swap(page, p);
+    std::swap(column, col);
+  }
+}
+
 // Cuts called directly: a table of rows 2000 high whose cells hold five
 // lines, anchored in the column, cut into an empty next part.
 class TableCutTest : public TablePartsTest {
@@ -243,6 +306,23 @@ TEST_F(TableCutTest, AnEmptyLevelSplitRowIsDroppedAndItsPiecesClosed) {
   EXPECT_EQ(State(f, 0, 0), kMergeNone);
   EXPECT_EQ(State(f, 0, 1), kMergeNone);
   EXPECT_EQ(State(next, 0, 0), kMergeNone);
+}
+
+// A lone row of empty cells in a later part is a row of the table: it is
+// not dropped as if it were an empty continuation.
+TEST_F(TableCutTest, ALoneEmptyRowIsKeptUnlessItOnlyEndsPieces) {
+  DocFrame* f = Table(1);
+  DocFrame* next = NextPart(f);
+  DocTableRow* row = next->Table()->AppendRow();
+  DocTableCell* cell = row->AppendCell();
+  cell->minHeight = 50000;  // no room for it here
+  EXPECT_EQ(DocTableHasContent(b.engine, next->Table()), 1);
+  EXPECT_NE(DocTableCanPullBack(b.engine, f->Table(), next->Table(), 100), kPullBack);
+  EXPECT_EQ(next->Table()->RowCount(), 1);
+  EXPECT_EQ(DocTableCanPullBack(b.engine, f->Table(), next->Table(), 60000), kPullBack);
+  // An empty last piece is nothing of its own.
+  cell->mergeState = kMergeEnd;
+  EXPECT_EQ(DocTableHasContent(b.engine, next->Table()), 0);
 }
 
 TEST_F(TableCutTest, PullingBackMergesThePieces) {

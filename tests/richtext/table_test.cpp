@@ -173,7 +173,10 @@ TEST_F(TableTest, MovingRowsTakesAnchoredFrames) {
   DocFrame* f = Grid({0, 0, 2000, 600}, 2, 2);
   DocFrame* box = DocFrameNew(kFrameTextBox);
   RectSet(&box->rect, 10, 20, 110, 120);
-  b.engine->anchoredFrames->Append(box);
+  DocCell object = {0, 0};
+  DocCellAnchor(&object, b.engine, box);
+  DocCellSetKind(&object, kCellAnchor, 0);
+  DocCellArrayInsert(Cell(f, 1, 1)->FirstNode()->cells, 0, &object);
   box->anchorNode = Cell(f, 1, 1)->FirstNode();
   DocPage* next = b.AddPage(1);
   DocTableMoveFrameRows(b.engine, next, f, 0, 5000);
