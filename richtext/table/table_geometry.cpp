@@ -106,6 +106,12 @@ DocTableCell* FindByOrigin(const DocTableRow* row, int32_t originId, DocEngine* 
         for (int32_t i = 0; i < n->CellCount(); i++) {
           if (DocCellKind(n->CellAt(i)) != kCellAnchor) continue;
           DocFrame* nested = DocCellAnchorFrame(n->CellAt(i), engine);
+          if (!nested && engine && engine->anchoredFrames) {
+            // The object is gone: its cell goes too.
+            DocCellArrayRemove(n->cells, i--, 1);
+            n->flags |= kNodeNeedsLayout;
+            continue;
+          }
           DocTable* inner = nested ? nested->Table() : nullptr;
           if (!inner || inner == table || inner->RowCount() == 0) continue;
           if (DocTableCell* found = FindByOrigin(inner->RowAt(0), originId, engine, depth + 1)) return found;

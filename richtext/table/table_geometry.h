@@ -45,7 +45,8 @@ DocTableCell* DocTableRowCellUnder(const DocTableRow* row, const DocTableCell* c
 
 // From row on, the first cell that continues a split cell of originId
 // (its frame's originId, or its id when it has none); tables nested in the
-// cells visited are searched too, at most kMaxTableNesting deep.
+// cells visited are searched too, at most kMaxTableNesting deep; object
+// cells whose frame is gone from the engine are deleted on the way.
 DocTableCell* DocTableFindCellByOrigin(const DocTableRow* row, int32_t originId, DocEngine* engine);
 
 void DocTableSetOuterRect(DocTable* table);

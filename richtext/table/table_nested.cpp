@@ -80,6 +80,16 @@ void CollectLevel(DocEngine* engine, PointerList* out, DocTable* table, int32_t 
   }
 }
 
+void RemoveEmptyPart(DocEngine* engine, DocFrame* part) {
+  DocNode* anchor = part->anchorNode;
+  if (!anchor || !anchor->owner) return;
+  if (anchor->CellCount() == 1) {
+    DocFrameDelete(DocTableRemoveAnchorNode(engine, anchor, nullptr, 0));
+  } else {
+    DocTableRemoveAnchor(engine, anchor, part->anchorIndex, part->Table());
+  }
+}
+
 }  // namespace
 
 DocFrame* DocTableFindSplittable(LineLayout* line, DocEngine* engine, DocCellArray* cells, int32_t* y,
@@ -165,8 +175,10 @@ int DocTableSplitNested(LineLayout* line, DocEngine* engine, DocTable* table, in
   if (!holder) return 0;
   DocNode* after = n->owner->Next(n);
   DocFrame* later = nullptr;
+  bool made = false;
   if (after) later = after->FirstTable(engine, 1);
   if (!later || !later->Table() || later->Table()->id != r->Table()->id) {
+    made = true;
     EngineRect rect = {r->rect.left, 0, r->rect.right, 0};
     later = DocTableNewTableFrame(engine, r->page, r, r->Table()->id, &rect, 0, 0, r->Table()->headingRows);
     if (!later) return 0;
@@ -176,7 +188,17 @@ int DocTableSplitNested(LineLayout* line, DocEngine* engine, DocTable* table, in
       return 0;
     }
   }
-  if (!DocTableSplitToNext(line, engine, holder, r, later, at, kSplitAtLine)) return 0;
+  if (!DocTableSplitToNext(line, engine, holder, r, later, at, kSplitAtLine)) {
+    // A part made for nothing goes again: left behind, each try would add
+    // one more to the cell's text.
+    if (made && later->Table()->RowCount() == 0) RemoveEmptyPart(engine, later);
+    return 0;
+  }
+  if (later->Table()->RowCount() == 0) {
+    // The cut was absorbed: nothing moved on.
+    if (made) RemoveEmptyPart(engine, later);
+    return 0;
+  }
   DocTableMergeSplitCells(later->Table(), engine);
   const uint32_t align = holder->flags & kFrameAlignBits;
   holder->flags &= ~kFrameAlignBits;

@@ -511,7 +511,9 @@ int DocTableSplitToNext(LineLayout* line, DocEngine* engine, DocFrame* host, Doc
     cells.Destroy();
     if (!lower && dropped) return 1;
   }
-  if (!lower) return 0;
+  // A cut above every row would leave an empty part behind, which the next
+  // page would cut again: the table rather moves on whole.
+  if (!lower || lower->index == 0) return 0;
   if (inColumn && line) {
     NoteMarkList marks;
     NoteMarkListInit(&marks);

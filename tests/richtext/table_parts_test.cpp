@@ -157,6 +157,13 @@ TEST_F(TablePartsTest, HostileTablesEndWithEveryRowOnce) {
     EXPECT_EQ(DocEngineLayoutFrom(b.engine, column->FirstNode(), nullptr, 0, 0), nullptr) << c.name;
     ExpectEveryRowOnce(Parts(id), rowIds);
     EXPECT_LE(b.engine->pages->PageCount(), 60) << c.name;
+    if (c.heading > 0) {
+      // Heading rows taller than the page leave no room in later parts.
+      std::vector<DocTable*> parts = Parts(id);
+      EXPECT_GE(parts.size(), 2u);
+      for (size_t i = 1; i < parts.size(); i++)
+        EXPECT_EQ(parts[i]->RowAt(0)->CellAt(0)->frame->rect.top, parts[i]->frame->rect.top) << c.name;
+    }
     std::swap(b.engine, local.engine);
     std::swap(page, p);
     std::swap(column, col);
@@ -323,6 +330,20 @@ TEST_F(TableCutTest, ALoneEmptyRowIsKeptUnlessItOnlyEndsPieces) {
   // An empty last piece is nothing of its own.
   cell->mergeState = kMergeEnd;
   EXPECT_EQ(DocTableHasContent(b.engine, next->Table()), 0);
+}
+
+// A cut that would leave nothing above it moves nothing: the table goes
+// on whole instead of leaving an empty part that the next page cuts again.
+TEST_F(TableCutTest, ACutAboveEveryRowIsRefused) {
+  DocFrame* f = Table(2);
+  DocFrame* next = NextPart(f);
+  const int32_t top = f->Table()->RowAt(0)->CellAt(0)->frame->rect.top;
+  EXPECT_EQ(DocTableSplitToNext(nullptr, b.engine, column, f, next, top, kSplitAtLine), 0);
+  EXPECT_EQ(f->Table()->RowCount(), 2);
+  EXPECT_EQ(next->Table()->RowCount(), 0);
+  // Keeping the first row of a one-row table moves nothing either.
+  DocFrame* one = Table(1);
+  EXPECT_EQ(DocTableSplitToNext(nullptr, b.engine, column, one, NextPart(one), 0, kSplitFirstRow), 0);
 }
 
 TEST_F(TableCutTest, PullingBackMergesThePieces) {

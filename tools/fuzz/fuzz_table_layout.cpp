@@ -142,25 +142,7 @@ void CheckCellsOnce(DocEngine* engine, const std::vector<int32_t>& ids) {
         if (DocTableCell* cell = t->RowAt(r)->CellAt(c))
           if (cell->frame) seen[cell->frame->id]++;
   }
-  for (int32_t id : ids) {
-    if (seen[id] != 1 && getenv("TFZ_DEBUG")) {
-      std::fprintf(stderr, "cell %d seen %d\n", id, seen[id]);
-      for (DocFrame* f = engine->anchoredFrames->First(); f; f = engine->anchoredFrames->Next(f)) {
-        DocTable* t = f->kind == kFrameTable ? f->Table() : nullptr;
-        if (!t) continue;
-        std::fprintf(stderr, " table frame %d id %d rows %d page %d anchor %p top %d bottom %d\n", f->id, t->id, t->RowCount(), f->page ? f->page->pageNumber : -1, (void*)f->anchorNode, f->rect.top, f->rect.bottom);
-        for (int32_t r = 0; r < t->RowCount(); r++) {
-          std::fprintf(stderr, "  row %d:", r);
-          for (int32_t c = 0; c < t->RowAt(r)->cells.Size() && c < 4; c++) {
-            DocTableCell* cell = t->RowAt(r)->CellAt(c);
-            std::fprintf(stderr, " [%d o%d s%d %d-%d]", cell->frame->id, cell->frame->originId, cell->mergeState, cell->frame->rect.top, cell->frame->rect.bottom);
-          }
-          std::fprintf(stderr, "\n");
-        }
-      }
-    }
-    Check(seen[id] == 1, "a cell lost or doubled by the parts");
-  }
+  for (int32_t id : ids) Check(seen[id] == 1, "a cell lost or doubled by the parts");
 }
 
 }  // namespace
