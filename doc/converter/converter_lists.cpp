@@ -24,8 +24,8 @@ constexpr int32_t kMaxLevel = kListLevels - 1;
 constexpr int32_t kSimpleListLevels = 1;
 constexpr uint32_t kCounterInitialised = 0x10;
 constexpr uint32_t kCounterRestart = 0x20;
-constexpr uint8_t kListFlags = 19;
-constexpr uint32_t kListFontNames = 0x3;
+// The list imposes both font names and resets the label's attributes.
+constexpr uint32_t kListLabelMask = 0x13;
 constexpr uint16_t kKeepUnderline = 0x2000;
 constexpr int32_t kAutoSpacing = 100;
 constexpr uint32_t kNodeListParagraph = 0x10040;
@@ -267,8 +267,7 @@ int DocConverter::BuildListParagraph(DocNodeList* nodes) {
     node->listNumber = level->listNumber;
   } else if (DocList* list = DocListNew()) {
     list->listKind = kReaderListKind;
-    list->listFlags = kListFlags;
-    list->setMask = kListFontNames;
+    list->setMask = kListLabelMask;
     FontName(engine, fresh.eastAsianFont, &list->eastAsianFontName);
     FontName(engine, fresh.latinFont, &list->latinFontName);
     list->charFormat = fresh;
