@@ -21,6 +21,7 @@
 #include "runtime/memory/heap.h"
 #include "support/doc_tree_builder.h"
 #include "support/doc_writer.h"
+#include "converter_fixture.h"
 #include "doc_fixture.h"
 
 namespace {
@@ -89,29 +90,16 @@ std::vector<uint8_t> InlinePicture(int16_t goalW, int16_t goalH, uint16_t scaleX
   return d;
 }
 
-struct ConverterShapes : ::testing::Test {
+struct ConverterShapes : ConverterFixture {
   void SetUp() override {
-    engine = new DocEngine();
-    saved = g_DocEngine;
-    g_DocEngine = engine;
-    DocCurrentPropsReset();
-    page = engine->pages->AppendPage();
-    page->pageSize.width = 12240;
-    column = DocFrameNew(kFrameColumn);
-    column->SetRect(1800, 1440, 10440, 14400, 0);
-    DocConverterReset(&conv);
-    conv.engine = engine;
-    conv.page = page;
-    conv.frame = column;
+    ConverterFixture::SetUp();
     std::memset(&shape, 0, sizeof shape);
     std::memset(&anchor, 0, sizeof anchor);
   }
   void TearDown() override {
     MemFree(shape.props);
     MemFree(shape.complexData);
-    DocFrameDelete(column);
-    g_DocEngine = saved;
-    delete engine;
+    ConverterFixture::TearDown();
   }
   void SetProps(std::vector<Prop> props, std::vector<uint8_t> complex = {}) {
     MemFree(shape.props);
@@ -130,11 +118,6 @@ struct ConverterShapes : ::testing::Test {
     }
   }
 
-  DocEngine* engine = nullptr;
-  DocEngine* saved = nullptr;
-  DocPage* page = nullptr;
-  DocFrame* column = nullptr;
-  DocConverter conv{};
   DocShapeEntry shape;
   DocShapeAnchor anchor;
 };

@@ -13,33 +13,19 @@
 #include "richtext/tree/doc_page.h"
 #include "richtext/tree/doc_table.h"
 #include "support/doc_writer.h"
+#include "converter_fixture.h"
 #include "doc_fixture.h"
 
 namespace {
 
-struct ConverterTables : ::testing::Test {
+struct ConverterTables : ConverterFixture {
   void SetUp() override {
-    engine = new DocEngine();
-    saved = g_DocEngine;
-    g_DocEngine = engine;
-    DocCurrentPropsReset();
-    page = engine->pages->AppendPage();
-    page->pageSize.width = 12240;
-    column = DocFrameNew(kFrameColumn);
-    column->SetRect(1800, 1440, 10440, 14400, 0);
-    DocConverterReset(&conv);
-    conv.engine = engine;
-    conv.page = page;
-    conv.frame = column;
+    ConverterFixture::SetUp();
     rows.Init();
   }
   void TearDown() override {
     rows.Clear();
-    delete conv.pendingTable;
-    conv.pendingTable = nullptr;
-    DocFrameDelete(column);
-    g_DocEngine = saved;
-    delete engine;
+    ConverterFixture::TearDown();
   }
   // A row of cells between the boundaries, each with an empty text.
   DocTableRowRecord* AddRow(std::vector<int16_t> boundaries, int32_t height) {
@@ -57,11 +43,6 @@ struct ConverterTables : ::testing::Test {
     return cell ? cell->frame : nullptr;
   }
 
-  DocEngine* engine = nullptr;
-  DocEngine* saved = nullptr;
-  DocPage* page = nullptr;
-  DocFrame* column = nullptr;
-  DocConverter conv{};
   DocObjectList rows;
 };
 
