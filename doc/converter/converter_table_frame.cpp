@@ -103,6 +103,20 @@ void StoreDiagonals(DocTableCell* cell, int32_t which, const DocBorderLine lines
   }
 }
 
+// In-line pictures of a cell wider than its text area are cut to it.
+void FitPicturesToCell(DocFrame* cell) {
+  DocNodeList* list = cell->NodeList();
+  int32_t room = cell->rect.right - cell->rect.left - cell->insets.left - cell->insets.right;
+  if (!list || room <= 0 || !g_DocEngine) return;
+  for (DocNode* n = list->First(); n; n = list->Next(n)) {
+    for (int32_t i = 0; i < n->CellCount(); i++) {
+      DocFrame* f = DocCellFormat(n->CellAt(i))->kind == kCellAnchor ? DocCellAnchorFrame(n->CellAt(i), g_DocEngine)
+                                                                        : nullptr;
+      if (f && (f->flags & kFramePicture) && f->rect.right - f->rect.left > room) f->rect.right = f->rect.left + room;
+    }
+  }
+}
+
 void RemoveCellAt(DocTableRow* row, int32_t i) {
   DocTableCellArray& cells = row->cells;
   if (i < 0 || i >= cells.size) return;
@@ -361,6 +375,7 @@ int DocConverter::FillTableCells(DocTable* table, DocObjectList* rows) {
         for (int32_t& p : pad)
           if (p <= 0) p = kMissingInset;
         RectSet(&cf->insets, pad[0], pad[1], pad[2], pad[3]);
+        FitPicturesToCell(cf);
       }
       if (t->hasCellShading[c]) {
         AutoShape* shade = DocShadingShape(&t->cellShading[c], t->shadingRgb, cf->rect);

@@ -297,3 +297,28 @@ TEST_F(CollectedTables, NestedTableIsBuiltIntoItsOuterCell) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConverterTables, PictureWiderThanItsCellIsCutToIt) {
+  DocTableRowRecord* row = AddRow({0, 1000}, 0);
+  // An in-line picture frame of 3000 twips anchored in the cell's text.
+  auto* picture = new DocPictureFrame;
+  picture->kind = kFrameRect;
+  picture->SetRect(0, 0, 3000, 500, 0);
+  engine->anchoredFrames->Append(picture);
+  DocNode* node = new DocNode;
+  DocCell anchor;
+  DocCellMake(&anchor, uint16_t(picture->id), 0, kCellText, 0);
+  DocCellSetKind(&anchor, kCellAnchor, 0);
+  DocCellArrayAppend(node->EnsureCells(), &anchor);
+  static_cast<DocCellText*>(row->cells.Get(0))->nodes.Append(node);
+  DocFrame* f = conv.BuildTableFrame(&rows);
+  ASSERT_NE(f, nullptr);
+  // The cell's text area: its width less the insets of 99 on each side.
+  EXPECT_EQ(picture->rect.right - picture->rect.left, 1000 - 2 * 99);
+  EXPECT_EQ(picture->rect.bottom - picture->rect.top, 500);
+  DocFrameDelete(f);
+}
+
+}  // namespace
