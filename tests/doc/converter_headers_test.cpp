@@ -59,6 +59,15 @@ struct ConverterOn {
     DocParagraphAtPlace(doc.file());
     return DocCurrentNodeList(c, true);
   }
+  // The whole document converted in one step, headers included: whether the
+  // engine holds it all.
+  bool ConvertToEnd() {
+    engine->ResetPages(1);
+    engine->ResetState(0);
+    c->targetPage = kDocNoTargetPage;
+    for (int steps = 0; steps < 10 && !engine->loadAll; steps++) c->Step();
+    return engine->loadAll;
+  }
   int Frames(int pageNumber, uint8_t kind) {
     DocPage* p = engine->pages->PageAt(pageNumber);
     int n = 0;
@@ -501,11 +510,7 @@ TEST(DocHeadersCorpus, AFirstPageHeaderUnlikeTheRest) {
   if (bytes.empty()) GTEST_SKIP() << "corpus not found at " << CorpusDocDir();
   ConverterOn on(bytes);
   ASSERT_TRUE(on.doc.ok());
-  on.engine->ResetPages(1);
-  on.engine->ResetState(0);
-  on.c->targetPage = kDocNoTargetPage;
-  for (int steps = 0; steps < 10 && !on.engine->loadAll; steps++) on.c->Step();
-  ASSERT_TRUE(on.engine->loadAll);
+  ASSERT_TRUE(on.ConvertToEnd());
   ASSERT_GE(on.engine->pages->PageCount(), 2);
   const struct {
     int page;
@@ -627,11 +632,7 @@ TEST(DocHeadersCorpus, ACommentBecomesAMemoItem) {
   if (bytes.empty()) GTEST_SKIP() << "corpus not found at " << CorpusDocDir();
   ConverterOn on(bytes);
   ASSERT_TRUE(on.doc.ok());
-  on.engine->ResetPages(1);
-  on.engine->ResetState(0);
-  on.c->targetPage = kDocNoTargetPage;
-  for (int steps = 0; steps < 10 && !on.engine->loadAll; steps++) on.c->Step();
-  ASSERT_TRUE(on.engine->loadAll);
+  ASSERT_TRUE(on.ConvertToEnd());
   const DocCell* mark = nullptr;
   for (DocNode* n = on.engine->pages->PageAt(1)->FirstNode(); n && !mark; n = n->NextInFlow())
     for (int32_t i = 0; i < n->CellCount() && !mark; i++)
