@@ -95,6 +95,7 @@ int DocLoader::Step(const char* filePath, int32_t, int32_t targetPage) {
   DocNode* startNode = nullptr;
   if (firstStep) {
     firstStep = 0;
+    g_PartialDocument = 0;  // a new document is not cut short yet
     OpenStorage(filePath);
     if (docFile) {
       DocFileDestroy(docFile);

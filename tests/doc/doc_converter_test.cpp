@@ -600,3 +600,26 @@ TEST(DocConverterSections, BreaksByKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// A section whose margins take its whole page leaves no text height: page
+// breaks and long text still end, without pages made for ever.
+TEST(DocConverterSections, NoTextHeightAddsNoPages) {
+  DocWriter w;
+  std::string text;
+  for (int i = 0; i < 20; i++) text += std::string(300, 'z') + "\x0c\r";
+  w.AddText(text);
+  MarkParagraphs(w);
+  w.sepx.push_back({0x20, 0xB0, 0x40, 0x0B});  // page height 2880, the two margins' sum
+  w.sectionStarts = {0, uint32_t(text.size())};
+  Converted c(w);
+  ASSERT_TRUE(c.opened());
+  c.Step(kInitialPageTarget);
+  c.Step(kInitialPageTarget);
+  EXPECT_TRUE(c.engine()->loadAll);
+  EXPECT_EQ(c.engine()->pages->PageCount(), 1);
+  EXPECT_EQ(c.Text().size(), size_t(20 * 302));
+}
+
+}  // namespace
