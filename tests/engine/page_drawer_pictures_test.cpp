@@ -15,7 +15,13 @@
 #include "graphics/text/cp949.h"
 #include "pagemodel/document/convert_request.h"
 #include "pagemodel/document/document.h"
+#include "doc/loader/doc_loader.h"
+#include "engine/convert/doc_cache.h"
+#include "richtext/engine/doc_engine_open.h"
+#include "pagemodel/document/page.h"
 #include "pagemodel/file/page_file.h"
+#include "pagemodel/records/basic_records.h"
+#include "runtime/state/engine_state.h"
 #include "richtext/layout/footnote_areas.h"
 #include "richtext/list/doc_list.h"
 #include "richtext/pagedraw/doc_page_drawer.h"
@@ -242,6 +248,40 @@ TEST_F(PageDrawerPictures, TableOverThreePagesRepeatsItsHeadingRows) {
   ExpectFixture(krx, 2, "table-page2-480x640.png", 500);
   ExpectFixture(krx, 3, "table-page3-480x640.png", 500);
   std::remove(krx.c_str());
+}
+
+// A real document's pictures: the .doc reader decodes them into the
+// picture store, and the drawer's page carries each as a bitmap of its own.
+TEST(PageDrawerDocPictures, CorpusPicturesArriveOnThePage) {
+  const std::string path = std::string(PL_CORPUS_DIR) + "/doc/poi__document__testPictures.doc";
+  if (!std::ifstream(path)) GTEST_SKIP() << "corpus document not found at " << path;
+  EngineHeapScope heap(64 << 20);
+  Cp949RegisterAcpCodec();
+  g_EngineStatus = 1;
+  DocInstallLoader();  // as the engine's initialisation does
+  ConvertRequest r{};
+  r.password = "";
+  r.status = 1;
+  ASSERT_EQ(ConvertTextDocumentPage(path.c_str(), 1, &r), 1);
+  ASSERT_NE(r.page, nullptr);
+  EXPECT_EQ(r.status, 1);
+  int pictures = 0;
+  for (PageRecord* rec : r.page->records) {
+    if (rec->Tag() != kTagImage) continue;
+    auto* image = static_cast<ImageRecord*>(rec);
+    ASSERT_GE(image->imageIndex, 0);
+    const ImageData* data = PageImageAt(r.page, uint32_t(image->imageIndex));
+    ASSERT_NE(data, nullptr);
+    EXPECT_GT(data->length, 40u);
+    EXPECT_GT(image->width, 0);
+    ++pictures;
+  }
+  EXPECT_EQ(pictures, 2);  // the sunset and the winter forest of page 1
+  delete r.page;
+  PageModelDocument* doc = r.document;
+  DocCacheRelease();
+  delete doc;
+  DocEngineSetDocLoaderFactory(nullptr);
 }
 
 }  // namespace
