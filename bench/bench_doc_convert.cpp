@@ -171,9 +171,12 @@ void BM_DocOpenToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     int before = g_Frames;
     PostOpenEvent(OnNotice, sample->path.c_str());
-    Pump();
+    // Until the first frame is shown; the pages the viewer then prepares
+    // ahead are not counted.
+    PumpTicks(OnNotice, 1000000, [before] { return g_Frames > before; });
     if (g_Frames == before) state.SkipWithError("no frame");
     state.PauseTiming();
+    Pump();
     state.counters["pages"] = g_DocCache && g_DocCache->engine ? g_DocCache->engine->pages->PageCount() : 0;
     PostPlainEvent(OnNotice, kEvClose);
     Pump();
