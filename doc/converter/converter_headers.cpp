@@ -304,8 +304,14 @@ void DocConverter::ConvertHeaderStory(uint32_t pageFilter, DocTextCursor* cursor
     file->piecePosition = cursor->position;
     file->pieceWide = cursor->wide;
     file->pieceLeft = cursor->pieceLeft;
+    // A page-number record made by this copy (a PAGE field in a framed
+    // paragraph) is the footer's to move.
+    uint8_t hadPageNumber = hasPageNumberField;
+    hasPageNumberField = 0;
     // The story's own final paragraph mark is left out.
     DocConvertStoryRange(this, cursor->startCp, cursor->length - 1, f->NodeList());
+    if (!header && hasPageNumberField) footerPageNumberPending = 1;
+    hasPageNumberField |= hadPageNumber;
     if (header) {
       p->topSeparator.sepOffset = f->rect.top;
       p->topSeparator.gap = 0;

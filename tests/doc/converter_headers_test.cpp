@@ -646,3 +646,54 @@ TEST(DocHeadersCorpus, ACommentBecomesAMemoItem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A PAGE field in a framed footer paragraph gives the page-number record,
+// whose edge distance the footer moves by its gap to the text.
+TEST(DocHeaders, AFooterPageNumberMovesItsRecord) {
+  HeaderDoc d;
+  d.sections = {{"", "", "", "\x13 PAGE \x14" "1\x15\r\r", "", ""}};
+  std::vector<uint8_t> bytes;
+  {
+    // The field characters are special; the footer paragraph is anchored
+    // to the margin both ways.
+    DocWriter w;
+    w.styles = {{0, u"Normal", 1, 4095, {}, {}}};
+    std::string headers;
+    std::vector<uint8_t> plc;
+    for (int k = 0; k < 6; k++) DocWriter::Add32(plc, 0);
+    for (const std::string& s : d.sections[0]) {
+      DocWriter::Add32(plc, uint32_t(headers.size()));
+      headers += s;
+    }
+    DocWriter::Add32(plc, uint32_t(headers.size()));
+    w.AddText(d.body + headers);
+    const uint32_t t = DocWriter::kTextStart + uint32_t(d.body.size());
+    w.AddParaRun(DocWriter::kTextStart, t, 0, {});
+    w.AddParaRun(t, t + uint32_t(headers.size()), 0, {0x1B, 0x26, 0x50});
+    w.AddCharRun(t, t + 1, {0x55, 0x08, 0x01});
+    w.AddCharRun(t + 7, t + 8, {0x55, 0x08, 0x01});
+    w.AddCharRun(t + 9, t + 10, {0x55, 0x08, 0x01});
+    w.BuildStreams();
+    DocWriter::Put32(w.fib, kFibStoryLengths, uint32_t(d.body.size()));
+    DocWriter::Put32(w.fib, kFibHeaderLength, uint32_t(headers.size()));
+    w.PlaceTable(kFibHeaderStories, plc);
+    bytes = w.Pack();
+  }
+  ConverterOn on(bytes);
+  ASSERT_TRUE(on.doc.ok());
+  on.AddPages(2);
+  on.c->BuildHeadersFooters();
+  DocFrame* footer = on.FirstFrame(2, kFrameFooter);
+  ASSERT_NE(footer, nullptr);
+  EXPECT_EQ(FrameText(footer).find(u'1'), std::u16string::npos);  // no placeholder, no stored result
+  DocRange* range = DocRangeTableFind(&on.engine->ranges, 2);
+  ASSERT_NE(range, nullptr);
+  EXPECT_EQ(range->show, 1u);
+  DocFrame* column = on.engine->pages->PageAt(2)->flowFrames->First();
+  EXPECT_EQ(range->edgeDistance, 600 + footer->rect.top - column->rect.bottom);
+  EXPECT_EQ(on.c->footerPageNumberPending, 0);
+}
+
+}  // namespace
