@@ -54,15 +54,7 @@ DocFrame* TableDocument(DocTreeBuilder& b) {
   f->flags |= kInLine;
   for (int r = 0; r < kRows; r++)
     for (int c = 0; c < kColumns; c++) AddLine(DocTreeBuilder::CellFrame(f, r, c), CellText(r, c));
-  DocNode* holder = new DocNode;
-  holder->EnsureCells();
-  column->NodeList()->Append(holder);
-  DocCell object = {0, 0};
-  DocCellAnchor(&object, b.engine, f);
-  DocCellSetKind(&object, kCellAnchor, 0);
-  DocCellArrayAppend(holder->cells, &object);
-  DocCell end = {0, u'\n'};
-  DocCellArrayAppend(holder->cells, &end);
+  DocTreeBuilder::AddObjectLine(b.engine, column, f);
   b.engine->Tables()->RunPass();
   return column;
 }

@@ -21,24 +21,15 @@ namespace {
 
 constexpr uint32_t kEngineNoCellSpacing = 0x8000000;
 
-int32_t Top(const DocTableCell* c) { return c && c->frame ? c->frame->rect.top : 0; }
-int32_t Bottom(const DocTableCell* c) { return c && c->frame ? c->frame->rect.bottom : 0; }
-int32_t RowTop(const DocTableRow* r) { return Top(r ? r->CellAt(0) : nullptr); }
+int32_t RowTop(const DocTableRow* r) { return DocTableRowTop(r); }
 bool LaidOut(const DocNode* n) { return n->baseLine != kNotLaidOut; }
+DocFrame* TableFrameOf(DocEngine* engine, const DocCell* c) { return DocCellTableFrame(engine, c); }
 
-DocFrame* TableFrameOf(DocEngine* engine, const DocCell* c) {
-  if (DocCellKind(c) != kCellAnchor) return nullptr;
-  DocFrame* f = DocCellAnchorFrame(c, engine);
-  return f && f->kind == kFrameTable && f->Table() ? f : nullptr;
-}
-
-int32_t RowsBottom(const DocTable* table, int32_t from) {
-  int32_t bottom = RowTop(table->RowAt(from));
-  for (int32_t r = from; r < table->RowCount(); r++) {
-    const DocTableRow* row = table->RowAt(r);
-    for (int32_t c = 0; c < row->cells.Size(); c++) bottom = std::max(bottom, Bottom(row->CellAt(c)));
-  }
-  return bottom;
+// The first frame of list whose table has id, or null.
+DocFrame* MetWithId(const PointerList& list, int32_t id) {
+  for (int32_t k = 0; k < list.Count(); k++)
+    if (list.At<DocFrame>(k)->Table()->id == id) return list.At<DocFrame>(k);
+  return nullptr;
 }
 
 void ClosePiecesOf(DocEngine* engine, DocTable* table, DocTableRow* only) {
@@ -151,7 +142,7 @@ int32_t DocTablePullBackRows(DocEngine* engine, DocTable* table, DocTableRow* fi
   if (!engine || !table || !next || next == table || !table->frame || !next->frame) return 0;
   const int32_t t = RowTop(firstRow);
   const int32_t b = table->frame->rect.bottom;
-  const int32_t height = WrapSub(RowsBottom(next, firstRow->index), t);
+  const int32_t height = WrapSub(DocTableRowsBottom(next, firstRow->index), t);
   DocTableMoveRows(engine, table->frame->page, firstRow, WrapSub(table->frame->rect.left, next->frame->rect.left),
                    WrapSub(b, t));
   const int32_t at = table->RowCount();
@@ -246,9 +237,7 @@ void JoinNested(DocEngine* engine, DocTableRow* firstRow, int32_t depth) {
             continue;
           }
           if (f->Table()->RowCount() > 0) JoinNested(engine, f->Table()->RowAt(0), depth + 1);
-          DocFrame* u = nullptr;
-          for (int32_t k = 0; k < met.Count() && !u; k++)
-            if (met.At<DocFrame>(k)->Table()->id == f->Table()->id) u = met.At<DocFrame>(k);
+          DocFrame* u = MetWithId(met, f->Table()->id);
           if (!u) {
             met.Append(f);
             i++;
@@ -292,9 +281,7 @@ int DocTableJoinPartsInRange(DocEngine* engine, DocNode* fromNode, DocNode* toNo
         continue;
       }
       if (f->Table()->RowCount() > 0) DocTableJoinNestedParts(engine, f->Table()->RowAt(0));
-      DocFrame* u = nullptr;
-      for (int32_t k = 0; k < met.Count() && !u; k++)
-        if (met.At<DocFrame>(k)->Table()->id == f->Table()->id) u = met.At<DocFrame>(k);
+      DocFrame* u = MetWithId(met, f->Table()->id);
       if (!u) {
         met.Append(f);
         i++;

@@ -24,11 +24,7 @@ namespace {
 
 constexpr uint32_t kFrameAlignBits = 0xC;
 
-DocFrame* TableFrameOf(DocEngine* engine, const DocCell* c) {
-  if (DocCellKind(c) != kCellAnchor) return nullptr;
-  DocFrame* f = DocCellAnchorFrame(c, engine);
-  return f && f->kind == kFrameTable && f->Table() ? f : nullptr;
-}
+DocFrame* TableFrameOf(DocEngine* engine, const DocCell* c) { return DocCellTableFrame(engine, c); }
 
 void CollectLevel(DocEngine* engine, PointerList* out, DocTable* table, int32_t y, int32_t depth) {
   if (!table || !table->frame || depth >= kMaxTableNesting) return;

@@ -15,11 +15,7 @@ namespace {
 
 bool InLine(const DocFrame* f) { return f && (f->flags & kFrameAnchoredMask); }
 
-DocFrame* AnchoredTableFrame(DocEngine* engine, const DocCell* cell) {
-  if (!cell || DocCellKind(cell) != kCellAnchor) return nullptr;
-  DocFrame* f = DocCellAnchorFrame(cell, engine);
-  return f && f->kind == kFrameTable && f->Table() ? f : nullptr;
-}
+DocFrame* AnchoredTableFrame(DocEngine* engine, const DocCell* cell) { return DocCellTableFrame(engine, cell); }
 
 // The frame's anchor: its stored one when that cell still refers to it,
 // else looked up again.
@@ -74,6 +70,12 @@ DocFrame* FollowingFrame(DocEngine* engine, const DocFrame* frame) {
 }
 
 }  // namespace
+
+DocFrame* DocCellTableFrame(DocEngine* engine, const DocCell* cell) {
+  if (!cell || DocCellKind(cell) != kCellAnchor) return nullptr;
+  DocFrame* f = DocCellAnchorFrame(cell, engine);
+  return f && f->kind == kFrameTable && f->Table() ? f : nullptr;
+}
 
 int32_t DocTableCellOrigin(const DocTableCell* cell) {
   const DocFrame* f = cell ? cell->frame : nullptr;

@@ -5,6 +5,7 @@
 // a part, and anchoring a new part after its predecessor or removing one.
 #include <cstdint>
 
+struct DocCell;
 class DocEngine;
 class DocFrame;
 class DocNode;
@@ -14,6 +15,9 @@ struct DocTableCell;
 // A walk over the parts of one table stops after this many hops: anchors
 // that lead round in a circle end there.
 constexpr int32_t kMaxTableParts = 4096;
+
+// The table frame an object cell anchors, or null.
+DocFrame* DocCellTableFrame(DocEngine* engine, const DocCell* cell);
 
 // The first object cell after (before) the cell at index in reading order
 // whose frame is a table; the walk ends at the first cell that is not an

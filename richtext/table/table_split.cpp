@@ -27,17 +27,8 @@ constexpr uint32_t kFrameAlignBits = 0xC;
 int32_t Top(const DocTableCell* c) { return c && c->frame ? c->frame->rect.top : 0; }
 int32_t Bottom(const DocTableCell* c) { return c && c->frame ? c->frame->rect.bottom : 0; }
 int32_t Left(const DocTableCell* c) { return c && c->frame ? c->frame->rect.left : 0; }
-int32_t RowTop(const DocTableRow* r) { return Top(r ? r->CellAt(0) : nullptr); }
+int32_t RowTop(const DocTableRow* r) { return DocTableRowTop(r); }
 bool LaidOut(const DocNode* n) { return n->baseLine != kNotLaidOut; }
-
-int32_t RowsBottom(const DocTable* table, int32_t from) {
-  int32_t bottom = RowTop(table->RowAt(from));
-  for (int32_t r = from; r < table->RowCount(); r++) {
-    const DocTableRow* row = table->RowAt(r);
-    for (int32_t c = 0; c < row->cells.Size(); c++) bottom = std::max(bottom, Bottom(row->CellAt(c)));
-  }
-  return bottom;
-}
 
 // The cell in row with the given origin (a piece), or null.
 DocTableCell* PieceInRow(const DocTableRow* row, int32_t origin) {
@@ -274,13 +265,9 @@ DocTableRow* DocTableSplitAt(DocEngine* engine, DocTable* table, DocTable* nextT
   int32_t lastUpper = -1;
   DocTableRow* splitRow = nullptr;
   int32_t firstLower = table->RowCount();
+  table->DropEmptyRows();
   for (int32_t r = 0; r < table->RowCount();) {
     DocTableRow* row = table->RowAt(r);
-    if (row->cells.Size() == 0) {
-      table->RemoveRow(row);
-      delete row;
-      continue;
-    }
     const int32_t top = RowTop(row);
     if (top < y) {
       lastUpper = r;
@@ -424,7 +411,7 @@ int32_t DocTableMoveRowsTo(DocTable* nextTable, DocTableRow* firstRow, int inCol
   DocEngine* engine = g_DocEngine;
   DocFrame* nextFrame = nextTable->frame;
   const int32_t t = RowTop(firstRow);
-  const int32_t height = WrapSub(RowsBottom(from, firstRow->index), t);
+  const int32_t height = WrapSub(DocTableRowsBottom(from, firstRow->index), t);
   DocTableMoveRows(engine, nextFrame->page, firstRow, WrapSub(nextFrame->rect.left, from->frame->rect.left),
                    WrapSub(0, t));
   const int32_t oldCount = nextTable->RowCount();

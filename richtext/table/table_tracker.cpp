@@ -181,15 +181,7 @@ void TableTracker::RunPass() {
     DocFrame* f = taken.At<DocFrame>(i);
     DocTable* table = f->Table();
     if (!table) continue;
-    for (int32_t r = 0; r < table->RowCount();) {
-      DocTableRow* row = table->RowAt(r);
-      if (row->cells.Size() == 0) {
-        table->RemoveRow(row);
-        delete row;
-        continue;
-      }
-      r++;
-    }
+    table->DropEmptyRows();
     DocTableMendMergeChains(table);
     for (int32_t r = 0; r < table->RowCount(); r++) {
       DocTableRow* row = table->RowAt(r);

@@ -150,3 +150,34 @@ int32_t DocTable::TakeRows(DocTable* from, int32_t first, int32_t at) {
   }
   return moved;
 }
+
+int32_t DocTable::DropEmptyRows() {
+  int32_t dropped = 0;
+  for (int32_t r = 0; r < RowCount();) {
+    DocTableRow* row = RowAt(r);
+    if (row->cells.Size() > 0) {
+      r++;
+      continue;
+    }
+    RemoveRow(row);
+    delete row;
+    dropped++;
+  }
+  return dropped;
+}
+
+int32_t DocTableRowTop(const DocTableRow* row) {
+  const DocTableCell* c = row ? row->CellAt(0) : nullptr;
+  return c && c->frame ? c->frame->rect.top : 0;
+}
+
+int32_t DocTableRowsBottom(const DocTable* table, int32_t from) {
+  int32_t bottom = DocTableRowTop(table ? table->RowAt(from) : nullptr);
+  for (int32_t r = from; table && r < table->RowCount(); r++) {
+    const DocTableRow* row = table->RowAt(r);
+    for (int32_t c = 0; c < row->cells.Size(); c++)
+      if (const DocTableCell* cell = row->CellAt(c))
+        if (cell->frame && cell->frame->rect.bottom > bottom) bottom = cell->frame->rect.bottom;
+  }
+  return bottom;
+}

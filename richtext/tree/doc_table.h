@@ -57,6 +57,12 @@ struct DocTableCell : EngineHeapObject {
   DocTableCell* PrevMerged() const;
 };
 
+// The top of a row (its first cell's), 0 for a row without cells.
+int32_t DocTableRowTop(const DocTableRow* row);
+// The largest cell bottom of the rows from index from on (the top of that
+// row when none lies lower).
+int32_t DocTableRowsBottom(const DocTable* table, int32_t from);
+
 // The borders, diagonals and exact-height bit of src (not its merge state).
 void DocTableCellCopyBorders(DocTableCell* dst, const DocTableCell* src);
 
@@ -114,6 +120,8 @@ struct DocTable : EngineHeapObject {
   // The rows of from from index first on moved to this table at index at
   // (in order); the number moved.
   int32_t TakeRows(DocTable* from, int32_t first, int32_t at);
+  // Deletes the rows without cells; the number deleted.
+  int32_t DropEmptyRows();
   DocTableRow* FirstRow() const { return RowAt(0); }
   DocTableRow* LastRow() const { return RowAt(RowCount() - 1); }
   DocTableRow* After(const DocTableRow* row) const { return row && row->table == this ? RowAt(row->index + 1) : nullptr; }

@@ -31,15 +31,7 @@ class TablePartsTest : public ::testing::Test {
     EngineRect rect = {column->rect.left, 0, column->rect.right, rows * rowHeight};
     DocFrame* f = DocTableNewTableFrame(b.engine, page, nullptr, b.engine->NextTableId(), &rect, rows, columns, heading);
     f->flags |= 0x100;
-    DocNode* holder = new DocNode;
-    holder->EnsureCells();
-    column->NodeList()->Append(holder);
-    DocCell object = {0, 0};
-    DocCellAnchor(&object, b.engine, f);
-    DocCellSetKind(&object, kCellAnchor, 0);
-    DocCellArrayAppend(holder->cells, &object);
-    DocCell end = {0, u'\n'};
-    DocCellArrayAppend(holder->cells, &end);
+    DocTreeBuilder::AddObjectLine(b.engine, column, f);
     DocTreeBuilder::AddText(column, u"after\n");
     return f;
   }
@@ -202,9 +194,7 @@ TEST_F(TablePartsTest, ReaderTablesAcrossPagesKeepEveryCellOnce) {
          EngineRect rect = {holder->rect.left, 0, holder->rect.right, 60 * 400};
          DocFrame* inner = DocTableNewTableFrame(b.engine, page, nullptr, b.engine->NextTableId(), &rect, 60, 2, 1);
          inner->flags |= 0x100;
-         DocCell object = {0, 0};
-         DocCellAnchor(&object, b.engine, inner);
-         DocCellSetKind(&object, kCellAnchor, 0);
+         DocCell object = DocTreeBuilder::ObjectCell(b.engine, inner);
          DocCellArrayInsert(holder->FirstNode()->cells, 0, &object);
          std::vector<int32_t> more = FirstCellIds(inner);
          ids->insert(ids->end(), more.begin(), more.end());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "richtext/engine/doc_engine.h"
+#include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_page.h"
@@ -82,6 +83,25 @@ class DocTreeBuilder {
       for (int c = 0; c < columns; c++) row->AppendCell();
     }
     return f;
+  }
+  // An object cell anchoring frame (put in the engine's anchored list).
+  static DocCell ObjectCell(DocEngine* engine, DocFrame* frame) {
+    DocCell object = {0, 0};
+    DocCellAnchor(&object, engine, frame);
+    DocCellSetKind(&object, kCellAnchor, 0);
+    return object;
+  }
+  // A node of its own at the end of frame's text holding frame's object
+  // cell and a line feed.
+  static DocNode* AddObjectLine(DocEngine* engine, DocFrame* frame, DocFrame* object) {
+    DocNode* holder = new DocNode;
+    holder->EnsureCells();
+    frame->NodeList()->Append(holder);
+    DocCell cell = ObjectCell(engine, object);
+    DocCellArrayAppend(holder->cells, &cell);
+    DocCell end = {0, u'\n'};
+    DocCellArrayAppend(holder->cells, &end);
+    return holder;
   }
   static DocFrame* CellFrame(DocFrame* table, int row, int column) {
     return table->Table()->RowAt(row)->CellAt(column)->frame;

@@ -108,9 +108,7 @@ struct Builder {
     f->flags |= kInLine;
     DocTable* table = f->Table();
     if (shape & 0x4) table->tableFlags |= kTableNoRefit;
-    DocCell object = {0, 0};
-    DocCellAnchor(&object, engine, f);
-    DocCellSetKind(&object, kCellAnchor, 0);
+    DocCell object = DocTreeBuilder::ObjectCell(engine, f);
     DocCellArrayAppend(node->cells, &object);
     cells++;
     for (int32_t r = 0; r < table->RowCount(); r++) {
