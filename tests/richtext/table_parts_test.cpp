@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "richtext/layout/footnote_areas.h"
 #include "richtext/table/table_build.h"
 #include "richtext/table/table_geometry.h"
 #include "richtext/table/table_join.h"
@@ -222,6 +223,73 @@ TEST_F(TablePartsTest, ReaderTablesAcrossPagesKeepEveryCellOnce) {
     std::swap(page, p);
     std::swap(column, col);
   }
+}
+
+// Parts of one table that meet again are joined into the first of them:
+// in a run of nodes while the first part still fits its frame, and inside
+// one cell.
+TEST_F(TablePartsTest, PartsThatMeetAreJoinedIntoTheFirst) {
+  const int32_t id = b.engine->NextTableId();
+  auto part = [&](DocFrame* holder, int rows) {
+    EngineRect r = {holder->rect.left, holder->rect.top, holder->rect.left + 3000, holder->rect.top + rows * 400};
+    DocFrame* f = DocTableNewTableFrame(b.engine, page, nullptr, id, &r, rows, 2, 0);
+    f->flags |= 0x100;
+    DocTreeBuilder::AddObjectLine(b.engine, holder, f);
+    return f;
+  };
+  DocFrame* a = part(column, 2);
+  DocFrame* second = part(column, 2);
+  DocFrame* third = part(column, 40);  // would reach below the column
+  const int32_t secondFirstCell = DocTreeBuilder::CellFrame(second, 0, 0)->id;
+  EXPECT_EQ(DocTableJoinPartsInRange(b.engine, column->FirstNode(), column->LastNode()), 1);
+  ASSERT_EQ(a->Table()->RowCount(), 4);
+  EXPECT_EQ(a->Table()->RowAt(2)->CellAt(0)->frame->id, secondFirstCell);
+  EXPECT_EQ(a->Table()->RowAt(2)->CellAt(0)->frame->rect.top, a->rect.top + 800);  // below the first part
+  EXPECT_EQ(a->rect.bottom - a->rect.top, 1600);
+  EXPECT_EQ(third->Table()->RowCount(), 40);  // not joined, still anchored
+  EXPECT_EQ(Parts(id).size(), 2u);
+
+  // Two parts of a nested table in one cell.
+  EngineRect box = {0, 0, 4000, 4000};
+  DocFrame* outer = DocTableNewTableFrame(b.engine, page, nullptr, b.engine->NextTableId(), &box, 1, 1, 0);
+  b.engine->anchoredFrames->Append(outer);
+  DocFrame* cell = DocTreeBuilder::CellFrame(outer, 0, 0);
+  const int32_t inner = b.engine->NextTableId();
+  EngineRect r = {0, 0, 2000, 800};
+  DocFrame* first = DocTableNewTableFrame(b.engine, page, nullptr, inner, &r, 2, 1, 0);
+  DocFrame* later = DocTableNewTableFrame(b.engine, page, nullptr, inner, &r, 2, 1, 0);
+  first->flags |= 0x100;
+  later->flags |= 0x100;
+  DocTreeBuilder::AddObjectLine(b.engine, cell, first);
+  DocTreeBuilder::AddObjectLine(b.engine, cell, later);
+  DocTableJoinNestedParts(b.engine, outer->Table()->RowAt(0));
+  EXPECT_EQ(first->Table()->RowCount(), 4);
+  EXPECT_EQ(Parts(inner).size(), 1u);
+}
+
+// A note referenced from a row that moved to a later part is laid out on
+// that part's page.
+TEST_F(TablePartsTest, NotesGoWithTheRowsThatReferToThem) {
+  DocFrame* f = InlineTable(60, 1, 400);
+  const std::vector<int32_t> ids = FirstCellIds(f);
+  DocFrame* late = DocTreeBuilder::CellFrame(f, 50, 0);
+  DocCell ref = {0, 1};
+  DocCellSetKind(&ref, kCellNote, kNoteFootnoteRef);
+  DocCellArrayInsert(late->FirstNode()->cells, 0, &ref);
+  late->FirstNode()->flags |= kNodeHoldsFootnoteRef;
+  DocEngineSetFootnoteCount(b.engine, 1);
+  EngineRect r;
+  DocEngineNoteAreaRect(b.engine, column, &r);
+  DocFrame* area = DocEngineNewFootnoteArea(b.engine, column, &r);
+  DocNode* note = DocTreeBuilder::AddText(area, u"the note\n")[0];
+  note->noteNumber = 1;
+  DocEngineLayoutFrom(b.engine, column->FirstNode(), nullptr, 0, 0);
+  DocTable* holding = late->cell->row->table;
+  ASSERT_NE(holding, f->Table());  // the row went to a later part
+  ASSERT_NE(note->Frame(), nullptr);
+  EXPECT_EQ(note->Frame()->kind, kFrameNoteArea);
+  EXPECT_EQ(note->Frame()->page, holding->frame->page);
+  ExpectEveryRowOnce(Parts(f->Table()->id), ids);
 }
 
 // Cuts called directly: a table of rows 2000 high whose cells hold five
