@@ -66,7 +66,9 @@ DocFrame* DocConverter::AddDrawnObject(int32_t cp) {
   int32_t lcb = file->FibLong(fibOffset + 4);
   const uint8_t* table = lcb > 0 ? file->TableRange(file->FibLong(fibOffset), lcb) : nullptr;
   if (!table) return nullptr;
-  int32_t n = lcb / kShapeAnchorEntry;
+  // n + 1 CPs and n anchors: a length short of that holds one anchor less.
+  int32_t n = (lcb - 4) / kShapeAnchorEntry;
+  if (n <= 0) return nullptr;
   int32_t found = -1;
   for (int32_t i = 0; i <= n; i++)
     if (int32_t(LoadLe32(table + 4 * i)) == cp) {

@@ -137,7 +137,7 @@ void DeleteRow(DocTable* table, DocTableRow* row) {
 
 int32_t DocConverter::CellContentHeight(DocObjectList* rows, int32_t r, int32_t c) {
   DocTableRowRecord* row = MutableRowAt(rows, r);
-  if (!row || c < 0 || c >= row->cells.Size() || !engine) return 0;
+  if (!row || c < 0 || c >= row->cells.Size() || c >= CellCount(&row->tap) || !engine) return 0;
   auto* text = static_cast<DocCellText*>(row->cells.Get(c));
   if (!text) return 0;
   const TapProps* t = &row->tap;

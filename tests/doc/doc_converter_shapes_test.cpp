@@ -420,3 +420,57 @@ TEST(ConvertedCorpus, GroupKeepsItsChildrenInFileOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file whose main shape table anchors shape 7 at CP 0 over (0, 0)-(1440,
+// 720) against the page; keep cuts the table's last bytes off.
+std::vector<uint8_t> AnchoredShapeFile(size_t keep) {
+  DocWriter w;
+  w.styles.push_back({0, u"Normal", 1, 4095, {}, {}});
+  w.AddText("\x08\r");
+  std::vector<uint8_t> plc;
+  Put32(plc, 0);
+  Put32(plc, 1);
+  for (uint32_t v : {7u, 0u, 0u, 1440u, 720u}) Put32(plc, v);
+  Put16(plc, 1 << 1 | 1 << 3 | 3 << 5);  // page, page, in front of the text
+  Put32(plc, 0);
+  plc.resize(std::min(plc.size(), keep));
+  w.extraTables.push_back({uint32_t(kFibMainShapes), plc});
+  return w.Build();
+}
+
+TEST_F(ConverterShapes, DrawnObjectFromItsAnchor) {
+  struct Case {
+    const char* what;
+    size_t keep;
+    int32_t cp;
+    bool frame;
+  } cases[] = {
+      {"whole table", 1000, 0, true},
+      {"CP without anchor", 1000, 1, false},
+      {"table short of its last CP", 30, 0, false},
+      {"empty table", 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    OpenedDoc doc(AnchoredShapeFile(c.keep));
+    ASSERT_TRUE(doc.ok()) << c.what;
+    auto* s = static_cast<DocShapeEntry*>(MemAlloc(sizeof(DocShapeEntry)));
+    std::memset(s, 0, sizeof *s);
+    s->shapeId = 7;
+    s->shapeType = 1;
+    doc.file()->shapes.Append(s);
+    conv.file = doc.file();
+    DocFrame* f = conv.AddDrawnObject(c.cp);
+    EXPECT_EQ(f != nullptr, c.frame) << c.what;
+    if (!f) continue;
+    EXPECT_EQ(f->rect.right - f->rect.left, 1440) << c.what;
+    EXPECT_EQ(f->rect.bottom - f->rect.top, 720) << c.what;
+    EXPECT_EQ(f->linkId, 7);
+    ASSERT_NE(f->outline, nullptr);
+    EXPECT_EQ(f->outline->shapeType, 1);
+    DocFrameDelete(f);
+  }
+}
+
+}  // namespace
