@@ -155,4 +155,15 @@ TEST(TxtKrxRoadTest, CorpusTextsDrawEveryPageAndReadBackTheirWords) {
   EXPECT_EQ(names.size(), sizeof kTexts / sizeof kTexts[0]);
 }
 
+TEST(TxtKrxRoadTest, AnEmptyTextFailsToRead) {
+  const std::string empty = ::testing::TempDir() + "/txt_krx_empty.txt";
+  const std::string krx = empty + ".krx";
+  std::fclose(std::fopen(empty.c_str(), "wb"));
+  const std::string out = Shell("'" + BinaryDir() + "/txt-krx' '" + empty + "' '" + krx + "' 2>&1; echo \"exit: $?\"");
+  EXPECT_NE(out.find("pages: 0 "), std::string::npos) << out;
+  EXPECT_NE(out.find("exit: 1"), std::string::npos) << out;
+  EXPECT_EQ(std::fopen(krx.c_str(), "rb"), nullptr);  // no page file is written
+  std::remove(empty.c_str());
+}
+
 }  // namespace

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
   PageModelDocument* document = nullptr;
   int32_t drawn = 0;
   int failed = 0;
+  int32_t status = 1;
   for (int32_t n = 1;; n++) {
     ConvertRequest request{};
     request.document = document;
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     request.status = 1;
     if (!ConvertTextDocumentPage(argv[1], n, &request) || !request.page) {
       failed = n == 1;
+      if (failed) status = request.status;
       break;
     }
     document = request.document;
@@ -56,7 +58,7 @@ int main(int argc, char** argv) {
     if (n == 1) DocFinishLoading(1);
     if (n >= LaidOutPages()) break;
   }
-  const int32_t status = g_DocCache && g_DocCache->engine ? g_DocCache->engine->statusCode : g_EngineStatus;
+  if (!failed && g_DocCache && g_DocCache->engine) status = g_DocCache->engine->statusCode;
   std::printf("pages: %d status: %d\n", drawn, status);
   if (document) {
     document->info.pageCount = uint16_t(drawn);
