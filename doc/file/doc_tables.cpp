@@ -102,8 +102,10 @@ int DocFile::LoadDop() {
   std::memcpy(dop, bytes, size_t(lcb));
   dopLength = lcb;
   if (lcb >= kDopCharSpacing + 4) charSpacingControl = uint16_t((LoadLe32(dop + kDopCharSpacing) >> 1) & 3);
-  if (lcb > kDopLongForm) {
-    noSbcsDbcsBalance = (dop[kDopBalanceByte] >> 7) & 1;
+  // A long DOP may still end before the flag bytes: each is read only when
+  // the DOP holds it.
+  if (lcb > kDopLongForm && lcb > kDopBalanceByte) noSbcsDbcsBalance = (dop[kDopBalanceByte] >> 7) & 1;
+  if (lcb > kDopLongForm && lcb > kDopSpacingByte) {
     noHtmlParaAutoSpacing = (dop[kDopSpacingByte] >> 2) & 1;
     noTableLineHeightAdjust = (dop[kDopSpacingByte] >> 3) & 1;
   } else {

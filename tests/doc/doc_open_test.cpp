@@ -167,6 +167,19 @@ TEST(DocOpen, RequiredTablesAndDopFlags) {
     EXPECT_EQ(doc.file()->noTableLineHeightAdjust, 1);
     EXPECT_EQ(doc.file()->charSpacingControl, 3);
   }
+  {
+    // A long DOP that ends before its spacing byte: only the bytes it holds
+    // are read.
+    DocWriter w;
+    w.dopSize = 512;
+    w.AddText("x\r");
+    w.BuildStreams();
+    w.table[size_t(w.FibLong(kFibDop)) + 0x1FD] = 0x80;
+    OpenedDoc doc(w.Pack());
+    ASSERT_TRUE(doc.ok());
+    EXPECT_EQ(doc.file()->noSbcsDbcsBalance, 1);
+    EXPECT_EQ(doc.file()->noHtmlParaAutoSpacing, 1);
+  }
 }
 
 TEST(DocOpen, OpensWithoutDataStreamAndAfterAnotherDocument) {
