@@ -54,8 +54,9 @@ struct Prop {
 
 // The bytes of an in-line picture: header, shape container and picture
 // store entry with its bitmap.
+// shapeType other than 75 with withPicture clear: an in-line drawn shape.
 std::vector<uint8_t> InlinePicture(int16_t goalW, int16_t goalH, uint16_t scaleX, uint16_t scaleY,
-                                   std::vector<Prop> props) {
+                                   std::vector<Prop> props, uint16_t shapeType = 75, bool withPicture = true) {
   std::vector<uint8_t> d(68, 0);
   DocWriter::Put16(d, 4, 68);
   DocWriter::Put16(d, 28, uint16_t(goalW));
@@ -63,7 +64,7 @@ std::vector<uint8_t> InlinePicture(int16_t goalW, int16_t goalH, uint16_t scaleX
   DocWriter::Put16(d, 32, scaleX);
   DocWriter::Put16(d, 34, scaleY);
   std::vector<uint8_t> body;
-  Record(body, uint16_t(75 << 4 | 2), 0xF00A, 8);
+  Record(body, uint16_t(shapeType << 4 | 2), 0xF00A, 8);
   Put32(body, 1025);
   Put32(body, 0xA00);
   Record(body, uint16_t(props.size() << 4 | 3), 0xF00B, uint32_t(6 * props.size()));
@@ -73,6 +74,10 @@ std::vector<uint8_t> InlinePicture(int16_t goalW, int16_t goalH, uint16_t scaleX
   }
   Record(d, 0x000F, 0xF004, uint32_t(body.size()));
   d.insert(d.end(), body.begin(), body.end());
+  if (!withPicture) {
+    DocWriter::Put32(d, 0, uint32_t(d.size()));
+    return d;
+  }
   std::vector<uint8_t> dib = TinyDib();
   std::vector<uint8_t> blip;
   Record(blip, uint16_t(0x7A8 << 4), 0xF01F, uint32_t(16 + 1 + dib.size()));
@@ -173,6 +178,37 @@ TEST_F(ConverterShapes, CutPictureIsKeptAsItsCutBitmap) {
   EXPECT_EQ(dib->biWidth, 1);
   EXPECT_EQ(dib->biHeight < 0 ? -dib->biHeight : dib->biHeight, 2);
   DocFrameDelete(f);
+}
+
+TEST_F(ConverterShapes, InlineTextShapeWithoutStoryIsAnEmptyCentredTextBox) {
+  DocWriter w;
+  w.AddText("\x01\r");
+  w.withData = true;
+  // Type 25 (a text shape): no frame when anchored, a text box in line.
+  w.data = InlinePicture(1440, 720, 1000, 1000, {{459, 12700}}, 25, false);
+  OpenedDoc doc(w.Build());
+  ASSERT_TRUE(doc.ok());
+  conv.file = doc.file();
+  g_DocCur.chp->pictureLocation = 0;
+  DocFrame* f = conv.AddInlinePicture();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->kind, kFrameTextBox);
+  EXPECT_EQ(f->flags & 0xC, 0x4u);  // centred vertically
+  ASSERT_NE(f->outline, nullptr);
+  EXPECT_EQ(f->outline->shapeType, 1);
+  EXPECT_EQ(f->outline->line.width, 20);
+  ASSERT_NE(f->NodeList(), nullptr);
+  ASSERT_EQ(f->NodeList()->Count(), 1);
+  DocNode* node = f->FirstNode();
+  ASSERT_EQ(node->CellCount(), 1);
+  EXPECT_EQ(node->FirstCell()->code, '\n');
+  EXPECT_EQ(FormatTableAt(&engine->paraFormats, node->paraFormat)->flags & kParaAlignMask, 2);
+  EXPECT_EQ(f->rect.right - f->rect.left, 1440);
+  DocFrameDelete(f);
+  // The same shape anchored in the text gives none.
+  shape.shapeType = 25;
+  anchor = {1025, 0, 0, 1440, 720, 0, 1, 1, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(conv.ConvertShapeRecord(&anchor, &shape, false), nullptr);
 }
 
 TEST_F(ConverterShapes, BadPictureDataGivesNoFrame) {
