@@ -322,3 +322,28 @@ TEST_F(ConverterTables, PictureWiderThanItsCellIsCutToIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CollectedTables, NestingDeeperThanTheTreeFollowsEnds) {
+  DocWriter w;
+  w.styles.push_back({0, u"Normal", 1, 4095, {}, {}});
+  w.AddText("x\r" "after\r");
+  const uint32_t s = DocWriter::kTextStart;
+  // In a table 200 deep, with no row ever ended.
+  w.AddParaRun(s, s + 2, 0, {0x16, 0x24, 0x01, 0x49, 0x66, 200, 0x00, 0x00, 0x00});
+  w.AddParaRun(s + 2, s + 8, 0, {});
+  OpenedDoc doc(w.Build());
+  ASSERT_TRUE(doc.ok());
+  conv.file = doc.file();
+  DocTextCursor cursor;
+  DocTextCursorInit(doc.file(), &cursor, 8, 0, nullptr, 0);
+  EXPECT_EQ(conv.BuildTable(0, 0, 1, nullptr), 2);
+  // The walk ends at the paragraph after the table, no row collected.
+  ASSERT_NE(conv.pendingTable, nullptr);
+  EXPECT_EQ(conv.pendingTable->rows.Size(), 0);
+  EXPECT_EQ(conv.tableDepth, 0);
+  EXPECT_EQ(doc.file()->pieceLeft, 6);
+}
+
+}  // namespace
