@@ -68,18 +68,55 @@ void AddArrowProperties(ShapeRecord* shape, const ElementLine& line) {
   }
 }
 
+// The direction and variant a gradient style draws with.
+uint8_t GradientDirection(int32_t style) {
+  if (style < 0) return 0;
+  if (style < 16) {
+    // By bit 1 of the style and whether it is 8 or more.
+    static constexpr uint8_t kByQuad[4] = {2, 1, 3, 4};
+    const int32_t group = (style & 2) >> 1 | (style >= 8 ? 2 : 0);
+    return kByQuad[group];
+  }
+  if (style <= 19) return 5;
+  if (style == 24 || style == 25) return 6;
+  return 0;
+}
+
+uint8_t GradientVariant(int32_t style) {
+  switch (style) {
+    case 1: case 3: case 9: case 10: case 17: case 24: return 2;
+    case 4: case 6: case 12: case 14: case 18: return 3;
+    case 5: case 7: case 13: case 15: case 19: return 4;
+    case 20: case 21: case 22: case 23: return 0;
+    default: return style >= 0 && style <= 25 ? 1 : 0;
+  }
+}
+
+constexpr int32_t kFillKindSolid = 1;
+constexpr int32_t kFillKindPattern = 2;
+constexpr int32_t kFillKindGradient = 5;
+
 void AddFillProperties(ShapeRecord* shape, const DrawAttr& attr) {
   switch (attr.fillState) {
     case kFillColor:
-      AddValue(shape, kPropFillKind, 1);
+      AddValue(shape, kPropFillKind, kFillKindSolid);
       AddValue(shape, kPropFillColour, attr.fillColor);
       AddValue(shape, kPropByte10, attr.fillAlpha);
       break;
     case kFillPattern:
-      AddValue(shape, kPropFillKind, 2);
+      AddValue(shape, kPropFillKind, kFillKindPattern);
       AddValue(shape, kPropFillColour, attr.fillColor);
       AddValue(shape, kPropBackColour, attr.fillBackColor);
       AddValue(shape, kPropPattern, attr.fillPattern);
+      break;
+    case kFillGradient:
+      AddValue(shape, kPropFillKind, kFillKindGradient);
+      AddValue(shape, kPropFillColour, attr.fillColor);
+      AddValue(shape, kPropBackColour, attr.fillBackColor);
+      if (auto* g = static_cast<PropertyGradient*>(ShapeAddProperty(shape, kPropGradient))) {
+        g->kind = GradientDirection(attr.fillStyle);
+        g->variant = GradientVariant(attr.fillStyle);
+      }
       break;
     default:
       break;
@@ -186,6 +223,11 @@ int DrawElementItself(PageDraw* pd, DocFrame* frame, DrawElement* e) {
 int DrawAutoShape(PageDraw* pd, DocFrame* frame) {
   AutoShape* a = frame->outline;
   if (!a || a->shapeType == kShapeGeneric) return 0;
+  if (a->attr.fillState == kFillPicture && (frame->flags & kFramePicture)) {
+    // A picture fill is the frame's picture: it takes the shape's place.
+    DrawPictureFrame(pd, frame);
+    return 1;
+  }
   const EngineRect& r = frame->rect;
   ShapeRecord* shape = NewShape(pd, int16_t(a->shapeType), r.left, r.top, r.right, r.bottom);
   if (!shape) return 0;
@@ -207,10 +249,9 @@ int DrawAutoShape(PageDraw* pd, DocFrame* frame) {
 void DrawDrawingElement(PageDraw* pd, DocFrame* frame) {
   DrawElement* e = frame->Element();
   if (e && frame->kind != kFrameQuarterArc && frame->kind != kFrameArc && DrawElementItself(pd, frame, e)) return;
-  if (frame->outline) DrawAutoShape(pd, frame);
-  // The outline of a picture frame is its shape, not a fill that takes the
-  // picture's place (autoshapes carry no picture fill), so the picture is
-  // drawn over it.
+  if (frame->outline && DrawAutoShape(pd, frame) && frame->outline->attr.fillState == kFillPicture) return;
+  // Any other outline of a picture frame is its frame, drawn under the
+  // picture rather than in its place.
   if (frame->flags & kFramePicture) DrawPictureFrame(pd, frame);
 }
 
@@ -218,9 +259,11 @@ void DrawPictureFrame(PageDraw* pd, DocFrame* frame) {
   auto* picture = static_cast<DocPictureFrame*>(frame);
   EngineRect extent = frame->rect;
   frame->Bounds(&extent, 2);
+  // A cut picture is kept as its cut bitmap beside the encoded bytes: the
+  // bitmap is what shows.
   int32_t size = 0;
-  const uint8_t* bytes = picture->Picture(g_DocEngine, &size);
-  const DibImage* bitmap = bytes ? nullptr : StoredBitmap(picture);
+  const DibImage* bitmap = StoredBitmap(picture);
+  const uint8_t* bytes = bitmap ? nullptr : picture->Picture(g_DocEngine, &size);
   if (!bytes && !bitmap && (frame->rect.right - frame->rect.left <= 1 || frame->rect.bottom - frame->rect.top <= 1)) return;
   auto* rec = static_cast<ImageRecord*>(PageAddRecord(pd->page, kTagImage));
   if (!rec) {

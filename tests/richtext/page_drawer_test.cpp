@@ -18,6 +18,7 @@
 #include "richtext/pagedraw/draw_ops.h"
 #include "graphics/bitmap/dib_image.h"
 #include "richtext/picture/picture_store.h"
+#include "richtext/draw/auto_shape.h"
 #include "richtext/notes/note_items.h"
 #include "richtext/ops/labels.h"
 #include "richtext/format/para_format.h"
@@ -582,6 +583,42 @@ TEST(PageDrawerTest, HeaderLineAndVerticalText) {
   EXPECT_EQ(column[0]->y, 3000 + 0 + 200);
   EXPECT_EQ(column[2]->y, 3000 + 750 + 200);
   EXPECT_EQ(column[0]->x, column[2]->x);
+}
+
+TEST(PageDrawerTest, GradientFillsOfAutoshapes) {
+  struct Case {
+    int32_t style;
+    uint8_t direction, variant;
+  } cases[] = {{0, 2, 1},  {1, 2, 2},  {3, 1, 2},  {6, 1, 3},  {9, 3, 2},  {14, 4, 3}, {15, 4, 4},
+               {17, 5, 2}, {19, 5, 4}, {21, 0, 0}, {24, 6, 2}, {25, 6, 1}, {26, 0, 0}, {-1, 0, 0}};
+  for (const Case& c : cases) {
+    DocTreeBuilder b(4);
+    DocPage* page = b.AddPage();
+    DocFrame* f = DocFrameNew(kFrameRect);
+    f->rect = {1000, 1000, 3000, 2000};
+    f->Element()->attr.fillState = kFillGradient;
+    f->outline = AutoShapeFactory(kShapeRectangle, 1000, 1000, 3000, 2000, 0, 0);
+    f->outline->attr.fillState = kFillGradient;
+    f->outline->attr.fillStyle = c.style;
+    f->outline->attr.fillColor = 0x0000FF;
+    f->outline->attr.fillBackColor = 0x00FF00;
+    b.engine->anchoredFrames->Append(f);
+    f->SetPage(page, 0);
+    Drawn d;
+    auto shapes = Records<ShapeRecord>(d.page, kTagShape);
+    ASSERT_EQ(shapes.size(), 1u) << c.style;
+    EXPECT_EQ(shapes[0]->shapeType, kShapeRectangle);
+    PropertyGradient* g = nullptr;
+    int32_t kind = -1;
+    for (PropertyRecord* p : shapes[0]->properties) {
+      if (p->type == kPropGradient) g = static_cast<PropertyGradient*>(p);
+      if (p->type == kPropFillKind) kind = static_cast<PropertyValue*>(p)->value;
+    }
+    EXPECT_EQ(kind, 5) << c.style;
+    ASSERT_NE(g, nullptr) << c.style;
+    EXPECT_EQ(g->kind, c.direction) << c.style;
+    EXPECT_EQ(g->variant, c.variant) << c.style;
+  }
 }
 
 }  // namespace
