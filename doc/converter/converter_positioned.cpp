@@ -57,7 +57,7 @@ DocFrame* PositionedTextFrame(DocConverter* c, const PapProps& pap, DocNodeList*
   int32_t height = c->estimatedY;
   if (frameHeight > 0 && frameHeight >= c->estimatedY) height = frameHeight + kFrameRoom;
   EngineRect rect = {0, 0, width, height};
-  DocFrame* f = DocNewFrame(c, kFrameTextBox, rect, true, c->page ? c->page->pageNumber : 0, false);
+  DocFrame* f = DocNewFrame(c, kFrameTextBox, rect, false, c->page ? c->page->pageNumber : 0, false);
   f->content = nodes;
   nodes->ownerFrame = f;
   f->flags |= kFramePositionedText;

@@ -404,17 +404,20 @@ TEST(DocPositioned, ParagraphsWithAWrapBecomeOneFloatingFrame) {
   const std::vector<uint8_t> dropCap = {0x23, 0x24, 0x02, 0x2C, 0x44, 0x19, 0x00};
   const std::vector<uint8_t> wide = {0x23, 0x24, 0x01, 0x1A, 0x84, 0xD0, 0x07};  // frame width 2000
   const std::vector<uint8_t> tall = {0x23, 0x24, 0x01, 0x2B, 0x44, 0xE8, 0x03};  // frame height 1000
+  const std::vector<uint8_t> atParagraph = {0x23, 0x24, 0x01, 0x1B, 0x26, 0x20};  // placed from its paragraph
   struct Case {
     const char* what;
     std::vector<std::vector<uint8_t>> paragraphs;  // properties of "D\r", "Two\r", "rest\r"
     int32_t after;
     std::u16string text;
     int32_t width, height;  // -1: from the text
+    bool inTextFlow;        // else it floats at its placement
   };
   const Case cases[] = {
-      {"a dropped capital", {dropCap, {}, {}}, 2, u"D\n", -1, -1},
-      {"two framed paragraphs of width 2000", {wide, wide, {}}, 6, u"D\nTwo\n", 2283, -1},
-      {"a frame height above the text's", {tall, {}, {}}, 2, u"D\n", -1, 1283},
+      {"a dropped capital", {dropCap, {}, {}}, 2, u"D\n", -1, -1, false},
+      {"two framed paragraphs of width 2000", {wide, wide, {}}, 6, u"D\nTwo\n", 2283, -1, false},
+      {"a frame height above the text's", {tall, {}, {}}, 2, u"D\n", -1, 1283, false},
+      {"a frame placed from its paragraph", {atParagraph, {}, {}}, 2, u"D\n", -1, -1, true},
   };
   for (const Case& k : cases) {
     DocWriter w;
@@ -435,6 +438,7 @@ TEST(DocPositioned, ParagraphsWithAWrapBecomeOneFloatingFrame) {
     EXPECT_TRUE(f->flags & 0x1000) << k.what;
     EXPECT_EQ(FrameText(f), k.text) << k.what;
     EXPECT_EQ(f->anchorNode, nodes->Last()) << k.what;
+    EXPECT_EQ((f->flags & kFrameAnchoredMask) != 0, k.inTextFlow) << k.what;
     int32_t width = f->rect.right - f->rect.left, height = f->rect.bottom - f->rect.top;
     if (k.width >= 0)
       EXPECT_EQ(width, k.width) << k.what;
