@@ -1,5 +1,7 @@
 // Corpus .doc pages shown by paperlantern-render against fixtures that were
-// looked at: a page with a table, a page with in-line pictures.
+// looked at: a page with a table, a page with in-line pictures, a page with
+// lists, a table, a hyperlink and a footnote, a page with a footnote and an
+// endnote.
 // PL_WRITE_SAMPLE=1 writes the fixtures anew.
 #include <gtest/gtest.h>
 
@@ -56,6 +58,9 @@ TEST_P(DocPages, MatchTheirFixtures) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, DocPages,
                          ::testing::Values(Case{"poi__document__simple-table.doc", 1, "simple-table-480x640.png", 2000},
-                                           Case{"poi__document__testPictures.doc", 1, "pictures-480x640.png", 20000}));
+                                           Case{"poi__document__testPictures.doc", 1, "pictures-480x640.png", 20000},
+                                           Case{"tika__test-documents__testWORD_various.doc", 1,
+                                                "various-page1-480x640.png", 2000},
+                                           Case{"poi__document__footnote.doc", 1, "footnote-endnote-480x640.png", 200}));
 
 }  // namespace
