@@ -110,6 +110,19 @@ int32_t DocTableFirstRowMinHeight(const DocTable* table) {
     const DocTableCell* cell = row->CellAt(c);
     if (cell && cell->minHeight > 0 && (least == 0 || cell->minHeight < least)) least = cell->minHeight;
   }
+  // Never as much as the frame holding the table offers: a row that asks
+  // more is cut all the same.
+  int32_t extra = 0;
+  const DocFrame* host = least > 0 ? DocTableHostFrame(const_cast<DocTable*>(table), &extra) : nullptr;
+  if (host) {
+    int64_t available = int64_t(host->rect.bottom) - host->rect.top;
+    if (host->kind == kFrameColumn && host->page) {
+      EngineRect area;
+      if (host->page->TextArea(host, &area, 1)) available = int64_t(area.bottom) - area.top;
+    }
+    available -= int64_t(extra) + table->frame->padTop + table->frame->padBottom;
+    if (available > 1 && least >= available) least = int32_t(available - 1);
+  }
   return least;
 }
 

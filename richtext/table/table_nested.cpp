@@ -112,7 +112,15 @@ DocFrame* DocTableFindSplittable(LineLayout* line, DocEngine* engine, DocCellArr
     if (*y >= d) {
       DocTableAdjustSplitLine(table, engine, y, d, withInset, 0);
       if (*y >= d && *y < t->rect.bottom) return t;
+      return nullptr;
     }
+    // A first row that needs more than the whole frame (a row taller than
+    // any page) would move on from page to page without end: at the top of
+    // its frame it is cut where the frame ends.
+    DocNode* anchor = t->anchorNode;
+    if (withInset && anchor && anchor->owner && anchor->owner->First() == anchor && *y > t->rect.top &&
+        *y < t->rect.bottom)
+      return t;
     return nullptr;
   }
   return nullptr;

@@ -43,6 +43,23 @@ class TablePartsTest : public ::testing::Test {
       for (int32_t c = 0; c < f->Table()->RowAt(r)->cells.Size(); c++) ids.push_back(f->Table()->RowAt(r)->CellAt(c)->frame->id);
     return ids;
   }
+  // Row r of f made h high with exact heights, the rows below moved down.
+  static void TallExactRow(DocFrame* f, int32_t r, int32_t h) {
+    DocTable* t = f->Table();
+    const int32_t grow = h - t->RowAt(r)->CellAt(0)->frame->Height(0, 0);
+    for (int32_t c = 0; c < t->RowAt(r)->cells.Size(); c++) {
+      DocTableCell* cell = t->RowAt(r)->CellAt(c);
+      cell->frame->rect.bottom += grow;
+      cell->minHeight = h;
+      cell->cellFlags |= kCellExactHeight;
+    }
+    for (int32_t k = r + 1; k < t->RowCount(); k++)
+      for (int32_t c = 0; c < t->RowAt(k)->cells.Size(); c++) {
+        t->RowAt(k)->CellAt(c)->frame->rect.top += grow;
+        t->RowAt(k)->CellAt(c)->frame->rect.bottom += grow;
+      }
+    f->rect.bottom += grow;
+  }
   std::vector<DocTable*> Parts(int32_t id) {
     std::vector<DocTable*> out;
     for (DocFrame* f = b.engine->anchoredFrames->First(); f; f = b.engine->anchoredFrames->Next(f))
@@ -144,12 +161,14 @@ TEST_F(TablePartsTest, HostileTablesEndWithEveryRowOnce) {
     std::swap(page, p);
     std::swap(column, col);
     DocFrame* f = InlineTable(c.rows, c.columns, c.rowHeight, c.heading);
-    if (c.exact && f->Table()->RowCount() > 1) f->Table()->RowAt(1)->CellAt(0)->minHeight = c.exact;
+    if (c.exact) TallExactRow(f, 1, c.exact);
     const int32_t id = f->Table()->id;
     std::vector<int32_t> rowIds = FirstCellIds(f);
     EXPECT_EQ(DocEngineLayoutFrom(b.engine, column->FirstNode(), nullptr, 0, 0), nullptr) << c.name;
     ExpectEveryRowOnce(Parts(id), rowIds);
     EXPECT_LE(b.engine->pages->PageCount(), 60) << c.name;
+    for (DocTable* t : Parts(id))  // no part reaches below its column
+      EXPECT_LE(t->frame->rect.bottom, DocTreeBuilder::Column(t->frame->page, 0)->rect.bottom) << c.name;
     if (c.heading > 0) {
       // Heading rows taller than the page leave no room in later parts.
       std::vector<DocTable*> parts = Parts(id);
