@@ -17,7 +17,7 @@
   X(pageBreakPending) X(suppressText) X(inSeparator) X(inTableOfContents) X(asciiText) X(largestSpaceSize)  \
   X(headerTabs) X(nodeCount) X(largestFontSize) X(lineWidth) X(estimatedY) X(lastListLevel) X(lastIlfo)     \
   X(lastTextSize) X(paraFormat) X(frameWidth) X(widestLine) X(positionedWidth) X(largestPictureHeight)      \
-  X(savedCp) X(paraFirstNode) X(tableCellFrame)
+  X(savedCp) X(paraFirstNode) X(tableCellFrame) X(hasAnnotationMarks)
 
 void DocSaveRunState(DocConverter* c, DocRunState* out) {
 #define SAVE(field) out->field = c->field;
@@ -39,6 +39,7 @@ void DocResetRunState(DocConverter* c, uint8_t latinFont) {
   c->inSeparator = 0;
   c->inTableOfContents = 0;
   c->asciiText = 1;
+  c->hasAnnotationMarks = 0;
   c->largestSpaceSize = 0;
   c->headerTabs = 0;
   c->nodeCount = 0;

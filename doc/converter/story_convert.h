@@ -18,6 +18,7 @@ struct DocTableRecord;
 struct DocRunState {
   uint8_t paragraphStart, latinFont, inPositionedParagraph, inFrame, inTable, inField, resumeNewNode;
   uint8_t pageBreakPending, suppressText, inSeparator, inTableOfContents, asciiText, largestSpaceSize;
+  uint8_t hasAnnotationMarks;
   int32_t headerTabs, nodeCount, largestFontSize, lineWidth, estimatedY, lastListLevel, lastIlfo;
   int32_t lastTextSize, paraFormat, frameWidth, widestLine, positionedWidth, largestPictureHeight, savedCp;
   DocNode* paraFirstNode;
