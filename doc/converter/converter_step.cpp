@@ -316,9 +316,18 @@ void DocConverter::WalkText() {
           if (chars) {
             for (int32_t k = 0; k < length; k++)
               if (chars[k] == 5) hasAnnotationMarks = 1;
-            if (nodes) ConvertRun(cp, length, nodes, chars);
+            // A node that could not be made loses the rest of the run: the
+            // document ends there with what was converted.
+            bool converted = !nodes || ConvertRun(cp, length, nodes, chars);
             if (chars[0] == 12) DocCurrentNodeList(this, false);
             MemFree(chars);
+            if (!converted) {
+              EndDocumentShort();
+              return;
+            }
+          } else {
+            EndDocumentShort();
+            return;
           }
         }
         savedCp = cp + length;
