@@ -623,3 +623,28 @@ TEST(DocConverterSections, NoTextHeightAddsNoPages) {
 }
 
 }  // namespace
+
+namespace {
+
+// A piece claiming far more text than the stream holds: the text cannot be
+// read, and the document ends with what was converted instead of going on
+// with the rest lost.
+TEST(DocConverterStep, UnreadableTextEndsTheDocumentShort) {
+  DocWriter w;
+  w.AddText("short\r");
+  w.BuildStreams();
+  const uint32_t claimed = 4000000;
+  int32_t clx = w.FibLong(0x1A2);
+  DocWriter::Put32(w.table, size_t(clx) + 5 + 4, claimed);
+  DocWriter::Put32(w.fib, kFibStoryLengths, claimed);
+  Converted c(w.Pack());
+  ASSERT_TRUE(c.opened());
+  g_PartialDocument = 0;
+  c.Step(kInitialPageTarget);
+  EXPECT_TRUE(c.engine()->loadAll);
+  EXPECT_EQ(c.engine()->statusCode, 32);
+  EXPECT_EQ(g_PartialDocument, 1);
+  g_PartialDocument = 0;
+}
+
+}  // namespace
