@@ -174,7 +174,10 @@ int DocConverter::ConvertRun(int32_t cp, int32_t count, DocNodeList* nodes, cons
         result = ConvertFieldChar(at, ch, node->cells);
         for (int32_t j = before; j < node->CellCount(); j++)
           if (DocCellFormat(node->CellAt(j))->kind == kCellAnchor)
-            if (DocFrame* f = engine->anchoredFrames->FindById(node->CellAt(j)->code)) f->anchorNode = node;
+            if (DocFrame* f = engine->anchoredFrames->FindById(node->CellAt(j)->code)) {
+              f->anchorNode = node;
+              f->anchorIndex = uint16_t(j);
+            }
       } else {
         cell.format = uint16_t(charFormat);
         if ((cf->fontFlags & 0x03) && ch >= 'a' && ch <= 'z') ch = uint16_t(ch - 'a' + 'A');
@@ -185,7 +188,10 @@ int DocConverter::ConvertRun(int32_t cp, int32_t count, DocNodeList* nodes, cons
         if (ch != kChFieldEnd && ch != kChFieldSeparator && !suppressText) {
           DocCellArrayAppend(node->cells, &cell);
           if (DocCellFormat(&cell)->kind == kCellAnchor)
-            if (DocFrame* f = engine->anchoredFrames->FindById(cell.code)) f->anchorNode = node;
+            if (DocFrame* f = engine->anchoredFrames->FindById(cell.code)) {
+              f->anchorNode = node;
+              f->anchorIndex = uint16_t(node->CellCount() - 1);
+            }
           int32_t width = (cell.code == kChLineFeed || cell.code == kChLineBreak) ? 0 : cf->eastAsianSize;
           if (IsWideCharCode(cell.code)) latinFont = 0;
           lineWidth += width;
