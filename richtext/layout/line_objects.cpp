@@ -294,7 +294,8 @@ int LineLayout::SplitInlineTable(int32_t, int mode) {
       nextHandled = 1;
       if (DocPage* p = next->Page()) part->SetPage(p, kSetPageAll);
       DocCursor& cursor = engine->cursor;
-      if (cursor.node == node && cursor.index > index) cursor.SetPosition(next, 1, kCursorKeepMode, cursor.cursorSpare, 0);
+      if (cursor.node == node && cursor.index > index)
+        cursor.SetPosition(next, 1, kCursorKeepMode, cursor.cursorSpare, 0);
       return 1;
     }
     if (!moved && DocTableHasContent(engine, partTable)) return 1;

@@ -124,5 +124,7 @@ struct DocTable : EngineHeapObject {
   int32_t DropEmptyRows();
   DocTableRow* FirstRow() const { return RowAt(0); }
   DocTableRow* LastRow() const { return RowAt(RowCount() - 1); }
-  DocTableRow* After(const DocTableRow* row) const { return row && row->table == this ? RowAt(row->index + 1) : nullptr; }
+  DocTableRow* After(const DocTableRow* row) const {
+    return row && row->table == this ? RowAt(row->index + 1) : nullptr;
+  }
 };

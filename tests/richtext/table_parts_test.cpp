@@ -30,7 +30,8 @@ class TablePartsTest : public ::testing::Test {
   DocFrame* InlineTable(int rows, int columns, int32_t rowHeight, int heading = 0) {
     DocTreeBuilder::AddText(column, u"before\n");
     EngineRect rect = {column->rect.left, 0, column->rect.right, rows * rowHeight};
-    DocFrame* f = DocTableNewTableFrame(b.engine, page, nullptr, b.engine->NextTableId(), &rect, rows, columns, heading);
+    DocFrame* f =
+        DocTableNewTableFrame(b.engine, page, nullptr, b.engine->NextTableId(), &rect, rows, columns, heading);
     f->flags |= 0x100;
     DocTreeBuilder::AddObjectLine(b.engine, column, f);
     DocTreeBuilder::AddText(column, u"after\n");
@@ -40,7 +41,8 @@ class TablePartsTest : public ::testing::Test {
   static std::vector<int32_t> FirstCellIds(DocFrame* f) {
     std::vector<int32_t> ids;
     for (int32_t r = 0; r < f->Table()->RowCount(); r++)
-      for (int32_t c = 0; c < f->Table()->RowAt(r)->cells.Size(); c++) ids.push_back(f->Table()->RowAt(r)->CellAt(c)->frame->id);
+      for (int32_t c = 0; c < f->Table()->RowAt(r)->cells.Size(); c++)
+        ids.push_back(f->Table()->RowAt(r)->CellAt(c)->frame->id);
     return ids;
   }
   // Row r of f made h high with exact heights, the rows below moved down.
@@ -59,6 +61,22 @@ class TablePartsTest : public ::testing::Test {
         t->RowAt(k)->CellAt(c)->frame->rect.bottom += grow;
       }
     f->rect.bottom += grow;
+  }
+  // Runs body on a document of its own (one page, one column) in place of
+  // the fixture's.
+  template <class Body>
+  void WithFreshDocument(Body body) {
+    DocTreeBuilder local;
+    LayoutMetricsScope scope;
+    DocPage* p = local.AddPage(1);
+    DocFrame* col = DocTreeBuilder::Column(p, 0);
+    std::swap(b.engine, local.engine);
+    std::swap(page, p);
+    std::swap(column, col);
+    body();
+    std::swap(b.engine, local.engine);
+    std::swap(page, p);
+    std::swap(column, col);
   }
   std::vector<DocTable*> Parts(int32_t id) {
     std::vector<DocTable*> out;
@@ -153,32 +171,24 @@ TEST_F(TablePartsTest, HostileTablesEndWithEveryRowOnce) {
       {"no rows", 0, 3, 400, 0, 0},
   };
   for (const Case& c : cases) {
-    DocTreeBuilder local;
-    LayoutMetricsScope scope;
-    DocPage* p = local.AddPage(1);
-    DocFrame* col = DocTreeBuilder::Column(p, 0);
-    std::swap(b.engine, local.engine);
-    std::swap(page, p);
-    std::swap(column, col);
-    DocFrame* f = InlineTable(c.rows, c.columns, c.rowHeight, c.heading);
-    if (c.exact) TallExactRow(f, 1, c.exact);
-    const int32_t id = f->Table()->id;
-    std::vector<int32_t> rowIds = FirstCellIds(f);
-    EXPECT_EQ(DocEngineLayoutFrom(b.engine, column->FirstNode(), nullptr, 0, 0), nullptr) << c.name;
-    ExpectEveryRowOnce(Parts(id), rowIds);
-    EXPECT_LE(b.engine->pages->PageCount(), 60) << c.name;
-    for (DocTable* t : Parts(id))  // no part reaches below its column
-      EXPECT_LE(t->frame->rect.bottom, DocTreeBuilder::Column(t->frame->page, 0)->rect.bottom) << c.name;
-    if (c.heading > 0) {
-      // Heading rows taller than the page leave no room in later parts.
-      std::vector<DocTable*> parts = Parts(id);
-      EXPECT_GE(parts.size(), 2u);
-      for (size_t i = 1; i < parts.size(); i++)
-        EXPECT_EQ(parts[i]->RowAt(0)->CellAt(0)->frame->rect.top, parts[i]->frame->rect.top) << c.name;
-    }
-    std::swap(b.engine, local.engine);
-    std::swap(page, p);
-    std::swap(column, col);
+    WithFreshDocument([&] {
+      DocFrame* f = InlineTable(c.rows, c.columns, c.rowHeight, c.heading);
+      if (c.exact) TallExactRow(f, 1, c.exact);
+      const int32_t id = f->Table()->id;
+      std::vector<int32_t> rowIds = FirstCellIds(f);
+      EXPECT_EQ(DocEngineLayoutFrom(b.engine, column->FirstNode(), nullptr, 0, 0), nullptr) << c.name;
+      ExpectEveryRowOnce(Parts(id), rowIds);
+      EXPECT_LE(b.engine->pages->PageCount(), 60) << c.name;
+      for (DocTable* t : Parts(id))  // no part reaches below its column
+        EXPECT_LE(t->frame->rect.bottom, DocTreeBuilder::Column(t->frame->page, 0)->rect.bottom) << c.name;
+      if (c.heading > 0) {
+        // Heading rows taller than the page leave no room in later parts.
+        std::vector<DocTable*> parts = Parts(id);
+        EXPECT_GE(parts.size(), 2u);
+        for (size_t i = 1; i < parts.size(); i++)
+          EXPECT_EQ(parts[i]->RowAt(0)->CellAt(0)->frame->rect.top, parts[i]->frame->rect.top) << c.name;
+      }
+    });
   }
 }
 
@@ -194,7 +204,8 @@ TEST_F(TablePartsTest, ReaderTablesAcrossPagesKeepEveryCellOnce) {
        [](DocTreeBuilder&, DocPage*, DocFrame* f, std::vector<int32_t>*) {
          // Column 0 merged over rows 10-49 and 60-99 (an end above its start too).
          DocTable* t = f->Table();
-         for (int32_t r = 10; r < 50; r++) t->RowAt(r)->CellAt(0)->mergeState = r == 10 ? kMergeStart : r == 49 ? kMergeEnd : kMergeContinue;
+         for (int32_t r = 10; r < 50; r++)
+           t->RowAt(r)->CellAt(0)->mergeState = r == 10 ? kMergeStart : r == 49 ? kMergeEnd : kMergeContinue;
          for (int32_t r = 60; r < 100; r++) {
            t->RowAt(r)->CellAt(0)->mergeState = r == 99 ? kMergeStart : kMergeContinue;
            t->RowAt(r)->CellAt(0)->mergeId = 7;
@@ -221,26 +232,18 @@ TEST_F(TablePartsTest, ReaderTablesAcrossPagesKeepEveryCellOnce) {
        }},
   };
   for (const Case& c : cases) {
-    DocTreeBuilder local;
-    LayoutMetricsScope scope;
-    DocPage* p = local.AddPage(1);
-    DocFrame* col = DocTreeBuilder::Column(p, 0);
-    std::swap(b.engine, local.engine);
-    std::swap(page, p);
-    std::swap(column, col);
-    DocFrame* f = InlineTable(100, 2, 400);
-    std::vector<int32_t> ids = FirstCellIds(f);
-    c.shape(b, page, f, &ids);
-    b.engine->Tables()->RunPass();
-    EXPECT_EQ(DocEngineLayoutFrom(b.engine, column->FirstNode(), nullptr, 0, 0), nullptr) << c.name;
-    EXPECT_GE(Parts(f->Table()->id).size(), 2u) << c.name;
-    std::vector<DocTable*> all;
-    for (DocFrame* g = b.engine->anchoredFrames->First(); g; g = b.engine->anchoredFrames->Next(g))
-      if (g->kind == kFrameTable) all.push_back(g->Table());
-    ExpectEveryRowOnce(all, ids);
-    std::swap(b.engine, local.engine);
-    std::swap(page, p);
-    std::swap(column, col);
+    WithFreshDocument([&] {
+      DocFrame* f = InlineTable(100, 2, 400);
+      std::vector<int32_t> ids = FirstCellIds(f);
+      c.shape(b, page, f, &ids);
+      b.engine->Tables()->RunPass();
+      EXPECT_EQ(DocEngineLayoutFrom(b.engine, column->FirstNode(), nullptr, 0, 0), nullptr) << c.name;
+      EXPECT_GE(Parts(f->Table()->id).size(), 2u) << c.name;
+      std::vector<DocTable*> all;
+      for (DocFrame* g = b.engine->anchoredFrames->First(); g; g = b.engine->anchoredFrames->Next(g))
+        if (g->kind == kFrameTable) all.push_back(g->Table());
+      ExpectEveryRowOnce(all, ids);
+    });
   }
 }
 
