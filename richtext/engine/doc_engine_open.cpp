@@ -145,6 +145,8 @@ int DocEngine::OpenByKind(const char* path, int32_t kind) {
     case kDocKindText: {
       int r = LoadPlainText(path);
       loadAll = 1;
+      // A text that did not come in keeps the reason the read left, not the
+      // reset's success.
       if (r) statusCode = kStatusOk;
       return r;
     }

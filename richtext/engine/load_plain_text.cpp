@@ -5,14 +5,18 @@
 #include "richtext/engine/doc_engine.h"
 #include "runtime/io/engine_file.h"
 #include "runtime/memory/heap.h"
+#include "runtime/state/engine_state.h"
 
 namespace {
 
+constexpr int32_t kStatusUnreadableText = -4;
+
 // The bytes of the file, or null (empty, unreadable, or more than the heap
-// gives). *count gets what was read, which may be less than the size taken
-// first when the file shrank in between.
-uint8_t* ReadWhole(const char* path, int32_t* count) {
+// gives: *refused is then set). *count gets what was read, which may be less
+// than the size taken first when the file shrank in between.
+uint8_t* ReadWhole(const char* path, int32_t* count, bool* refused) {
   *count = 0;
+  *refused = false;
   EngineFile* file = path ? EngineFileOpen(path, "rb") : nullptr;
   if (!file) return nullptr;
   int32_t size = -1;
@@ -20,6 +24,7 @@ uint8_t* ReadWhole(const char* path, int32_t* count) {
   uint8_t* bytes = nullptr;
   if (size > 0 && EngineFileSeek(file, 0, kSeekSet) == 0) {
     bytes = static_cast<uint8_t*>(MemAlloc(size_t(size)));
+    *refused = !bytes;
     if (bytes) {
       int32_t got = EngineFileRead(file, bytes, size);
       *count = got > 0 && got <= size ? got : 0;
@@ -37,10 +42,14 @@ uint8_t* ReadWhole(const char* path, int32_t* count) {
 
 int DocEngine::LoadPlainText(const char* path) {
   int32_t count = 0;
-  uint8_t* bytes = ReadWhole(path, &count);
+  bool refused = false;
+  uint8_t* bytes = ReadWhole(path, &count, &refused);
+  // The open reports why a text did not come in.
+  statusCode = refused ? kStatusOutOfMemory : kStatusUnreadableText;
   if (!bytes) return 0;
   // A CP949 character takes one or two bytes and gives one unit.
   uint16_t* units = static_cast<uint16_t*>(MemAlloc(size_t(count) * sizeof(uint16_t)));
+  if (!units) statusCode = kStatusOutOfMemory;
   int32_t n = units ? Cp949ToUnicodeBuffer(bytes, count, units, count) : 0;
   MemFree(bytes);
   int r = n > 0 ? view.InsertText(units, n) : 0;

@@ -187,7 +187,7 @@ TEST_F(DocCacheTest, ATextTooLargeForTheHeapFailsToRead) {
   kel_try(frame) { r = Convert(large, 1); }
   EXPECT_EQ(KelTryFailed(&frame), 0);
   EXPECT_EQ(r, 0);
-  EXPECT_EQ(g_EngineStatus, 1);  // page loading turns 1 into 0
+  EXPECT_EQ(g_EngineStatus, -1);  // out of memory
   DocCacheRelease();
   delete document_;
   document_ = nullptr;
@@ -307,10 +307,10 @@ TEST_F(DocCacheTest, DocumentsThatCannotBeReadFailWithTheEngineStatus) {
     std::string path;
     int32_t status;
   } cases[] = {
-      {TempPath("missing.txt"), 1},            // page loading turns 1 into 0
-      {WriteFile("empty.txt", ""), 1},
+      {TempPath("missing.txt"), -4},           // a text that cannot be read
+      {WriteFile("empty.txt", ""), -4},
       {WriteFile("no-reader.doc", "x"), -3},   // no .doc loader installed
-      {WriteFile("page.html", "<p>"), 1},      // kinds without a loader
+      {WriteFile("page.html", "<p>"), 1},      // kinds without a loader; page loading turns 1 into 0
   };
   for (const Case& c : cases) {
     g_EngineStatus = 1;
