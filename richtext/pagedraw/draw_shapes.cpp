@@ -1,8 +1,13 @@
 // Drawing elements, autoshapes and pictures: plain lines, rectangles and
 // ellipses become box records, everything else a shape record with its
 // properties, and pictures image records with their encoded bytes.
+#include <algorithm>
+
 #include "graphics/bitmap/dib_image.h"
+#include "graphics/codecs/gif_decoder.h"
 #include "graphics/codecs/image_front_end.h"
+#include "graphics/codecs/image_info.h"
+#include "pagemodel/document/animation_frames.h"
 #include "pagemodel/document/page.h"
 #include "pagemodel/records/basic_records.h"
 #include "pagemodel/records/shape_record.h"
@@ -22,6 +27,12 @@ namespace {
 constexpr int16_t kLineShapeType = 20;
 constexpr int16_t kPolygonShapeType = 206;
 constexpr int32_t kTwipsPerPixel = 15;
+constexpr int32_t kDrawerDpi = 96;
+constexpr uint32_t kPagePaper = 0xFFFFFF;
+constexpr int32_t kFullSize = 100;
+constexpr int32_t kAllFrames = 1;
+constexpr uint16_t kAnimationModeMask = 0xF;
+constexpr uint16_t kAnimatedFrames = 12;  // as picture documents run their frames
 constexpr int32_t kArrowKinds = 5;
 constexpr int32_t kFlipFirst = 1;
 constexpr int32_t kFlipSecond = 2;
@@ -255,6 +266,32 @@ void DrawDrawingElement(PageDraw* pd, DocFrame* frame) {
   if (frame->flags & kFramePicture) DrawPictureFrame(pd, frame);
 }
 
+// An animated GIF: its frames composed and stored at the record's size (at
+// 96 dpi) on the white page, the record running over them. False for any
+// other picture, and for an animation that cannot be decoded (the one
+// decode that follows then reports it).
+bool DrawAnimatedPicture(PageDraw* pd, ImageRecord* rec, const uint8_t* bytes, int32_t size) {
+  if (GifProbeMemory(bytes, size, 0) != kImageAnimatedGif) return false;
+  ColourKey key = kNoColourKey;
+  auto* anim = static_cast<GifAnimation*>(GifDecodeMemory(bytes, size, 0, 0, 0, &key, kFullSize, kAllFrames));
+  if (!anim) return false;
+  const int32_t first = int32_t(PageImageCount(pd->page));
+  const AnimationStore store = {std::max(1, rec->width / kTwipsPerPixel), std::max(1, rec->height / kTwipsPerPixel),
+                                kPagePaper, kDrawerDpi, kDrawerDpi, nullptr};
+  const int32_t frames = PageAddAnimationFrames(pd->page, anim, store);
+  rec->background = anim->background;
+  GifAnimationFree(anim);
+  if (frames == 0) {
+    *pd->status = kPictureFailedStatus;
+    return true;
+  }
+  rec->imageIndex = int16_t(first);
+  rec->firstFrame = int16_t(first);
+  rec->lastFrame = int16_t(first + frames - 1);
+  rec->animFlags = uint16_t((rec->animFlags & ~kAnimationModeMask) | kAnimatedFrames);
+  return true;
+}
+
 void DrawPictureFrame(PageDraw* pd, DocFrame* frame) {
   auto* picture = static_cast<DocPictureFrame*>(frame);
   EngineRect extent = frame->rect;
@@ -279,6 +316,7 @@ void DrawPictureFrame(PageDraw* pd, DocFrame* frame) {
     rec->mirrorY = frame->outline->flipVertical;
   }
   rec->linkIndex = int16_t(FrameLinkIndex(pd->drawer, frame));
+  if (bytes && DrawAnimatedPicture(pd, rec, bytes, size)) return;
   ImageData* data = PageAddImageData(pd->page);
   if (!data) {
     *pd->status = kPictureFailedStatus;
@@ -299,8 +337,6 @@ void DrawPictureFrame(PageDraw* pd, DocFrame* frame) {
   if (!bytes) return;  // a placeholder marks where the picture goes
   // The renderer decodes the bytes at its own size; one decode here tells
   // a picture that cannot be shown from one that can.
-  // Stand-in: an animated picture shows its first frame until the
-  // animation composition of picture documents is reachable from here.
   ColourKey key = kNoColourKey;
   DibImage* dib = ImageDecodeMemory(bytes, size, rec->width / kTwipsPerPixel, rec->height / kTwipsPerPixel, 0, &key,
                                     nullptr, nullptr, 0, 0);

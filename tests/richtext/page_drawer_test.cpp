@@ -23,6 +23,7 @@
 #include "richtext/ops/labels.h"
 #include "richtext/format/para_format.h"
 #include "support/layout_fixture.h"
+#include "support/tiny_gif.h"
 
 namespace {
 
@@ -404,6 +405,56 @@ TEST(PageDrawerTest, PicturesThatFailToDecodeSetStatus16AndLeaveThePage) {
   EXPECT_EQ(copy->length, 40u + 12u + uint32_t(DibRowStride(dib)) * 4u);
   EXPECT_NE(copy->data, decoded->bitmap);
   EXPECT_EQ(std::memcmp(copy->data, decoded->bitmap, 40), 0);
+}
+
+// An animated GIF on a page runs like a picture document: its frames are
+// composed into bitmaps of the frame's size at 96 dpi, each with its delay,
+// and the image record spans them.
+TEST(PageDrawerTest, AnimatedPicturesStoreEveryFrame) {
+  DocTreeBuilder b(4);
+  DocEngine* e = b.engine;
+  DocPage* page = b.AddPage();
+  DocTreeBuilder::AddText(DocTreeBuilder::Column(page, 0), u"text\n");
+  LayOut(DocTreeBuilder::Column(page, 0)->FirstNode(), 300);
+  const std::string gif = TinyAnimatedGif(3);
+  BufferTriple* ref = BufferTripleNew();
+  ByteBuffer buffer;
+  buffer.InitSized(uint32_t(gif.size()));
+  std::memcpy(buffer.Data(), gif.data(), gif.size());
+  ref->SetObject(&buffer);
+  buffer.Destroy();
+  auto* picture = new DocPictureFrame;
+  picture->kind = kFrameRect;
+  picture->flags |= kFramePicture;
+  picture->rect = {1000, 1000, 1300, 1150};  // 20 x 10 pixels at 96 dpi
+  picture->pictureIndex = uint16_t(e->pictures.AddPicture(ref, kPictureGif, 1));
+  e->anchoredFrames->Append(picture);
+  picture->SetPage(page, 0);
+
+  Drawn d;
+  ASSERT_EQ(d.drawn, 1);
+  EXPECT_EQ(d.request.status, 1);
+  auto images = Records<ImageRecord>(d.page, kTagImage);
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0]->firstFrame, 0);
+  EXPECT_EQ(images[0]->lastFrame, 2);
+  EXPECT_EQ(images[0]->imageIndex, 0);
+  ASSERT_EQ(PageImageCount(d.page), 3u);
+  for (uint32_t i = 0; i < 3; ++i) {
+    const ImageData* frame = PageImageAt(d.page, i);
+    EXPECT_EQ(frame->decoded, 1);
+    EXPECT_EQ(frame->frameDelay, 10u);
+    const auto* dib = reinterpret_cast<const DibImage*>(frame->data);
+    EXPECT_EQ(dib->biWidth, 20);
+    EXPECT_EQ(dib->biHeight, 10);
+  }
+  // Frame 0 is red, frame 1 green: each is its own composition.
+  const auto pixel = [&](uint32_t i) {
+    const auto* dib = reinterpret_cast<const DibImage*>(PageImageAt(d.page, i)->data);
+    return reinterpret_cast<const uint16_t*>(DibBits(const_cast<DibImage*>(dib)))[0];
+  };
+  EXPECT_EQ(pixel(0), 0x001F);  // red sits in the low bits
+  EXPECT_EQ(pixel(1), 0x07E0);
 }
 
 TEST(PageDrawerTest, LongFontNamesAndNoteLabelsStayInTheirBounds) {

@@ -1,0 +1,94 @@
+#include "pagemodel/document/animation_frames.h"
+
+#include <cstring>
+
+#include "graphics/bitmap/bitmap_holder.h"
+#include "graphics/bitmap/dib_image.h"
+#include "graphics/bitmap/dib_stretch.h"
+#include "graphics/canvas/canvas.h"
+#include "graphics/codecs/gif_decoder.h"
+#include "pagemodel/document/doc_records.h"
+#include "pagemodel/document/page.h"
+#include "runtime/base/numbers.h"
+#include "runtime/memory/heap.h"
+
+namespace {
+
+constexpr int32_t kDisposeToBackground = 2;
+
+uint32_t DibLength(const DibImage* dib) {
+  uint32_t rowWords = (uint32_t(dib->biBitCount) * uint32_t(dib->biWidth) + 31) / 32;
+  return 4 * (uint32_t(DibPaletteCount(dib)) + uint32_t(dib->biHeight) * rowWords + 10) +
+         (dib->biBitCount == 16 ? 12 : 0);
+}
+
+void FillArea(DibImage* dib, int32_t l, int32_t t, int32_t r, int32_t b, uint32_t colour) {
+  Canvas c;
+  BitmapHolder h{dib};
+  c.SelectDib(&h);
+  if (r > l && b > t)
+    c.FillDibRect(dib, l, t, r - 1, b - 1, uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour));
+}
+
+// The composition at the stored size: a copy when no scaling is needed.
+DibImage* StoredFrame(const DibImage* composed, int32_t w, int32_t h) {
+  if (composed->biWidth != w || composed->biHeight != h) return DibStretch(composed, w, h, nullptr);
+  DibImage* copy = DibCreate(w, h, 16);
+  if (copy) std::memcpy(DibBits(copy), DibBits(composed), size_t(DibRowStride(composed)) * size_t(h));
+  return copy;
+}
+
+}  // namespace
+
+bool AnimationScreenSize(const GifAnimation* anim, int32_t* width, int32_t* height) {
+  int32_t w = anim->screenWidth, h = anim->screenHeight;
+  if ((w < 1 || h < 1) && anim->frameCount > 0 && anim->frames[0].bitmap) {
+    w = anim->frames[0].bitmap->biWidth;
+    h = anim->frames[0].bitmap->biHeight;
+  }
+  *width = w;
+  *height = h;
+  return w > 0 && h > 0;
+}
+
+int32_t PageAddAnimationFrames(PageModelPage* page, const GifAnimation* anim, const AnimationStore& store) {
+  int32_t w = 0, h = 0;
+  if (!page || !anim || store.width < 1 || store.height < 1 || !AnimationScreenSize(anim, &w, &h)) return 0;
+  DibImage* screen = DibCreate(w, h, 16);
+  if (!screen) return 0;
+  FillArea(screen, 0, 0, w, h, store.background);
+  Canvas c;
+  BitmapHolder holder{screen};
+  c.SelectDib(&holder);
+  const GifFrame* previous = nullptr;
+  int32_t stored = 0;
+  for (int32_t i = 0; i < anim->frameCount; ++i) {
+    const GifFrame& f = anim->frames[i];
+    if (store.eachFrame) store.eachFrame();
+    if (previous && previous->disposal == kDisposeToBackground && previous->bitmap)
+      FillArea(screen, previous->left, previous->top, previous->left + previous->bitmap->biWidth,
+               previous->top + previous->bitmap->biHeight, store.background);
+    if (f.bitmap) c.BlitDib(f.left, f.top, f.bitmap, 0, 0, f.bitmap->biWidth, f.bitmap->biHeight, f.key, 0);
+    previous = &f;
+    DibImage* frame = StoredFrame(screen, store.width, store.height);
+    ImageData* data = frame ? PageAddImageData(page) : nullptr;
+    if (!data) {
+      // Memory ran out: the frames composed so far are shown.
+      if (frame) MemFree(frame);
+      break;
+    }
+    data->data = reinterpret_cast<uint8_t*>(frame);
+    data->length = DibLength(frame);
+    data->owns = 1;
+    data->transparent = -1;
+    data->frameDelay = uint32_t(f.delay > 0 ? f.delay : 0);
+    data->frameX = ScreenToDocUnits(f.left, store.dpiX, 100);
+    data->frameY = ScreenToDocUnits(f.top, store.dpiY, 100);
+    data->disposal = uint32_t(f.disposal);
+    data->decoded = 1;
+    ++stored;
+  }
+  c.Dispose(0);
+  MemFree(screen);
+  return stored;
+}
