@@ -39,6 +39,18 @@ DocTableCell* PieceInRow(const DocTableRow* row, int32_t origin) {
   return nullptr;
 }
 
+// A cell whose text was never laid out (a grid's first paragraph keeps
+// base line 0 until then) is laid out before a cut reads its lines: read
+// as placed at its top, the text stayed in a piece too short to show it.
+void LayOutPendingText(DocEngine* engine, DocFrame* f) {
+  DocNodeList* list = f ? f->NodeList() : nullptr;
+  for (DocNode* n = list ? list->First() : nullptr; n; n = list->Next(n))
+    if (!LaidOut(n) || (n->flags & kNodeNeedsLayout)) {
+      DocTableRelayoutCellText(engine, f);
+      return;
+    }
+}
+
 // Inserts cell into row by its left edge.
 void PlaceByLeft(DocTableRow* row, DocTableCell* cell) {
   int32_t at = 0;
@@ -292,6 +304,7 @@ DocTableRow* DocTableSplitAt(DocEngine* engine, DocTable* table, DocTable* nextT
     int32_t m = c->minHeight;
     if (room > 0 && room < m) m = room;
     if (c->mergeState > kMergeStart) c->minHeight = m;
+    LayOutPendingText(engine, c->frame);
     DocTableCell* n = NewPiece(engine, c, y);
     n->minHeight = std::min(m, nextRoom > 0 ? nextRoom : m);
     CutStates(c, n, laterExists);
@@ -376,6 +389,7 @@ void DocTableAdjustSplitLine(DocTable* table, DocEngine* engine, int32_t* y, int
       DocTableCell* c = row->CellAt(i);
       if (!c || !c->frame || !(Top(c) <= b && b < Bottom(c))) continue;
       DocFrame* f = c->frame;
+      LayOutPendingText(engine, f);
       if (c->minHeight > 0 && int64_t(*y) < int64_t(Top(c)) + c->minHeight) {
         *y = b;
         return;

@@ -69,7 +69,9 @@ void ExpectFixture(const std::string& krx, int n, const std::string& fixture, si
   char page[16];
   std::snprintf(page, sizeof page, "%03d", n);
   const std::string shown = out + "/page-" + page + ".png";
-  const std::string cmd = "rm -rf '" + out + "' && '" + BinaryDir() + "/paperlantern-render' --pages " +
+  // The renderer's temporary files go to the test's scratch folder too.
+  const std::string cmd = "rm -rf '" + out + "' && TMPDIR='" + ::testing::TempDir() + "' '" + BinaryDir() +
+                          "/paperlantern-render' --pages " +
                           std::to_string(n) + " --out '" + out + "' '" + krx + "' > /dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   if (std::getenv("PL_WRITE_SAMPLE")) {
@@ -238,8 +240,8 @@ TEST_F(PageDrawerPictures, TableOverThreePagesRepeatsItsHeadingRows) {
   DocTreeBuilder::AddText(column, u"After the table.\n");
   DocEngineLayoutFrom(b.engine, column->FirstNode(), nullptr, 0, 0);
   ASSERT_EQ(b.engine->pages->PageCount(), 3) << DumpLineBoxes(b.engine);
-  // The row at the foot of page 1 is cut by the layout to the room left
-  // there (100 of its 400 twips); the fixtures show it as the layout leaves it.
+  // The row at the foot of page 1 has no room for its line there and moves
+  // on whole: pages 1 and 2 end with rows 34 and 69, page 3 shows 70 to 89.
   const std::string krx = Temp("table.krx");
   int32_t status = 0;
   ASSERT_TRUE(DrawToFile(b.engine, krx, &status));

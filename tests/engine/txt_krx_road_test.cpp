@@ -43,9 +43,12 @@ const TextCase kTexts[] = {
     {"vim__tutor__tutor.ko.utf-8.txt", 22, 1},
 };
 
+// The tools run with the test's scratch folder as their temporary folder,
+// so checkouts tested side by side never share the tools' files.
 std::string Shell(const std::string& cmd) {
   std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
+  const std::string scoped = "TMPDIR='" + ::testing::TempDir() + "' " + cmd;
+  if (FILE* p = popen(scoped.c_str(), "r")) {
     char buf[65536];
     for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
     pclose(p);

@@ -132,6 +132,55 @@ TEST_F(TablePartsTest, LongTableIsCutOverPagesWithHeadingRoom) {
   EXPECT_EQ(DocTreeBuilder::Text(column->FirstNode()), u"before\n");
 }
 
+// A row cut at the page foot keeps its text: the lines that do not fit
+// above the cut go to the lower piece, so every row's text is found once
+// over all parts, whatever room the text above the table leaves.
+TEST_F(TablePartsTest, CutRowsKeepTheirTextInExactlyOnePart) {
+  for (int intro : {1, 2, 5}) {
+    WithFreshDocument([&] {
+      for (int i = 0; i < intro; i++) DocTreeBuilder::AddText(column, u"text above the table\n");
+      DocFrame* f = InlineTable(90, 3, 400, 2);
+      const int32_t id = f->Table()->id;
+      for (int32_t r = 0; r < 90; r++)
+        for (int32_t c = 0; c < 3; c++) {
+          DocNode* n = f->Table()->RowAt(r)->CellAt(c)->frame->FirstNode();
+          const std::u16string text = u"r" + std::u16string(1, char16_t(u'0' + r / 10)) +
+                                      std::u16string(1, char16_t(u'0' + r % 10)) + char16_t(u'a' + c);
+          for (size_t k = 0; k < text.size(); k++) {
+            DocCell ch = {0, uint16_t(text[k])};
+            DocCellArrayInsert(n->cells, int32_t(k), &ch);
+          }
+        }
+      ASSERT_EQ(DocEngineLayoutFrom(b.engine, column->FirstNode(), nullptr, 0, 0), nullptr) << intro;
+      std::vector<DocTable*> parts = Parts(id);
+      ASSERT_GE(parts.size(), 2u) << intro;
+      std::map<std::u16string, int> seen;
+      for (DocTable* t : parts)
+        for (int32_t r = 0; r < t->RowCount(); r++)
+          for (int32_t c = 0; c < t->RowAt(r)->cells.Size(); c++) {
+            DocFrame* cell = t->RowAt(r)->CellAt(c)->frame;
+            for (DocNode* n = cell->FirstNode(); n; n = cell->NodeList()->Next(n)) {
+              std::u16string text = DocTreeBuilder::Text(n);
+              if (!text.empty() && text.back() == u'\n') text.pop_back();
+              if (!text.empty()) seen[text]++;
+              // A piece that keeps a line is tall enough to show it.
+              if (!text.empty()) {
+                EXPECT_GE(cell->Height(0, 0), n->textHeight) << "intro " << intro << " row " << r;
+              }
+            }
+          }
+      for (int32_t r = 0; r < 90; r++)
+        for (int32_t c = 0; c < 3; c++) {
+          const std::u16string text = u"r" + std::u16string(1, char16_t(u'0' + r / 10)) +
+                                      std::u16string(1, char16_t(u'0' + r % 10)) + char16_t(u'a' + c);
+          EXPECT_EQ(seen[text], 1) << "intro " << intro << " row " << r << " column " << c;
+          seen.erase(text);
+        }
+      EXPECT_TRUE(seen.empty()) << intro;
+    });
+  }
+}
+
 TEST_F(TablePartsTest, RowsComeBackWhenRoomAppearsAndEmptiedPartsGo) {
   column->rect.bottom = column->rect.top + 5000;
   DocFrame* f = InlineTable(30, 2, 400);
