@@ -155,6 +155,15 @@ const Sample* SampleOf(benchmark::State& state) {
   return &Samples()[i];
 }
 
+// A new converted-document cache with its engine, as the viewer prepares it.
+DocEngine* FreshCacheEngine() {
+  auto* cache = static_cast<DocCache*>(MemAlloc(sizeof(DocCache)));
+  DocCacheInit(cache);
+  g_DocCache = cache;
+  DocCachePrepare(cache);
+  return cache->engine;
+}
+
 struct Engine {
   Engine() {
     InstallUiFontFinder();
@@ -214,11 +223,7 @@ void BM_DocTextLaidOutAsPlainText(benchmark::State& state) {
   EngineHeapScope heap(kHeapBudget);
   for (auto _ : state) {
     state.PauseTiming();
-    auto* cache = static_cast<DocCache*>(MemAlloc(sizeof(DocCache)));
-    DocCacheInit(cache);
-    g_DocCache = cache;
-    DocCachePrepare(cache);
-    DocEngine* engine = cache->engine;
+    DocEngine* engine = FreshCacheEngine();
     engine->Open(sample->textPath.c_str(), 0);
     state.ResumeTiming();
     engine->LayoutAllFrames();
@@ -239,11 +244,7 @@ void BM_DocEngineOpenAlone(benchmark::State& state) {
   DocInstallLoader();
   for (auto _ : state) {
     state.PauseTiming();
-    auto* cache = static_cast<DocCache*>(MemAlloc(sizeof(DocCache)));
-    DocCacheInit(cache);
-    g_DocCache = cache;
-    DocCachePrepare(cache);
-    DocEngine* engine = cache->engine;
+    DocEngine* engine = FreshCacheEngine();
     state.ResumeTiming();
     engine->Open(sample->path.c_str(), 0);
     state.PauseTiming();
