@@ -6,7 +6,6 @@
 #include "richtext/format/wrapping.h"
 #include "richtext/layout/layout_driver.h"
 #include "richtext/layout/frame_grow.h"
-#include "richtext/layout/layout_standins.h"
 #include "richtext/ops/line_geometry.h"
 #include "richtext/ops/paragraph.h"
 #include "richtext/tree/doc_cell.h"

@@ -169,6 +169,20 @@ DocNode* LayOutMoved(DocEngine* engine, DocFrame* target, DocNode* from, int32_t
   return DocFrameNoteNodeUpTo(target, lastNote);
 }
 
+// The column's lines from the first that refers to a note from number on
+// are laid out again, through the column's end.
+void MarkReferringLines(DocFrame* column, int32_t number) {
+  DocNodeList* list = column ? column->NodeList() : nullptr;
+  bool marking = false;
+  for (DocNode* n = list ? list->First() : nullptr; n; n = list->Next(n)) {
+    for (int32_t i = 0; i < n->CellCount() && !marking; i++) {
+      const DocCell* c = n->CellAt(i);
+      marking = DocCellKind(c) == kCellNote && DocCellSubKind(c) == kNoteFootnoteRef && c->code >= number;
+    }
+    if (marking) n->flags |= kNodeNeedsLayout;
+  }
+}
+
 }  // namespace
 
 void DocEngineSetFootnoteCount(DocEngine* engine, int32_t count) {
@@ -421,6 +435,24 @@ int DocEngineMoveNoteWithText(DocEngine* engine, DocPage* page, DocFrame* column
   if (holder && holder->kind == kFrameNoteArea && holder->page == page && holder == DocFrameFootnoteArea(column))
     return DocEngineMoveNotesToNextColumn(engine, page, column, number);
   return 0;
+}
+
+int DocEngineRemoveNoteContent(DocEngine* engine, DocPage* page, DocFrame* column, int32_t number) {
+  if (!engine || !engine->footnotesOn || !page || number <= 0) return 0;
+  DocNode* first = DocEngineFindNoteNode(engine, kNoteKindFootnote, number);
+  DocFrame* holder = first ? first->Frame() : nullptr;
+  if (!holder || holder->kind != kFrameNoteArea || holder->page != page) return 0;
+  DocFrame* target = holder->NextInFlow();
+  if (!target) {
+    DocFrame* own = ColumnOfArea(holder);
+    DocFrame* nextColumn = own ? NextColumn(engine, own) : nullptr;
+    target = nextColumn ? AreaFor(engine, nextColumn) : nullptr;
+    if (!target) return 0;
+    SetStartEdge(target, EndEdge(target));
+  }
+  MoveOnFrom(engine, first, holder, target);
+  MarkReferringLines(column, number);
+  return 1;
 }
 
 int DocEngineMoveNotesToNextPage(DocEngine* engine, DocPage* page, int32_t number) {

@@ -9,7 +9,6 @@
 #include "richtext/engine/layout_metrics.h"
 #include "richtext/format/wrapping.h"
 #include "richtext/layout/anchored_frames.h"
-#include "richtext/layout/layout_standins.h"
 #include "richtext/layout/line_layout.h"
 #include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_frame.h"

@@ -9,7 +9,6 @@
 #include "richtext/layout/header_footer_fit.h"
 #include "richtext/layout/layout_pages.h"
 #include "richtext/layout/frame_grow.h"
-#include "richtext/layout/layout_standins.h"
 #include "richtext/layout/line_layout.h"
 #include "richtext/ops/line_geometry.h"
 #include "richtext/ops/node_split.h"

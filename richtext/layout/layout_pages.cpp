@@ -9,7 +9,6 @@
 #include "richtext/layout/anchored_frames.h"
 #include "richtext/layout/free_spans.h"
 #include "richtext/layout/layout_driver.h"
-#include "richtext/layout/layout_standins.h"
 #include "richtext/ops/node_copy.h"
 #include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_frame.h"

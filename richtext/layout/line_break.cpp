@@ -13,7 +13,6 @@
 #include "richtext/layout/line_breaking.h"
 #include "richtext/layout/line_build.h"
 #include "richtext/layout/line_layout.h"
-#include "richtext/layout/layout_standins.h"
 #include "richtext/ops/char_width.h"
 #include "richtext/ops/node_split.h"
 #include "richtext/table/table_parts.h"

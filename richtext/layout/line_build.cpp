@@ -12,7 +12,6 @@
 #include "richtext/layout/anchored_frames.h"
 #include "richtext/layout/free_spans.h"
 #include "richtext/layout/layout_driver.h"
-#include "richtext/layout/layout_standins.h"
 #include "richtext/layout/line_layout.h"
 #include "richtext/ops/char_width.h"
 #include "richtext/ops/labels.h"

@@ -10,7 +10,6 @@
 #include "richtext/layout/footnote_areas.h"
 #include "richtext/layout/free_spans.h"
 #include "richtext/layout/layout_driver.h"
-#include "richtext/layout/layout_standins.h"
 #include "richtext/layout/line_build.h"
 #include "richtext/layout/line_layout.h"
 #include "richtext/ops/char_width.h"

@@ -9,7 +9,6 @@
 #include "richtext/layout/footnote_areas.h"
 #include "richtext/layout/layout_driver.h"
 #include "richtext/layout/layout_pages.h"
-#include "richtext/layout/layout_standins.h"
 #include "richtext/layout/line_build.h"
 #include "richtext/layout/line_layout.h"
 #include "richtext/ops/char_width.h"

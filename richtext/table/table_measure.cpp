@@ -5,7 +5,6 @@
 #include "richtext/engine/doc_engine.h"
 #include "richtext/layout/content_align.h"
 #include "richtext/layout/layout_driver.h"
-#include "richtext/layout/layout_standins.h"
 #include "richtext/ops/line_geometry.h"
 #include "richtext/page/page_size.h"
 #include "richtext/table/table_parts.h"

@@ -144,6 +144,114 @@ TEST_F(FootnoteTest, ANoteMovesOnFromAPageOnlyOnce) {
   EXPECT_EQ(b.engine->pages->PageCount(), 2);
 }
 
+// A reference that leaves its line (words typed before it wrap it onto the
+// next line, or the next page) takes its note along: the note sits once,
+// in the area of the page whose column holds the reference, and comes back
+// when the reference does.
+TEST_F(FootnoteTest, ANoteFollowsItsReferenceThatLeftItsLine) {
+  struct Case {
+    const char* name;
+    int fillerLines;  // lines above the reference's paragraph
+    int words;        // words typed before the reference
+    bool fits[2];     // the note fits below the reference after typing, after undoing
+    bool pageBreak;   // a page break typed before the reference, after the words
+    bool earlierNote; // the page's area also holds an earlier note that stays
+  } cases[] = {
+      {"stays on its line", kLinesBeforeRef - 4, 0, {true, true}, false, false},
+      {"wraps within the page", kLinesBeforeRef - 8, 12, {true, true}, false, false},
+      {"wraps within the page, an earlier note staying", kLinesBeforeRef - 10, 12, {true, true}, false, true},
+      {"wraps onto the next page", kLinesBeforeRef + 1, 12, {true, false}, false, false},
+      {"wraps two lines onto the next page", kLinesBeforeRef, 24, {true, true}, false, false},
+      {"a page break before it", 10, 2, {true, true}, true, false},
+      {"a page break before it, an earlier note staying", 10, 2, {true, true}, true, true},
+  };
+  for (const Case& c : cases) {
+    DocTreeBuilder local;
+    LayoutMetricsScope scope;
+    std::swap(b.engine, local.engine);
+    DocEngineSetFootnoteCount(b.engine, 9);
+    DocPage* page = b.AddPage(1);
+    DocFrame* c0 = DocTreeBuilder::Column(page, 0);
+    if (c.earlierNote) AddRefLine(c0, {1});
+    DocTreeBuilder::AddText(c0, Lines(c.fillerLines));
+    DocNode* ref = AddRefLine(c0, {2});
+    DocTreeBuilder::AddText(c0, Lines(3, u"after"));
+    if (c.earlierNote)
+      AddNotes(c0, {{1, 1}, {2, 1}});
+    else
+      AddNotes(c0, {{2, 1}});
+    DocEngineLayoutFrom(b.engine, c0->FirstNode(), nullptr, 0, 0);
+    ASSERT_NE(DocEngineFindNoteNode(b.engine, kNoteKindFootnote, 2), nullptr) << c.name;
+
+    for (int round = 0; round < 2; round++) {
+      // Round 0 types the words; round 1 takes them out again.
+      DocNode* start = ref;
+      if (round == 0) {
+        int32_t at = 0;
+        for (int w = 0; w < c.words; w++)
+          for (char16_t ch : std::u16string(u"word ")) {
+            DocCell cell = {0, uint16_t(ch)};
+            DocCellArrayInsert(ref->cells, at++, &cell);
+          }
+        if (c.pageBreak) {
+          DocCell cell = {0, u'\n'};
+          DocCellSetKind(&cell, kCellText, kTextPageBreak);
+          DocCellArrayInsert(ref->cells, at++, &cell);
+        }
+      } else {
+        // The paragraph's lines join back into its first node.
+        for (DocNode* n = ref->NextInFlow(); n && (c.words > 0 || c.pageBreak);) {
+          DocNode* next = n->NextInFlow();
+          const bool last = DocCellIsParagraphEnd(n->LastCell());
+          for (int32_t i = 0; i < n->CellCount(); i++) DocCellArrayAppend(ref->cells, n->CellAt(i));
+          n->owner->Unlink(n);
+          delete n;
+          if (last) break;
+          n = next;
+        }
+        // The words go; the reference and the paragraph end stay.
+        while (ref->CellCount() > 0 && DocCellKind(ref->CellAt(0)) == kCellText && ref->CellAt(0)->code != u's')
+          DocCellArrayRemove(ref->cells, 0, 1);
+      }
+      ref->flags |= kNodeNeedsLayout;
+      DocEngineLayoutFrom(b.engine, start, nullptr, 0, 0);
+
+      // The node that holds the reference now, and every note node.
+      DocNode* holder = nullptr;
+      for (DocNode* n = c0->FirstNode(); n; n = n->NextInFlow())
+        for (int32_t i = 0; i < n->CellCount(); i++)
+          if (DocCellKind(n->CellAt(i)) == kCellNote && DocCellSubKind(n->CellAt(i)) == kNoteFootnoteRef &&
+              n->CellAt(i)->code == 2)
+            holder = n;
+      ASSERT_NE(holder, nullptr) << c.name;
+      int notes = 0, earlier = 0;
+      DocPage* notePage = nullptr;
+      for (int32_t p = 1; p <= b.engine->pages->PageCount(); p++)
+        for (DocFrame* f = b.engine->pages->PageAt(p)->marginFrames->First(); f;
+             f = b.engine->pages->PageAt(p)->marginFrames->Next(f))
+          for (DocNode* n = f->kind == kFrameNoteArea ? f->FirstNode() : nullptr; n; n = f->NodeList()->Next(n)) {
+            if (n->noteNumber == 2) {
+              notes++;
+              notePage = f->page;
+            } else if (n->noteNumber == 1) {
+              earlier++;
+              EXPECT_EQ(f->page, page) << c.name << " round " << round;
+            }
+          }
+      EXPECT_EQ(notes, 1) << c.name << " round " << round;
+      EXPECT_EQ(earlier, c.earlierNote ? 1 : 0) << c.name << " round " << round;
+      ASSERT_NE(notePage, nullptr) << c.name;
+      // Never on a page before its reference; on the reference's own page
+      // when it fits below it, else it continues on the next one.
+      if (c.fits[round])
+        EXPECT_EQ(notePage, holder->Page()) << c.name << " round " << round << "\n" << DumpLineBoxes(b.engine);
+      else
+        EXPECT_EQ(notePage->pageNumber, holder->Page()->pageNumber + 1) << c.name << " round " << round;
+    }
+    std::swap(b.engine, local.engine);
+  }
+}
+
 TEST_F(FootnoteTest, ANoteMovesOnToTheNextColumnsArea) {
   DocPage* page = b.AddPage(2);
   DocFrame* c0 = DocTreeBuilder::Column(page, 0);
