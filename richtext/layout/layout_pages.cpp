@@ -21,6 +21,10 @@ namespace {
 // Anchors inside anchors are followed this deep; deeper (or circular)
 // chains stop there.
 constexpr int32_t kMaxAnchorDepth = 32;
+// Far more pages than any heap holds of real text: a flow that still asks
+// for pages keeps moving something that fits nowhere, and ends here (the
+// rest of it is not laid out) instead of making pages without end.
+constexpr int32_t kMaxLayoutPages = 4096;
 
 DocPageList* TemplatePages(DocEngine* engine) { return engine->readerPages ? engine->readerPages : engine->pages; }
 
@@ -110,7 +114,7 @@ DocPageList* DocEngineLayoutPages(DocEngine* engine) {
 
 DocFrame* DocEngineInsertPage(DocEngine* engine, int32_t n, int before) {
   DocPageList* list = DocEngineLayoutPages(engine);
-  if (!list) return nullptr;
+  if (!list || list->PageCount() >= kMaxLayoutPages) return nullptr;
   DocPage* model = nullptr;
   if (!engine->alternateSetups)
     model = list->PageAt(n);

@@ -354,6 +354,16 @@ TEST_F(LayoutPagesTest, AnInsertedPagePutsTheMirroredMarginsBackInStep) {
   EXPECT_EQ(pages->PageAt(8)->setup.leftMargin, kInner);
 }
 
+// A flow that keeps asking for pages (something that fits on none) gets no
+// page past the layout's bound, so the layout ends.
+TEST_F(LayoutPagesTest, PagesStopAtTheLayoutsBound) {
+  DocPageList* pages = b.engine->pages;
+  int32_t asked = 0;
+  while (asked < 5000 && DocEngineInsertPage(b.engine, pages->PageCount(), 0)) asked++;
+  EXPECT_EQ(pages->PageCount(), 4096);
+  EXPECT_EQ(DocEngineInsertPage(b.engine, 1, 0), nullptr);
+}
+
 TEST_F(LayoutPagesTest, TrailingEmptyPagesGoWithWhatTheirFootersAnchor) {
   DocPageList* pages = b.engine->pages;
   DocTreeBuilder::AddText(pages->PageAt(1)->flowFrames->First(), u"text\n");
