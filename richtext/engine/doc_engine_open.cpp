@@ -130,8 +130,8 @@ int DocEngine::OpenByKind(const char* path, int32_t kind) {
   selection.state = kSelectionNone;
   switch (kind) {
     case kDocKindDoc: {
-      // Stand-in: until the .doc reader installs its loader, a .doc is
-      // reported unsupported.
+      // The engine's initialisation installs the .doc reader's loader; the
+      // rich-text library on its own reports a .doc unsupported.
       if (!g_DocLoaderFactory) {
         statusCode = kStatusUnsupported;
         return 0;
