@@ -4,6 +4,7 @@
 
 #include "graphics/bitmap/bitmap_holder.h"
 #include "graphics/bitmap/dib_image.h"
+#include "graphics/bitmap/dib_layout.h"
 #include "graphics/bitmap/dib_stretch.h"
 #include "graphics/canvas/canvas.h"
 #include "graphics/codecs/gif_decoder.h"
@@ -15,12 +16,7 @@
 namespace {
 
 constexpr int32_t kDisposeToBackground = 2;
-
-uint32_t DibLength(const DibImage* dib) {
-  uint32_t rowWords = (uint32_t(dib->biBitCount) * uint32_t(dib->biWidth) + 31) / 32;
-  return 4 * (uint32_t(DibPaletteCount(dib)) + uint32_t(dib->biHeight) * rowWords + 10) +
-         (dib->biBitCount == 16 ? 12 : 0);
-}
+constexpr int32_t kByteAlignedRows = 8;
 
 void FillArea(DibImage* dib, int32_t l, int32_t t, int32_t r, int32_t b, uint32_t colour) {
   Canvas c;
@@ -78,7 +74,8 @@ int32_t PageAddAnimationFrames(PageModelPage* page, const GifAnimation* anim, co
       break;
     }
     data->data = reinterpret_cast<uint8_t*>(frame);
-    data->length = DibLength(frame);
+    // The block as it was made: byte-aligned rows, so no read runs past it.
+    data->length = uint32_t(BitmapDibSize(frame, kByteAlignedRows));
     data->owns = 1;
     data->transparent = -1;
     data->frameDelay = uint32_t(f.delay > 0 ? f.delay : 0);

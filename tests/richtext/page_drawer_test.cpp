@@ -426,7 +426,7 @@ TEST(PageDrawerTest, AnimatedPicturesStoreEveryFrame) {
   auto* picture = new DocPictureFrame;
   picture->kind = kFrameRect;
   picture->flags |= kFramePicture;
-  picture->rect = {1000, 1000, 1300, 1150};  // 20 x 10 pixels at 96 dpi
+  picture->rect = {1000, 1000, 1315, 1150};  // 21 x 10 pixels at 96 dpi: odd rows
   picture->pictureIndex = uint16_t(e->pictures.AddPicture(ref, kPictureGif, 1));
   e->anchoredFrames->Append(picture);
   picture->SetPage(page, 0);
@@ -445,8 +445,11 @@ TEST(PageDrawerTest, AnimatedPicturesStoreEveryFrame) {
     EXPECT_EQ(frame->decoded, 1);
     EXPECT_EQ(frame->frameDelay, 10u);
     const auto* dib = reinterpret_cast<const DibImage*>(frame->data);
-    EXPECT_EQ(dib->biWidth, 20);
+    EXPECT_EQ(dib->biWidth, 21);
     EXPECT_EQ(dib->biHeight, 10);
+    // The length is the block's own (header, masks, byte-aligned rows), so
+    // writing the page never reads past it.
+    EXPECT_EQ(frame->length, 40u + 12u + 42u * 10u);
   }
   // Frame 0 is red, frame 1 green: each is its own composition.
   const auto pixel = [&](uint32_t i) {
