@@ -1,5 +1,5 @@
 #pragma once
-// Shared value types of the platform stand-in: window ids, rectangles and
+// Shared value types of the handset platform layer: window ids, rectangles and
 // colours as the handset's window system uses them.
 #include <cstdint>
 #include <string>

@@ -4,13 +4,11 @@
 // anchored picture on one page. PL_WRITE_SAMPLE=1 writes the fixtures anew.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 
 #include "graphics/text/cp949.h"
 #include "pagemodel/document/convert_request.h"
@@ -27,10 +25,9 @@
 #include "richtext/pagedraw/doc_page_drawer.h"
 #include "richtext/picture/picture_store.h"
 #include "richtext/table/table_build.h"
-#include "support/binary_dir.h"
+#include "support/rendered_fixture.h"
 #include "support/engine_heap_scope.h"
 #include "support/layout_fixture.h"
-#include "support/png_rgb.h"
 
 namespace {
 
@@ -62,35 +59,9 @@ bool DrawToFile(DocEngine* engine, const std::string& path, int32_t* status) {
   return ok;
 }
 
-// Page n of the file shown at 480 x 640 against tests/data/drawer/fixture.
+// Page n of the file against tests/data/drawer/fixture.
 void ExpectFixture(const std::string& krx, int n, const std::string& fixture, size_t minDark) {
-  const std::string out = krx + ".out";
-  const std::string want = std::string(PL_TEST_DATA_DIR) + "/drawer/" + fixture;
-  char page[16];
-  std::snprintf(page, sizeof page, "%03d", n);
-  const std::string shown = out + "/page-" + page + ".png";
-  // The renderer's temporary files go to the test's scratch folder too.
-  const std::string cmd = "rm -rf '" + out + "' && TMPDIR='" + ::testing::TempDir() + "' '" + BinaryDir() +
-                          "/paperlantern-render' --pages " +
-                          std::to_string(n) + " --out '" + out + "' '" + krx + "' > /dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  if (std::getenv("PL_WRITE_SAMPLE")) {
-    ASSERT_EQ(std::system(("cp '" + shown + "' '" + want + "'").c_str()), 0);
-  }
-  uint32_t w = 0, h = 0, gw = 0, gh = 0;
-  std::vector<uint8_t> got, expected;
-  ASSERT_TRUE(ReadRgb(shown, &gw, &gh, &got)) << shown;
-  ASSERT_TRUE(ReadRgb(want, &w, &h, &expected)) << want;
-  ASSERT_EQ(w, gw);
-  ASSERT_EQ(h, gh);
-  size_t differing = 0, dark = 0;
-  for (size_t i = 0; i < expected.size(); i += 3) {
-    if (std::memcmp(&expected[i], &got[i], 3) != 0) ++differing;
-    if (got[i] < 128 && got[i + 1] < 128 && got[i + 2] < 128) ++dark;
-  }
-  EXPECT_EQ(differing, 0u) << fixture;
-  EXPECT_GE(dark, minDark) << fixture;
-  EXPECT_EQ(std::system(("rm -rf '" + out + "'").c_str()), 0);
+  ExpectRenderedPage(krx, n, std::string(PL_TEST_DATA_DIR) + "/drawer/" + fixture, minDark);
 }
 
 class PageDrawerPictures : public ::testing::Test {

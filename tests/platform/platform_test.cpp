@@ -1,4 +1,4 @@
-// The platform stand-in: settings store, timers on the virtual clock (also
+// The handset platform layer: settings store, timers on the virtual clock (also
 // under a modal box), device-independent bitmaps and painting.
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -59,7 +59,7 @@ for folder in "${!RANK[@]}"; do
         echo "$file: includes a higher layer: $line"
         status=1
       fi
-      # The platform stand-in stands beside the engine: neither uses the other.
+      # The handset platform layer stands beside the engine: neither uses the other.
       if [[ ( "$file" == platform/* && "$line" == *'"engine/'* ) ||
             ( "$file" == engine/* && "$line" == *'"platform/'* ) ]]; then
         echo "$file: platform and engine include each other: $line"

@@ -1,0 +1,44 @@
+#pragma once
+// A page as paperlantern-render shows it (480 x 640) against a fixture that
+// was looked at, pixel for pixel, with at least minDark dark pixels.
+// PL_WRITE_SAMPLE=1 writes the fixture anew.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/binary_dir.h"
+#include "support/png_rgb.h"
+
+inline void ExpectRenderedPage(const std::string& input, int page, const std::string& fixture, size_t minDark) {
+  const std::string name = fixture.substr(fixture.find_last_of('/') + 1);
+  const std::string out = ::testing::TempDir() + "/rendered_" + name;
+  char number[16];
+  std::snprintf(number, sizeof number, "%03d", page);
+  const std::string shown = out + "/page-" + number + ".png";
+  // The renderer's temporary files go to the test's scratch folder too.
+  const std::string cmd = "rm -rf '" + out + "' && mkdir -p '" + out + "' && TMPDIR='" + ::testing::TempDir() +
+                          "' '" + BinaryDir() + "/paperlantern-render' --pages " + std::to_string(page) + " --out '" +
+                          out + "' '" + input + "' > /dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << input;
+  if (std::getenv("PL_WRITE_SAMPLE")) {
+    ASSERT_EQ(std::system(("cp '" + shown + "' '" + fixture + "'").c_str()), 0);
+  }
+  uint32_t w = 0, h = 0, gw = 0, gh = 0;
+  std::vector<uint8_t> got, expected;
+  ASSERT_TRUE(ReadRgb(shown, &gw, &gh, &got)) << shown;
+  ASSERT_TRUE(ReadRgb(fixture, &w, &h, &expected)) << fixture;
+  ASSERT_EQ(w, gw);
+  ASSERT_EQ(h, gh);
+  size_t differing = 0, dark = 0;
+  for (size_t i = 0; i + 2 < expected.size() && i + 2 < got.size(); i += 3) {
+    if (std::memcmp(&expected[i], &got[i], 3) != 0) ++differing;
+    if (got[i] < 128 && got[i + 1] < 128 && got[i + 2] < 128) ++dark;
+  }
+  EXPECT_EQ(differing, 0u) << name;
+  EXPECT_GE(dark, minDark) << name;
+  EXPECT_EQ(std::system(("rm -rf '" + out + "'").c_str()), 0);
+}
