@@ -15,6 +15,10 @@ uint16_t ApplyPercent(int32_t value, int32_t percent) {
   return uint16_t(TruncDoubleToInt32(double(value) * double(percent) * kPercentFactor));
 }
 
+void PageSetupFromDefaults(PageSetup* dst, const DocDefaults* defaults, int which) {
+  if (dst && defaults) PageSetupCopy(dst, which == 1 ? &defaults->firstPageSetup : &defaults->secondPageSetup);
+}
+
 DocDefaults::DocDefaults() {
   RectInit(&headerRect);
   PageSizeInit(&pageSize);

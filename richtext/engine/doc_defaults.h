@@ -35,6 +35,9 @@ struct DocDefaults : EngineHeapObject {
   EngineString fontName;       // empty: the default font stays record 0
 };
 
+// The defaults' first page setup when which is 1, else their second.
+void PageSetupFromDefaults(PageSetup* dst, const DocDefaults* defaults, int which);
+
 // The text importer's scale (percent) when none between 10 and 400 is set.
 constexpr int32_t kDefaultTextScale = 100;
 inline int32_t DefaultTextScale() { return kDefaultTextScale; }

@@ -201,8 +201,9 @@ void DocEngine::ApplyDefaults() {
   alternateSetups = d->alternateSetups;
   oddSetupChoice = d->oddSetupChoice;
   DocRangeTableCopy(&ranges, &d->sections);
-  const PageSetup& oddSetup = oddSetupChoice == 1 ? d->firstPageSetup : d->secondPageSetup;
-  const PageSetup& evenSetup = oddSetupChoice == 1 ? d->secondPageSetup : d->firstPageSetup;
+  PageSetup oddSetup, evenSetup;
+  PageSetupFromDefaults(&oddSetup, d, oddSetupChoice == 1 ? 1 : 2);
+  PageSetupFromDefaults(&evenSetup, d, oddSetupChoice == 1 ? 2 : 1);
   SetPageSetup(laidOut, d->pageSize, oddSetup);
   if (alternateSetups) {
     SetPageSetup(oddTemplate, d->pageSize, oddSetup);

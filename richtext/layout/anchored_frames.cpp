@@ -97,6 +97,17 @@ int FindInFrame(DocEngine* engine, DocFrame* f, int32_t id, AnchorPosition* out,
     if (flags & kFindFrameItself) *out = inner;
     return 1;
   }
+  // A table is searched through its cells' text.
+  if (DocTable* table = f->Table()) {
+    for (int32_t r = 0; r < table->RowCount(); r++) {
+      DocTableRow* row = table->RowAt(r);
+      for (int32_t i = 0; row && i < row->cells.Size(); i++)
+        if (DocTableCell* cell = row->CellAt(i))
+          if (cell->frame && cell->frame != f && FindInFrame(engine, cell->frame, id, out, flags, depth + 1))
+            return 1;
+    }
+    return 0;
+  }
   DocNodeList* nodes = f->NodeList();
   for (DocNode* n = nodes ? nodes->First() : nullptr; n; n = nodes->Next(n)) {
     if (!n->NeedsScan()) continue;

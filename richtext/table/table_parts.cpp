@@ -353,16 +353,50 @@ DocFrame* DocTableRemoveAnchorNode(DocEngine* engine, DocNode* node, DocTable* p
   return f;
 }
 
+int DocEngineSameTable(const DocFrame* a, const DocFrame* b) {
+  return a && b && a->kind == kFrameTable && b->kind == kFrameTable && a->Table() && b->Table() &&
+         a->Table()->id == b->Table()->id;
+}
+
+DocFrame* DocEngineTableContinues(DocEngine* engine, DocNode* node, DocNode* next) {
+  if (!engine || !node || !next) return nullptr;
+  DocFrame* a = AnchoredTableFrame(engine, node->LastCell());
+  return DocEngineSameTable(a, AnchoredTableFrame(engine, next->FirstCell())) ? a : nullptr;
+}
+
 int DocEngineContinuedTable(DocEngine* engine, DocNode* previous, DocNode* node) {
-  if (!engine || !previous || !node) return 0;
-  DocFrame* a = AnchoredTableFrame(engine, previous->LastCell());
-  DocFrame* b = AnchoredTableFrame(engine, node->FirstCell());
-  return a && b && a != b && a->Table()->id == b->Table()->id;
+  DocFrame* a = DocEngineTableContinues(engine, previous, node);
+  return a && a != AnchoredTableFrame(engine, node->FirstCell());
+}
+
+DocFrame* DocEngineSplitTableFrame(DocEngine* engine, DocNode* node) {
+  if (!engine || !node) return nullptr;
+  DynArray indexes;
+  indexes.Init();
+  const int32_t count = node->GroupAnchorIndexes(engine, &indexes, 0);
+  auto frameAt = [&](int32_t k) {
+    return AnchoredTableFrame(engine, node->CellAt(indexes.Item<uint16_t>(k)));
+  };
+  DocFrame* found = nullptr;
+  for (int32_t k = 0; k + 1 < count && !found; k++)
+    if (DocEngineSameTable(frameAt(k), frameAt(k + 1))) found = frameAt(k + 1);
+  if (!found && count > 0) {
+    DocNode* next = node->NextInFlow();
+    while (next && next->CellCount() == 0) next = next->NextInFlow();
+    DocFrame* first = next ? next->FirstGroupAnchor(engine, 0) : nullptr;
+    if (DocEngineSameTable(frameAt(count - 1), first)) found = first;
+  }
+  indexes.Destroy();
+  return found;
+}
+
+DocFrame* DocEngineFirstMultiRowTable(DocEngine* engine, DocNode* node) {
+  for (int32_t i = 0; engine && node && i < node->CellCount(); i++)
+    if (DocFrame* f = AnchoredTableFrame(engine, node->CellAt(i)))
+      if (f->Table()->RowCount() > 1) return f;
+  return nullptr;
 }
 
 int DocEngineHasMultiRowTable(DocEngine* engine, DocNode* node) {
-  for (int32_t i = 0; engine && node && i < node->CellCount(); i++)
-    if (DocFrame* f = AnchoredTableFrame(engine, node->CellAt(i)))
-      if (f->Table()->RowCount() > 1) return 1;
-  return 0;
+  return DocEngineFirstMultiRowTable(engine, node) != nullptr;
 }

@@ -63,7 +63,17 @@ void DocTableRemoveAnchor(DocEngine* engine, DocNode* node, int32_t index, DocTa
 // not deleted: callers still read the part's table, then delete it.
 DocFrame* DocTableRemoveAnchorNode(DocEngine* engine, DocNode* node, DocTable* previousPart, int flag);
 
-// The previous node's last cell and node's first cell anchor parts of one table.
+// Both are table frames of one table (parts share the table's id).
+int DocEngineSameTable(const DocFrame* a, const DocFrame* b);
+// The table frame anchored by node's last cell when next's first cell
+// anchors a part of the same table; else null.
+DocFrame* DocEngineTableContinues(DocEngine* engine, DocNode* node, DocNode* next);
+// The previous node's last cell and node's first cell anchor two parts of one table.
 int DocEngineContinuedTable(DocEngine* engine, DocNode* previous, DocNode* node);
-// A table anchored in the node has more than one row.
+// Where a node's table anchors split: the second of the first two
+// neighbouring anchors that are parts of one table; else the first table
+// of the next node with cells when it continues the node's last one; else null.
+DocFrame* DocEngineSplitTableFrame(DocEngine* engine, DocNode* node);
+// The first table anchored in the node that has more than one row.
+DocFrame* DocEngineFirstMultiRowTable(DocEngine* engine, DocNode* node);
 int DocEngineHasMultiRowTable(DocEngine* engine, DocNode* node);

@@ -59,6 +59,10 @@ struct DocPage : EngineHeapObject {
   int TextArea(const DocFrame* frame, EngineRect* out, int withNoteArea) const;
   DocNode* FirstNode() const;
   DocNode* LastNode() const;
+  // 1 when node lies in one of the page's frames (either list), directly or
+  // in a frame anchored in them at any depth; tables are searched through
+  // their cells.
+  int ContainsNode(DocEngine* engine, const DocNode* node) const;
   int IsEmpty(int blankParagraphCounts) const;
   // Column frames of the setup appended to flowFrames in reading order;
   // the first of flowFrames, or null when the setup has no column.

@@ -176,6 +176,18 @@ TEST_F(AnchoredTest, AnchorsFoundAgainThroughTextBoxes) {
   EXPECT_EQ(DocEngineFindAnchor(b.engine, box->id, &at, kFindEverywhere & ~kFindInColumns), 0);
 }
 
+TEST_F(AnchoredTest, AnchorsInTableCellsAreFoundAgain) {
+  DocFrame* table = DocTreeBuilder::MakeTable(2, 2);
+  table->SetPage(page, kSetPageAll);
+  DocTreeBuilder::AddObjectLine(b.engine, column, table);
+  DocNode* inCell = DocTreeBuilder::AddText(DocTreeBuilder::CellFrame(table, 1, 0), u"y\n")[0];
+  Place(inCell, 200);
+  DocFrame* picture = AnchorIn(b, inCell, kFloatingBit, kAnchorPage, 0, 0);
+  picture->anchorNode = nullptr;
+  ASSERT_EQ(DocEngineFindFrameAnchor(b.engine, picture), 1);
+  EXPECT_EQ(picture->anchorNode, inCell);
+}
+
 TEST_F(AnchoredTest, RelayoutAroundAFloatingFrameLaysItsAnchorLineOut) {
   std::vector<DocNode*> n = DocTreeBuilder::AddText(column, u"one\ntwo\nthree\n");
   DocEngineLayoutFrom(b.engine, n[0], nullptr, 0, 0);
