@@ -113,8 +113,13 @@ int MoveOverflowNodes(DocTableCell* c, DocTableCell* n, bool firstOnlyStays) {
   if (firstOnlyStays && first && (!LaidOut(first) || int64_t(first->baseLine) + first->extraDepth > hgt)) {
     start = from->Next(first);
   } else {
+    // A bottom inset that leaves no room even for the first line counts for
+    // nothing: counted, it sent every line on with the lower piece, which
+    // was then as tall as the cell before and was cut again on every page.
+    int64_t inset = c->frame->insets.bottom;
+    if (first && LaidOut(first) && int64_t(first->baseLine) + first->extraDepth + inset > hgt) inset = 0;
     for (DocNode* node = first; node; node = from->Next(node))
-      if (!LaidOut(node) || int64_t(node->baseLine) + node->extraDepth + c->frame->insets.bottom > hgt) {
+      if (!LaidOut(node) || int64_t(node->baseLine) + node->extraDepth + inset > hgt) {
         start = node;
         break;
       }

@@ -213,16 +213,25 @@ TEST_F(TablePartsTest, HostileTablesEndWithEveryRowOnce) {
     int32_t rowHeight;
     int heading;
     int32_t exact;  // a first cell's least height
+    int32_t inset;  // the bottom inset of row 2's cells
   } cases[] = {
-      {"heading rows taller than the page", 60, 2, 400, 45, 0},
-      {"a row taller than any page", 5, 2, 400, 0, 40000},
-      {"hundreds of columns", 10, 300, 400, 0, 0},
-      {"no rows", 0, 3, 400, 0, 0},
+      {"heading rows taller than the page", 60, 2, 400, 45, 0, 0},
+      {"a row taller than any page", 5, 2, 400, 0, 40000, 0},
+      {"hundreds of columns", 10, 300, 400, 0, 0, 0},
+      {"no rows", 0, 3, 400, 0, 0, 0},
+      // No line fits above such an inset: the row was cut on every page
+      // with all of its text sent on, until the layout ran out of pages.
+      {"a cell's bottom inset taller than the page", 5, 2, 400, 0, 0, 17510},
   };
   for (const Case& c : cases) {
     WithFreshDocument([&] {
       DocFrame* f = InlineTable(c.rows, c.columns, c.rowHeight, c.heading);
       if (c.exact) TallExactRow(f, 1, c.exact);
+      if (c.inset) {
+        for (int32_t k = 0; k < c.columns; k++) DocTreeBuilder::CellFrame(f, 2, k)->insets.bottom = c.inset;
+        DocTreeBuilder::AddText(DocTreeBuilder::CellFrame(f, 2, 0), u"inset\n");
+        b.engine->Tables()->RunPass();  // the row grows to its inset
+      }
       const int32_t id = f->Table()->id;
       std::vector<int32_t> rowIds = FirstCellIds(f);
       EXPECT_EQ(DocEngineLayoutFrom(b.engine, column->FirstNode(), nullptr, 0, 0), nullptr) << c.name;
@@ -230,6 +239,17 @@ TEST_F(TablePartsTest, HostileTablesEndWithEveryRowOnce) {
       EXPECT_LE(b.engine->pages->PageCount(), 60) << c.name;
       for (DocTable* t : Parts(id))  // no part reaches below its column
         EXPECT_LE(t->frame->rect.bottom, DocTreeBuilder::Column(t->frame->page, 0)->rect.bottom) << c.name;
+      if (c.inset) {
+        int seen = 0;
+        for (DocTable* t : Parts(id))
+          for (int32_t r = 0; r < t->RowCount(); r++)
+            for (int32_t k = 0; k < t->RowAt(r)->cells.Size(); k++) {
+              DocFrame* cell = t->RowAt(r)->CellAt(k)->frame;
+              for (DocNode* n = cell->FirstNode(); n; n = cell->NodeList()->Next(n))
+                seen += DocTreeBuilder::Text(n) == u"inset\n";
+            }
+        EXPECT_EQ(seen, 1) << c.name;
+      }
       if (c.heading > 0) {
         // Heading rows taller than the page leave no room in later parts.
         std::vector<DocTable*> parts = Parts(id);
