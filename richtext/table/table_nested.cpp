@@ -76,6 +76,49 @@ void CollectLevel(DocEngine* engine, PointerList* out, DocTable* table, int32_t 
   }
 }
 
+// The next piece of the cut cell that frame is, or null.
+DocTableCell* NextPiece(DocEngine* engine, const DocFrame* frame) {
+  if (!frame || frame->kind != kFrameCell || !frame->cell) return nullptr;
+  return DocTableCellContinuedIn(engine, frame->cell);
+}
+
+// The node after n in reading order: the next one in its list, else the
+// first node of the nearest later piece of n's cell that holds text.
+// Nodes of other cells are never taken, so text stays in its own cell.
+DocNode* NodeAfter(DocEngine* engine, DocNode* n) {
+  if (DocNode* next = n->owner->Next(n)) return next;
+  DocTableCell* piece = NextPiece(engine, n->Frame());
+  for (int32_t hops = 0; piece && piece->frame && hops < kMaxTableParts; hops++) {
+    if (DocNode* first = piece->frame->FirstNode()) return first;
+    piece = NextPiece(engine, piece->frame);
+  }
+  return nullptr;
+}
+
+// The index of the cell of node that anchors frame; -1 when none does.
+int32_t AnchorIndexIn(const DocNode* node, const DocFrame* frame) {
+  for (int32_t i = 0; node && i < node->CellCount(); i++) {
+    const DocCell* c = node->CellAt(i);
+    if (DocCellKind(c) == kCellAnchor && c->code == uint16_t(frame->id)) return i;
+  }
+  return -1;
+}
+
+// Moves the nodes from node to the end of its list, in order, to the front
+// of piece's text, to be laid out there.
+void MoveTailToPiece(DocNode* node, DocTableCell* piece) {
+  DocNodeList* from = node->owner;
+  DocNodeList* to = piece->frame->NodeList();
+  if (!from || !to) return;
+  for (DocNode* last = from->Last(); last;) {
+    DocNode* prev = last == node ? nullptr : from->Prev(last);
+    from->Unlink(last);
+    last->flags |= kNodeNeedsLayout;
+    to->Prepend(last);
+    last = prev;
+  }
+}
+
 void RemoveEmptyPart(DocEngine* engine, DocFrame* part) {
   DocNode* anchor = part->anchorNode;
   if (!anchor || !anchor->owner) return;
@@ -177,10 +220,20 @@ int DocTableSplitNested(LineLayout* line, DocEngine* engine, DocTable* table, in
   if (!r || at >= r->rect.bottom) return 0;
   DocFrame* holder = n->Frame();
   if (!holder) return 0;
-  DocNode* after = n->owner->Next(n);
-  DocFrame* later = nullptr;
+  DocNode* after = NodeAfter(engine, n);
+  // A cell cut before whose next piece is still empty: the text that
+  // follows comes to the front of that piece, where the later part of the
+  // nested table belongs.
+  if (after && after->owner != n->owner) {
+    DocTableCell* piece = NextPiece(engine, holder);
+    if (piece && piece->frame && piece->frame->NodeList() && !piece->frame->FirstNode()) {
+      after->owner->Unlink(after);
+      after->flags |= kNodeNeedsLayout;
+      piece->frame->NodeList()->Prepend(after);
+    }
+  }
+  DocFrame* later = after ? after->FirstTable(engine, 1) : nullptr;
   bool made = false;
-  if (after) later = after->FirstTable(engine, 1);
   if (!later || !later->Table() || later->Table()->id != r->Table()->id) {
     made = true;
     EngineRect rect = {r->rect.left, 0, r->rect.right, 0};
@@ -204,10 +257,34 @@ int DocTableSplitNested(LineLayout* line, DocEngine* engine, DocTable* table, in
     return 0;
   }
   DocTableMergeSplitCells(later->Table(), engine);
+  after = NodeAfter(engine, n);
+  const int32_t anchorAt = AnchorIndexIn(after, later);
+  if (anchorAt >= 0) {
+    later->anchorNode = after;
+    later->anchorIndex = uint16_t(anchorAt);
+  }
+  // The later part and what follows it in the cell belong to the cell's
+  // next piece when there is one: left here they would stand below the cut.
+  DocTableCell* piece = after && after->owner == n->owner ? NextPiece(engine, holder) : nullptr;
+  if (piece && piece->frame && piece->frame->NodeList()) {
+    MoveTailToPiece(after, piece);
+    if (DocPage* p = piece->frame->page) later->SetPage(p, kSetPageAll);
+  }
   const uint32_t align = holder->flags & kFrameAlignBits;
   holder->flags &= ~kFrameAlignBits;
   DocTableRelayoutCellText(engine, holder);
   holder->flags |= align;
   if (holder->kind == kFrameCell && holder->cell) DocTableCellRefit(engine, holder->cell);
+  // The cell now holding the later part is laid out and refitted, and the
+  // line of its table laid out again.
+  DocNode* partAnchor = later->anchorNode;
+  DocFrame* partHolder = partAnchor && partAnchor->owner ? partAnchor->Frame() : nullptr;
+  if (partHolder && partHolder != holder && partHolder->kind == kFrameCell && partHolder->cell) {
+    DocTableRelayoutCellText(engine, partHolder);
+    DocTableCellRefit(engine, partHolder->cell);
+    DocTable* outer = partHolder->cell->row ? partHolder->cell->row->table : nullptr;
+    DocNode* outerAnchor = outer && outer->frame ? outer->frame->anchorNode : nullptr;
+    if (outerAnchor && outerAnchor->owner) outerAnchor->flags |= kNodeNeedsLayout;
+  }
   return 1;
 }
