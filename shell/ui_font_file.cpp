@@ -1,7 +1,6 @@
 #include "shell/ui_font_file.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -49,11 +48,7 @@ const char* FindUiFontFile() {
 }
 
 int ShellUiLanguage() {
-  const char* locale = nullptr;
-  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    locale = std::getenv(var);
-    if (locale && *locale) break;
-  }
+  const char* locale = PortUiLocale();
   if (!locale) return kLangEnglish;
   if (std::strncmp(locale, "zh", 2) == 0) {
     if (std::strncmp(locale, "zh_TW", 5) == 0 || std::strncmp(locale, "zh_HK", 5) == 0)

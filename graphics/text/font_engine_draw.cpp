@@ -3,6 +3,7 @@
 
 #include "fonts/engine/glyph_engine.h"
 #include "graphics/bitmap/dib_image.h"
+#include "graphics/bitmap/pixel.h"
 #include "graphics/canvas/canvas.h"
 #include "graphics/text/font_engine_holder.h"
 #include "runtime/text/engine_string.h"
@@ -17,13 +18,9 @@ struct Channels {
   int32_t r, g, b;  // 8-bit, the pixel's bits at the top
 };
 
-Channels FromPixel(uint16_t p) {
-  return {int32_t((p & 0x001F) << 3), int32_t(((p >> 5) & 0x3F) << 2), int32_t(((p >> 11) & 0x1F) << 3)};
-}
+Channels FromPixel(uint16_t p) { return {int32_t(PixelRed8(p)), int32_t(PixelGreen8(p)), int32_t(PixelBlue8(p))}; }
 Channels FromPacked(uint32_t c) { return {int32_t(c & 0xFF), int32_t((c >> 8) & 0xFF), int32_t((c >> 16) & 0xFF)}; }
-uint16_t ToPixel(Channels c) {
-  return uint16_t(((c.b & 0xF8) << 8) | ((c.g & 0xFC) << 3) | ((c.r & 0xF8) >> 3));
-}
+uint16_t ToPixel(Channels c) { return PixelFromBytes(uint32_t(c.r), uint32_t(c.g), uint32_t(c.b)); }
 int32_t Mix(int32_t base, int32_t colour, int32_t v) { return base + (((colour - base) * v) >> 6); }
 
 int DrawGlyphRun(FontEngineHolder* h, DibImage* target, int32_t x, int32_t y, const uint16_t* text,

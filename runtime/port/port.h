@@ -37,6 +37,9 @@ void PortFileSizeAndTime(const char* path, uint32_t* size, uint32_t* time);
 // The folder of the running executable, without a trailing separator (empty
 // when it cannot be read); a static buffer.
 const char* PortProgramFolder();
+// The user's locale name for messages (LC_ALL, LC_MESSAGES, then LANG; the
+// first that is set and not empty), or null.
+const char* PortUiLocale();
 // 1 when something exists at the path, else 0 (also for a null path).
 int PortPathExists(const char* path);
 // The program folder followed by "/krxcode.dat"; a static buffer.

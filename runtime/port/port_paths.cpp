@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "runtime/port/port.h"
 
@@ -23,6 +24,12 @@ bool EnsureFolder(const char* path, mode_t mode) {
   return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 }  // namespace
+
+const char* PortUiLocale() {
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* locale = std::getenv(var); locale && *locale) return locale;
+  return nullptr;
+}
 
 const char* PortProgramFolder() {
   ssize_t n = readlink("/proc/self/exe", g_programFolder, sizeof g_programFolder - 1);

@@ -5,7 +5,7 @@
 #include <csetjmp>
 #include <cstdint>
 
-struct EngineFile;        // engine file record (runtime/port)
+struct EngineFile;        // engine file record (runtime/io/engine_file.h)
 struct SchedThread;
 
 // Status word values used by the runtime.

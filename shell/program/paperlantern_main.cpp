@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/display/display.h"
+#include "runtime/port/port.h"
 #include "platform/gdi/font.h"
 #include "platform/hook/script.h"
 #include "platform/system/metrics.h"
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  FILE* log = logPath.empty() ? (script.empty() ? nullptr : stdout) : std::fopen(logPath.c_str(), "w");
+  FILE* log = logPath.empty() ? (script.empty() ? nullptr : stdout) : PortFileOpen(logPath.c_str(), "w");
   if (!logPath.empty() && !log) return Usage();
   if (log)
     plat::SetLogSink([log](const std::string& line) {
@@ -77,6 +78,6 @@ int main(int argc, char** argv) {
     plat::Log("script: " + std::to_string(plat::ScriptFailures()) + " expectations failed");
     code = kExitScriptFailed;
   }
-  if (log && log != stdout) std::fclose(log);
+  if (log && log != stdout) PortFileClose(log);
   return code;
 }
