@@ -60,6 +60,14 @@ bool BeginsWith(const std::string& line, const std::string& text) {
                                                      text.back() == ' ' || text.back() == ':');
 }
 
+WindowId DescendantNamed(WindowId parent, const Text& name) {
+  for (WindowId c : GetChildren(parent)) {
+    if (GetWindowText(c) == name) return c;
+    if (WindowId inner = DescendantNamed(c, name)) return inner;
+  }
+  return kNoWindow;
+}
+
 int32_t KeyNamed(std::string name, bool* control) {
   *control = false;
   if (name.rfind("ctrl+", 0) == 0) {
@@ -196,8 +204,11 @@ void Run(const std::string& line) {
     else ++g_s.handOversAwaited;
   } else if (cmd == "command") {
     int32_t id = 0;
-    args >> id;
+    std::string name;
+    args >> id >> name;
     WindowId w = GetForegroundWindow();
+    // Commands that no menu carries go to the child window that handles them.
+    if (w && !name.empty()) w = DescendantNamed(w, TextFromUtf8(name));
     if (!w) return Fail("no window for the command");
     PostMessage(w, kMsgCommand, uintptr_t(id), 0);
   } else if (cmd == "close") {

@@ -2,6 +2,8 @@
 // driven by taps on the test clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shell/app_runner.h"
 
 namespace {
@@ -145,6 +147,70 @@ TEST(AppControls, PauseStopsTheIntervalAndPlayStartsIt) {
   EXPECT_TRUE(Picked(r, {"event 8 0"}, start).size() == Picked(r, {"event 8 0"}, resumed).size())
       << "no page while paused" << r.Dump();
   EXPECT_EQ(Picked(r, {"event 8 0"}, resumed).size(), 1u) << r.Dump();
+}
+
+// Width of the dark text in the left half of the bottom row: the label of
+// "Pause"/"Play".
+int PauseLabelWidth(const std::string& png) {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb = ReadPngRgb(png, &w, &h);
+  if (w != 480 || h != 640) return -1;
+  int left = w, right = -1;
+  for (int y = 605; y < 635; ++y)
+    for (int x = 0; x < w / 2; ++x) {
+      size_t at = (size_t(y) * size_t(w) + size_t(x)) * 3;
+      if (rgb[at] + rgb[at + 1] + rgb[at + 2] < 3 * 100) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+  return right < 0 ? 0 : right - left + 1;
+}
+
+TEST(AppControls, PauseTurnsToPlayOnThePressAndBackOnTheNextPress) {
+  AppSandbox box;
+  std::string doc = box.Path("five.krx");
+  WriteBlankPages(doc, 5);
+  auto Shot = [&](const std::string& name) { return "screenshot " + box.Path(name + ".png") + "\n"; };
+  AppRun r = box.Run(kSlideShow + Shot("pause") + "press 120 625\n" + Shot("pressed") + "release 120 625\nsettle\n" +
+                         Shot("play") + kApart + "press 120 625\n" + Shot("again") + "release 120 625\nsettle\n" +
+                         "key ctrl+q\n",
+                     {doc});
+  EXPECT_EQ(r.exitCode, 0) << r.Dump();
+  int pause = PauseLabelWidth(box.Path("pause.png")), play = PauseLabelWidth(box.Path("pressed.png"));
+  EXPECT_GT(play, 10) << r.Dump();
+  EXPECT_GT(pause, play) << "\"Play\" is narrower than \"Pause\"";
+  EXPECT_EQ(PauseLabelWidth(box.Path("play.png")), play) << "the release leaves it";
+  EXPECT_EQ(PauseLabelWidth(box.Path("again.png")), pause);
+}
+
+TEST(AppControls, SlideBarPagingRestartsTheIntervalFromTheNewPageAndPausedItStaysStopped) {
+  AppSandbox box;
+  std::string doc = box.Path("five.krx");
+  WriteBlankPages(doc, 5);
+  // 2500 ms into the show "next" pages; the next slide comes 5000 ms after
+  // that page, not at the show's own 5000 ms. Paused (the controls have gone:
+  // the first tap shows them), "next" pages and no slide follows.
+  const std::string kTapBarNext = "tap 465 13\nsettle\n" + kApart;
+  AppRun r = box.Run(kSlideShow + "advance 2500\n" + kTapBarNext + "echo T-a\nadvance 3800\nsettle\necho T-b\n" +
+                         "advance 1000\nsettle\necho T-c\n" + kTapPause + kTapPause + "echo T-paused\n" + kTapBarNext +
+                         "advance 6000\nsettle\necho T-d\nkey ctrl+q\n",
+                     {doc});
+  EXPECT_EQ(r.exitCode, 0) << r.Dump();
+  int start = r.Find("mode 3"), a = r.Find("T-a"), b = r.Find("T-b"), c = r.Find("T-c"), paused = r.Find("T-paused"),
+      d = r.Find("T-d");
+  ASSERT_GE(start, 0) << r.Dump();
+  ASSERT_GT(d, paused);
+  auto Pages = [&](int from, int to) {
+    std::vector<std::string> out;
+    for (int i = from; i < to; ++i)
+      if (r.log[size_t(i)].rfind("frame 8 ", 0) == 0) out.push_back(r.log[size_t(i)].substr(r.log[size_t(i)].find("page ")));
+    return out;
+  };
+  EXPECT_EQ(Pages(start, a), (std::vector<std::string>{"page 2/5"})) << r.Dump();
+  EXPECT_EQ(Pages(a, b), (std::vector<std::string>{})) << "no slide 4400 ms after the bar's page" << r.Dump();
+  EXPECT_EQ(Pages(b, c), (std::vector<std::string>{"page 3/5"})) << r.Dump();
+  EXPECT_EQ(Pages(paused, d), (std::vector<std::string>{"page 4/5"})) << "paused: only the bar's page" << r.Dump();
 }
 
 TEST(AppControls, EndEndsTheSlideShow) {
