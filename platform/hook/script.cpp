@@ -35,15 +35,17 @@ struct Script {
   bool settling = false;
   uint64_t settleEnd = 0;
   bool holdNext = false;
+  // Later starts heard from: each ends by asking to come forward, after its
+  // path (when it had one).
   size_t handOvers = 0;
-  size_t handOversAwaited = 0;  // hand-overs an await-handover has taken
+  size_t handOversAwaited = 0;  // later starts an await-handover has taken
 };
 
 Script g_s;
 
 void Record(const std::string& line) {
   g_s.seen.push_back(line);
-  if (line.rfind("instance: hand-over of", 0) == 0) ++g_s.handOvers;
+  if (line.rfind("instance: to the front", 0) == 0) ++g_s.handOvers;
   if (g_s.log) {
     std::fprintf(g_s.log, "%s\n", line.c_str());
     std::fflush(g_s.log);
@@ -200,7 +202,7 @@ void Run(const std::string& line) {
       PollInstanceChannel();
       std::this_thread::sleep_for(std::chrono::milliseconds(kHandOverPollMs));
     }
-    if (g_s.handOvers == g_s.handOversAwaited) Fail("no hand-over came");
+    if (g_s.handOvers == g_s.handOversAwaited) Fail("no later start came");
     else ++g_s.handOversAwaited;
   } else if (cmd == "command") {
     int32_t id = 0;

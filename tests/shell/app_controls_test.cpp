@@ -213,6 +213,31 @@ TEST(AppControls, SlideBarPagingRestartsTheIntervalFromTheNewPageAndPausedItStay
   EXPECT_EQ(Pages(paused, d), (std::vector<std::string>{"page 4/5"})) << "paused: only the bar's page" << r.Dump();
 }
 
+TEST(AppControls, OnAOnePageDocumentEveryPageButtonIsDisabled) {
+  AppSandbox box;
+  std::string doc = box.Path("one.krx");
+  WriteBlankPages(doc, 1);
+  // At 240 x 320: the toolbar's four buttons (disabled windows: silent), the
+  // full-screen page bar's four and the slide bar's two (each beeps).
+  std::string script = "settle\nmark\n";
+  for (int x : {143, 169, 195, 221}) script += "tap " + std::to_string(x) + " 36\nsettle\n" + kApart;
+  script += "echo T-full\nkey f1\nsettle\n";
+  for (int x : {53, 79, 105, 131}) script += "tap " + std::to_string(x) + " 13\nsettle\n" + kApart;
+  script += "echo T-slide\nkey back\nsettle\nanswer menu 32793\nkey f2\nsettle\n";
+  for (int x : {14, 225}) script += "tap " + std::to_string(x) + " 13\nsettle\n" + kApart;
+  AppRun r = box.Run(script + "echo T-end\nkey ctrl+q\n", {"--size", "240x320", doc});
+  EXPECT_EQ(r.exitCode, 0) << r.Dump();
+  int full = r.Find("T-full"), slide = r.Find("T-slide"), end = r.Find("T-end");
+  ASSERT_GT(end, slide) << r.Dump();
+  ASSERT_GT(r.Find("mode 3", slide), slide) << "the show started" << r.Dump();
+  const std::vector<std::string> wanted = {"beep", "event 5 *", "event 6 *", "event 8 *", "event 10 *", "event 11 *"};
+  EXPECT_EQ(Picked(r, wanted, 0).size(), Picked(r, wanted, full).size()) << "windowed: nothing" << r.Dump();
+  std::vector<std::string> fullScreen = Picked(r, wanted, full), slideShow = Picked(r, wanted, slide);
+  fullScreen.resize(fullScreen.size() - slideShow.size());
+  EXPECT_EQ(fullScreen, std::vector<std::string>(4, "beep")) << r.Dump();
+  EXPECT_EQ(Picked(r, wanted, slide), std::vector<std::string>(2, "beep")) << r.Dump();
+}
+
 TEST(AppControls, EndEndsTheSlideShow) {
   AppSandbox box;
   std::string doc = box.Path("five.krx");

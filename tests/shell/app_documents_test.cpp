@@ -51,6 +51,27 @@ TEST(AppDocuments, MemoryWarningShowsOncePerDocument) {
   EXPECT_EQ(r.Lines("notice Out of memory,#Entire Document wouldn't be loaded").size(), 1u) << r.Dump();
 }
 
+TEST(AppDocuments, MemoryWarningComesBackWithTheNextDocument) {
+  AppSandbox box;
+  WriteBlankPages(box.Path("many.krx"), 2001);
+  WriteBlankPages(box.Path("more.krx"), 2001);
+  const std::string warning = "notice Out of memory,#Entire Document wouldn't be loaded";
+  int first = box.Start("settle\nkey right\nsettle\nadvance 4000\nawait-handover 20000\nsettle\nkey right\nsettle\n"
+                        "advance 4000\nkey right\nsettle\n",
+                        {box.Path("many.krx")}, "first.txt");
+  ASSERT_TRUE(box.WaitForLine("first.txt", "start"));
+  EXPECT_EQ(box.Run("", {box.Path("more.krx")}).exitCode, 0);
+  AppRun r = box.Wait(first, "first.txt");
+  EXPECT_EQ(r.exitCode, 0) << r.Dump();
+  int open = r.Find("event 2 " + box.Path("more.krx"));
+  ASSERT_GE(open, 0) << r.Dump();
+  int before = 0, after = 0;
+  for (int i = 0; i < int(r.log.size()); ++i)
+    if (r.log[size_t(i)] == warning) ++(i < open ? before : after);
+  EXPECT_EQ(before, 1) << r.Dump();
+  EXPECT_EQ(after, 1) << "once for the next document too" << r.Dump();
+}
+
 TEST(AppDocuments, ScreenTurnReRendersTheViewForItsNewSize) {
   AppSandbox box;
   std::string shot = box.Path("turned.png");

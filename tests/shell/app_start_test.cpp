@@ -91,6 +91,31 @@ TEST(AppStart, SecondStartHandsItsPathToTheRunningViewerAndExits) {
   EXPECT_GE(r.Find("frame 2 480x510 page 1/3", handed), 0);
 }
 
+TEST(AppStart, SecondStartWithAnEmptyCommandLineOnlyBringsTheRunningViewerForward) {
+  AppSandbox box;
+  // Even with the TV-out cable present the later start neither hands
+  // anything over nor becomes a TV-out viewer.
+  box.Write("cfg/paperlantern/settings", "HKLM\\Drivers\\BuiltIn\\ISE2200\tTVOnOffCheck\t1\n");
+  int first = box.Start("settle\nmark\nawait-handover 20000\nsettle\necho T-after\nkey right\nsettle\n", {SampleKrx()},
+                        "first.txt");
+  ASSERT_TRUE(box.WaitForLine("first.txt", "start"));
+  AppRun second = box.Run("", {});
+  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_TRUE(second.Has("handed over to the running instance")) << second.Dump();
+  EXPECT_FALSE(second.Has("box "));
+  EXPECT_FALSE(second.Has("start"));
+  AppRun r = box.Wait(first, "first.txt");
+  EXPECT_EQ(r.exitCode, 0) << "the later start was heard" << r.Dump();
+  int front = r.Find("instance: to the front");
+  ASSERT_GE(front, 0) << r.Dump();
+  EXPECT_FALSE(r.Has("instance: hand-over"));
+  int after = r.Find("T-after", front);
+  ASSERT_GT(after, front);
+  for (int i = front; i < after; ++i) EXPECT_NE(r.log[size_t(i)].rfind("event ", 0), 0u) << r.log[size_t(i)];
+  EXPECT_FALSE(r.Has("DoModal FileDialog"));
+  EXPECT_GE(r.Find("frame 8 480x510 page 2/2", after), 0) << "the document stays shown" << r.Dump();
+}
+
 TEST(AppStart, SecondStartWithTheShownPathChangesNothing) {
   AppSandbox box;
   int first = box.Start("settle\nawait-handover 20000\nsettle\n", {SampleKrx()}, "first.txt");

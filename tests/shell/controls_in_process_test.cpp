@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/event/engine_event.h"
 #include "platform/system/metrics.h"
+#include "platform/window/modal.h"
 #include "platform/window/window_driver.h"
 #include "shell/app/viewer_app.h"
+#include "shell/app_runner.h"
 #include "shell/frame/main_frame.h"
 #include "shell/ui_font_file.h"
 
@@ -152,6 +155,61 @@ TEST_F(ControlsInProcess, WhileASearchRunsOnlyCloseActsAndTheBarCountsItsPages) 
   v.searchStatus = 2;
   v.controls.UpdateControlStates(0);
   EXPECT_EQ(Panel().next.state, CImageButton::kNormal);
+}
+
+TEST_F(ControlsInProcess, ARunningSearchFeedsTheBarThePagesItWalks) {
+  // A long document, so that the search spans many engine ticks.
+  CMainLCD& v = g_MainFrame->view;
+  const std::string many = std::string(getenv("TMPDIR")) + "/many.krx";
+  WriteBlankPages(many, 1000);
+  plat::Text path = plat::TextFromUtf8(many);
+  v.OpenDocumentDialog(&path);
+  Settle();
+  // The other tests show the sample document.
+  struct SampleAgain {
+    ~SampleAgain() {
+      plat::Text sample = plat::TextFromUtf8(std::string(PL_TEST_DATA_DIR) + "/sample.krx");
+      g_MainFrame->view.OpenDocumentDialog(&sample);
+      Settle();
+    }
+  } sampleAgain;
+  ASSERT_TRUE(v.documentShown) << Dump();
+  ViewInfo opened{};
+  EngineGetViewInfo(&opened);
+  ASSERT_GT(opened.pageCount, 100) << Dump();
+  // Search for a text on no page, as the search dialog's OK does from
+  // windowed mode, one engine tick at a time, looking at the bar between.
+  v.searchText = u"zzqqxx";
+  g_MainFrame->m_bStartSearch = 1;
+  plat::QueueAnswer(plat::AnswerKind::kBox, plat::kAnswerOk);
+  g_MainFrame->OnFullScreen();
+  const CSearchPanel& p = Panel();
+  std::vector<std::pair<int32_t, int32_t>> counters;
+  for (int i = 0; i < 1000000; ++i) {
+    plat::PumpPending();
+    if (v.searchStatus == 32) {
+      std::pair<int32_t, int32_t> c{p.bar.searchCurrent, p.bar.searchTotal};
+      if (counters.empty() || counters.back() != c) counters.push_back(c);
+    }
+    uint64_t due = plat::NextTimerDue(true), now = plat::NowMs();
+    if (due == UINT64_MAX) break;
+    if (due > now) plat::AdvanceClock(due - now);
+  }
+  EXPECT_TRUE(Logged("event 45 0 zzqqxx")) << Dump();
+  EXPECT_TRUE(Logged("box Search: No matches found")) << Dump();
+  // The counter showed the search's own pages, further on at each look.
+  ASSERT_GE(counters.size(), 2u);
+  for (size_t i = 0; i < counters.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(counters[i].second, opened.pageCount);
+    if (i > 0) {
+      EXPECT_GT(counters[i].first, counters[i - 1].first);
+    }
+  }
+  EXPECT_GT(counters.back().first, 1);
+  EXPECT_EQ(v.controls.counterPage, 1) << "the page shown again at the end";
+  EXPECT_EQ(v.controls.counterCount, opened.pageCount);
+  EXPECT_EQ(Panel().next.state, CImageButton::kNormal) << "the bar takes taps again";
 }
 
 TEST_F(ControlsInProcess, CloseCancelsTheSearchAndReturnsToTheModeItStartedFrom) {
