@@ -218,24 +218,35 @@ TEST(AppControls, OnAOnePageDocumentEveryPageButtonIsDisabled) {
   std::string doc = box.Path("one.krx");
   WriteBlankPages(doc, 1);
   // At 240 x 320: the toolbar's four buttons (disabled windows: silent), the
-  // full-screen page bar's four and the slide bar's two (each beeps).
-  std::string script = "settle\nmark\n";
-  for (int x : {143, 169, 195, 221}) script += "tap " + std::to_string(x) + " 36\nsettle\n" + kApart;
-  script += "echo T-full\nkey f1\nsettle\n";
-  for (int x : {53, 79, 105, 131}) script += "tap " + std::to_string(x) + " 13\nsettle\n" + kApart;
-  script += "echo T-slide\nkey back\nsettle\nanswer menu 32793\nkey f2\nsettle\n";
-  for (int x : {14, 225}) script += "tap " + std::to_string(x) + " 13\nsettle\n" + kApart;
-  AppRun r = box.Run(script + "echo T-end\nkey ctrl+q\n", {"--size", "240x320", doc});
+  // full-screen page bar's four, the slide bar's two and, after a search
+  // that found nothing, the search bar's four (each beeps).
+  auto Taps = [](std::initializer_list<int> xs, int y) {
+    std::string s;
+    for (int x : xs) s += "tap " + std::to_string(x) + " " + std::to_string(y) + "\nsettle\n" + kApart;
+    return s;
+  };
+  std::string script = "settle\nmark\n" + Taps({143, 169, 195, 221}, 36) + "echo T-full\nkey f1\nsettle\n" +
+                       Taps({53, 79, 105, 131}, 13) + "echo T-slide\nkey back\nsettle\nanswer menu 32793\nkey f2\n" +
+                       "settle\n" + Taps({14, 225}, 13) + "echo T-search\nkey back\nsettle\nanswer box ok\n" +
+                       "command 32781\nsettle\ntype x\nkey enter\nsettle\n" + Taps({147, 173, 199, 225}, 259) +
+                       "echo T-end\nkey ctrl+q\n";
+  AppRun r = box.Run(script, {"--size", "240x320", doc});
   EXPECT_EQ(r.exitCode, 0) << r.Dump();
-  int full = r.Find("T-full"), slide = r.Find("T-slide"), end = r.Find("T-end");
-  ASSERT_GT(end, slide) << r.Dump();
+  int full = r.Find("T-full"), slide = r.Find("T-slide"), search = r.Find("T-search"), end = r.Find("T-end");
+  ASSERT_GT(end, search) << r.Dump();
+  ASSERT_GT(search, slide);
   ASSERT_GT(r.Find("mode 3", slide), slide) << "the show started" << r.Dump();
+  ASSERT_GT(r.Find("box Search: No matches found", search), search) << r.Dump();
   const std::vector<std::string> wanted = {"beep", "event 5 *", "event 6 *", "event 8 *", "event 10 *", "event 11 *"};
-  EXPECT_EQ(Picked(r, wanted, 0).size(), Picked(r, wanted, full).size()) << "windowed: nothing" << r.Dump();
-  std::vector<std::string> fullScreen = Picked(r, wanted, full), slideShow = Picked(r, wanted, slide);
-  fullScreen.resize(fullScreen.size() - slideShow.size());
-  EXPECT_EQ(fullScreen, std::vector<std::string>(4, "beep")) << r.Dump();
-  EXPECT_EQ(Picked(r, wanted, slide), std::vector<std::string>(2, "beep")) << r.Dump();
+  auto Between = [&](int from, int to) {
+    std::vector<std::string> all = Picked(r, wanted, from), after = Picked(r, wanted, to);
+    all.resize(all.size() - after.size());
+    return all;
+  };
+  EXPECT_EQ(Between(0, full), std::vector<std::string>()) << "windowed: nothing" << r.Dump();
+  EXPECT_EQ(Between(full, slide), std::vector<std::string>(4, "beep")) << r.Dump();
+  EXPECT_EQ(Between(slide, search), std::vector<std::string>(2, "beep")) << r.Dump();
+  EXPECT_EQ(Between(search, end), std::vector<std::string>(4, "beep")) << r.Dump();
 }
 
 TEST(AppControls, EndEndsTheSlideShow) {
