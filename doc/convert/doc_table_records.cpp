@@ -26,6 +26,9 @@ DocTableRowRecord::~DocTableRowRecord() {
 
 DocTableRecord::DocTableRecord() { rows.Init(); }
 
-DocTableRecord::~DocTableRecord() { rows.Clear(); }
+DocTableRecord::~DocTableRecord() {
+  rows.Clear();
+  delete openRow;
+}
 
 void DocCopyTenWords(int32_t* dst, const int32_t* src) { std::memcpy(dst, src, sizeof(int32_t) * kTenWords); }

@@ -40,6 +40,9 @@ struct DocTableRecord : DocObjectBase {
   uint8_t flags[2] = {0, 0};
   int32_t words[5] = {0, 0, 0, 0, 0};
   DocObjectList rows;  // DocTableRowRecord
+  // The row being collected, owned here so that what was collected stays
+  // reachable from the record however the collection ends.
+  DocTableRowRecord* openRow = nullptr;
 };
 
 void DocCopyTenWords(int32_t* dst, const int32_t* src);

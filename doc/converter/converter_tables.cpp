@@ -17,6 +17,7 @@
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_table.h"
+#include "runtime/memory/contained_oom.h"
 #include "runtime/memory/heap.h"
 
 namespace {
@@ -33,6 +34,94 @@ struct SavedParagraph {
   int32_t nodeCount, largestFontSize, lineWidth, lastTextSize, estimatedY, frameWidth, lastListLevel, lastIlfo;
   DocFrame* tableCellFrame;
 };
+
+SavedParagraph SaveParagraph(const DocConverter* c) {
+  return {c->paragraphStart, c->latinFont,     c->inTable,    c->largestSpaceSize, c->nodeCount,
+          c->largestFontSize, c->lineWidth,    c->lastTextSize, c->estimatedY,     c->frameWidth,
+          c->lastListLevel,  c->lastIlfo,      c->tableCellFrame};
+}
+
+void RestoreParagraph(DocConverter* c, const SavedParagraph& s) {
+  c->paragraphStart = s.paragraphStart;
+  c->latinFont = s.latinFont;
+  c->inTable = s.inTable;
+  c->largestSpaceSize = s.largestSpaceSize;
+  c->nodeCount = s.nodeCount;
+  c->largestFontSize = s.largestFontSize;
+  c->lineWidth = s.lineWidth;
+  c->lastTextSize = s.lastTextSize;
+  c->estimatedY = s.estimatedY;
+  c->frameWidth = s.frameWidth;
+  c->lastListLevel = s.lastListLevel;
+  c->lastIlfo = s.lastIlfo;
+  c->tableCellFrame = s.tableCellFrame;
+}
+
+// Where a row is placed: a row placed elsewhere than the one before starts
+// a table of its own.
+struct RowPlacement {
+  int32_t x, y;
+  uint8_t code;
+};
+
+RowPlacement PlacementOf(const TapProps* t) { return {t->positionX, t->positionY, t->positionCode}; }
+
+bool SamePlacement(const TapProps* a, const RowPlacement& b) {
+  return a->positionCode == b.code && a->positionX == b.x && a->positionY == b.y;
+}
+
+void DropFramesAnchoredIn(DocEngine* engine, DocNodeList* nodes);
+
+// A frame anchored in collected text, with the frames anchored in its cells.
+void DropAnchoredFrame(DocEngine* engine, DocFrame* f) {
+  if (DocTable* t = f->Table()) {
+    for (int32_t r = 0; r < t->RowCount(); r++) {
+      DocTableRow* row = t->RowAt(r);
+      for (int32_t i = 0; row && i < row->cells.Size(); i++) {
+        DocTableCell* cell = row->CellAt(i);
+        if (cell && cell->frame && cell->frame->NodeList()) DropFramesAnchoredIn(engine, cell->frame->NodeList());
+      }
+    }
+  }
+  DocFrameDelete(f);
+}
+
+// The frames in the engine's anchored-objects list (nested tables, pictures)
+// whose anchors stand in nodes: they go with the nodes.
+void DropFramesAnchoredIn(DocEngine* engine, DocNodeList* nodes) {
+  for (DocNode* n = nodes->First(); n; n = nodes->Next(n))
+    for (int32_t i = 0; i < n->CellCount(); i++) {
+      const DocCell* cell = n->CellAt(i);
+      if (DocCellKind(cell) != kCellAnchor) continue;
+      DocFrame* f = engine->anchoredFrames->FindById(cell->code);
+      if (f && f->anchorNode == n) DropAnchoredFrame(engine, f);
+    }
+}
+
+void DropRecordFrames(DocEngine* engine, DocTableRecord* record);
+
+void DropRowFrames(DocEngine* engine, DocTableRowRecord* row) {
+  if (!row) return;
+  for (int32_t i = 0; i < row->cells.Size(); i++)
+    if (auto* text = static_cast<DocCellText*>(row->cells.Get(i))) DropFramesAnchoredIn(engine, &text->nodes);
+  for (int32_t i = 0; i < row->extra.Size(); i++) DropRecordFrames(engine, static_cast<DocTableRecord*>(row->extra.Get(i)));
+}
+
+void DropRecordFrames(DocEngine* engine, DocTableRecord* record) {
+  if (!record) return;
+  for (int32_t i = 0; i < record->rows.Size(); i++) DropRowFrames(engine, static_cast<DocTableRowRecord*>(record->rows.Get(i)));
+  DropRowFrames(engine, record->openRow);
+}
+
+struct Collection {
+  DocConverter* converter;
+  int32_t cp, depth, result;
+};
+
+void Collect(void* context) {
+  auto* c = static_cast<Collection*>(context);
+  c->result = c->converter->CollectTable(c->cp, c->depth, nullptr);
+}
 
 // The walk's place in the text: enough to return to a row's start.
 struct WalkPlace {
@@ -60,10 +149,6 @@ int LoadPiece(DocFile* f, int32_t i) {
   return 1;
 }
 
-bool SamePlacement(const TapProps* a, const TapProps* b) {
-  return a->positionCode == b->positionCode && a->positionX == b->positionX && a->positionY == b->positionY;
-}
-
 }  // namespace
 
 DocTableRecord* DocTableRecordNew(int32_t depth) {
@@ -77,22 +162,46 @@ DocCellText* DocCellTextNew() { return new DocCellText; }
 int32_t DocConverter::BuildTable(int32_t cp, int32_t paragraphEnd, int32_t depth, DocTableRecord* record) {
   (void)paragraphEnd;  // the walk below finds each paragraph's end itself
   if (depth < 1) depth = 1;  // an outermost table's paragraphs have depth 1
-  if (!file || !g_DocCur.pap || !g_DocCur.tap) return -1;
-  SavedParagraph saved = {paragraphStart, latinFont, inTable, largestSpaceSize, nodeCount,
-                          largestFontSize, lineWidth, lastTextSize, estimatedY, frameWidth,
-                          lastListLevel, lastIlfo, tableCellFrame};
-  auto* savedPap = static_cast<PapProps*>(MemAlloc(sizeof(PapProps)));
-  auto* previousTap = static_cast<TapProps*>(MemAlloc(sizeof(TapProps)));
-  // The row being collected.
-  auto* row = new DocTableRowRecord;
-  if (!savedPap || !previousTap || !row) {
-    MemFree(savedPap);
-    MemFree(previousTap);
-    delete row;
-    return -1;
+  if (!file || !engine || !g_DocCur.pap || !g_DocCur.tap) return -1;
+  if (record) return CollectTable(cp, depth, record);
+  // An outermost table: the collection may run the heap out anywhere, in a
+  // request that returns nothing or one that raises.
+  const SavedParagraph saved = SaveParagraph(this);
+  const PapProps savedPap = *g_DocCur.pap;
+  const int32_t savedDepth = tableDepth;
+  DocNode* const savedFirstNode = paraFirstNode;
+  const uint8_t savedFloating = rowHasFloating;
+  // A table met inside a run of another table's cell (in a text box) leaves
+  // that run's text to the collection around it.
+  uint16_t* const outerText = tableRunText;
+  Collection collection{this, cp, depth, -1};
+  if (RunContainingOutOfMemory(Collect, &collection) && collection.result >= 0) {
+    tableRunText = outerText;
+    return collection.result;
   }
-  *savedPap = *g_DocCur.pap;
-  TapPropsInit(previousTap);
+  // Nothing of the table stays: its frames and records go, which gives the
+  // heap back for the pages converted so far, and the walk's state is as it
+  // was before the table.
+  if (tableRunText != outerText) MemFree(tableRunText);
+  tableRunText = outerText;
+  if (pendingTable) {
+    DropRecordFrames(engine, pendingTable);
+    delete pendingTable;
+    pendingTable = nullptr;
+  }
+  RestoreParagraph(this, saved);
+  *g_DocCur.pap = savedPap;
+  tableDepth = savedDepth;
+  paraFirstNode = savedFirstNode;
+  rowHasFloating = savedFloating;
+  paragraphStart = 1;
+  return -1;
+}
+
+int32_t DocConverter::CollectTable(int32_t cp, int32_t depth, DocTableRecord* record) {
+  const SavedParagraph saved = SaveParagraph(this);
+  const PapProps savedPap = *g_DocCur.pap;
+  RowPlacement previous = {0, 0, 0};  // as rows without properties have it
   paragraphStart = 1;
   nodeCount = 0;
   largestFontSize = 0;
@@ -111,8 +220,11 @@ int32_t DocConverter::BuildTable(int32_t cp, int32_t paragraphEnd, int32_t depth
   } else {
     record->flags[kTableRecordDepth] = g_DocCur.pap->tableDepth;
   }
-  int32_t result = cp;
   bool failed = !record;
+  if (record && !record->openRow) record->openRow = new DocTableRowRecord;
+  // The row being collected: the record owns it.
+  DocTableRowRecord* row = record ? record->openRow : nullptr;
+  failed = failed || !row;
   DocCellText* current = nullptr;
   WalkPlace rowStart = Here(file, cp);
   tableDepth++;
@@ -124,7 +236,7 @@ int32_t DocConverter::BuildTable(int32_t cp, int32_t paragraphEnd, int32_t depth
     int32_t paraDepth = pap->tableDepth < 1 ? 1 : pap->tableDepth;
     if (!pap->inTable || paraDepth < depth) break;
     bool rowEnd = paraDepth == depth && (pap->tableRowEnd || pap->innerTableRowEnd);
-    if (rowEnd && record->rows.Size() > 0 && !SamePlacement(g_DocCur.tap, previousTap)) {
+    if (rowEnd && record->rows.Size() > 0 && !SamePlacement(g_DocCur.tap, previous)) {
       // A row placed elsewhere starts a table of its own.
       GoBack(file, rowStart);
       cp = rowStart.cp;
@@ -139,7 +251,7 @@ int32_t DocConverter::BuildTable(int32_t cp, int32_t paragraphEnd, int32_t depth
         failed = true;
         break;
       }
-      int32_t after = BuildTable(cp, end, depth + 1, nested);
+      int32_t after = CollectTable(cp, depth + 1, nested);
       if (after < 0) {
         failed = true;
         break;
@@ -168,36 +280,38 @@ int32_t DocConverter::BuildTable(int32_t cp, int32_t paragraphEnd, int32_t depth
       row->pap = *g_DocCur.pap;
       row->value = rowHasFloating;
       rowHasFloating = 0;
-      *previousTap = *g_DocCur.tap;
+      previous = PlacementOf(g_DocCur.tap);
       if (!record->rows.Append(row)) {
         failed = true;
         break;
       }
-      row = new DocTableRowRecord;
+      record->openRow = nullptr;
+      row = record->openRow = new DocTableRowRecord;
       if (!row) {
         failed = true;
         break;
       }
       current = nullptr;
     } else {
+      if (!current) {
+        current = DocCellTextNew();
+        if (!current || !row->cells.Append(current)) {
+          delete current;
+          failed = true;
+          break;
+        }
+      }
       uint16_t* chars = DocReadText(file->piecePosition, length, file->pieceWide);
       if (!chars) {
         failed = true;
         break;
       }
-      if (!current) {
-        current = DocCellTextNew();
-        if (!current || !row->cells.Append(current)) {
-          delete current;
-          MemFree(chars);
-          failed = true;
-          break;
-        }
-      }
+      tableRunText = chars;  // the converter's until the run is converted
       frameWidth = kNoSplitWidth;
       int ok = ConvertRun(cp, length, &current->nodes, chars);
       uint16_t last = chars[length - 1];
       MemFree(chars);
+      tableRunText = nullptr;
       if (!ok) {
         failed = true;
         break;
@@ -212,28 +326,16 @@ int32_t DocConverter::BuildTable(int32_t cp, int32_t paragraphEnd, int32_t depth
     if (rowEnd) rowStart = Here(file, cp);
   }
   tableDepth--;
-  delete row;
-  *g_DocCur.pap = *savedPap;
-  MemFree(savedPap);
-  MemFree(previousTap);
-  paragraphStart = saved.paragraphStart;
-  latinFont = saved.latinFont;
-  inTable = saved.inTable;
-  largestSpaceSize = saved.largestSpaceSize;
-  nodeCount = saved.nodeCount;
-  largestFontSize = saved.largestFontSize;
-  lineWidth = saved.lineWidth;
-  lastTextSize = saved.lastTextSize;
-  estimatedY = saved.estimatedY;
-  frameWidth = saved.frameWidth;
-  lastListLevel = saved.lastListLevel;
-  lastIlfo = saved.lastIlfo;
-  tableCellFrame = saved.tableCellFrame;
+  // A row without its row mark is no row.
+  if (record) {
+    delete record->openRow;
+    record->openRow = nullptr;
+  }
+  *g_DocCur.pap = savedPap;
+  RestoreParagraph(this, saved);
   // After the table the walk reads the next paragraph's properties afresh.
   paragraphStart = 1;
-  if (failed) return -1;
-  result = cp;
-  return result;
+  return failed ? -1 : cp;
 }
 
 DocNode* DocConverter::AnchorNode(DocFrame* f, bool withLineEnd) {

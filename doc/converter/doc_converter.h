@@ -98,8 +98,13 @@ class DocConverter : public DocConverterState {
   void AddListCounters();
 
   // ---- tables (converter_tables.cpp)
-  // The CP after the table, or -1 when memory ran out.
+  // The CP after the table, or -1 when memory ran out. Without a record
+  // (an outermost table) running out of memory anywhere in the collection,
+  // a raise included, puts the converter back as it was and drops what was
+  // collected, so that the pages converted so far have the heap to be shown.
   int32_t BuildTable(int32_t cp, int32_t paragraphEnd, int32_t depth, DocTableRecord* record);
+  // The rows of one table level into record (none: a new pending table).
+  int32_t CollectTable(int32_t cp, int32_t depth, DocTableRecord* record);
   DocFrame* FinishTable(DocNodeList* nodes, DocNode* before, DocTableRecord* record);
   DocFrame* BuildTableFrame(DocObjectList* rows);
   int FillTableCells(DocTable* table, DocObjectList* rows);
@@ -225,6 +230,7 @@ class DocConverter : public DocConverterState {
   int32_t groupDepth = 0;        // groups being converted inside each other
   // Tables
   int32_t tableDepth = 0;        // tables being collected inside each other
+  uint16_t* tableRunText = nullptr;  // owned while a run of a cell converts
   uint8_t pageNumberStarted = 0;  // the section's first page number was taken
 };
 
