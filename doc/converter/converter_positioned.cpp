@@ -30,19 +30,6 @@ constexpr int32_t kTextBoxEntrySize = 8;  // two CPs: the box's range
 
 int32_t Wrap32(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
 
-// The frames anchored in a list that is dropped go with it.
-void DeleteAnchoredFrames(DocEngine* engine, DocNodeList* nodes) {
-  if (!engine || !engine->anchoredFrames) return;
-  for (DocNode* n = nodes->First(); n; n = nodes->Next(n)) {
-    for (int32_t i = 0; i < n->CellCount(); i++) {
-      const DocCell* cell = n->CellAt(i);
-      if (DocCellKind(cell) != kCellAnchor) continue;
-      DocFrame* f = engine->anchoredFrames->FindById(cell->code);
-      if (f && f->anchorNode == n) DocFrameDelete(f);
-    }
-  }
-}
-
 bool OnlyCellIsLineEnd(const DocNode* n) { return n && n->CellCount() == 1 && n->FirstCell()->code == kLineEndCode; }
 
 // The text frame of a positioned paragraph, sized from its properties or
@@ -118,7 +105,7 @@ int32_t DocConvertPositioned(DocConverter* c, int32_t cp, DocNodeList* nodes, in
   if (failed) {
     // Nothing of the paragraph stays, and the text around it goes on from
     // the state it had.
-    DeleteAnchoredFrames(c->engine, text);
+    DocDropAnchoredFrames(c->engine, text);
     delete text;
     DocRestoreRunState(c, saved);
     return -1;

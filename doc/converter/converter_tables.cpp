@@ -7,6 +7,7 @@
 #include "doc/convert/doc_frame_placement.h"
 #include "doc/converter/converter_table_records.h"
 #include "doc/converter/doc_converter.h"
+#include "doc/converter/story_convert.h"
 #include "doc/file/doc_file.h"
 #include "doc/props/current_props.h"
 #include "doc/props/fkp.h"
@@ -70,40 +71,12 @@ bool SamePlacement(const TapProps* a, const RowPlacement& b) {
   return a->positionCode == b.code && a->positionX == b.x && a->positionY == b.y;
 }
 
-void DropFramesAnchoredIn(DocEngine* engine, DocNodeList* nodes);
-
-// A frame anchored in collected text, with the frames anchored in its cells.
-void DropAnchoredFrame(DocEngine* engine, DocFrame* f) {
-  if (DocTable* t = f->Table()) {
-    for (int32_t r = 0; r < t->RowCount(); r++) {
-      DocTableRow* row = t->RowAt(r);
-      for (int32_t i = 0; row && i < row->cells.Size(); i++) {
-        DocTableCell* cell = row->CellAt(i);
-        if (cell && cell->frame && cell->frame->NodeList()) DropFramesAnchoredIn(engine, cell->frame->NodeList());
-      }
-    }
-  }
-  DocFrameDelete(f);
-}
-
-// The frames in the engine's anchored-objects list (nested tables, pictures)
-// whose anchors stand in nodes: they go with the nodes.
-void DropFramesAnchoredIn(DocEngine* engine, DocNodeList* nodes) {
-  for (DocNode* n = nodes->First(); n; n = nodes->Next(n))
-    for (int32_t i = 0; i < n->CellCount(); i++) {
-      const DocCell* cell = n->CellAt(i);
-      if (DocCellKind(cell) != kCellAnchor) continue;
-      DocFrame* f = engine->anchoredFrames->FindById(cell->code);
-      if (f && f->anchorNode == n) DropAnchoredFrame(engine, f);
-    }
-}
-
 void DropRecordFrames(DocEngine* engine, DocTableRecord* record);
 
 void DropRowFrames(DocEngine* engine, DocTableRowRecord* row) {
   if (!row) return;
   for (int32_t i = 0; i < row->cells.Size(); i++)
-    if (auto* text = static_cast<DocCellText*>(row->cells.Get(i))) DropFramesAnchoredIn(engine, &text->nodes);
+    if (auto* text = static_cast<DocCellText*>(row->cells.Get(i))) DocDropAnchoredFrames(engine, &text->nodes);
   for (int32_t i = 0; i < row->extra.Size(); i++) DropRecordFrames(engine, static_cast<DocTableRecord*>(row->extra.Get(i)));
 }
 

@@ -7,9 +7,11 @@
 #include "doc/file/doc_file.h"
 #include "doc/props/current_props.h"
 #include "doc/text/piece_table.h"
+#include "richtext/engine/doc_engine.h"
 #include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
+#include "richtext/tree/doc_table.h"
 #include "runtime/memory/heap.h"
 
 #define DOC_RUN_STATE_FIELDS(X)                                                                          \
@@ -170,4 +172,33 @@ int32_t DocStoryEndAt(const DocConverter* c, int32_t cp) {
     if (cp < end) return end;
   }
   return DocStoryStart(f, kStoryCount);
+}
+
+namespace {
+
+// A frame anchored in dropped text, with the frames anchored in its cells.
+void DropAnchoredFrame(DocEngine* engine, DocFrame* f) {
+  if (DocTable* t = f->Table()) {
+    for (int32_t r = 0; r < t->RowCount(); r++) {
+      DocTableRow* row = t->RowAt(r);
+      for (int32_t i = 0; row && i < row->cells.Size(); i++) {
+        DocTableCell* cell = row->CellAt(i);
+        if (cell && cell->frame && cell->frame->NodeList()) DocDropAnchoredFrames(engine, cell->frame->NodeList());
+      }
+    }
+  }
+  DocFrameDelete(f);
+}
+
+}  // namespace
+
+void DocDropAnchoredFrames(DocEngine* engine, DocNodeList* nodes) {
+  if (!engine || !engine->anchoredFrames || !nodes) return;
+  for (DocNode* n = nodes->First(); n; n = nodes->Next(n))
+    for (int32_t i = 0; i < n->CellCount(); i++) {
+      const DocCell* cell = n->CellAt(i);
+      if (DocCellKind(cell) != kCellAnchor) continue;
+      DocFrame* f = engine->anchoredFrames->FindById(cell->code);
+      if (f && f->anchorNode == n) DropAnchoredFrame(engine, f);
+    }
 }

@@ -8,6 +8,7 @@
 
 class DocCellArray;
 class DocConverter;
+class DocEngine;
 class DocFrame;
 class DocNode;
 class DocNodeList;
@@ -40,6 +41,11 @@ void DocDropOpenWork(DocConverter* c);
 // Puts the saved state back; tables, cells and fields the nested text left
 // open are deleted.
 void DocRestoreRunState(DocConverter* c, const DocRunState& saved);
+
+// Deletes the frames of the engine's anchored objects (nested tables,
+// pictures) whose anchors stand in nodes, and the frames anchored in those
+// tables' cells: they go with nodes that are dropped.
+void DocDropAnchoredFrames(DocEngine* engine, DocNodeList* nodes);
 
 // The file's place at cp: 1, or 0 when cp lies outside the pieces.
 int DocPlaceAtCp(DocConverter* c, int32_t cp);
