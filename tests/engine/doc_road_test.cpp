@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/binary_dir.h"
+#include "support/shell_output.h"
 
 namespace {
 
@@ -91,16 +92,6 @@ const DocRoadCase kCases[] = {
        "This is the header text.", "This is the footer text."}}},
 };
 
-std::string Shell(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[65536];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
 // The text of each page of the renderer's --text output.
 std::vector<std::string> Pages(const std::string& shown) {
   std::vector<std::string> pages;
@@ -124,7 +115,7 @@ TEST(DocRoadTest, EveryCorpusDocumentShowsItsPagesOrItsStatus) {
   const std::string out = ::testing::TempDir() + "/doc_road_out";
   for (const DocRoadCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    const std::string shown = Shell("timeout 120 '" + bin + "/paperlantern-render' --pages all --text --out '" + out +
+    const std::string shown = ShellOutput("timeout 120 '" + bin + "/paperlantern-render' --pages all --text --out '" + out +
                                     "' '" + dir + "/" + c.name + "' 2>&1; echo \"exit: $?\"");
     EXPECT_NE(shown.find("exit: " + std::to_string(c.exitCode) + "\n"), std::string::npos) << shown;
     EXPECT_NE(shown.find(c.status), std::string::npos) << shown;
@@ -145,7 +136,7 @@ TEST(DocRoadTest, EveryCorpusDocumentShowsItsPagesOrItsStatus) {
         if (found != std::string::npos) at = found + 1;
       }
     }
-    Shell("rm -rf '" + out + "'");
+    ShellOutput("rm -rf '" + out + "'");
   }
 }
 

@@ -24,6 +24,7 @@
 #include "support/doc_tree_builder.h"
 #include "support/doc_writer.h"
 #include "support/engine_heap_scope.h"
+#include "support/shell_output.h"
 
 namespace {
 
@@ -157,16 +158,6 @@ TEST(DocTableMemory, TableRunningTheHeapOutEndsTheDocumentWithThePagesSoFar) {
   }
 }
 
-std::string Shell(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[65536];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
 // The viewer's own heap: a cell whose text takes more than all of it.
 TEST(DocTableMemory, ViewerShowsThePagesBeforeATableTooLargeForItsHeap) {
   const std::string path = ::testing::TempDir() + "/doc_table_memory.doc";
@@ -176,7 +167,7 @@ TEST(DocTableMemory, ViewerShowsThePagesBeforeATableTooLargeForItsHeap) {
   ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
   std::fclose(f);
   const std::string out = ::testing::TempDir() + "/doc_table_memory_out";
-  const std::string shown = Shell("timeout 120 '" + BinaryDir() + "/paperlantern-render' --text --out '" + out + "' '" +
+  const std::string shown = ShellOutput("timeout 120 '" + BinaryDir() + "/paperlantern-render' --text --out '" + out + "' '" +
                                   path + "' 2>&1; echo \"exit: $?\"");
   EXPECT_NE(shown.find("status: 32 (ok)\nexit: 0\n"), std::string::npos) << shown.substr(0, 2000);
   for (int p = 1; p <= kPagesBefore; p++)
@@ -185,7 +176,7 @@ TEST(DocTableMemory, ViewerShowsThePagesBeforeATableTooLargeForItsHeap) {
         << shown.substr(0, 2000);
   EXPECT_EQ(shown.find(kAfterTable), std::string::npos);
   std::remove(path.c_str());
-  Shell("rm -rf '" + out + "'");
+  ShellOutput("rm -rf '" + out + "'");
 }
 
 }  // namespace
