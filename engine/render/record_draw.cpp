@@ -12,6 +12,7 @@
 #include "graphics/canvas/clip_mask.h"
 #include "graphics/codecs/image_front_end.h"
 #include "pagemodel/document/document.h"
+#include "pagemodel/document/image_data_bitmap.h"
 #include "pagemodel/records/basic_records.h"
 #include "pagemodel/records/page_shape.h"
 #include "pagemodel/records/shape_record.h"
@@ -47,21 +48,6 @@ void NoteCurrentHit(EngineObject* obj, int32_t l, int32_t t, int32_t r, int32_t 
 
 bool PicturesHidden(const EngineObject* obj) { return (obj->viewFlags & kViewNoPictures) != 0; }
 
-// The image data as a bitmap of its own: a 16-bit or paletted DIB whose
-// bytes are whole is used in place.
-bool UsableInPlace(const ImageData* data) {
-  if (!data->data || data->length < sizeof(DibImage)) return false;
-  if (ImageTypeCanonical(data->data, int32_t(data->length), int32_t(data->length)) != kImageDib) return false;
-  const auto* dib = reinterpret_cast<const DibImage*>(data->data);
-  // 1-bit images are the PDF device's glyphs, drawn with their palette key.
-  if (dib->biSize != 40 || dib->biWidth < 1 || dib->biHeight < 1 || dib->biBitCount >= 24 ||
-      (dib->biBitCount < 4 && dib->biBitCount != 1) || dib->biCompression > 3)
-    return false;
-  uint64_t palette = uint64_t(DibPaletteCount(dib)) * 4 + (dib->biBitCount == 16 ? 12 : 0);
-  uint64_t rows = uint64_t(DibRowStride(dib)) * uint64_t(dib->biHeight);
-  return 40 + palette + rows <= data->length;
-}
-
 struct PenScope {
   Canvas* canvas;
   PenRecord* saved;
@@ -94,8 +80,9 @@ int DrawPictureData(EngineObject* obj, const PageRecord* rec, const ImageData* d
   const DibImage* dib = nullptr;
   DibImage* made = nullptr;
   int32_t transparent = data->transparent;
-  if (UsableInPlace(data)) {
-    dib = reinterpret_cast<const DibImage*>(data->data);
+  if (const DibImage* own = ImageDataBitmap(data)) {
+    // 1-bit images are the PDF device's glyphs, drawn with their palette key.
+    dib = own;
   } else {
     ColourKey key = kNoColourKey;
     for (int32_t percent = g_DecodePercent; !made && percent > kLowestPicturePercent;
