@@ -20,6 +20,7 @@
 #include "support/pdf_writer.h"
 #include "support/binary_dir.h"
 #include "support/png_rgb.h"
+#include "support/rendered_fixture.h"
 
 namespace {
 
@@ -123,6 +124,82 @@ TEST(PdfRoad, RotatedPageTurnsItsDrawing) {
   EXPECT_TRUE(Near(r.At(0.1, 0.15), kRed));
   EXPECT_TRUE(Near(r.At(0.95, 0.9), kBlue));
   EXPECT_TRUE(Near(r.At(0.5, 0.5), kWhite));
+}
+
+TEST(PdfRoad, PicturesAndMasksShowInTheirBoxes) {
+  // A 2 x 2 picture (red, green over blue, black) in the box from (100, 500)
+  // to (300, 700); below, on blue, two 2 x 1 masks filled red: the first
+  // paints its 0 sample (left), the inverted one its 1 sample (right).
+  std::string content =
+      "q 200 0 0 200 100 500 cm BI /W 2 /H 2 /CS /RGB /BPC 8 /F /AHx ID FF000000FF000000FF000000> EI Q\n"
+      "0 0 1 rg 0 0 600 400 re f 1 0 0 rg\n"
+      "q 600 0 0 200 0 200 cm BI /IM true /W 2 /H 1 /BPC 1 /F /AHx ID 40> EI Q\n"
+      "q 600 0 0 200 0 0 cm BI /IM true /W 2 /H 1 /BPC 1 /D [1 0] /F /AHx ID 40> EI Q\n";
+  Rendered r = Render(WriteTemp("pictures.pdf", OnePage(content)));
+  ASSERT_FALSE(r.rgb.empty()) << r.log;
+  EXPECT_NE(r.log.find("status: 1"), std::string::npos) << r.log;
+  struct Probe {
+    double fx, fy;
+    uint32_t colour;
+  } probes[] = {
+      {0.25, 0.19, kRed},  {0.42, 0.19, kGreen}, {0.25, 0.31, kBlue}, {0.42, 0.31, 0x000000},
+      {0.12, 0.25, kWhite}, {0.55, 0.25, kWhite}, {0.25, 0.09, kWhite}, {0.25, 0.41, kWhite},  // around it
+      {0.25, 0.62, kRed},  {0.75, 0.62, kBlue},  {0.25, 0.88, kBlue}, {0.75, 0.88, kRed},
+  };
+  for (const Probe& p : probes)
+    EXPECT_TRUE(Near(r.At(p.fx, p.fy), p.colour)) << p.fx << ", " << p.fy << ": " << std::hex << r.At(p.fx, p.fy);
+}
+
+// A corpus file rendered from a copy of its own (Render removes its input).
+Rendered RenderCorpus(const std::string& name) {
+  std::string source = std::string(PL_CORPUS_DIR) + "/pdf/" + name;
+  std::string copy = TempPath(name);
+  {
+    std::ifstream in(source, std::ios::binary);
+    std::ofstream(copy, std::ios::binary) << in.rdbuf();
+  }
+  return Render(copy);
+}
+
+// Dark pixels in the part of the page between the fractions.
+size_t DarkIn(const Rendered& r, double x0, double y0, double x1, double y1) {
+  size_t dark = 0;
+  for (double fy = y0; fy < y1; fy += 0.002)
+    for (double fx = x0; fx < x1; fx += 0.002) dark += (r.At(fx, fy) & 0x808080) == 0;
+  return dark;
+}
+
+TEST(PdfRoad, CorpusScansAndPhotosShowTheirPictures) {
+  if (!std::ifstream(std::string(PL_CORPUS_DIR) + "/pdf/ocrmypdf__resources__ccitt.pdf"))
+    GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  // The CCITT scan fills the page with text.
+  Rendered scan = RenderCorpus("ocrmypdf__resources__ccitt.pdf");
+  ASSERT_FALSE(scan.rgb.empty()) << scan.log;
+  EXPECT_GT(DarkIn(scan, 0.05, 0.05, 0.95, 0.95), 3000u) << scan.log;
+  // The JBIG2 picture is the line of words below the page's text.
+  Rendered words = RenderCorpus("tika__test-documents__testPDF_JBIG2.pdf");
+  ASSERT_FALSE(words.rgb.empty()) << words.log;
+  EXPECT_GT(DarkIn(words, 0.29, 0.10, 0.71, 0.18), 300u) << words.log;
+  // The JBIG2 mask of a whole page paints its drawing and leaves the rest of
+  // the page white.
+  Rendered mask = RenderCorpus("pdfminer__contrib__pdf-with-jbig2.pdf");
+  ASSERT_FALSE(mask.rgb.empty()) << mask.log;
+  EXPECT_GT(DarkIn(mask, 0.3, 0.3, 0.7, 0.7), 100u) << mask.log;
+  for (double f : {0.1, 0.5, 0.9}) EXPECT_EQ(mask.At(f, 0.1), kWhite) << f;
+  // The JPEG photo in CMYK covers the middle of its page.
+  Rendered photo = RenderCorpus("pypdfsamples__023-cmyk-image__cmyk-image.pdf");
+  ASSERT_FALSE(photo.rgb.empty()) << photo.log;
+  size_t coloured = 0, probes = 0;
+  for (double fy = 0.2; fy < 0.8; fy += 0.01)
+    for (double fx = 0.2; fx < 0.8; fx += 0.01, ++probes) coloured += !Near(photo.At(fx, fy), kWhite);
+  EXPECT_GT(coloured, probes * 3 / 4) << photo.log;
+}
+
+// The CCITT scan against the frame checked by eye.
+TEST(PdfRoad, CorpusScanMatchesItsFixture) {
+  const std::string input = std::string(PL_CORPUS_DIR) + "/pdf/ocrmypdf__resources__ccitt.pdf";
+  if (!std::ifstream(input)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  ExpectRenderedPage(input, 1, std::string(PL_TEST_DATA_DIR) + "/pdf/ccitt-scan-480x640.png", 8000);
 }
 
 // A corpus file's first frame against its fixture, pixel for pixel, with at
