@@ -8,13 +8,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/convert/pdf_converter.h"
 #include "pagemodel/document/convert_request.h"
+#include "graphics/bitmap/dib_image.h"
 #include "pagemodel/document/document.h"
+#include "pagemodel/document/page.h"
+#include "pagemodel/file/page_file.h"
+#include "pagemodel/records/shape_record.h"
 #include "runtime/state/engine_state.h"
 #include "support/engine_heap_scope.h"
 #include "support/pdf_writer.h"
@@ -145,6 +150,62 @@ TEST(PdfRoad, PicturesAndMasksShowInTheirBoxes) {
       {0.25, 0.19, kRed},  {0.42, 0.19, kGreen}, {0.25, 0.31, kBlue}, {0.42, 0.31, 0x000000},
       {0.12, 0.25, kWhite}, {0.55, 0.25, kWhite}, {0.25, 0.09, kWhite}, {0.25, 0.41, kWhite},  // around it
       {0.25, 0.62, kRed},  {0.75, 0.62, kBlue},  {0.25, 0.88, kBlue}, {0.75, 0.88, kRed},
+  };
+  for (const Probe& p : probes)
+    EXPECT_TRUE(Near(r.At(p.fx, p.fy), p.colour)) << p.fx << ", " << p.fy << ": " << std::hex << r.At(p.fx, p.fy);
+}
+
+// A page file holding what the PDF device writes, a picture frame (here
+// mirrored) and a mask rectangle, shows both once read back.
+TEST(PdfRoad, PictureShapesOfAPageFileShowWhenReadBack) {
+  std::string path = TempPath("frames.krx");
+  {
+    EngineHeapScope heap;
+    PageModelDocument* doc = DocumentObjectInit(nullptr);
+    ASSERT_NE(doc, nullptr);
+    doc->info.pageCount = 1;
+    doc->info.dpi = 96;
+    PageModelPage* page = DocAppendNewPage(doc);
+    page->header.width = 12000;
+    page->header.height = 16000;
+    page->header.background = 0xFF0000;  // blue
+    auto place = [&](DibImage* dib, int16_t type, int32_t y, int32_t flips) {
+      ImageData* data = PageAddImageData(page);
+      data->data = reinterpret_cast<uint8_t*>(dib);
+      data->length = uint32_t(DibBits(dib) - data->data) + uint32_t(DibRowStride(dib)) * uint32_t(dib->biHeight);
+      auto* shape = static_cast<ShapeRecord*>(PageAddRecord(page, kTagShape));
+      shape->shapeType = type;
+      shape->x = 0;
+      shape->y = y;
+      ShapeRecordSetSize(shape, type == 1 ? 12000 : 6000, 8000);
+      if (type == 1) static_cast<PropertyValue*>(ShapeAddProperty(shape, kPropFillKind))->value = 4;
+      if (flips) static_cast<PropertyValue*>(ShapeAddProperty(shape, kPropFlips))->value = flips;
+      auto* block = static_cast<PropertyStyleBlock*>(ShapeAddProperty(shape, kPropStyleBlock));
+      block->kind = 12;
+      block->index = int16_t(PageImageCount(page) - 1);
+      block->size = data->length;
+      block->target = 0;
+    };
+    DibImage* picture = DibCreate(2, 2, 16);
+    const uint16_t pixels[4] = {0x001F, 0x07E0, 0xF800, 0x0000};  // red, green / blue, black
+    for (int i = 0; i < 4; ++i) reinterpret_cast<uint16_t*>(DibBits(picture) + (i / 2) * DibRowStride(picture))[i % 2] = pixels[i];
+    place(picture, 75, 0, 1);
+    DibImage* mask = DibCreate(2, 1, 1);
+    const uint8_t palette[8] = {0, 0, 255, 0, 251, 251, 251, 0};  // red ink, then paper
+    std::memcpy(DibPalette(mask), palette, sizeof palette);
+    DibBits(mask)[0] = 0x40;  // ink on the left
+    place(mask, 1, 8000, 0);
+    ASSERT_EQ(DocSaveToFile(doc, path.c_str()), 1);
+    delete doc;
+  }
+  Rendered r = Render(path);
+  ASSERT_FALSE(r.rgb.empty()) << r.log;
+  struct Probe {
+    double fx, fy;
+    uint32_t colour;
+  } probes[] = {
+      {0.12, 0.12, kGreen}, {0.38, 0.12, kRed},  {0.12, 0.38, 0x000000}, {0.38, 0.38, kBlue},
+      {0.75, 0.25, kBlue},  {0.25, 0.75, kRed},  {0.75, 0.75, kBlue},
   };
   for (const Probe& p : probes)
     EXPECT_TRUE(Near(r.At(p.fx, p.fy), p.colour)) << p.fx << ", " << p.fy << ": " << std::hex << r.At(p.fx, p.fy);
