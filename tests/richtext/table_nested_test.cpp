@@ -21,6 +21,24 @@ namespace {
 constexpr int32_t kNestedRows = 8;
 constexpr int32_t kRowHeight = 400;
 
+// What a cell frame holds in reading order: each line's text (a lone
+// paragraph end left out, as an emptied part's anchor line keeps one), or
+// for a nested table part the texts of its rows.
+void AppendContent(DocEngine* engine, DocFrame* frame, std::vector<std::u16string>* out) {
+  for (DocNode* n = frame->FirstNode(); n; n = frame->NodeList()->Next(n)) {
+    DocFrame* t = n->CellCount() > 0 ? DocCellTableFrame(engine, n->FirstCell()) : nullptr;
+    if (!t) {
+      if (DocTreeBuilder::Text(n) != u"\n") out->push_back(DocTreeBuilder::Text(n));
+      continue;
+    }
+    for (int32_t r = 0; r < t->Table()->RowCount(); r++) {
+      std::u16string row = DocTreeBuilder::Text(t->Table()->RowAt(r)->CellAt(0)->frame->FirstNode());
+      if (!row.empty() && row.back() == u'\n') row.pop_back();
+      out->push_back(row);
+    }
+  }
+}
+
 class NestedCutTest : public ::testing::Test {
  protected:
   // One outer cell holding "head", a nested table of kNestedRows rows (row
@@ -76,23 +94,9 @@ class NestedCutTest : public ::testing::Test {
       out.push_back(c->frame);
     return out;
   }
-  // What the pieces hold in reading order: a line's text, or for a nested
-  // part the texts of its rows.
   std::vector<std::u16string> ReadingOrder() {
     std::vector<std::u16string> out;
-    for (DocFrame* piece : Pieces())
-      for (DocNode* n = piece->FirstNode(); n; n = piece->NodeList()->Next(n)) {
-        DocFrame* t = n->CellCount() > 0 ? DocCellTableFrame(b.engine, n->FirstCell()) : nullptr;
-        if (!t) {
-          out.push_back(DocTreeBuilder::Text(n));
-          continue;
-        }
-        for (int32_t r = 0; r < t->Table()->RowCount(); r++) {
-          std::u16string row = DocTreeBuilder::Text(t->Table()->RowAt(r)->CellAt(0)->frame->FirstNode());
-          if (!row.empty() && row.back() == u'\n') row.pop_back();
-          out.push_back(row);
-        }
-      }
+    for (DocFrame* piece : Pieces()) AppendContent(b.engine, piece, &out);
     return out;
   }
   static std::vector<std::u16string> Expected(const std::vector<std::u16string>& lines) {
@@ -151,10 +155,7 @@ TEST_F(NestedCutTest, TheLaterPartGoesToTheFrontOfTheNextPiece) {
   ASSERT_EQ(Pieces().size(), 1u);
   EXPECT_EQ(NestedParts().size(), 1u);
   EXPECT_EQ(inner->Table()->RowCount(), kNestedRows);
-  std::vector<std::u16string> joined = ReadingOrder();
-  // The emptied part's anchor line keeps its paragraph end.
-  std::erase(joined, u"\n");
-  EXPECT_EQ(joined, Expected({u"tail\n"}));
+  EXPECT_EQ(ReadingOrder(), Expected({u"tail\n"}));
 }
 
 // The next piece lost its text (it went on to the piece after it): the
@@ -195,9 +196,7 @@ TEST_F(NestedCutTest, AnEmptyNextPieceTakesTheFollowingTextFirst) {
   DocTablePullBackRows(b.engine, outer->Table(), part2->Table()->RowAt(0));
   ASSERT_EQ(Pieces().size(), 1u);
   EXPECT_EQ(NestedParts().size(), 1u);
-  std::vector<std::u16string> joined = ReadingOrder();
-  std::erase(joined, u"\n");
-  EXPECT_EQ(joined, Expected({u"tail\n", u"more\n"}));
+  EXPECT_EQ(ReadingOrder(), Expected({u"tail\n", u"more\n"}));
 }
 
 // The nested table was cut before and its later part waits in a piece
@@ -228,9 +227,7 @@ TEST_F(NestedCutTest, AnExistingLaterPartFurtherOnTakesTheRows) {
   DocTablePullBackRows(b.engine, part2->Table(), part3->Table()->RowAt(0));
   DocTablePullBackRows(b.engine, outer->Table(), part2->Table()->RowAt(0));
   EXPECT_EQ(NestedParts().size(), 1u);
-  std::vector<std::u16string> joined = ReadingOrder();
-  std::erase(joined, u"\n");
-  EXPECT_EQ(joined, Expected({u"tail\n"}));
+  EXPECT_EQ(ReadingOrder(), Expected({u"tail\n"}));
 }
 
 // A whole layout: a nested table longer than a page in the middle row of
@@ -278,24 +275,13 @@ TEST(NestedLayoutTest, NestedRowsStayInReadingOrderOverPagesAndRelayouts) {
     std::vector<std::u16string> out;
     DocTable* first = nullptr;
     for (DocFrame* f = b.engine->anchoredFrames->First(); f && !first; f = b.engine->anchoredFrames->Next(f))
-      if (f->kind == kFrameTable && f->Table() && f->Table()->id == outerId) first = DocTableFirstPart(b.engine, f->Table());
+      if (f->kind == kFrameTable && f->Table() && f->Table()->id == outerId)
+        first = DocTableFirstPart(b.engine, f->Table());
     for (DocTable* t = first; t; t = DocTableNextPart(b.engine, t))
       for (int32_t r = 0; r < t->RowCount(); r++)
         for (int32_t c = 0; c < t->RowAt(r)->cells.Size(); c++) {
           DocTableCell* cell = t->RowAt(r)->CellAt(c);
-          if (DocTableCellOrigin(cell) != origin) continue;
-          for (DocNode* n = cell->frame->FirstNode(); n; n = cell->frame->NodeList()->Next(n)) {
-            DocFrame* nested = n->CellCount() > 0 ? DocCellTableFrame(b.engine, n->FirstCell()) : nullptr;
-            if (!nested) {
-              if (DocTreeBuilder::Text(n) != u"\n") out.push_back(DocTreeBuilder::Text(n));
-              continue;
-            }
-            for (int32_t k = 0; k < nested->Table()->RowCount(); k++) {
-              std::u16string row = DocTreeBuilder::Text(nested->Table()->RowAt(k)->CellAt(0)->frame->FirstNode());
-              if (!row.empty() && row.back() == u'\n') row.pop_back();
-              out.push_back(row);
-            }
-          }
+          if (DocTableCellOrigin(cell) == origin) AppendContent(b.engine, cell->frame, &out);
         }
     return out;
   };
