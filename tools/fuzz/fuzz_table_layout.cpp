@@ -2,12 +2,14 @@
 // their height and whether footnotes are on; the rest is text over a small
 // alphabet in which table bytes start in-line tables of fuzzed rows,
 // columns (now and then hundreds), row heights, least and exact cell
-// heights, heading rows and vertical merge states, whose cells hold fuzzed
-// text, note references and further tables nested a fuzzed depth deep.
+// heights, heading rows, vertical merge states and cell insets (now and
+// then taller than a page), whose cells hold fuzzed text, note references
+// and further tables nested a fuzzed depth deep.
 // The table pass mends what the reader would have left, the text is laid
 // out, then laid out again in taller columns so that rows come back. Each
 // layout must end within a step budget, and every cell of every table
-// must sit in exactly one part.
+// must sit in exactly one part; an input of few cells must not run the
+// layout up to its page bound.
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -32,6 +34,12 @@ constexpr int32_t kMaxCellsTotal = 6000;
 constexpr uint32_t kInLine = 0x100;
 constexpr int64_t kStepsPerCell = 400;
 constexpr int64_t kStepBase = 20000;
+// The layout's page bound, and the cells below which reaching it means
+// something moved on from every page.
+constexpr int32_t kPageBound = 4096;
+constexpr int64_t kFewCells = 2000;
+constexpr int32_t kInsetStep = 60;
+constexpr int32_t kBottomInsetStep = 1200;
 
 struct Bytes {
   const uint8_t* p;
@@ -108,6 +116,7 @@ struct Builder {
     f->flags |= kInLine;
     DocTable* table = f->Table();
     if (shape & 0x4) table->tableFlags |= kTableNoRefit;
+    const bool insets = shape & 0x8;
     DocCell object = DocTreeBuilder::ObjectCell(engine, f);
     DocCellArrayAppend(node->cells, &object);
     cells++;
@@ -120,6 +129,11 @@ struct Builder {
         const uint8_t v = in->U8();
         if (v & 0x1) cell->minHeight = (in->U8() | (in->U8() << 8)) * 2;  // now and then taller than a page
         if (v & 0x2) cell->cellFlags |= kCellExactHeight;
+        if (insets) {
+          const uint8_t i = in->U8();
+          cell->frame->insets.top = (i & 0xF) * kInsetStep;
+          cell->frame->insets.bottom = (i >> 4) * kBottomInsetStep;
+        }
         if (v & 0x4) {
           cell->mergeState = uint8_t(in->U8() % 5);  // 4: outside the states
           cell->mergeId = in->U8() % 4;
@@ -160,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (DocFrame* c = page->flowFrames->First(); c; c = page->flowFrames->Next(c))
     if (c->rect.bottom - cut > c->rect.top + 300) c->rect.bottom -= cut;
   DocFrame* first = page->flowFrames->First();
-  Builder build = {engine, page, &in};
+  Builder build = {engine, page, &in, 0, {}};
   build.Text(first, 0, 1 << 20);
   if (!first->FirstNode()) {
     g_LayoutMetrics = nullptr;
@@ -190,6 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine->layoutSteps = 0;
   DocEngineLayoutFrom(engine, first->FirstNode(), nullptr, 0, 0);
   Check(engine->layoutSteps <= budget, "layout took more steps than its budget");
+  Check(build.cells > kFewCells || engine->pages->PageCount() < kPageBound, "the layout ran up to its page bound");
   CheckCellsOnce(engine, build.cellIds);
 
   // Taller columns: rows come back into earlier parts.
@@ -202,6 +217,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine->layoutSteps = 0;
   if (top) DocEngineLayoutFrom(engine, top, nullptr, 0, 0);
   Check(engine->layoutSteps <= budget, "the second layout took more steps than its budget");
+  Check(build.cells > kFewCells || engine->pages->PageCount() < kPageBound,
+        "the second layout ran up to its page bound");
   CheckCellsOnce(engine, build.cellIds);
   g_LayoutMetrics = nullptr;
   return 0;
