@@ -103,9 +103,11 @@ struct EngineObject : PageView {
   uint8_t infoEntryCount, infoEntryIndex;
   uint8_t drawAt50;
   uint8_t drawFitted;
+  // The view saved by the view lock, put back when it is released.
   uint8_t viewLocked;
   int32_t lockedRotation;
   int16_t lockedZoom;
+  int32_t lockedScrollX, lockedScrollY;
   // Progressive redraw, driven by the worker.
   uint32_t redrawStartTick;
   uint8_t redrawOn;

@@ -23,10 +23,6 @@
 
 namespace {
 
-void ViewLockNotInThisBuild(EngineRequest* r) { SendNoticeInt(r->callback, 41, kNoticeViewLock, r->code); }
-
-
-
 // Page files and pictures are never cached: there is nothing to prefetch,
 // so no sub-job is started for them.
 void HandlePrefetch(EngineRequest*) {
@@ -138,7 +134,7 @@ RequestHandler g_RequestHandlers[kRequestKindCount] = {
     HandleInfo,                 // 12 info-file command
     HandleSearchRequest,        // 13 search
     HandleTextView,             // 14 text-view command
-    ViewLockNotInThisBuild,     // 15 view lock
+    HandleViewLockRequest,      // 15 view lock
     HandlePrintRequest,         // 16 print to page images
     HandleRedraw,               // 17 redraw
     HandleTextSelectRequest,    // 18 select text at a point

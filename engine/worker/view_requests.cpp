@@ -84,7 +84,42 @@ int RunTextLayoutToggle(bool noPictures) {
   });
 }
 
+// The lock keeps the view the shell saw when it locked; what changed while
+// locked is undone at the release. Releasing a view that was never locked
+// changes nothing (its saved values were never set).
+int LockView(EngineObject* obj, bool on) {
+  if (InPlayMode(obj)) return 0;
+  if (on) {
+    obj->lockedRotation = obj->rotation;
+    obj->lockedZoom = obj->zoom;
+    obj->lockedScrollX = obj->scrollX;
+    obj->lockedScrollY = obj->scrollY;
+    obj->viewLocked = 1;
+    return 1;
+  }
+  if (!obj->viewLocked) return 1;
+  obj->viewLocked = 0;
+  if (obj->rotation == obj->lockedRotation && obj->zoom == obj->lockedZoom && obj->scrollX == obj->lockedScrollX &&
+      obj->scrollY == obj->lockedScrollY)
+    return 1;
+  obj->rotation = obj->lockedRotation;
+  obj->zoom = obj->lockedZoom;
+  obj->scrollX = obj->lockedScrollX;
+  obj->scrollY = obj->lockedScrollY;
+  // The screen may have changed size while locked.
+  ComputePageSize(obj);
+  PanBy(obj, 0, 0);
+  if (obj->viewFlags & kViewTextLayout) return ReloadTextLayoutPage(obj, 1) ? 1 : 0;  // flows for the zoom
+  return RedrawPageAndOverview(obj, 0) ? 1 : 0;
+}
+
 }  // namespace
+
+void HandleViewLockRequest(EngineRequest* r) {
+  int result = RunOnDocument([&](EngineObject* obj) { return LockView(obj, r->code != 0); });
+  SendNoticeInt(r->callback, 41, kNoticeViewLock, r->code);
+  if (result == 1) NotifyRequestDone(r, GetEngineObject());
+}
 
 void HandleOpenRequest(EngineRequest* r) {
   auto* q = reinterpret_cast<OpenRequest*>(r);

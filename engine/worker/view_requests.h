@@ -1,5 +1,5 @@
 #pragma once
-// The worker's handlers of the view requests (kinds 0-3, 5-8, 10 and 23).
+// The worker's handlers of the view requests (kinds 0-3, 5-8, 10, 15 and 23).
 struct EngineRequest;
 
 void HandleOpenRequest(EngineRequest* r);
@@ -11,4 +11,5 @@ void HandleScrollRequest(EngineRequest* r);
 void HandleRotateRequest(EngineRequest* r);
 void HandleScreenSizeRequest(EngineRequest* r);
 void HandleAnimationRequest(EngineRequest* r);
+void HandleViewLockRequest(EngineRequest* r);
 void HandleRepeatZoomRequest(EngineRequest* r);
