@@ -131,11 +131,22 @@ TEST(Functions, CalculatorPrograms) {
       {"{ pop 1 2 }", 0, 2},
       {"{ pop 7 0 idiv 7 0 mod add }", 0, 0},
       {"{ pop 0 1 atan }", 0, 0},
+      // Angles are radians: degrees would give 0.0274, 1, 0.5, 135 and 225.
+      {"{ pop 1.5707963267948966 sin }", 0, 1},
+      {"{ pop 90 sin }", 0, 0.8939966636005579},
+      {"{ pop 3.141592653589793 cos }", 0, -1},
+      {"{ pop 60 cos }", 0, -0.9524129804151563},
+      {"{ pop 1 -1 atan }", 0, 2.356194490192345},
+      {"{ pop -1 -1 atan }", 0, -2.356194490192345},  // below 0, not 225
+      {"{ pop -1 0 atan }", 0, -1.5707963267948966},
+      {"{ pop 0 0 atan }", 0, 0},
+      {"{ 2 mul sin }", 0.7853981633974483, 1},  // the input as an angle
       {"{ pop 1 2 3 3 1 roll pop exch pop }", 0, 1},  // 3 1 2 after the roll
       {"{ pop 3 -4.7 truncate }", 0, -4},
       {"{ 100 index }", 5, 5},
   };
-  for (const Case& c : cases) EXPECT_NEAR(Calc(c.program, c.input), c.output, 1e-9) << c.program;
+  // The runtime's sine and cosine are good to about 1e-8.
+  for (const Case& c : cases) EXPECT_NEAR(Calc(c.program, c.input), c.output, 1e-7) << c.program;
   EXPECT_NEAR(Calc("{ 2 mul }", 0.75, "[0 1]"), 1, 1e-12);  // clipped to the range
   for (const char* bad : {"{ 1 % comment\n }", "{ foo }", "{ {1} {2} if }", "{ {1} ifelse }", "{ 1 2", "2 mul }"})
     EXPECT_EQ(Calc(bad, 0), kFail) << bad;

@@ -240,3 +240,161 @@ TEST(PageDisplay, AFailedPageLeavesNoPageInTheTargetDocument) {
 }
 
 }  // namespace
+
+#include <algorithm>
+#include <set>
+
+#include "runtime/memory/heap.h"
+#include "text_test_support.h"
+
+namespace {
+
+// The first check point above this suite's budget: once the step has
+// reached 50, the first multiple of 50 above it.
+int32_t CutPoint() {
+  int32_t budget = PdfOperatorBudget(MemTotalSize());
+  return (budget / 50 + 1) * 50;
+}
+
+std::string Repeat(const std::string& text, int32_t times) {
+  std::string out;
+  out.reserve(text.size() * size_t(times));
+  for (int32_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// Operands that pass the row's checks; numbers 1 at positions 0 and 3 so
+// that "cm" and "Tm" keep an invertible matrix.
+std::string OperandsFor(const PdfOperatorEntry& row) {
+  int32_t n = row.operandCount < 0 ? 1 : row.operandCount;
+  std::string out;
+  for (int32_t i = 0; i < n; ++i) {
+    switch (row.kinds[i]) {
+      case PdfOperandKind::Number:
+      case PdfOperandKind::Integer:
+      case PdfOperandKind::ColorComponent: out += (i == 0 || i == 3) ? "1 " : "0 "; break;
+      case PdfOperandKind::String: out += "(x) "; break;
+      case PdfOperandKind::Array: out += "[] "; break;
+      default: out += "/N "; break;
+    }
+  }
+  return out + row.name + "\n";
+}
+
+struct Outcome {
+  bool cut;
+  std::string tags;
+};
+
+Outcome RunPage(const std::string& content, const std::string& resources = "",
+                const std::vector<std::string>& objects = {}) {
+  g_EngineStatus = g_EngineResultStatus = 1;
+  DisplayedPage p(OnePagePdf(content, resources, "", objects));
+  EXPECT_TRUE(p.ok);
+  Outcome o = {g_EngineStatus == 16, p.Tags()};
+  EXPECT_EQ(g_EngineResultStatus, g_EngineStatus);
+  g_EngineStatus = g_EngineResultStatus = 1;
+  return o;
+}
+
+// "n" first: a pending clip ends with it, not with the fill.
+const char kFill[] = "n 0 0 5 5 re f\n";
+
+TEST(OperatorBudget, OnlyTheDrawingOperatorsCount) {
+  const int32_t cut = CutPoint();
+  // A fill that is the counted operator at the cut point still runs; one
+  // counted operator more before it and the page is cut first.
+  Outcome under = RunPage(Repeat("n\n", cut - 2) + kFill);
+  EXPECT_FALSE(under.cut);
+  EXPECT_EQ(under.tags, "F");
+  Outcome over = RunPage(Repeat("n\n", cut) + kFill);
+  EXPECT_TRUE(over.cut);
+  EXPECT_EQ(over.tags, "");
+
+  // Each counted row alone reaches the cut; each other row, put between
+  // the counted ones, adds nothing to the count. "BI" reads image data
+  // after it and is left out.
+  const std::set<std::string> counted = {"\"", "'", "B", "B*", "Do", "F", "S", "Tj", "b",
+                                         "b*", "f", "f*", "l", "n", "q", "s", "sh"};
+  for (int32_t i = 0; i < kPdfOperatorCount; ++i) {
+    const PdfOperatorEntry& row = kPdfOperatorTable[i];
+    std::string name = row.name;
+    if (name == "BI" || name == "Q") continue;
+    std::string op = OperandsFor(row);
+    if (counted.count(name)) {
+      Outcome o = RunPage(Repeat(op, cut) + kFill);
+      EXPECT_TRUE(o.cut) << name;
+      EXPECT_EQ(o.tags.find('F'), std::string::npos) << name;
+    } else {
+      Outcome o = RunPage(Repeat("n\n" + op, cut - 2) + kFill);
+      EXPECT_FALSE(o.cut) << name;
+      EXPECT_EQ(o.tags.empty() ? ' ' : o.tags.back(), 'F') << name;
+    }
+  }
+
+  // "Q" counts only when there was a saved level to pop.
+  EXPECT_FALSE(RunPage(Repeat("Q\n", cut) + kFill).cut);
+  Outcome pairs = RunPage(Repeat("q Q\n", cut / 2) + kFill);
+  EXPECT_TRUE(pairs.cut);
+  EXPECT_EQ(pairs.tags.find('F'), std::string::npos);
+  // A form's operators count for the form, the page counts its "Do" once:
+  // every form and the page's own fill are drawn.
+  const std::string formContent = "n n 0 0 1 1 re f";
+  std::string form = "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Length " +
+                     std::to_string(formContent.size()) + " >>\nstream\n" + formContent + "\nendstream";
+  Outcome nested = RunPage(Repeat("/Fm Do\n", cut - 2) + kFill, "<< /XObject << /Fm 10 0 R >> >>", {form});
+  EXPECT_FALSE(nested.cut);
+  EXPECT_EQ(std::count(nested.tags.begin(), nested.tags.end(), 'F'), cut - 1);
+}
+
+TEST(OperatorBudget, TextKeepsRunningAfterTheCut) {
+  PdfConfigScope config;
+  const std::string fonts = "<< /Font << /F1 10 0 R >> >>";
+  const std::vector<std::string> objects = {PlainFont()};
+  // Every text operator, a colour, and an inline image whose data would
+  // show a string if it were read as content.
+  const std::string text =
+      "BT /F1 12 Tf 14 TL 72 700 Td 0 Tc 0 Tw 100 Tz 0 Ts 0 Tr (Hello) Tj [(wor) -200 (ld)] TJ "
+      "(next) ' 1 0 (line) \" T* 0 -14 TD (third) Tj 1 0 0 1 72 500 Tm 1 0 0 rg (moved) Tj ET\n"
+      "BI /W 8 /H 1 /BPC 8 /CS /G ID (Bad)Tj  EI\n";
+  const DisplayedPage plain(OnePagePdf(text, fonts, "", objects));
+  const std::string wanted = BlockTexts(plain);
+  ASSERT_NE(wanted.find("Hello"), std::string::npos) << wanted;
+  ASSERT_NE(wanted.find("moved"), std::string::npos) << wanted;
+  EXPECT_EQ(wanted.find("Bad"), std::string::npos) << wanted;
+
+  const int32_t cut = CutPoint();
+  g_EngineStatus = g_EngineResultStatus = 1;
+  DisplayedPage after(OnePagePdf(Repeat("n\n", cut) + "q " + kFill + text + "Q", fonts, "", objects));
+  EXPECT_EQ(g_EngineStatus, 16);
+  EXPECT_EQ(g_EngineResultStatus, 16);
+  g_EngineStatus = g_EngineResultStatus = 1;
+  EXPECT_EQ(BlockTexts(after), wanted);
+  // The save, the fill and the picture are dropped; only text is left.
+  for (uint32_t i = 0; i < after.Count(); ++i) EXPECT_EQ(after.At(i)->Tag(), kTagTextBlock) << i;
+}
+
+TEST(OperatorBudget, RestoresAndFillColoursRunAfterTheCutAndSavesDoNot) {
+  PdfConfigScope config;
+  const int32_t cut = CutPoint();
+  // Red is saved before the cut. After it the save is dropped, so the
+  // first "Q" pops the red level (black again) and the last one finds
+  // nothing; "rg" still sets the colour of the text.
+  g_EngineStatus = g_EngineResultStatus = 1;
+  DisplayedPage p(OnePagePdf("q 1 0 0 rg\n" + Repeat("n\n", cut - 1) +
+                                 "q 0 0 1 rg 0 0 5 5 re W n 2 w 1 0 0 RG 0 0 m 5 5 l S Q "
+                                 "BT /F1 10 Tf 72 400 Td (A) Tj ET 0 1 0 rg BT /F1 10 Tf 72 100 Td (B) Tj ET Q",
+                             "<< /Font << /F1 10 0 R >> >>", "", {PlainFont()}));
+  EXPECT_EQ(g_EngineStatus, 16);
+  g_EngineStatus = g_EngineResultStatus = 1;
+  ASSERT_EQ(p.Tags(), "SR77");
+  EXPECT_EQ(BlockTexts(p), "A/B");
+  auto colour = [&](uint32_t i) {
+    auto* block = static_cast<TextBlockRecord*>(p.At(i));
+    return p.document->textStyles[block->runs[0]->styleIndex].colour;
+  };
+  EXPECT_EQ(colour(2), 0u);
+  EXPECT_EQ(colour(3), 0x00FF00u);
+}
+
+}  // namespace
