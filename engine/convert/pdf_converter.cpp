@@ -18,19 +18,6 @@ namespace {
 
 constexpr double kPdfConversionDpi = 100.0;
 
-// Setup error codes of the document to status words.
-int32_t StatusOfOpenError(int32_t error) {
-  switch (error) {
-    case 2:
-    case 5: return -3;  // unsupported document
-    case 3: return -4;  // unreadable input
-    case 7: return -2;  // unsupported version
-    case 4:
-    case 6: return -5;  // encrypted
-    default: return 0;
-  }
-}
-
 PdfDocument* g_KeptDocument = nullptr;
 int32_t g_KeptDocumentOk = 0;
 
@@ -62,11 +49,23 @@ void OpenKeptDocument(const char* path, const ConvertRequest* request) {
     g_PdfFirstPage = 1;
     g_PdfLastPage = PdfDocumentPageCount(doc);
   } else {
-    g_EngineStatus = StatusOfOpenError(doc->error);
+    g_EngineStatus = PdfOpenErrorStatus(doc->error);
   }
 }
 
 }  // namespace
+
+int32_t PdfOpenErrorStatus(int32_t error) {
+  switch (error) {
+    case 2:
+    case 5: return -3;  // unsupported document
+    case 3: return -4;  // unreadable input
+    case 7: return -2;  // unsupported version
+    case 4:
+    case 6: return -5;  // encrypted
+    default: return 0;
+  }
+}
 
 int ConvertPdfPage(const char* path, int32_t n, ConvertRequest* request) {
   if (!request || !path || n <= 0) {

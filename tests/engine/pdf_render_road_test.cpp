@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -352,6 +353,88 @@ TEST(PdfConvert, StatusesKeptDocumentAndPartialPages) {
   EXPECT_EQ(req.page, nullptr);
   PdfModuleFree();
   for (const std::string& f : {missing, ok, cut}) std::remove(f.c_str());
+  g_EngineStatus = 1;
+}
+
+TEST(PdfConvert, OpenErrorsMapToStatusWords) {
+  struct Code {
+    int32_t error, status;
+  } codes[] = {{0, 0}, {1, 0}, {2, -3}, {3, -4}, {4, -5}, {5, -3}, {6, -5}, {7, -2}, {8, 0}, {-1, 0}};
+  for (const Code& c : codes) EXPECT_EQ(PdfOpenErrorStatus(c.error), c.status) << c.error;
+
+  // Files that fail their setup: the status the first page reports, and a
+  // later page fails at once, even when the file has become readable.
+  std::string encrypted;
+  {
+    std::ifstream in(std::string(PL_TEST_DATA_DIR) + "/pdf/rc4-r2-40.pdf", std::ios::binary);
+    encrypted.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_FALSE(encrypted.empty());
+  std::string customHandler = encrypted;
+  size_t at = customHandler.find("/Filter /Standard");
+  ASSERT_NE(at, std::string::npos);
+  customHandler.replace(at, 17, "/Filter /Custom00");
+  PdfFixture damaged;
+  damaged.SimpleDocument(1);  // no table and no trailer anywhere
+  PdfFixture noPages;
+  noPages.Add(1, "<< /Type /Catalog >>");
+  noPages.Finish();
+  struct File {
+    const char* what;
+    std::string bytes;
+    const char* password;
+    int32_t status;
+  } files[] = {
+      {"damaged", damaged.Bytes(), "", -4},
+      {"catalog without pages", noPages.Bytes(), "", -3},
+      {"unknown security handler", customHandler, "", -5},
+      {"wrong password", encrypted, "nope", -5},
+  };
+  EngineHeapScope heap;
+  for (const File& f : files) {
+    std::string path = WriteTemp("open_error.pdf", f.bytes);
+    g_EngineStatus = 1;
+    ConvertRequest req = {nullptr, nullptr, nullptr, 0, f.password, 1, nullptr};
+    EXPECT_EQ(ConvertPdfPage(path.c_str(), 1, &req), 0) << f.what;
+    EXPECT_EQ(g_EngineStatus, f.status) << f.what;
+    WriteTemp("open_error.pdf", OnePage("0 0 10 10 re f"));
+    EXPECT_EQ(ConvertPdfPage(path.c_str(), 1, &req), 0) << f.what;
+    EXPECT_EQ(g_EngineStatus, f.status) << f.what;
+    EXPECT_EQ(req.page, nullptr) << f.what;
+    EXPECT_EQ(req.document, nullptr) << f.what;
+    PdfModuleFree();
+    std::remove(path.c_str());
+  }
+  // The right password opens the same file.
+  std::string path = WriteTemp("open_user.pdf", encrypted);
+  g_EngineStatus = 1;
+  ConvertRequest req = {nullptr, nullptr, nullptr, 0, "user", 1, nullptr};
+  EXPECT_EQ(ConvertPdfPage(path.c_str(), 1, &req), 1);
+  EXPECT_EQ(g_EngineStatus, 1);
+  delete req.page;
+  delete req.document;
+  PdfModuleFree();
+  std::remove(path.c_str());
+  g_EngineStatus = 1;
+}
+
+TEST(PdfConvert, AConvertedPageLeavesStatusOneThirtyTwoOrSixteen) {
+  EngineHeapScope heap;
+  std::string path = WriteTemp("status_after.pdf", OnePage("0 0 10 10 re f"));
+  struct Case {
+    int32_t before, after;
+  } cases[] = {{1, 1}, {32, 32}, {16, 16}, {0, 16}, {2, 16}, {-3, 16}, {33, 16}, {64, 16}};
+  for (const Case& c : cases) {
+    g_EngineStatus = c.before;
+    ConvertRequest req = {nullptr, nullptr, nullptr, 0, "", 1, nullptr};
+    ASSERT_EQ(ConvertPdfPage(path.c_str(), 1, &req), 1) << c.before;
+    EXPECT_NE(req.page, nullptr);
+    EXPECT_EQ(g_EngineStatus, c.after) << c.before;
+    delete req.page;
+    delete req.document;
+  }
+  PdfModuleFree();
+  std::remove(path.c_str());
   g_EngineStatus = 1;
 }
 

@@ -258,6 +258,93 @@ TEST(ColorSpaces, ParsedSpaces) {
   PdfObjectFree(&name);
 }
 
+std::string Names(int n) {
+  std::string out = "[";
+  for (int i = 0; i < n; ++i) out += " /C" + std::to_string(i);
+  return out + " ]";
+}
+
+// A calculator tint of n inputs that keeps input 0 as its one output.
+std::string FirstOfInputs(int n) {
+  std::string domain, pops;
+  for (int i = 0; i < n; ++i) domain += " 0 1";
+  for (int i = 1; i < n; ++i) pops += " pop";
+  return Stream("/FunctionType 4 /Domain [" + domain + " ] /Range [0 1]", "{" + pops + " }");
+}
+
+TEST(ColorSpaces, EightComponentsAtMost) {
+  // Objects are numbered from 1 in the order they are added.
+  std::vector<std::string> texts;
+  auto add = [&](const std::string& text) {
+    texts.push_back(text);
+    return int(texts.size());
+  };
+  auto ref = [](int n) { return std::to_string(n) + " 0 R"; };
+  // DeviceN of 8 colorants maps all of them through its tint; 9 are refused.
+  int dn8 = add("[/DeviceN " + Names(8) + " /DeviceGray " + ref(int(texts.size()) + 2) + "]");
+  add(FirstOfInputs(8));
+  int dn9 = add("[/DeviceN " + Names(9) + " /DeviceGray /Identity]");
+  // ICC-based spaces of 5 to 8 components need an alternate of their own
+  // and keep 4 stored ranges.
+  struct Icc {
+    int n, withAlternate, without;
+  };
+  std::vector<Icc> iccs;
+  for (int n = 5; n <= 8; ++n) {
+    std::string range;
+    for (int i = 0; i < n; ++i) range += " " + std::to_string(-i) + " " + std::to_string(2 * i + 1);
+    int stream = add(Stream("/N " + std::to_string(n) + " /Range [" + range + " ] /Alternate [/DeviceN " + Names(n) +
+                                " /DeviceGray " + ref(int(texts.size()) + 2) + "]",
+                            ""));
+    add(FirstOfInputs(n));
+    int bare = add(Stream("/N " + std::to_string(n), ""));
+    iccs.push_back({n, add("[/ICCBased " + ref(stream) + "]"), add("[/ICCBased " + ref(bare) + "]")});
+  }
+  int rgbStream = add(Stream("/N 6 /Alternate /DeviceRGB", ""));
+  int iccRgb = add("[/ICCBased " + ref(rgbStream) + "]");
+  Objects o(texts);
+
+  PdfColorSpace* dn = Space(o, dn8);
+  ASSERT_NE(dn, nullptr);
+  EXPECT_EQ(dn->ComponentCount(), 8);
+  EXPECT_NEAR(RgbOf(dn, {0.25, 1, 1, 1, 1, 1, 1, 1}).g, 0.25, 1e-12);
+  PdfColorSpace* dnCopy = dn->Copy();
+  EXPECT_NEAR(RgbOf(dnCopy, {0.75, 0, 0, 0, 0, 0, 0, 0}).b, 0.75, 1e-12);
+  PdfColorSpaceFree(dnCopy);
+  PdfColorSpaceFree(dn);
+  EXPECT_EQ(Space(o, dn9), nullptr);
+
+  for (const Icc& c : iccs) {
+    EXPECT_EQ(Space(o, c.without), nullptr) << c.n;
+    PdfColorSpace* s = Space(o, c.withAlternate);
+    ASSERT_NE(s, nullptr) << c.n;
+    EXPECT_EQ(s->ComponentCount(), c.n);
+    EXPECT_NEAR(RgbOf(s, {0.5, 0, 0, 0, 0, 0, 0, 0}).r, 0.5, 1e-12) << c.n;
+    double minimums[8], ranges[8];
+    for (int i = 0; i < 8; ++i) minimums[i] = ranges[i] = -99;
+    PdfColorSpace* copy = s->Copy();
+    copy->GetDefaultRanges(minimums, ranges, 255);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(minimums[i], -i) << c.n << " " << i;
+      EXPECT_EQ(ranges[i], 3 * i + 1) << c.n << " " << i;
+    }
+    for (int i = 4; i < 8; ++i) {
+      EXPECT_EQ(minimums[i], i < c.n ? 0 : -99) << c.n << " " << i;
+      EXPECT_EQ(ranges[i], i < c.n ? 1 : -99) << c.n << " " << i;
+    }
+    PdfColorSpaceFree(copy);
+    PdfColorSpaceFree(s);
+  }
+  // An alternate of fewer components reads the first ones.
+  PdfColorSpace* rgb = Space(o, iccRgb);
+  ASSERT_NE(rgb, nullptr);
+  EXPECT_EQ(rgb->ComponentCount(), 6);
+  PdfRgb out = RgbOf(rgb, {0.1, 0.2, 0.3, 0.9, 0.9, 0.9});
+  EXPECT_NEAR(out.r, 0.1, 1e-12);
+  EXPECT_NEAR(out.b, 0.3, 1e-12);
+  PdfColorSpaceFree(rgb);
+}
+
 TEST(ColorSpaces, SelfReferringSpacesEnd) {
   Objects o({"[/Indexed 1 0 R 0 <00>]", "[/Pattern 2 0 R]"});
   EXPECT_EQ(Space(o, 1), nullptr);
@@ -302,6 +389,54 @@ TEST(Patterns, TilingDefaultsAndShadings) {
   PdfShadingFree(sh);
   PdfObjectFree(&s4);
   for (int n : {5, 6}) {
+    PdfObject obj = o.Get(n);
+    EXPECT_EQ(PdfShadingParse(&obj), nullptr) << n;
+    PdfObjectFree(&obj);
+  }
+}
+
+// An axial shading over the given "Function" value.
+std::string Axial(const std::string& function) {
+  return "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 1 1] /Function " + function + " >>";
+}
+
+// An exponential function from 0 to the values given.
+std::string Ramp(const std::vector<int>& to) {
+  std::string c0, c1;
+  for (int v : to) {
+    c0 += " 0";
+    c1 += " " + std::to_string(v);
+  }
+  return "<< /FunctionType 2 /Domain [0 1] /C0 [" + c0 + " ] /C1 [" + c1 + " ] /N 1 >>";
+}
+
+TEST(Patterns, ShadingsHoldEightFunctionsOfEightOutputs) {
+  std::string eight, nine;
+  for (int i = 0; i < 9; ++i) (i < 8 ? eight : nine) += Ramp({i + 1});
+  nine = eight + nine;
+  Objects o({Axial("[" + eight + "]"), Axial("[" + nine + "]"), Axial("[]"),
+             Axial("[" + Ramp({1, 2, 3, 4, 5, 6, 7, 8}) + Ramp({10, 20, 30, 40, 50, 60, 70, 80}) + "]"),
+             Axial(Ramp({1, 2, 3, 4, 5, 6, 7, 8, 9}))});
+  PdfColor c;
+  PdfObject s1 = o.Get(1);
+  PdfShading* sh = PdfShadingParse(&s1);
+  ASSERT_NE(sh, nullptr);
+  PdfShadingGetColor(sh, 1, &c);
+  for (int i = 0; i < 8; ++i) EXPECT_NEAR(c.c[i], i + 1, 1e-12) << i;
+  PdfShadingFree(sh);
+  PdfObjectFree(&s1);
+  // Each function writes from its own component on; outputs past the
+  // eighth component are dropped.
+  PdfObject s4 = o.Get(4);
+  sh = PdfShadingParse(&s4);
+  ASSERT_NE(sh, nullptr);
+  PdfShadingGetColor(sh, 0.5, &c);
+  EXPECT_NEAR(c.c[0], 0.5, 1e-12);
+  for (int i = 1; i < 8; ++i) EXPECT_NEAR(c.c[i], 5 * i, 1e-12) << i;
+  PdfShadingFree(sh);
+  PdfObjectFree(&s4);
+  // Nine functions, none, or a function of nine outputs: no shading.
+  for (int n : {2, 3, 5}) {
     PdfObject obj = o.Get(n);
     EXPECT_EQ(PdfShadingParse(&obj), nullptr) << n;
     PdfObjectFree(&obj);
