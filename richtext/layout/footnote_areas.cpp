@@ -169,12 +169,16 @@ DocNode* LayOutMoved(DocEngine* engine, DocFrame* target, DocNode* from, int32_t
   return DocFrameNoteNodeUpTo(target, lastNote);
 }
 
-// The column's lines from the first that refers to a note from number on
-// are laid out again, through the column's end.
-void MarkReferringLines(DocFrame* column, int32_t number) {
+// The column's lines after line, from the first that refers to a note from
+// number on, are laid out again through the column's end. Lines up to line
+// are left alone: the walk that laid line out has passed them and would
+// leave them marked though placed (references out of order, or two to one
+// note, put such lines before line).
+void MarkReferringLines(DocFrame* column, const DocNode* line, int32_t number) {
   DocNodeList* list = column ? column->NodeList() : nullptr;
+  if (!list || !line || line->owner != list) return;
   bool marking = false;
-  for (DocNode* n = list ? list->First() : nullptr; n; n = list->Next(n)) {
+  for (DocNode* n = list->Next(line); n; n = list->Next(n)) {
     for (int32_t i = 0; i < n->CellCount() && !marking; i++) {
       const DocCell* c = n->CellAt(i);
       marking = DocCellKind(c) == kCellNote && DocCellSubKind(c) == kNoteFootnoteRef && c->code >= number;
@@ -437,7 +441,8 @@ int DocEngineMoveNoteWithText(DocEngine* engine, DocPage* page, DocFrame* column
   return 0;
 }
 
-int DocEngineRemoveNoteContent(DocEngine* engine, DocPage* page, DocFrame* column, int32_t number) {
+int DocEngineRemoveNoteContent(DocEngine* engine, DocPage* page, DocFrame* column, const DocNode* line,
+                               int32_t number) {
   if (!engine || !engine->footnotesOn || !page || number <= 0) return 0;
   DocNode* first = DocEngineFindNoteNode(engine, kNoteKindFootnote, number);
   DocFrame* holder = first ? first->Frame() : nullptr;
@@ -451,7 +456,7 @@ int DocEngineRemoveNoteContent(DocEngine* engine, DocPage* page, DocFrame* colum
     SetStartEdge(target, EndEdge(target));
   }
   MoveOnFrom(engine, first, holder, target);
-  MarkReferringLines(column, number);
+  MarkReferringLines(column, line, number);
   return 1;
 }
 

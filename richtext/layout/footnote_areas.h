@@ -48,12 +48,14 @@ DocNode* DocFrameNoteNodeUpTo(const DocFrame* frame, int32_t number);
 int DocEngineMoveNoteWithText(DocEngine* engine, DocPage* page, DocFrame* column, int32_t number);
 int DocEngineMoveNotesToNextPage(DocEngine* engine, DocPage* page, int32_t number);
 int DocEngineMoveNotesToNextColumn(DocEngine* engine, DocPage* page, DocFrame* column, int32_t number);
-// Note number, laid out on page, lost its reference from a line of column:
-// it and the later notes of its area wait, unplaced, in the next area of
-// the flow (made empty for the next column when missing), and the column's
-// lines that refer to them are laid out again, which places them where
-// their references now stand. 1 when notes moved.
-int DocEngineRemoveNoteContent(DocEngine* engine, DocPage* page, DocFrame* column, int32_t number);
+// Note number, laid out on page, lost its reference from line, a line of
+// column: it and the later notes of its area wait, unplaced, in the next
+// area of the flow (made empty for the next column when missing), and the
+// column's lines after line that refer to them are marked to be laid out
+// again, which places them where their references now stand; the walk
+// that laid line out must go on through them. 1 when notes moved.
+int DocEngineRemoveNoteContent(DocEngine* engine, DocPage* page, DocFrame* column, const DocNode* line,
+                               int32_t number);
 // Destroys the empty areas along the area flow from area.
 void DocFrameDropEmptyNoteAreas(DocFrame* area);
 // The page's areas keep their heights and end at y (or at their column's

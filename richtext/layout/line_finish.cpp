@@ -188,7 +188,7 @@ int LineLayout::NextStep() {
   const bool had = oldFirstNoteId != 0;
   const bool has = firstNoteId != 0;
   if (!has) {
-    if (had) DocEngineRemoveNoteContent(engine, page, frame, oldFirstNoteId);
+    if (had) DocEngineRemoveNoteContent(engine, page, frame, node, oldFirstNoteId);
     if (hasTable || (frame->flags & kFrameVerticalAlign)) return kLineGoOn;
     return CheckConverged();
   }

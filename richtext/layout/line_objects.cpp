@@ -376,13 +376,15 @@ void LineLayout::HandleBreakCell(DocCell* breakCell) {
       return;
     }
     if (engine->footnotesOn)
-      if (int32_t note = DocEngineFirstNoteRef(engine, frame, next)) DocEngineRemoveNoteContent(engine, page, frame, note);
+      if (int32_t note = DocEngineFirstNoteRef(engine, frame, next))
+        DocEngineRemoveNoteContent(engine, page, frame, node, note);
     DocEngineMoveToNewPage(engine, page, nextFrame, next);
     return;
   }
   if (DocCellIsColumnBreak(breakCell) && next->owner == node->owner) {
     if (engine->footnotesOn)
-      if (int32_t note = DocEngineFirstNoteRef(engine, frame, next)) DocEngineRemoveNoteContent(engine, page, frame, note);
+      if (int32_t note = DocEngineFirstNoteRef(engine, frame, next))
+        DocEngineRemoveNoteContent(engine, page, frame, node, note);
     DocEngineMoveToNextColumn(engine, page, frame, next);
   }
 }

@@ -3,6 +3,7 @@
 // when missing), and the note lookups.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "richtext/layout/footnote_areas.h"
@@ -248,6 +249,64 @@ TEST_F(FootnoteTest, ANoteFollowsItsReferenceThatLeftItsLine) {
       else
         EXPECT_EQ(notePage->pageNumber, holder->Page()->pageNumber + 1) << c.name << " round " << round;
     }
+    std::swap(b.engine, local.engine);
+  }
+}
+
+// The column lines of every page that are not laid out, as "page: text".
+std::vector<std::string> UnplacedLines(const DocEngine* engine) {
+  std::vector<std::string> out;
+  for (int32_t p = 1; p <= engine->pages->PageCount(); p++) {
+    DocPage* page = engine->pages->PageAt(p);
+    for (DocFrame* f = page->flowFrames->First(); f; f = page->flowFrames->Next(f))
+      for (DocNode* n = f->FirstNode(); n; n = f->NodeList()->Next(n)) {
+        if (n->CellCount() == 0) continue;
+        if (n->baseLine != kNotLaidOut && (n->flags & kNodeCellXValid) && !(n->flags & kNodeNeedsLayout)) continue;
+        std::string line = std::to_string(p) + ": ";
+        for (int32_t i = 0; i < n->CellCount(); i++) line += char(n->CellAt(i)->code & 0x7F);
+        out.push_back(line);
+      }
+  }
+  return out;
+}
+
+bool IsPlacedNote(const DocNode* n) { return n->baseLine != kNotLaidOut && !(n->flags & kNodeNeedsLayout); }
+
+TEST_F(FootnoteTest, LinesBeforeALineThatLostItsReferenceStayPlaced) {
+  // A long paragraph refers to note 1 at its end: its first line loses the
+  // reference to the line after it, which takes note 1 and the later notes
+  // off the page. A line above that refers to a note from 1 on (twice to
+  // one note, or out of order) was laid out already and must stay so.
+  for (int earlier : {1, 2}) {
+    DocTreeBuilder local;
+    LayoutMetricsScope scope;
+    std::swap(b.engine, local.engine);
+    DocEngineSetFootnoteCount(b.engine, 9);
+    DocFrame* c0 = DocTreeBuilder::Column(b.AddPage(1), 0);
+    AddRefLine(c0, {earlier});
+    DocNode* para = DocTreeBuilder::AddText(c0, u"x\n")[0];
+    DocCellArrayRemove(para->cells, 0, 1);
+    for (int w = 0; w < 12; w++)
+      for (char16_t ch : std::u16string(u"word ")) {
+        DocCell cell = {0, uint16_t(ch)};
+        DocCellArrayInsert(para->cells, para->CellCount() - 1, &cell);
+      }
+    DocCell ref = {0, 1};
+    DocCellSetKind(&ref, kCellNote, kNoteFootnoteRef);
+    DocCellArrayInsert(para->cells, para->CellCount() - 1, &ref);
+    DocTreeBuilder::AddText(c0, Lines(2, u"after"));
+    AddNotes(c0, {{1, 1}, {2, 1}});
+
+    DocEngineLayoutFrom(b.engine, c0->FirstNode(), nullptr, 0, 0);
+    ASSERT_NE(para->NextInFlow(), nullptr);
+    ASSERT_EQ(DocEngineFirstNoteRef(b.engine, c0, para->NextInFlow()), 1) << "the reference left the first line";
+    EXPECT_EQ(UnplacedLines(b.engine), std::vector<std::string>{}) << "earlier " << earlier << "\n"
+                                                                 << DumpLineBoxes(b.engine);
+    // The line that holds the reference now places its note below it.
+    DocNode* note = DocEngineFindNoteNode(b.engine, kNoteKindFootnote, 1);
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(IsPlacedNote(note)) << "earlier " << earlier;
+    EXPECT_EQ(note->Frame(), DocFrameFootnoteArea(c0)) << "earlier " << earlier;
     std::swap(b.engine, local.engine);
   }
 }
