@@ -6,6 +6,20 @@
 #include "pdf/core/jbig2/jbig2_input.h"
 #include "pdf/core/jbig2/jbig2_symbols.h"
 #include "runtime/memory/heap.h"
+#include "runtime/state/engine_state.h"
+
+namespace {
+
+constexpr int32_t kPartialPageStatus = 16;
+
+// A page the size limit allows but the heap refused: the stream reads
+// empty and the page is marked as shown in part.
+void MarkPageRefused() {
+  g_EngineStatus = kPartialPageStatus;
+  g_EngineResultStatus = kPartialPageStatus;
+}
+
+}  // namespace
 
 void Jbig2SegmentList::Add(PdfJbig2Segment* segment) {
   if (count_ == capacity_) {
@@ -167,7 +181,10 @@ void PdfJbig2Decoder::ReadPageInformation() {
   constexpr uint32_t kUnknownHeight = 0xFFFFFFFF;
   const int64_t current = height == kUnknownHeight ? int64_t(striping & 0x7FFF) : int64_t(height);
   PdfJbig2Bitmap* page = Jbig2BitmapCreate(width, current);
-  if (!page) return;
+  if (!page) {
+    if (Jbig2SizeAcceptable(width, current)) MarkPageRefused();
+    return;
+  }
   pageWidth_ = width;
   pageHeight_ = height;
   defaultPixel_ = int32_t(flags >> 2) & 1;

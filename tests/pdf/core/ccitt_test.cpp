@@ -141,6 +141,60 @@ TEST(PdfCcittTest, HostileCodesStayInsideTheRow) {
   }
 }
 
+TEST(PdfCcittTest, TruncationAtEveryByteKeepsTheRowsBeforeTheCut) {
+  // Six rows of each coding; the data ends with its end-of-block codes.
+  std::string oneD, twoD = std::string(kHorizontal) + kWhite2 + kBlack4 + kV0, mixed;
+  for (int row = 0; row < 6; row++) {
+    oneD += std::string(kEol) + (row % 2 ? std::string(kWhite4) + kBlack2 + kWhite4
+                                         : std::string(kWhite2) + kBlack4 + kWhite4);
+    if (row) twoD += row % 2 ? std::string(kVR1) + kVL1 + kV0 : std::string(kVL1) + kVR1 + kV0;
+    mixed += std::string(kEol) + (row % 2 ? std::string("0") + kV0 + kV0 + kV0
+                                          : std::string("1") + kWhite2 + kBlack4 + kWhite4);
+  }
+  std::string eofb = std::string(kEol) + kEol;
+  struct Case {
+    const char* name;
+    std::string data;
+    PdfCcittParams params;
+  } cases[] = {
+      {"one-dimensional", Bits(oneD + eofb), Params(0, 10)},
+      {"two-dimensional", Bits(twoD + eofb), Params(-1, 10)},
+      {"mixed", Bits(mixed + eofb + "1"), Params(2, 10)},
+  };
+  const size_t rowBytes = 2;
+  for (const Case& c : cases) {
+    std::string full = Fax(c.data, c.params);
+    ASSERT_EQ(full.size(), 6 * rowBytes) << c.name;
+    for (size_t n = 0; n < c.data.size(); n++) {
+      std::string cut = Fax(c.data.substr(0, n), c.params);
+      // The row the cut falls into may come out garbled (a cut inside the
+      // end codes makes one row of the padding); every row before it is the
+      // full decode's.
+      ASSERT_LE(cut.size(), full.size() + rowBytes) << c.name << " cut at " << n;
+      size_t whole = cut.size() >= rowBytes ? cut.size() - rowBytes : 0;
+      EXPECT_EQ(cut.substr(0, whole), full.substr(0, whole)) << c.name << " cut at " << n;
+    }
+  }
+  // The corpus's Group 4 scan cut at every byte of its first rows and then
+  // every few thousand bytes: each cut ends, within the page's size.
+  if (CorpusPdfFiles().empty()) GTEST_SKIP() << "corpus not present";
+  std::string scan;
+  ForEachCorpusStream(CorpusPdfPath("ocrmypdf__resources__ccitt.pdf"), "CCITTFaxDecode", [&](int32_t, PdfStream* s) {
+    scan = ReadStream(static_cast<PdfFilterStream*>(s)->Source());
+  });
+  ASSERT_FALSE(scan.empty());
+  PdfCcittParams g4 = Params(-1, 2550, true, 3300);
+  g4.blackIs1 = true;
+  std::string page = Fax(scan, g4);
+  ASSERT_EQ(page.size(), size_t(2550 + 7) / 8 * 3300);
+  for (size_t n = 0; n < scan.size(); n += n < 96 ? 1 : 3989) {
+    std::string cut = Fax(scan.substr(0, n), g4);
+    ASSERT_LE(cut.size(), page.size() + 319) << "cut at " << n;
+    size_t whole = cut.size() >= 319 ? cut.size() - 319 : 0;
+    ASSERT_EQ(cut.substr(0, whole), page.substr(0, whole)) << "cut at " << n;
+  }
+}
+
 TEST(PdfCcittTest, FilterParametersAndPostScriptText) {
   std::string data = Bits(kWhite8);
   PdfObject params;

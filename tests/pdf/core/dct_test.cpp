@@ -143,12 +143,6 @@ TEST(PdfDctTest, SyntheticFramesMatchTheReference) {
 }
 
 // Position of the first marker byte pair FF m (after SOI).
-size_t FindMarker(const std::string& jpeg, int marker) {
-  for (size_t i = 2; i + 1 < jpeg.size(); i++)
-    if (uint8_t(jpeg[i]) == 0xFF && uint8_t(jpeg[i + 1]) == marker) return i;
-  return std::string::npos;
-}
-
 TEST(PdfDctTest, ExtendedFramesAndUnsupportedKinds) {
   JpegEncodeOptions o;
   std::string jpeg = JpegEncode(TestPicture(32, 16, 3), 32, 16, o);

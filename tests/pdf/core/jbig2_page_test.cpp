@@ -41,6 +41,28 @@ TEST(Jbig2Page, ImmediateGenericRegionLandsAtItsPlaceOnEitherDefaultPixel) {
   }
 }
 
+TEST(Jbig2Page, ProfilesExtensionsAndEndOfFileArePassedOver) {
+  // Segments of the kinds the decoder skips, with data, around two regions:
+  // both regions still land and nothing after end of file stops the reading.
+  const Bytes junk = {0x12, 0x34, 0x56, 0x78, 0x9A};
+  Bytes s = PageSegment(9, 6);
+  Append(&s, Segment(1, kJbig2Profiles, {}, junk));
+  Append(&s, Segment(2, kJbig2Extension, {}, Bytes{0x80, 0, 0, 0, 1, 2, 3}));
+  Append(&s, Segment(3, 38, {}, GenericRegionData(kMark, 0, 0)));
+  Append(&s, Segment(4, 61, {}, junk));  // a type T.88 leaves unassigned
+  Append(&s, Segment(5, kJbig2EndOfFile, {}, {}));
+  Append(&s, Segment(6, 38, {}, GenericRegionData(kMark, 4, 3)));
+  Decoded d = DecodeStream(s);
+  ASSERT_NE(d.page(), nullptr);
+  Picture expected(6, std::string(9, '.'));
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) {
+      if (kMark[y][x] == '#') expected[y][x] = '#';
+      if (kMark[y][x] == '#') expected[3 + y][4 + x] = '#';
+    }
+  EXPECT_EQ(d.picture(), expected);
+}
+
 TEST(Jbig2Page, CombinationOperatorsClippedToTheOverlap) {
   const Picture dst = {"##..##..", "##..##..", "........"};
   const Picture src = {"#.#.", "####"};

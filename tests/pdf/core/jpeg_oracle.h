@@ -104,3 +104,10 @@ inline std::string JpegEncode(const std::vector<uint8_t>& samples, int width, in
   std::free(buffer);
   return out;
 }
+
+// The offset of the first marker 0xFF, marker after the start of image.
+inline size_t FindMarker(const std::string& jpeg, int marker) {
+  for (size_t i = 2; i + 1 < jpeg.size(); i++)
+    if (uint8_t(jpeg[i]) == 0xFF && uint8_t(jpeg[i + 1]) == marker) return i;
+  return std::string::npos;
+}

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "graphics/bitmap/dib_image.h"
 #include "graphics/bitmap/dib_png.h"
 #include "pagemodel/document/doc_records.h"
 #include "pagemodel/records/shape_record.h"
-#include "render_test_support.h"
+#include "pdf/render/pdf_interpreter_xobjects.h"
+#include "support/engine_heap_scope.h"
 #include "support/pdf_corpus.h"
+#include "text_test_support.h"
 
 namespace {
 
@@ -173,6 +176,203 @@ TEST(PdfImages, FormsScaleClipAndStopRecursing) {
                      "/Length 6 >>\nstream\n/F1 Do\nendstream";
   DisplayedPage r(OnePagePdf("/F1 Do", "<< /XObject << /F1 10 0 R >> >>", "", {self}));
   EXPECT_TRUE(r.ok);
+}
+
+// Keeps the colour-key values the interpreter hands over, then draws as
+// the page-model device does.
+class KeyRecordingDevice : public PdfPageModelDevice {
+ public:
+  int32_t DrawImage(PdfGraphicsState* state, const PdfObject* reference, PdfStream* stream, int32_t width,
+                    int32_t height, PdfImageColorMap* map, const int32_t* maskColours, int32_t inlineImage) override {
+    calls++;
+    hadKeys = maskColours != nullptr;
+    // The table never holds more than 16 values; reading all 16 makes an
+    // overrun or a short table visible (to the sanitizer, too).
+    if (maskColours) std::copy(maskColours, maskColours + 16, keys);
+    return PdfPageModelDevice::DrawImage(state, reference, stream, width, height, map, maskColours, inlineImage);
+  }
+  int calls = 0;
+  bool hadKeys = false;
+  int32_t keys[16] = {};  // a plain array: Destroy frees the device without its destructor
+};
+
+TEST(PdfImages, ColourKeysKeepAtMostSixteenValues) {
+  std::string twenty;
+  for (int i = 0; i < 20; i++) twenty += " " + std::to_string(i * 10);
+  struct Case {
+    const char* what;
+    std::string mask;
+    std::vector<int32_t> expected;  // the leading values checked
+    bool hasKeys;
+  } cases[] = {
+      {"six entries", "/Mask [0 10 200 255 0 0]", {0, 10, 200, 255, 0, 0}, true},
+      {"twenty entries: the first 16 kept", "/Mask [" + twenty + "]",
+       {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150}, true},
+      {"non-integers passed over", "/Mask [1 /X 2 (s) 3 4.5 5 6 7]", {1, 2, 3, 5, 6, 7}, true},
+      {"an explicit mask is no key", "/Mask 11 0 R", {}, false},
+      {"no mask", "", {}, false},
+  };
+  for (const Case& c : cases) {
+    auto* device = PdfNew<KeyRecordingDevice>();
+    DisplayedPage d(OnePagePdf("q 100 0 0 100 50 92 cm /Im1 Do Q", "<< /XObject << /Im1 10 0 R >> >>", "",
+                               {ImageObject(c.mask, kPixels), ImageObject("", kPixels)}),
+                    72, device);
+    ASSERT_EQ(device->calls, 1) << c.what;
+    EXPECT_EQ(device->hadKeys, c.hasKeys) << c.what;
+    if (c.hasKeys) {
+      EXPECT_EQ(std::vector<int32_t>(device->keys, device->keys + c.expected.size()), c.expected) << c.what;
+    }
+    // The device draws the image all the same (the keys are not applied).
+    EXPECT_EQ(Shapes(d).size(), 1u) << c.what;
+  }
+}
+
+TEST(PdfImages, InlineImageUnderTheSkipFlagIsReadThroughEI) {
+  PdfConfigScope config;
+  // The image data reads like content; only the text after "EI" may show.
+  const std::string image = "BT /F1 10 Tf 72 700 Td BI /W 8 /H 1 /BPC 8 /CS /G ID\n(XYZ) Tj\nEI (after) Tj ET";
+  const std::string font = "<< /Font << /F1 10 0 R >> >>";
+  {
+    DisplayedPage drawn(OnePagePdf(image, font, "", {PlainFont()}));
+    EXPECT_EQ(Shapes(drawn).size(), 1u);
+    EXPECT_EQ(BlockTexts(drawn), "after");
+  }
+  // A small heap gives a small operator budget; past it the skip flag is
+  // set, and text still reaches the collector while drawing stops.
+  EngineHeapScope heap(4 * 1024 * 1024);
+  std::string busy;
+  for (int i = 0; i < 4000; i++) busy += "n\n";
+  DisplayedPage skipped(OnePagePdf(busy + image, font, "", {PlainFont()}));
+  ASSERT_TRUE(skipped.ok);
+  EXPECT_TRUE(Shapes(skipped).empty());
+  EXPECT_EQ(BlockTexts(skipped), "after");
+}
+
+TEST(PdfImages, FormsCallingEachOtherEndAtTheNestingLimit) {
+  // A draws the image and calls B; B calls A.
+  std::string a = "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] "
+                  "/Resources << /XObject << /B 11 0 R /Im 12 0 R >> >> /Length 36 >>\nstream\n"
+                  "q 10 0 0 10 0 0 cm /Im Do Q /B Do   \nendstream";
+  std::string b = "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] "
+                  "/Resources << /XObject << /A 10 0 R >> >> /Length 5 >>\nstream\n/A Do\nendstream";
+  DisplayedPage d(OnePagePdf("/A Do 0 0 5 5 re f", "<< /XObject << /A 10 0 R >> >>", "",
+                             {a, b, ImageObject("", kPixels)}));
+  ASSERT_TRUE(d.ok);
+  // The depth counts through the chain: A runs at every other level.
+  EXPECT_EQ(Shapes(d).size(), size_t(kPdfMaxFormDepth / 2));
+  // The page's content goes on after the forms.
+  EXPECT_EQ(d.Tags().back(), 'F');
+}
+
+TEST(PdfImages, HalfTurnPutsTheLastSampleTopLeft) {
+  DisplayedPage d(OnePagePdf("q -100 0 0 -100 150 192 cm /Im1 Do Q", "<< /XObject << /Im1 10 0 R >> >>", "",
+                             {ImageObject("", kPixels)}));
+  auto shapes = Shapes(d);
+  ASSERT_EQ(shapes.size(), 1u);
+  EXPECT_EQ(shapes[0]->x, PixelsToTwips(50));
+  EXPECT_EQ(shapes[0]->y, PixelsToTwips(600));
+  const DibImage* dib = BitmapOf(d, shapes[0]);
+  ASSERT_NE(dib, nullptr);
+  ASSERT_EQ(dib->biWidth, 2);
+  EXPECT_EQ(PixelAt(dib, 0, 0), Rgb565(255, 255, 255));
+  EXPECT_EQ(PixelAt(dib, 1, 0), Rgb565(0, 0, 255));
+  EXPECT_EQ(PixelAt(dib, 0, 1), Rgb565(0, 255, 0));
+  EXPECT_EQ(PixelAt(dib, 1, 1), Rgb565(255, 0, 0));
+}
+
+// Two pages shown through one device, as a conversion does.
+struct TwoPages {
+  explicit TwoPages(std::string bytes) : pdf(std::move(bytes)) {
+    g_PdfFirstPage = 1;
+    g_PdfLastPage = PdfDocumentPageCount(&pdf.doc);
+    PdfPageModelDevice* device = PdfNew<PdfPageModelDevice>();
+    PdfConversionResult result = {nullptr, 0, nullptr};
+    device->StartDocument("fixture.pdf", 0, 1, &result);
+    device->AttachXref(pdf.doc.xref);
+    document = device->GetTargetDocument();
+    for (int32_t n = 1; n <= 2; n++)
+      pages[n - 1] = PdfDocumentDisplayPage(&pdf.doc, device, n, 72, 0, 0, 0, 0) ? device->GetCurrentPage() : nullptr;
+    device->Destroy(1);
+  }
+  ~TwoPages() {
+    delete pages[0];
+    delete pages[1];
+    delete document;
+  }
+  std::vector<ShapeRecord*> ShapesOf(int i) const {
+    std::vector<ShapeRecord*> out;
+    if (pages[i])
+      for (uint32_t k = 0; k < pages[i]->records.Count(); k++)
+        if (pages[i]->records[k]->Tag() == kTagShape) out.push_back(static_cast<ShapeRecord*>(pages[i]->records[k]));
+    return out;
+  }
+  OpenedPdf pdf;
+  PageModelDocument* document = nullptr;
+  PageModelPage* pages[2] = {nullptr, nullptr};
+};
+
+TEST(PdfImages, StripsJoinOnAPageButNotAcrossPages) {
+  // Strip 1 covers device rows 42-91; strip 2 starts at 93, one row lower.
+  const std::string first = "q 100 0 0 50 50 700 cm /Im1 Do Q ";
+  const std::string second = "q 100 0 0 50 50 649 cm /Im1 Do Q ";
+  DisplayedPage d(OnePagePdf(first + second, "<< /XObject << /Im1 10 0 R >> >>", "", {ImageObject("", kPixels)}));
+  auto shapes = Shapes(d);
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_EQ(shapes[0]->y, PixelsToTwips(42));
+  EXPECT_EQ(shapes[0]->fullHeight, PixelsToTwips(50));
+  EXPECT_EQ(shapes[1]->y, PixelsToTwips(92));  // moved up over the seam
+  EXPECT_EQ(shapes[1]->fullHeight, PixelsToTwips(51));
+
+  // The same two strips on two pages: the second page's picture stays put.
+  PdfFixture f;
+  f.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  f.Add(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+  const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
+                           "/Resources << /XObject << /Im1 7 0 R >> >> /Contents ";
+  f.Add(3, page + "5 0 R >>");
+  f.Add(4, page + "6 0 R >>");
+  f.AddStream(5, first);
+  f.AddStream(6, second);
+  f.Add(7, ImageObject("", kPixels));
+  f.Finish();
+  TwoPages two(f.Bytes());
+  auto p1 = two.ShapesOf(0), p2 = two.ShapesOf(1);
+  ASSERT_EQ(p1.size(), 1u);
+  ASSERT_EQ(p2.size(), 1u);
+  EXPECT_EQ(p1[0]->y, PixelsToTwips(42));
+  EXPECT_EQ(p2[0]->y, PixelsToTwips(93));
+  EXPECT_EQ(p2[0]->fullHeight, PixelsToTwips(50));
+}
+
+TEST(PdfImages, LargeImageIsReducedByWholeFactorsWhileRead) {
+  // 2000 x 1500 grey, left half black, right half white. The suite's heap
+  // of 10 MB keeps PDF pictures within 480 pixels a side: factors 4 and 4.
+  EngineHeapScope heap(10 * 1024 * 1024);
+  constexpr int kW = 2000, kH = 1500;
+  std::string samples;
+  samples.reserve(size_t(kW) * kH);
+  for (int y = 0; y < kH; y++) samples += std::string(kW / 2, '\0') + std::string(kW / 2, '\xFF');
+  std::string data = PdfFixture::Deflate(samples);
+  std::string image = "<< /Subtype /Image /Width 2000 /Height 1500 /BitsPerComponent 8 /ColorSpace /DeviceGray "
+                      "/Filter /FlateDecode /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
+                      "\nendstream";
+  DisplayedPage d(OnePagePdf("q 400 0 0 300 100 400 cm /Im1 Do Q", "<< /XObject << /Im1 10 0 R >> >>", "",
+                             {image}));
+  auto shapes = Shapes(d);
+  ASSERT_EQ(shapes.size(), 1u);
+  // The frame keeps the page size; only the bitmap is smaller.
+  EXPECT_EQ(shapes[0]->fullWidth, PixelsToTwips(400));
+  EXPECT_EQ(shapes[0]->fullHeight, PixelsToTwips(300));
+  const DibImage* dib = BitmapOf(d, shapes[0]);
+  ASSERT_NE(dib, nullptr);
+  EXPECT_EQ(dib->biWidth, kW / 4);
+  EXPECT_EQ(dib->biHeight, kH / 4);
+  for (int y : {0, kH / 8, kH / 4 - 1}) {
+    EXPECT_EQ(PixelAt(dib, 0, y), 0) << y;
+    EXPECT_EQ(PixelAt(dib, kW / 8 - 1, y), 0) << y;
+    EXPECT_EQ(PixelAt(dib, kW / 8, y), 0xFFFF) << y;
+    EXPECT_EQ(PixelAt(dib, kW / 4 - 1, y), 0xFFFF) << y;
+  }
 }
 
 }  // namespace

@@ -27,10 +27,13 @@ inline std::string OnePagePdf(const std::string& content, const std::string& res
 // One displayed page: the document, its device and the converted page.
 class DisplayedPage {
  public:
-  explicit DisplayedPage(std::string bytes, double dpi = 72) : pdf(std::move(bytes)) {
+  // made: a device of the test's own (a subclass), taken over; a plain
+  // page-model device when null.
+  explicit DisplayedPage(std::string bytes, double dpi = 72, PdfPageModelDevice* made = nullptr)
+      : pdf(std::move(bytes)) {
     g_PdfFirstPage = 1;
     g_PdfLastPage = PdfDocumentPageCount(&pdf.doc);
-    device = PdfNew<PdfPageModelDevice>();
+    device = made ? made : PdfNew<PdfPageModelDevice>();
     PdfConversionResult result = {nullptr, 0, nullptr};
     ready = device->StartDocument("fixture.pdf", 0, 1, &result);
     device->AttachXref(pdf.doc.xref);
