@@ -124,7 +124,17 @@ int32_t PdfPageModelDevice::DrawImageMask(PdfGraphicsState* state, const PdfObje
   double w, h;
   DeviceBox box = BoxOf(state->ctm, &w, &h);
   double a = state->ctm[0], b = state->ctm[1];
-  bool flipped = Abs(a) < Abs(b) ? w > 0 : h > 0;
+  bool flipped = h > 0;
+  int32_t turn = 0;
+  if (Abs(a) < Abs(b)) {
+    // A quarter turn (a page shown on its side): the bitmap is turned as an
+    // image's is, or a scan would be squeezed unturned into the turned box.
+    // Rows written right to left and then turned by 90 are the flipped rows
+    // turned by 270, so the mask needs no mirrored rows.
+    bool rightToLeft = h < 0;
+    flipped = (w < 0) != rightToLeft;
+    turn = rightToLeft ? 270 : 90;
+  }
   DibImage* dib = DibCreate(width, height, 1);
   if (!dib) {
     g_EngineStatus = kPartialPageStatus;
@@ -157,6 +167,15 @@ int32_t PdfPageModelDevice::DrawImageMask(PdfGraphicsState* state, const PdfObje
     }
   }
   stream->Close();
+  if (turn) {
+    DibImage* turned = DibRotate(dib, turn);
+    MemFree(dib);
+    if (!turned) {
+      g_EngineStatus = kPartialPageStatus;
+      return 0;
+    }
+    dib = turned;
+  }
   return PlacePicture(dib, kRectangleShape, box.left, box.top, box.width, box.height,
                       any ? kMaskHasInk : kNoTransparent)
              ? 1

@@ -160,6 +160,35 @@ TEST(PdfImages, MasksTakeTheFillColour) {
   EXPECT_EQ(DibPalette(BitmapOf(e, es[0]))[4 + 2], 0);  // inverted: the fill in entry 1
 }
 
+TEST(PdfImages, MasksTurnedAQuarterTurnTheirBitmap) {
+  // 2 x 2 mask, paint (bit 0) at the first sample only.
+  std::string mask = "<< /Subtype /Image /Width 2 /Height 2 /ImageMask true /BitsPerComponent 1 /Length 2 >>\n"
+                     "stream\n\x7F\xFF\nendstream";
+  struct Case {
+    const char* ctm;
+    int inkX, inkY;  // where the first sample lands in the placed bitmap
+  } cases[] = {
+      {"100 0 0 100 50 92", 0, 0},    // upright
+      {"0 100 -100 0 150 92", 0, 1},  // a quarter turn one way: bottom left
+      {"0 -100 100 0 50 192", 1, 0},  // and the other: top right
+  };
+  for (const Case& c : cases) {
+    DisplayedPage d(OnePagePdf(std::string("q ") + c.ctm + " cm /M Do Q", "<< /XObject << /M 10 0 R >> >>", "",
+                               {mask}));
+    auto shapes = Shapes(d);
+    ASSERT_EQ(shapes.size(), 1u) << c.ctm;
+    EXPECT_EQ(shapes[0]->x, PixelsToTwips(50)) << c.ctm;
+    EXPECT_EQ(shapes[0]->y, PixelsToTwips(600)) << c.ctm;
+    const DibImage* dib = BitmapOf(d, shapes[0]);
+    ASSERT_NE(dib, nullptr);
+    for (int y = 0; y < 2; y++)
+      for (int x = 0; x < 2; x++) {
+        bool ink = !((DibBits(dib)[size_t(y) * size_t(DibRowStride(dib))] >> (7 - x)) & 1);
+        EXPECT_EQ(ink, x == c.inkX && y == c.inkY) << c.ctm << " pixel " << x << "," << y;
+      }
+  }
+}
+
 TEST(PdfImages, FormsScaleClipAndStopRecursing) {
   std::string image = ImageObject("", kPixels);
   std::string form = "<< /Type /XObject /Subtype /Form /BBox [0 0 50 50] /Matrix [2 0 0 2 0 0] "
@@ -414,6 +443,62 @@ TEST(PdfImagesCorpus, ScansAndPicturesBecomePictureFrames) {
       std::printf("%s: shape %d at %d,%d size %d x %d, bitmap %d x %d\n", c.file, s->shapeType, s->x, s->y,
                   s->fullWidth, s->fullHeight, dib->biWidth, dib->biHeight);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PdfImagesCorpus, Jbig2PagesBecomeOnePictureFrameEach) {
+  if (CorpusPdfFiles().empty()) GTEST_SKIP() << "corpus not present";
+  // The black-pixel counts are those of the decoded pages (looked at as
+  // PNGs); the page model must keep every one of them.
+  {
+    // A scanned drawing as an image mask on a page shown on its side
+    // (/Rotate 270): the 3296 x 2551 scan is turned upright to fill the page.
+    DisplayedPage d(FileBytes(CorpusPdfPath("pdfminer__contrib__pdf-with-jbig2.pdf")), 72);
+    ASSERT_TRUE(d.ok);
+    auto shapes = Shapes(d);
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(shapes[0]->shapeType, 1);
+    EXPECT_EQ(shapes[0]->x, 0);
+    EXPECT_EQ(shapes[0]->y, 0);
+    EXPECT_EQ(shapes[0]->fullWidth, PixelsToTwips(612));
+    EXPECT_EQ(shapes[0]->fullHeight, PixelsToTwips(791));
+    const DibImage* dib = BitmapOf(d, shapes[0]);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(dib->biWidth, 2551);
+    EXPECT_EQ(dib->biHeight, 3296);
+    int64_t ink = 0;
+    for (int y = 0; y < dib->biHeight; y++) {
+      const uint8_t* row = DibBits(dib) + size_t(y) * size_t(DibRowStride(dib));
+      for (int x = 0; x < dib->biWidth; x++) ink += !((row[x / 8] >> (7 - x % 8)) & 1);
+    }
+    EXPECT_EQ(ink, 62742);
+    EXPECT_EQ(PictureOf(shapes[0])->transparentColour, int32_t(0x80000001u));
+  }
+  {
+    // One line of text as a grey image, placed at its size on the page.
+    DisplayedPage d(FileBytes(CorpusPdfPath("tika__test-documents__testPDF_JBIG2.pdf")), 72);
+    ASSERT_TRUE(d.ok);
+    auto shapes = Shapes(d);
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(shapes[0]->shapeType, 75);
+    EXPECT_EQ(shapes[0]->x, PixelsToTwips(174));
+    EXPECT_EQ(shapes[0]->y, PixelsToTwips(76));
+    EXPECT_EQ(shapes[0]->fullWidth, PixelsToTwips(264));
+    EXPECT_EQ(shapes[0]->fullHeight, PixelsToTwips(68));
+    const DibImage* dib = BitmapOf(d, shapes[0]);
+    ASSERT_NE(dib, nullptr);
+    ASSERT_EQ(dib->biWidth, 352);
+    ASSERT_EQ(dib->biHeight, 91);
+    EXPECT_EQ(PixelAt(dib, 200, 35), 0);       // ink
+    EXPECT_EQ(PixelAt(dib, 0, 0), 0xFFFF);     // paper
+    int64_t black = 0;
+    for (int y = 0; y < 91; y++)
+      for (int x = 0; x < 352; x++) black += PixelAt(dib, x, y) == 0;
+    EXPECT_EQ(black, 1276);
   }
 }
 
