@@ -38,6 +38,9 @@ constexpr int32_t kPartialPageStatus = 16;
 constexpr int32_t kInvisibleFill = 3;
 constexpr int32_t kInvisibleClip = 7;
 constexpr int32_t kPixelMemo = 4;
+// Picture properties hold the page's image index in 16 bits (as glyph
+// records do): a page with this many images takes no more.
+constexpr uint32_t kMaxImageIndex = 0x7FFF;
 
 struct DeviceBox {
   int32_t left, top, width, height;
@@ -88,6 +91,11 @@ bool PdfPageModelDevice::PlacePicture(DibImage* dib, int32_t shapeType, int32_t 
   EndPage();
   if (!currentPage) {
     MemFree(dib);
+    return false;
+  }
+  if (PageImageCount(currentPage) > kMaxImageIndex) {
+    MemFree(dib);
+    g_EngineStatus = kPartialPageStatus;
     return false;
   }
   ImageData* data = PageAddImageData(currentPage);

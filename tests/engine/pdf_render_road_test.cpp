@@ -27,6 +27,7 @@
 #include "support/binary_dir.h"
 #include "support/png_rgb.h"
 #include "support/rendered_fixture.h"
+#include "support/shell_output.h"
 
 namespace {
 
@@ -461,5 +462,46 @@ TEST(PdfRenderRoad, ALargeScreenStillShowsThePageText) {
   for (double fy = 0.02; fy < 0.98; fy += 0.001)
     for (double fx = 0.02; fx < 0.98; fx += 0.001) dark += (r.At(fx, fy) & 0x808080) == 0;
   EXPECT_GT(dark, 2000u) << r.log;
+}
+}  // namespace
+
+namespace {
+// Text that reaches the text collector (fonts without a usable program,
+// simple fonts that may be device text) comes out of "--text" in reading
+// order, after its page's heading.
+TEST(PdfRenderRoad, TextOfCorpusPagesInReadingOrder) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"formatcorpus__pdf-handbuilt-test-corpus__T03_001_no-cross-reference-table", {"Hello", "PDF-world!"}},
+      {"formatcorpus__pdfCabinetOfHorrors__corruptionOneByteMissing",
+       {"This", "is", "a", "test", "document.", "Creative", "Commons", "CC0:", "Johan", "van", "der", "Knijff",
+        "neighboring", "rights", "work."}},
+      {"pdf20ex__pdf20-utf8-test", {"PDF", "2.0", "UTF-8", "Heading", "Level", "2", "Some", "paragraph", "text."}},
+  };
+  for (const Case& c : cases) {
+    std::string source = std::string(PL_CORPUS_DIR) + "/pdf/" + c.file + ".pdf";
+    if (!std::ifstream(source)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+    std::string copy = TempPath(std::string("text-") + c.file + ".pdf");
+    {
+      std::ifstream in(source, std::ios::binary);
+      std::ofstream(copy, std::ios::binary) << in.rdbuf();
+    }
+    std::string out = copy + ".out";
+    std::string log = ShellOutput("timeout 120 '" + BinaryDir() + "/paperlantern-render' --text --out '" + out +
+                                  "' '" + copy + "' 2>&1");
+    if (std::system(("rm -rf '" + out + "' '" + copy + "'").c_str()) != 0) log += "(left behind: " + out + ")";
+    EXPECT_NE(log.find("status: 1"), std::string::npos) << c.file << "\n" << log;
+    size_t at = log.find("=== page 1 ===");
+    ASSERT_NE(at, std::string::npos) << c.file << "\n" << log;
+    for (const std::string& w : c.words) {
+      // Whole words: a space, a line break or the heading before each.
+      size_t next = log.find(w, at);
+      while (next != std::string::npos && log[next - 1] != ' ' && log[next - 1] != '\n') next = log.find(w, next + 1);
+      ASSERT_NE(next, std::string::npos) << c.file << ": \"" << w << "\" missing or out of order\n" << log;
+      at = next + w.size();
+    }
+  }
 }
 }  // namespace

@@ -15,7 +15,7 @@
 #include "graphics/codecs/metafile_player.h"
 #include "graphics/codecs/metafile_state.h"
 #include "metafile_builder.h"
-#include "ui_font_scope.h"
+#include "support/ui_font_scope.h"
 #include "runtime/io/engine_file.h"
 #include "runtime/memory/heap.h"
 #include "runtime/state/engine_state.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "graphics/text/shaping.h"
-#include "ui_font_scope.h"
+#include "support/ui_font_scope.h"
 
 namespace {
 

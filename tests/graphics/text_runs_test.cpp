@@ -9,7 +9,7 @@
 #include "canvas_test_support.h"
 #include "graphics/text/text_runs.h"
 #include "runtime/text/engine_string.h"
-#include "ui_font_scope.h"
+#include "support/ui_font_scope.h"
 
 namespace {
 

@@ -137,6 +137,70 @@ TEST_F(CharDraw, SmallTextAtTwiceTheSizeAndDeviceTextToTheCollector) {
   EXPECT_EQ(stroked.Tags().find('7'), std::string::npos);
 }
 
+TEST_F(CharDraw, TheTextMatrixIsReadForEveryStringWithoutANewFont) {
+  FontCase c = CffCase();
+  if (c.program.empty()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  // "Tm" alone (no "Tf") doubles the text, and shears it; "ET BT" with no
+  // matrix goes back to the font size alone.
+  DisplayedPage p(FontPdf(c, "BT /F1 24 Tf 72 700 Td (H) Tj 2 0 0 2 72 600 Tm (H) Tj "
+                             "2 0 1 2 72 500 Tm (H) Tj ET BT 72 400 Td (H) Tj ET"));
+  std::vector<ImageRecord*> g = Glyphs(p);
+  ASSERT_EQ(g.size(), 4u);
+  EXPECT_NEAR(g[1]->height, 2 * g[0]->height, 2 * 15);
+  EXPECT_NEAR(g[1]->width, 2 * g[0]->width, 2 * 15);
+  EXPECT_GT(g[2]->width, g[1]->width + 10 * 15);  // sheared by half its height: wider, as tall
+  EXPECT_NEAR(g[2]->height, g[1]->height, 2 * 15);
+  EXPECT_EQ(g[3]->height, g[0]->height);
+  EXPECT_EQ(g[3]->imageIndex, g[0]->imageIndex);  // the first size's image again
+  EXPECT_EQ(PageImageCount(p.page), 3u);
+}
+
+TEST_F(CharDraw, APageKeepsAtMost32768GlyphImages) {
+  FontCase c = CffCase();
+  if (c.program.empty()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  // 94 letters in 360 colours: 33,840 different glyph images asked for,
+  // then a picture. Image indexes are 16 bits: none may wrap.
+  std::string letters;
+  for (int ch = 33; ch < 127; ++ch) {
+    if (ch == '(' || ch == ')' || ch == '\\') letters += '\\';
+    letters += char(ch);
+  }
+  std::string content = "BT /F1 10 Tf 20 700 Td ";
+  for (int i = 0; i < 360; ++i)
+    content += std::to_string(i / 1000.0) + " 0 0 rg (" + letters + ") Tj 0 -1 Td ";
+  content += "ET q 10 0 0 10 0 0 cm /Im1 Do Q";
+  PdfFixture f;
+  f.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  f.Add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  f.Add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+           "/Resources << /Font << /F1 5 0 R >> /XObject << /Im1 9 0 R >> >> >>");
+  f.AddStream(4, content);
+  f.Add(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Test /FontDescriptor 6 0 R >>");
+  f.Add(6, "<< /Type /FontDescriptor /FontName /Test /Flags 32 /FontBBox [0 -200 1000 900] /FontFile3 7 0 R >>");
+  f.AddStream(7, std::string(c.program.begin(), c.program.end()), "/Subtype /Type1C", true);
+  f.AddStream(9, std::string(3, '\x80'), "/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceRGB");
+  f.Finish();
+  DisplayedPage p(f.Bytes());
+  ASSERT_TRUE(p.ok);
+  const uint32_t images = PageImageCount(p.page);
+  EXPECT_EQ(images, 32768u);
+  size_t glyphs = 0, pictures = 0;
+  for (uint32_t i = 0; i < p.Count(); ++i) {
+    if (p.At(i)->Tag() == kTagImage) {
+      glyphs++;
+      auto* r = static_cast<ImageRecord*>(p.At(i));
+      ASSERT_GE(r->imageIndex, 0) << "record " << i;
+      ASSERT_LT(uint32_t(r->imageIndex), images) << "record " << i;
+    } else if (p.At(i)->Tag() == kTagShape) {
+      pictures++;
+    }
+  }
+  EXPECT_EQ(glyphs, 32768u);
+  // The picture has no index left either: it is skipped, not given a
+  // wrapped one.
+  EXPECT_EQ(pictures, 0u);
+}
+
 TEST_F(CharDraw, UnusableProgramsFallBackToText) {
   FontCase c = CffCase();
   if (c.program.empty()) GTEST_SKIP() << "fonts-urw-base35 is not installed";

@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "graphics/canvas/canvas.h"
 #include "graphics/text/cp949.h"
 #include "pdf/core/pdf_cmap.h"
 #include "pdf/render/pdf_cid_font.h"
 #include "pdf/render/pdf_simple_font.h"
+#include "support/ui_font_scope.h"
 #include "text_test_support.h"
 
 namespace {
@@ -80,6 +82,36 @@ TEST(PdfSimpleFontTest, WidthsAndDeviceText) {
   // Without a base name the code itself comes out; 12 and 13 are ligatures.
   EXPECT_EQ(type3.Unicode("\x0C"), (U{'f', 'i'}));
   EXPECT_EQ(type3.Unicode("\x7F"), U{});
+}
+
+TEST(PdfSimpleFontTest, WithoutWidthsEachNamedCodeIsMeasuredByItsNamesFirstLetter) {
+  PdfConfigScope config;
+  UiFontScope font;  // the device's own text engine measures
+  if (!font.ok()) GTEST_SKIP() << "UI font not built";
+  MadeFont f("<< /Subtype /Type1 /BaseFont /NoWidths /FontDescriptor 11 0 R /Encoding << /BaseEncoding "
+             "/StandardEncoding /Differences [200 /Adieresis] >> >>",
+             {"<< /Type /FontDescriptor /FontName /NoWidths /Flags 32 /MissingWidth 300 >>"});
+  ASSERT_NE(f.font, nullptr);
+  const double* w = Simple(f)->widths;
+  // The canvas measures at size 18 in pixels; a twentieth of that is the
+  // width in text space.
+  Canvas canvas;
+  canvas.SelectFont(18, 0, 0, 0, 0, 0);
+  ASSERT_GT(canvas.GetCodeWidth(uint16_t('W')), 0);
+  EXPECT_DOUBLE_EQ(w['W'], canvas.GetCodeWidth(uint16_t('W')) * 0.05);
+  EXPECT_LT(w['i'], w['W']);
+  // "Adieresis" (code 200) measures its first letter, as "A" does; "space"
+  // (code 32) measures "s".
+  EXPECT_DOUBLE_EQ(w[200], w['A']);
+  EXPECT_DOUBLE_EQ(w[' '], w['s']);
+  // A code without a name keeps the descriptor's missing width.
+  EXPECT_EQ(Name(Simple(f), 1), "(none)");
+  EXPECT_DOUBLE_EQ(w[1], 0.3);
+  // The advance reaches the characters shown.
+  double dx = 0;
+  f.Unicode("W", &dx);
+  EXPECT_DOUBLE_EQ(dx, w['W']);
+  EXPECT_EQ(f.font->flags & kPdfFontFixedPitch, 0);
 }
 
 TEST(PdfSimpleFontTest, ToUnicodeLigaturesAndDescriptor) {
