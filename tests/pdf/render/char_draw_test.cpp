@@ -27,18 +27,22 @@ struct FontCase {
   Bytes program;
 };
 
-std::string FontPdf(const FontCase& c, const std::string& content) {
+// moreResources and object9 add page resources and an object 9 (say, an
+// image they name).
+std::string FontPdf(const FontCase& c, const std::string& content, const std::string& moreResources = "",
+                    const std::string& object9 = "") {
   PdfFixture f;
   f.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
   f.Add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
   f.Add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-           "/Resources << /Font << /F1 5 0 R >> >> >>");
+           "/Resources << /Font << /F1 5 0 R >> " + moreResources + " >> >>");
   f.AddStream(4, content);
   f.Add(5, "<< /Type /Font /Subtype /" + c.subtype + " /BaseFont /Test /FontDescriptor 6 0 R " + c.fontExtra + " >>");
   f.Add(6, "<< /Type /FontDescriptor /FontName /Test /Flags 32 /FontBBox [0 -200 1000 900] /" + c.fileKey +
                " 7 0 R >>");
   f.AddStream(7, std::string(c.program.begin(), c.program.end()), c.fileExtra, true);
   f.AddStream(8, kToUnicode);
+  if (!object9.empty()) f.Add(9, object9);
   f.Finish();
   return f.Bytes();
 }
@@ -169,18 +173,9 @@ TEST_F(CharDraw, APageKeepsAtMost32768GlyphImages) {
   for (int i = 0; i < 360; ++i)
     content += std::to_string(i / 1000.0) + " 0 0 rg (" + letters + ") Tj 0 -1 Td ";
   content += "ET q 10 0 0 10 0 0 cm /Im1 Do Q";
-  PdfFixture f;
-  f.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  f.Add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  f.Add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-           "/Resources << /Font << /F1 5 0 R >> /XObject << /Im1 9 0 R >> >> >>");
-  f.AddStream(4, content);
-  f.Add(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Test /FontDescriptor 6 0 R >>");
-  f.Add(6, "<< /Type /FontDescriptor /FontName /Test /Flags 32 /FontBBox [0 -200 1000 900] /FontFile3 7 0 R >>");
-  f.AddStream(7, std::string(c.program.begin(), c.program.end()), "/Subtype /Type1C", true);
-  f.AddStream(9, std::string(3, '\x80'), "/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceRGB");
-  f.Finish();
-  DisplayedPage p(f.Bytes());
+  DisplayedPage p(FontPdf(c, content, "/XObject << /Im1 9 0 R >>",
+                          "<< /Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceRGB "
+                          "/Length 3 >>\nstream\n\x80\x80\x80\nendstream"));
   ASSERT_TRUE(p.ok);
   const uint32_t images = PageImageCount(p.page);
   EXPECT_EQ(images, 32768u);
