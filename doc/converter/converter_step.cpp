@@ -200,16 +200,19 @@ int DocConverter::Step() {
     file->pieceLeft = 0;
     WalkText();
     firstStep = 0;
-  } else if (!done) {
-    // The layout may have added pages since the last step, and may own the
-    // nodes made so far: go on at the end of the flow, in a node of our own.
+  } else {
+    // The layout may have added or dropped pages since the last step, and
+    // may own the nodes made so far: go on at the end of the flow, in a node
+    // of our own, also when only the completion is left.
     page = engine->pages->PageAt(engine->pages->PageCount());
     frame = LastFlowFrame(page);
     frameWidth = FrameWidthOf(frame);
     paraFirstNode = nullptr;
     resumeNewNode = 1;
-    WalkText();
-    if (done) return 1;
+    if (!done) {
+      WalkText();
+      if (done) return 1;
+    }
   }
   if (done) {
     BuildHeadersFooters();

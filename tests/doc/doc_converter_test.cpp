@@ -140,6 +140,29 @@ TEST(DocConverterStep, TargetStopsOnceMoreThanTargetPlusTwoPagesExist) {
   EXPECT_EQ(breaks, 12);
 }
 
+// The layout drops pages it no longer needs between steps; the step left
+// with only the completion to do ends on the last page that is left, not on
+// the one it had when the text ran out.
+TEST(DocConverterStep, CompletionAfterTheLayoutDroppedPagesEndsOnThePagesLeft) {
+  DocWriter w;
+  std::string text;
+  for (int i = 0; i < 12; i++) text += "page " + std::to_string(i) + "\x0c\r";
+  w.AddText(text + "end\r");
+  MarkParagraphs(w);
+  Converted c(w);
+  ASSERT_TRUE(c.opened());
+  c.Step(1);
+  c.Step(kDocNoTargetPage);
+  ASSERT_EQ(c.engine()->pages->PageCount(), 13);
+  ASSERT_FALSE(c.engine()->loadAll);
+  c.engine()->pages->RemoveAt(3, 11, 1);
+  ASSERT_EQ(c.engine()->pages->PageCount(), 2);
+  c.engine()->pages->PageAt(2)->pageSize.width = 9000;
+  EXPECT_EQ(c.Step(kDocNoTargetPage), 1);
+  EXPECT_TRUE(c.engine()->loadAll);
+  EXPECT_EQ(c.engine()->pageExtentWidth, 9000 + 80);
+}
+
 TEST(DocConverterStep, LongTextOverflowsIntoEstimatedPages) {
   DocWriter w;
   const std::string words = [] {
