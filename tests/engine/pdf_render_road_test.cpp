@@ -121,6 +121,66 @@ TEST(PdfRoad, ShapesCurvesEvenOddAndClipsShowAtTheirPlaces) {
   EXPECT_TRUE(Near(r.At(0.75, 0.6), kWhite));
 }
 
+TEST(PdfRoad, NestedClipsTilingPatternsAndDashGaps) {
+  // Top left: a page-wide red fill inside a rectangle clip and, nested in
+  // it, an even-odd triangle clip; blue inside the outer clip only, once
+  // the triangle is restored; green after both restores, outside either
+  // clip. Top right: a tiling pattern filled and stroked. Bottom: a dashed
+  // line above a solid one.
+  std::string pattern = "<< /Type /Pattern /PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 10 10] "
+                        "/XStep 10 /YStep 10 /Resources << >> /Length 0 >>\nstream\n\nendstream";
+  std::string content =
+      "q 0 400 300 400 re W n q 100 500 m 400 500 l 250 750 l h W* n 1 0 0 rg 0 0 600 800 re f Q "
+      "0 0 1 rg 0 700 50 100 re f Q 0 1 0 rg 150 300 100 60 re f\n"
+      "q /Cs1 cs 0 0 1 /P1 scn 0 G 6 w 320 420 260 360 re B Q\n"
+      "0 G 10 w [30 30] 0 d 50 200 m 550 200 l S [] 0 d 50 100 m 550 100 l S\n";
+  Rendered r = Render(WriteTemp(
+      "clips_pattern_dash.pdf",
+      OnePage(content, "", "<< /Pattern << /P1 5 0 R >> /ColorSpace << /Cs1 [/Pattern /DeviceRGB] >> >>", pattern)));
+  ASSERT_FALSE(r.rgb.empty()) << r.log;
+  ASSERT_GT(r.width, 0) << r.log;
+  // Page points, y up.
+  auto at = [&](double x, double y) { return r.At(x / 600, 1 - y / 800); };
+  EXPECT_TRUE(Near(at(200, 550), kRed));    // inside both clips
+  EXPECT_TRUE(Near(at(250, 700), kRed));
+  EXPECT_TRUE(Near(at(50, 450), kWhite));   // inside the outer clip only
+  EXPECT_TRUE(Near(at(150, 700), kWhite));
+  EXPECT_TRUE(Near(at(350, 550), kWhite));  // inside the triangle only
+  EXPECT_TRUE(Near(at(25, 750), kBlue));    // the outer clip after the inner restore
+  EXPECT_TRUE(Near(at(100, 750), kWhite));
+  EXPECT_TRUE(Near(at(200, 330), kGreen));  // no clip left
+  // The pattern's path is stroked after its fill. The fill itself is a
+  // freeform shape record, which this build's renderer does not draw (its
+  // records are checked in tests/pdf/render).
+  auto inkNear = [&](double x, double y, double reach) {
+    for (double dy = -reach; dy <= reach; dy += 0.5)
+      for (double dx = -reach; dx <= reach; dx += 0.5)
+        if (Near(at(x + dx, y + dy), 0x000000)) return true;
+    return false;
+  };
+  EXPECT_TRUE(inkNear(320, 600, 5));
+  EXPECT_TRUE(inkNear(450, 780, 5));
+  EXPECT_FALSE(inkNear(450, 600, 5));
+
+  // Column by column along each line: the dashed one has ink and gaps, the
+  // solid one ink only.
+  auto inkAndGaps = [&](double y, int* ink, int* gaps) {
+    *ink = *gaps = 0;
+    for (double x = 70; x <= 530; x += 2) {
+      bool any = false;
+      for (double dy = -8; dy <= 8 && !any; dy += 0.5) any = Near(at(x, y + dy), 0x000000);
+      ++(any ? *ink : *gaps);
+    }
+  };
+  int ink, gaps;
+  inkAndGaps(200, &ink, &gaps);
+  EXPECT_GT(ink, 30);
+  EXPECT_GT(gaps, 30);
+  inkAndGaps(100, &ink, &gaps);
+  EXPECT_EQ(ink, 231);
+  EXPECT_EQ(gaps, 0);
+}
+
 TEST(PdfRoad, RotatedPageTurnsItsDrawing) {
   // The red block sits at the page's bottom-left corner; turned by 90
   // degrees it shows at the top left of the landscape page.
