@@ -74,13 +74,6 @@ void DrawnText(const TextRun* run, EngineString* out) {
 
 bool IsThai(uint16_t c) { return c >= kFirstThai && c <= kLastThai; }
 
-// A character's advance: Thai after its predecessor, others as the canvas
-// measures them.
-int32_t CharAdvance(Canvas* c, uint16_t previous, uint16_t ch) {
-  int32_t width = c->GetCharWidthExact(&ch);
-  return IsThai(ch) ? ThaiCharAdvance(previous, ch, width) : width;
-}
-
 // The drawn text's width, Thai by its own stacking rule.
 int32_t TextWidth(Canvas* c, const EngineString* text) {
   for (int32_t i = 0; i < StrLength(text); ++i)
@@ -314,7 +307,8 @@ void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, 
       uint32_t at = markIndex++;
       uint8_t mark = at < run->marks.Count() ? run->marks[at] : 0;
       int32_t u = SpacingAfter(&sp, ch, &charIndex, &spaceIndex);
-      int32_t width = CharAdvance(c, previous, ch);
+      // A Thai character's known width is the canvas's unturned one.
+      int32_t width = TextCharWidth(c, previous, ch, IsThai(ch) ? c->GetCharWidthExact(&ch) : 0);
       int32_t dx = 0, dy = 0;
       int32_t shift = IsThai(ch) ? ThaiMarkPosition(&text, i, &dx, &dy) : 0;
       int32_t cx = penX + shift;
