@@ -13,6 +13,9 @@ uint16_t* DrawProgressScreen(EngineObject* obj, int32_t newWidth, int32_t newHei
 // The zoom preview frame at a percent.
 uint16_t* DrawZoomPreview(EngineObject* obj, int swap, int32_t percent, int32_t* width,
                           int32_t* height);
+// The page-chooser screen: the current page and its neighbour (the previous
+// one on the last page) as pictures, their boxes stored for the tap test.
+uint16_t* DrawPageChooser(EngineObject* obj, int32_t* width, int32_t* height);
 // The progressive redraw's frame of the view's current state, or null.
 uint16_t* DrawCurrentState(EngineObject* obj, int32_t* width, int32_t* height);
 // Fit zoom in percent: kind 0 page, 1 width, 2 height.

@@ -164,6 +164,10 @@ void HandleSetPageRequest(EngineRequest* r) {
   g_OpenPhase = kOpEnded;
   if (g_EngineStatus == 1) g_EngineStatus = g_OpenResult = result ? 1 : 0;
   EngineObject* obj = GetEngineObject();
+  // A page picked on the chooser screen ends it; the chooser's pictures
+  // follow the new page.
+  g_Engine.chooserPickPending = 1;
+  if (g_Engine.chooserMode == 2) g_Engine.chooserMode = 0;
   if (HasQueuedKind(kReqSetPage)) return;  // the next turn draws
   g_Engine.pendingTargetPage = 0;
   if (obj && obj->page) {
