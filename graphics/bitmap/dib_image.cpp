@@ -77,6 +77,11 @@ uint8_t* DibBits(const DibImage* dib) {
 
 int32_t DibRowStride(const DibImage* dib) { return BitmapRowStride(dib, 8); }
 
+uint32_t DibBlockSize(const DibImage* dib) {
+  return uint32_t(DibBits(dib) - reinterpret_cast<const uint8_t*>(dib)) +
+         uint32_t(DibRowStride(dib)) * uint32_t(dib->biHeight);
+}
+
 void DibFill(DibImage* dib, uint32_t packed, uint8_t alpha) {
   if (!dib || dib->biBitCount != 16) return;
   uint8_t* row = DibBits(dib);

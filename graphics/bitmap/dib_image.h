@@ -53,6 +53,9 @@ uint8_t* DibPalette(const DibImage* dib);
 uint8_t* DibBits(const DibImage* dib);
 // Bytes per pixel row.
 int32_t DibRowStride(const DibImage* dib);
+// Bytes of a one-block image as DibCreate makes it: header, masks or
+// palette, and rows.
+uint32_t DibBlockSize(const DibImage* dib);
 
 // Fills every pixel of a 16-bit image with a packed colour: alpha 255
 // writes it, any other alpha blends it in as BlendPixel does. Nothing for a

@@ -75,11 +75,6 @@ DeviceBox BoxOf(const double* m, double* w, double* h) {
   return b;
 }
 
-uint32_t DibBlockSize(const DibImage* dib) {
-  return uint32_t(DibBits(dib) - reinterpret_cast<const uint8_t*>(dib)) +
-         uint32_t(DibRowStride(dib)) * uint32_t(dib->biHeight);
-}
-
 inline double Abs(double v) { return v < 0 ? -v : v; }
 
 }  // namespace

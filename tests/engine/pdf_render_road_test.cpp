@@ -234,7 +234,7 @@ TEST(PdfRoad, PictureShapesOfAPageFileShowWhenReadBack) {
     auto place = [&](DibImage* dib, int16_t type, int32_t y, int32_t flips) {
       ImageData* data = PageAddImageData(page);
       data->data = reinterpret_cast<uint8_t*>(dib);
-      data->length = uint32_t(DibBits(dib) - data->data) + uint32_t(DibRowStride(dib)) * uint32_t(dib->biHeight);
+      data->length = DibBlockSize(dib);
       auto* shape = static_cast<ShapeRecord*>(PageAddRecord(page, kTagShape));
       shape->shapeType = type;
       shape->x = 0;

@@ -34,13 +34,6 @@ DibImage* Columns(int32_t w, int32_t h) {
   return dib;
 }
 
-void SetPalette(DibImage* dib, int32_t index, uint8_t r, uint8_t g, uint8_t b) {
-  uint8_t* e = DibPalette(dib) + 4 * index;
-  e[0] = b;
-  e[1] = g;
-  e[2] = r;
-}
-
 class CanvasPicturesTest : public CanvasTest {
  protected:
   void SetUp() override { Open(40, 12); }
@@ -91,9 +84,9 @@ TEST_F(CanvasPicturesTest, TransparentColours) {
   const PixelLegend idx = {{'0', 0}, {'1', 1}, {'3', 3}};
   for (int32_t depth : {1, 4, 8}) {
     Owned pal(PixelTextImage({depth == 1 ? "0101" : "0313"}, idx, depth));
-    SetPalette(pal.dib, 0, 255, 0, 0);
-    SetPalette(pal.dib, 1, 0, 0, 255);
-    if (depth > 1) SetPalette(pal.dib, 3, 0, 255, 0);
+    SetPaletteEntry(pal.dib, 0, 255, 0, 0);
+    SetPaletteEntry(pal.dib, 1, 0, 0, 255);
+    if (depth > 1) SetPaletteEntry(pal.dib, 3, 0, 255, 0);
     const ColourKey key = ColourKey(depth == 1 ? 0x80000001u : 0x80000003u);
     const int32_t row = 4 + depth / 4;
     canvas_.BlitDib(10, row, pal.dib, 0, 0, 4, 1, key, 0);
@@ -177,8 +170,8 @@ TEST_F(CanvasPicturesTest, PaletteSourceScaledWithItsKey) {
   const PixelLegend idx = {{'0', 0}, {'5', 5}};
   Owned pal(PixelTextImage({"05", "50"}, idx, 8));
   std::memset(DibPalette(pal.dib), 0, 256 * 4);
-  SetPalette(pal.dib, 0, 0, 0, 255);
-  SetPalette(pal.dib, 5, 255, 0, 0);
+  SetPaletteEntry(pal.dib, 0, 0, 0, 255);
+  SetPaletteEntry(pal.dib, 5, 255, 0, 0);
   EXPECT_EQ(canvas_.DrawImage(0, 0, 4, 4, pal.dib, 0, 0, 2, 2, ColourKey(0x80000005u), 0xCC0020), 1);
   EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"bb..", "bb..", "..bb", "..bb"}, kPics));
 }
@@ -418,8 +411,8 @@ TEST_F(CanvasPicturesTest, ThinStemsOfAKeyedOneBitGlyphSurviveShrinking) {
   const PixelLegend idx = {{'0', 0}, {'1', 1}};
   std::vector<std::string> rows(12, "111011111011");
   Owned glyph(PixelTextImage(rows, idx, 1));
-  SetPalette(glyph.dib, 0, 0, 0, 0);
-  SetPalette(glyph.dib, 1, 255, 255, 255);
+  SetPaletteEntry(glyph.dib, 0, 0, 0, 0);
+  SetPaletteEntry(glyph.dib, 1, 255, 255, 255);
   EXPECT_EQ(canvas_.DrawImage(0, 0, 4, 4, glyph.dib, 0, 0, 12, 12, ColourKey(0x80000001u), 0xCC0020), 1);
   int inked[4] = {0, 0, 0, 0};
   for (int32_t y = 0; y < 4; ++y)

@@ -12,6 +12,7 @@
 #include "runtime/state/engine_state.h"
 #include "support/engine_heap_scope.h"
 #include "support/pixel_text.h"
+#include "support/pixel_text.h"
 
 namespace {
 
@@ -34,14 +35,6 @@ DibImage* Solid(int32_t w, int32_t h, uint16_t pixel) {
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) reinterpret_cast<uint16_t*>(DibBits(dib) + y * DibRowStride(dib))[x] = pixel;
   return dib;
-}
-
-void SetPalette(DibImage* dib, int32_t index, uint8_t r, uint8_t g, uint8_t b) {
-  uint8_t* e = DibPalette(dib) + 4 * index;
-  e[0] = b;
-  e[1] = g;
-  e[2] = r;
-  e[3] = 0;
 }
 
 std::vector<ResampleWeight> Weights(int32_t n, int32_t m, bool shrink) {
@@ -152,8 +145,8 @@ TEST_F(ResampleTest, PaletteSourcesAndTheirKeys) {
   // 0-bits take entry 0's colour.
   const PixelLegend bits = {{'0', 0}, {'1', 1}};
   Owned mono(PixelTextImage({"1100", "1100"}, bits, 1));
-  SetPalette(mono.dib, 0, 0x40, 0x20, 0x10);
-  SetPalette(mono.dib, 1, 0x00, 0xFF, 0x00);
+  SetPaletteEntry(mono.dib, 0, 0x40, 0x20, 0x10);
+  SetPaletteEntry(mono.dib, 1, 0x00, 0xFF, 0x00);
   ColourKey key = ColourKey(0x80000001u);
   Owned out(DibStretch(mono.dib, 2, 1, &key));
   const uint16_t entry0 = PixelFromBytes(0x40, 0x20, 0x10);
@@ -167,8 +160,8 @@ TEST_F(ResampleTest, PaletteSourcesAndTheirKeys) {
   for (int32_t depth : {4, 8}) {
     const PixelLegend idx = {{'a', 2}, {'b', 7}};
     Owned pal(PixelTextImage({"aabb", "aabb"}, idx, depth));
-    SetPalette(pal.dib, 2, 0xF8, 0x00, 0x00);
-    SetPalette(pal.dib, 7, 0x00, 0x00, 0xF8);
+    SetPaletteEntry(pal.dib, 2, 0xF8, 0x00, 0x00);
+    SetPaletteEntry(pal.dib, 7, 0x00, 0x00, 0xF8);
     Owned small(DibStretch(pal.dib, 2, 1, nullptr));
     ASSERT_NE(small.dib, nullptr) << depth;
     EXPECT_EQ(At(small.dib, 0, 0), kRed) << depth;
@@ -295,10 +288,10 @@ TEST_F(ResampleTest, RegionsStartMidByteInPackedRows) {
   Owned mono(PixelTextImage({"0001101"}, idx, 1));
   for (DibImage* src : {nib.dib, mono.dib}) {
     std::memset(DibPalette(src), 0, size_t(DibPaletteCount(src)) * 4);
-    SetPalette(src, 1, 0xF8, 0, 0);
-    SetPalette(src, 0, 0, 0, 0xF8);
+    SetPaletteEntry(src, 1, 0xF8, 0, 0);
+    SetPaletteEntry(src, 0, 0, 0, 0xF8);
   }
-  SetPalette(nib.dib, 2, 0xF8, 0xFC, 0xF8);
+  SetPaletteEntry(nib.dib, 2, 0xF8, 0xFC, 0xF8);
   Owned dst(Solid(4, 1, kBlack));
   EXPECT_EQ(DibBlitScaled(dst.dib, 0, 0, 4, 1, nib.dib, 1, 0, 2, 1), 1);
   EXPECT_TRUE(PixelsMatch(dst.dib, {"rr.."}, {{'r', kRed}, {'.', kWhite}}));

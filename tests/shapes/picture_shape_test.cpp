@@ -26,19 +26,6 @@ constexpr int32_t kTwipsPerPixel = 10;
 constexpr int16_t kPictureFrame = 75;
 constexpr int16_t kRectangle = 1;
 
-uint32_t BlockSize(const DibImage* dib) {
-  return uint32_t(DibBits(dib) - reinterpret_cast<const uint8_t*>(dib)) +
-         uint32_t(DibRowStride(dib)) * uint32_t(dib->biHeight);
-}
-
-void SetEntry(DibImage* dib, int index, uint8_t r, uint8_t g, uint8_t b) {
-  uint8_t* e = DibPalette(dib) + 4 * index;
-  e[0] = b;
-  e[1] = g;
-  e[2] = r;
-  e[3] = 0;
-}
-
 class PictureShapes : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,7 +45,7 @@ class PictureShapes : public ::testing::Test {
   int16_t AddImage(DibImage* dib, uint32_t length = 0) {
     ImageData* data = PageAddImageData(&page_);
     data->data = reinterpret_cast<uint8_t*>(dib);
-    data->length = length ? length : BlockSize(dib);
+    data->length = length ? length : DibBlockSize(dib);
     data->owns = 1;
     return int16_t(PageImageCount(&page_) - 1);
   }
@@ -127,8 +114,8 @@ TEST_F(PictureShapes, MaskPaintsOnlyItsMarkedPixelsInTheFillColour) {
     const uint32_t mark = uint32_t(fillEntry), clear = uint32_t(1 - fillEntry);
     DibImage* mask = PixelTextImage({"#..#", ".##."}, {{'#', mark}, {'.', clear}}, 1);
     ASSERT_NE(mask, nullptr);
-    SetEntry(mask, fillEntry, 0, 0, 255);  // blue
-    SetEntry(mask, 1 - fillEntry, 251, 251, 251);
+    SetPaletteEntry(mask, fillEntry, 0, 0, 255);  // blue
+    SetPaletteEntry(mask, 1 - fillEntry, 251, 251, 251);
     ShapeRecord* s = Shape(kRectangle, 1, 1, 8, 4, AddImage(mask));
     ASSERT_TRUE(Draw(s));
     const std::vector<std::string> want = {
@@ -165,7 +152,7 @@ TEST_F(PictureShapes, OtherShapesAndMissingPicturesDrawNothing) {
   other->length = 64;
   ShapeRecord* notBitmap = Shape(kPictureFrame, 0, 0, 4, 4, int16_t(PageImageCount(&page_) - 1));
   DibImage* big = PixelTextImage({"rbrb", "g#g#", "rbrb", "g#g#"}, kColours);
-  ShapeRecord* cut = Shape(kPictureFrame, 0, 0, 4, 4, AddImage(big, BlockSize(big) - 2));
+  ShapeRecord* cut = Shape(kPictureFrame, 0, 0, 4, 4, AddImage(big, DibBlockSize(big) - 2));
   ShapeRecord* empty = Shape(kPictureFrame, 0, 0, 0, 4, image);
   for (ShapeRecord* s : {past, notBitmap, cut, empty}) EXPECT_TRUE(Draw(s));
   EXPECT_TRUE(PixelsMatch(screen_.dib, std::vector<std::string>(10, "............"), kColours));

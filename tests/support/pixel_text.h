@@ -110,6 +110,15 @@ inline DibImage* PixelTextImage(const std::vector<std::string>& rows, const Pixe
   return dib;
 }
 
+// Sets palette entry `index` of a palette image to (r, g, b).
+inline void SetPaletteEntry(DibImage* dib, int32_t index, uint8_t r, uint8_t g, uint8_t b) {
+  uint8_t* e = DibPalette(dib) + 4 * index;
+  e[0] = b;
+  e[1] = g;
+  e[2] = r;
+  e[3] = 0;
+}
+
 // The rectangle of the image at (x, y) as text rows, one legend symbol per
 // pixel ('*' for a value the legend lacks).
 inline std::vector<std::string> PixelText(const DibImage* dib, int32_t x, int32_t y, int32_t w,
