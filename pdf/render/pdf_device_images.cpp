@@ -237,7 +237,8 @@ int32_t PdfPageModelDevice::DrawImage(PdfGraphicsState* state, const PdfObject*,
   PdfImageLineReaderInit(&reader, stream, width, components, map->bits);
   size_t rowBytes = size_t(width) * 3;
   auto* rgb = static_cast<uint8_t*>(MemAlloc(rowBytes * size_t(fy)));
-  if (!reader.line || !rgb) {
+  // Rows are read whole; a line the reader could not size is refused too.
+  if (!reader.line || !rgb || int64_t(reader.valuesPerLine) != int64_t(width) * components) {
     MemFree(rgb);
     PdfImageLineReaderFree(&reader);
     MemFree(dib);
@@ -246,7 +247,6 @@ int32_t PdfPageModelDevice::DrawImage(PdfGraphicsState* state, const PdfObject*,
     return 0;
   }
   PdfImageLineReaderReset(&reader);
-  uint8_t samples[kPdfMaxColorComponents] = {};
   uint8_t memo[kPixelMemo] = {};
   PdfRgbBytes colour = {0, 0, 0};
   bool haveMemo = false;
@@ -256,9 +256,12 @@ int32_t PdfPageModelDevice::DrawImage(PdfGraphicsState* state, const PdfObject*,
   for (int32_t outRow = 0; outRow < out.height; outRow++) {
     for (int32_t k = 0; k < fy; k++) {
       uint8_t* line = rgb + size_t(k) * rowBytes;
-      for (int32_t x = 0; x < width; x++) {
-        PdfImageLineReaderGetPixel(&reader, samples);
-        if (!haveMemo || std::memcmp(samples, memo, size_t(memoCount)) != 0 || components > kPixelMemo) {
+      const uint8_t* samples = PdfImageLineReaderReadLine(&reader);
+      for (int32_t x = 0; x < width; x++, samples += components) {
+        // One pixel of memo: runs of equal samples skip the colour map.
+        bool same = haveMemo && components <= kPixelMemo;
+        for (int32_t i = 0; same && i < memoCount; i++) same = samples[i] == memo[i];
+        if (!same) {
           PdfImageColorMapGetRgbBytes(map, samples, &colour);
           std::memcpy(memo, samples, size_t(memoCount));
           haveMemo = true;
