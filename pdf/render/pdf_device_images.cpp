@@ -254,6 +254,10 @@ int32_t PdfPageModelDevice::DrawImage(PdfGraphicsState* state, const PdfObject*,
   uint8_t* bits = DibBits(dib);
   int32_t memoCount = components < kPixelMemo ? components : kPixelMemo;
   for (int32_t outRow = 0; outRow < out.height; outRow++) {
+    // Past the end of the data every row reads the same samples (the line
+    // reader's end-of-data values), so one converted row serves the rest: a
+    // height from the dictionary alone costs no more than the bitmap.
+    const bool dataEnded = stream->PeekByte() < 0;
     for (int32_t k = 0; k < fy; k++) {
       uint8_t* line = rgb + size_t(k) * rowBytes;
       const uint8_t* samples = PdfImageLineReaderReadLine(&reader);
@@ -283,8 +287,16 @@ int32_t PdfPageModelDevice::DrawImage(PdfGraphicsState* state, const PdfObject*,
       }
     }
     int32_t target = flipped ? out.height - 1 - outRow : outRow;
-    ConvertRowTo16(&converter, reinterpret_cast<uint16_t*>(bits + size_t(target) * size_t(stride)), rgb,
-                   int32_t(rowBytes), out.width, fx, fy, 3);
+    uint8_t* converted = bits + size_t(target) * size_t(stride);
+    ConvertRowTo16(&converter, reinterpret_cast<uint16_t*>(converted), rgb, int32_t(rowBytes), out.width, fx, fy,
+                   3);
+    if (dataEnded) {
+      for (int32_t rest = outRow + 1; rest < out.height; rest++) {
+        int32_t at = flipped ? out.height - 1 - rest : rest;
+        std::memcpy(bits + size_t(at) * size_t(stride), converted, size_t(stride));
+      }
+      break;
+    }
   }
   MemFree(rgb);
   PdfImageLineReaderFree(&reader);

@@ -309,6 +309,33 @@ TEST(PdfImages, HalfTurnPutsTheLastSampleTopLeft) {
   EXPECT_EQ(PixelAt(dib, 1, 1), Rgb565(255, 0, 0));
 }
 
+TEST(PdfImages, DataEndingEarlyLeavesTheRestAtTheEndOfDataColour) {
+  auto grey = [](const std::string& height, const std::string& data) {
+    return "<< /Subtype /Image /Width 2 /Height " + height + " /BitsPerComponent 8 /ColorSpace /DeviceGray "
+           "/Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+  };
+  // Ten black rows of a thousand: the bitmap (halved each way) is black
+  // for five rows and white after them.
+  DisplayedPage d(OnePagePdf("q 100 0 0 100 50 92 cm /Im1 Do Q", "<< /XObject << /Im1 10 0 R >> >>", "",
+                             {grey("1000", std::string(20, '\0'))}));
+  auto shapes = Shapes(d);
+  ASSERT_EQ(shapes.size(), 1u);
+  const DibImage* dib = BitmapOf(d, shapes[0]);
+  ASSERT_NE(dib, nullptr);
+  ASSERT_EQ(dib->biHeight, 500);
+  for (int y : {0, 4}) EXPECT_EQ(PixelAt(dib, 0, y), 0) << y;
+  for (int y : {5, 250, 499}) EXPECT_EQ(PixelAt(dib, 0, y), 0xFFFF) << y;
+  // A height of 2^31 - 1 over one row of data ends as quickly: the work
+  // follows the bitmap, not the height in the dictionary.
+  DisplayedPage tall(OnePagePdf("q 100 0 0 100 50 92 cm /Im1 Do Q", "<< /XObject << /Im1 10 0 R >> >>", "",
+                                {grey("2147483647", std::string(2, '\0'))}));
+  auto ts = Shapes(tall);
+  ASSERT_EQ(ts.size(), 1u);
+  const DibImage* t = BitmapOf(tall, ts[0]);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(PixelAt(t, 0, t->biHeight - 1), 0xFFFF);
+}
+
 // Two pages shown through one device, as a conversion does.
 struct TwoPages {
   explicit TwoPages(std::string bytes) : pdf(std::move(bytes)) {
