@@ -23,8 +23,6 @@ constexpr uint8_t kJustified = 3;
 constexpr int32_t kMinFreeSpace = 3;
 constexpr int32_t kMinSpacesToSpread = 3;
 constexpr uint16_t kPlainTextSize = 240;
-constexpr uint16_t kFirstThai = 0x0E01;
-constexpr uint16_t kLastThai = 0x0E5B;
 constexpr int32_t kBoxWords = 4;
 
 // The spacing that makes the block's text fill its box.
@@ -72,7 +70,6 @@ void DrawnText(const TextRun* run, EngineString* out) {
     if (c != kNoBreakSpace) StrAppendChar(out, c);
 }
 
-bool IsThai(uint16_t c) { return c >= kFirstThai && c <= kLastThai; }
 
 // The drawn text's width, Thai by its own stacking rule.
 int32_t TextWidth(Canvas* c, const EngineString* text) {

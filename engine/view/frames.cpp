@@ -1,6 +1,7 @@
 // The frames the shell shows: the current view composed into the screen
 // frame with the page decoration, the progress screen, the zoom preview and
 // the placeholder after a size change.
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <cstring>
@@ -14,9 +15,12 @@
 #include "engine/view/view_settings.h"
 #include "graphics/bitmap/dib_blit.h"
 #include "graphics/bitmap/dib_image.h"
+#include "graphics/bitmap/dib_rotate.h"
+#include "graphics/bitmap/dib_stretch.h"
 #include "graphics/bitmap/pixel.h"
 #include "graphics/canvas/canvas.h"
 #include "graphics/text/text_runs.h"
+#include "runtime/memory/heap.h"
 #include "runtime/state/engine_state.h"
 #include "runtime/state/screen.h"
 #include "runtime/text/engine_string.h"
@@ -292,6 +296,28 @@ uint16_t* DrawProgressScreen(EngineObject* obj, int32_t newWidth, int32_t newHei
   return reinterpret_cast<uint16_t*>(DibBits(screen));
 }
 
+namespace {
+
+// The part of the overview (the whole page, small) that shows at the
+// preview's page size pw x ph from (x, y), scaled into the screen; turned
+// first when the view is. 0 when there is no overview or it cannot be drawn.
+int PreviewFromOverview(EngineObject* obj, DibImage* screen, int32_t x, int32_t y, int32_t pw, int32_t ph) {
+  const DibImage* overview = obj->overviewBitmap;
+  if (!overview || pw <= 0 || ph <= 0) return 0;
+  DibImage* turned = obj->rotation ? DibRotate(overview, obj->rotation) : nullptr;
+  if (obj->rotation && !turned) return 0;
+  if (turned) overview = turned;
+  const int32_t vw = std::min(pw, screen->biWidth - x), vh = std::min(ph, screen->biHeight - y);
+  const int32_t srcW = int32_t(int64_t(vw) * overview->biWidth / pw);
+  const int32_t srcH = int32_t(int64_t(vh) * overview->biHeight / ph);
+  int drawn = vw > 0 && vh > 0 && srcW > 0 && srcH > 0 &&
+              DibBlitScaled(screen, x, y, vw, vh, overview, 0, 0, srcW, srcH);
+  if (turned) MemFree(turned);
+  return drawn;
+}
+
+}  // namespace
+
 uint16_t* DrawZoomPreview(EngineObject* obj, int swap, int32_t percent, int32_t* width, int32_t* height) {
   if (!obj || !obj->page) return nullptr;
   obj->savedZoom = obj->zoom;
@@ -306,7 +332,8 @@ uint16_t* DrawZoomPreview(EngineObject* obj, int swap, int32_t percent, int32_t*
   int32_t x = (sw - pw) / 2, y = (sh - ph) / 2;
   if (x < 0) x = 0;
   if (y < 0) y = 0;
-  Fill(screen, x, y, x + pw, y + ph, g_ViewSettings.backgroundColour & 0xFFFFFF);
+  if (!PreviewFromOverview(obj, screen, x, y, pw, ph))
+    Fill(screen, x, y, x + pw, y + ph, g_ViewSettings.backgroundColour & 0xFFFFFF);
   DrawThumbnail(obj);
   if (swap) SwapPixelBytes(screen);
   *width = sw;

@@ -11,6 +11,7 @@
 #include "graphics/bitmap/bitmap_holder.h"
 #include "graphics/canvas/canvas.h"
 #include "graphics/text/shaping.h"
+#include "graphics/text/text_runs.h"
 #include "engine/view/view_settings.h"
 #include "pagemodel/document/document.h"
 #include "pagemodel/document/source_kinds.h"
@@ -22,6 +23,12 @@
 #include "runtime/state/screen.h"
 
 namespace {
+
+// A character's advance as the text layout draws it: the canvas's width,
+// Thai through its placement rules; fallback without a canvas.
+int32_t Advance(Canvas* c, uint16_t previous, uint16_t ch, int32_t fallback) {
+  return TextCharWidth(c, previous, ch, c && IsThai(ch) ? c->GetCharWidthExact(&ch) : fallback);
+}
 
 constexpr int32_t kTextLayoutMargin = 3;
 constexpr uint16_t kDefaultTextSize = 240;
@@ -83,7 +90,6 @@ bool FindHit(EngineObject* obj, HitPlace* hit) {
 int32_t AtLeastZero(int32_t v) { return v < 0 ? 0 : v; }
 
 bool IsBreakSpace(uint16_t c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
-bool IsThai(uint16_t c) { return c >= 0x0E01 && c <= 0x0E5B; }
 
 // The line of the text layout that holds the current hit: its top in page
 // pixels and its font size. Runs are wrapped as the layout draws them.
@@ -124,7 +130,7 @@ bool TextLayoutHitLine(EngineObject* obj, int32_t limitY, int32_t* targetY, int3
         if (IsBreakSpace(ch) || (i > 0 && IsThai(run->chars[i - 1]) && IsThai(ch) &&
                                  !ThaiCanCombine(run->chars[i - 1], ch)))
           lastBreak = int32_t(i);
-        x += c ? c->GetCharWidthExact(&ch) : j;
+        x += Advance(c, i > 0 ? run->chars[i - 1] : 0, ch, j);
         if (x <= limit || (i + 1 == n && ch == ' ')) continue;
         int32_t cut = lastBreak > 0 ? lastBreak : int32_t(i);
         if (hitAt >= 0 && hitAt < cut) {
@@ -135,7 +141,7 @@ bool TextLayoutHitLine(EngineObject* obj, int32_t limitY, int32_t* targetY, int3
         if (y > limitY) return false;
         y += j + j / 3;
         x = kTextLayoutMargin;
-        for (uint32_t k = uint32_t(cut); k <= i; ++k) x += c ? c->GetCharWidthExact(&run->chars[k]) : j;
+        for (uint32_t k = uint32_t(cut); k <= i; ++k) x += Advance(c, k > 0 ? run->chars[k - 1] : 0, run->chars[k], j);
         lastBreak = -1;
         if (hitAt >= 0 && hitAt < cut) hitAt = -1;
       }

@@ -78,6 +78,8 @@ enum : int32_t {
   kThaiSpacing = 3,
   kThaiLowerVowel = 4,
 };
+// The Thai block, U+0E01..U+0E5B.
+inline bool IsThai(uint16_t c) { return c >= 0x0E01 && c <= 0x0E5B; }
 int32_t ThaiCharClass(uint16_t c);
 int ThaiCanCombine(uint16_t previous, uint16_t c);
 // width < 1: measured.

@@ -7,7 +7,6 @@ namespace {
 constexpr uint16_t kSaraAm = 0x0E33;
 
 bool InRange(uint16_t c, uint16_t first, uint16_t last) { return c >= first && c <= last; }
-bool IsThai(uint16_t c) { return InRange(c, 0x0E01, 0x0E5B); }
 bool IsConsonant(uint16_t c) { return InRange(c, 0x0E01, 0x0E2E); }
 bool IsToneMark(uint16_t c) { return InRange(c, 0x0E48, 0x0E4B); }
 bool IsTallConsonant(uint16_t c) { return c == 0x0E1B || c == 0x0E1D || c == 0x0E1F; }

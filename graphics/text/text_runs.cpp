@@ -12,7 +12,6 @@ namespace {
 
 constexpr int32_t kUnsetBox = -1;
 
-bool IsThai(uint16_t c) { return c >= 0x0E01 && c <= 0x0E5B; }
 bool IsCombiningMark(uint16_t c) { return c >= 0x0300 && c <= 0x036F; }
 bool IsBreakSpace(uint16_t c) { return c == 0x20 || (c >= 0x09 && c <= 0x0C); }
 

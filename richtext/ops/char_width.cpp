@@ -46,7 +46,6 @@ constexpr uint16_t kKoreanFace[] = {0xC11C, 0xC6B8, 0xB3C4, 0xC2DC, 0};
 bool InRange(uint16_t c, uint16_t lo, uint16_t hi) { return c >= lo && c <= hi; }
 bool IsCombiningMark(uint16_t c) { return InRange(c, 0x0300, 0x036F); }
 bool IsRightToLeft(uint16_t c) { return InRange(c, 0x0590, 0x06FF); }
-bool IsThai(uint16_t c) { return InRange(c, 0x0E01, 0x0E5B); }
 
 uint16_t NeighbourCode(const DocCellArray* cells, int32_t index, int32_t step) {
   if (!cells) return 0;

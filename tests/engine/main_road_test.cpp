@@ -22,6 +22,7 @@
 #include "pagemodel/document/document.h"
 #include "pagemodel/file/page_file.h"
 #include "pagemodel/records/text_block.h"
+#include "runtime/memory/heap.h"
 #include "runtime/text/engine_string.h"
 #include "graphics/bitmap/dib_image.h"
 #include "support/tiny_gif.h"
@@ -360,6 +361,37 @@ TEST_F(MainRoad, RepeatingZoomPreviewsThenZoomsAtTheRelease) {
 }  // namespace
 
 namespace {
+
+// A repeating zoom's preview shows the overview (the whole page, small)
+// scaled to the preview's size, turned with the view.
+TEST_F(MainRoad, ZoomPreviewScalesTheOverviewAndTurnsItWithTheView) {
+  Open(std::string(PL_TEST_DATA_DIR) + "/sample.krx");
+  ASSERT_EQ(OpenOutcome(), 0);
+  EngineObject* obj = GetEngineObject();
+  ASSERT_NE(obj, nullptr);
+  const uint16_t red = PixelFromPacked(0x0000FF), blue = PixelFromPacked(0xFF0000);
+  DibImage* overview = DibCreate(60, 80, 16);
+  ASSERT_NE(overview, nullptr);
+  for (int32_t y = 0; y < 80; y++) {
+    auto* row = reinterpret_cast<uint16_t*>(DibBits(overview) + y * DibRowStride(overview));
+    for (int32_t x = 0; x < 60; x++) row[x] = x < 30 ? red : blue;
+  }
+  if (obj->overviewBitmap) MemFree(obj->overviewBitmap);
+  obj->overviewBitmap = overview;
+  const int16_t zoom = obj->zoom;
+  for (int32_t rotation : {0, 180}) {
+    obj->rotation = rotation;
+    int32_t w = 0, h = 0;
+    uint16_t* px = DrawZoomPreview(obj, 0, zoom, &w, &h);
+    ASSERT_NE(px, nullptr);
+    const int32_t stride = w, mid = h / 2;
+    const uint16_t left = px[mid * stride + w / 2 - 20], right = px[mid * stride + w / 2 + 20];
+    EXPECT_EQ(left, rotation ? blue : red) << rotation;
+    EXPECT_EQ(right, rotation ? red : blue) << rotation;
+    obj->zoom = zoom;
+  }
+  obj->rotation = 0;
+}
 
 // The loading screen: grey, a black box of the screen's width class, the
 // bar in gold as far as the progress reached.
