@@ -34,6 +34,9 @@ constexpr uint32_t kNoStyleColour = 0xFFFFFFFFu;
 constexpr int32_t kMaskHasInk = int32_t(0x80000001u);
 constexpr int32_t kNoTransparent = -1;
 constexpr uint8_t kMaskBackground = 251;
+// Mask bytes that paint nothing: sample 1 without "Decode" [1 0], 0 with it.
+constexpr uint8_t kMaskPaper = 0xFF;
+constexpr uint8_t kMaskPaperInverted = 0x00;
 constexpr int32_t kPartialPageStatus = 16;
 constexpr int32_t kInvisibleFill = 3;
 constexpr int32_t kInvisibleClip = 7;
@@ -153,7 +156,9 @@ int32_t PdfPageModelDevice::DrawImageMask(PdfGraphicsState* state, const PdfObje
   int32_t stride = DibRowStride(dib);
   int32_t rowBytes = (width + 7) / 8;
   uint8_t* bits = DibBits(dib);
-  std::memset(bits, 0, size_t(stride) * size_t(height));
+  // Rows the data never reaches stay paper: left at 0 they would be ink,
+  // and a truncated or refused scan would paint a solid block.
+  std::memset(bits, invert ? kMaskPaperInverted : kMaskPaper, size_t(stride) * size_t(height));
   uint32_t any = 0;
   stream->Reset();
   bool ended = false;

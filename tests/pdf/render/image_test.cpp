@@ -160,6 +160,27 @@ TEST(PdfImages, MasksTakeTheFillColour) {
   EXPECT_EQ(DibPalette(BitmapOf(e, es[0]))[4 + 2], 0);  // inverted: the fill in entry 1
 }
 
+TEST(PdfImages, MaskRowsTheDataNeverReachesStayPaper) {
+  // 8 x 4 masks with one row of data, painting its left half.
+  for (bool inverted : {false, true}) {
+    std::string row = inverted ? "\xF0" : "\x0F";
+    std::string mask = "<< /Subtype /Image /Width 8 /Height 4 /ImageMask true /BitsPerComponent 1 " +
+                       std::string(inverted ? "/Decode [1 0] " : "") + "/Length 1 >>\nstream\n" + row +
+                       "\nendstream";
+    DisplayedPage d(OnePagePdf("q 80 0 0 40 50 92 cm /M Do Q", "<< /XObject << /M 10 0 R >> >>", "", {mask}));
+    auto shapes = Shapes(d);
+    ASSERT_EQ(shapes.size(), 1u) << inverted;
+    const DibImage* dib = BitmapOf(d, shapes[0]);
+    ASSERT_NE(dib, nullptr);
+    const uint8_t inkEntry = inverted ? 1 : 0;
+    for (int y = 0; y < 4; y++)
+      for (int x = 0; x < 8; x++) {
+        int entry = (DibBits(dib)[size_t(y) * size_t(DibRowStride(dib))] >> (7 - x)) & 1;
+        EXPECT_EQ(entry == inkEntry, y == 0 && x < 4) << "inverted " << inverted << " pixel " << x << "," << y;
+      }
+  }
+}
+
 TEST(PdfImages, MasksTurnedAQuarterTurnTheirBitmap) {
   // 2 x 2 mask, paint (bit 0) at the first sample only.
   std::string mask = "<< /Subtype /Image /Width 2 /Height 2 /ImageMask true /BitsPerComponent 1 /Length 2 >>\n"
