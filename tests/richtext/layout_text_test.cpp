@@ -10,6 +10,7 @@
 #include "graphics/text/cp949.h"
 #include "support/corpus_text.h"
 #include "richtext/edit/doc_view.h"
+#include "richtext/layout/line_breaking.h"
 #include "richtext/layout/line_layout.h"
 #include "richtext/ops/line_geometry.h"
 #include "support/layout_fixture.h"
@@ -72,6 +73,12 @@ void CheckLayout(DocEngine* engine, const std::string& name) {
     ASSERT_LE(n->baseLine + n->extraDepth, f->Height(0, 0)) << name << " line " << lines;
     const int32_t* x = reinterpret_cast<const int32_t*>(n->cellX.Data());
     ASSERT_GE(x[0], 0) << name;
+    // The line ends inside the frame; only its trailing spaces and line end
+    // may hang past the right edge.
+    const int32_t count = n->CellCount();
+    int32_t hangFrom = count;
+    while (hangFrom > 0 && DocNodeCountHangers(n, hangFrom - 1) == count - hangFrom + 1) hangFrom--;
+    ASSERT_LE(x[hangFrom], f->Width(0, 0)) << name << " line " << lines << " cell " << hangFrom << " of " << count;
     bool firstOfFrame = f->FirstNode() == n;
     if (!firstOfFrame) {
       ASSERT_EQ(n->baseLine, DocEngineNextBaseLine(n) + n->textHeight) << name << " line " << lines;
