@@ -4,10 +4,13 @@
 // unchanged nodes and convergence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "richtext/layout/line_layout.h"
 #include "richtext/ops/char_width.h"
 #include "richtext/ops/line_geometry.h"
 #include "support/layout_fixture.h"
+#include "support/ui_font_scope.h"
 
 namespace {
 
@@ -125,6 +128,47 @@ TEST_F(LayoutTest, MeasuringLetterSpacingStretchAndLeadingSpaces) {
   m = MeasureNode(b.engine, column, lf);
   EXPECT_EQ(m.advances, (std::vector<int32_t>{1}));
   EXPECT_EQ(m.heights, (std::vector<int32_t>{200}));
+}
+
+// In a vertical frame a comma is measured as U+3001, a full stop as U+00B7
+// after a digit and as U+3002 otherwise: the shown form's width becomes the
+// cell's height (the line's thickness), the format's size its advance.
+TEST_F(LayoutTest, AVerticalFrameMeasuresPunctuationInItsVerticalForm) {
+  UiFontScope font;
+  if (!font.ok()) GTEST_SKIP() << "no UI font beside the tests";
+  const CharFormat* format = FormatTableAt(&b.engine->charFormats, 0);
+  auto width = [&](uint16_t code) { return DocEngineCharWidthTwips(b.engine, format, code, nullptr, nullptr, 0); };
+  // The forms must differ from the plain marks, or the test shows nothing.
+  ASSERT_NE(width(0x3001), width(','));
+  ASSERT_NE(width(0x3002), width('.'));
+  ASSERT_NE(width(0x00B7), width(0x3002));
+
+  column->vertical = 1;
+  DocNode* n = DocTreeBuilder::AddText(column, u"a,5.b.,\n")[0];
+  Measured m = MeasureNode(b.engine, column, n);
+  ASSERT_EQ(m.heights.size(), 8u);
+  EXPECT_EQ(m.heights[1], width(0x3001));
+  EXPECT_EQ(m.heights[3], width(0x00B7));
+  EXPECT_EQ(m.heights[5], width(0x3002));
+  EXPECT_EQ(m.heights[6], width(0x3001));  // after a full stop, still a comma
+  for (int i : {1, 3, 5, 6}) EXPECT_EQ(m.advances[i], 200) << i;
+
+  // Laid out, a line's thickness is that of its widest shown form: a full
+  // stop after a letter is as thick as an ideograph, after a digit as thin
+  // as the middle dot.
+  column->NodeList()->Clear();
+  auto lines = DocTreeBuilder::AddText(column, u"x.\n5.\n");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(DocEngineLayoutFrom(b.engine, lines[0], nullptr, 0, 0), nullptr);
+  EXPECT_EQ(lines[0]->textHeight, std::max(width('x'), width(0x3002)));
+  EXPECT_EQ(lines[1]->textHeight, std::max(width('5'), width(0x00B7)));
+  EXPECT_LT(lines[1]->textHeight, lines[0]->textHeight);
+  EXPECT_EQ(lines[1]->baseLine, DocEngineNextBaseLine(lines[1]) + lines[1]->textHeight);
+
+  // The same text in a horizontal frame keeps the plain marks.
+  column->vertical = 0;
+  m = MeasureNode(b.engine, column, lines[0]);
+  EXPECT_EQ(m.advances[1], width('.'));
 }
 
 TEST_F(LayoutTest, LinesFollowByTheirParagraphGap) {
