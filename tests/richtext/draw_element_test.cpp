@@ -1,6 +1,8 @@
 // Drawing elements: flips, arcs, freeforms, fills, patterns, shadows, arrowheads.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "richtext/draw/auto_shape.h"
 #include "richtext/draw/draw_element.h"
 #include "richtext/draw/freeform.h"
@@ -231,6 +233,58 @@ TEST(Freeform, MovePointRebasesTheOutline) {
   EXPECT_EQ(got[0].x, 50);
   MemFree(got);
   delete clone;
+  delete frame;
+}
+
+// Outlines whose box has no width, or neither width nor height: the flat
+// extent maps onto the box's left (top) edge, the other is scaled, and
+// nothing divides by zero.
+TEST(Freeform, OutlinesWithoutWidthMapOntoTheLeftEdge) {
+  struct Case {
+    const char* name;
+    std::vector<EnginePoint> points;
+    uint8_t closed;
+    std::vector<EnginePoint> mapped;  // into (10, 20, 110, 220)
+  } cases[] = {
+      {"vertical run", {{0, 0}, {0, 50}, {0, 100}}, 0, {{10, 20}, {10, 120}, {10, 220}}},
+      {"closed", {{0, 100}, {0, 0}}, 1, {{10, 220}, {10, 20}, {10, 220}}},
+      {"one point", {{0, 0}}, 0, {{10, 20}}},
+      {"one point closed", {{0, 0}}, 1, {{10, 20}, {10, 20}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreeformElement ff;
+    ff.SetPoints(c.points.data(), int32_t(c.points.size()));
+    ff.closed = c.closed;
+    EnginePoint* got = ff.MapPoints(10, 20, 110, 220);
+    ASSERT_NE(got, nullptr);
+    for (size_t i = 0; i < c.mapped.size(); i++) {
+      EXPECT_EQ(got[i].x, c.mapped[i].x) << i;
+      EXPECT_EQ(got[i].y, c.mapped[i].y) << i;
+    }
+    MemFree(got);
+  }
+
+  // A point moved onto the line of the others leaves a box without width:
+  // the frame narrows to nothing and the outline still maps into it.
+  DocTreeBuilder b;
+  DocFrame* frame = DocFrameNew(kFrameFreeform);
+  RectSet(&frame->rect, 1000, 1000, 1100, 1100);
+  FreeformElement* ff = static_cast<FreeformElement*>(frame->Element());
+  const EnginePoint pts[] = {{0, 0}, {100, 0}, {100, 100}};
+  ff->SetPoints(pts, 3);
+  ff->MovePoint(frame, 1100, 1050, 0);
+  EXPECT_EQ(frame->rect.left, 1100);
+  EXPECT_EQ(frame->rect.right, 1100);
+  EXPECT_EQ(frame->rect.top, 1000);
+  EXPECT_EQ(frame->rect.bottom, 1100);
+  for (int32_t i = 0; i < ff->pointCount; i++) EXPECT_EQ(ff->points[i].x, 0) << i;
+  EnginePoint* got = ff->MapPoints(frame->rect.left, frame->rect.top, frame->rect.right, frame->rect.bottom);
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(got[0].x, 1100);
+  EXPECT_EQ(got[0].y, 1050);
+  EXPECT_EQ(got[2].y, 1100);
+  MemFree(got);
   delete frame;
 }
 

@@ -171,6 +171,81 @@ TEST_F(LayoutTest, AVerticalFrameMeasuresPunctuationInItsVerticalForm) {
   EXPECT_EQ(m.advances[1], width('.'));
 }
 
+// Flows whose lines keep pulling cells up and handing them on: every node is
+// placed or counted as unplaced, the text survives in order, and the layout
+// ends within the passes a node may take.
+TEST(LayoutBoundsTest, PullingAndSplittingBackAndForthEnds) {
+  enum Kind : uint8_t { kPlain, kNoRoom, kTall };
+  struct Piece {
+    std::u16string text;
+    Kind kind;
+  };
+  struct Case {
+    const char* name;
+    int32_t width, height;  // of the column
+    std::vector<Piece> pieces;
+    int repeat;  // the pieces, this often
+  } cases[] = {
+      // Cells of no width: every line would pull the whole paragraph.
+      {"nodes of no width", 1000, 0, {{u"ab", kNoRoom}}, 1500},
+      // A soft-broken line followed by nodes of spaces only: each is joined
+      // to the one after it.
+      {"hanging space runs", 1000, 0, {{u"aaaaaaaaaa", kPlain}, {u" ", kPlain}, {u"  ", kPlain}, {u" ", kPlain}}, 300},
+      // Nodes that fill the line exactly, and one cell past it.
+      {"widths at the edge", 1000, 0, {{u"aaaaa", kPlain}, {u"aaaaa", kPlain}, {u"aaaaaaaaaaa", kPlain}}, 200},
+      // A pulled tall cell makes the line too tall for a short column and goes
+      // back to the next node.
+      {"gives and takes", 1000, 700, {{u"ab", kPlain}, {u"\uAC00", kTall}, {u"cd ", kPlain}}, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocTreeBuilder tree;
+    LayoutMetricsScope scope;
+    DocFrame* col = DocTreeBuilder::Column(tree.AddPage(1), 0);
+    col->rect.right = col->rect.left + c.width;
+    if (c.height > 0) col->rect.bottom = col->rect.top + c.height;
+    uint16_t formats[3] = {0, 0, 0};
+    CharFormat cf;
+    CharFormatInit(&cf);
+    cf.kind = kCellMark;  // a mark takes no room on the line
+    formats[kNoRoom] = tree.engine->charFormats.Intern(&cf);
+    CharFormatInit(&cf);
+    cf.eastAsianSize = 1000;
+    formats[kTall] = tree.engine->charFormats.Intern(&cf);
+    std::u16string text;
+    int32_t nodes = 0;
+    for (int r = 0; r < c.repeat; r++)
+      for (const Piece& p : c.pieces) {
+        DocTreeBuilder::AddText(col, p.text, formats[p.kind]);
+        text += p.text;
+        nodes++;
+      }
+    DocTreeBuilder::AddText(col, u"\n");
+    text += u"\n";
+    nodes++;
+
+    DocNode* stop = DocEngineLayoutFrom(tree.engine, col->FirstNode(), nullptr, 0, 0);
+    EXPECT_LE(tree.engine->layoutSteps, int64_t(kMaxNodePasses) * nodes);
+    std::u16string back;
+    int32_t unplaced = 0;
+    for (DocNode* n = tree.engine->pages->PageAt(1)->FirstNode(); n; n = n->NextInFlow()) {
+      back += DocTreeBuilder::Text(n);
+      if (n->CellCount() == 0) continue;
+      if (n->baseLine == kNotLaidOut) {
+        unplaced++;
+        continue;
+      }
+      EXPECT_TRUE(n->flags & kNodeCellXValid) << int(back.size());
+      EXPECT_FALSE(n->flags & kNodeNeedsLayout) << int(back.size());
+    }
+    EXPECT_EQ(back, text);
+    EXPECT_EQ(unplaced, tree.engine->unplacedNodes);
+    if (!stop) {
+      EXPECT_EQ(unplaced, 0);
+    }
+  }
+}
+
 TEST_F(LayoutTest, LinesFollowByTheirParagraphGap) {
   // Rule 1 at 150 %: a line of natural height 200 is followed by 100 twips.
   auto nodes = DocTreeBuilder::AddText(column, u"one\ntwo\nthree\n");
