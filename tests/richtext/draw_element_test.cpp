@@ -192,13 +192,19 @@ TEST(DrawElement, LineEndsAndCopies) {
   EXPECT_EQ(src.effect, nullptr);
 }
 
-TEST(Freeform, MovePointRebasesTheOutline) {
-  DocTreeBuilder b;
+// A freeform frame at (1000, 1000) whose outline is a right triangle of 100.
+DocFrame* TriangleFrame() {
   DocFrame* frame = DocFrameNew(kFrameFreeform);
   RectSet(&frame->rect, 1000, 1000, 1100, 1100);
-  FreeformElement* ff = static_cast<FreeformElement*>(frame->Element());
   const EnginePoint pts[] = {{0, 0}, {100, 0}, {100, 100}};
-  ff->SetPoints(pts, 3);
+  static_cast<FreeformElement*>(frame->Element())->SetPoints(pts, 3);
+  return frame;
+}
+
+TEST(Freeform, MovePointRebasesTheOutline) {
+  DocTreeBuilder b;
+  DocFrame* frame = TriangleFrame();
+  FreeformElement* ff = static_cast<FreeformElement*>(frame->Element());
   ff->MovePoint(frame, 950, 1000, 0);  // left of all others
   EXPECT_EQ(ff->points[0].x, 0);
   EXPECT_EQ(ff->points[1].x, 150);
@@ -268,11 +274,8 @@ TEST(Freeform, OutlinesWithoutWidthMapOntoTheLeftEdge) {
   // A point moved onto the line of the others leaves a box without width:
   // the frame narrows to nothing and the outline still maps into it.
   DocTreeBuilder b;
-  DocFrame* frame = DocFrameNew(kFrameFreeform);
-  RectSet(&frame->rect, 1000, 1000, 1100, 1100);
+  DocFrame* frame = TriangleFrame();
   FreeformElement* ff = static_cast<FreeformElement*>(frame->Element());
-  const EnginePoint pts[] = {{0, 0}, {100, 0}, {100, 100}};
-  ff->SetPoints(pts, 3);
   ff->MovePoint(frame, 1100, 1050, 0);
   EXPECT_EQ(frame->rect.left, 1100);
   EXPECT_EQ(frame->rect.right, 1100);
