@@ -39,7 +39,16 @@ long PortFileTell(FILE* file) { return file ? std::ftell(file) : -1; }
 
 FILE* PortFileOpen(const char* path, const char* mode) {
   if (!path || !mode) return nullptr;
-  return std::fopen(path, mode);
+  FILE* file = std::fopen(path, mode);
+  // A folder opens for reading here but holds no bytes; the handset's file
+  // system refuses it, and callers treat it as a file that cannot be opened.
+  struct stat st{};
+  if (file && fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(file);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return file;
 }
 
 // File names are UTF-8 on this system, so the wide-character open of the

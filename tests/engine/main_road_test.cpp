@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 #include <fstream>
 #include <string>
@@ -25,6 +27,7 @@
 #include "runtime/memory/heap.h"
 #include "runtime/text/engine_string.h"
 #include "graphics/bitmap/dib_image.h"
+#include "support/krx_writer.h"
 #include "support/tiny_gif.h"
 
 namespace {
@@ -223,16 +226,25 @@ TEST_F(MainRoad, CorpusPicturesOpen) {
 TEST_F(MainRoad, InputsThatCannotBeShownReportTheirStatus) {
   std::string dir = ::testing::TempDir();
   std::string empty = dir + "/empty.png", damaged = dir + "/damaged.krx", text = dir + "/notes.txt";
+  std::string emptyPageFile = dir + "/empty.krx", damagedPicture = dir + "/damaged.png";
+  std::string folderPageFile = dir + "/d.krx", folderPicture = dir + "/dir.png";
   std::ofstream(empty).close();
+  std::ofstream(emptyPageFile).close();
   std::ofstream(damaged) << "KRX but not really a page file";
   std::ofstream(text) << "plain text";
+  // A PNG signature and a header chunk cut short.
+  const char cutPng[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0";
+  std::ofstream(damagedPicture, std::ios::binary).write(cutPng, sizeof cutPng - 1);
+  mkdir(folderPageFile.c_str(), 0700);
+  mkdir(folderPicture.c_str(), 0700);
   struct Case {
     std::string path;
     int32_t status;
   };
   for (const Case& c : {Case{dir + "/missing.png", -4}, Case{empty, -4}, Case{text, -3},
                         Case{dir + "/noextension", -3}, Case{dir + "/file.abcdefgh", -3}, Case{damaged, 0},
-                        Case{dir + "/missing.krx", -4}, Case{dir + "/x.DOC", -4}}) {
+                        Case{dir + "/missing.krx", -4}, Case{dir + "/x.DOC", -4}, Case{emptyPageFile, 0},
+                        Case{damagedPicture, -4}, Case{folderPageFile, -4}, Case{folderPicture, -4}}) {
     g_Road.frames.clear();
     Open(c.path);
     EXPECT_EQ(OpenOutcome(), c.status) << c.path;
@@ -459,6 +471,128 @@ TEST_F(MainRoad, PageFileBeyondThePageLimitOpensCutWithStatus32) {
   EXPECT_EQ(g_Road.frames.back().status, 1) << "reported once";
   EngineGetViewInfo(&info);
   EXPECT_EQ(info.pageShown, 1999);
+}
+
+}  // namespace
+
+namespace {
+
+// The open's start values shape the very first frame: the page, the zoom
+// and rotation it is shown at and where the view stands on it.
+class OpenValues : public MainRoad {
+ protected:
+  // The single frame of an open of the sample page file with these values.
+  Frame OpenWith(uint32_t page, uint32_t zoom, uint32_t rotation, int32_t scrollX, int32_t scrollY) {
+    g_Road.frames.clear();
+    EngineOpenEvent e{};
+    e.code = kEvOpen;
+    std::strncpy(e.path, path_.c_str(), sizeof e.path - 1);
+    e.startPage = page;
+    e.startZoom = zoom;
+    e.startRotation = rotation;
+    e.startScrollX = scrollX;
+    e.startScrollY = scrollY;
+    PostEngineEvent(reinterpret_cast<const EngineEvent*>(&e), Callback);
+    Pump();
+    EXPECT_EQ(OpenOutcome(), 0);
+    EXPECT_EQ(g_Road.frames.size(), 1u);
+    return g_Road.frames.empty() ? Frame{} : g_Road.frames.back();
+  }
+  std::string path_ = PL_TEST_DATA_DIR "/sample.krx";
+};
+
+// Where a frame's dark pixels lie: left, top, right, bottom.
+std::vector<int32_t> DarkExtent(const Frame& f) {
+  std::vector<int32_t> e{f.width, f.height, -1, -1};
+  for (int32_t y = 0; y < f.height; ++y)
+    for (int32_t x = 0; x < f.width; ++x) {
+      uint16_t p = f.At(x, y);
+      if (PixelRed8(p) + PixelGreen8(p) + PixelBlue8(p) >= 3 * 96) continue;
+      e[0] = std::min(e[0], x);
+      e[1] = std::min(e[1], y);
+      e[2] = std::max(e[2], x);
+      e[3] = std::max(e[3], y);
+    }
+  return e;
+}
+
+TEST_F(OpenValues, StartPageZoomAndRotationAreTheFirstFramesView) {
+  // Page 2 holds one line of letters near its top.
+  path_ = ::testing::TempDir() + "/open_values.krx";
+  ASSERT_TRUE(WriteKrx(path_, {KrxPageContent{{"first page"}}, KrxPageContent{{"HHHHHHHHHHHH"}}}));
+  OpenWith(0, 0, 0, 0, 0);
+  ViewInfo info{};
+  EngineGetViewInfo(&info);
+  const int32_t fit = info.zoom;
+  ASSERT_EQ(info.pageShown, 1);
+  // The start page is drawn as the page reached by an event is.
+  ASSERT_TRUE(Step(kEvGoToPage, 0, 2));
+  const Frame second = g_Road.frames.back();
+  EXPECT_EQ(OpenWith(2, 0, 0, 0, 0).pixels, second.pixels);
+
+  // At 150 percent the page's words run across the frame; turned by 90
+  // degrees they run down it.
+  const Frame upright = OpenWith(2, 150, 0, 0, 0);
+  const Frame turned = OpenWith(2, 150, 90, 0, 0);
+  EngineGetViewInfo(&info);
+  EXPECT_EQ(info.pageShown, 2);
+  EXPECT_EQ(info.zoom, 150);
+  EXPECT_EQ(info.rotation, 90);
+  const std::vector<int32_t> across = DarkExtent(upright), down = DarkExtent(turned);
+  ASSERT_GE(across[2], 0);
+  ASSERT_GE(down[2], 0);
+  EXPECT_GT(across[2] - across[0], across[3] - across[1]);
+  EXPECT_GT(down[3] - down[1], down[2] - down[0]);
+  EXPECT_GT(across[3] - across[1], DarkExtent(second)[3] - DarkExtent(second)[1]) << "letters larger than at the fit";
+
+  struct Case {
+    uint32_t page, zoom, rotation;
+    int32_t shownPage, shownZoom, shownRotation;
+  } cases[] = {
+      {2, 0, 0, 2, fit, 0},            // no zoom: the fit
+      {2, uint32_t(fit - 1), 0, 2, fit, 0},  // below the fit: the fit
+      {2, 5000, 0, 2, 200, 0},         // above the maximum: the maximum
+      {2, 150, 45, 2, 150, 0},         // not a right angle: upright
+      {1, 150, 270, 1, 150, 270},
+      {2001, 150, 180, 1, 150, 180},   // a start page past the limit opens page 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.page << " " << c.zoom << " " << c.rotation);
+    OpenWith(c.page, c.zoom, c.rotation, 0, 0);
+    EngineGetViewInfo(&info);
+    EXPECT_EQ(info.pageShown, c.shownPage);
+    EXPECT_EQ(info.zoom, c.shownZoom);
+    EXPECT_EQ(info.rotation, c.shownRotation);
+  }
+}
+
+TEST_F(OpenValues, StartScrollMovesTheFirstFrameAndStopsAtThePageEdge) {
+  const Frame top = OpenWith(1, 200, 0, 0, 0);
+  ViewInfo info{};
+  EngineGetViewInfo(&info);
+  ASSERT_EQ(info.edgeFlags & (1 | 2), 0) << "the unscrolled view stands at the top left";
+  ASSERT_TRUE(info.edgeFlags & 4) << "the page is wider than the screen at 200 percent";
+  ASSERT_TRUE(info.edgeFlags & 8) << "and taller";
+
+  const int32_t dx = 37, dy = 90;
+  const Frame moved = OpenWith(1, 200, 0, dx, dy);
+  EngineGetViewInfo(&info);
+  EXPECT_EQ(info.edgeFlags & (1 | 2), 1 | 2);
+  // The page picture fills the screen at this zoom: every pixel of the
+  // scrolled frame is the one dx, dy further on in the unscrolled one.
+  int mismatches = 0;
+  for (int32_t y = 0; y + dy < top.height; ++y)
+    for (int32_t x = 0; x + dx < top.width; ++x) mismatches += moved.At(x, y) != top.At(x + dx, y + dy);
+  EXPECT_EQ(mismatches, 0);
+
+  // A scroll past the right and bottom edges stops where the edges show.
+  OpenWith(1, 200, 0, 1000000, 1000000);
+  EngineGetViewInfo(&info);
+  EXPECT_EQ(info.edgeFlags & (4 | 8), 0);
+  EXPECT_EQ(info.edgeFlags & (1 | 2), 1 | 2);
+  // Negative values count as none.
+  const Frame negative = OpenWith(1, 200, 0, -50, -50);
+  EXPECT_EQ(negative.pixels, top.pixels);
 }
 
 }  // namespace
