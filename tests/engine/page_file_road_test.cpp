@@ -121,13 +121,16 @@ TEST_F(PageFileRoad, StyleIndexesPastTheTablesDrawWithoutThem) {
   int32_t line = 0;
   DocFindOrAddLineStyle(doc, &line, 20, 1, 1, 0x000000, 0x000000, 0x0FFF);
 
-  auto* box = static_cast<BoxRecord*>(PageAddRecord(page, kTagBox));
-  box->x = 1000;
-  box->y = 1000;
-  box->kind = kBoxRectangle;
-  box->extentX = 4000;
-  box->extentY = 3000;
-  box->lineStyleIndex = kPastEveryTable;
+  auto addBox = [&](int32_t left, int32_t top, uint16_t style) {
+    auto* box = static_cast<BoxRecord*>(PageAddRecord(page, kTagBox));
+    box->x = left;
+    box->y = top;
+    box->kind = kBoxRectangle;
+    box->extentX = 4000;
+    box->extentY = 3000;
+    box->lineStyleIndex = style;
+  };
+  addBox(1000, 1000, kPastEveryTable);
   auto addPath = [&](uint8_t kind, int32_t left, int32_t top) {
     auto* path = static_cast<GraphicsRecord*>(PageAddRecord(page, kTagGraphics));
     path->x = left;
@@ -145,13 +148,7 @@ TEST_F(PageFileRoad, StyleIndexesPastTheTablesDrawWithoutThem) {
   addPath(kPathClip, 1000, 9000);  // a clip without its style is not taken
   AddText(page, kPastEveryTable, "plain words", 1000, 8000, 4000, 0);
   // Drawn after the clip: it would vanish if the clip had been taken.
-  auto* after = static_cast<BoxRecord*>(PageAddRecord(page, kTagBox));
-  after->x = 6000;
-  after->y = 12000;
-  after->kind = kBoxRectangle;
-  after->extentX = 4000;
-  after->extentY = 3000;
-  after->lineStyleIndex = uint16_t(line);
+  addBox(6000, 12000, uint16_t(line));
 
   const SeenFrame f = OpenFrame(Save(doc, "styles.krx"));
   ASSERT_GT(f.width, 0);
