@@ -71,9 +71,9 @@ void DocEngineFormatPageNumber(DocEngine* engine, int32_t number, int32_t style,
   Append(out, capacity, text);
 }
 
-uint16_t VerticalPunctuation(uint16_t code, uint16_t next) {
+uint16_t VerticalPunctuation(uint16_t code, uint16_t previous) {
   if (code == ',') return kIdeographicComma;
-  if (code == '.') return next >= '0' && next <= '9' ? kMiddleDot : kIdeographicFullStop;
+  if (code == '.') return previous >= '0' && previous <= '9' ? kMiddleDot : kIdeographicFullStop;
   return code;
 }
 

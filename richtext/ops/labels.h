@@ -34,8 +34,8 @@ void DocEngineFormatPageNumber(DocEngine* engine, int32_t number, int32_t style,
 // holds at least 16 bytes.
 void RomanUpper(int32_t n, char* out);
 // In vertical text ',' and '.' become the ideographic comma and full stop,
-// '.' before a digit a middle dot.
-uint16_t VerticalPunctuation(uint16_t code, uint16_t next);
+// '.' after a digit a middle dot.
+uint16_t VerticalPunctuation(uint16_t code, uint16_t previous);
 // An ASCII letter or digit in a paragraph that keeps Latin words whole and
 // not Korean ones.
 int IsLatinWordChar(uint16_t code, uint8_t paraByte);
