@@ -69,11 +69,7 @@ case "$mode" in
     install_missing
     configure_build build/release -DCMAKE_BUILD_TYPE=Release -DPL_BUILD_TESTS=OFF -DPL_BUILD_BENCH=OFF
     if [ -n "$mode" ]; then
-      if [ -x build/release/bin/paperlantern-render ]; then
-        build/release/bin/paperlantern-render --out out "$mode"
-      else
-        echo "built; the headless renderer is not part of this build yet"
-      fi
+      build/release/bin/paperlantern-render --out out "$mode"
     fi
     ;;
 esac
