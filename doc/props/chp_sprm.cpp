@@ -48,7 +48,7 @@ int32_t ApplyChpSprm(ChpProps* chp, uint16_t code, SprmOperand op) {
     // The variable-length forms take their value after the length byte.
     case 49: chp->styleIndex = op.U16(1); break;
     case 73:
-    case 74: chp->size = op.U16(1); break;
+    case 74: chp->size = ClampHalfPoints(op.U16(1)); break;
     case 87: chp->propertyRevision = op.U8(1); break;
     case 98:
       if (b == kFieldRevisionMark) {
@@ -74,8 +74,8 @@ int32_t ApplyChpSprm(ChpProps* chp, uint16_t code, SprmOperand op) {
     case 65: chp->language = w; break;
     case 66: chp->colourIndex = b & 0x1F; break;
     case 67:
-    case 77: chp->size = w; break;
-    case 68: chp->size = b ? b : 20; break;
+    case 77: chp->size = ClampHalfPoints(w); break;
+    case 68: chp->size = b ? ClampHalfPoints(b) : 20; break;
     case 72: chp->superSub = b; break;
     case 75: chp->kerning = op.S16(0); break;
     case 78: chp->value484E = w; break;
@@ -96,7 +96,7 @@ int32_t ApplyChpSprm(ChpProps* chp, uint16_t code, SprmOperand op) {
     case 94: chp->complexFont = w; break;
     case 95: chp->language1 = w; break;
     case 96: chp->complexColour = w; break;
-    case 97: chp->complexSize = w; break;
+    case 97: chp->complexSize = ClampHalfPoints(w); break;
     case 99: chp->deletionAuthor = w; break;
     case 100: chp->deletionDate = op.S32(0); break;
     case 101: chp->border = op.U32(0); break;

@@ -15,6 +15,15 @@ constexpr int32_t kMaxCellBoundaries = kMaxCells + 1;
 constexpr int32_t kMaxColumns = 45;
 constexpr int32_t kTableBorderCount = 6;
 constexpr int32_t kCellBorderSlots = 4;
+// Font sizes a document can carry, in half-points (1 to 1638 points).
+constexpr int32_t kMinHalfPoints = 2;
+constexpr int32_t kMaxHalfPoints = 3276;
+
+// A font size read from the file brought into that range: a larger one
+// would make a character taller than any page.
+constexpr uint16_t ClampHalfPoints(int32_t v) {
+  return uint16_t(v < kMinHalfPoints ? kMinHalfPoints : v > kMaxHalfPoints ? kMaxHalfPoints : v);
+}
 
 struct ShdProps {
   uint32_t fore;

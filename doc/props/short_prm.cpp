@@ -50,7 +50,7 @@ void ApplyShortPrm(int32_t code, uint8_t value) {
     case 92: chp->vanish = value; break;
     case 94: chp->underline = value; break;
     case 98: chp->colourIndex = value; break;
-    case 100: chp->size = value; break;
+    case 100: chp->size = ClampHalfPoints(value); break;
     case 102: chp->position = int8_t(value); break;
     case 104: chp->superSub = value; break;
     case 115: chp->doubleStrike = value; break;

@@ -1,5 +1,6 @@
 #include "pagemodel/document/animation_frames.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "graphics/bitmap/bitmap_holder.h"
@@ -26,6 +27,15 @@ void FillArea(DibImage* dib, int32_t l, int32_t t, int32_t r, int32_t b, uint32_
     c.FillDibRect(dib, l, t, r - 1, b - 1, uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour));
 }
 
+// Places on the logical screen mapped onto the (never larger) composing
+// screen.
+struct ScreenScale {
+  int32_t fromW, fromH, toW, toH;
+  bool Same() const { return fromW == toW && fromH == toH; }
+  int32_t X(int64_t x) const { return int32_t(x * toW / fromW); }
+  int32_t Y(int64_t y) const { return int32_t(y * toH / fromH); }
+};
+
 // The composition at the stored size: a copy when no scaling is needed.
 DibImage* StoredFrame(const DibImage* composed, int32_t w, int32_t h) {
   if (composed->biWidth != w || composed->biHeight != h) return DibStretch(composed, w, h, nullptr);
@@ -50,9 +60,13 @@ bool AnimationScreenSize(const GifAnimation* anim, int32_t* width, int32_t* heig
 int32_t PageAddAnimationFrames(PageModelPage* page, const GifAnimation* anim, const AnimationStore& store) {
   int32_t w = 0, h = 0;
   if (!page || !anim || store.width < 1 || store.height < 1 || !AnimationScreenSize(anim, &w, &h)) return 0;
-  DibImage* screen = DibCreate(w, h, 16);
+  // Composed no larger than stored: a logical screen far beyond what shows
+  // would otherwise cost its whole area for every frame. Frames then shrink
+  // onto the smaller screen as they are placed.
+  const ScreenScale scale{w, h, std::min(w, store.width), std::min(h, store.height)};
+  DibImage* screen = DibCreate(scale.toW, scale.toH, 16);
   if (!screen) return 0;
-  FillArea(screen, 0, 0, w, h, store.background);
+  FillArea(screen, 0, 0, scale.toW, scale.toH, store.background);
   Canvas c;
   BitmapHolder holder{screen};
   c.SelectDib(&holder);
@@ -62,9 +76,19 @@ int32_t PageAddAnimationFrames(PageModelPage* page, const GifAnimation* anim, co
     const GifFrame& f = anim->frames[i];
     if (store.eachFrame) store.eachFrame();
     if (previous && previous->disposal == kDisposeToBackground && previous->bitmap)
-      FillArea(screen, previous->left, previous->top, previous->left + previous->bitmap->biWidth,
-               previous->top + previous->bitmap->biHeight, store.background);
-    if (f.bitmap) c.BlitDib(f.left, f.top, f.bitmap, 0, 0, f.bitmap->biWidth, f.bitmap->biHeight, f.key, 0);
+      FillArea(screen, scale.X(previous->left), scale.Y(previous->top),
+               scale.X(int64_t(previous->left) + previous->bitmap->biWidth),
+               scale.Y(int64_t(previous->top) + previous->bitmap->biHeight), store.background);
+    if (f.bitmap) {
+      const int32_t bw = f.bitmap->biWidth, bh = f.bitmap->biHeight;
+      if (scale.Same()) {
+        c.BlitDib(f.left, f.top, f.bitmap, 0, 0, bw, bh, f.key, 0);
+      } else {
+        const int32_t l = scale.X(f.left), t = scale.Y(f.top);
+        c.DrawImage(l, t, scale.X(int64_t(f.left) + bw) - l, scale.Y(int64_t(f.top) + bh) - t, f.bitmap, 0, 0,
+                    bw, bh, f.key, 0);
+      }
+    }
     previous = &f;
     DibImage* frame = StoredFrame(screen, store.width, store.height);
     ImageData* data = frame ? PageAddImageData(page) : nullptr;

@@ -626,6 +626,35 @@ TEST(DocConverterSections, BreaksByKind) {
 
 namespace {
 
+// A size far beyond the largest a document carries lays out as that largest
+// size: the same pages, the character format no taller (ten times the
+// file's value would not even fit the format's 16 bits).
+TEST(DocConverterSections, OversizedCharactersLayOutAtTheLargestSize) {
+  auto convert = [](uint16_t halfPoints, int32_t* pages, uint16_t* latinSize) {
+    DocWriter w;
+    w.AddText("ABCDEFGH\r");
+    MarkParagraphs(w);
+    w.AddCharRun(DocWriter::kTextStart, DocWriter::kTextStart + 9, {0x43, 0x4A, uint8_t(halfPoints), uint8_t(halfPoints >> 8)});
+    Converted c(w);
+    ASSERT_TRUE(c.opened());
+    c.Step(kDocNoTargetPage);
+    c.Step(kDocNoTargetPage);
+    EXPECT_TRUE(c.engine()->loadAll);
+    *pages = c.engine()->pages->PageCount();
+    std::vector<DocNode*> nodes = c.Nodes();
+    ASSERT_FALSE(nodes.empty());
+    *latinSize = FormatTableAt(&c.engine()->charFormats, nodes[0]->FirstCell()->format)->latinSize;
+    EXPECT_EQ(c.Text(), u"ABCDEFGH\n");
+  };
+  int32_t largestPages = 0, hugePages = 0;
+  uint16_t largestSize = 0, hugeSize = 0;
+  convert(3276, &largestPages, &largestSize);
+  convert(0xFFFF, &hugePages, &hugeSize);
+  EXPECT_EQ(largestSize, 32760);
+  EXPECT_EQ(hugeSize, 32760);
+  EXPECT_EQ(hugePages, largestPages);
+}
+
 // A section whose margins take its whole page leaves no text height: page
 // breaks and long text still end, without pages made for ever.
 TEST(DocConverterSections, NoTextHeightAddsNoPages) {

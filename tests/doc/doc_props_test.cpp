@@ -93,6 +93,33 @@ TEST_F(CurrentRecords, CharacterAndParagraphFields) {
   EXPECT_EQ(ApplyChpSprm(g_DocCur.chp, 0x2403, SprmOperand{nullptr, 0}), 0);
 }
 
+// Sizes from the file stay within 1-1638 points, whichever operation
+// carries them; sizes inside the range are kept as they are.
+TEST_F(CurrentRecords, FontSizesStayInTheDocumentRange) {
+  struct Case {
+    uint16_t code;
+    std::vector<uint8_t> operand;
+    uint16_t size;
+  };
+  const Case cases[] = {
+      {0x4A43, {0xFF, 0xFF}, 3276}, {0x4A43, {0xCD, 0x0C}, 3276}, {0x4A43, {0xCC, 0x0C}, 3276},
+      {0x4A43, {0x02, 0x00}, 2},    {0x4A43, {0x00, 0x00}, 2},    {0x4A43, {0x01, 0x00}, 2},
+      {0x4A4D, {0x10, 0x27}, 3276}, {0xCA4A, {3, 0x10, 0x27}, 3276}, {0xCA49, {3, 0x30, 0x00}, 48},
+      {0x2A44, {1}, 2},             {0x2A44, {0xFF}, 255},        {0x2A44, {0}, 20},
+  };
+  for (const Case& c : cases) {
+    g_DocCur.chp->size = 20;
+    Apply(c.code, c.operand);
+    EXPECT_EQ(g_DocCur.chp->size, c.size) << std::hex << c.code << " " << int(c.operand[0]);
+  }
+  Apply(0x4A61, {0xFF, 0x7F});
+  EXPECT_EQ(g_DocCur.chp->complexSize, 3276);
+  ApplyShortPrm(100, 1);
+  EXPECT_EQ(g_DocCur.chp->size, 2);
+  ApplyShortPrm(100, 200);
+  EXPECT_EQ(g_DocCur.chp->size, 200);
+}
+
 TEST_F(CurrentRecords, TabsStopAt64) {
   std::vector<uint8_t> op;
   op.push_back(0);   // length byte, filled below
