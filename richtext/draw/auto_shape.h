@@ -1,8 +1,10 @@
 #pragma once
 // Document autoshapes as frames use them: the outline drawn around a frame
-// and the shapes of drawn objects. This is the interim form: a drawing
-// element with the shape type, adjust values and flips, no geometry of its
-// own. The preset autoshape classes take its place behind the same calls.
+// and the shapes of drawn objects.
+// Stand-in: the preset autoshape classes are not part of this build. An
+// autoshape is a drawing element with the shape type, adjust values and
+// flips and no geometry of its own; the classes take its place behind the
+// same calls.
 #include <cstdint>
 
 #include "richtext/draw/draw_element.h"
