@@ -36,6 +36,7 @@ struct GlyphLevelStack {
   int32_t capacity;      // part records available
   uint8_t* bufferEnd;    // end of the level data buffers
   GlyphPart* parts;
+  int32_t componentLoads;  // own-format components loaded for the glyph so far
 };
 
 // Hinting grid of one axis.

@@ -135,6 +135,7 @@ int GlyphScale(GlyphEngine* e, GlyphRecord* r) {
     for (int32_t i = 0; i < c->totalContours; ++i) c->renderContours[i] = c->contourEnds[i];
   } else {
     int32_t levels = st->count;
+    st->componentLoads = 0;
     for (int32_t level = levels - 1; level >= 0; --level) {
       if (!LoadGlyphLevel(e, level)) return 0;
       st->count--;

@@ -16,6 +16,9 @@ constexpr uint32_t kMaxSizes = 256;
 constexpr int32_t kMaxComposeDepth = 4;
 constexpr int32_t kMaxImageBytes = 16384;
 constexpr int32_t kMaxComponents = 64;
+// Images drawn for one glyph, components at all levels together: 64
+// components of 64 components ... would be millions of draws.
+constexpr int32_t kMaxDraws = 1024;
 
 // EBLC read on demand through the font's reader, bounded by the table.
 struct TableReader {
@@ -146,10 +149,12 @@ struct Composer {
   uint32_t ebdt;
   uint8_t* rows;  // top row first
   int32_t pitch, width, height;
+  int32_t draws;
 };
 
 // Draws a strike glyph with its top-left at (x, y) of the composer's rows.
 bool Draw(Composer& k, const StrikeGlyph& g, int32_t x, int32_t y, int32_t depth) {
+  if (++k.draws > kMaxDraws) return false;
   uint8_t data[kMaxImageBytes];
   if (g.length > sizeof data || !FontStreamReadAll(k.font, k.ebdt + g.offset, data, int32_t(g.length)))
     return false;
@@ -267,7 +272,7 @@ int StrikeBuild(GlyphEngine* e, int32_t width, int32_t height, uint8_t* bits) {
   if (int64_t(pitch) * height > int64_t(sizeof rows)) return 0;
   std::memset(rows, 0, size_t(pitch * height));
   Composer k{e, font, EblcOf(font, t), uint32_t(s.table),
-             t->slots[kTableEbdt].offset, rows, pitch, width, height};
+             t->slots[kTableEbdt].offset, rows, pitch, width, height, 0};
   StrikeGlyph g;
   g.format = s.imageFormat;
   g.offset = uint32_t(s.imageOffset);

@@ -29,6 +29,7 @@ struct Loader {
   int32_t flags;
   int32_t pp[8];  // pp1.x, pp1.y, pp2.x, pp2.y, pp3.x, pp3.y, pp4.x, pp4.y
   TrueTypeComponentList* components;  // no recursion: the top composite's records go here
+  int32_t componentLoads;
 };
 
 struct Cursor {
@@ -184,6 +185,7 @@ int32_t ParseComposite(Loader& L, Cursor cur, int32_t depth) {
     int32_t saved[8];
     std::memcpy(saved, L.pp, sizeof saved);
     int32_t first = c->totalPoints;
+    if (++L.componentLoads > kMaxComponentLoads) return kGlyphErrorComposite;
     int32_t err = LoadLevel(L, glyph, depth + 1);
     if (err) return err;
     if (!(flags & kUseMyMetrics)) std::memcpy(L.pp, saved, sizeof saved);
@@ -316,7 +318,7 @@ int32_t TrueTypeLoadGlyph(GlyphEngine* e, int32_t glyph, int32_t flags, int32_t*
   }
   if (components) components->count = 0;
   Loader L{e, c, st->font, st->block, size.scaleX, size.scaleY, flags, {},
-           (flags & kLoadNoRecurse) ? components : nullptr};
+           (flags & kLoadNoRecurse) ? components : nullptr, 0};
   int32_t err = LoadLevel(L, glyph, 0);
   // The outline starts at the left phantom point.
   int32_t dx = -L.pp[0];

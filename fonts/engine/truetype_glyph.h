@@ -12,6 +12,10 @@ enum : int32_t { kLoadNoScale = 1, kLoadNoHinting = 2, kLoadNoRecurse = 4 };
 constexpr int32_t kMaxComponentDepth = 4;
 // Components of one composite followed.
 constexpr int32_t kMaxComponents = 256;
+// Components loaded for one glyph, all levels together, in TrueType and
+// own-format composites alike: fan-out at every level would otherwise
+// multiply into endless loads.
+constexpr int32_t kMaxComponentLoads = 1024;
 
 // One component record of a composite glyph (matrix in 16.16).
 struct TrueTypeComponent {

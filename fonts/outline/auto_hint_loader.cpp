@@ -130,6 +130,7 @@ int32_t LoadComponents(AutoHintLoader* L, const TrueTypeComponent* items, int32_
     const TrueTypeComponent& k = items[r];
     FT_Vector pp1 = L->pp1, pp2 = L->pp2;
     int32_t start = L->pointCount;
+    if (++L->componentLoads > kMaxComponentLoads) return kGlyphErrorComposite;
     int32_t error = AutoHintLoaderLoad(L, k.glyph, depth + 1);
     if (error) return error;
     if (!(k.flags & kComponentUseMyMetrics)) {

@@ -65,6 +65,7 @@ struct AutoHintLoader {
   void (*release)(void* block);
   AutoHintGlyphSource source;
   void* sourceContext;
+  int32_t componentLoads;  // all levels of the glyph, bounded by kMaxComponentLoads
 };
 
 // Outlines of more points than this are only scaled (the fitter's arrays

@@ -3,6 +3,7 @@
 #include "fonts/engine/char_lookup.h"
 #include "fonts/engine/fixed_math.h"
 #include "fonts/engine/glyph_engine.h"
+#include "fonts/engine/truetype_glyph.h"
 #include "fonts/outline/hint_shared.h"
 
 namespace {
@@ -154,6 +155,8 @@ int LoadComposite(GlyphEngine* e, int32_t level, HintCursor& k) {
     int32_t code = 0;
     Transform t;
     if (!ReadComponent(k, b, &code, &t)) break;
+    // Components that fan out at every level would multiply without end.
+    if (++st->componentLoads > kMaxComponentLoads) return 0;
     st->bearingValid = 0;
     st->count = level + 1;
     if (code < 0 || st->count >= st->capacity || !ReadGlyph(s, uint32_t(code))) continue;

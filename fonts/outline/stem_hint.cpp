@@ -81,6 +81,13 @@ void Edge(StemRun& r, AxisGrid& a, int32_t base, int32_t e) {
   Touch(r, a, c, RoundAxis(a, int64_t(c) + Snap(r, a, c)));
 }
 
+// Stores a setting only when its operand is whole.
+template <typename T>
+void Set(HintCursor& k, T* field) {
+  int32_t v = ReadPackedNumber(k);
+  if (!k.failed) *field = T(v);
+}
+
 }  // namespace
 
 int RunStemHintProgram(const HintGlyph& g, HintCursor& k, int32_t xOrigin) {
@@ -100,6 +107,7 @@ int RunStemHintProgram(const HintGlyph& g, HintCursor& k, int32_t xOrigin) {
       case 0x00: return ran;
       case 0x01: case 0x02: {
         int32_t e = ReadPackedNumber(k), w = ReadPackedNumber(k);
+        if (k.failed) return ran;  // operands cut off by the end of the data
         bool x = op == 0x01;
         Stem(r, x ? c->xAxis : c->yAxis, 0, x ? xOrigin : 0, e, w);
         ran |= x ? 1 : 2;
@@ -107,6 +115,7 @@ int RunStemHintProgram(const HintGlyph& g, HintCursor& k, int32_t xOrigin) {
       }
       case 0x03: case 0x04: {
         int32_t e = ReadPackedNumber(k);
+        if (k.failed) return ran;
         bool x = op == 0x03;
         Edge(r, x ? c->xAxis : c->yAxis, x ? xOrigin : 0, e);
         ran |= x ? 1 : 2;
@@ -114,18 +123,19 @@ int RunStemHintProgram(const HintGlyph& g, HintCursor& k, int32_t xOrigin) {
       }
       case 0x05: case 0x06: {
         int32_t e = ReadPackedNumber(k);
+        if (k.failed) return ran;
         bool x = op == 0x05;
         Stem(r, x ? c->xAxis : c->yAxis, 1, x ? xOrigin : 0, e, 0);
         ran |= x ? 1 : 2;
         break;
       }
-      case 0x81: c->stem.referencePosition = ReadPackedNumber(k); break;
-      case 0x82: c->stem.snapThreshold = ReadPackedNumber(k); break;
-      case 0x83: c->stem.standardWidth = ReadPackedNumber(k); break;
-      case 0x84: c->stem.standardWidthThreshold = ReadPackedNumber(k); break;
-      case 0x85: c->stem.thinningPercentage = ReadPackedNumber(k); break;
-      case 0x86: c->stem.thinningLimit = ReadPackedNumber(k); break;
-      case 0x91: c->stem.referencePoint = ReadPackedNumber(k); break;
+      case 0x81: Set(k, &c->stem.referencePosition); break;
+      case 0x82: Set(k, &c->stem.snapThreshold); break;
+      case 0x83: Set(k, &c->stem.standardWidth); break;
+      case 0x84: Set(k, &c->stem.standardWidthThreshold); break;
+      case 0x85: Set(k, &c->stem.thinningPercentage); break;
+      case 0x86: Set(k, &c->stem.thinningLimit); break;
+      case 0x91: Set(k, &c->stem.referencePoint); break;
       default: break;
     }
   }

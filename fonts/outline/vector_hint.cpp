@@ -241,7 +241,11 @@ void RunVectorHintProgram(const HintGlyph& g, HintCursor& k) {
   s.g = &g;
   while (!k.AtEnd() && !k.failed) {
     uint8_t op = k.Byte();
-    auto point = [&]() { return ReadPackedNumber(k); };
+    // A point cut off by the end of the data is no point: its instruction is skipped.
+    auto point = [&]() {
+      int32_t v = ReadPackedNumber(k);
+      return k.failed ? -1 : v;
+    };
     switch (op) {
       case 0x00: s.pv = s.dv = HintVector{0, kUnit, MoveKind::Y}; break;
       case 0x01: s.pv = s.dv = HintVector{}; break;

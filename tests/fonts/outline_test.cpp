@@ -230,3 +230,122 @@ TEST_F(OutlineTest, HostileCoordinatesAndOperands) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hint program cut at every byte acts as the instructions that are whole
+// before the cut: nothing is read past the glyph's data (the next glyph's
+// record follows it), and a cut operand is not taken as 0.
+class CutHintProgramTest : public OutlineTest {
+ protected:
+  struct Result {
+    std::vector<int32_t> x, y;
+    bool operator==(const Result&) const = default;
+    friend void PrintTo(const Result& r, std::ostream* os) {
+      for (size_t i = 0; i < r.x.size(); ++i) *os << "(" << r.x[i] << "," << r.y[i] << ") ";
+    }
+  };
+  // Glyph 'A' is points + program; 'B', of the same record size, holds
+  // instructions that would move points if they were run.
+  Result Run(const Bytes& points, const Bytes& program, uint8_t lure, int32_t size) {
+    Bytes a = points;
+    Append(a, program);
+    Bytes b(a.size(), lure);
+    for (size_t i = 1; i < b.size(); i += 2) b[i] = 0x01;
+    BlockSpec block = OutlineBlock({});
+    block.last = 'B';
+    block.glyphParam = uint32_t(a.size()) << 16;
+    block.data = a;
+    Append(block.data, b);
+    GlyphEngineDestroy(engine_);
+    GlyphEngineReleaseGlobals();
+    GlyphEngineInitGlobals();
+    engine_ = GlyphEngineCreate(nullptr);
+    font_ = BuildOwnFont(OwnHeader{}, {block});
+    EXPECT_EQ(GlyphEngineOpenFont(engine_, font_.data(), uint32_t(font_.size())), 1);
+    engine_->gridLevelX = engine_->gridLevelY = 4;
+    GlyphEngineSetSize(engine_, size, size);
+    GlyphEngineGetGlyph(engine_, 'A');
+    GlyphEngineContext* c = engine_->context;
+    Result r;
+    r.x.assign(c->x, c->x + c->totalPoints);
+    r.y.assign(c->y, c->y + c->totalPoints);
+    return r;
+  }
+  void CheckEveryCut(const Bytes& points, const std::vector<Bytes>& instructions, uint8_t lure, int32_t size) {
+    Bytes whole, cut;
+    for (const Bytes& ins : instructions) {
+      Result before = Run(points, whole, lure, size);
+      for (size_t n = 1; n < ins.size(); ++n) {
+        cut = whole;
+        cut.insert(cut.end(), ins.begin(), ins.begin() + long(n));
+        EXPECT_EQ(Run(points, cut, lure, size), before) << "cut " << n << " bytes into instruction "
+                                                        << int(ins[0]) << " after " << whole.size() << " bytes";
+      }
+      Append(whole, ins);
+    }
+    // The whole program does move points, so the comparisons can fail.
+    EXPECT_NE(Run(points, whole, lure, size), Run(points, {}, lure, size));
+  }
+};
+
+TEST_F(CutHintProgramTest, VectorProgram) {
+  Bytes triangle(kTriangle.begin(), kTriangle.end() - 1);
+  triangle.push_back(0xFF);  // the vector program follows
+  CheckEveryCut(triangle,
+                {{0x1A, 0x80, 0x00, 0x40}, {0x84, 0x01}, {0x00}, {0x84, 0x02}, {0x93, 0x00, 0x01},
+                 {0x90, 0x01, 0x02}, {0x7B, 0x00, 0x02}, {0x8F, 0x02, 0x00}},
+                0x84, 12);
+}
+
+TEST_F(CutHintProgramTest, StemProgram) {
+  // Points (0, 0) and (0, 10), hinted at 20 pixels.
+  CheckEveryCut({0x02, 0x3A, 0x0A},
+                {{0x83, 0x80, 0x00, 0x20}, {0x02, 0x00, 0x0A}, {0x01, 0x00, 0x0A}, {0x04, 0x0A},
+                 {0x06, 0x00}},
+                0x02, 20);
+}
+
+}  // namespace
+
+namespace {
+
+// Own-format composites that refer to themselves: through the deepest level
+// the header allows, and with many components per level, which multiplies
+// into more loads than could ever finish.
+TEST_F(OutlineTest, SelfReferringCompositesEnd) {
+  for (uint8_t levels : {uint8_t(4), uint8_t(40), uint8_t(255)}) {
+    for (size_t components : {size_t(1), size_t(11), size_t(400)}) {
+      Bytes self = {0xFF};
+      for (size_t i = 0; i < components; ++i) self.insert(self.end(), {0x01, 0x00});  // glyph 0: itself
+      self.push_back(0x00);
+      self.resize(std::max(self.size(), kTriangle.size()), 0);
+      BlockSpec b = OutlineBlock({});
+      b.last = 'B';
+      b.glyphParam = uint32_t(self.size()) << 16;
+      b.data = self;
+      Bytes triangle = kTriangle;
+      triangle.resize(self.size(), 0);
+      Append(b.data, triangle);
+      GlyphEngineDestroy(engine_);
+      GlyphEngineReleaseGlobals();
+      GlyphEngineInitGlobals();
+      engine_ = GlyphEngineCreate(nullptr);
+      OwnHeader h;
+      h.levels = levels;
+      font_ = BuildOwnFont(h, {b});
+      ASSERT_EQ(GlyphEngineOpenFont(engine_, font_.data(), uint32_t(font_.size())), 1);
+      GlyphEngineSetSize(engine_, 20, 20);
+      GlyphRecord* r = GlyphEngineGetGlyph(engine_, 'A');
+      if (r) {
+        EXPECT_NE(r->kind, kGlyphCoverage) << "a glyph made of nothing but itself has no points";
+      }
+      // The font still serves its other glyph.
+      r = GlyphEngineGetGlyph(engine_, 'B');
+      ASSERT_NE(r, nullptr) << int(levels) << " levels, " << components << " components";
+      EXPECT_EQ(MaxCoverage(r), kFullCoverage);
+    }
+  }
+}
+
+}  // namespace
