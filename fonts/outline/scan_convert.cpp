@@ -266,6 +266,11 @@ int ScanPrepareGlyph(ScanConverter* s, GlyphRecord* r) {
     SetBlank(r);
     return 1;
   }
+  // Without a sample grid nothing is drawn, whatever the shift.
+  if (s->x.factor == 0 || s->y.factor == 0) {
+    r->kind = kScanFailure;
+    return 0;
+  }
   // Large coordinates are refused before they are shifted or tripled.
   for (int32_t i = 0; i < s->points; ++i) {
     FT_Vector& v = s->point[i];
@@ -278,10 +283,6 @@ int ScanPrepareGlyph(ScanConverter* s, GlyphRecord* r) {
     v.y = FT_Pos(uint64_t(v.y) << s->y.shift);
     if (s->x.triple) v.x *= 3;
     if (s->y.triple) v.y *= 3;
-  }
-  if (s->x.factor == 0 || s->y.factor == 0) {
-    r->kind = kScanFailure;
-    return 0;
   }
   int32_t e = s->exponent;
   FT_Pos xMin = 0, xMax = 0, yMin = 0, yMax = 0;

@@ -433,7 +433,21 @@ TEST_F(OwnFontTest, VariantChoiceSteps) {
   };
   OwnHeader bitmap20 = scalable(0, 0, 20);
   bitmap20.pixelSize = 20;
+  auto bitmap = [&](uint8_t weight, uint8_t italic, uint16_t id) {
+    OwnHeader h = scalable(weight, italic, id);
+    h.pixelSize = 20;
+    return h;
+  };
   const VariantCase cases[] = {
+      // Step 2: bold and italic at the size, weight before italic, before any scalable match.
+      {{scalable(10, 1, 4), bitmap(0, 1, 21), bitmap(10, 0, 22)}, 1, 1, 1, 22},
+      {{scalable(10, 1, 4), bitmap(0, 0, 23), bitmap(0, 1, 21)}, 1, 1, 1, 21},
+      {{bitmap(0, 0, 23), bitmap(10, 1, 24)}, 1, 0, 1, 24},                      // step 2: bold alone
+      // Step 3: italic at the size, whatever the weight, before step 4's plain one.
+      {{scalable(0, 1, 3), bitmap(0, 0, 23), bitmap(10, 1, 25)}, 0, 1, 1, 25},
+      // Step 7: a scalable italic of any weight, before step 8's plain one.
+      {{scalable(0, 0, 1), scalable(10, 1, 4)}, 0, 1, 0, 4},
+      {{scalable(0, 0, 1), scalable(10, 1, 4), bitmap(0, 0, 23)}, 0, 1, 0, 4},  // outlines only
       {{scalable(0, 0, 1), scalable(10, 0, 2), scalable(0, 1, 3)}, 1, 1, 0, 2},  // step 6: weight first
       {{scalable(0, 0, 1), scalable(0, 1, 3)}, 1, 1, 0, 3},                      // step 6: then italic
       {{scalable(0, 0, 1), scalable(10, 0, 2)}, 0, 1, 0, 1},                     // step 8

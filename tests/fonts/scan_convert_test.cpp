@@ -387,3 +387,132 @@ TEST_F(ScanGlyphTest, SampleFactorZeroFailsTheGlyph) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rectangle of the given size in pixels (26.6), clockwise.
+void Rectangle(Scan& t, FT_Pos width, FT_Pos height) {
+  t.Contour({{0, 0}, {0, height * 64}, {width * 64, height * 64}, {width * 64, 0}});
+}
+
+TEST(ScanConverterLimits, ShiftsOutsideZeroToEightComeOutBlank) {
+  for (int32_t shift : {-1, 9, 31, 63}) {
+    for (bool yAxis : {false, true}) {
+      Scan t;
+      Rectangle(t, 10, 10);
+      t.Setup(0);
+      (yAxis ? t.s.y : t.s.x).shift = shift;
+      EXPECT_FALSE(t.Draw()) << shift;
+      EXPECT_EQ(t.result, 1) << shift;
+      EXPECT_EQ(t.r.kind, kScanBlank) << shift;
+      EXPECT_EQ(t.r.length, 0) << shift;
+    }
+  }
+  // Shift 8 is still drawn: 10 pixels become 2,560 samples... at 8x8
+  // sampling, 320 pixels.
+  Scan t;
+  Rectangle(t, 10, 10);
+  t.Setup(3);
+  t.s.x.shift = t.s.y.shift = 8;
+  ASSERT_TRUE(t.Run(3));
+}
+
+TEST(ScanConverterLimits, ASampleFactorOfZeroFailsWhateverTheShift) {
+  for (int32_t shift : {0, 5, 9, -1}) {
+    Scan t;
+    Rectangle(t, 10, 10);
+    t.Setup(-1);
+    t.s.x.shift = t.s.y.shift = shift;
+    EXPECT_FALSE(t.Draw());
+    EXPECT_EQ(t.result, 0) << shift;
+    EXPECT_EQ(t.r.kind, kScanFailure) << shift;
+  }
+}
+
+TEST(ScanConverterLimits, WorkBlocksStopAtFourMegabytes) {
+  EXPECT_EQ(kScanMaxWorkBytes, 4 * 1024 * 1024);
+  // A 16,000-pixel-wide bitmap row takes 2,000 bytes, with its row head and
+  // crossings about 2,050: 1,900 rows fit, 2,200 do not.
+  Scan fits;
+  Rectangle(fits, 16000, 1900);
+  ASSERT_TRUE(fits.Run(0));
+  EXPECT_LE(ScanWorkBytes(&fits.s), kScanMaxWorkBytes);
+  EXPECT_EQ(fits.s.droppedRecords, 0);
+  EXPECT_EQ(fits.Pixel(8000, 950), 64);
+  EXPECT_EQ(fits.Pixel(15999, 1899), 64);
+  Scan over;
+  Rectangle(over, 16000, 2200);
+  EXPECT_FALSE(over.Draw());
+  EXPECT_EQ(over.r.kind, kScanBlank);
+  EXPECT_TRUE(over.block.empty());
+  // A small bitmap whose crossings would pass the cap: 400 spikes over
+  // 12,000 rows.
+  Scan spikes;
+  std::vector<FT_Vector> pts;
+  for (int i = 0; i < 400; ++i) {
+    spikes.points.push_back({FT_Pos(i * 8), FT_Pos(i % 2 ? 12000 * 64 : 0)});
+    spikes.tags.push_back(1);
+  }
+  spikes.ends.push_back(short(spikes.points.size() - 1));
+  spikes.Setup(0);
+  EXPECT_FALSE(spikes.Draw());
+  EXPECT_EQ(spikes.r.kind, kScanBlank);
+  EXPECT_TRUE(spikes.block.empty());
+}
+
+TEST(ScanConverterLimits, TheLargestCurvesEndAndStayInTheirBlock) {
+  // Curves whose control points lie at the far corners of the largest box
+  // the block allows: subdivision ends, every crossing is in the block, and
+  // the inside of the arch is filled.
+  for (bool cubic : {false, true}) {
+    for (int32_t e : {0, 3}) {
+      FT_Pos w = e == 0 ? 16000 : 2000, h = e == 0 ? 250 : 100;
+      Scan t;
+      if (cubic) {
+        t.Contour({{0, 0}, {0, h * 64, false}, {w * 64, h * 64, false}, {w * 64, 0}});
+      } else {
+        t.Contour({{0, 0}, {w * 32, h * 64, false}, {w * 64, 0}});
+      }
+      for (char& tag : t.tags) tag = tag ? 1 : (cubic ? 2 : 0);
+      t.s.cubic = cubic;
+      t.Setup(e);
+      t.s.cubic = cubic;
+      ASSERT_TRUE(t.Run(e)) << cubic << " " << e;
+      EXPECT_EQ(t.s.droppedRecords, 0) << cubic << " " << e;
+      EXPECT_EQ(t.Pixel(int32_t(w / 2), int32_t(h / 4)), 64) << cubic << " " << e;
+      EXPECT_EQ(t.Pixel(0, int32_t(h) - 1 - (cubic ? 0 : int32_t(h) / 2)), 0) << cubic << " " << e;
+    }
+  }
+}
+
+TEST(ScanConverterLimits, OutlinesOfHundredsOfThousandsOfPointsStayBounded) {
+  // 300,000 points; contour ends are 16-bit, so the contours cover the
+  // first 32,768 and the rest are never drawn.
+  const int32_t n = 300000;
+  Scan small;
+  for (int32_t i = 0; i < n; ++i) {
+    // A 64-pixel polygon that winds round its centre.
+    double a = 6.283185307179586 * (i % 1000) / 1000;
+    small.points.push_back({FT_Pos(2048 + 2000 * __builtin_cos(a)), FT_Pos(2048 - 2000 * __builtin_sin(a))});
+    small.tags.push_back(1);
+  }
+  for (int32_t k = 0; k < 32; ++k) small.ends.push_back(short(k * 1000 + 999));
+  ASSERT_TRUE(small.Run(2));
+  EXPECT_EQ(small.s.droppedRecords, 0);
+  EXPECT_LE(ScanWorkBytes(&small.s), kScanMaxWorkBytes);
+  EXPECT_EQ(small.Pixel(32, 32), 64);
+  EXPECT_EQ(small.Pixel(1, 1), 0);
+  // The same number of points as tall spikes: refused before any drawing.
+  Scan tall;
+  for (int32_t i = 0; i < n; ++i) {
+    tall.points.push_back({FT_Pos(i % 32768), FT_Pos(i % 2 ? 4000 * 64 : 0)});
+    tall.tags.push_back(1);
+  }
+  tall.ends.push_back(32767);
+  tall.Setup(3);
+  EXPECT_FALSE(tall.Draw());
+  EXPECT_EQ(tall.r.kind, kScanBlank);
+  EXPECT_TRUE(tall.block.empty());
+}
+
+}  // namespace
