@@ -386,3 +386,38 @@ TEST(GifDecode, SelfReferringPrefixChainEndsTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GifDecode, FramesPastTheLimitAreNotRead) {
+  // kGifFrameLimit + 20 one-pixel frames, the last of them cut short: the
+  // animation keeps the first kGifFrameLimit and never reads the rest.
+  Gif g(2, 2, 2);
+  g.Netscape();
+  size_t limitEnd = 0;
+  for (int i = 0; i < kGifFrameLimit + 20; i++) {
+    g.Control(i & 0xFF, 1, -1).Frame(i % 2, 0, 1, 1, 0, {uint8_t(i % 4)});
+    if (i == kGifFrameLimit - 1) limitEnd = g.b.size();
+  }
+  Bytes cut(g.b.begin(), g.b.end() - 3);
+  for (const Bytes* file : {&g.End().b, &cut}) {
+    GifAnimation* a = All(*file);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->frameCount, kGifFrameLimit);
+    EXPECT_GE(a->capacity, kGifFrameLimit);
+    EXPECT_LE(a->capacity, kGifFrameLimit + 10);
+    EXPECT_EQ(a->frames[kGifFrameLimit - 1].delay, (kGifFrameLimit - 1) & 0xFF);
+    EXPECT_EQ(a->frames[kGifFrameLimit - 1].left, (kGifFrameLimit - 1) % 2);
+    GifAnimationFree(a);
+  }
+  // Damage right after the limit's last frame is not seen either.
+  Bytes damaged(g.b.begin(), g.b.begin() + long(limitEnd));
+  damaged.insert(damaged.end(), {',', 0xFF, 0xFF});
+  GifAnimation* a = All(damaged);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->frameCount, kGifFrameLimit);
+  GifAnimationFree(a);
+  EXPECT_EQ(kGifFrameLimit, 4096);
+}
+
+}  // namespace

@@ -349,3 +349,60 @@ TEST(DibWriteJpeg, FailedWriteReportsZeroAndReturns) {
 }
 
 }  // namespace
+
+namespace {
+
+// A CMYK picture of four 16-pixel bands of inks (0 none, 255 full), written
+// plainly or, like Adobe's writers, inverted with an APP14 marker.
+Bytes EncodeCmykBands(bool adobe) {
+  static const uint8_t inks[4][4] = {{0, 0, 0, 0}, {0, 255, 255, 0}, {255, 255, 0, 0}, {0, 0, 0, 255}};
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &out, &size);
+  cinfo.image_width = 64;
+  cinfo.image_height = 16;
+  cinfo.input_components = 4;
+  cinfo.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 100, TRUE);
+  cinfo.write_Adobe_marker = adobe ? TRUE : FALSE;
+  jpeg_start_compress(&cinfo, TRUE);
+  Bytes row(64 * 4);
+  for (int x = 0; x < 64; x++)
+    for (int c = 0; c < 4; c++) row[size_t(x) * 4 + c] = adobe ? uint8_t(255 - inks[x / 16][c]) : inks[x / 16][c];
+  for (int y = 0; y < 16; y++) {
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&cinfo, &r, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  Bytes b(out, out + size);
+  free(out);
+  return b;
+}
+
+TEST(JpegDecode, CmykWithAndWithoutAnAdobeMarkerGivesTheInksColours) {
+  struct Band { uint32_t red, green, blue; } bands[4] = {{255, 255, 255}, {255, 0, 0}, {0, 0, 255}, {0, 0, 0}};
+  for (bool adobe : {false, true}) {
+    const Bytes file = EncodeCmykBands(adobe);
+    Oracle o;
+    ASSERT_TRUE(OracleDecode(file, &o));
+    ASSERT_EQ(o.adobe, adobe) << "the encoder wrote the marker as asked";
+    Dib dib = Decode(file);
+    ASSERT_TRUE(dib) << adobe;
+    ASSERT_EQ(dib->biBitCount, 16);
+    for (int b = 0; b < 4; b++) {
+      const uint32_t p = PixelAt(dib.get(), b * 16 + 8, 8);
+      EXPECT_NEAR(int(PixelRed8(p)), int(bands[b].red), 12) << "adobe " << adobe << " band " << b;
+      EXPECT_NEAR(int(PixelGreen8(p)), int(bands[b].green), 12) << "adobe " << adobe << " band " << b;
+      EXPECT_NEAR(int(PixelBlue8(p)), int(bands[b].blue), 12) << "adobe " << adobe << " band " << b;
+    }
+    ExpectMatchesOracle(file, dib.get(), 1, 1, adobe ? "adobe cmyk" : "plain cmyk");
+  }
+}
+
+}  // namespace
