@@ -118,7 +118,10 @@ void ExpectMatchesOracle(const Bytes& data, const DibImage* dib, int rx, int ry,
 
 // ---- pictures made with the encoder ----
 
-Bytes Encode(int width, int height, int components, bool arithmetic, bool progressive = false) {
+// Compresses a picture: configure adjusts the settings after the defaults,
+// fill writes row y.
+template <typename Configure, typename Fill>
+Bytes Compress(int width, int height, int components, J_COLOR_SPACE space, Configure configure, Fill fill) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr err;
   cinfo.err = jpeg_std_error(&err);
@@ -129,16 +132,13 @@ Bytes Encode(int width, int height, int components, bool arithmetic, bool progre
   cinfo.image_width = JDIMENSION(width);
   cinfo.image_height = JDIMENSION(height);
   cinfo.input_components = components;
-  cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  cinfo.in_color_space = space;
   jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 90, TRUE);
-  cinfo.arith_code = arithmetic ? TRUE : FALSE;
-  if (progressive) jpeg_simple_progression(&cinfo);
+  configure(cinfo);
   jpeg_start_compress(&cinfo, TRUE);
   Bytes row(size_t(width) * components);
   for (int y = 0; y < height; y++) {
-    for (int x = 0; x < width; x++)
-      for (int c = 0; c < components; c++) row[size_t(x) * components + c] = uint8_t((x * 7 + y * 3 + c * 80) & 0xFF);
+    fill(y, row.data());
     JSAMPROW r = row.data();
     jpeg_write_scanlines(&cinfo, &r, 1);
   }
@@ -147,6 +147,20 @@ Bytes Encode(int width, int height, int components, bool arithmetic, bool progre
   Bytes b(out, out + size);
   free(out);
   return b;
+}
+
+Bytes Encode(int width, int height, int components, bool arithmetic, bool progressive = false) {
+  return Compress(
+      width, height, components, components == 1 ? JCS_GRAYSCALE : JCS_RGB,
+      [&](jpeg_compress_struct& cinfo) {
+        jpeg_set_quality(&cinfo, 90, TRUE);
+        cinfo.arith_code = arithmetic ? TRUE : FALSE;
+        if (progressive) jpeg_simple_progression(&cinfo);
+      },
+      [&](int y, uint8_t* row) {
+        for (int x = 0; x < width; x++)
+          for (int c = 0; c < components; c++) row[size_t(x) * components + c] = uint8_t((x * 7 + y * 3 + c * 80) & 0xFF);
+      });
 }
 
 Dib Decode(const Bytes& b, int32_t tw = 0, int32_t th = 0, ColourKey* key = nullptr) {
@@ -356,33 +370,16 @@ namespace {
 // plainly or, like Adobe's writers, inverted with an APP14 marker.
 Bytes EncodeCmykBands(bool adobe) {
   static const uint8_t inks[4][4] = {{0, 0, 0, 0}, {0, 255, 255, 0}, {255, 255, 0, 0}, {0, 0, 0, 255}};
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &out, &size);
-  cinfo.image_width = 64;
-  cinfo.image_height = 16;
-  cinfo.input_components = 4;
-  cinfo.in_color_space = JCS_CMYK;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 100, TRUE);
-  cinfo.write_Adobe_marker = adobe ? TRUE : FALSE;
-  jpeg_start_compress(&cinfo, TRUE);
-  Bytes row(64 * 4);
-  for (int x = 0; x < 64; x++)
-    for (int c = 0; c < 4; c++) row[size_t(x) * 4 + c] = adobe ? uint8_t(255 - inks[x / 16][c]) : inks[x / 16][c];
-  for (int y = 0; y < 16; y++) {
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&cinfo, &r, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  Bytes b(out, out + size);
-  free(out);
-  return b;
+  return Compress(
+      64, 16, 4, JCS_CMYK,
+      [&](jpeg_compress_struct& cinfo) {
+        jpeg_set_quality(&cinfo, 100, TRUE);
+        cinfo.write_Adobe_marker = adobe ? TRUE : FALSE;
+      },
+      [&](int, uint8_t* row) {
+        for (int x = 0; x < 64; x++)
+          for (int c = 0; c < 4; c++) row[x * 4 + c] = adobe ? uint8_t(255 - inks[x / 16][c]) : inks[x / 16][c];
+      });
 }
 
 TEST(JpegDecode, CmykWithAndWithoutAnAdobeMarkerGivesTheInksColours) {
