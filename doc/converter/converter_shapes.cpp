@@ -237,6 +237,18 @@ AutoShape* DocConverter::NewOutline(int32_t type, const EngineRect& r) {
   return a;
 }
 
+DocFrame* DocConverter::NewOutlinedFrame(uint8_t kind, const EngineRect& r, int32_t type, bool createContent) {
+  DocFrame* f = DocNewFrame(this, kind, r, false, frame ? frame->sourceId : 0, createContent);
+  AutoShape* outline = f ? NewOutline(type, r) : nullptr;
+  if (!outline) {
+    DocFrameDelete(f);
+    return nullptr;
+  }
+  f->outline = outline;
+  pictureFillIndex = -1;
+  return f;
+}
+
 void DocConverter::SetPictureOutline(DocFrame* f, DocShapeEntry* shape, int32_t lineKind) {
   AutoShape* a = AutoShapeFactory(kShapeTypeRectangle, f->rect.left, f->rect.top, f->rect.right, f->rect.bottom, 0, 0);
   if (!a) return;
@@ -297,14 +309,9 @@ DocFrame* DocConverter::ConvertAutoShape(DocShapeAnchor* anchor, DocShapeEntry* 
   }
   if (DocIsTextBoxType(type)) type = kShapeTypeTextBox;
   bool wordArt = DocIsWordArtType(type);
-  DocFrame* f = DocNewFrame(this, kFrameTextBox, r, false, frame ? frame->sourceId : 0, type == kShapeTypeTextBox);
-  AutoShape* outline = NewOutline(type, r);
-  if (!outline) {
-    DocFrameDelete(f);
-    return nullptr;
-  }
-  f->outline = outline;
-  pictureFillIndex = -1;
+  DocFrame* f = NewOutlinedFrame(kFrameTextBox, r, type, type == kShapeTypeTextBox);
+  if (!f) return nullptr;
+  AutoShape* outline = f->outline;
   shapeTextFlow = 0;
   EngineRect insets;
   ApplyShapeProperties(f, outline, shape, &insets, outline);
@@ -400,14 +407,9 @@ DocFrame* DocConverter::AddPageShape(DocShapeEntry* shape, int32_t pageWidth, in
   EngineRect r;
   RectSet(&r, 0, 0, pageWidth, pageHeight);
   int32_t type = shape->shapeType;
-  DocFrame* f = DocNewFrame(this, kFrameRect, r, false, frame ? frame->sourceId : 0, true);
-  AutoShape* outline = NewOutline(type, r);
-  if (!outline) {
-    DocFrameDelete(f);
-    return nullptr;
-  }
-  f->outline = outline;
-  pictureFillIndex = -1;
+  DocFrame* f = NewOutlinedFrame(kFrameRect, r, type, true);
+  if (!f) return nullptr;
+  AutoShape* outline = f->outline;
   ApplyShapeProperties(f, outline, shape, nullptr, outline);
   if (DrawElement* e = f->Element()) DrawElementCopyProperties(e, outline);
   if (outline->attr.fillState == kFillPicture && pictureFillIndex > 0) {

@@ -23,6 +23,19 @@
 
 namespace {
 
+// The cell text runs are collected into: the open one, or a new one the row
+// takes. false (nothing left open) when none can be had.
+bool OpenCellText(DocTableRowRecord* row, DocCellText** current) {
+  if (*current) return true;
+  DocCellText* text = DocCellTextNew();
+  if (!text || !row->cells.Append(text)) {
+    delete text;
+    return false;
+  }
+  *current = text;
+  return true;
+}
+
 constexpr int32_t kNoSplitWidth = 0x7FFFFFFF;
 constexpr uint16_t kCellEndChar = 7;
 constexpr uint16_t kParagraphMark = 13;
@@ -230,13 +243,9 @@ int32_t DocConverter::CollectTable(int32_t cp, int32_t depth, DocTableRecord* re
         break;
       }
       cp = after;
-      if (!current) {
-        current = DocCellTextNew();
-        if (!current || !row->cells.Append(current)) {
-          delete current;
-          failed = true;
-          break;
-        }
+      if (!OpenCellText(row, &current)) {
+        failed = true;
+        break;
       }
       if (pendingTable) FinishTable(&current->nodes, nullptr, nested);
       paragraphStart = 1;
@@ -266,13 +275,9 @@ int32_t DocConverter::CollectTable(int32_t cp, int32_t depth, DocTableRecord* re
       }
       current = nullptr;
     } else {
-      if (!current) {
-        current = DocCellTextNew();
-        if (!current || !row->cells.Append(current)) {
-          delete current;
-          failed = true;
-          break;
-        }
+      if (!OpenCellText(row, &current)) {
+        failed = true;
+        break;
       }
       uint16_t* chars = DocReadText(file->piecePosition, length, file->pieceWide);
       if (!chars) {

@@ -136,6 +136,9 @@ class DocConverter : public DocConverterState {
   // The outline of a shape type (202 the rectangle; an unknown type the
   // rectangle); null without memory.
   AutoShape* NewOutline(int32_t type, const EngineRect& r);
+  // A new frame of kind over r with the outline of shape type (its picture
+  // fill not yet seen); null, nothing left behind, when either cannot be had.
+  DocFrame* NewOutlinedFrame(uint8_t kind, const EngineRect& r, int32_t type, bool createContent);
   // A picture frame's rectangle outline carrying the shape's line and fill.
   void SetPictureOutline(DocFrame* frame, DocShapeEntry* shape, int32_t lineKind);
   // The picture frame that replaces a frame with a picture fill (the frame

@@ -108,13 +108,7 @@ TEST_F(PageDrawerPictures, BulletsTableAndAnchoredPicture) {
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
   DocEngine* e = b.engine;
-  DocList* list = DocListNew();
-  list->listFlags = 1;
-  list->levelCount = 1;
-  DocListLevel* level = DocListLevelNew();
-  level->kind = 127;
-  list->SetLevel(0, level);
-  e->lists.Append(list);
+  DocTreeBuilder::AddBulletList(e);
   CharFormat label;
   CharFormatInit(&label);
   label.subKind = kTextListLabel;

@@ -237,13 +237,7 @@ TEST(PageDrawerTest, ColumnBreakDrawsTwoRulesThirtyTwipsApart) {
 TEST(PageDrawerTest, BulletLabelsBecomeShapes) {
   DocTreeBuilder b(4);
   DocEngine* e = b.engine;
-  DocList* list = DocListNew();
-  list->listFlags = 1;
-  list->levelCount = 1;
-  DocListLevel* level = DocListLevelNew();
-  level->kind = 127;
-  list->SetLevel(0, level);
-  e->lists.Append(list);
+  DocTreeBuilder::AddBulletList(e);
 
   DocPage* page = b.AddPage();
   DocFrame* col = DocTreeBuilder::Column(page, 0);

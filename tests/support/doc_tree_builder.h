@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "richtext/engine/doc_engine.h"
+#include "richtext/list/doc_list.h"
 #include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
@@ -74,6 +75,17 @@ class DocTreeBuilder {
       if (ch == u'\n') node = nullptr;
     }
     return nodes;
+  }
+  // A one-level bullet list (level kind 127) appended to the engine's lists.
+  static DocList* AddBulletList(DocEngine* engine) {
+    DocList* list = DocListNew();
+    list->listFlags = 1;
+    list->levelCount = 1;
+    DocListLevel* level = DocListLevelNew();
+    level->kind = 127;
+    list->SetLevel(0, level);
+    engine->lists.Append(list);
+    return list;
   }
   // A table frame of rows x columns cells.
   static DocFrame* MakeTable(int rows, int columns) {

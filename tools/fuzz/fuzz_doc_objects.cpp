@@ -23,6 +23,7 @@
 #include "runtime/memory/heap.h"
 #include "runtime/memory/kel_try.h"
 #include "support/doc_writer.h"
+#include "tools/fuzz/support/fuzz_bytes.h"
 
 namespace {
 
@@ -31,29 +32,17 @@ DocFile g_file;
 DocConverter* g_converter;
 DocObjectList g_rows;
 
-struct Bytes {
-  const uint8_t* p;
-  size_t n;
-  uint32_t Take(int width) {
-    uint32_t v = 0;
-    for (int i = 0; i < width; i++) {
-      v |= uint32_t(n ? *p : 0) << (8 * i);
-      if (n) p++, n--;
-    }
-    return v;
-  }
-};
 
 void Delete(DocFrame* f) {
   if (f) DocFrameDelete(f);
 }
 
-void Pictures(Bytes in) {
+void Pictures(FuzzBytes in) {
   g_DocCur.chp->pictureLocation = int32_t(in.Take(4) & 0xFFFF);
   Delete(g_converter->AddInlinePicture());
 }
 
-void Shapes(Bytes in) {
+void Shapes(FuzzBytes in) {
   DocShapeEntry* shape = DocShapeFromContainer(in.p, int32_t(in.n));
   if (!shape) return;
   DocShapeAnchor anchor = {shape->shapeId, 100, 200, 3000, 2500, 0, 1, 2, 1, 0, 0, 0, 0, 0};
@@ -79,7 +68,7 @@ void Shapes(Bytes in) {
   DocShapeDelete(shape);
 }
 
-void Table(Bytes in) {
+void Table(FuzzBytes in) {
   int32_t rows = int32_t(in.Take(1) % 12) + 1;
   for (int32_t r = 0; r < rows && in.n > 0; r++) {
     auto* row = new DocTableRowRecord;
@@ -131,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > (1u << 20)) return 0;
   DocWriter w = FixedDocument();
   uint8_t mode = data[0] % 3;
-  Bytes rest{data + 1, size - 1};
+  FuzzBytes rest{data + 1, size - 1};
   if (mode == 0) w.data.assign(rest.p, rest.p + rest.n);
   std::vector<uint8_t> image = w.Pack();
   KelTryFrame frame;

@@ -20,6 +20,7 @@
 #include "richtext/tree/doc_cell.h"
 #include "richtext/layout/layout_driver.h"
 #include "tests/support/doc_tree_builder.h"
+#include "tools/fuzz/support/fuzz_bytes.h"
 
 namespace {
 
@@ -33,13 +34,6 @@ constexpr uint8_t kFormatBytes = 0xF0;
 constexpr int64_t kStepsPerCell = 400;
 constexpr int64_t kStepBase = 10000;
 
-struct Bytes {
-  const uint8_t* p;
-  size_t n;
-  uint8_t U8() { return n ? (n--, *p++) : 0; }
-  int32_t S16() { return int16_t(U8() | (U8() << 8)); }
-  bool More() const { return n > 0; }
-};
 
 const char16_t kAlphabet[] = {u'a', u'b', u'c', u'd', u'e', u' ', u' ', u'\t', u'\n', 11, u'-', u'1', u'.', u',',
                               0xAC00, 0xB098, 0x0E01, 0x0E34, 0x0E48, 0x0627, 0x0644, 0x0301, 0x05D0, 12};
@@ -72,7 +66,7 @@ void CheckPlaced(DocEngine* engine) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxInput) return 0;
-  Bytes in = {data, size};
+  FuzzBytes in = {data, size};
   DocTreeBuilder b;
   LayoutMetrics metrics;
   LayoutMetricsInit(&metrics);

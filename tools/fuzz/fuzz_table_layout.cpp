@@ -22,6 +22,7 @@
 #include "richtext/table/table_tracker.h"
 #include "richtext/tree/doc_cell.h"
 #include "tests/support/doc_tree_builder.h"
+#include "tools/fuzz/support/fuzz_bytes.h"
 
 namespace {
 
@@ -41,12 +42,6 @@ constexpr int64_t kFewCells = 2000;
 constexpr int32_t kInsetStep = 60;
 constexpr int32_t kBottomInsetStep = 1200;
 
-struct Bytes {
-  const uint8_t* p;
-  size_t n;
-  uint8_t U8() { return n ? (n--, *p++) : 0; }
-  bool More() const { return n > 0; }
-};
 
 void Check(bool ok, const char* what) {
   if (ok) return;
@@ -57,7 +52,7 @@ void Check(bool ok, const char* what) {
 struct Builder {
   DocEngine* engine;
   DocPage* page;
-  Bytes* in;
+  FuzzBytes* in;
   int64_t cells = 0;
   std::vector<int32_t> cellIds;  // every cell frame made
 
@@ -161,7 +156,7 @@ void CheckCellsOnce(DocEngine* engine, const std::vector<int32_t>& ids) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxInput || size < 2) return 0;
-  Bytes in = {data, size};
+  FuzzBytes in = {data, size};
   DocTreeBuilder b;
   LayoutMetrics metrics;
   LayoutMetricsInit(&metrics);
