@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "doc/file/doc_file.h"
-#include "doc/props/run_walk.h"
-#include "doc/text/piece_table.h"
+#include "worddoc/file/doc_file.h"
+#include "worddoc/props/run_walk.h"
+#include "worddoc/text/piece_table.h"
 #include "runtime/io/compound_file.h"
 #include "runtime/memory/heap.h"
 #include "tests/support/engine_heap_scope.h"

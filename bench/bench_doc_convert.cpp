@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "doc/file/doc_file.h"
-#include "doc/loader/doc_loader.h"
-#include "doc/text/piece_table.h"
+#include "worddoc/file/doc_file.h"
+#include "worddoc/loader/doc_loader.h"
+#include "worddoc/text/piece_table.h"
 #include "engine/convert/doc_cache.h"
 #include "engine/event/engine_event.h"
 #include "engine/event/headless_driver.h"

@@ -2,7 +2,7 @@
 // and before every open).
 #include <csetjmp>
 
-#include "doc/loader/doc_loader.h"
+#include "worddoc/loader/doc_loader.h"
 #include "engine/event/engine_state.h"
 #include "engine/event/event_handlers.h"
 #include "engine/queue/notify.h"

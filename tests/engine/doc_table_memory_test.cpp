@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "doc/converter/doc_converter.h"
-#include "doc/doc_fixture.h"
+#include "worddoc/converter/doc_converter.h"
+#include "worddoc/doc_fixture.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/engine/doc_engine_open.h"
 #include "richtext/tree/doc_frame.h"

@@ -13,7 +13,7 @@
 #include "graphics/text/cp949.h"
 #include "pagemodel/document/convert_request.h"
 #include "pagemodel/document/document.h"
-#include "doc/loader/doc_loader.h"
+#include "worddoc/loader/doc_loader.h"
 #include "engine/convert/doc_cache.h"
 #include "richtext/engine/doc_engine_open.h"
 #include "pagemodel/document/page.h"

@@ -14,7 +14,7 @@ LAYERS=(
   "graphics"
   "pagemodel"
   "shapes charts autoshapes"
-  "richtext doc ooxml docx sheet slides pdf"
+  "richtext worddoc ooxml docx sheet slides pdf"
   "engine"
   "platform"
   "shell"

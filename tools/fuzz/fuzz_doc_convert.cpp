@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "doc/loader/doc_loader.h"
+#include "worddoc/loader/doc_loader.h"
 #include "engine/convert/doc_cache.h"
 #include "pagemodel/document/convert_request.h"
 #include "pagemodel/document/document.h"

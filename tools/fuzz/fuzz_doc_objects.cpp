@@ -11,11 +11,11 @@
 #include <cstring>
 #include <vector>
 
-#include "doc/converter/converter_table_records.h"
-#include "doc/converter/doc_converter.h"
-#include "doc/draw/doc_drawing.h"
-#include "doc/file/doc_file.h"
-#include "doc/props/current_props.h"
+#include "worddoc/converter/converter_table_records.h"
+#include "worddoc/converter/doc_converter.h"
+#include "worddoc/draw/doc_drawing.h"
+#include "worddoc/file/doc_file.h"
+#include "worddoc/props/current_props.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_page.h"

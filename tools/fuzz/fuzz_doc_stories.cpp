@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "doc/converter/doc_converter.h"
-#include "doc/file/doc_file.h"
-#include "doc/props/current_props.h"
+#include "worddoc/converter/doc_converter.h"
+#include "worddoc/file/doc_file.h"
+#include "worddoc/props/current_props.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/tree/doc_frame.h"
 #include "runtime/io/compound_file.h"

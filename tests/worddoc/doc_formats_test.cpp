@@ -1,0 +1,123 @@
+// Converting .doc properties into the engine's interned formats.
+#include <gtest/gtest.h>
+
+#include "worddoc/convert/doc_formats.h"
+#include "worddoc/props/current_props.h"
+#include "richtext/engine/doc_engine.h"
+#include "richtext/format/format_table.h"
+
+namespace {
+
+struct Formats : ::testing::Test {
+  void SetUp() override {
+    DocCurrentPropsReset();
+    ChpPropsInit(&chp);
+    PapPropsInit(&pap);
+    SepPropsInit(&sep);
+    context.section = &sep;
+    context.defaultTab = 720;
+  }
+  void TearDown() override { DocCurrentPropsRelease(); }
+  ChpProps chp;
+  PapProps pap;
+  SepProps sep;
+  DocFormatContext context{};
+};
+
+TEST_F(Formats, IndentsOfHangingParagraphs) {
+  struct Case {
+    int32_t first, left, wantLeft;
+  };
+  const Case cases[] = {{-360, 720, 360}, {-360, 400, 0}, {-360, 420, 60}, {-360, 360, 0}, {200, 720, 720}};
+  for (const Case& c : cases) {
+    pap.firstLineIndent = c.first;
+    pap.leftIndent = c.left;
+    ParaFormat pf;
+    ParaFormatInitDefault(&pf);
+    DocPapToParaFormat(&context, &pf, &pap);
+    EXPECT_EQ(pf.leftIndent, c.wantLeft) << c.left;
+    EXPECT_EQ(pf.firstIndent, c.first);
+  }
+}
+
+TEST_F(Formats, CharacterFields) {
+  chp.spacing = 20;
+  chp.size = 20;
+  chp.bold = 1;
+  chp.superSub = 2;
+  CharFormat cf;
+  CharFormatInit(&cf);
+  DocChpToCharFormat(&context, &cf, &chp);
+  EXPECT_EQ(cf.letterSpacing, 20);
+  EXPECT_EQ(cf.latinSize, 200);
+  EXPECT_EQ(cf.attributes, kAttrBold | kAttrSubscript);
+  EXPECT_EQ(cf.color, 0);  // automatic
+  // Automatic text on dark shading turns white.
+  chp.hasShading = 1;
+  chp.shading = {kDocAutoColour, 1, 0};
+  DocChpToCharFormat(&context, &cf, &chp);
+  EXPECT_EQ(cf.hasBackColor, 1);
+  EXPECT_EQ(cf.color, 0xFFFFFF);
+  // On a dark paragraph shading too.
+  chp.hasShading = 0;
+  pap.hasShading = 1;
+  pap.shading = {kDocAutoColour, 13, 0};
+  context.paragraph = &pap;
+  DocChpToCharFormat(&context, &cf, &chp);
+  EXPECT_EQ(cf.color, 0xFFFFFF);
+  chp.colourIndex = 6;
+  DocChpToCharFormat(&context, &cf, &chp);
+  EXPECT_EQ(cf.color, 0x0000FF);
+  chp.spacing = -1;
+  chp.size = 200;
+  DocChpToCharFormat(&context, &cf, &chp);
+  EXPECT_EQ(cf.letterSpacing, -2);
+}
+
+TEST_F(Formats, BordersTabsAndAlignment) {
+  pap.borders[kBorderTop].kind = 1;
+  pap.borders[kBorderTop].shadow = 1;
+  pap.borders[kBorderTop].width = 12;
+  pap.jc = 1;
+  pap.ilfo = 1;
+  pap.leftIndent = 720;
+  pap.firstLineIndent = -360;
+  pap.tabCount = 4;
+  for (int i = 0; i < 4; i++) {
+    pap.tabPositions[i] = int16_t(1000 * (i + 1));
+    pap.tabs[i].leader = 1;
+    pap.tabs[i].alignment = 1;
+  }
+  ParaFormat pf;
+  ParaFormatInitDefault(&pf);
+  DocPapToParaFormat(&context, &pf, &pap);
+  EXPECT_EQ(pf.borderSides, 0x2F);
+  EXPECT_EQ(pf.borderWidth, 20);
+  EXPECT_EQ(pf.flags & kParaAlignMask, 2);
+  // A list paragraph: its two list tabs, then the PAP tabs from the third on.
+  EXPECT_EQ(pf.tabPos[0], 720);
+  EXPECT_EQ(pf.tabPos[1], 360);
+  EXPECT_EQ(pf.tabPos[2], 3000);
+  EXPECT_EQ(pf.tabPos[3], 4000);
+  EXPECT_EQ(pf.tabLeader[2], '.');
+  EXPECT_EQ(pf.tabKind[2], 2);
+  EXPECT_EQ(pf.defaultTab, 720);
+}
+
+TEST_F(Formats, InterningReusesEqualFormats) {
+  auto* engine = new DocEngine();
+  context.engine = engine;
+  uint16_t a = DocInternChp(&context, &chp);
+  uint16_t b = DocInternChp(&context, &chp);
+  EXPECT_EQ(a, b);
+  chp.colourIndex = 2;
+  uint16_t c = DocInternChp(&context, &chp);
+  EXPECT_NE(c, a);
+  int32_t p = DocInternPap(&context, &pap);
+  EXPECT_EQ(DocInternPap(&context, &pap), p);
+  pap.jc = 3;
+  EXPECT_NE(DocInternPap(&context, &pap), p);
+  delete engine;
+}
+
+}  // namespace

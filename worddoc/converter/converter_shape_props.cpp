@@ -1,0 +1,404 @@
+// A drawn shape's Office Art properties on its drawing element and outline:
+// line, fill, shadow, insets, wrap distances, rotation, adjust values; and
+// the decorative text that the geometry-text properties carry.
+#include <algorithm>
+#include <cstring>
+
+#include "worddoc/convert/doc_layout.h"
+#include "worddoc/converter/converter_shape_common.h"
+#include "worddoc/converter/doc_converter.h"
+#include "worddoc/draw/doc_drawing.h"
+#include "worddoc/draw/doc_picture.h"
+#include "worddoc/file/doc_file.h"
+#include "richtext/draw/auto_shape.h"
+#include "richtext/engine/doc_engine.h"
+#include "richtext/format/char_format.h"
+#include "richtext/format/para_format.h"
+#include "richtext/picture/picture_store.h"
+#include "richtext/tree/doc_frame.h"
+#include "richtext/tree/doc_node.h"
+#include "runtime/base/little_endian.h"
+#include "runtime/io/compound_file.h"
+#include "runtime/memory/heap.h"
+
+namespace {
+
+constexpr int32_t kInsetSide = 142;   // 2.5 mm
+constexpr int32_t kInsetTopBottom = 74;  // 1.3 mm
+constexpr int32_t kStartLineWidth = 15;
+constexpr int32_t kEmuPerPointTwentieth = 12700;
+constexpr int32_t kTwipsPerPoint = 20;
+constexpr int32_t kShadowScaleNumerator = 1440;
+constexpr int32_t kShadowScaleDenominator = 575;
+constexpr uint32_t kGreyFlag = 0x10000000;
+constexpr uint32_t kFrameFlagBit1 = 0x2;
+constexpr int32_t kWordArtDefaultSize = 720;
+constexpr int32_t kWordArtSizeFactor = 10;
+constexpr uint16_t kWordArtAttributes = kAttrBold | kAttrItalic;
+constexpr uint32_t kWordArtNodeFlags = 0x30000;
+constexpr int32_t kWordArtJoin = 255;
+constexpr int32_t kMaxFontName = 32;
+constexpr int32_t kPatternRows = 8;
+constexpr int32_t kPaletteOfTwo = 8;
+
+int32_t Mul(uint32_t v, int64_t num, int64_t den) { return int32_t(int64_t(int32_t(v)) * num / den); }
+
+int32_t FillKindOf(uint32_t v, int32_t* gradient) {
+  switch (v) {
+    case 1: return kFillPattern;
+    case 2:
+    case 3: return kFillPicture;
+    case 5: *gradient = 16; return kFillGradient;
+    case 6: *gradient = 24; return kFillGradient;
+    case 4:
+    case 7:
+    case 8: *gradient = 3; return kFillGradient;
+    default: return kFillColor;
+  }
+}
+
+int32_t FocusGradient(uint32_t focus, int32_t kind) {
+  struct Map {
+    int32_t from, to;
+  };
+  static constexpr Map kHalf[] = {{1, 5}, {3, 6}, {9, 13}, {10, 15}};
+  static constexpr Map kFull[] = {{1, 0}, {3, 2}, {9, 8}, {10, 11}, {24, 25}};
+  static constexpr Map kOther[] = {{1, 4}, {3, 7}, {9, 12}, {10, 14}};
+  const Map* maps = focus == 50 ? kHalf : focus == 100 ? kFull : kOther;
+  int32_t n = focus == 100 ? 5 : 4;
+  for (int32_t i = 0; i < n; i++)
+    if (maps[i].from == kind) return maps[i].to;
+  return kind;
+}
+
+int32_t DashOf(uint32_t v) {
+  static constexpr int32_t kDash[] = {1, 4, 2, 5, 9, 3, 4, 6, 5, 7, 8};
+  return v <= 10 ? kDash[v] : -1;
+}
+
+int32_t ArrowOf(uint32_t v) {
+  static constexpr int32_t kArrow[] = {0, 1, 3, 4, 5, 2};
+  return v <= 5 ? kArrow[v] : int32_t(v);
+}
+
+// The pattern index (plus one) of an 8 x 8 two-colour bitmap in the picture
+// store, or 0.
+int32_t PatternFromPicture(DocFile* file, uint32_t index) {
+  if (!file || index == 0 || int64_t(index) > file->blips.Size()) return 0;
+  auto* blip = static_cast<const DocBlipEntry*>(file->blips.Get(int32_t(index) - 1));
+  BufferTriple* holder = DocReadPicture(nullptr, blip, g_DocMainStream, false, 0, 0, nullptr, false, nullptr);
+  if (!holder) return 0;
+  int32_t result = 0;
+  const uint8_t* bytes = holder->object ? static_cast<const uint8_t*>(holder->object->Data()) : nullptr;
+  int32_t size = holder->object ? holder->object->Size() : 0;
+  if (bytes && size >= 4) {
+    int64_t rows = int64_t(LoadLe32(bytes)) + kPaletteOfTwo;
+    if (rows + 4 * kPatternRows <= size) {
+      uint8_t bits[kPatternRows];
+      for (int32_t i = 0; i < kPatternRows; i++) bits[i] = bytes[rows + 4 * i];
+      int32_t p = PatternIndexFromBitsReversed(bits);
+      if (p >= 0) result = p + 1;
+    }
+  }
+  BufferTripleDelete(holder);
+  return result;
+}
+
+}  // namespace
+
+int DocConverter::ApplyShapeProperties(DocFrame* f, DrawElement* e, DocShapeEntry* shape, EngineRect* insets,
+                                       AutoShape* a) {
+  DocChildAnchor in = {kInsetSide, kInsetTopBottom, kInsetSide, kInsetTopBottom};
+  if (e) e->line.width = kStartLineWidth;
+  // An autoshape is filled white unless its properties say otherwise; a
+  // line or freeform only when they give a fill.
+  int32_t fillKind = a ? kFillColor : kFillNone;
+  bool fillSeen = a != nullptr;
+  if (a) {
+    a->lineKind = 1;
+    if (e) e->attr.SetColor(0xFFFFFF);
+  }
+  bool shadowOn = false;
+  int32_t gradient = e ? e->attr.fillStyle : 0;
+  ShadowAttr* shadow = nullptr;
+  auto Shadow = [&]() -> ShadowAttr* { return e ? (shadow ? shadow : (shadow = e->Fill())) : nullptr; };
+  int32_t count = shape && shape->props ? shape->propCount : 0;
+  for (int32_t i = 0; i < count; i++) {
+    const DocShapeProp& p = shape->props[i];
+    uint32_t v = p.value;
+    uint16_t id = p.id;
+    if (id >= 192 && id <= 255) {
+      if (f) BuildWordArtText(shape, &i, f);
+      break;
+    }
+    if (id >= 128 && id <= 191) {
+      DocShapeInsetProp(&p, &in);
+      if (id == 136 && v) {
+        shapeTextFlow = int32_t(v);
+        if (f) f->vertical = 1;
+      }
+      continue;
+    }
+    if (id >= 327 && id <= 336) {
+      if (a) {
+        a->adjust[id - 327] = int32_t(v);
+        a->adjustSet[id - 327] = 1;
+      }
+      continue;
+    }
+    if (id >= 896 && id <= 959) {
+      DocChildAnchor wrap = {wrapLeft, wrapTop, wrapRight, wrapBottom};
+      if (DocShapeWrapDistanceProp(&p, &wrap)) {
+        wrapLeft = wrap.left;
+        wrapTop = wrap.top;
+        wrapRight = wrap.right;
+        wrapBottom = wrap.bottom;
+      }
+      continue;
+    }
+    switch (id) {
+      case kPropRotation:
+        if (a) a->rotation = int16_t(v >> 16);
+        break;
+      case 384:
+        fillKind = FillKindOf(v, &gradient);
+        fillSeen = true;
+        break;
+      case 385:
+        if (e) e->attr.SetColor(int32_t(v));
+        if (!fillSeen) fillKind = kFillColor;
+        fillSeen = true;
+        break;
+      case 386: {
+        // Opacity in percent, kept as the fill's alpha.
+        int64_t percent = int64_t(v) * 100 / 0xFFFF;
+        if (e) e->attr.fillAlpha = int32_t(std::min<int64_t>(percent * 255 / 100, 255));
+        break;
+      }
+      case 387:
+        if (!e) break;
+        if (v & kGreyFlag) {
+          int32_t level = int32_t(((v >> 16) & 0xFF) * 100 / 255);
+          int32_t stored = e->attr.fillColor & 0xFF;
+          if (((v >> 8) & 0xFF) == 2) level = stored ? ((stored + 255 - level) & 0xFF) : 255 - level;
+          else level = (level + 101) % 256;
+          e->attr.SetBackColor(level * 0x010101);
+        } else {
+          e->attr.SetBackColor(int32_t(v));
+        }
+        break;
+      case 390:
+        if (fillKind == kFillPattern) {
+          int32_t pattern = PatternFromPicture(file, v);
+          if (pattern > 0 && e) e->attr.SetPattern(pattern);
+        } else if (fillKind == kFillPicture) {
+          pictureFillIndex = int32_t(v);
+        }
+        break;
+      case 395:
+        if (gradient != 16 && gradient != 24) {
+          int16_t angle = int16_t(v >> 16);
+          int32_t kind = angle == -45 ? 10 : angle == -90 ? 1 : angle == -135 ? 9 : -1;
+          if (kind >= 0) {
+            gradient = kind;
+            fillKind = kFillGradient;
+          }
+        }
+        break;
+      case 396:
+        gradient = FocusGradient(v, gradient);
+        fillKind = kFillGradient;
+        break;
+      case 397:
+        if (gradient == 16) gradient = 17;
+        break;
+      case 398:
+        if (gradient == 16) gradient = 18;
+        else if (gradient == 17) gradient = 19;
+        break;
+      case 447:
+        if ((v & 0x100000) && !(v & 0x10)) fillKind = kFillNone;
+        break;
+      case kPropLineColour:
+        if (e) e->line.color = SystemColorMap(int32_t(v));
+        break;
+      case kPropLineType:
+        if (a) a->lineKind = int32_t(v);
+        break;
+      case kPropLineWidth:
+        if (e) e->line.width = Mul(v, kTwipsPerPoint, kEmuPerPointTwentieth);
+        break;
+      case 461:
+        if (a && v <= 4) a->lineCompound = int32_t(v) + 1;
+        break;
+      case 462:
+        if (a && DashOf(v) >= 0) a->lineDash = DashOf(v);
+        break;
+      case 464:
+        if (!e || (v != 0 && f && f->outline && f->outline->shapeType == kShapeTypeRectangle)) break;
+        LineEndsSetStart(&e->line, ArrowOf(v));
+        break;
+      case 465:
+        if (e) LineEndsSetEnd(&e->line, ArrowOf(v));
+        break;
+      case 511:
+        if ((v & 0xE000F) == 0xE0006 || v == 0x180010 || (v & 0x8FFFF) == 0x80000) {
+          if (e) {
+            e->line.color = kNoLine;
+            e->line.width = 1;
+          }
+          if (a) a->lineKind = 0;
+        } else if (a && a->lineKind < 1) {
+          a->lineKind = 1;
+        }
+        break;
+      case 512:
+        if (Shadow() && v <= 5) shadow->shadowKind = int32_t(v);
+        break;
+      case 513:
+        if (Shadow()) shadow->SetColor(int32_t(v));
+        break;
+      case 517:
+        if (Shadow()) shadow->shadowOffsetX = DocEmuToTwips(v);
+        break;
+      case 518:
+        if (Shadow()) shadow->shadowOffsetY = DocEmuToTwips(v);
+        break;
+      case 519:
+        if (Shadow()) shadow->shadowSecondOffsetX = DocEmuToTwips(v);
+        break;
+      case 520:
+        if (Shadow()) shadow->shadowSecondOffsetY = DocEmuToTwips(v);
+        break;
+      case 521: case 522: case 523: case 524: case 525: case 526: case 528: case 529: {
+        if (!Shadow()) break;
+        int32_t* slots[] = {&shadow->shadowScaleXToX, &shadow->shadowScaleYToX, &shadow->shadowScaleXToY,
+                            &shadow->shadowScaleYToY, &shadow->shadowPerspectiveX, &shadow->shadowPerspectiveY,
+                            nullptr, &shadow->shadowOriginX, &shadow->shadowOriginY};
+        if (int32_t* slot = slots[id - 521]) *slot = Mul(v, kShadowScaleNumerator, kShadowScaleDenominator);
+        break;
+      }
+      case 575: shadowOn = (v & 0x2FFFF) != 0x20000; break;
+      case 831:
+        if (f) f->flags = v ? (f->flags | kFrameFlagBit1) : (f->flags & ~kFrameFlagBit1);
+        break;
+      default: break;
+    }
+  }
+  if (e) {
+    if (fillKind == kFillPattern && e->attr.fillState != kFillPattern) fillKind = kFillColor;  // no pattern read
+    e->attr.fillState = fillKind;
+    if (fillKind == kFillGradient) e->attr.fillStyle = gradient;
+  }
+  if (insets) RectSet(insets, in.left, in.top, in.right, in.bottom);
+  if (shadowOn && e) {
+    ShadowOffsetNormalize(Shadow());
+    return 1;
+  }
+  if (shadow && !shadowOn) shadow->shadowKind = kShadowNone;
+  return 0;
+}
+
+void DocConverter::BuildWordArtText(DocShapeEntry* shape, int32_t* index, DocFrame* f) {
+  const uint16_t* text = nullptr;
+  int32_t textUnits = 0;
+  uint8_t align = 2;
+  int32_t size = kWordArtDefaultSize;
+  uint16_t fontName[kMaxFontName + 1] = {0};
+  int32_t fontUnits = 0;
+  int32_t colour = 0;
+  bool shadowed = false;
+  uint16_t* units = nullptr;
+  for (int32_t i = *index; i < shape->propCount; i++) {
+    const DocShapeProp& p = shape->props[i];
+    switch (p.id) {
+      case 192: {
+        int32_t bytes = 0;
+        const uint8_t* data = DocShapeComplexBytes(shape, 192, &bytes);
+        if (!data) break;
+        textUnits = std::min<int32_t>(int32_t(p.value / 2), bytes / 2);
+        MemFree(units);
+        units = static_cast<uint16_t*>(MemAlloc(sizeof(uint16_t) * size_t(textUnits ? textUnits : 1)));
+        if (!units) {
+          textUnits = 0;
+          break;
+        }
+        LoadLe16Units(units, data, uint32_t(textUnits));
+        // The text ends at its terminator.
+        for (int32_t k = 0; k < textUnits; k++)
+          if (units[k] == 0) textUnits = k;
+        text = units;
+        break;
+      }
+      case 194: {
+        static constexpr uint8_t kAlign[] = {0, 2, 1, 3};
+        align = p.value <= 3 ? kAlign[p.value] : 2;
+        break;
+      }
+      case 195: size = int32_t(p.value >> 16) * kWordArtSizeFactor; break;
+      case 197: {
+        int32_t bytes = 0;
+        const uint8_t* data = DocShapeComplexBytes(shape, 197, &bytes);
+        if (!data) break;
+        int32_t n = std::min<int32_t>({int32_t(p.value / 2), bytes / 2, kMaxFontName});
+        fontUnits = 0;
+        for (int32_t k = 0; k < n; k++) {
+          uint16_t u = LoadLe16(data + 2 * k);
+          if (u == 0 || u == 0xF0 || u == 0x2013 || u == 0x201C || u == 0x201D) break;
+          fontName[fontUnits++] = u;
+        }
+        fontName[fontUnits] = 0;
+        break;
+      }
+      case 385: colour = int32_t(p.value); break;
+      case 513: shadowed = true; break;
+      default: break;
+    }
+  }
+  *index = shape->propCount;
+  if (!engine || !f) {
+    MemFree(units);
+    return;
+  }
+  if (!f->content) {
+    f->kind = kFrameTextBox;
+    f->content = f->CreateContent(kFrameTextBox);
+    if (f->NodeList()) f->NodeList()->ownerFrame = f;
+  }
+  DocNodeList* nodes = f->NodeList();
+  if (!nodes) {
+    MemFree(units);
+    return;
+  }
+  int32_t font = fontUnits > 0 ? engine->fonts.FontIndexByName(fontName, fontUnits) : -1;
+  if (font < 0 && engine->fonts.At(1)) {
+    // A copy of the second font: the record is copied out first, since
+    // appending may move the table.
+    uint8_t record[kFontRecordSize];
+    std::memcpy(record, engine->fonts.At(1), kFontRecordSize);
+    font = engine->fonts.Append(record);
+  }
+  CharFormat cf;
+  CharFormatInit(&cf);
+  if (font >= 0) cf.latinFont = cf.eastAsianFont = uint16_t(font);
+  cf.latinSize = cf.eastAsianSize = uint16_t(std::clamp(size, 0, 0xFFFF));
+  cf.color = colour;
+  cf.attributes = uint16_t(kWordArtAttributes | (shadowed ? kAttrShadow : 0));
+  uint16_t format = engine->charFormats.Intern(&cf);
+  ParaFormat pf;
+  ParaFormatInitDefault(&pf);
+  pf.flags = uint8_t((pf.flags & ~kParaAlignMask) | align);
+  DocNode* node = new DocNode;
+  node->flags |= kWordArtNodeFlags;
+  node->paraWord = kWordArtJoin;
+  node->paraFormat = engine->paraFormats.Intern(&pf);
+  DocCellArray* cells = node->EnsureCells();
+  for (int32_t k = 0; k < textUnits; k++) {
+    DocCell c;
+    DocCellMake(&c, text[k], format, kCellText, 0);
+    DocCellArrayAppend(cells, &c);
+  }
+  nodes->Append(node);
+  f->flags = (f->flags & ~0xCu) | 0x4u;
+  MemFree(units);
+}
