@@ -122,7 +122,8 @@ struct EngineObject : PageView {
   int32_t selectedLink;
   char* selectedText;
   int32_t selectedTextLength;
-  uint8_t loadingFrame;
+  uint8_t loadingFrame;  // the loading animation's next frame
+  int16_t pendingZoom;   // set by the resize placeholder for the next frame; 0 none
   // The union of the current hit's character boxes in the last page draw,
   // in page-bitmap pixels before the turn; left -1: none drawn.
   int32_t hitBox[4];

@@ -182,6 +182,11 @@ uint16_t* ComposeViewFrame(EngineObject* obj, int swap, int32_t* width, int32_t*
 
 uint16_t* GetFrame(EngineObject* obj, int swap, int32_t* width, int32_t* height) {
   if (!obj) return nullptr;
+  // The zoom the resize placeholder promised.
+  if (const int16_t pending = obj->pendingZoom) {
+    obj->pendingZoom = 0;
+    if (pending != obj->zoom) SetZoom(obj, pending);
+  }
   return ComposeViewFrame(obj, swap, width, height);
 }
 
@@ -341,10 +346,74 @@ uint16_t* DrawZoomPreview(EngineObject* obj, int swap, int32_t percent, int32_t*
   return reinterpret_cast<uint16_t*>(DibBits(screen));
 }
 
-uint16_t* ComposeResizePlaceholder(EngineObject* obj, int32_t* width, int32_t* height) {
-  if (!obj || !obj->page) return nullptr;
-  if (*width && *height && (*width != ScreenWidth() || *height != ScreenHeight())) {
-    if (!ResizeScreen(obj, *width, *height)) return nullptr;
+namespace {
+
+// A frame of the loading animation over the screen's middle, its
+// transparent colour left out.
+void DrawLoadingFrame(EngineObject* obj, DibImage* screen) {
+  int32_t fw = 0, fh = 0;
+  uint32_t transparent = 0;
+  DibImage* frame = NextLoadingFrame(obj, &fw, &fh, &transparent);
+  if (!frame) return;
+  ColourKey key = ColourKey(transparent);
+  if (frame->biBitCount <= 8) {
+    // A palette picture names its transparent colour by its index.
+    key = kNoColourKey;
+    const uint8_t* p = DibPalette(frame);
+    for (int32_t i = 0; p && i < DibPaletteCount(frame) && key == kNoColourKey; i++)
+      if ((uint32_t(p[4 * i + 2]) | uint32_t(p[4 * i + 1]) << 8 | uint32_t(p[4 * i]) << 16) == transparent)
+        key = ColourKeyFromIndex(uint8_t(i));
   }
-  return ComposeViewFrame(obj, g_Engine.byteSwap, width, height);
+  DibBlit(screen, (screen->biWidth - fw) / 2, (screen->biHeight - fh) / 2, frame, 0, 0, fw, fh, key);
+  MemFree(frame);
+}
+
+}  // namespace
+
+uint16_t* ComposeResizePlaceholder(EngineObject* obj, int32_t* width, int32_t* height) {
+  if (!obj || !obj->page || !width || !height) return nullptr;
+  ComputePageSize(obj);
+  const bool pageLayout = !(obj->viewFlags & kViewTextLayout) && !IsGridView(obj);
+  int32_t fit = FitZoom(obj, 0);
+  int32_t z = obj->drawingOverview ? g_ViewSettings.viewInfo.zoom : obj->zoom;
+  if (*width && *height) {
+    const bool atFit = pageLayout && z == fit;
+    const int32_t oldW = ScreenWidth(), oldH = ScreenHeight();
+    int32_t bw = 0, bh = 0;
+    BitmapGetSize(&obj->pageBitmap, &bw, &bh);
+    g_EngineScreen.width = *width;
+    g_EngineScreen.height = *height;
+    if (!AllocViewBitmaps(obj, 0, *width, *height)) {
+      g_EngineScreen.width = oldW;
+      g_EngineScreen.height = oldH;
+      if (bw > 0 && bh > 0) AllocViewBitmaps(obj, 0, bw, bh);
+      return nullptr;
+    }
+    fit = FitZoom(obj, 0);
+    if (atFit || z < fit) z = fit;
+    // The next frame draws the page at this zoom.
+    obj->pendingZoom = int16_t(z);
+  } else if (z < fit) {
+    z = fit;
+  }
+  DibImage* screen = GetScreenBitmap(obj);
+  if (!screen) return nullptr;
+  const int32_t sw = screen->biWidth, sh = screen->biHeight;
+  DibFill(screen, OrDefault(g_ViewSettings.screenColour, kDefaultScreen), 255);
+  int32_t pw = PageWidthAtZoom(obj, z), ph = PageHeightAtZoom(obj, z);
+  if (obj->rotation == 90 || obj->rotation == 270) std::swap(pw, ph);
+  int32_t x = (sw - pw) / 2, y = (sh - ph) / 2;
+  const bool framed = !obj->drawFitted && !obj->viewLocked && pageLayout && (pw < sw || ph < sh);
+  if (framed) {
+    if (pw < sw) x += ShadowShiftAcross();
+    if (ph < sh) y += ShadowShiftDown();
+  }
+  Fill(screen, x, y, x + pw, y + ph, 0xFFFFFF);
+  if (framed) DrawPageShadow(screen, sw, sh, pw, ph, x, y);
+  g_Placement = FramePlacement{x, y, pw < sw ? pw : sw, ph < sh ? ph : sh};
+  if (obj->redrawOn && !obj->redrawSuspended) DrawLoadingFrame(obj, screen);
+  if (g_Engine.byteSwap) SwapPixelBytes(screen);
+  *width = sw;
+  *height = sh;
+  return reinterpret_cast<uint16_t*>(DibBits(screen));
 }

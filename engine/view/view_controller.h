@@ -2,6 +2,7 @@
 // The view controller: the engine object's life, the open, page loading,
 // zoom and rotation, scrolling, the page draw and the frames. All of it runs
 // on the thread that holds the scheduler's run lock.
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/view/engine_object.h"
@@ -102,3 +103,16 @@ void DrawPageShadow(DibImage* target, int32_t screenWidth, int32_t screenHeight,
 int32_t ProgressBoxWidth(int32_t screenWidth);
 int32_t ProgressBoxHeight(int32_t screenHeight);
 uint16_t* ComposeViewFrame(EngineObject* obj, int swap, int32_t* width, int32_t* height);
+
+// ---- loading animation ----
+constexpr int32_t kLoadingFrameCount = 14;
+constexpr int32_t kLoadingFrameWidth = 100;
+constexpr int32_t kLoadingFrameHeight = 14;
+constexpr size_t kLoadingFrameBytes = 2478;  // one whole 8-bit BMP file
+constexpr uint32_t kLoadingFrameTransparent = 0xFFFFFF;
+// The BMP file of frame n (0 to 13), or null.
+const uint8_t* LoadingFrameFile(int32_t n);
+// The next frame of the loading animation, decoded (the caller frees it
+// with MemFree), its size and its transparent colour; the object's frame
+// number advances, from 13 back to 0. Null when it cannot be decoded.
+DibImage* NextLoadingFrame(EngineObject* obj, int32_t* width, int32_t* height, uint32_t* transparent);

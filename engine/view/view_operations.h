@@ -54,6 +54,10 @@ int32_t DocumentPageCount(EngineObject* obj);
 uint16_t* ComposeResizePlaceholder(EngineObject* obj, int32_t* width, int32_t* height);
 // A new screen size for the view: 1 or 0.
 int ResizeScreen(EngineObject* obj, int32_t width, int32_t height);
+// A new screen size with a rotation step (0, 90, 180 or 270 degrees more):
+// with TV-out the view goes back upright. The page and its overview are
+// drawn again. 1 or 0.
+int ResizeScreenRotated(EngineObject* obj, int32_t width, int32_t height, int32_t angle);
 // A new engine object for a document class (with its canvas and bitmaps),
 // or null.
 EngineObject* MakeEngineObject(uint16_t docClass);

@@ -10,6 +10,7 @@
 #include "engine/view/view_settings.h"
 #include "pagemodel/document/page.h"
 #include "runtime/base/numbers.h"
+#include "runtime/state/engine_state.h"
 #include "runtime/state/screen.h"
 
 namespace {
@@ -264,9 +265,13 @@ int RotateView(EngineObject* obj, int32_t angle, int relative) {
   return DrawCurrentPage(obj, 0);
 }
 
-int ResizeScreen(EngineObject* obj, int32_t width, int32_t height) {
-  if (!obj || !obj->document || !obj->pageBitmap.dib || width < 1 || height < 1) return 0;
-  bool atFit = !TextLayout(obj) && obj->zoom == FitZoom(obj, 0);
+namespace {
+
+// The screen takes the new size and the view bitmaps follow it; when they
+// cannot be made the previous size and bitmaps come back. atFit tells
+// whether the zoom was the fit zoom before.
+bool TakeScreenSize(EngineObject* obj, int32_t width, int32_t height, bool* atFit) {
+  *atFit = !TextLayout(obj) && obj->zoom == FitZoom(obj, 0);
   int32_t oldW = ScreenWidth(), oldH = ScreenHeight();
   SetScreenSize(width, height);
   int32_t bw = 0, bh = 0;
@@ -276,11 +281,41 @@ int ResizeScreen(EngineObject* obj, int32_t width, int32_t height) {
   if (!AllocViewBitmaps(obj, 0, width, height)) {
     SetScreenSize(oldW, oldH);
     AllocViewBitmaps(obj, 0, bw, bh);
-    return 0;
+    return false;
   }
+  return true;
+}
+
+void RefitAfterResize(EngineObject* obj, bool atFit) {
   int32_t fit = FitZoom(obj, 0);
   if (atFit || obj->zoom < fit) obj->zoom = static_cast<int16_t>(fit);
   PanBy(obj, 0, 0);
+}
+
+}  // namespace
+
+int ResizeScreen(EngineObject* obj, int32_t width, int32_t height) {
+  if (!obj || !obj->document || !obj->pageBitmap.dib || width < 1 || height < 1) return 0;
+  bool atFit = false;
+  if (!TakeScreenSize(obj, width, height, &atFit)) return 0;
+  RefitAfterResize(obj, atFit);
   if (TextLayout(obj)) return ReloadTextLayoutPage(obj, 0);
   return DrawCurrentPage(obj, 0);
+}
+
+int ResizeScreenRotated(EngineObject* obj, int32_t width, int32_t height, int32_t angle) {
+  if (!obj || !obj->document || !obj->pageBitmap.dib || width < 1 || height < 1) return 0;
+  bool atFit = false;
+  if (!TakeScreenSize(obj, width, height, &atFit)) return 0;
+  // The external display shows the page upright.
+  if (g_TvOutMode == 1) {
+    obj->rotation = 0;
+  } else {
+    int32_t turned = obj->rotation + angle % 360;
+    if (turned < 0) turned += 360;
+    obj->rotation = turned > 359 ? turned - 360 : turned;
+  }
+  RefitAfterResize(obj, atFit);
+  if (TextLayout(obj)) return ReloadTextLayoutPage(obj, 0);
+  return RedrawPageAndOverview(obj, 0);
 }

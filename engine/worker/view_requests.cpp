@@ -251,7 +251,7 @@ void HandleScreenSizeRequest(EngineRequest* r) {
   g_TvOutMode = q->tvOut;
   int result = 0;
   if (q->force || q->width != ScreenWidth() || q->height != ScreenHeight())
-    result = RunOnDocument([&](EngineObject* obj) { return ResizeScreen(obj, q->width, q->height); });
+    result = RunOnDocument([&](EngineObject* obj) { return ResizeScreenRotated(obj, q->width, q->height, 0); });
   NotifyResizeResult(r, result);
   if (result) NotifyRequestDone(r, GetEngineObject());
 }
