@@ -1,5 +1,6 @@
 #include "richtext/pagedraw/draw_ops.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "pagemodel/document/document.h"
@@ -198,14 +199,19 @@ int32_t LinkStringIndex(DocPageDrawer* drawer, int32_t item) {
   int32_t index = -1;
   DocFindOrAddStringRecord(DrawTargetDocument(drawer), &index, StrData(&note->targetText),
                            uint32_t(StrLength(&note->targetText)), uint8_t(kind), 0);
-  return index;
+  // Records keep the index in 16 bits: a string past that has no link.
+  return index >= 0 && index <= INT16_MAX ? index : -1;
 }
 
 int32_t FrameLinkIndex(DocPageDrawer* drawer, const DocFrame* frame) {
-  // Frames carry no link bit and no note item of their own yet (their link
-  // id orders shapes), so no frame links anywhere.
-  (void)drawer;
-  (void)frame;
+  if (!frame || !(frame->flags & kFrameMemo) || !frame->id || !g_DocEngine) return -1;
+  // The frame's link is the first item that names the frame.
+  const NoteItemList& notes = g_DocEngine->noteItems;
+  for (int32_t i = 0; i < notes.Size(); i++) {
+    const DocNoteBase* item = notes.At(i);
+    if (item && item->noteKind == kNoteKindItem && static_cast<const DocNoteItem*>(item)->frameLink == frame->id)
+      return LinkStringIndex(drawer, item->noteId);
+  }
   return -1;
 }
 

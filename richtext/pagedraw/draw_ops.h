@@ -44,8 +44,11 @@ ShapeRecord* AddBulletShape(DocPageDrawer* drawer, PageModelPage* page, int32_t 
                             int32_t fontSize, uint32_t colour, uint16_t code);
 // The side of a bullet mark and its kind for a cell width and character.
 int32_t BulletSide(int32_t cellWidth, uint16_t code, uint8_t* bulletKind);
-// The string record of a link note item (kind 43) by number, else -1.
+// The string record of a link note item (kind 43) by number, else -1 (also
+// for an index past what a record's 16-bit link field holds).
 int32_t LinkStringIndex(DocPageDrawer* drawer, int32_t item);
+// The string record of a linked frame's link (flag 0x1000000): the first
+// link item whose frame link is the frame's id; -1 without one.
 int32_t FrameLinkIndex(DocPageDrawer* drawer, const DocFrame* frame);
 
 // The font size and scale a cell is drawn with (ascii: code below 256).

@@ -516,6 +516,92 @@ TEST(PageDrawerTest, LinksGiveTheirTextABlockWithTheLinkString) {
   EXPECT_EQ(DocStringRecordCount(d.request.document), 1u);
 }
 
+// A picture frame linked to a link item carries the item's target as its
+// image record's link; frames without the link flag, without an item that
+// names them, or named by a comment carry none.
+TEST(PageDrawerTest, LinkedPicturesCarryTheirLink) {
+  DocTreeBuilder b(4);
+  DocEngine* e = b.engine;
+  DocPage* page = b.AddPage();
+  DocTreeBuilder::AddText(DocTreeBuilder::Column(page, 0), u"text\n");
+  LayOut(DocTreeBuilder::Column(page, 0)->FirstNode(), 300);
+  auto addItem = [&](int32_t linkKind, int32_t frameId, const char* target) {
+    auto* item = static_cast<DocNoteItem*>(NoteItemCreate(kNoteKindItem));
+    item->Set(linkKind, frameId, "x", target, "");
+    return e->noteItems.Insert(item);
+  };
+  struct Case {
+    int32_t id;
+    bool flagged;
+    int32_t itemKind;  // -1: no item names the frame
+    const char* target;
+    bool linked;
+  } cases[] = {
+      {41, true, kLinkHttp, "http://example.com/a", true},
+      {42, false, kLinkHttp, "http://example.com/b", false},
+      {43, true, -1, nullptr, false},
+      {44, true, kLinkComment, "a comment", false},
+      {45, true, kLinkMailto, "mailto:a@example.com", true},
+  };
+  int32_t x = 0;
+  for (const Case& c : cases) {
+    auto* picture = new DocPictureFrame;
+    picture->kind = kFrameRect;
+    picture->flags |= kFramePicture;
+    if (c.flagged) picture->flags |= kFrameMemo;
+    picture->id = c.id;
+    picture->rect = {x, 1000, x + 900, 2000};
+    x += 1000;
+    e->anchoredFrames->Append(picture);
+    picture->SetPage(page, 0);
+    if (c.itemKind >= 0) addItem(c.itemKind, c.id, c.target);
+  }
+  Drawn d;
+  ASSERT_EQ(d.drawn, 1);
+  auto images = Records<ImageRecord>(d.page, kTagImage);
+  ASSERT_EQ(images.size(), std::size(cases));
+  for (size_t i = 0; i < images.size(); i++) {
+    SCOPED_TRACE(cases[i].id);
+    if (!cases[i].linked) {
+      EXPECT_EQ(images[i]->linkIndex, -1);
+      continue;
+    }
+    ASSERT_GE(images[i]->linkIndex, 0);
+    const StringRecord* link = DocStringRecordAt(d.request.document, uint32_t(images[i]->linkIndex));
+    ASSERT_NE(link, nullptr);
+    EXPECT_STREQ(StrNarrow(&link->text), cases[i].target);
+  }
+  // A frame of id 0 is named by every item that names no frame.
+  auto* unnamed = new DocPictureFrame;
+  unnamed->flags |= kFramePicture | kFrameMemo;
+  unnamed->id = 0;
+  addItem(kLinkHttp, 0, "http://example.com/none");
+  EXPECT_EQ(FrameLinkIndex(&d.drawer, unnamed), -1);
+  EXPECT_EQ(FrameLinkIndex(&d.drawer, nullptr), -1);
+  delete unnamed;
+}
+
+// A link's string past what a record's 16-bit link field holds is no link.
+TEST(PageDrawerTest, LinkIndexesPastTheRecordFieldGiveNothing) {
+  DocTreeBuilder b(4);
+  DocEngine* e = b.engine;
+  DocPageDrawer drawer;
+  PageModelDocument* doc = drawer.CurrentRecord();
+  // Fill the string table up to the last index a record can carry.
+  for (int32_t i = 0; i <= INT16_MAX; i++) ASSERT_TRUE(doc->strings.Append(new StringRecord));
+  ASSERT_EQ(DocStringRecordCount(doc), uint32_t(INT16_MAX) + 1);
+  auto* item = static_cast<DocNoteItem*>(NoteItemCreate(kNoteKindItem));
+  item->Set(kLinkHttp, 7, "x", "http://example.com/late", "");
+  const int32_t number = e->noteItems.Insert(item);
+  EXPECT_EQ(LinkStringIndex(&drawer, number), -1);
+  auto* picture = new DocPictureFrame;
+  picture->flags |= kFramePicture | kFrameMemo;
+  picture->id = 7;
+  EXPECT_EQ(FrameLinkIndex(&drawer, picture), -1);
+  delete picture;
+  EXPECT_EQ(LinkStringIndex(&drawer, number + 100), -1) << "no such item";
+}
+
 TEST(PageDrawerTest, PageFurniture) {
   DocTreeBuilder b(4);
   DocEngine* e = b.engine;

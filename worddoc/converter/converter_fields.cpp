@@ -336,4 +336,6 @@ void DocConverter::FieldPicture(int32_t cp, uint16_t c, void* record, DocCellArr
   if (DocCellFormat(&cell)->kind != kCellAnchor) return;
   r->frameId = cell.code;
   if (DocFrame* f = engine->anchoredFrames->FindById(cell.code)) f->flags |= kFrameMemo;
+  // A picture in a link's result carries the link: the item names its frame.
+  if (r->link) r->link->frameLink = cell.code;
 }
