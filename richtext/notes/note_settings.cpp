@@ -21,7 +21,7 @@ int32_t AppendBounded(uint16_t* out, int32_t at, int32_t capacity, const uint16_
 void NoteSettings::Reset() {
   const int32_t mm = LayoutMillimetreTwips();
   numberKind = kLabelDecimal;
-  settingsSpare = 0;
+  numbersRaised = 0;
   startNumber = 1;
   settingsWord = 0;
   restartPerPage = 0;

@@ -18,10 +18,12 @@ constexpr int32_t kNoteSeparatorMm = 50;
 
 struct NoteSettings {
   uint8_t numberKind;     // ListLabelFormat kind
-  uint8_t settingsSpare;
+  uint8_t numbersRaised;  // the notes' own numbers are raised like their references
   int32_t startNumber;    // number of the first note
   int32_t settingsWord;   // references of this kind the reader marked
-  int32_t restartPerPage; // footnote numbers restart on every page
+  // Footnote numbering restarts: labels count per section of the page
+  // ranges, the view's numbers per page.
+  int32_t restartPerPage;
   int32_t sepMetric;      // one millimetre in twips
   uint8_t sepFlag;
   uint8_t sepFlag2;

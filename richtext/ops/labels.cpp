@@ -5,7 +5,10 @@
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/para_format.h"
 #include "richtext/list/list_label.h"
+#include "richtext/pagenum/doc_range.h"
 #include "richtext/tree/doc_cell.h"
+#include "richtext/tree/doc_frame.h"
+#include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_page.h"
 
 namespace {
@@ -82,22 +85,60 @@ int IsLatinWordChar(uint16_t code, uint8_t paraByte) {
   return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
 }
 
+int32_t DocEngineSectionNoteNumber(DocEngine* engine, int32_t number) {
+  DocPageList* pages = engine ? engine->pages : nullptr;
+  if (!pages || number <= 0) return 0;
+  const DocRange* section = nullptr;
+  int32_t count = 0;
+  for (int32_t p = 1; p <= pages->PageCount(); p++) {
+    DocPage* page = pages->PageAt(p);
+    if (!page) continue;
+    // Each section of the page ranges counts its references from 1.
+    const DocRange* range = DocRangeTableFind(&engine->ranges, p);
+    if (range != section) {
+      section = range;
+      count = 0;
+    }
+    DocFrameList* columns = page->flowFrames;
+    for (DocFrame* column = columns ? columns->First() : nullptr; column; column = columns->Next(column)) {
+      DocNodeList* list = column->NodeList();
+      for (DocNode* node = list ? list->First() : nullptr; node; node = list->Next(node)) {
+        if (!(node->flags & kNodeHoldsFootnoteRef)) continue;
+        for (int32_t i = 0; i < node->CellCount(); i++) {
+          const DocCell* cell = node->CellAt(i);
+          if (DocCellKind(cell) != kCellNote || DocCellSubKind(cell) != kNoteRefFootnote) continue;
+          count++;
+          if (cell->code == number) return count;
+        }
+      }
+    }
+  }
+  return 0;
+}
+
 int32_t DocEngineNoteLabel(DocEngine* engine, int32_t number, uint16_t* out, uint8_t kind) {
   if (!out) return 0;
   out[0] = 0;
-  if (!engine) return 0;
+  if (!engine || number < 0 || number > kNoteNumberMax) return 0;
   bool footnote = kind == kNoteRefFootnote || kind == kNoteNumberFootnote;
   bool endnote = kind == kNoteRefEndnote || kind == kNoteNumberEndnote;
   if (!footnote && !endnote) return 0;
   const NoteSettings& settings = footnote ? engine->notes.footnotes : engine->notes.endnotes;
-  // No per-section numbering is kept yet: the running number is shown.
-  int32_t shown = settings.ShownNumber(number, 0);
-  return settings.Label(shown, out, kNoteLabelUnits, 1);
+  int64_t shown = int64_t(number) + settings.startNumber - 1;
+  if (footnote && settings.restartPerPage) {
+    // A reference not yet on a page keeps its running number.
+    if (int32_t inSection = DocEngineSectionNoteNumber(engine, number)) shown = inSection;
+  }
+  if (shown < 0 || shown > kNoteNumberMax) return 0;
+  return settings.Label(int32_t(shown), out, kNoteLabelUnits, 1);
 }
 
-int DocEngineNoteLabelRaised(DocEngine*, const DocCell* cell) {
+int DocEngineNoteLabelRaised(DocEngine* engine, const DocCell* cell) {
   if (!cell) return 0;
   uint8_t sub = DocCellSubKind(cell);
-  // The settings carry no raised switch for the notes' own numbers.
-  return sub == kNoteRefFootnote || sub == kNoteRefEndnote;
+  if (sub == kNoteRefFootnote || sub == kNoteRefEndnote) return 1;
+  if (!engine) return 0;
+  if (sub == kNoteNumberFootnote) return engine->notes.footnotes.numbersRaised ? 1 : 0;
+  if (sub == kNoteNumberEndnote) return engine->notes.endnotes.numbersRaised ? 1 : 0;
+  return 0;
 }

@@ -21,6 +21,7 @@
 #include "richtext/ops/node_split.h"
 #include "richtext/ops/note_refs.h"
 #include "richtext/ops/paragraph.h"
+#include "richtext/pagenum/doc_range.h"
 #include "support/doc_tree_builder.h"
 
 namespace {
@@ -644,6 +645,119 @@ TEST(LabelsTest, NoteLabelsStoreWideCharactersAsTwoUnitsAndStayBounded) {
   n = DocEngineNoteLabel(b.engine, 7, out, kNoteRefFootnote);
   EXPECT_EQ(n, kNoteLabelUnits - 1);
   EXPECT_EQ(out[kNoteLabelUnits - 1], 0);
+}
+
+// Footnote labels restart in each section of the page ranges when the
+// settings restart numbering, else show the running number from the start
+// number; a reference on no page keeps its running number.
+TEST(LabelsTest, FootnoteLabelsRestartPerSectionWhereTheSettingsSaySo) {
+  DocTreeBuilder b;
+  DocEngine* e = b.engine;
+  // Pages 1 and 2 form the first section, page 3 on the second.
+  const std::vector<std::vector<uint16_t>> refsByPage = {{1, 2}, {3}, {4, 5}};
+  for (const auto& refs : refsByPage) {
+    DocPage* page = b.AddPage();
+    DocNode* n = DocTreeBuilder::AddText(DocTreeBuilder::Column(page, 0), u"ab\n")[0];
+    for (size_t k = 0; k < refs.size(); k++) {
+      DocCell note = {0, refs[k]};
+      DocCellSetKind(&note, kCellNote, kNoteRefFootnote);
+      DocCellArrayInsert(n->cells, int32_t(1 + k), &note);
+    }
+    n->flags |= kNodeHoldsFootnoteRef;
+  }
+  DocRange ranges[2];
+  DocRangeInit(&ranges[0]);
+  DocRangeInit(&ranges[1]);
+  ranges[0].pageCount = 2;
+  ranges[1].firstPage = 3;
+  DocRangeTable sections = e->ranges;
+  sections.count = 2;
+  sections.records = ranges;
+  DocRangeTableCopy(&e->ranges, &sections);
+
+  NoteSettings& fn = e->notes.footnotes;
+  auto label = [&](int32_t number, uint8_t kind) {
+    uint16_t out[kNoteLabelUnits];
+    DocEngineNoteLabel(e, number, out, kind);
+    return std::u16string(reinterpret_cast<char16_t*>(out));
+  };
+  struct Case {
+    int32_t restart, start, number;
+    uint8_t kind;
+    std::u16string shown;
+  } cases[] = {
+      {0, 1, 3, kNoteRefFootnote, u"3)"},
+      {0, 5, 3, kNoteNumberFootnote, u"7)"},
+      {1, 1, 1, kNoteRefFootnote, u"1)"},
+      {1, 1, 3, kNoteRefFootnote, u"3)"},     // the last of the first section
+      {1, 1, 4, kNoteRefFootnote, u"1)"},     // the second section starts again
+      {1, 1, 5, kNoteNumberFootnote, u"2)"},  // the note's own number follows its reference
+      {1, 9, 5, kNoteRefFootnote, u"2)"},     // the start number is for running numbers
+      {1, 1, 9, kNoteRefFootnote, u"9)"},     // no reference on a page
+      {1, 1, 4, kNoteRefEndnote, u"4>"},      // endnotes run on
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    fn.restartPerPage = c.restart;
+    fn.startNumber = c.start;
+    EXPECT_EQ(label(c.number, c.kind), c.shown);
+  }
+  fn.restartPerPage = 1;
+  EXPECT_EQ(DocEngineSectionNoteNumber(e, 2), 2);
+  EXPECT_EQ(DocEngineSectionNoteNumber(e, 5), 2);
+  EXPECT_EQ(DocEngineSectionNoteNumber(e, 9), 0);
+  EXPECT_EQ(DocEngineSectionNoteNumber(e, 0), 0);
+  EXPECT_EQ(DocEngineSectionNoteNumber(nullptr, 1), 0);
+}
+
+// Numbers past 32767, running or shown, and negative ones give no label.
+TEST(LabelsTest, NoteNumbersPastTheirRangeGiveNothing) {
+  DocTreeBuilder b;
+  NoteSettings& fn = b.engine->notes.footnotes;
+  struct Case {
+    int32_t start, number;
+    int32_t units;
+  } cases[] = {
+      {1, 32767, 6}, {1, 32768, 0}, {1, 65535, 0}, {1, -1, 0}, {2, 32766, 6}, {2, 32767, 0},
+      {INT32_MAX, 2, 0}, {INT32_MIN, 2, 0}, {-5, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + " " + std::to_string(c.number));
+    fn.startNumber = c.start;
+    uint16_t out[kNoteLabelUnits];
+    out[0] = 'x';
+    EXPECT_EQ(DocEngineNoteLabel(b.engine, c.number, out, kNoteRefFootnote), c.units);
+    if (!c.units) {
+      EXPECT_EQ(out[0], 0);
+    }
+  }
+}
+
+// References are raised; a note's own number only when its settings raise
+// the numbers.
+TEST(LabelsTest, OwnNoteNumbersAreRaisedWhenTheSettingsSaySo) {
+  DocTreeBuilder b;
+  DocEngine* e = b.engine;
+  struct Case {
+    uint8_t sub;
+    uint8_t footRaised, endRaised;
+    int raised;
+  } cases[] = {
+      {kNoteRefFootnote, 0, 0, 1}, {kNoteRefEndnote, 0, 0, 1},     {kNoteNumberFootnote, 0, 1, 0},
+      {kNoteNumberFootnote, 1, 0, 1}, {kNoteNumberEndnote, 1, 0, 0}, {kNoteNumberEndnote, 0, 1, 1},
+      {0x10, 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.sub));
+    e->notes.footnotes.numbersRaised = c.footRaised;
+    e->notes.endnotes.numbersRaised = c.endRaised;
+    DocCell cell = {0, 1};
+    DocCellSetKind(&cell, kCellNote, c.sub);
+    EXPECT_EQ(DocEngineNoteLabelRaised(e, &cell), c.raised);
+  }
+  EXPECT_EQ(DocEngineNoteLabelRaised(e, nullptr), 0);
+  e->notes.Reset();
+  EXPECT_EQ(e->notes.footnotes.numbersRaised, 0);
 }
 
 }  // namespace

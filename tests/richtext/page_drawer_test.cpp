@@ -490,6 +490,34 @@ TEST(PageDrawerTest, LongFontNamesAndNoteLabelsStayInTheirBounds) {
   EXPECT_EQ(RunText(blocks[2]->runs[0]), u"b\u00A0");
 }
 
+// A note's own number stands in the line's text unless the note settings
+// raise the numbers; then it is a block of its own, half its size higher.
+TEST(PageDrawerTest, OwnNoteNumbersAreRaisedWhenTheSettingsSaySo) {
+  for (uint8_t raised : {0, 1}) {
+    SCOPED_TRACE(int(raised));
+    DocTreeBuilder b(4);
+    DocEngine* e = b.engine;
+    e->notes.footnotes.numbersRaised = raised;
+    DocPage* page = b.AddPage();
+    DocNode* n = DocTreeBuilder::AddText(DocTreeBuilder::Column(page, 0), u"note\n")[0];
+    DocCell number = {0, 3};
+    DocCellSetKind(&number, kCellNote, kNoteNumberFootnote);
+    DocCellArrayInsert(n->cells, 0, &number);
+    LayOut(n, 400);
+    Drawn d;
+    auto blocks = d.Blocks();
+    if (!raised) {
+      ASSERT_EQ(blocks.size(), 1u);
+      EXPECT_EQ(RunText(blocks[0]->runs[0]).substr(0, 6), u"3)note");
+      continue;
+    }
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(RunText(blocks[0]->runs[0]), u"3)");
+    EXPECT_EQ(RunText(blocks[1]->runs[0]).substr(0, 4), u"note");
+    EXPECT_LT(blocks[0]->y, blocks[1]->y);
+  }
+}
+
 TEST(PageDrawerTest, LinksGiveTheirTextABlockWithTheLinkString) {
   DocTreeBuilder b(4);
   DocEngine* e = b.engine;
