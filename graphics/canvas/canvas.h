@@ -35,7 +35,9 @@ enum : uint8_t {
   kClipMaskRecord = 4,  // drawing marks the top layer instead of painting
 };
 
-// Fill modes (the polygon fill mode records of metafiles set them).
+// Fill modes of polygons, paths and clips: alternate is the even-odd rule
+// (a ring has a hole), winding the non-zero rule. Metafile records and the
+// even-odd flag of page paths set them.
 enum : uint8_t {
   kFillAlternate = 0,
   kFillWinding = 1,
@@ -312,8 +314,12 @@ class Canvas : public CanvasBase {
   void CopySpansFrom(DibImage* into, const EngineRect* bounds, const DynArray* rows,
                      const DynArray* crossings, const DibImage* source, int mode, uint8_t alpha);
   void FillEllipseSpans(int32_t left, int32_t top, int32_t right, int32_t bottom);
+  // The inside of the chord, or of the pie (the arc and both radii), as
+  // one polygon in the brush colour.
   void FillChordSpans(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t start,
                       int32_t end);
+  void FillPieSpans(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t start,
+                    int32_t end);
 
   // ---- text (through the program-wide font engine holder) ----
   // Sets size (scaled by the text scale), weight, slant and angle on the

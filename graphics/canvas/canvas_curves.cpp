@@ -62,8 +62,12 @@ void Canvas::FillEllipseSpans(int32_t left, int32_t top, int32_t right, int32_t 
   outline.Destroy();
 }
 
-void Canvas::FillChordSpans(int32_t left, int32_t top, int32_t right, int32_t bottom,
-                            int32_t start, int32_t end) {
+namespace {
+
+// The inside of an arc of the box's ellipse closed by its chord, or by the
+// two radii when `centre` is set, scan-converted as one polygon.
+void FillArcPolygon(Canvas& c, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                    int32_t start, int32_t end, bool centre) {
   if (right == left || bottom == top || !BoxWithinLimits(left, top, right, bottom)) return;
   int64_t sweep = int64_t(end) - start;
   if (sweep < 0) sweep += 360;
@@ -78,8 +82,32 @@ void Canvas::FillChordSpans(int32_t left, int32_t top, int32_t right, int32_t bo
   outline.Init();
   EllipseArcPoints(&outline, left, top, right - left, bottom - top, sixteenth(start),
                    sixteenth(sweep));
-  DrawRowLines(*this, outline, top, bottom);
+  int32_t n = outline.Count<EnginePoint>();
+  if (n > 0 && centre && outline.Resize((n + 1) * int32_t(sizeof(EnginePoint)))) {
+    outline.Item<EnginePoint>(n) = {int32_t((int64_t(left) + right) / 2),
+                                    int32_t((int64_t(top) + bottom) / 2)};
+    ++n;
+  }
+  if (n >= 3) {
+    // The arc never crosses itself: both rules give the same inside.
+    const uint8_t mode = c.fillMode;
+    c.fillMode = kFillAlternate;
+    c.PolygonFill(&outline.Item<EnginePoint>(0), n);
+    c.fillMode = mode;
+  }
   outline.Destroy();
+}
+
+}  // namespace
+
+void Canvas::FillChordSpans(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                            int32_t start, int32_t end) {
+  FillArcPolygon(*this, left, top, right, bottom, start, end, false);
+}
+
+void Canvas::FillPieSpans(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t start,
+                          int32_t end) {
+  FillArcPolygon(*this, left, top, right, bottom, start, end, true);
 }
 
 namespace {

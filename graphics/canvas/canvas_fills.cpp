@@ -192,6 +192,7 @@ int Canvas::PolygonFill(const EnginePoint* points, int32_t count) {
   if (count >= 3 && !AllOnOneRow(points, count)) {
     const EngineRect bounds = PointsBounds(points, count);
     PolygonRings rings;
+    rings.SetFillMode(fillMode);
     if (rings.InitPolygon(points, count, nullptr, nullptr)) {
       FillRings(*this, rings, bounds);
     }
@@ -211,6 +212,7 @@ int Canvas::PolyPolygonFill(const EnginePoint* points, const uint16_t* counts, i
   if (total <= 0) return 1;
   const EngineRect bounds = PointsBounds(points, total);
   PolygonRings rings;
+  rings.SetFillMode(fillMode);
   if (rings.InitPolyPolygon(points, counts, polygons)) {
     FillRings(*this, rings, bounds);
   }
@@ -237,6 +239,7 @@ void Canvas::FillPolygonShaded(const EnginePoint* points, int32_t count, const P
       source->dib == nullptr)
     return;
   PolygonRings rings;
+  rings.SetFillMode(fillMode);
   if (rings.InitPolygon(points, count, subPaths, kinds)) {
     ScanBands(*this, rings, *bounds, [&](const DynArray* rows, const DynArray* xs) {
       CopySpansFrom(target, bounds, rows, xs, source->dib, fillMode, alpha);
@@ -275,6 +278,7 @@ void Canvas::PieFill(int32_t left, int32_t top, int32_t right, int32_t bottom, i
   MoveTo(cx, cy);
   TraceArc(left, top, right, bottom, float(start), float(end), 1, 0);
   LineTo(cx, cy);
+  FillPieSpans(left, top, right, bottom, start, end);
 }
 
 int Canvas::BezierFigure(const EnginePoint* points, int32_t count) {

@@ -117,15 +117,34 @@ void Canvas::DrawLineSolid(int32_t x1, int32_t y1) {
     xa = x1, ya = y1, xb = cx, yb = cy;
   }
   const int64_t w = std::max<int32_t>(pen->width, 1);
+  // A wide pen covers the band of w pixels centred on the path, the odd
+  // pixel of an even width on the lower coordinate's side, whatever the
+  // direction; so the sides of an outline grow evenly inwards and outwards.
+  const int64_t h = w / 2;
   curX = x1;
   curY = y1;
+  if (w > 1 && (xa == xb || ya == yb)) {
+    // Solid wide lines along an axis run on by the band at both ends, so
+    // that the sides of outlines and polylines meet in full corners. Dashes
+    // keep their lengths.
+    const bool caps = dashCount <= 0 || dashPattern == nullptr;
+    const int64_t lo = caps ? h : 0, hi = caps ? w - h : 0;
+    if (xa == xb) {
+      FillRectColor(target, Sat32(xa - h), Sat32(std::min(ya, yb) - lo), Sat32(xa - h + w),
+                    Sat32(std::max(ya, yb) + hi), pen->red, pen->green, pen->blue);
+    } else {
+      FillRectColor(target, Sat32(xa - lo), Sat32(ya - h), Sat32(xb + hi), Sat32(ya - h + w),
+                    pen->red, pen->green, pen->blue);
+    }
+    return;
+  }
   if (xa == xb) {
-    FillRectColor(target, int32_t(xa), int32_t(ya), Sat32(xa + w - 1), int32_t(yb), pen->red,
+    FillRectColor(target, int32_t(xa), int32_t(ya), int32_t(xa), int32_t(yb), pen->red,
                   pen->green, pen->blue);
     return;
   }
   if (ya == yb) {
-    FillRectColor(target, int32_t(xa), int32_t(ya), int32_t(xb), Sat32(ya + w - 1), pen->red,
+    FillRectColor(target, int32_t(xa), int32_t(ya), int32_t(xb), int32_t(ya), pen->red,
                   pen->green, pen->blue);
     return;
   }
@@ -136,25 +155,25 @@ void Canvas::DrawLineSolid(int32_t x1, int32_t y1) {
   LinePlotter plot(*this, t, a);
   const int64_t dx = xb - xa, dy = Abs64(yb - ya);
   if (dx < dy) {
-    // Steep: walk y from the upper end; runs of w pixels to the right.
+    // Steep: walk y from the upper end; runs of w pixels across each row.
     const int64_t xu = ya < yb ? xa : xb, yu = std::min(ya, yb), xl = ya < yb ? xb : xa;
     const int64_t sx = xl > xu ? 1 : -1;
     const int64_t kLo = std::max<int64_t>(0, a.top - yu);
     const int64_t kHi = std::min<int64_t>(dy, a.bottom - 1 - yu);
     if (kLo > kHi) return;
     BresenhamWalk(dy, dx, kLo, kHi, [&](int64_t k, int64_t m) {
-      int64_t x = xu + sx * m;
+      int64_t x = xu + sx * m - h;
       int64_t lo = std::max<int64_t>(x, a.left), hi = std::min<int64_t>(x + w - 1, a.right - 1);
       if (lo <= hi) plot.Row(int32_t(yu + k), int32_t(lo), int32_t(hi));
     });
   } else {
-    // Shallow: walk x from the left end; runs of w pixels downwards.
+    // Shallow: walk x from the left end; runs of w pixels down each column.
     const int64_t sy = yb > ya ? 1 : -1;
     const int64_t kLo = std::max<int64_t>(0, a.left - xa);
     const int64_t kHi = std::min<int64_t>(dx, a.right - 1 - xa);
     if (kLo > kHi) return;
     BresenhamWalk(dx, dy, kLo, kHi, [&](int64_t k, int64_t m) {
-      int64_t y = ya + sy * m;
+      int64_t y = ya + sy * m - h;
       int64_t lo = std::max<int64_t>(y, a.top), hi = std::min<int64_t>(y + w - 1, a.bottom - 1);
       if (lo <= hi) plot.Column(int32_t(xa + k), int32_t(lo), int32_t(hi));
     });

@@ -17,11 +17,29 @@ double Mid(int32_t a, int32_t b) { return double((int64_t(a) + b) / 2); }
 
 void Canvas::FrameRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   if (RefuseOutline()) return;
-  const int64_t w = pen->width;
   const double l = left, t = top, r = double(int64_t(right) - 1), b = double(int64_t(bottom) - 1);
+  if (pen->width > 1) {
+    // Wide sides are centred on the border pixels and meet in full corners.
+    if (l >= r || t >= b) {
+      // No inside: the sides make one block.
+      const int64_t w = pen->width, h = w / 2;
+      FillRectColor(target, Sat32(int64_t(left) - h), Sat32(int64_t(top) - h),
+                    Sat32(int64_t(r) - h + w), Sat32(int64_t(b) - h + w), pen->red, pen->green,
+                    pen->blue);
+      return;
+    }
+    MoveTo(l, t);
+    LineTo(r, t);
+    LineTo(r, b);
+    LineTo(l, b);
+    LineTo(l, t);
+    return;
+  }
+  // One-pixel sides leave out their far ends: each side starts where the
+  // previous one stopped, so no pixel is painted twice (XOR stays exact).
   MoveTo(l, t);
   LineTo(r, t);
-  LineTo(r, w == 0 ? b : double(int64_t(bottom) + w - 2));
+  LineTo(r, b);
   MoveTo(right, b);
   LineTo(l, b);
   LineTo(l, t);

@@ -99,14 +99,40 @@ void PolygonRings::Destroy() {
   count_ = capacity_ = 0;
 }
 
+void PolygonRings::ResolveWinding(DynArray* crossings, int32_t rowStart, int32_t* nXs,
+                                  DynArray* dirs) {
+  // Crossings are sorted together with their directions as (x, direction)
+  // pairs packed in 64 bits: x in the high half (offset to stay unsigned).
+  const int32_t n = *nXs - rowStart;
+  auto* keys = &dirs->Item<int64_t>(0);
+  for (int32_t i = 0; i < n; ++i)
+    keys[i] = int64_t((uint64_t(uint32_t(crossings->Item<int32_t>(rowStart + i)) ^ 0x80000000u) << 32) |
+                      uint32_t(keys[i]));
+  std::sort(keys, keys + n);
+  int32_t out = rowStart;
+  int32_t winding = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t x = int32_t(uint32_t(uint64_t(keys[i]) >> 32) ^ 0x80000000u);
+    const int32_t before = winding;
+    winding += int32_t(uint32_t(keys[i])) != 0 ? 1 : -1;
+    if ((before == 0) != (winding == 0)) crossings->Item<int32_t>(out++) = x;
+  }
+  *nXs = out;
+}
+
 int64_t PolygonRings::Scan(int64_t y, int64_t last, int32_t budget, DynArray* rows,
                            DynArray* crossings) const {
   int32_t nRows = rows->Count<CrossingRow>();
   int32_t nXs = crossings->Count<int32_t>();
+  // Under the winding rule each row's edge directions are kept alongside.
+  DynArray dirs;
+  dirs.Init();
+  int32_t nDirs = 0;
   for (; y <= last; ++y) {
     const int32_t yi = int32_t(y);
     const float fy = float(yi);
     const int32_t rowStart = nXs;
+    nDirs = 0;
     for (int32_t r = 0; r < count_; ++r) {
       const Ring& ring = rings_[r];
       const EnginePoint* p = ring.points;
@@ -124,18 +150,26 @@ int64_t PolygonRings::Scan(int64_t y, int64_t last, int32_t budget, DynArray* ro
           float x = (fy - float(a.y)) / (float(b.y) - float(a.y)) * (float(b.x) - float(a.x)) +
                     float(a.x);
           Append(crossings, &nXs, TruncSat(x));
+          if (winding_) Append(&dirs, &nDirs, int64_t(b.y > a.y ? 1 : 0));
         }
       }
     }
-    if (nXs > rowStart) {
+    if (winding_ && nXs > rowStart) {
+      if (nDirs != nXs - rowStart) {
+        nXs = rowStart;  // no memory for the directions: the row is left out
+      } else {
+        ResolveWinding(crossings, rowStart, &nXs, &dirs);
+      }
+    } else if (nXs > rowStart) {
       std::sort(&crossings->Item<int32_t>(rowStart), &crossings->Item<int32_t>(0) + nXs);
-      Append(rows, &nRows, CrossingRow{yi, nXs - rowStart});
     }
+    if (nXs > rowStart) Append(rows, &nRows, CrossingRow{yi, nXs - rowStart});
     if (nXs >= budget) {
       ++y;
       break;
     }
   }
+  dirs.Destroy();
   rows->Resize(nRows * int32_t(sizeof(CrossingRow)));
   crossings->Resize(nXs * int32_t(sizeof(int32_t)));
   return y;
@@ -162,6 +196,7 @@ void PolygonCrossings(const Canvas* canvas, const EnginePoint* points, int32_t c
   int64_t first, last;
   if (!VisibleRows(canvas, bounds, &first, &last)) return;
   PolygonRings rings;
+  rings.SetFillMode(canvas->fillMode);
   if (rings.InitPolygon(points, count, subPaths, kinds))
     rings.Scan(first, last, INT32_MAX, rows, crossings);
   rings.Destroy();
@@ -173,6 +208,7 @@ void PolyPolygonCrossings(const Canvas* canvas, const EnginePoint* points, const
   int64_t first, last;
   if (!VisibleRows(canvas, bounds, &first, &last)) return;
   PolygonRings rings;
+  rings.SetFillMode(canvas->fillMode);
   if (rings.InitPolyPolygon(points, counts, polygons))
     rings.Scan(first, last, INT32_MAX, rows, crossings);
   rings.Destroy();

@@ -4,7 +4,10 @@
 // For scan line y, every edge (x0, y0)-(x1, y1) with (y < y0) != (y < y1)
 // crosses at trunc((y - y0) / (y1 - y0) * (x1 - x0) + x0) in single
 // precision, so a vertex on the scan line counts only for the edge that
-// continues below it. Each row's crossings are sorted ascending.
+// continues below it. Each row's crossings are sorted ascending and pair
+// into the row's inside runs: under the alternate (even-odd) rule they are
+// the crossings themselves; under the winding (non-zero) rule they are the
+// places where the winding number turns non-zero and back to zero.
 //
 // Rows: a DynArray of CrossingRow in increasing y; crossings: a DynArray of
 // int32 x positions, each row's run after the previous one.
@@ -31,6 +34,8 @@ class PolygonRings {
   // Several polygons, the points of each following the previous one's.
   int InitPolyPolygon(const EnginePoint* points, const uint16_t* counts, int32_t polygons);
   void Destroy();
+  // The rule Scan resolves the crossings by (kFillAlternate by default).
+  void SetFillMode(uint8_t mode) { winding_ = mode == 1; }
 
   // Appends the crossing rows of scan lines y .. last to rows and crossings
   // (left with their exact used sizes). Stops early, after a whole row, once
@@ -48,13 +53,19 @@ class PolygonRings {
   int Reserve(int32_t rings);
   void Add(const EnginePoint* points, int32_t count);
 
+  // Winding rule: replaces the crossings listed from rowStart (directions
+  // in dirs, parallel) with the run bounds the winding numbers give.
+  static void ResolveWinding(DynArray* crossings, int32_t rowStart, int32_t* nXs, DynArray* dirs);
+
   Ring* rings_ = nullptr;
   int32_t count_ = 0;
   int32_t capacity_ = 0;
+  bool winding_ = false;
 };
 
 // The crossing lists of one polygon and its sub-paths over the bounds' scan
-// lines that the canvas can draw (its target rows within the clip rectangle).
+// lines that the canvas can draw (its target rows within the clip rectangle),
+// resolved by the canvas's fill mode.
 void PolygonCrossings(const Canvas* canvas, const EnginePoint* points, int32_t count,
                       const PtrArray* subPaths, const DynArray* kinds, const EngineRect* bounds,
                       DynArray* rows, DynArray* crossings);

@@ -43,12 +43,38 @@ TEST_F(CanvasCurveTest, ChordFillsTheUpperHalf) {
   EXPECT_EQ(At(3, 15), kWhite);
 }
 
-TEST_F(CanvasCurveTest, PieFillPaintsOnlyItsOutline) {
+TEST_F(CanvasCurveTest, PieFillFillsItsQuarter) {
   Open(21, 21);
   UseBrush(0, 0, 0);
   canvas_.PieFill(0, 0, 20, 20, 0, 90);
-  EXPECT_EQ(At(14, 6), kWhite);  // inside the pie: untouched
+  EXPECT_EQ(At(14, 6), kBlack);   // inside the pie
   EXPECT_EQ(At(12, 10), kBlack);  // on the spoke to 3 o'clock
+  EXPECT_EQ(At(10, 2), kBlack);   // on the spoke to 12 o'clock
+  EXPECT_EQ(At(6, 6), kWhite);    // the other quarters stay untouched
+  EXPECT_EQ(At(14, 14), kWhite);
+  EXPECT_EQ(At(6, 14), kWhite);
+  EXPECT_EQ(At(19, 1), kWhite);   // outside the arc
+  // Three quarters: everything but the lower right.
+  DibFill(dib(), 0xFFFFFF, 255);
+  canvas_.PieFill(0, 0, 20, 20, 0, 270);
+  EXPECT_EQ(At(6, 6), kBlack);
+  EXPECT_EQ(At(6, 14), kBlack);
+  EXPECT_EQ(At(14, 6), kBlack);
+  EXPECT_EQ(At(14, 14), kWhite);
+}
+
+TEST_F(CanvasCurveTest, PieAndChordAnglesAtTheirExtremesStayBounded) {
+  Open(21, 21);
+  UseBrush(0, 0, 0);
+  for (auto [s, e] : {std::pair{0, 0}, {0, 360}, {INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN},
+                      {-720, 720}, {359, 1}, {90, 90}}) {
+    DibFill(dib(), 0xFFFFFF, 255);
+    canvas_.PieFill(0, 0, 20, 20, s, e);
+    canvas_.ChordFill(0, 0, 20, 20, s, e);
+    EXPECT_EQ(At(0, 0), kWhite) << s << " " << e;  // never outside the box's ellipse
+  }
+  canvas_.PieFill(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0, 90);  // beyond the limits
+  canvas_.ChordFill(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0, 200);
 }
 
 TEST_F(CanvasCurveTest, RoundedRectangle) {

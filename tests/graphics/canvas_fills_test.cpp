@@ -65,7 +65,7 @@ TEST_F(CanvasFillTest, SquareLeavesRightColumnAndBottomRowOut) {
   EXPECT_EQ(At(5, 11), kWhite);
 }
 
-TEST_F(CanvasFillTest, StarCentreStaysEmptyInBothModes) {
+TEST_F(CanvasFillTest, StarCentreIsEmptyOnlyUnderTheAlternateRule) {
   Open(21, 21);
   EnginePoint star[] = {{10, 0}, {16, 20}, {0, 7}, {20, 7}, {4, 20}};
   for (uint8_t mode : {kFillAlternate, kFillWinding}) {
@@ -73,9 +73,65 @@ TEST_F(CanvasFillTest, StarCentreStaysEmptyInBothModes) {
     UseBrush(0, 0, 0);
     canvas_.fillMode = mode;
     canvas_.PolygonFill(star, 5);
-    EXPECT_EQ(At(10, 11), kWhite) << int(mode);  // inside the centre pentagon
+    // The centre pentagon winds twice: empty under even-odd, filled under non-zero.
+    EXPECT_EQ(At(10, 11), mode == kFillAlternate ? kWhite : kBlack) << int(mode);
     EXPECT_EQ(At(9, 3), kBlack) << int(mode);    // the top point (crossings 9, 10)
     EXPECT_EQ(At(3, 8), kBlack) << int(mode);    // the left point
+    EXPECT_EQ(At(0, 20), kWhite) << int(mode);
+  }
+}
+
+TEST_F(CanvasFillTest, RingsAndOverlapsFollowTheFillMode) {
+  // A square with a square hole, each drawn clockwise on screen, and the
+  // same hole drawn the other way round; two overlapping squares.
+  EnginePoint same[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {3, 3}, {7, 3}, {7, 7}, {3, 7}};
+  EnginePoint reversed[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {3, 3}, {3, 7}, {7, 7}, {7, 3}};
+  EnginePoint overlap[] = {{0, 0}, {6, 0}, {6, 6}, {0, 6}, {3, 3}, {9, 3}, {9, 9}, {3, 9}};
+  uint16_t counts[] = {4, 4};
+  struct Case {
+    const EnginePoint* points;
+    uint8_t mode;
+    int x, y;
+    bool filled;
+  } cases[] = {
+      {same, kFillAlternate, 5, 5, false},     {same, kFillWinding, 5, 5, true},
+      {reversed, kFillAlternate, 5, 5, false}, {reversed, kFillWinding, 5, 5, false},
+      {overlap, kFillAlternate, 4, 4, false},  {overlap, kFillWinding, 4, 4, true},
+  };
+  for (const Case& c : cases) {
+    DibFill(dib(), 0xFFFFFF, 255);
+    UseBrush(0, 0, 0);
+    canvas_.fillMode = c.mode;
+    canvas_.PolyPolygonFill(c.points, counts, 2);
+    EXPECT_EQ(At(c.x, c.y) == kBlack, c.filled) << int(c.mode) << " " << (c.points - same);
+    EXPECT_EQ(At(1, 1), kBlack);  // the outer part always
+  }
+  // A clip recorded from the ring keeps its hole under the alternate rule.
+  DibFill(dib(), 0xFFFFFF, 255);
+  canvas_.fillMode = kFillAlternate;
+  ASSERT_TRUE(canvas_.BeginClipMask());
+  canvas_.ResumeMaskRecording();
+  canvas_.PolyPolygonFill(same, counts, 2);
+  canvas_.EndMaskRecording();
+  canvas_.EnableClipMask(1);
+  canvas_.FillRect(0, 0, 12, 12);
+  canvas_.EnableClipMask(0);
+  EXPECT_EQ(At(1, 1), kBlack);
+  EXPECT_EQ(At(5, 5), kWhite);
+  EXPECT_EQ(At(11, 11), kWhite);
+}
+
+TEST_F(CanvasFillTest, SelfCrossingPathsOfManyEdgesStayBounded) {
+  // 10^5 edges zigzagging across the bitmap and far beyond it.
+  std::vector<EnginePoint> zig(100000);
+  for (size_t i = 0; i < zig.size(); ++i)
+    zig[i] = {int32_t((i * 7919) % 41) - 15 + (i % 2 ? 1000000 : -1000000), int32_t((i * 104729) % 37) - 12};
+  for (uint8_t mode : {kFillAlternate, kFillWinding}) {
+    DibFill(dib(), 0xFFFFFF, 255);
+    UseBrush(0, 0, 0);
+    canvas_.fillMode = mode;
+    EXPECT_EQ(canvas_.PolygonFill(zig.data(), int32_t(zig.size())), 1);
+    EXPECT_LE(Painted(), 16 * 12);
   }
 }
 

@@ -14,7 +14,8 @@ using CanvasLineTest = CanvasTest;
 namespace {
 
 // The slanted-line walk written step by step, for comparison with the
-// canvas's walk that starts at the first visible step.
+// canvas's walk that starts at the first visible step; a wide pen's run of
+// w pixels is centred on each step.
 std::set<std::pair<int, int>> ReferenceSlanted(int x0, int y0, int x1, int y1, int w) {
   std::set<std::pair<int, int>> px;
   if (x0 > x1) std::swap(x0, x1), std::swap(y0, y1);
@@ -23,14 +24,14 @@ std::set<std::pair<int, int>> ReferenceSlanted(int x0, int y0, int x1, int y1, i
     int xu = y0 < y1 ? x0 : x1, yu = std::min(y0, y1), xl = y0 < y1 ? x1 : x0;
     int sx = xl > xu ? 1 : -1, d = 2 * dx - dy, x = xu;
     for (int y = yu; y <= yu + dy; ++y) {
-      for (int i = 0; i < w; ++i) px.insert({x + i, y});
+      for (int i = 0; i < w; ++i) px.insert({x - w / 2 + i, y});
       if (d > 0) x += sx, d += 2 * dx - 2 * dy;
       else d += 2 * dx;
     }
   } else {
     int sy = y1 > y0 ? 1 : -1, d = 2 * dy - dx, y = y0;
     for (int x = x0; x <= x1; ++x) {
-      for (int i = 0; i < w; ++i) px.insert({x, y + i});
+      for (int i = 0; i < w; ++i) px.insert({x, y - w / 2 + i});
       if (d > 0) y += sy, d += 2 * dy - 2 * dx;
       else d += 2 * dy;
     }
@@ -43,42 +44,73 @@ std::set<std::pair<int, int>> ReferenceSlanted(int x0, int y0, int x1, int y1, i
 TEST_F(CanvasLineTest, HorizontalAndVerticalLinesExcludeTheirFarEnd) {
   canvas_.Line(3, 1, 9, 1);
   canvas_.Line(9, 3, 3, 3);  // drawn backwards: the same pixels
-  UsePen(1, 3);
-  canvas_.Line(4, 5, 4, 10);  // width 3: two columns
-  canvas_.Line(8, 6, 12, 6);  // width 3: two rows
   UsePen(1, 1);
   canvas_.Line(14, 9, 14, 9);  // zero length: nothing
-  EXPECT_TRUE(PixelsMatch(dib(), {"................",
-                                  "...######.......",
-                                  "................",
-                                  "...######.......",
-                                  "................",
-                                  "....##..........",
-                                  "....##..####....",
-                                  "....##..####....",
-                                  "....##..........",
-                                  "....##..........",
-                                  "................",
-                                  "................"},
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"................",
+                                        "...######.......",
+                                        "................",
+                                        "...######.......",
+                                        "................"},
                           kLegend));
+  EXPECT_EQ(Painted(), 12);
+}
+
+TEST_F(CanvasLineTest, WidePensCoverTheBandCentredOnTheLine) {
+  // Width w covers w rows or columns with the line in the middle (the odd
+  // pixel of an even width above or to the left), and runs on by the band
+  // at both ends so that sides meet in full corners.
+  UsePen(1, 3);
+  canvas_.Line(4, 5, 4, 10);  // columns 3-5, rows 4-11
+  canvas_.Line(8, 6, 12, 6);  // rows 5-7, columns 7-13
+  UsePen(1, 2);
+  canvas_.Line(1, 1, 4, 1);   // rows 0-1, columns 0-4
+  canvas_.Line(14, 1, 14, 2);  // columns 13-14, rows 0-2
+  EXPECT_TRUE(PixelsMatch(dib(), {"#####........##.",
+                                  "#####........##.",
+                                  ".............##.",
+                                  "................",
+                                  "...###..........",
+                                  "...###.#######..",
+                                  "...###.#######..",
+                                  "...###.#######..",
+                                  "...###..........",
+                                  "...###..........",
+                                  "...###..........",
+                                  "...###.........."},
+                          kLegend));
+  // The same line drawn either way covers the same pixels.
+  for (int w : {2, 3, 4}) {
+    DibFill(dib(), 0xFFFFFF, 255);
+    UsePen(1, w);
+    canvas_.Line(3, 6, 12, 6);
+    int32_t forwards = Painted();
+    uint16_t top = At(7, 6 - w / 2), bottom = At(7, 6 - w / 2 + w - 1);
+    DibFill(dib(), 0xFFFFFF, 255);
+    canvas_.Line(12, 6, 3, 6);
+    EXPECT_EQ(Painted(), forwards) << w;
+    EXPECT_EQ(top, kBlack) << w;
+    EXPECT_EQ(bottom, kBlack) << w;
+    EXPECT_EQ(At(7, 6 - w / 2 - 1), kWhite) << w;
+    EXPECT_EQ(At(7, 6 - w / 2 + w), kWhite) << w;
+  }
 }
 
 TEST_F(CanvasLineTest, SlantedLinesPaintBothEnds) {
   canvas_.Line(1, 1, 11, 5);
   UsePen(1, 3);
-  canvas_.Line(12, 11, 14, 6);  // steep, three pixels per step
+  canvas_.Line(12, 11, 14, 6);  // steep, three pixels per step centred on it
   EXPECT_TRUE(PixelsMatch(dib(), {"................",
                                   ".##.............",
                                   "...##...........",
                                   ".....###........",
                                   "........##......",
                                   "..........##....",
-                                  "..............##",
-                                  "..............##",
                                   ".............###",
                                   ".............###",
                                   "............###.",
-                                  "............###."},
+                                  "............###.",
+                                  "...........###..",
+                                  "...........###.."},
                           kLegend));
 }
 
@@ -140,11 +172,13 @@ TEST_F(CanvasLineTest, DashesOfStyleFive) {
   canvas_.LineTo(20, 0);
   EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"###..#..###..#..###....."}, kLegend));
   EXPECT_EQ(canvas_.dashIndex % 2, 1);  // left inside a gap
-  // Width 2: 6, 4, 2, 4 along the line, one row (the width less one).
+  // Width 2: 6, 4, 2, 4 along the line, two rows (1 and 2) centred on it;
+  // dashes keep their lengths.
   UsePen(5, 2);
   canvas_.MoveTo(0, 2);
   canvas_.LineTo(23, 2);
-  EXPECT_TRUE(PixelsMatch(dib(), 0, 2, {"######....##....######.."}, kLegend));
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 1, {"######....##....######..",
+                                        "######....##....######.."}, kLegend));
 }
 
 TEST_F(CanvasLineTest, DashPatternRunsOnAcrossCorners) {
@@ -180,18 +214,32 @@ TEST_F(CanvasLineTest, FrameRectPaintsTheBorder) {
     }
   EXPECT_EQ(border, 36);
   DibFill(dib(), 0xFFFFFF, 255);
-  // Width 3 grows each edge right and down by two; the right edge reaches
-  // down to meet the thickened bottom.
+  // Width 3 centres each side on the border pixels: one pixel outside,
+  // one inside, in full corners.
   UsePen(1, 3);
-  canvas_.FrameRect(1, 1, 6, 5);
-  EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"........",
-                                        ".######.",
-                                        ".######.",
-                                        ".##..##.",
-                                        ".######.",
-                                        ".######.",
-                                        "........"},
+  canvas_.FrameRect(2, 2, 9, 8);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"...........",
+                                        ".#########.",
+                                        ".#########.",
+                                        ".#########.",
+                                        ".###...###.",
+                                        ".###...###.",
+                                        ".#########.",
+                                        ".#########.",
+                                        ".#########.",
+                                        "..........."},
                           kLegend));
+  // A one-pixel box shows all four sides, whatever the pen.
+  for (int w : {1, 2}) {
+    DibFill(dib(), 0xFFFFFF, 255);
+    UsePen(1, w);
+    canvas_.FrameRect(3, 3, 6, 6);
+    for (auto [x, y] : {std::pair{3, 3}, {5, 3}, {3, 5}, {5, 5}, {4, 3}, {3, 4}, {5, 4}, {4, 5}})
+      EXPECT_EQ(At(x, y), kBlack) << w << ": " << x << "," << y;
+    EXPECT_EQ(At(4, 4), w == 1 ? kWhite : kBlack) << w;
+    canvas_.FrameRect(10, 3, 11, 4);  // one pixel in all
+    EXPECT_EQ(At(10, 3), kBlack) << w;
+  }
   pen_.style = kPenNone;
   canvas_.FrameRect(8, 8, 12, 12);
   EXPECT_EQ(At(8, 8), kWhite);
