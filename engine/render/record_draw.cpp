@@ -229,26 +229,40 @@ void DrawBoxRecord(EngineObject* obj, const BoxRecord* rec, PageModelDocument* d
 
 namespace {
 
-// Each polygon's points in pixels, the offset taken off first.
+// The record's polygons in pixels, the offset taken off first, handed to
+// each(points, counts, polygons) as one area, so that the fill rule applies
+// across all of them (a ring's hole is a polygon of its own).
 template <typename Each>
-void ForEachPolygon(EngineObject* obj, const GraphicsRecord* rec, int32_t offsetX, int32_t offsetY,
-                    Each each) {
-  uint32_t first = 0;
+void WithPolygons(EngineObject* obj, const GraphicsRecord* rec, int32_t offsetX, int32_t offsetY,
+                  Each each) {
   uint32_t total = rec->points.Count();
+  uint32_t used = 0, polygons = 0;
   for (uint16_t count : rec->pointCounts) {
-    if (count == 0 || first + count > total) break;
-    auto* pts = static_cast<EnginePoint*>(MemAlloc(sizeof(EnginePoint) * count));
-    if (!pts) return;
-    for (uint32_t i = 0; i < count; ++i) {
-      const PathPoint& p = rec->points[first + i];
-      pts[i].x = TwipsToScreen(int32_t(int64_t(p.x) - offsetX), obj->dpiX, obj->zoom);
-      pts[i].y = TwipsToScreen(int32_t(int64_t(p.y) - offsetY), obj->dpiY, obj->zoom);
-    }
-    each(pts, int32_t(count));
-    MemFree(pts);
-    first += count;
+    if (count == 0 || used + count > total) break;
+    used += count;
+    ++polygons;
   }
+  if (polygons == 0) return;
+  auto* pts = static_cast<EnginePoint*>(MemAlloc(sizeof(EnginePoint) * used));
+  if (!pts) return;
+  for (uint32_t i = 0; i < used; ++i) {
+    const PathPoint& p = rec->points[i];
+    pts[i].x = TwipsToScreen(int32_t(int64_t(p.x) - offsetX), obj->dpiX, obj->zoom);
+    pts[i].y = TwipsToScreen(int32_t(int64_t(p.y) - offsetY), obj->dpiY, obj->zoom);
+  }
+  each(pts, rec->pointCounts.Data(), int32_t(polygons));
+  MemFree(pts);
 }
+
+// The canvas's fill mode for the record's rule while it draws.
+struct FillModeScope {
+  Canvas* canvas;
+  uint8_t saved;
+  FillModeScope(Canvas* c, const GraphicsRecord* rec) : canvas(c), saved(c->fillMode) {
+    c->fillMode = rec->evenOdd ? kFillAlternate : kFillWinding;
+  }
+  ~FillModeScope() { canvas->fillMode = saved; }
+};
 
 }  // namespace
 
@@ -267,9 +281,15 @@ void DrawPathRecord(EngineObject* obj, const GraphicsRecord* rec, PageModelDocum
       ColorValue* savedBrush = fill ? c->SelectBrush(&brush) : nullptr;
       uint8_t alpha = c->alpha;
       c->alpha = rec->fillAlpha;
-      ForEachPolygon(obj, rec, offsetX, offsetY, [&](EnginePoint* pts, int32_t n) {
-        if (fill) c->PolygonFill(pts, n);
-        if (pen.used) c->PolygonOutline(pts, n);
+      FillModeScope mode(c, rec);
+      WithPolygons(obj, rec, offsetX, offsetY, [&](EnginePoint* pts, const uint16_t* counts, int32_t n) {
+        if (fill) {
+          if (n == 1)
+            c->PolygonFill(pts, counts[0]);
+          else
+            c->PolyPolygonFill(pts, counts, n);
+        }
+        if (pen.used) c->PolyPolygonOutline(pts, counts, n);
       });
       c->alpha = alpha;
       if (fill) c->SelectBrush(savedBrush);
@@ -287,7 +307,13 @@ void DrawPathRecord(EngineObject* obj, const GraphicsRecord* rec, PageModelDocum
       ColorValue brush(0u);
       PenRecord* savedPen = c->SelectPen(&pen);
       ColorValue* savedBrush = c->SelectBrush(&brush);
-      ForEachPolygon(obj, rec, offsetX, offsetY, [&](EnginePoint* pts, int32_t n) { c->PolygonFill(pts, n); });
+      FillModeScope mode(c, rec);
+      WithPolygons(obj, rec, offsetX, offsetY, [&](EnginePoint* pts, const uint16_t* counts, int32_t n) {
+        if (n == 1)
+          c->PolygonFill(pts, counts[0]);
+        else
+          c->PolyPolygonFill(pts, counts, n);
+      });
       c->SelectBrush(savedBrush);
       c->SelectPen(savedPen);
       c->EndMaskRecording();

@@ -18,6 +18,8 @@ constexpr uint16_t kBmpMagic = 0x4D42;  // "BM"
 constexpr int32_t kFileHeaderSize = 14;
 constexpr int32_t kInfoHeaderSize = 40;
 constexpr int32_t kCoreHeaderSize = 12;
+// Later info headers: the same first 40 bytes, then the masks and more.
+constexpr int32_t kLargestHeaderSize = 124;
 constexpr int32_t kMaskBytes = 12;
 constexpr uint32_t kCompressionNone = 0;
 constexpr uint32_t kCompressionRle8 = 1;
@@ -29,9 +31,11 @@ struct BmpHeaders {
   int32_t base;          // where the picture starts in the stream
   bool fileHeader;
   uint32_t dataOffset;   // from the file header
-  int32_t headerSize;    // 40 or 12
+  int32_t headerSize;    // 12, 40 or one of the later sizes
   bool padded;
   bool topDown;
+  bool headerMasks;      // the masks are inside the header
+  uint32_t masks[3];
 };
 
 bool SupportedBitCount(int32_t bits) {
@@ -70,9 +74,22 @@ int ReadHeaders(InputStream* s, int32_t base, BmpHeaders* h) {
   const int32_t got = s->Read(raw, kInfoHeaderSize);
   const uint32_t size = got >= 4 ? LoadLe32(raw) : 0;
   BITMAPINFOHEADER& info = h->info;
-  if (size == kInfoHeaderSize && got == kInfoHeaderSize) {
+  h->headerMasks = false;
+  const bool later = size == 52 || size == 56 || size == 108 || size == kLargestHeaderSize;
+  if ((size == kInfoHeaderSize || later) && got == kInfoHeaderSize) {
     std::memcpy(&info, raw, sizeof info);  // the header is little-endian, as the host
-    h->headerSize = kInfoHeaderSize;
+    h->headerSize = int32_t(size);
+    if (later) {
+      uint8_t m[kMaskBytes] = {};
+      if (s->Read(m, kMaskBytes) != kMaskBytes) {
+        g_EngineStatus = kPictureUnreadable;
+        return 0;
+      }
+      for (int c = 0; c < 3; ++c) h->masks[c] = LoadLe32(m + 4 * c);
+      h->headerMasks = true;
+      info.biSize = kInfoHeaderSize;
+      s->SetPosition(base + (h->fileHeader ? kFileHeaderSize : 0) + int32_t(size));
+    }
     const int64_t rowBytes = (int64_t(info.biBitCount) * info.biWidth + 7) / 8;
     int64_t unpadded = 0;
     h->padded = __builtin_mul_overflow(int64_t(info.biHeight), rowBytes, &unpadded) ||
@@ -152,17 +169,33 @@ DibImage* BmpDecode(InputStream* stream, int32_t targetWidth, int32_t targetHeig
   layout.bits = info.biBitCount;
   layout.padded = h.padded;
   layout.topDown = packed || h.topDown;
-  layout.is565 = packed || info.biCompression == kCompressionBitFields;
+  layout.is565 = packed != 0;
+  if (!packed && info.biCompression == kCompressionBitFields &&
+      (info.biBitCount == 16 || info.biBitCount == 32)) {
+    // Each channel sits where its mask says. Without any mask the pixels
+    // keep the plain layout of their bit count.
+    uint32_t masks[3] = {h.masks[0], h.masks[1], h.masks[2]};
+    if (!h.headerMasks) {
+      uint8_t m[kMaskBytes] = {};
+      stream->SetPosition(h.base + (h.fileHeader ? kFileHeaderSize : 0) + h.headerSize);
+      if (stream->Read(m, kMaskBytes) != kMaskBytes) std::memset(m, 0, sizeof m);
+      for (int c = 0; c < 3; ++c) masks[c] = LoadLe32(m + 4 * c);
+    }
+    if (masks[0] != 0 || masks[1] != 0 || masks[2] != 0) {
+      layout.bitFields = true;
+      layout.masks.Set(masks);
+    }
+  }
 
-  DibImage* dib = DecodedBitmapCreate(out.width, out.height, reduced ? 16 : info.biBitCount);
+  DibImage* dib = DecodedBitmapCreate(out.width, out.height,
+                                      reduced || layout.bitFields ? 16 : info.biBitCount);
   if (!dib) return nullptr;
   uint8_t table[256 * 3] = {};
   if (info.biBitCount <= 8) {
     ReadPalette(stream, h, dib, table, reduced);
     if (reduced) RowConverterSetPalette(stream, table, 1 << info.biBitCount, kPaletteBorrowed, -1);
-  } else if (info.biCompression == kCompressionBitFields) {
-    uint8_t masks[kMaskBytes];
-    stream->Read(masks, kMaskBytes);  // the layout is taken from the bit count alone
+  } else if (info.biCompression == kCompressionBitFields && !h.headerMasks) {
+    stream->SetPosition(h.base + (h.fileHeader ? kFileHeaderSize : 0) + h.headerSize + kMaskBytes);
   }
 
   int64_t dataStart;

@@ -2,6 +2,9 @@
 #include <cstring>
 
 #include "graphics/codecs/bmp_stages.h"
+
+#include "graphics/bitmap/pixel.h"
+#include "runtime/base/little_endian.h"
 #include "graphics/codecs/decode_step.h"
 #include "graphics/codecs/row_convert.h"
 #include "runtime/memory/heap.h"
@@ -10,6 +13,36 @@ int64_t BmpRowBytes(const BmpLayout& layout, int32_t bits) {
   const int64_t bitsPerRow = int64_t(bits) * layout.width;
   return layout.padded ? (bitsPerRow + 31) / 32 * 4 : (bitsPerRow + 7) / 8;
 }
+
+void BmpMasks::Set(const uint32_t masks[3]) {
+  for (int c = 0; c < 3; ++c) {
+    mask[c] = masks[c];
+    shift[c] = masks[c] == 0 ? 0 : __builtin_ctz(masks[c]);
+    max[c] = masks[c] >> shift[c];
+  }
+}
+
+namespace {
+
+// Pixels of 2 or 4 bytes whose channels the masks place, averaged over
+// blocks of rx by ry when reduced.
+void MaskedRowTo16(const BmpMasks& m, int32_t bytes, uint16_t* out, const uint8_t* src,
+                   int32_t stride, int32_t count, int32_t rx, int32_t ry) {
+  const uint32_t n = uint32_t(rx) * uint32_t(ry);
+  for (int32_t i = 0; i < count; i++) {
+    uint32_t sum[3] = {n / 2, n / 2, n / 2};
+    for (int32_t y = 0; y < ry; y++) {
+      const uint8_t* p = src + int64_t(y) * stride + int64_t(i) * rx * bytes;
+      for (int32_t x = 0; x < rx; x++, p += bytes) {
+        const uint32_t v = bytes == 2 ? LoadLe16(p) : LoadLe32(p);
+        for (int c = 0; c < 3; ++c) sum[c] += m.Channel(v, c);
+      }
+    }
+    out[i] = PixelFromBytes(uint8_t(sum[0] / n), uint8_t(sum[1] / n), uint8_t(sum[2] / n));
+  }
+}
+
+}  // namespace
 
 int BmpDecodeRows(InputStream* stream, const BmpLayout& layout, DibImage* dib) {
   const int32_t rx = stream->reductionX, ry = stream->reductionY;
@@ -23,7 +56,8 @@ int BmpDecodeRows(InputStream* stream, const BmpLayout& layout, DibImage* dib) {
     return top + int64_t(layout.topDown ? i : outHeight - 1 - i) * stride;
   };
 
-  const bool straight = bits == dib->biBitCount && !reduced && !(bits == 16 && !layout.is565);
+  const bool straight = bits == dib->biBitCount && !reduced && !layout.bitFields &&
+                        !(bits == 16 && !layout.is565);
   if (straight) {
     // Source rows are the bitmap's rows plus at most 3 padding bytes.
     const int32_t padding = int32_t(sourceRow - stride);
@@ -46,7 +80,9 @@ int BmpDecodeRows(InputStream* stream, const BmpLayout& layout, DibImage* dib) {
     if (stream->Read(block, int32_t(blockBytes)) != int32_t(blockBytes)) break;
     uint16_t* out = reinterpret_cast<uint16_t*>(destination(i));
     const int32_t rowStride = int32_t(sourceRow);
-    if (bits == 24 || bits == 32)
+    if (layout.bitFields)
+      MaskedRowTo16(layout.masks, bits / 8, out, block, rowStride, outWidth, rx, ry);
+    else if (bits == 24 || bits == 32)
       ConvertRowTo16(stream, out, block, rowStride, outWidth, rx, ry, bits / 8);
     else if (bits == 16)
       Convert16RowTo16(stream, out, block, rowStride, outWidth, rx, ry, layout.is565);

@@ -5,6 +5,21 @@
 #include "graphics/bitmap/dib_image.h"
 #include "runtime/io/input_stream.h"
 
+// Bit-field masks of 16- and 32-bit pixels (red, green, blue): each
+// channel's value is its masked bits shifted down, scaled from 0..max to
+// 0..255. A zero mask gives 0; bits outside a mask are ignored.
+struct BmpMasks {
+  uint32_t mask[3];
+  int32_t shift[3];
+  uint32_t max[3];
+  void Set(const uint32_t masks[3]);
+  uint8_t Channel(uint32_t pixel, int c) const {
+    if (max[c] == 0) return 0;
+    const uint64_t v = (pixel & mask[c]) >> shift[c];
+    return uint8_t((v * 255 + max[c] / 2) / max[c]);
+  }
+};
+
 struct BmpLayout {
   int32_t width;      // source picture
   int32_t height;     // positive
@@ -12,6 +27,8 @@ struct BmpLayout {
   bool padded;        // source rows padded to 4 bytes
   bool topDown;
   bool is565;         // 16-bit pixels in the engine's layout, else 5-5-5
+  bool bitFields = false;  // 16 or 32 bits laid out by masks
+  BmpMasks masks{};
 };
 
 // Source bytes of one row.

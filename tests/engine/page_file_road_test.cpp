@@ -171,6 +171,60 @@ TEST_F(PageFileRoad, StyleIndexesPastTheTablesDrawWithoutThem) {
   EXPECT_GT(dark, 0);
 }
 
+// A path's even-odd flag decides its inside across all its polygons: a
+// ring of two squares drawn the same way round keeps its hole under the
+// even-odd rule and fills solid under the non-zero one; a clip of that ring
+// lets drawing through the band only.
+TEST_F(PageFileRoad, PathsAndClipsFollowTheirEvenOddFlag) {
+  PageModelPage* page = nullptr;
+  PageModelDocument* doc = NewDocument(&page);
+  int32_t fill = 0, clipStyle = 0;
+  DocFindOrAddLineStyle(doc, &fill, 0, 0, 0, 0xFFFFFFFFu, 0x000000, 0x0FFF);
+  DocFindOrAddLineStyle(doc, &clipStyle, 20, 1, 1, 0x000000, 0x000000, 0x0FFF);
+  auto addRing = [&](uint8_t kind, uint8_t evenOdd, int32_t left, int32_t top, uint16_t style) {
+    auto* path = static_cast<GraphicsRecord*>(PageAddRecord(page, kTagGraphics));
+    path->x = left;
+    path->y = top;
+    path->width = 6000;
+    path->height = 6000;
+    path->kind = kind;
+    path->evenOdd = evenOdd;
+    path->lineStyleIndex = style;
+    for (int32_t inset : {0, 2000}) {
+      const int32_t l = left + inset, t = top + inset, r = left + 6000 - inset, b = top + 6000 - inset;
+      path->pointCounts.Append(4);
+      for (PathPoint pt : {PathPoint{l, t}, PathPoint{r, t}, PathPoint{r, b}, PathPoint{l, b}})
+        path->points.Append(pt);
+    }
+  };
+  addRing(kPathFill, 1, 1000, 1000, uint16_t(fill));
+  addRing(kPathFill, 0, 8000, 1000, uint16_t(fill));
+  addRing(kPathClip, 1, 1000, 9000, uint16_t(clipStyle));
+  auto* box = static_cast<BoxRecord*>(PageAddRecord(page, kTagBox));
+  box->x = 1000;
+  box->y = 9000;
+  box->kind = kBoxRectangle;
+  box->extentX = 6000;
+  box->extentY = 6000;
+  box->lineStyleIndex = uint16_t(clipStyle);
+
+  const SeenFrame f = OpenFrame(Save(doc, "even_odd.krx"));
+  ASSERT_GT(f.width, 0);
+  int32_t rect[8];
+  EngineGetPageRect(rect);
+  const double scale = double(rect[2] - rect[0]) / kPageWidth;
+  auto at = [&](int32_t tx, int32_t ty) {
+    return f.At(rect[0] + int32_t(tx * scale), rect[1] + int32_t(ty * scale));
+  };
+  const uint16_t white = PixelFromPacked(0xFFFFFF), black = PixelFromPacked(0x000000);
+  EXPECT_EQ(at(2000, 4000), black) << "even-odd ring: the band";
+  EXPECT_EQ(at(4000, 4000), white) << "even-odd ring: the hole";
+  EXPECT_EQ(at(9000, 4000), black) << "non-zero ring: the band";
+  EXPECT_EQ(at(11000, 4000), black) << "non-zero ring: no hole";
+  EXPECT_EQ(at(2000, 12000), black) << "clipped box: the band";
+  EXPECT_EQ(at(4000, 12000), white) << "clipped box: the hole";
+}
+
 // A text block with a rotation is drawn turned about its centre: the line
 // of letters runs down the page at 90 degrees, and 450 is the same turn.
 TEST_F(PageFileRoad, RotatedTextBlockRunsAlongItsAngle) {

@@ -2,11 +2,14 @@
 #include <zlib.h>
 
 #include <memory>
+#include <vector>
 
 #include "codec_test_support.h"
 #include "graphics/bitmap/pixel.h"
 #include "graphics/codecs/bmp_decoder.h"
 #include "runtime/state/engine_state.h"
+#include "support/png_rgb.h"
+#include "graphics/bitmap/dib_png.h"
 
 namespace {
 
@@ -51,15 +54,95 @@ TEST(BmpDecode, SixteenBitLayouts) {
   ASSERT_TRUE(dib);
   EXPECT_EQ(PixelAt(dib.get(), 0, 0), 0x003Fu);
   EXPECT_EQ(PixelAt(dib.get(), 1, 0), 0x07E0u);
-  // Bit fields: read as the engine's 5-6-5 after the three masks.
-  Bytes masks;
-  Put32(masks, 0xF800);
-  Put32(masks, 0x07E0);
-  Put32(masks, 0x001F);
-  Bytes withMasks = MakeBmp(2, 1, 16, 3, masks, pixels);
-  Dib fields = Decode(withMasks);
-  ASSERT_TRUE(fields);
-  EXPECT_EQ(PixelAt(fields.get(), 0, 0), 0x7C00u);
+}
+
+// A bit-field picture of one row: 16 or 32-bit pixels after three masks,
+// behind an info header of 40 bytes or inside a later header of 124.
+Bytes BitFieldBmp(uint16_t bits, const uint32_t masks[3], const std::vector<uint32_t>& values,
+                  bool laterHeader = false) {
+  Bytes pixels;
+  for (uint32_t v : values) bits == 16 ? Put16(pixels, uint16_t(v)) : Put32(pixels, v);
+  while (pixels.size() % 4) pixels.push_back(0);
+  Bytes m;
+  for (int c = 0; c < 3; ++c) Put32(m, masks[c]);
+  if (!laterHeader) return MakeBmp(int32_t(values.size()), 1, bits, 3, m, pixels);
+  Bytes b;
+  const uint32_t dataOffset = 14 + 124;
+  Put16(b, 0x4D42);
+  Put32(b, dataOffset + uint32_t(pixels.size()));
+  Put32(b, 0);
+  Put32(b, dataOffset);
+  Put32(b, 124);
+  Put32(b, uint32_t(values.size()));
+  Put32(b, 1);
+  Put16(b, 1);
+  Put16(b, bits);
+  Put32(b, 3);
+  for (int i = 0; i < 5; ++i) Put32(b, 0);
+  b.insert(b.end(), m.begin(), m.end());
+  while (b.size() < dataOffset) b.push_back(0);
+  b.insert(b.end(), pixels.begin(), pixels.end());
+  return b;
+}
+
+TEST(BmpDecode, BitFieldsTakeEachChannelWhereItsMaskSays) {
+  // Engine pixels: red in bits 0-4, green 5-10, blue 11-15.
+  const uint32_t k565[3] = {0xF800, 0x07E0, 0x001F}, k555[3] = {0x7C00, 0x03E0, 0x001F},
+                 k888[3] = {0xFF0000, 0x00FF00, 0x0000FF}, kRgbx[3] = {0xFF000000, 0xFF0000, 0xFF00},
+                 k444[3] = {0x0F00, 0x00F0, 0x000F}, kBgr565[3] = {0x001F, 0x07E0, 0xF800};
+  struct Case {
+    const char* name;
+    uint16_t bits;
+    const uint32_t* masks;
+    bool later;
+    std::vector<uint32_t> values;
+    std::vector<uint32_t> want;
+  } cases[] = {
+      {"5-6-5", 16, k565, false, {0xF800, 0x07E0, 0x001F, 0xFFFF}, {0x001F, 0x07E0, 0xF800, 0xFFFF}},
+      {"5-5-5", 16, k555, false, {0x7C00, 0x03E0, 0x001F}, {0x001F, 0x07E0, 0xF800}},
+      {"4-4-4", 16, k444, false, {0x0F00, 0x0888}, {0x001F, PixelFromBytes(136, 136, 136)}},
+      {"blue high", 16, kBgr565, false, {0xF800, 0x001F}, {0xF800, 0x001F}},
+      {"8-8-8", 32, k888, false, {0xFF0000, 0x00FF00, 0x0000FF, 0x808080},
+       {0x001F, 0x07E0, 0xF800, PixelFromBytes(128, 128, 128)}},
+      {"8-8-8 in a later header", 32, k888, true, {0xFF0000, 0x0000FF}, {0x001F, 0xF800}},
+      {"red at the top", 32, kRgbx, true, {0xFF000000, 0x0000FF00}, {0x001F, 0xF800}},
+  };
+  for (const Case& c : cases) {
+    Dib dib = Decode(BitFieldBmp(c.bits, c.masks, c.values, c.later));
+    ASSERT_TRUE(dib) << c.name;
+    EXPECT_EQ(dib->biBitCount, 16) << c.name;
+    for (size_t i = 0; i < c.want.size(); ++i)
+      EXPECT_EQ(PixelAt(dib.get(), int32_t(i), 0), c.want[i]) << c.name << " pixel " << i;
+  }
+  // Reduced decodes average the channels the masks give.
+  const Bytes wide = BitFieldBmp(16, k565, std::vector<uint32_t>(16, 0xF800));
+  Dib half = Decode(wide, 8, 1);
+  ASSERT_TRUE(half);
+  for (int32_t x = 0; x < half->biWidth; ++x) EXPECT_EQ(PixelAt(half.get(), x, 0), 0x001Fu);
+}
+
+TEST(BmpDecode, ZeroAndOverlappingMasksStayBounded) {
+  const uint32_t none[3] = {0, 0, 0}, overlap[3] = {0xFFFF, 0xFFFF, 0x00FF},
+                 oneZero[3] = {0xF800, 0, 0x001F}, gaps[3] = {0xA5A5A5A5, 0x80000001, 0xFFFFFFFF};
+  // No masks at all: the plain layout of the bit count (5-5-5 here).
+  Dib plain = Decode(BitFieldBmp(16, none, {0x7C00}));
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(PixelAt(plain.get(), 0, 0), 0x003Fu);
+  Dib o = Decode(BitFieldBmp(16, overlap, {0xFFFF, 0x00FF}));
+  ASSERT_TRUE(o);
+  EXPECT_EQ(PixelAt(o.get(), 0, 0), 0xFFFFu);
+  Dib z = Decode(BitFieldBmp(16, oneZero, {0xFFFF}));
+  ASSERT_TRUE(z);
+  EXPECT_EQ(PixelAt(z.get(), 0, 0), 0xF81Fu);  // no green
+  Dib g = Decode(BitFieldBmp(32, gaps, {0xFFFFFFFF, 0, 0x12345678}));
+  ASSERT_TRUE(g);
+  EXPECT_EQ(PixelAt(g.get(), 0, 0), 0xFFFFu);
+  EXPECT_EQ(PixelAt(g.get(), 1, 0), 0u);
+  // Masks cut off by the end of the data decode as no masks.
+  Bytes cut = BitFieldBmp(16, overlap, {0xFFFF});
+  cut.resize(14 + 40 + 6);
+  Dib c = Decode(cut);
+  (void)c;
 }
 
 TEST(BmpDecode, ImageSizeOfUnpaddedRowsMeansByteAlignedRows) {
@@ -247,7 +330,7 @@ TEST(BmpCorpus, FilesDecodeOrGetTheirStatus) {
       {"pillow__g__pal8rle.bmp", 127, 64, 8, 0x72749356},
       {"pillow__b__badrle.bmp", 127, 64, 8, 0x9fbba334},
       {"pillow__g__pal8os2.bmp", 127, 64, 8, 0x93d9d7bb},
-      {"pillow__g__rgb16-565.bmp", 127, 64, 16, 0x2ab62c45},
+      {"pillow__g__rgb16-565.bmp", 127, 64, 16, 0x61ae2d3f},
   };
   for (const Case& c : cases) {
     Bytes file;
@@ -265,14 +348,43 @@ TEST(BmpCorpus, FilesDecodeOrGetTheirStatus) {
   }
 }
 
-TEST(BmpCorpus, HeaderOfOneHundredTwentyFourBytesIsRefused) {
+TEST(BmpCorpus, FiveSixFiveBitFieldsMatchTheirFixture) {
+  // Red in the high bits of each stored pixel: the red bar stays red.
+  Bytes file;
+  PL_CORPUS_OR_SKIP(file, "pillow__g__rgb16-565.bmp");
+  Dib dib = Decode(file);
+  ASSERT_TRUE(dib);
+  const uint32_t bar = PixelAt(dib.get(), 10, 10);  // 213, 80, 82 by another decoder
+  EXPECT_GE(PixelRed8(bar), 200u);
+  EXPECT_LE(PixelBlue8(bar), 90u);
+  const std::string fixture = std::string(PL_TEST_DATA_DIR) + "/bmp/rgb16-565.png";
+  const char* regenerate = std::getenv("PL_REGENERATE_FIXTURES");
+  if (regenerate && *regenerate == '1') {
+    ASSERT_EQ(DibWritePng(dib.get(), fixture.c_str()), 1);
+    return;
+  }
+  const std::string actual = ::testing::TempDir() + "bmp_actual_rgb16-565.png";
+  ASSERT_EQ(DibWritePng(dib.get(), actual.c_str()), 1);
+  uint32_t w1, h1, w2, h2;
+  std::vector<uint8_t> expected, got;
+  ASSERT_TRUE(ReadRgb(fixture, &w1, &h1, &expected)) << fixture;
+  ASSERT_TRUE(ReadRgb(actual, &w2, &h2, &got));
+  EXPECT_EQ(w1, w2);
+  EXPECT_EQ(h1, h2);
+  EXPECT_EQ(expected, got) << "the picture is in " << actual;
+}
+
+TEST(BmpCorpus, HeaderOfOneHundredTwentyFourBytesReadsItsMasks) {
   Bytes file;
   PL_CORPUS_OR_SKIP(file, "pillow__q__rgba32.bmp");
   ImageInfo info{};
-  g_EngineStatus = 0;
-  EXPECT_EQ(BmpInfoMemory(file.data(), int32_t(file.size()), &info), 0);
-  EXPECT_EQ(g_EngineStatus, -4);
-  EXPECT_FALSE(Decode(file));
+  ASSERT_EQ(BmpInfoMemory(file.data(), int32_t(file.size()), &info), 1);
+  EXPECT_EQ(info.width, 127);
+  EXPECT_EQ(info.height, 64);
+  Dib dib = Decode(file);
+  ASSERT_TRUE(dib);
+  EXPECT_EQ(dib->biBitCount, 16);
+  DumpPicture(dib.get(), "pillow__q__rgba32.bmp");
 }
 
 }  // namespace

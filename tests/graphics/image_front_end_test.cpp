@@ -299,7 +299,7 @@ TEST(ImageCorpus, EveryPictureDecodesOrGetsItsStatus) {
       {"pillow__b__badrle.bmp", true},
       {"pillow__g__pal8os2.bmp", true},
       {"pillow__g__rgb16-565.bmp", true},
-      {"pillow__q__rgba32.bmp", false},
+      {"pillow__q__rgba32.bmp", true},
       {"commonsimaging__1__animated.gif", true},
       {"pillow__images__transparent.gif", true},
       {"pillow__images__hopper.gif", true},
