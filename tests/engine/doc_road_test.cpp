@@ -140,4 +140,22 @@ TEST(DocRoadTest, EveryCorpusDocumentShowsItsPagesOrItsStatus) {
   }
 }
 
+TEST(DocRoadTest, FuzzedFilesWithPiecesBeforeTheTextEndWithTheirStatus) {
+  // Their pieces start at negative character positions: once the text walk
+  // went back to them for ever; now the open fails at once.
+  const std::string dir = std::string(PL_CORPUS_DIR) + "/regress";
+  if (!std::ifstream(dir + "/doc-negative-cp-1.doc")) GTEST_SKIP() << "no fuzzed files in " << dir;
+  const std::string bin = BinaryDir();
+  const std::string out = ::testing::TempDir() + "/doc_road_regress_out";
+  for (const char* name : {"doc-negative-cp-1.doc", "doc-negative-cp-2.doc", "doc-negative-cp-3.doc",
+                           "doc-negative-cp-4.doc"}) {
+    SCOPED_TRACE(name);
+    // timeout's own exit status (124) tells a hang from the status.
+    const std::string shown = ShellOutput("timeout 20 '" + bin + "/paperlantern-render' --pages all --out '" + out +
+                                          "' '" + dir + "/" + name + "' 2>&1; echo \"exit: $?\"");
+    EXPECT_NE(shown.find("status: 0 (Unable to show document)\nexit: 1\n"), std::string::npos) << shown;
+    ShellOutput("rm -rf '" + out + "'");
+  }
+}
+
 }  // namespace

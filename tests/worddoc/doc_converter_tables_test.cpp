@@ -125,11 +125,16 @@ TEST_F(ConverterTables, ShortRowGetsAFillerCell) {
 TEST_F(ConverterTables, NoRowsGiveNoFrame) { EXPECT_EQ(conv.BuildTableFrame(&rows), nullptr); }
 
 // A file of two table rows ("a|b|" each) and a paragraph after them; the
-// second row may be placed elsewhere.
-std::vector<uint8_t> TwoRowFile(bool secondPlacedElsewhere) {
+// second row may be placed elsewhere, and the text may stand in pieces with
+// empty ones between them.
+std::vector<uint8_t> TwoRowFile(bool secondPlacedElsewhere, bool emptyPieces = false) {
   DocWriter w;
   w.styles.push_back({0, u"Normal", 1, 4095, {}, {}});
-  w.AddText("a\x07" "b\x07\x07" "c\x07" "d\x07\x07" "after\r");
+  if (emptyPieces) {
+    for (const char* piece : {"a\x07", "", "", "b\x07\x07" "c\x07", "", "d\x07\x07" "after\r"}) w.AddText(piece);
+  } else {
+    w.AddText("a\x07" "b\x07\x07" "c\x07" "d\x07\x07" "after\r");
+  }
   const uint32_t s = DocWriter::kTextStart;
   std::vector<uint8_t> inTable = {0x16, 0x24, 0x01};
   // Row end: in table, row mark, a row of two cells, exact height -500.
@@ -181,6 +186,21 @@ TEST_F(CollectedTables, RowsAreCollectedUpToTheFirstParagraphOutside) {
   EXPECT_EQ(f->anchorNode, anchor);
   nodes.Clear();
   DocFrameDelete(f);
+}
+
+TEST_F(CollectedTables, EmptyPiecesInsideTheRowsHoldNoRun) {
+  OpenedDoc doc(TwoRowFile(false, true));
+  ASSERT_TRUE(doc.ok());
+  ASSERT_EQ(doc.file()->pieceCount, 6);
+  conv.file = doc.file();
+  DocTextCursor cursor;
+  DocTextCursorInit(doc.file(), &cursor, 16, 0, nullptr, 0);
+  EXPECT_EQ(conv.BuildTable(0, 0, 1, nullptr), 10);
+  ASSERT_NE(conv.pendingTable, nullptr);
+  ASSERT_EQ(conv.pendingTable->rows.Size(), 2);
+  for (int32_t r = 0; r < 2; r++)
+    EXPECT_EQ(static_cast<DocTableRowRecord*>(conv.pendingTable->rows.Get(r))->cells.Size(), 2) << r;
+  EXPECT_EQ(doc.file()->pieceLeft, 6);
 }
 
 TEST_F(CollectedTables, ARowPlacedElsewhereStartsAnotherTable) {

@@ -80,6 +80,9 @@ TEST(DocPieces, DamagedClxFailsTheOpen) {
       {"prc size past the end", [](std::vector<uint8_t>& c) { c[1] = 0xFF, c[2] = 0x7F; }},
       {"piece table longer than the clx", [](std::vector<uint8_t>& c) { DocWriter::Put32(c, 5 + 1, 0x7FFFFFF0); }},
       {"negative piece table length", [](std::vector<uint8_t>& c) { DocWriter::Put32(c, 5 + 1, 0x80000000); }},
+      // Pieces that start before the text (the first, one between, the end).
+      {"negative first cp", [](std::vector<uint8_t>& c) { DocWriter::Put32(c, 5 + 5, 0xFFFFFF00); }},
+      {"negative last cp", [](std::vector<uint8_t>& c) { DocWriter::Put32(c, 5 + 5 + 4, 0xFFFFFFFF); }},
   };
   for (const Case& k : cases) {
     DocWriter w;

@@ -136,7 +136,7 @@ int32_t DocConvertPositioned(DocConverter* c, int32_t cp, DocNodeList* nodes, in
 
 int32_t DocConverter::BuildPositionedParagraph(int32_t cp, DocNodeList* nodes) {
   int32_t after = DocConvertPositioned(this, cp, nodes, DocStoryEndAt(this, cp));
-  return after < 0 ? 0 : after;
+  return after <= 0 ? 0 : after;
 }
 
 void DocConverter::BuildTextBoxContent(DocFrame* box, int32_t entryOffset) {

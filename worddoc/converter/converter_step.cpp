@@ -263,7 +263,7 @@ void DocConverter::WalkText() {
                           (pap->wrap != 0 && pap->istd >= 15 && pap->istd <= 17);
         if (positioned) {
           int32_t r = BuildPositionedParagraph(cp, nodes);
-          if (r == 0) {
+          if (r <= 0) {
             EndDocumentShort();
             return;
           }
@@ -291,8 +291,15 @@ void DocConverter::WalkText() {
         }
       }
       if (resumeAt > cp) {
-        // The builder consumed the paragraphs up to resumeAt.
+        // The builder consumed the paragraphs up to resumeAt. Pieces out of
+        // order can put that place in a piece already walked: going back
+        // there would walk the same pieces again without end.
+        const int32_t walkedPiece = file->pieceIndex;
         SeekCp(resumeAt);
+        if (file->pieceIndex < walkedPiece) {
+          EndDocumentShort();
+          return;
+        }
         if (file->pieceIndex >= file->pieceCount) {
           done = 1;
           return;

@@ -215,7 +215,11 @@ int32_t DocConverter::CollectTable(int32_t cp, int32_t depth, DocTableRecord* re
   WalkPlace rowStart = Here(file, cp);
   tableDepth++;
   while (!failed) {
-    if (file->pieceLeft <= 0 && !LoadPiece(file, file->pieceIndex + 1)) break;
+    // Empty pieces (and pieces whose end lies before their start) hold no
+    // run: the next piece with text, or the end.
+    bool piecesLeft = true;
+    while (piecesLeft && file->pieceLeft <= 0) piecesLeft = LoadPiece(file, file->pieceIndex + 1) != 0;
+    if (!piecesLeft) break;
     int32_t end = DocFindPapxRun(file, file->piecePosition, file->pieceIndex);
     if (paragraphStart) DocApplyPapx(file);
     const PapProps* pap = g_DocCur.pap;

@@ -149,7 +149,8 @@ class DocConverter : public DocConverterState {
   void BuildWordArtText(DocShapeEntry* shape, int32_t* index, DocFrame* frame);
 
   // ---- positioned paragraphs and text-box stories (converter_positioned.cpp)
-  // The CP after the converted paragraphs, or 0 when a table ran out of memory.
+  // The CP after the converted paragraphs, or 0 when a table ran out of memory
+  // (the caller takes any result <= 0 as that failure).
   int32_t BuildPositionedParagraph(int32_t cp, DocNodeList* nodes);
   // entryOffset: the byte offset of the box's entry in its text-box text
   // table (entry index x 4); the header boxes' table while headers and

@@ -78,7 +78,12 @@ int DocFile::LoadPieceTable() {
   pieceStarts = static_cast<int32_t*>(MemAlloc(size_t(n + 1) * 4));
   if (!pieceStarts) return 0;
   const uint8_t* cps = clx + p + 4;
-  for (int32_t i = 0; i <= n; i++) pieceStarts[i] = int32_t(LoadLe32(cps + 4 * i));
+  for (int32_t i = 0; i <= n; i++) {
+    pieceStarts[i] = int32_t(LoadLe32(cps + 4 * i));
+    // Text has no place before the first character: a walk sent to a
+    // negative position would never reach a piece.
+    if (pieceStarts[i] < 0) return 0;
+  }
   const uint8_t* pcd = cps + 4 * (n + 1);
   if (!pieces.Resize(n)) return 0;
   for (int32_t i = 0; i < n; i++, pcd += kPcdSize) {
