@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "worddoc/converter/doc_converter.h"
 #include "worddoc/file/doc_file.h"
 #include "worddoc/loader/doc_loader.h"
 #include "doc_fixture.h"
 #include "richtext/engine/doc_engine.h"
+#include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
 #include "runtime/state/engine_state.h"
 #include "support/doc_tree_builder.h"
@@ -123,6 +125,45 @@ TEST(DocWalkEnds, PiecesOutOfOrderEndTheWalk) {
   EXPECT_EQ(o.status, 32);  // ended short
   EXPECT_LT(o.took, kBound);
   EXPECT_EQ(o.text.substr(0, 6), u"Intro\n");
+}
+
+TEST(DocWalkEnds, FuzzedStoryInputsEnd) {
+  // Inputs of the stories harness (its first byte, 0, takes the rest as a
+  // whole file): their pieces run back to character positions before the
+  // text, and the walk that went back there made its node list grow for
+  // ever. They are converted as the harness does: to the end, then every
+  // text-box entry of both tables.
+  for (const char* name : {"fuzz-doc-stories-ring-1", "fuzz-doc-stories-ring-2"}) {
+    const std::string path = RegressDir() + name;
+    if (!Exists(path)) GTEST_SKIP() << "corpus not found at " << RegressDir();
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_EQ(bytes[0] & 1, 0) << name;
+    const std::string file = WriteTemp(name, std::vector<uint8_t>(bytes.begin() + 1, bytes.end()));
+    DocTreeBuilder b;
+    b.engine->ResetPages(1);
+    b.engine->ResetState(0);
+    b.engine->documentKind = kDocKindDoc;
+    const auto start = std::chrono::steady_clock::now();
+    DocLoader loader(b.engine, file.c_str());
+    int opened = loader.Load(b.engine, kInitialPageTarget);
+    for (int i = 0; opened && i < kMaxSteps && loader.HasMore(); i++) loader.Load(b.engine, kAllPages);
+    if (DocConverter* c = loader.converter) {
+      DocFrame* box = DocFrameNew(kFrameTextBox);
+      box->SetRect(0, 0, 3000, 2000, 0);
+      for (uint8_t header = 0; header < 2; header++) {
+        c->inHeaderStory = header;
+        for (int32_t k = -1; k <= 8; k++) c->BuildTextBoxContent(box, 4 * k);
+      }
+      DocFrameDelete(box);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kBound) << name;
+    EXPECT_EQ(opened, 0) << name;
+    ASSERT_NE(loader.docFile, nullptr);
+    EXPECT_STREQ(loader.docFile->failedLoader, "pieces") << name;
+    std::remove(file.c_str());
+  }
 }
 
 }  // namespace
