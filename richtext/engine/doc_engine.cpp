@@ -85,7 +85,7 @@ void DocEngine::Reset() {
   statusCode = 0;
   layoutSteps = pageTarget = noteLimit = unplacedNodes = 0;
   footnotesOn = footnoteNumbering = 0;
-  notesRedoPage = movedNote = movedNoteFrom = 0;
+  notesRedoPage = notesRedoRounds = movedNote = movedNoteFrom = 0;
   spareElement->Clear();
   spareValue = kSpareElementValue;
   cursor.Reset();

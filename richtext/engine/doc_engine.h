@@ -136,9 +136,11 @@ class DocEngine : public EngineHeapObject {
   // Odd and even pages have their own setups (template pages 1 and 2).
   uint8_t alternateSetups = 0;
   int32_t unplacedNodes = 0;
-  // The first page whose notes must be placed again (0 none), and the last
-  // note moved on to a later page with the page it left.
+  // The first page whose notes must be placed again (0 none), the rounds of
+  // layout that page marks already gave, and the last note moved on to a
+  // later page with the page it left.
   int32_t notesRedoPage = 0;
+  int32_t notesRedoRounds = 0;
   int32_t movedNote = 0;
   int32_t movedNoteFrom = 0;
   DrawElementBase* spareElement = nullptr;

@@ -41,13 +41,17 @@ void ContinueRange(DocEngine* e, int32_t first, int32_t last) {
     if (stop && PageNumberOf(stop) > last) {
       e->relayoutPage = last + 1;
       e->FollowAnchors(page);
+      DocEngineTakeNotesRedo(e);
       return;
     }
   } else if (last < e->pages->PageCount()) {
+    DocEngineTakeNotesRedo(e);
     return;
   }
-  e->layoutDone = 1;
   e->relayoutPage = 0;
+  // A page whose notes wait for later references is laid out again.
+  if (DocEngineTakeNotesRedo(e)) return;
+  e->layoutDone = 1;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // moving notes on with the text that refers to them.
 #include "richtext/layout/footnote_areas.h"
 
+#include "richtext/draw/draw_element.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/wrapping.h"
 #include "richtext/engine/layout_metrics.h"
@@ -10,6 +11,7 @@
 #include "richtext/layout/free_spans.h"
 #include "richtext/layout/layout_driver.h"
 #include "richtext/layout/layout_pages.h"
+#include "richtext/notes/page_separator.h"
 #include "richtext/ops/labels.h"
 #include "richtext/ops/line_geometry.h"
 #include "richtext/ops/style_by_name.h"
@@ -26,6 +28,9 @@ constexpr uint32_t kAreaFlagsSet = 0x21;
 // A move-on step takes at least one node or ends; the bound only guards
 // against a flow that cycles.
 constexpr int32_t kMaxMoveSteps = 100000;
+// Layout rounds that pages whose notes wait for later references may ask
+// for in one document: each round lays the flow out again from such a page.
+constexpr int32_t kMaxNotesRedoRounds = 8;
 const uint16_t kFootnoteStyleName[] = {0xAC01, 0xC8FC};  // "각주"
 
 // Edges along the flow: horizontal text runs down from the top, vertical
@@ -45,11 +50,11 @@ bool IsLaidOut(const DocNode* n) { return n->baseLine != kNotLaidOut && !(n->fla
 
 // The separator settings live in the footnote settings: the space before
 // notes is their millimetre, the switch their separator flag, the first
-// allowance their second metric; the second allowance is not kept apart.
+// allowance their second metric.
 int32_t SpaceBefore(const DocEngine* e) { return e->notes.footnotes.sepMetric; }
 bool SeparatorOn(const DocEngine* e) { return e->notes.footnotes.sepFlag != 0; }
 int32_t FirstAllowance(const DocEngine* e) { return e->notes.footnotes.sepMetric2; }
-constexpr int32_t kSecondAllowance = 0;
+int32_t SecondAllowance(const DocEngine* e) { return e->notes.footnotes.sepAllowance2; }
 
 void EndPlacement(DocEngine* engine) {
   if (g_LayoutMetrics) {
@@ -126,9 +131,7 @@ DocFrame* AreaFor(DocEngine* engine, DocFrame* column) {
 }
 
 // The column text after node, up to the last node of column until, is laid
-// out again: the walk that placed node goes on through it. (The page is not
-// marked as one whose notes must be placed again: no walk comes back to its
-// first node, which would be left marked though placed.)
+// out again: the walk that placed node goes on through it.
 void MarkColumnsAfter(DocNode* node, DocFrame* until) {
   DocNode* last = until ? until->LastNode() : nullptr;
   if (node && last && node != last)
@@ -136,6 +139,16 @@ void MarkColumnsAfter(DocNode* node, DocFrame* until) {
       n->flags |= kNodeNeedsLayout;
       if (n == last) break;
     }
+}
+
+// Notes waiting for later references: the page is laid out again from its
+// first node once the walk is over (DocEngineTakeNotesRedo). The node is
+// marked only then: the walk under way has passed it and would leave it
+// marked though placed.
+void MarkNotesRedo(DocEngine* engine, DocPage* page) {
+  if (!page || page->pageNumber < 1) return;
+  if (engine->notesRedoPage != 0 && page->pageNumber >= engine->notesRedoPage) return;
+  engine->notesRedoPage = page->pageNumber;
 }
 
 int32_t NoteStyleSize(DocEngine* engine) {
@@ -216,7 +229,12 @@ int DocEngineNoteAreaRect(DocEngine* engine, DocFrame* column, EngineRect* out) 
   *out = column->rect;
   DocPage* page = column->page;
   DocFrame* footer = page ? page->FooterFrame() : nullptr;
-  if (footer && page->setup.BandCount() == 1) out->bottom = WrapSub(footer->rect.top, page->bottomSeparator.gap);
+  if (footer && page->setup.BandCount() == 1) {
+    // Above the footer, its gap and, when its line is drawn, the line's width.
+    const PageSeparator& settings = page->bottomSeparator;
+    out->bottom = WrapSub(footer->rect.top, settings.gap);
+    if (settings.bytes[0] && settings.line) out->bottom = WrapSub(out->bottom, settings.line->line.width);
+  }
   out->top = WrapSub(out->bottom, NoteStyleSize(engine));
   return 1;
 }
@@ -235,7 +253,7 @@ DocFrame* DocEngineNewFootnoteArea(DocEngine* engine, DocFrame* column, const En
   area->pairedId = column->id;
   column->pairedId = area->id;
   int32_t space = SpaceBefore(engine);
-  if (SeparatorOn(engine)) space = WrapAdd(space, WrapAdd(FirstAllowance(engine), kSecondAllowance));
+  if (SeparatorOn(engine)) space = WrapAdd(space, WrapAdd(FirstAllowance(engine), SecondAllowance(engine)));
   area->padLeft = area->padBottom = 0;
   area->padTop = column->vertical ? 0 : space;
   area->padRight = column->vertical ? space : 0;
@@ -315,6 +333,21 @@ DocNode* DocFrameNoteNodeUpTo(const DocFrame* frame, int32_t number) {
   return list->Prev(unplaced);
 }
 
+int DocEngineTakeNotesRedo(DocEngine* engine) {
+  if (!engine || !engine->notesRedoPage) return 0;
+  const int32_t page = engine->notesRedoPage;
+  engine->notesRedoPage = 0;
+  DocPage* marked = engine->pages ? engine->pages->PageAt(page) : nullptr;
+  DocNode* first = marked ? marked->FirstNode() : nullptr;
+  // Past the rounds the lines stand where they were placed.
+  if (!first || engine->notesRedoRounds >= kMaxNotesRedoRounds) return 0;
+  engine->notesRedoRounds++;
+  first->flags |= kNodeNeedsLayout;
+  if (!engine->relayoutPage || page < engine->relayoutPage) engine->relayoutPage = page;
+  engine->layoutDone = 0;
+  return 1;
+}
+
 void DocFrameDropEmptyNoteAreas(DocFrame* area) {
   for (DocFrame* a = area; a;) {
     DocFrame* next = a->NextInFlow();
@@ -392,6 +425,7 @@ int DocEnginePlaceNotes(DocEngine* engine, DocFrame* column, DocNode* node, int3
       }
       DocNodeMoveToFrame(moveFrom, target);
       MarkColumnsAfter(node, ColumnOfArea(target));
+      MarkNotesRedo(engine, column->page);
       break;
     }
     // Notes of this line continue in the next column's area.

@@ -58,6 +58,10 @@ int DocEngineRemoveNoteContent(DocEngine* engine, DocPage* page, DocFrame* colum
                                int32_t number);
 // Destroys the empty areas along the area flow from area.
 void DocFrameDropEmptyNoteAreas(DocFrame* area);
+// The page whose notes must be placed again, taken after a layout walk: it
+// becomes the page the layout is redone from (1), at most a few rounds per
+// document; past them, or with no page marked, 0.
+int DocEngineTakeNotesRedo(DocEngine* engine);
 // The page's areas keep their heights and end at y (or at their column's
 // bottom when that lies above), for a page of one column band.
 void DocPagePlaceNoteAreasAbove(DocPage* page, int32_t y);

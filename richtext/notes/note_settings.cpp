@@ -30,6 +30,7 @@ void NoteSettings::Reset() {
   sepFlag2 = 0;
   sepLength = MmToTwips(kNoteSeparatorMm);
   sepMetric2 = mm;
+  sepAllowance2 = 0;
   StrAssignChar(&suffix, kFootnoteSuffix);
   if (separator) separator->SetPoints(0, 0, 0, 0);
 }

@@ -24,11 +24,14 @@ struct NoteSettings {
   // Footnote numbering restarts: labels count per section of the page
   // ranges, the view's numbers per page.
   int32_t restartPerPage;
-  int32_t sepMetric;      // one millimetre in twips
-  uint8_t sepFlag;
-  uint8_t sepFlag2;
+  int32_t sepMetric;      // space before notes: one millimetre in twips
+  uint8_t sepFlag;        // the separator is drawn and its allowances kept
+  uint8_t sepFlag2;       // the separator spans the area's width
   int32_t sepLength;      // separator length, twips
-  int32_t sepMetric2;
+  int32_t sepMetric2;     // first separator allowance, twips
+  // Second separator allowance, twips: only in a new area's padding; the
+  // separator stands that far above the area.
+  int32_t sepAllowance2;
   EngineString prefix;
   EngineString suffix;
   DrawLine* separator;    // owned line element

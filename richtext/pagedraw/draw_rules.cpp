@@ -246,10 +246,10 @@ void DrawFrameSeparator(PageDraw* pd, DocFrame* frame) {
     const int32_t w = ns.separator->line.width;
     const int32_t length = ns.sepFlag2 ? (vertical ? r.bottom - r.top : r.right - r.left) : ns.sepLength;
     if (!vertical) {
-      const int32_t y = r.top - ns.sepMetric2 - w / 2;
+      const int32_t y = r.top - ns.sepAllowance2 - w / 2;
       SeparatorRule(pd, ns.separator, r.left, y, r.left + length, y);
     } else {
-      const int32_t x = r.right + ns.sepMetric2 + w / 2;
+      const int32_t x = r.right + ns.sepAllowance2 + w / 2;
       SeparatorRule(pd, ns.separator, x, r.top, x, r.top + length);
     }
     return;

@@ -391,4 +391,110 @@ TEST_F(FootnoteTest, FootnotesOffPlaceNothing) {
   EXPECT_EQ(area->FirstNode()->baseLine, 0);
 }
 
+// A new area's top padding: the space before notes and, with the
+// separator on, both separator allowances (the right padding for vertical
+// text).
+TEST_F(FootnoteTest, NewAreaPaddingKeepsTheSpaceAndBothAllowances) {
+  NoteSettings& fn = b.engine->notes.footnotes;
+  struct Case {
+    uint8_t separator;
+    int32_t space, first, second;
+    uint8_t vertical;
+    int32_t padding;
+  } cases[] = {
+      {1, 57, 57, 0, 0, 114}, {1, 57, 57, 30, 0, 144}, {0, 57, 57, 30, 0, 57},
+      {1, 10, 20, 40, 1, 70},  {1, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.second) + (c.vertical ? " vertical" : ""));
+    fn.sepFlag = c.separator;
+    fn.sepMetric = c.space;
+    fn.sepMetric2 = c.first;
+    fn.sepAllowance2 = c.second;
+    DocFrame* column = DocTreeBuilder::Column(b.AddPage(1), 0);
+    column->vertical = c.vertical;
+    EngineRect r;
+    ASSERT_EQ(DocEngineNoteAreaRect(b.engine, column, &r), 1);
+    DocFrame* area = DocEngineNewFootnoteArea(b.engine, column, &r);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(c.vertical ? area->padRight : area->padTop, c.padding);
+    EXPECT_EQ(c.vertical ? area->padTop : area->padRight, 0);
+  }
+  fn.Reset();
+  EXPECT_EQ(fn.sepAllowance2, 0);
+}
+
+// Above a footer the area ends at the footer's top less its gap and, when
+// the footer's line is drawn, the line's width; with several column groups
+// the column's bottom stays.
+TEST_F(FootnoteTest, NoteAreaEndsAboveTheFooterAndItsLine) {
+  struct Case {
+    uint8_t lineOn;
+    int32_t gap, width;
+    bool footer;
+    int32_t bottomAboveFooter;  // -1: the column's bottom
+  } cases[] = {
+      {0, 100, 40, true, 100}, {1, 100, 40, true, 140}, {1, 0, 15, true, 15}, {1, 100, 40, false, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.gap) + " " + std::to_string(c.width) + (c.lineOn ? " line" : ""));
+    DocPage* page = b.AddPage(1);
+    DocFrame* column = DocTreeBuilder::Column(page, 0);
+    page->bottomSeparator.gap = c.gap;
+    page->bottomSeparator.bytes[0] = c.lineOn;
+    ASSERT_NE(page->bottomSeparator.line, nullptr);
+    page->bottomSeparator.line->line.width = c.width;
+    const int32_t footerTop = column->rect.bottom + 200;
+    if (c.footer) {
+      DocFrame* footer = DocFrameNew(kFrameFooter);
+      footer->rect = {column->rect.left, footerTop, column->rect.right, footerTop + 300};
+      page->marginFrames->Append(footer);
+      footer->SetPage(page, 0);
+    }
+    EngineRect r;
+    ASSERT_EQ(DocEngineNoteAreaRect(b.engine, column, &r), 1);
+    EXPECT_EQ(r.bottom, c.bottomAboveFooter < 0 ? column->rect.bottom : footerTop - c.bottomAboveFooter);
+    EXPECT_LT(r.top, r.bottom);
+  }
+}
+
+// Notes that wait for later references mark their page: once the walk is
+// over the layout is redone from that page's first node, a few rounds per
+// document at most; a plain walk leaves every line placed.
+TEST_F(FootnoteTest, APageWhoseNotesWaitIsLaidOutAgain) {
+  DocPage* page = b.AddPage(1);
+  DocFrame* c0 = DocTreeBuilder::Column(page, 0);
+  DocTreeBuilder::AddText(c0, Lines(3));
+  AddRefLine(c0, {1});
+  DocTreeBuilder::AddText(c0, Lines(3));
+  AddRefLine(c0, {2});
+  AddNotes(c0, {{1, 1}, {2, 1}});
+  DocEngineLayoutFrom(b.engine, c0->FirstNode(), nullptr, 0, 0);
+  EXPECT_EQ(b.engine->notesRedoPage, 1) << DumpLineBoxes(b.engine);
+  EXPECT_FALSE(c0->FirstNode()->flags & kNodeNeedsLayout) << "the walk leaves its lines placed";
+  b.engine->relayoutPage = 0;
+  b.engine->layoutDone = 1;
+  ASSERT_EQ(DocEngineTakeNotesRedo(b.engine), 1);
+  EXPECT_EQ(b.engine->notesRedoPage, 0);
+  EXPECT_EQ(b.engine->relayoutPage, 1);
+  EXPECT_EQ(b.engine->layoutDone, 0);
+  EXPECT_TRUE(c0->FirstNode()->flags & kNodeNeedsLayout);
+  EXPECT_EQ(DocEngineTakeNotesRedo(b.engine), 0) << "taken once";
+  // The rounds are bounded: marks past them are dropped.
+  int rounds = 1;
+  for (int i = 0; i < 20; i++) {
+    c0->FirstNode()->flags &= ~kNodeNeedsLayout;
+    b.engine->notesRedoPage = 1;
+    rounds += DocEngineTakeNotesRedo(b.engine);
+  }
+  EXPECT_EQ(rounds, 8);
+  EXPECT_EQ(b.engine->notesRedoPage, 0);
+  EXPECT_FALSE(c0->FirstNode()->flags & kNodeNeedsLayout);
+  // A mark of a page that is gone.
+  b.engine->notesRedoRounds = 0;
+  b.engine->notesRedoPage = 7;
+  EXPECT_EQ(DocEngineTakeNotesRedo(b.engine), 0);
+  EXPECT_EQ(DocEngineTakeNotesRedo(nullptr), 0);
+}
+
 }  // namespace

@@ -747,6 +747,42 @@ TEST(PageDrawerTest, HeaderLineAndVerticalText) {
   EXPECT_EQ(column[0]->x, column[2]->x);
 }
 
+// The footnote separator stands the second separator allowance and half
+// its width above the area, as long as the settings' fixed length or, with
+// their full-width byte, the area's width; without the switch none.
+TEST(PageDrawerTest, FootnoteSeparatorStandsItsAllowanceAboveTheArea) {
+  struct Case {
+    uint8_t on, fullWidth;
+    int32_t allowance, width;
+  } cases[] = {{1, 0, 0, 20}, {1, 0, 57, 20}, {1, 1, 100, 15}, {0, 0, 57, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.allowance);
+    DocTreeBuilder b(4);
+    NoteSettings& fn = b.engine->notes.footnotes;
+    fn.sepFlag = c.on;
+    fn.sepFlag2 = c.fullWidth;
+    fn.sepAllowance2 = c.allowance;
+    fn.sepLength = 2835;
+    ASSERT_NE(fn.separator, nullptr);
+    fn.separator->line.width = c.width;
+    DocPage* page = b.AddPage();
+    DocFrame* area = DocTreeBuilder::AddMarginFrame(page, kFrameNoteArea);
+    area->rect = {1701, 14000, 10205, 15000};
+    area->flags |= kFrameLaidOut;
+    LayOut(DocTreeBuilder::AddText(area, u"note\n")[0], 300);
+    Drawn d;
+    auto boxes = d.Boxes();
+    if (!c.on) {
+      EXPECT_TRUE(boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]->x, area->rect.left);
+    EXPECT_EQ(boxes[0]->y, area->rect.top - c.allowance - c.width / 2);
+    EXPECT_EQ(boxes[0]->extentX, area->rect.left + (c.fullWidth ? area->rect.right - area->rect.left : 2835));
+  }
+}
+
 TEST(PageDrawerTest, GradientFillsOfAutoshapes) {
   struct Case {
     int32_t style;
