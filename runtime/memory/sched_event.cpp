@@ -6,15 +6,17 @@ namespace {
 void Lock(Scheduler* s) { PortLockEnter(&s->runLock); }
 void Unlock(Scheduler* s) { PortLockLeave(&s->runLock); }
 
-// Resumes the head waiter and hands the lock round until it has left the
-// waiters ring, so that the next signal finds the next waiter.
+// Resumes the head waiter and waits until it has left the waiters ring, so
+// that the next signal finds the next waiter (it wakes us as it rejoins the
+// run ring).
 void WakeHead(SchedEvent* ev, SchedThread* caller) {
+  Scheduler* s = ev->scheduler;
   SchedThread* w = ev->waiters;
   w->suspended = 0;
   w->wake.Resume();
-  do {
-    SchedulerWaitTurn(ev->scheduler, caller);
-  } while (w->ring == &ev->waiters);
+  while (w->ring == &ev->waiters) SchedulerWaitTurnSignal(s);
+  if (s->current != caller) SchedulerWaitTurn(s, caller);
+  SchedulerTakePostedError(s, caller);
 }
 }  // namespace
 
@@ -35,6 +37,7 @@ void SchedEventWait(SchedEvent* ev) {
   if (!self) return;  // nothing to wait with
   ThreadRingInsert(self, &ev->waiters);  // the turn passes on
   self->suspended = 1;
+  SchedulerTurnPassed(s);
   Unlock(s);
   self->wake.Suspend();
   Lock(s);

@@ -19,12 +19,20 @@ namespace {
 void Lock(Scheduler* s) { PortLockEnter(&s->runLock); }
 void Unlock(Scheduler* s) { PortLockLeave(&s->runLock); }
 
-// Leave the run lock, sleep 0 ms, enter it again.
-void HandRound(Scheduler* s) {
-  Unlock(s);
-  PortThreadYield();
-  Lock(s);
+}  // namespace
+
+void SchedulerTurnPassed(Scheduler* s) { PortConditionWakeAll(&s->turnPassed); }
+
+void SchedulerWaitTurnSignal(Scheduler* s) { PortConditionWait(&s->turnPassed, &s->runLock); }
+
+void SchedulerTakePostedError(Scheduler* s, SchedThread* rec) {
+  if (rec->resumeThrow) {
+    rec->resumeThrow = 0;
+    ThrowError(s, rec->resumeThrowCode);
+  }
 }
+
+namespace {
 
 void RingRemove(SchedThread* r) {
   if (!r->ring) return;
@@ -81,10 +89,13 @@ void CancelRecord(Scheduler* s, SchedThread* rec, int32_t code) {
     RunRingAppend(s, rec);
   }
   while (rec->ring != &s->finished) {
-    // A resumed thread that has not rejoined the run ring yet gets the lock
-    // handed round until it has.
-    if (rec->ring == &s->current) s->current = rec;
-    SchedulerWaitTurn(s, caller);
+    if (rec->ring == &s->current) {
+      s->current = rec;
+      SchedulerWaitTurn(s, caller);
+    } else {
+      // Resumed but not back in the run ring yet: it wakes us when it is.
+      SchedulerWaitTurnSignal(s);
+    }
   }
 }
 }  // namespace
@@ -138,6 +149,8 @@ int SchedulerSetup(Scheduler* s) {
   s->owner = s;
   if (!PortThreadSlotCreate(&s->slot)) return 0;
   PortLockInit(&s->runLock);
+  PortConditionInit(&s->turnPassed);
+  s->lending = 0;
   void* mem = SysMemAlloc(int32_t(sizeof(SchedThread)));
   SchedThread* main = mem ? new (mem) SchedThread(s, 0) : nullptr;
   if (!main || !PortThreadSlotSet(&s->slot, main)) {
@@ -145,6 +158,7 @@ int SchedulerSetup(Scheduler* s) {
       main->~SchedThread();
       SysMemFree(main);
     }
+    PortConditionDestroy(&s->turnPassed);
     PortLockDestroy(&s->runLock);
     PortThreadSlotDelete(&s->slot);
     s->owner = nullptr;
@@ -200,27 +214,40 @@ void SchedulerShutdown(Scheduler* s) {
   s->main = nullptr;
   s->current = nullptr;
   Unlock(s);
+  PortConditionDestroy(&s->turnPassed);
   PortLockDestroy(&s->runLock);
   PortThreadSlotDelete(&s->slot);
   s->owner = nullptr;
 }
 
 void SchedulerWaitTurn(Scheduler* s, SchedThread* rec) {
-  do {
-    HandRound(s);
-    if (s->current && s->current->suspended) s->current = s->current->next;
-  } while (s->current != rec);
-  if (rec->resumeThrow) {
-    rec->resumeThrow = 0;
-    ThrowError(s, rec->resumeThrowCode);
+  SchedulerTurnPassed(s);
+  if (s->current == rec) {
+    // Nobody to hand to: let the lock round once, as a hand-over does.
+    Unlock(s);
+    Lock(s);
   }
+  for (;;) {
+    if (s->current && s->current->suspended) {
+      s->current = s->current->next;
+      SchedulerTurnPassed(s);
+    }
+    if (s->current == rec) break;
+    SchedulerWaitTurnSignal(s);
+  }
+  SchedulerTakePostedError(s, rec);
 }
 
 void SchedulerYield(Scheduler* s) {
   SchedThread* self = SchedulerThreadRecord(s);
   if (!self || !self->yieldAllowed) return;
   if (!s->current || s->current->next == s->current) return;
-  s->current = s->current->next;
+  SchedThread* next = s->current->next;
+  // The main thread lending a slice only waits to take it back: skip it
+  // until the slice is over.
+  if (next == s->main && s->lending && EngineTicksSince(s->sliceStart) <= s->sliceLength) next = next->next;
+  if (next == s->current) return;
+  s->current = next;
   SchedulerWaitTurn(s, self);
 }
 
@@ -231,14 +258,17 @@ int SchedulerHasOthers(Scheduler* s) {
 void SchedulerRunFor(Scheduler* s, uint32_t ms) {
   if (!s || !s->ready || s->current != s->main || SchedulerThreadRecord(s) != s->main) return;
   KelTryFrame scope;
+  s->sliceStart = EngineTickCount();
+  s->sliceLength = ms;
+  s->lending = 1;
   kel_try(scope) {
-    uint32_t start = EngineTickCount();
     while (SchedulerHasOthers(s)) {
       s->current = s->current->next;
       SchedulerWaitTurn(s, s->main);
-      if (EngineTicksSince(start) > ms) break;
+      if (EngineTicksSince(s->sliceStart) > ms) break;
     }
   }
+  s->lending = 0;
   KelTryFailed(&scope);  // an error ends the slice, not the caller
 }
 
@@ -285,6 +315,7 @@ void SchedThreadMain(SchedThread* rec) {
   ThreadRingInsert(rec, &s->finished);  // the turn passes to the next record
   rec->alive = 0;
   PortThreadSlotSet(&s->slot, nullptr);
+  SchedulerTurnPassed(s);
   Unlock(s);
 }
 

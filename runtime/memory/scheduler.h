@@ -80,6 +80,14 @@ struct Scheduler {
   PortThreadSlot slot;    // each engine thread's own record
   Scheduler* owner;
   SchedThread* started;   // threads started and not yet joined
+  // Port additions. Waiters for the turn sleep on turnPassed, which every
+  // change of the current record wakes, instead of spinning on the lock.
+  PortCondition turnPassed;
+  // While the main thread lends a slice (SchedulerRunFor), a yield point does
+  // not hand the turn back to it before the slice is over.
+  uint8_t lending;
+  uint32_t sliceStart;
+  uint32_t sliceLength;
 };
 
 extern Scheduler g_Scheduler;
@@ -131,6 +139,12 @@ void SchedulerYield(Scheduler* scheduler);
 void SchedulerWaitTurn(Scheduler* scheduler, SchedThread* record);
 void SchedulerRunFor(Scheduler* scheduler, uint32_t milliseconds);
 int SchedulerHasOthers(Scheduler* scheduler);
+// Under the run lock: wakes every thread waiting for its turn (after the
+// current record changed), and sleeps until the next such change.
+void SchedulerTurnPassed(Scheduler* scheduler);
+void SchedulerWaitTurnSignal(Scheduler* scheduler);
+// Raises the error posted into the record, if any.
+void SchedulerTakePostedError(Scheduler* scheduler, SchedThread* record);
 
 // Threads and jobs.
 void SchedulerStartThread(Scheduler* scheduler, EngineJob* job);

@@ -16,11 +16,13 @@ struct Wake {
 
 static_assert(sizeof(pthread_t) <= sizeof(PortThread::opaque));
 static_assert(sizeof(pthread_mutex_t) <= sizeof(PortLock::opaque));
+static_assert(sizeof(pthread_cond_t) <= sizeof(PortCondition::opaque));
 static_assert(sizeof(Wake) <= sizeof(PortWake::opaque));
 static_assert(sizeof(pthread_key_t) <= sizeof(PortThreadSlot::opaque));
 
 pthread_t* Thread(PortThread* t) { return reinterpret_cast<pthread_t*>(t->opaque); }
 pthread_mutex_t* Mutex(PortLock* l) { return reinterpret_cast<pthread_mutex_t*>(l->opaque); }
+pthread_cond_t* Cond(PortCondition* c) { return reinterpret_cast<pthread_cond_t*>(c->opaque); }
 Wake* WakeOf(PortWake* w) { return reinterpret_cast<Wake*>(w->opaque); }
 pthread_key_t* Key(PortThreadSlot* s) { return reinterpret_cast<pthread_key_t*>(s->opaque); }
 const pthread_key_t* Key(const PortThreadSlot* s) {
@@ -41,6 +43,15 @@ void PortLockInit(PortLock* lock) { pthread_mutex_init(new (lock->opaque) pthrea
 void PortLockDestroy(PortLock* lock) { pthread_mutex_destroy(Mutex(lock)); }
 void PortLockEnter(PortLock* lock) { pthread_mutex_lock(Mutex(lock)); }
 void PortLockLeave(PortLock* lock) { pthread_mutex_unlock(Mutex(lock)); }
+
+void PortConditionInit(PortCondition* condition) {
+  pthread_cond_init(new (condition->opaque) pthread_cond_t, nullptr);
+}
+void PortConditionDestroy(PortCondition* condition) { pthread_cond_destroy(Cond(condition)); }
+void PortConditionWait(PortCondition* condition, PortLock* lock) {
+  pthread_cond_wait(Cond(condition), Mutex(lock));
+}
+void PortConditionWakeAll(PortCondition* condition) { pthread_cond_broadcast(Cond(condition)); }
 
 void PortWakeInit(PortWake* wake) {
   Wake* w = new (wake->opaque) Wake;

@@ -10,6 +10,11 @@ struct PortThread {
 struct PortLock {
   alignas(8) unsigned char opaque[64];
 };
+// A condition waited on under a PortLock: waiters leave the lock while they
+// sleep and hold it again when they wake.
+struct PortCondition {
+  alignas(8) unsigned char opaque[64];
+};
 // A wake-up that keeps one resume that comes before the wait; resumes do not
 // add up (a second early resume is the same as one).
 struct PortWake {
@@ -32,6 +37,12 @@ void PortLockInit(PortLock* lock);
 void PortLockDestroy(PortLock* lock);
 void PortLockEnter(PortLock* lock);
 void PortLockLeave(PortLock* lock);
+
+void PortConditionInit(PortCondition* condition);
+void PortConditionDestroy(PortCondition* condition);
+// Leaves the lock, sleeps until woken (or spuriously), enters the lock again.
+void PortConditionWait(PortCondition* condition, PortLock* lock);
+void PortConditionWakeAll(PortCondition* condition);
 
 void PortWakeInit(PortWake* wake);
 void PortWakeDestroy(PortWake* wake);

@@ -2,7 +2,8 @@
 // shell does and writes each page's frame, exactly as the engine hands it
 // over, as a PNG file.
 //   paperlantern-render [--pages all|N|A-B] [--size WxH] [--zoom PERCENT|width|page]
-//                       [--rotate 0|90|180|270] [--find TEXT] [--text] [--out DIR] FILE
+//                       [--rotate 0|90|180|270] [--find TEXT] [--text] [--out DIR|none] FILE
+// "--out none" draws every page but writes no file (for timing).
 #include <png.h>
 #include <sys/stat.h>
 
@@ -121,6 +122,10 @@ bool WritePng(const std::string& path, int32_t w, int32_t h, const std::vector<u
     return false;
   }
   png_init_io(png, f);
+  // Pages are mostly flat paper and ink: the fastest deflate level with the
+  // Up filter (rows repeat) keeps files small at a fraction of the default's time.
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
   png_set_IHDR(png, info, uint32_t(w), uint32_t(h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -184,7 +189,10 @@ void PrintPageText(uint32_t page) {
   }
 }
 
+bool g_WriteNothing = false;  // --out none
+
 bool WriteFrame(const std::string& path) {
+  if (g_WriteNothing) return true;
   if (WritePng(path, g_Seen.width, g_Seen.height, g_Seen.pixels)) return true;
   std::fprintf(stderr, "cannot write %s\n", path.c_str());
   return false;
@@ -233,7 +241,7 @@ bool ParsePages(const std::string& pages, uint32_t count, uint32_t* first, uint3
 int Usage() {
   std::fprintf(stderr,
                "usage: paperlantern-render [--pages all|N|A-B] [--size WxH] [--zoom PERCENT|width|page]\n"
-               "                           [--rotate 0|90|180|270] [--find TEXT] [--text] [--out DIR] FILE\n");
+               "                           [--rotate 0|90|180|270] [--find TEXT] [--text] [--out DIR|none] FILE\n");
   return kExitUsage;
 }
 
@@ -310,7 +318,8 @@ int main(int argc, char** argv) {
       PostPlain(kEvEnd, 1);
       return Usage();
     }
-    mkdir(o.out.c_str(), 0777);
+    g_WriteNothing = o.out == "none";
+    if (!g_WriteNothing) mkdir(o.out.c_str(), 0777);
     if (!o.find.empty()) {
       if (!FindAll(o)) exitCode = kExitNotShown;
       first = last + 1;
@@ -327,11 +336,8 @@ int main(int argc, char** argv) {
       EngineGetPageRect(rect);
       char name[32];
       std::snprintf(name, sizeof name, "/page-%03u.png", page);
-      std::string path = o.out + name;
-      if (!WritePng(path, g_Seen.width, g_Seen.height, g_Seen.pixels)) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-        exitCode = kExitNotShown;
-      }
+      std::string path = g_WriteNothing ? std::string("none") : o.out + name;
+      if (!WriteFrame(path)) exitCode = kExitNotShown;
       std::printf("page %u/%u: frame %dx%d page %d,%d,%d,%d -> %s\n", page, count, g_Seen.width,
                   g_Seen.height, rect[0], rect[1], rect[2] - rect[0], rect[3] - rect[1], path.c_str());
       if (o.text) PrintPageText(page);
