@@ -58,6 +58,104 @@ void ShrinkRows(const ResampleJob& j, const ResampleWeight* xw, const ResampleWe
   }
 }
 
+// The common case, a 16-bit source without a key, summed a destination
+// column at a time: the pixels wholly inside a column all carry the same
+// weight, so their 5-6-5 fields are added first (three fields packed in one
+// 64-bit word) and weighted once. The sums are those of ShrinkRows: integer
+// sums do not depend on their order.
+struct ColumnRun {
+  int32_t start, end;    // source pixels of full weight
+  int32_t tail;          // the straddling pixel at the column's end, or -1
+  uint32_t tailWeight;   // its share of this column
+  uint32_t headWeight;   // share of the straddler before `start` (0 when none)
+};
+
+// The x table's weight of a pixel wholly inside one destination column.
+uint32_t FullWeight(const ResampleJob& j) {
+  return uint32_t((int64_t(j.dstWidth) * kResampleUnit) / j.srcWidth);
+}
+
+inline uint64_t PackedFields(uint32_t p) {
+  return uint64_t(p & 0x1F) | (uint64_t(p & 0x7E0) << 16) | (uint64_t(p & 0xF800) << 31);
+}
+
+inline Cell Wide16(uint32_t p) {
+  return Cell{((p << 3) | 7) & 0xFF, ((p >> 3) & 0xFF) | 3, ((p >> 8) & 0xFF) | 7, 0};
+}
+
+void ShrinkRows16Plain(const ResampleJob& j, const ResampleWeight* yw, Cell* cur, Cell* next, Cell* across,
+                       const ColumnRun* runs, uint32_t full) {
+  const size_t rowBytes = sizeof(Cell) * (size_t(j.dstWidth) + 1);
+  int32_t written = 0;
+  for (int32_t sy = 0; sy < j.srcHeight && written < j.dstHeight; ++sy) {
+    const uint16_t* row = reinterpret_cast<const uint16_t*>(SourceRow(j, sy)) + j.srcX;
+    for (int32_t d = 0; d < j.dstWidth; ++d) {
+      const ColumnRun& run = runs[d];
+      uint64_t packed = 0;
+      for (int32_t x = run.start; x < run.end; ++x) packed += PackedFields(row[x]);
+      const uint32_t n = uint32_t(run.end - run.start);
+      // The widened channels are 8 r + 7, 4 g + 3 and 8 b + 7.
+      Cell c{(uint32_t(packed & 0x1FFFFF) * 8 + 7 * n) * full,
+             (uint32_t((packed >> 21) & 0x1FFFFF) * 4 + 3 * n) * full,
+             (uint32_t(packed >> 42) * 8 + 7 * n) * full, 0};
+      if (run.headWeight) Add<false>(&c, Wide16(row[run.start - 1]), run.headWeight);
+      if (run.tail >= 0) Add<false>(&c, Wide16(row[run.tail]), run.tailWeight);
+      across[d] = c;
+    }
+    const uint32_t wy0 = uint32_t(yw[sy].w0);
+    const int32_t wy1 = yw[sy].w1;
+    for (int32_t x = 0; x < j.dstWidth; ++x) {
+      Add<false>(&cur[x], across[x], wy0);
+      if (wy1 > 0) Add<false>(&next[x], across[x], uint32_t(wy1));
+    }
+    if (wy1 != 0) {
+      uint16_t* out = DestinationRow(j, written);
+      for (int32_t x = 0; x < j.dstWidth; ++x) out[x] = CellPixel<false>(cur[x], j.keyPixel);
+      std::memset(static_cast<void*>(cur), 0, rowBytes);
+      Cell* t = cur;
+      cur = next;
+      next = t;
+      RowStep(++written);
+    }
+  }
+}
+
+// The x weights as column runs, or false when a column would hold more
+// pixels than the packed sums allow or a weight has a form the runs do not
+// describe (the general loop serves those).
+bool BuildColumnRuns(const ResampleWeight* xw, int32_t srcWidth, int32_t dstWidth, uint32_t full,
+                     ColumnRun* runs) {
+  constexpr int32_t kMaxRun = 32767;  // 63 * run fits a 21-bit field
+  int32_t x = 0;
+  uint32_t head = 0;
+  for (int32_t d = 0; d < dstWidth; ++d) {
+    ColumnRun& run = runs[d];
+    run.headWeight = head;
+    head = 0;
+    run.start = x;
+    run.tail = -1;
+    run.tailWeight = 0;
+    while (x < srcWidth && xw[x].w1 == 0) {
+      if (uint32_t(xw[x].w0) != full) return false;
+      ++x;
+    }
+    run.end = x;
+    if (x < srcWidth) {
+      if (xw[x].w1 < 0) {
+        if (uint32_t(xw[x].w0) != full) return false;
+        run.end = ++x;  // the column ends exactly after this pixel
+      } else {
+        run.tail = x;  // straddles into the next column
+        run.tailWeight = uint32_t(xw[x].w0);
+        head = uint32_t(xw[x].w1);
+        ++x;
+      }
+    }
+    if (run.end - run.start > kMaxRun) return false;
+  }
+  return true;
+}
+
 template <int Bits>
 void ShrinkDepth(const ResampleJob& j, const ResampleWeight* xw, const ResampleWeight* yw, Cell* cur,
                  Cell* next, Cell* across, const SourceColours& colours) {
@@ -86,7 +184,19 @@ int ResampleShrink(const ResampleJob* job) {
     Cell* cur = rows;
     Cell* next = rows + cells;
     Cell* across = rows + 2 * cells;
-    switch (j.srcBits) {
+    ColumnRun* runs = nullptr;
+    if (j.srcBits == 16 && j.key == kNoColourKey) {
+      runs = static_cast<ColumnRun*>(MemCalloc(size_t(j.dstWidth), sizeof(ColumnRun)));
+      if (runs && !BuildColumnRuns(xw, j.srcWidth, j.dstWidth, FullWeight(j), runs)) {
+        MemFree(runs);
+        runs = nullptr;
+      }
+    }
+    switch (runs ? 0 : j.srcBits) {
+      case 0:
+        ShrinkRows16Plain(j, yw, cur, next, across, runs, FullWeight(j));
+        MemFree(runs);
+        break;
       case 16: ShrinkDepth<16>(j, xw, yw, cur, next, across, colours); break;
       case 8: ShrinkDepth<8>(j, xw, yw, cur, next, across, colours); break;
       case 4: ShrinkDepth<4>(j, xw, yw, cur, next, across, colours); break;

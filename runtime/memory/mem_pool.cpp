@@ -11,6 +11,66 @@ struct FreeLinks {
 FreeLinks* Links(const MemPool* pool, uint32_t off) {
   return reinterpret_cast<FreeLinks*>(PoolPayload(pool, off));
 }
+
+// The free list stays one size-ordered list, and best fit takes its first
+// block that is large enough, as a walk from the head would. To find that
+// block without the walk, each pool has a side index outside the pool: for
+// every size class, the first block of the list in that class (classes are
+// ordered intervals of sizes, so a class's blocks follow one another), and
+// the list's last block. A pool without an index (more pools than slots)
+// walks the list.
+constexpr int kExactClasses = 32;  // sizes below 256, one class per 8 bytes
+constexpr int kClassCount = kExactClasses + 24 * 4;
+
+int SizeClass(uint32_t size) {
+  if (size < 256) return int(size >> 3);
+  int bit = 31 - __builtin_clz(size);  // 8..31
+  return kExactClasses + (bit - 8) * 4 + int((size >> (bit - 2)) & 3);
+}
+
+struct PoolIndex {
+  const MemPool* pool;
+  uint32_t tail;
+  uint32_t use;  // for replacing the least recently used slot
+  uint32_t first[kClassCount];
+};
+constexpr int kIndexSlots = 16;
+PoolIndex g_Indexes[kIndexSlots];
+uint32_t g_IndexClock = 0;
+PoolIndex* g_LastIndex = nullptr;
+
+PoolIndex* IndexOf(const MemPool* pool) {
+  if (g_LastIndex && g_LastIndex->pool == pool) return g_LastIndex;
+  for (PoolIndex& x : g_Indexes) {
+    if (x.pool == pool) {
+      x.use = ++g_IndexClock;
+      g_LastIndex = &x;
+      return &x;
+    }
+  }
+  return nullptr;
+}
+
+// A fresh index for a pool whose free list is the one block `off`.
+void IndexReset(const MemPool* pool, uint32_t off) {
+  PoolIndex* slot = nullptr;
+  for (PoolIndex& x : g_Indexes)
+    if (x.pool == pool) slot = &x;
+  if (!slot) {
+    slot = &g_Indexes[0];
+    for (PoolIndex& x : g_Indexes)
+      if (!x.pool || x.use < slot->use) slot = &x;
+    if (slot->pool) {
+      // The pool losing its slot walks its list from now on.
+      if (g_LastIndex == slot) g_LastIndex = nullptr;
+    }
+  }
+  slot->pool = pool;
+  slot->use = ++g_IndexClock;
+  for (uint32_t& f : slot->first) f = 0;
+  slot->tail = off;
+  if (off) slot->first[SizeClass(BlockSize(PoolBlock(pool, off)))] = off;
+}
 }  // namespace
 
 MemPool* PoolInit(void* at, uint32_t size) {
@@ -29,6 +89,7 @@ MemPool* PoolInit(void* at, uint32_t size) {
   Links(pool, pool->first)->prev = 0;
   Links(pool, pool->first)->next = 0;
   pool->freeHead = pool->first;
+  IndexReset(pool, pool->first);
   return pool;
 }
 
@@ -40,8 +101,17 @@ bool PoolContains(const MemPool* pool, const void* p) {
 
 void PoolListInsert(MemPool* pool, uint32_t off) {
   uint32_t size = BlockSize(PoolBlock(pool, off));
+  PoolIndex* index = IndexOf(pool);
+  const int cls = SizeClass(size);
   uint32_t prev = 0;
   uint32_t cur = pool->freeHead;
+  if (index) {
+    // Start at the first block of this class or, when it has none, at the
+    // first block of the next class that has one (or after the last block).
+    cur = index->first[cls];
+    for (int c = cls + 1; !cur && c < kClassCount; ++c) cur = index->first[c];
+    prev = cur ? Links(pool, cur)->prev : index->tail;
+  }
   while (cur && BlockSize(PoolBlock(pool, cur)) < size) {
     prev = cur;
     cur = Links(pool, cur)->next;
@@ -54,9 +124,22 @@ void PoolListInsert(MemPool* pool, uint32_t off) {
     Links(pool, prev)->next = off;
   else
     pool->freeHead = off;
+  if (index) {
+    if (!prev || SizeClass(BlockSize(PoolBlock(pool, prev))) != cls) index->first[cls] = off;
+    if (!cur) index->tail = off;
+  }
 }
 
 void PoolListUnlink(MemPool* pool, uint32_t off) {
+  if (PoolIndex* index = IndexOf(pool)) {
+    FreeLinks* own = Links(pool, off);
+    const int cls = SizeClass(BlockSize(PoolBlock(pool, off)));
+    if (index->first[cls] == off) {
+      uint32_t next = own->next;
+      index->first[cls] = next && SizeClass(BlockSize(PoolBlock(pool, next))) == cls ? next : 0;
+    }
+    if (index->tail == off) index->tail = own->prev;
+  }
   FreeLinks* l = Links(pool, off);
   if (l->prev)
     Links(pool, l->prev)->next = l->next;
@@ -67,7 +150,13 @@ void PoolListUnlink(MemPool* pool, uint32_t off) {
 }
 
 uint32_t PoolBestFit(const MemPool* pool, uint32_t need) {
-  for (uint32_t cur = pool->freeHead; cur; cur = Links(pool, cur)->next)
+  uint32_t cur = pool->freeHead;
+  if (PoolIndex* index = IndexOf(pool)) {
+    // Blocks of lower classes are all smaller than the need.
+    cur = 0;
+    for (int c = SizeClass(need); !cur && c < kClassCount; ++c) cur = index->first[c];
+  }
+  for (; cur; cur = Links(pool, cur)->next)
     if (BlockSize(PoolBlock(pool, cur)) >= need) return cur;
   return 0;
 }

@@ -409,3 +409,44 @@ TEST_F(ResampleTest, MatchesTheCellByCellRule) {
 }
 
 }  // namespace
+
+namespace {
+// A shrink of a 16-bit picture through the job interface, keyed or not.
+std::vector<uint16_t> Shrunk(const DibImage* src, int32_t dw, int32_t dh, ColourKey key) {
+  Owned dst(Solid(dw, dh, kWhite));
+  ResampleJob job{};
+  EXPECT_TRUE(ResampleJobSetSource(&job, src, 0, 0, src->biWidth, src->biHeight));
+  EXPECT_TRUE(ResampleJobSetDestination(&job, dst.dib, 0, 0, dw, dh));
+  job.key = key;
+  job.keyPixel = 0x0821;
+  EXPECT_EQ(ResampleShrink(&job), 1);
+  std::vector<uint16_t> px;
+  for (int32_t y = 0; y < dh; ++y)
+    for (int32_t x = 0; x < dw; ++x) px.push_back(At(dst.dib, x, y));
+  return px;
+}
+}  // namespace
+
+// Plain 16-bit shrinks sum whole columns at once; a key that no pixel has
+// sends the same picture through the pixel-by-pixel loop, which must give
+// the same result for every ratio, whole or fractional.
+TEST_F(ResampleTest, Plain16BitShrinkEqualsThePixelByPixelSums) {
+  const int32_t sizes[][4] = {{620, 878, 310, 439}, {2000, 150, 480, 80}, {7, 5, 3, 2},
+                              {100, 100, 99, 1},      {3, 9, 1, 9},         {640, 480, 640, 479},
+                              {1001, 3, 1000, 3},     {40000, 2, 1, 1}, {33000, 1, 1, 1}};
+  uint32_t seed = 7;
+  for (const auto& z : sizes) {
+    Owned src(Solid(z[0], z[1], kWhite));
+    ASSERT_NE(src.dib, nullptr);
+    for (int32_t y = 0; y < z[1]; ++y) {
+      auto* row = reinterpret_cast<uint16_t*>(DibBits(src.dib) + y * DibRowStride(src.dib));
+      for (int32_t x = 0; x < z[0]; ++x) {
+        seed = seed * 1103515245u + 12345u;
+        uint16_t p = uint16_t(seed >> 16);
+        row[x] = p == 0x0821 ? 0 : p;  // never the key
+      }
+    }
+    EXPECT_EQ(Shrunk(src.dib, z[2], z[3], kNoColourKey), Shrunk(src.dib, z[2], z[3], ColourKey(0x0821)))
+        << z[0] << "x" << z[1] << " -> " << z[2] << "x" << z[3];
+  }
+}

@@ -378,3 +378,61 @@ TEST(HeapSysMem, PoolsCarveFromTheBottomAndMerge) {
 }
 
 }  // namespace
+
+namespace {
+// What best fit must answer: the first block of the size-ordered free list,
+// walked from its head, that holds the need.
+uint32_t WalkedBestFit(const MemPool* pool, uint32_t need) {
+  for (uint32_t cur = pool->freeHead; cur;) {
+    const uint32_t* links = reinterpret_cast<const uint32_t*>(PoolPayload(pool, cur));
+    if (BlockSize(PoolBlock(pool, cur)) >= need) return cur;
+    cur = links[1];
+  }
+  return 0;
+}
+
+bool FreeListOrderedAndLinked(const MemPool* pool) {
+  uint32_t prev = 0, lastSize = 0;
+  for (uint32_t cur = pool->freeHead; cur;) {
+    const uint32_t* links = reinterpret_cast<const uint32_t*>(PoolPayload(pool, cur));
+    const MemBlock* b = PoolBlock(pool, cur);
+    if (BlockUsed(b) || links[0] != prev || BlockSize(b) < lastSize) return false;
+    lastSize = BlockSize(b);
+    prev = cur;
+    cur = links[1];
+  }
+  return true;
+}
+}  // namespace
+
+// Thousands of mixed carves and releases over sizes of every class: the pool
+// always picks the block a walk of its list would, and the list stays sorted.
+TEST(HeapPool, BestFitAlwaysMatchesAWalkOfTheFreeList) {
+  constexpr uint32_t kSize = 4u << 20;
+  std::vector<uint64_t> memory(kSize / 8 + 8);
+  MemPool* pool = PoolInit(memory.data(), kSize);
+  std::vector<uint32_t> live;
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  const uint32_t sizes[] = {8, 16, 24, 40, 96, 248, 256, 264, 1000, 4096, 5000, 24576, 70000, 300000};
+  for (int step = 0; step < 20000; ++step) {
+    uint32_t r = next() >> 8;
+    if (live.empty() || r % 5 < 3) {
+      uint32_t need = (sizes[r % 14] + (next() >> 20) % 64 * 8 + 7) & ~7u;
+      uint32_t off = PoolBestFit(pool, need);
+      ASSERT_EQ(off, WalkedBestFit(pool, need)) << "step " << step << " need " << need;
+      if (!off) continue;
+      void* p = PoolCarveTop(pool, off, need);
+      live.push_back(uint32_t(static_cast<char*>(p) - reinterpret_cast<char*>(pool) - 8));
+    } else {
+      size_t i = r % live.size();
+      PoolReleaseBlock(pool, live[i]);
+      live[i] = live.back();
+      live.pop_back();
+    }
+    ASSERT_TRUE(FreeListOrderedAndLinked(pool)) << "step " << step;
+  }
+  for (uint32_t off : live) PoolReleaseBlock(pool, off);
+  EXPECT_EQ(PoolWalk(pool).freeCount, 1);
+  EXPECT_EQ(PoolBestFit(pool, 8), pool->first);
+}
