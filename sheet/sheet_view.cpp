@@ -1,8 +1,8 @@
 #include "sheet/sheet_view.h"
 
-#include <cstring>
-
-#include "runtime/containers/byte_buffer.h"
+#include "pagemodel/document/convert_request.h"
+#include "pagemodel/document/document.h"
+#include "pagemodel/document/source_kinds.h"
 
 void SheetViewGetScrollOffset(PageView*, int32_t* y, int32_t* x) {
   if (y) *y = 0;
@@ -21,22 +21,30 @@ int32_t SheetViewRecordHit(PageView*, PageRecord*, uint8_t, int32_t, int32_t, in
 RowColInfo* SheetViewGetRowInfo(PageView*, uint32_t) { return nullptr; }
 RowColInfo* SheetViewGetColumnInfo(PageView*, uint32_t) { return nullptr; }
 
-void XlsDocumentInit(XlsDocument* doc, int32_t) { doc->opened = 0; }
-int32_t XlsDocumentOpen(XlsDocument*, const char*, int32_t* status) {
-  if (status) *status = -3;
-  return 0;
-}
-int32_t XlsDocLoadSheet(XlsDocument*, int32_t, int32_t*) { return 0; }
-void XlsxDocumentInit(XlsxDocument* doc, int32_t) { doc->opened = 0; }
+void XlsxDocumentInit(XlsxDocument* doc, int32_t) { XlsDocumentInit(doc, 1); }
 int32_t XlsxReadWorkbook(XlsxDocument*) { return 0; }
 int32_t XlsxLoadSheet(XlsxDocument*, int32_t) { return 0; }
-int32_t XlsBuildSheetPage(void*, int32_t, ConvertRequest*) { return 0; }
 
-void DynArrayRemoveRange(DynArray* array, int32_t index, int32_t count) {
-  int32_t n = array->Count<uint32_t>();
-  if (index < 0 || count <= 0 || index >= n) return;
-  if (count > n - index) count = n - index;
-  uint8_t* base = array->Data();
-  std::memmove(base + 4 * index, base + 4 * (index + count), size_t(n - index - count) * 4);
-  array->Resize(4 * (n - count));
+int32_t XlsBuildSheetPage(XlsDocument* doc, int32_t, ConvertRequest* request) {
+  // Stand-in: the sheet page builder is not built yet; every sheet gets
+  // the blank page of an empty workbook in a document of one page per
+  // sheet, and the loaded sheets are freed as the builder does.
+  if (!request->document) {
+    auto* pages = new PageModelDocument;
+    if (!pages) return 0;
+    pages->info.sourceKind = kSourceSheet;
+    int32_t count = doc->entries.Count();
+    pages->info.pageCount = uint16_t(count > 0 && count < 0x10000 ? count : 1);
+    pages->info.dpi = 96;
+    pages->info.value = uint16_t(doc->activeSheet);
+    StrAssignCString(&pages->info.encoding, "KSC-5601");
+    request->document = pages;
+  }
+  PageModelPage* page = PageObjectInit();
+  if (!page) return 0;
+  page->header.width = 15360;
+  page->header.height = 11520;
+  request->page = page;
+  XlsDocFreeSheets(doc);
+  return 1;
 }

@@ -1,12 +1,16 @@
 #pragma once
 // Services of the spreadsheet subsystem that the viewer reaches: the sheet
 // view (over the PageView that shows the page), the workbook readers and the
-// sheet page builder. The readers and the sheet renderer are not built yet; until they
-// are, every operation gives the least result: no workbook opens (status
-// -3), no sheet loads or builds, and the view neither moves nor draws.
+// sheet page builder. The .xls reader opens workbooks and loads sheets
+// (sheet/xls/); the .xlsx reader, the sheet page builder and the sheet
+// renderer are not built yet: until they are, no .xlsx workbook opens, a
+// sheet's page is blank, and the view neither moves nor draws.
 #include <cstdint>
 
 #include "pagemodel/records/grid_record.h"
+#include "runtime/containers/dyn_array_range.h"
+#include "sheet/model/xls_document.h"
+#include "sheet/xls/xls_workbook.h"
 
 struct PageView;
 struct ConvertRequest;
@@ -29,22 +33,12 @@ int32_t SheetViewRecordHit(PageView* view, PageRecord* record, uint8_t tag, int3
 RowColInfo* SheetViewGetRowInfo(PageView* view, uint32_t index);
 RowColInfo* SheetViewGetColumnInfo(PageView* view, uint32_t index);
 
-struct XlsDocument {
-  int32_t opened = 0;
-};
-struct XlsxDocument {
-  int32_t opened = 0;
-};
+// The .xlsx document: the workbook model with the .xlsx flag.
+class XlsxDocument : public XlsDocument {};
 
-void XlsDocumentInit(XlsDocument* doc, int32_t);
-// 0 on failure with *status set (-3: no input).
-int32_t XlsDocumentOpen(XlsDocument* doc, const char* path, int32_t* status);
-int32_t XlsDocLoadSheet(XlsDocument* doc, int32_t index, int32_t* status);
 void XlsxDocumentInit(XlsxDocument* doc, int32_t);
 int32_t XlsxReadWorkbook(XlsxDocument* doc);
 int32_t XlsxLoadSheet(XlsxDocument* doc, int32_t index);
-// Builds the page of one sheet into the request; 0 on failure.
-int32_t XlsBuildSheetPage(void* documentReference, int32_t index, ConvertRequest* request);
-
-// Removes count 32-bit items at index, moving the rest down.
-void DynArrayRemoveRange(DynArray* array, int32_t index, int32_t count);
+// Builds the page of one sheet into the request and then frees the loaded
+// sheets; 0 on failure.
+int32_t XlsBuildSheetPage(XlsDocument* doc, int32_t index, ConvertRequest* request);

@@ -12,7 +12,14 @@ constexpr int32_t kStatusUnsupported = -3;
 class XlsWorkbook final : public WorkbookReader {
  public:
   XlsWorkbook() { XlsDocumentInit(&doc_, 0); }
-  int32_t Open(const char* path, int32_t* status) override { return XlsDocumentOpen(&doc_, path, status); }
+  ~XlsWorkbook() override { XlsDocumentDestroy(&doc_); }
+  // The open workbook is the current spreadsheet document while it lives.
+  int32_t Open(const char* path, int32_t* status) override {
+    g_CurrentXlsDocument = &doc_;
+    int32_t opened = XlsDocumentOpen(&doc_, path, status);
+    if (!opened) g_CurrentXlsDocument = nullptr;
+    return opened;
+  }
   int32_t OpenPackage(const char*, int32_t* status) override {
     *status = kStatusUnsupported;
     return 0;
@@ -33,6 +40,7 @@ class XlsWorkbook final : public WorkbookReader {
 class XlsxWorkbook final : public WorkbookReader {
  public:
   XlsxWorkbook() { XlsxDocumentInit(&doc_, 1); }
+  ~XlsxWorkbook() override { XlsDocumentDestroy(&doc_); }
   int32_t Open(const char*, int32_t* status) override {
     *status = kStatusUnsupported;
     return 0;

@@ -1,0 +1,102 @@
+#pragma once
+// XlsDocument: the workbook model of an .xls file (and the base of the
+// .xlsx document): the input, compound file and workbook stream, the BIFF
+// reader, the sheet entries and loaded sheets, and the workbook-wide style
+// tables (fonts, number formats, cell formats, fills, borders, palette).
+// Model objects, the drawing layer and the charts reach the current one
+// through g_CurrentXlsDocument. The record loops that fill it live in
+// sheet/xls/.
+#include <cstdint>
+
+#include "pagemodel/core/heap_object.h"
+#include "runtime/text/engine_string.h"
+#include "sheet/model/cell_format.h"
+#include "sheet/model/numfmt.h"
+#include "sheet/model/numfmt_locale.h"
+#include "sheet/model/palette.h"
+#include "sheet/model/range_run.h"
+#include "sheet/model/sheet_list.h"
+
+class XlsSheet;
+class XlsInput;
+class CfbStream;
+class CfbReader;
+class XlsReader;
+class XlsFormulaFactory;
+
+struct XlsSheetEntry : EngineHeapObject {
+  int32_t position = -1;  // stream position of the sheet's BOF
+  EngineString name;
+};
+
+struct XlsFont : EngineHeapObject {
+  int32_t colour = 0;  // palette index 8..63, else 0
+  uint8_t bold = 0, italic = 0, outline = 0, shadow = 0, strikeout = 0, underline = 0;
+  EngineString name;
+  int32_t height = 200;  // twips
+};
+
+struct XlsFill : EngineHeapObject {
+  int32_t colourA = 0;
+  int32_t colourB = 0;
+  uint8_t pattern = 0;
+};
+
+class XlsDocument {
+ public:
+  XlsDocument() = default;
+  XlsDocument(const XlsDocument&) = delete;
+  XlsDocument& operator=(const XlsDocument&) = delete;
+  virtual ~XlsDocument() = default;
+  // Appends an entry {-1, empty name} and a null sheet slot.
+  virtual XlsSheetEntry* AddSheetEntry();
+
+  int32_t xlsxFlag = 0;
+  int32_t activeSheet = 0;
+  uint8_t biff8 = 0;
+  SheetPtrList<XlsSheet> sheets;
+  SheetPtrList<XlsSheetEntry> entries;
+  SheetPtrList<XlsFont> fonts;
+  SheetPtrList<NumFormat> numFormats;
+  SheetPtrList<XlsCellFormat> styleFormats;
+  SheetPtrList<XlsCellFormat> cellFormats;
+  XlsLocale locale;
+  XlsPalette palette;
+  XlsFormulaFactory* factory = nullptr;
+  XlsInput* input = nullptr;
+  CfbStream* stream = nullptr;
+  CfbReader* compound = nullptr;
+  XlsReader* reader = nullptr;
+  SheetPtrList<XlsFill> fills;
+  SheetPtrList<XlsBorder> borders;
+  SheetPtrList<void> pictures;
+  uint8_t initialised = 0;
+};
+
+extern XlsDocument* g_CurrentXlsDocument;
+
+void XlsDocumentInit(XlsDocument* doc, int32_t xlsxFlag);
+void XlsDocumentReset(XlsDocument* doc);
+// Releases everything the document holds; it can be initialised again.
+void XlsDocumentDestroy(XlsDocument* doc);
+// Deletes the loaded sheets and clears their slots.
+void XlsDocFreeSheets(XlsDocument* doc);
+
+XlsFont* XlsDocGetFont(XlsDocument* doc, int32_t n);
+XlsPalette* XlsDocGetPalette(XlsDocument* doc);
+XlsFormulaFactory* XlsDocGetFactory(XlsDocument* doc);
+void XlsDocEnsureFormatSlots(XlsDocument* doc, int32_t n);
+int32_t XlsDocAddFill(XlsDocument* doc, int32_t pattern, int32_t colourA, int32_t colourB);
+int32_t XlsDocAddBorder(XlsDocument* doc, uint8_t leftStyle, uint8_t topStyle, uint8_t rightStyle,
+                        uint8_t bottomStyle, uint8_t diagonalStyle, uint8_t leftColour, uint8_t topColour,
+                        uint8_t rightColour, uint8_t bottomColour, uint8_t diagonalColour, uint8_t diagonalFlags);
+// Every empty number-format slot from the built-in count on gets a format
+// showing "Hide N".
+void XlsDocFillMissingFormats(XlsDocument* doc);
+// Default fill, cell formats 0-20 and fonts 0-4 where the file gave none.
+void XlsDocFillDefaults(XlsDocument* doc);
+// Replaces the number format at index (the list grows to index + 1).
+void XlsDocSetNumFormat(XlsDocument* doc, int32_t index, NumFormat* format);
+// The value as decimal text (15 significant digits).
+void XlsDocAppendNumberText(XlsDocument* doc, double value, WideTextBuilder* text, int32_t flag);
+void XlsDocSetNumberText(XlsDocument* doc, double value, WideTextBuilder* text, int32_t flag);

@@ -1,0 +1,39 @@
+#pragma once
+// The .xls reader: opening a workbook (compound file, workbook stream, BOF
+// check, globals) and loading one sheet at a time under the row budget.
+#include <cstdint>
+
+#include "sheet/model/xls_document.h"
+
+class XlsReader;
+
+// Status values of the reader.
+enum : int32_t {
+  kXlsStatusOk = 1,
+  kXlsStatusBudget = 16,
+  kXlsStatusNoInput = -3,
+  kXlsStatusUnreadable = -4,
+  kXlsStatusEncrypted = -5,
+};
+
+// Opens the workbook at path (or the open request's memory block): 0 with
+// *status -3 when there is no input, else XlsDocumentOpenWorkbook.
+int32_t XlsDocumentOpen(XlsDocument* doc, const char* path, int32_t* status);
+// Opens a workbook held in memory (the bytes stay the caller's).
+int32_t XlsDocumentOpenMemory(XlsDocument* doc, const uint8_t* data, int32_t size, int32_t* status);
+// Finds the workbook stream, checks its BOF and reads the globals; 1 on success.
+int32_t XlsDocumentOpenWorkbook(XlsDocument* doc, int32_t* status);
+// Loads sheet n once (1 at once when it is loaded).
+int32_t XlsDocLoadSheet(XlsDocument* doc, int32_t n, int32_t* status);
+
+// The globals substream, from the record after its BOF to its EOF.
+int32_t XlsReadWorkbookGlobals(XlsReader* reader, int32_t* status);
+// Shared string n (held, or read again by position); the reader's run
+// buffer gets a copy of its runs. 0 when the table has no string n.
+int32_t XlsSharedString(XlsReader* reader, EngineString* out, int32_t n);
+// The worksheet substream of sheet n.
+int32_t XlsReadWorksheet(XlsReader* reader, int32_t n, int32_t* status);
+
+// One pass of a record loop: the progress counters advance every step-th
+// count (the step doubling up to maxStep) and the turn passes on.
+void XlsLoopStep(int32_t count, int32_t* step, int32_t maxStep);
