@@ -167,13 +167,21 @@ TEST_F(FrontEndRules, APackageWhoseSlidesFailIsDroppedAndOpenedAgain) {
   EXPECT_EQ(g_FakeReaders.opens, 2);
 }
 
-// The readers of this build: every spreadsheet, presentation and .docx
-// document reports an unsupported file until its reader lands.
+// The readers of this build: .xlsx workbooks, presentations and .docx
+// documents report an unsupported file until their readers land; an .xls
+// workbook opens.
 class BuildReaders : public EngineRoad {};
 
+TEST_F(BuildReaders, AnXlsWorkbookOpens) {
+  std::string path = std::string(PL_CORPUS_DIR) + "/xls/calamine__tests__biff5-rich-text-string.xls";
+  if (!std::ifstream(path)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  Open(path);
+  EXPECT_EQ(OpenOutcome(), 0);  // opened
+  Plain(kEvClose);
+}
+
 TEST_F(BuildReaders, DocumentsWithoutAReaderAreUnsupported) {
-  const char* names[] = {"xls/calamine__tests__biff5-rich-text-string.xls", "book.xlsx", "deck.ppt",
-                         "deck.pptx", "letter.docx"};
+  const char* names[] = {"book.xlsx", "deck.ppt", "deck.pptx", "letter.docx"};
   for (const char* name : names) {
     std::string path = std::string(PL_CORPUS_DIR) + "/" + name;
     if (!std::ifstream(path)) path = Scratch(name);

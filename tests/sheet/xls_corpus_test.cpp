@@ -1,0 +1,91 @@
+// Every corpus .xls opened as the engine opens it (the workbook of the
+// .xls front end, the file read whole or from disk) and every sheet
+// loaded: the open status, the sheet count and, per sheet, the rows that
+// hold cells, the cells kept and the load's status (16: past the row
+// budget). Damaged files give a status or load what they can.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "runtime/state/engine_state.h"
+#include "sheet/model/xls_sheet.h"
+#include "sheet/xls/xls_workbook.h"
+
+namespace {
+
+struct SheetFigures {
+  int32_t rows;    // rows with at least one cell
+  int32_t cells;
+  int32_t status;  // 1, or 16 past the budget
+};
+
+struct CorpusCase {
+  const char* name;
+  int32_t openStatus;  // 1 when the workbook opens
+  std::vector<SheetFigures> sheets;
+};
+
+const CorpusCase kCases[] = {
+#include "xls_corpus_figures.inc"
+};
+
+int32_t RowsWithCells(const XlsSheet* s) {
+  int32_t n = 0;
+  for (int32_t r = 0; r < s->rows.Count(); r++) {
+    XlsRowList* row = s->rows.At(r);
+    if (!row) continue;
+    for (int32_t c = 0; c < row->Count(); c++)
+      if (row->At(c)) {
+        ++n;
+        break;
+      }
+  }
+  return n;
+}
+
+TEST(XlsCorpusTest, EveryWorkbookOpensWithItsStatusAndLoadsItsSheets) {
+  const std::string dir = std::string(PL_CORPUS_DIR) + "/xls";
+  if (!std::ifstream(dir + "/" + kCases[0].name)) GTEST_SKIP() << "no corpus in " << dir;
+  const bool dump = std::getenv("PL_DUMP_XLS_FIGURES") != nullptr;
+  for (const CorpusCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    XlsDocument doc;
+    XlsDocumentInit(&doc, 0);
+    g_CurrentXlsDocument = &doc;
+    g_EngineStatus = 1;
+    int32_t status = 1;
+    int32_t opened = XlsDocumentOpen(&doc, (dir + "/" + c.name).c_str(), &status);
+    std::vector<SheetFigures> seen;
+    if (opened) {
+      for (int32_t n = 0; n < doc.entries.Count(); n++) {
+        int32_t sheetStatus = 1;
+        int32_t loaded = XlsDocLoadSheet(&doc, n, &sheetStatus);
+        XlsSheet* s = doc.sheets.At(n);
+        seen.push_back({loaded && s ? RowsWithCells(s) : -1, loaded && s ? s->CellCount() : -1, sheetStatus});
+        XlsDocFreeSheets(&doc);
+      }
+    }
+    if (dump) {
+      std::printf("    {\"%s\", %d, {", c.name, int(opened ? 1 : status));
+      for (const auto& f : seen) std::printf("{%d, %d, %d}, ", int(f.rows), int(f.cells), int(f.status));
+      std::printf("}},\n");
+      XlsDocumentDestroy(&doc);
+      continue;
+    }
+    EXPECT_EQ(opened ? 1 : status, c.openStatus);
+    ASSERT_EQ(seen.size(), c.sheets.size());
+    for (size_t i = 0; i < seen.size(); i++) {
+      EXPECT_EQ(seen[i].rows, c.sheets[i].rows) << "sheet " << i;
+      EXPECT_EQ(seen[i].cells, c.sheets[i].cells) << "sheet " << i;
+      EXPECT_EQ(seen[i].status, c.sheets[i].status) << "sheet " << i;
+    }
+    XlsDocumentDestroy(&doc);
+    g_CurrentXlsDocument = nullptr;
+  }
+  g_EngineStatus = 1;
+}
+
+}  // namespace
