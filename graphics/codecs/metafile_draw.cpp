@@ -114,6 +114,11 @@ void MetafileDrawArc(MetafilePlayback* pb, int kind, EngineRect b, EnginePoint s
     if (MetafileHasPen(pb)) c->Arc(b.left, b.top, b.right, b.bottom, from, to);
     return;
   }
+  if (kind == kMetafileChord) {
+    if (MetafileHasBrush(pb)) c->ChordFill(b.left, b.top, b.right, b.bottom, from, to);
+    if (MetafileHasPen(pb)) c->TraceArc(b.left, b.top, b.right, b.bottom, float(from), float(to), 0, 1);
+    return;
+  }
   if (MetafileHasBrush(pb)) c->PieFill(b.left, b.top, b.right, b.bottom, from, to);
   if (MetafileHasPen(pb)) c->PieOutline(b.left, b.top, b.right, b.bottom, from, to);
 }

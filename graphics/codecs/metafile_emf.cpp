@@ -23,7 +23,7 @@ enum : uint32_t {
   kEmrMoveTo = 27, kEmrIntersectClip = 30, kEmrScaleViewportExt = 31, kEmrScaleWindowExt = 32,
   kEmrSaveDc = 33, kEmrRestoreDc = 34, kEmrSetWorldTransform = 35, kEmrModifyWorldTransform = 36,
   kEmrSelectObject = 37, kEmrCreatePen = 38, kEmrCreateBrush = 39, kEmrDeleteObject = 40,
-  kEmrEllipse = 42, kEmrRectangle = 43, kEmrRoundRect = 44, kEmrArc = 45, kEmrPie = 47,
+  kEmrEllipse = 42, kEmrRectangle = 43, kEmrRoundRect = 44, kEmrArc = 45, kEmrChord = 46, kEmrPie = 47,
   kEmrCreatePalette = 49, kEmrLineTo = 54, kEmrBeginPath = 59, kEmrEndPath = 60,
   kEmrFillPath = 62, kEmrStrokeAndFillPath = 63, kEmrStrokePath = 64, kEmrSelectClipPath = 67,
   kEmrAbortPath = 68, kEmrBitBlt = 76, kEmrStretchBlt = 77, kEmrMaskBlt = 78,
@@ -354,8 +354,10 @@ int Record(void* context, const uint8_t* record, uint32_t size) {
       break;
     }
     case kEmrArc:
+    case kEmrChord:
     case kEmrPie:
-      MetafileDrawArc(pb, type == kEmrArc ? kMetafileArc : kMetafilePie, e.Box(8), e.P(24), e.P(32));
+      MetafileDrawArc(pb, type == kEmrArc ? kMetafileArc : type == kEmrPie ? kMetafilePie : kMetafileChord,
+                      e.Box(8), e.P(24), e.P(32));
       break;
     case kEmrCreatePalette:
     case kEmrCreateMonoBrush: MetafileSetObject(pb, e.r.I32(8), MetafileNewPlaceholder()); break;

@@ -24,7 +24,9 @@ constexpr int64_t kSmallArea = 40000;
 // Small pictures are drawn at a whole multiple of this side and averaged down.
 constexpr int32_t kSmoothSide = 150;
 constexpr int32_t kSmallestShrunkSide = 10;
-constexpr uint32_t kBackground = 0xF7F7F7;
+// Where a picture draws nothing it shows white, as on paper (a light grey
+// here would read as the transparent key's colour on the page).
+constexpr uint32_t kBackground = 0xFFFFFF;
 
 struct PictureSize {
   int32_t width;
@@ -53,9 +55,37 @@ PictureSize PlaceableSize(const uint8_t* h) {
   return size;
 }
 
+// The window a WMF starts with, so that a picture without window records
+// still maps onto the target: the placeable header's box, else the square
+// its size is taken as.
+void DefaultWmfWindow(MetafilePlayback* pb, InputStream* stream, int32_t start, int32_t records) {
+  int32_t left = 0, top = 0, width = kDefaultSide, height = kDefaultSide;
+  uint8_t placeable[kPlaceableBytes];
+  stream->Seek(start, 0);
+  if (stream->Read(placeable, kPlaceableBytes) == kPlaceableBytes &&
+      LoadLe32(placeable) == kPlaceableKey) {
+    const int32_t l = int16_t(LoadLe16(placeable + 6)), t = int16_t(LoadLe16(placeable + 8));
+    const int32_t r = int16_t(LoadLe16(placeable + 10)), b = int16_t(LoadLe16(placeable + 12));
+    if (r != l && b != t) {
+      left = l;
+      top = t;
+      width = r - l;
+      height = b - t;
+    }
+  }
+  stream->Seek(records, 0);
+  MetafileState* s = &pb->state;
+  s->windowOriginX = left;
+  s->windowOriginY = top;
+  s->windowExtentX = width;
+  s->windowExtentY = height;
+  MetafileUpdateMapping(s);
+}
+
 // Plays the stream's picture; 0 when it is neither format.
 int PlayDetected(MetafilePlayer* player, Canvas* canvas, const EngineRect* rect,
                  InputStream* stream) {
+  const int32_t start = stream->Tell();
   int32_t records = MetafileReadWmfHeader(stream);
   int emf = 0;
   if (records < 0) {
@@ -64,6 +94,7 @@ int PlayDetected(MetafilePlayer* player, Canvas* canvas, const EngineRect* rect,
   }
   MetafilePlayback pb;
   MetafilePlaybackBegin(&pb, player, canvas, rect, emf);
+  if (!emf) DefaultWmfWindow(&pb, stream, start, records);
   PenRecord* previousPen = canvas->SelectPen(&pb.canvasPen);
   ColorValue* previousBrush = canvas->SelectBrush(&pb.canvasBrush);
   if (emf) MetafilePlayEmf(&pb, stream);

@@ -207,7 +207,7 @@ void MetafileDrawPolyPolygon(MetafilePlayback* pb, const EnginePoint* points,
 void MetafileDrawEllipse(MetafilePlayback* pb, EngineRect box);
 void MetafileDrawRect(MetafilePlayback* pb, EngineRect box);
 void MetafileDrawRoundRect(MetafilePlayback* pb, EngineRect box, int32_t cw, int32_t ch);
-enum : int { kMetafileArc = 0, kMetafilePie = 1 };
+enum : int { kMetafileArc = 0, kMetafilePie = 1, kMetafileChord = 2 };
 void MetafileDrawArc(MetafilePlayback* pb, int kind, EngineRect box, EnginePoint start,
                      EnginePoint end);
 float MetafileArcAngle(EnginePoint centre, EnginePoint point);

@@ -182,7 +182,9 @@ int Record(void* context, const uint8_t* record, uint32_t size) {
     }
     case 0x0817:
     case 0x081A:
-      MetafileDrawArc(pb, function == 0x0817 ? kMetafileArc : kMetafilePie, w.Box(4),
+    case 0x0830:
+      MetafileDrawArc(pb, function == 0x0817 ? kMetafileArc : function == 0x081A ? kMetafilePie : kMetafileChord,
+                      w.Box(4),
                       w.P(w.W(3), w.W(2)), w.P(w.W(1), w.W(0)));
       break;
     case 0x041F: c->SetPixel(w.X(w.W(3)), w.Y(w.W(2)), w.L(0) & 0xFFFFFF); break;

@@ -28,7 +28,8 @@ int DrawGlyphRun(FontEngineHolder* h, DibImage* target, int32_t x, int32_t y, co
   GlyphEngine* e = h->engine;
   int32_t tw = target->biWidth;
   if (clip.x + clip.width > tw) clip.width = tw - clip.x;
-  int32_t penX = x;
+  // Turned text advances along its angle: each glyph steps both ways.
+  int32_t penX = x, penY = y;
   for (int32_t i = 0; i < n && text[i]; ++i) {
     uint16_t u = text[i];
     GlyphRecord* g = GlyphEngineGetGlyph(e, u);
@@ -39,13 +40,17 @@ int DrawGlyphRun(FontEngineHolder* h, DibImage* target, int32_t x, int32_t y, co
       if (!g) continue;
     }
     if (g->kind != kGlyphBlank && g->image) {
-      int32_t top = y + g->reference - g->bottom - g->height;
+      int32_t top = penY + g->reference - g->bottom - g->height;
       int32_t left = penX + g->left;
-      if (top + g->height <= clip.y || top >= clip.y + clip.height || left >= clip.x + clip.width) break;
-      if (left + g->width > clip.x)
+      const bool outside =
+          top + g->height <= clip.y || top >= clip.y + clip.height || left >= clip.x + clip.width;
+      // Level text that has left the clip box stays out of it.
+      if (outside && g->yStep == 0) break;
+      if (!outside && left + g->width > clip.x)
         FontEngineBlendGlyph(target, g, left, top, clip, e->textColor, uint32_t(e->renderParam1));
     }
     penX += g->xStep;
+    penY += g->yStep;
   }
   GlyphEngineSetSubpixel(e, 0);
   return 0;

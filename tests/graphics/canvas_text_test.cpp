@@ -138,6 +138,26 @@ TEST_F(CanvasTextTest, RunStopsAtTheRightEdge) {
   EXPECT_EQ(Painted(), 0);
 }
 
+TEST_F(CanvasTextTest, TurnedTextStepsAlongItsAngle) {
+  // Each glyph of a run at an angle steps across and down (or up) the
+  // bitmap, so the run's ink covers a slanted band, not one row of glyphs
+  // on top of each other.
+  Open(120, 120);
+  canvas_.SelectFont(16, 0, 0, 0, 0, 45);
+  Text t(u"HHHHHH");
+  canvas_.DrawTextSimple(&t.str, 30, 60, 0);
+  int32_t top = 120, bottom = -1, left = 120, right = -1;
+  for (int32_t y = 0; y < 120; ++y)
+    for (int32_t x = 0; x < 120; ++x)
+      if (At(x, y) != kWhite) {
+        top = std::min(top, y), bottom = std::max(bottom, y);
+        left = std::min(left, x), right = std::max(right, x);
+      }
+  ASSERT_GE(bottom, 0);
+  EXPECT_GT(bottom - top, 30);
+  EXPECT_GT(right - left, 30);
+}
+
 TEST_F(CanvasTextTest, UnderlineAndStrikeOutRows) {
   canvas_.SelectFont(16, 0, 1, 1, 0, 0);
   int32_t a = canvas_.GetTextAscent(), d = canvas_.GetTextDescent();

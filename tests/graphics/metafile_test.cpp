@@ -112,7 +112,7 @@ TEST(MetafileRender, SmallPicturesAreDrawnLargerAndAveragedDown) {
   EXPECT_EQ(dib->biWidth, 60);
   EXPECT_EQ(dib->biHeight, 40);
   EXPECT_EQ(PixelAt(dib, 5, 20), kRed);
-  EXPECT_EQ(PixelAt(dib, 55, 20), 0xF7BE);  // the 0xF7F7F7 background
+  EXPECT_EQ(PixelAt(dib, 55, 20), 0xFFFF);  // the white background
   MemFree(dib);
 }
 
@@ -123,16 +123,16 @@ TEST(MetafileRender, LargePicturesAreDrawnAtTheirSize) {
   EXPECT_EQ(dib->biWidth, 200);
   EXPECT_EQ(dib->biHeight, 100);
   EXPECT_EQ(PixelAt(dib, 99, 50), kRed);
-  EXPECT_EQ(PixelAt(dib, 100, 50), 0xF7BE);
+  EXPECT_EQ(PixelAt(dib, 100, 50), 0xFFFF);
   MemFree(dib);
 }
 
-TEST(MetafileRender, BackgroundIsTheKeyOrLightGrey) {
+TEST(MetafileRender, BackgroundIsTheKeyOrWhite) {
   EngineHeapScope heap;
   std::vector<uint8_t> empty = WmfBuilder(0, 0, 200, 200, 96).Finish();
   DibImage* dib = Render(empty, 0, 0);
   ASSERT_NE(dib, nullptr);
-  EXPECT_EQ(PixelAt(dib, 3, 3), 0xF7BE);  // 0xF7F7F7
+  EXPECT_EQ(PixelAt(dib, 3, 3), 0xFFFF);
   MemFree(dib);
   MemoryInputStream stream;
   stream.Open(empty.data(), 0, int32_t(empty.size()));
@@ -273,12 +273,66 @@ TEST_F(MetafilePlayTest, SaveAndRestoreBringBackTheBrush) {
                           kLegend));
 }
 
-TEST_F(MetafilePlayTest, ModeEightBeforeAnyWindowRecordMapsToTheOrigin) {
-  WmfBuilder b;
-  b.Record(0x041F, {0, 0, 7, 9});  // black pixel at (9, 7)
-  Play(b.Finish());
-  EXPECT_EQ(At(0, 0), kBlack);
+TEST_F(MetafilePlayTest, WithoutWindowRecordsThePicturesOwnBoxMapsOntoTheTarget) {
+  // No window records: a picture without a placeable header is taken as the
+  // square of 200 its size says; one with a placeable header as its box.
+  Open(100, 100);
+  auto play = [&](const std::vector<uint8_t>& bytes) {
+    DibFill(dib(), 0xFFFFFF, 255);
+    MemoryInputStream stream;
+    stream.Open(bytes.data(), 0, int32_t(bytes.size()));
+    MetafilePlayer player;
+    EngineRect rect{0, 0, 100, 100};
+    return MetafilePlayStream(&player, &canvas_, &rect, &stream);
+  };
+  WmfBuilder plain;
+  plain.Record(0x041F, {0, 0, 70, 90});  // black pixel at (90, 70)
+  play(plain.Finish());
+  EXPECT_EQ(At(45, 35), kBlack);
   EXPECT_EQ(Painted(), 1);
+  WmfBuilder placed(10, 10, 60, 60, 96);
+  placed.Record(0x041F, {0, 0, 30, 40});  // (40, 30) in a box from (10, 10) of 50
+  play(placed.Finish());
+  EXPECT_EQ(At(60, 40), kBlack);
+  EXPECT_EQ(Painted(), 1);
+  // Text of a picture without window records lands inside it.
+  UiFontScope font;
+  if (!font.ok()) return;
+  WmfBuilder text;
+  text.Record(0x02FB, {-20, 0, 0, 0, 400, 0, 0, 0, 0})
+      .Record(0x012D, {0})
+      .RecordBytes(0x0521, {4, 0, 'H', 'H', 'H', 'H', 40, 0, 20, 0});
+  play(text.Finish());
+  EXPECT_GT(Painted(), 10);
+}
+
+TEST_F(MetafilePlayTest, ChordsAndPiesAreFilled) {
+  Open(40, 40);
+  auto shape = [&](uint16_t function) {
+    DibFill(dib(), 0xFFFFFF, 255);
+    // Red brush, null pen; the box (0, 0)-(40, 40) in pixels; from 3 o'clock
+    // to 12 o'clock, counter-clockwise.
+    WmfBuilder b;
+    b.Record(0x020B, {0, 0}).Record(0x020C, {200, 200});
+    b.Record(0x02FC, {0, 0x00FF, 0, 0}).Record(0x012D, {0});
+    b.Record(0x02FA, {5, 1, 0, 0, 0}).Record(0x012D, {1});
+    b.Record(function, {0, 100, 100, 200, 200, 200, 0, 0});
+    MemoryInputStream stream;
+    std::vector<uint8_t> bytes = b.Finish();
+    stream.Open(bytes.data(), 0, int32_t(bytes.size()));
+    MetafilePlayer player;
+    EngineRect rect{0, 0, 40, 40};
+    MetafilePlayStream(&player, &canvas_, &rect, &stream);
+  };
+  shape(0x081A);  // pie: the upper right quarter
+  EXPECT_EQ(At(28, 12), kRed);
+  EXPECT_EQ(At(22, 18), kRed);  // near the centre
+  EXPECT_EQ(At(12, 12), kWhite);
+  EXPECT_EQ(At(28, 28), kWhite);
+  shape(0x0830);  // chord: the segment beyond the line between the arc's ends
+  EXPECT_EQ(At(30, 10), kRed);
+  EXPECT_EQ(At(22, 18), kWhite);  // inside the pie, not the chord
+  EXPECT_EQ(At(12, 28), kWhite);
 }
 
 TEST_F(MetafilePlayTest, PatternFillOnlyForPatternCopy) {
@@ -731,6 +785,7 @@ TEST(MetafileCorpus, PicturesMatchTheirFixtures) {
       {"poi__slideshow__wrench.emf", "wrench.png"},
       {"libwmf__examples__2doorvan.wmf", "2doorvan.png"},
       {"tika__test-documents__testEMF.emf", "hello_emf.png"},
+      {"libwmf__examples__text.wmf", "text_wmf.png"},
   };
   for (const auto& p : pictures) {
     std::vector<uint8_t> bytes = ReadFile(folder / p[0]);
