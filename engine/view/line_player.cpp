@@ -1,7 +1,7 @@
 #include "engine/view/line_player.h"
 
 #include <algorithm>
-#include <cstring>
+#include <new>
 
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
@@ -58,14 +58,14 @@ void FreeTickerBitmap(TickerRecord* t) {
 
 void TickerBoxInit(TextViewBlock* b) {
   if (!b->ticker) {
-    b->ticker = static_cast<TickerRecord*>(MemAlloc(sizeof(TickerRecord)));
-    if (!b->ticker) return;
-    std::memset(b->ticker, 0, sizeof *b->ticker);
+    void* block = MemAlloc(sizeof(TickerRecord));
+    if (!block) return;
+    b->ticker = new (block) TickerRecord{};
   }
   TickerRecord* t = b->ticker;
   FreeTickerBitmap(t);
   DropText(&t->text);
-  std::memset(t, 0, sizeof *t);
+  *t = TickerRecord{};  // no text and no bitmap; the extents are laid out per line
   t->box.left = 0;
   t->box.top = ScreenHeight() + 1 - b->barHeight;
   g_TickerPosition = -1;

@@ -1,7 +1,5 @@
-// The worker's handler for each request kind. Kinds whose work belongs to
-// parts of the viewer this engine does not have yet answer "not done" in the
-// way the shell expects for that kind: a request that always reports reports
-// failure, and no frame is sent.
+// The worker's handler for each request kind, and the small handlers that
+// need no file of their own.
 #include "engine/event/engine_state.h"
 #include "engine/queue/notify.h"
 #include "engine/view/engine_object.h"

@@ -7,9 +7,7 @@ struct SchedThread;
 // Handles one request (the loop frees it afterwards).
 using RequestHandler = void (*)(EngineRequest* request);
 
-// By request kind. A kind whose work is not built in this engine yet has an
-// entry that reports the request as not done; the code that builds the work
-// replaces its entry.
+// By request kind; every kind has its handler.
 extern RequestHandler g_RequestHandlers[kRequestKindCount];
 
 // The body of every worker thread: takes requests until the queue is empty.

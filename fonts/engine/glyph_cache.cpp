@@ -145,10 +145,10 @@ void GlyphCacheStore(GlyphEngine* e, uint16_t code, const GlyphRecord* r) {
   uint32_t need = (uint32_t(kGlyphCacheEntryHead) + uint32_t(r->length) + 3) & ~3u;
   if (need > uint32_t(c->capacity)) return;
   if (c->nextFree - kGlyphCacheHeadArea + need > uint32_t(c->capacity)) Empty(c);
-  uint32_t off = c->nextFree;
+  uint32_t off = c->nextFree;  // past the head area, never 0
   c->nextFree += need;
   c->entries++;
-  GlyphCacheEntry* x = At(c, off);
+  auto* x = reinterpret_cast<GlyphCacheEntry*>(Base(c) + off);
   Keys k = KeysOf(e, code);
   std::memset(x, 0, sizeof *x);
   x->fontId = k.fontId;

@@ -1,6 +1,5 @@
 #include "fonts/outline/auto_hint_metrics.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -78,6 +77,17 @@ bool Extremum(const GlyphEngineContext* c, bool top, int32_t* y, bool* round) {
   return true;
 }
 
+// At most a zone's dozen heights: an insertion sort, whose bound the
+// compiler can see (std::sort's unrolled first sixteen it cannot).
+void SortHeights(int32_t* v, int n) {
+  for (int i = 1; i < n; ++i) {
+    int32_t x = v[i];
+    int j = i;
+    for (; j > 0 && v[j - 1] > x; --j) v[j] = v[j - 1];
+    v[j] = x;
+  }
+}
+
 }  // namespace
 
 void AutoHintInitWidths(AutoHintMetrics* m) {
@@ -106,8 +116,8 @@ void AutoHintInitBlues(GlyphEngine* e, AutoHintMetrics* m) {
       else flats[nf++] = v;
     }
     if (nf == 0 && nr == 0) continue;
-    std::sort(flats, flats + nf);
-    std::sort(rounds, rounds + nr);
+    SortHeights(flats, nf);
+    SortHeights(rounds, nr);
     AutoHintBlue& b = y.blues[y.blueCount++];
     if (nf == 0) {
       b.ref.org = b.shoot.org = rounds[nr / 2];

@@ -90,12 +90,12 @@ const int32_t kZapfDingbatsRangeCount =
 
 void PdfUnicodeMapInitResident(PdfUnicodeMap* map, const char* name, const PdfUnicodeRange* ranges,
                                int32_t count) {
-  *map = {name, ranges, count, nullptr, 0, 1};
+  *map = {name, ranges, count, nullptr, 0, 1, nullptr, 0, 0};
 }
 
 void PdfUnicodeMapInitFunction(PdfUnicodeMap* map, const char* name,
                                PdfUnicodeEncodeFunction function) {
-  *map = {name, nullptr, 0, function, 1, 1};
+  *map = {name, nullptr, 0, function, 1, 1, nullptr, 0, 0};
 }
 
 void PdfUnicodeMapAddRef(PdfUnicodeMap* map) { map->refs++; }

@@ -85,10 +85,6 @@ bool TwoInts(const PdfPsStack* s) {
          s->entries[s->top + 1].kind == PdfPsValueKind::Integer;
 }
 bool TwoNumbers(const PdfPsStack* s) { return TopIsNumber(s, 0) && TopIsNumber(s, 1); }
-bool TwoBools(const PdfPsStack* s) {
-  return Depth(s) >= 2 && s->entries[s->top].kind == PdfPsValueKind::Boolean &&
-         s->entries[s->top + 1].kind == PdfPsValueKind::Boolean;
-}
 
 int32_t PopInt(PdfPsStack* s) {
   if (!TopIs(s, PdfPsValueKind::Integer)) return 0;

@@ -60,7 +60,7 @@ int32_t RowCharacter(int32_t value, uint16_t* buf, const LabelRow& row) {
   int32_t index = row.zeroBased ? r : (r == 0 && q > 0 ? row.radix - 1 : r - 1);
   if (index < 0) return 0;
   if (index >= row.stored) {
-    char digits[8];
+    char digits[12];  // any int32_t
     std::snprintf(digits, sizeof digits, "%d", index + 1);
     return Put(buf, 0, digits, false);
   }

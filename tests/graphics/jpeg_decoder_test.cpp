@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <memory>
@@ -291,8 +292,8 @@ TEST(JpegDecode, CallerKeyIsApplied) {
 
 TEST(JpegDecodeFile, OpensAtAnOffsetAndClearsTheSlot) {
   const Bytes jpeg = Encode(16, 8, 3, false);
-  Bytes withPrefix(7, 0xAA);
-  withPrefix.insert(withPrefix.end(), jpeg.begin(), jpeg.end());
+  Bytes withPrefix(7 + jpeg.size(), 0xAA);
+  std::copy(jpeg.begin(), jpeg.end(), withPrefix.begin() + 7);
   const std::string path = TempPath("offset.jpg");
   FILE* f = std::fopen(path.c_str(), "wb");
   std::fwrite(withPrefix.data(), 1, withPrefix.size(), f);

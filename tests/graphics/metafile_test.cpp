@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "canvas_test_support.h"
+#include "graphics/bitmap/pixel.h"
 #include "support/png_rgb.h"
 #include "graphics/codecs/metafile_player.h"
 #include "graphics/codecs/metafile_state.h"
@@ -654,66 +655,142 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Plays bytes through a memory stream and through a file stream.
-void PlayBothWays(const std::vector<uint8_t>& bytes, int32_t w, int32_t h) {
-  DibImage* dib = Render(bytes, w, h);
-  if (dib) MemFree(dib);
-  std::string path = ::testing::TempDir() + "/metafile_play.bin";
+// What one play gave: the bitmap's size and pixels, or no bitmap and the
+// status word.
+struct Played {
+  bool drawn = false;
+  int32_t width = 0, height = 0;
+  std::vector<uint16_t> pixels;
+  int32_t status = 0;
+  // Pixels other than the 0xF7F7F7 background (the fill without a key).
+  size_t Painted() const {
+    return size_t(std::count_if(pixels.begin(), pixels.end(), [](uint16_t p) { return p != 0xF7BE; }));
+  }
+};
+
+Played Keep(DibImage* dib) {
+  Played p;
+  p.status = g_EngineStatus;
+  if (!dib) return p;
+  p.drawn = true;
+  p.width = dib->biWidth;
+  p.height = dib->biHeight;
+  for (int32_t y = 0; y < p.height; ++y)
+    for (int32_t x = 0; x < p.width; ++x) p.pixels.push_back(PixelAt(dib, x, y));
+  MemFree(dib);
+  return p;
+}
+
+// Plays bytes through a memory stream and through a file stream; both must
+// give the same outcome. A picture comes out at the size asked for (the
+// picture's own where 0); without one the status says it was unreadable.
+Played PlayBothWays(const std::vector<uint8_t>& bytes, int32_t w, int32_t h) {
+  g_EngineStatus = 0;
+  Played fromMemory = Keep(Render(bytes, w, h));
+  // One file per test: the tests run side by side in separate processes.
+  std::string path = ::testing::TempDir() + "/metafile_play_" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".bin";
   {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
   EngineFile* file = EngineFileOpen(path.c_str(), "rb");
-  ASSERT_NE(file, nullptr);
+  EXPECT_NE(file, nullptr);
+  if (!file) return fromMemory;
   FileInputStream stream;
   stream.Open(file, 0, int32_t(bytes.size()));
   MetafilePlayer player;
-  dib = MetafileRender(&player, &stream, w, h, nullptr);
-  if (dib) MemFree(dib);
+  g_EngineStatus = 0;
+  Played fromFile = Keep(MetafileRender(&player, &stream, w, h, nullptr));
   player.ReleaseBuffer();
   EngineFileClose(file);
+
+  EXPECT_EQ(fromFile.drawn, fromMemory.drawn);
+  EXPECT_EQ(fromFile.width, fromMemory.width);
+  EXPECT_EQ(fromFile.height, fromMemory.height);
+  EXPECT_TRUE(fromFile.pixels == fromMemory.pixels) << "a file stream drew another picture";
+  if (fromMemory.drawn) {
+    if (w > 0 && h > 0) {
+      EXPECT_EQ(fromMemory.width, w);
+      EXPECT_EQ(fromMemory.height, h);
+    }
+  } else {
+    EXPECT_EQ(fromMemory.status, kPictureUnreadable);
+  }
+  return fromMemory;
 }
 
 TEST(MetafileBadInput, CountsAndSizesBeyondTheRecord) {
   EngineHeapScope heap;
-  const std::vector<std::vector<uint8_t>> pictures = {
-      // WMF: counts beyond the record, zero window extents, a huge size word.
-      WmfBuilder(0, 0, 200, 200, 96).Record(0x0324, {30000, 1, 1}).Finish(),
-      WmfBuilder(0, 0, 200, 200, 96).Record(0x0538, {3, 60000, 60000, 60000, 1, 1}).Finish(),
-      WmfBuilder(0, 0, 200, 200, 96).Record(0x0521, {9999, 0x4141}).Finish(),
-      WmfBuilder(0, 0, 200, 200, 96).Record(0x0A32, {1, 1, 9999, 0}).Finish(),
-      WmfBuilder(0, 0, 200, 200, 96).Record(0x020C, {0, 0}).Record(0x041B, {5, 5, 1, 1})
-          .Record(0x0103, {2}).Record(0x041B, {5, 5, 1, 1}).Finish(),
-      WmfBuilder(0, 0, 200, 200, 96).Record(0x0412, {0, 0, 0, 0}).Record(0x0418, {9, 9, 1, 1}).Finish(),
-      WmfBuilder(0, 0, 200, 200, 96).Record(0x0F43, {0x20, 0xCC, 0, 1, 1, 0, 0, 5, 5, 0, 0, 40, 0, 0x7FFF, 0x7FFF,
-                                                      0x7FFF, 0x7FFF, 1, 32}).Finish(),
-      WmfBuilder(0, 0, 200, 200, 96).Record(0x02FB, {-32768, 0, 0x7FFF, 0, 700}).Record(0x012D, {0})
-          .Record(0x0521, {1, 0x41, 2, 2}).Finish(),
-      // EMF: counts beyond the record, offsets beyond it, zero bounds.
-      EmfBuilder({0, 0, 0, 0}, {0, 0, 100, 100}).Record(3, {0, 0, 0, 0, 0x7FFFFFFF, 1, 1}).Finish(),
-      EmfBuilder({0, 0, 99, 99}, {0, 0, 100, 100}).Record(8, {0, 0, 0, 0, 2, 4, 0x7FFFFFFF, 2, 1, 1}).Finish(),
-      EmfBuilder({0, 0, 99, 99}, {0, 0, 100, 100}).Record(84, {0, 0, 0, 0, 0, 0, 0, 5, 5, 1000, 0x7FFFFF00}).Finish(),
-      EmfBuilder({0, 0, 99, 99}, {0, 0, 100, 100}).Record(97, {0, 0, 0, 0, 0, 0, 0, 0x10000000}).Finish(),
-      EmfBuilder({0, 0, 99, 99}, {0, 0, 100, 100}).Record(81, {0, 0, 0, 0, 1, 1, 0, 0, 2, 2, 0x7FFFFFF0, 40, 8, 8, 0,
-                                                               0xCC0020, 5, 5}).Finish(),
-      EmfBuilder({0, 0, 99, 99}, {0, 0, 100, 100}).Record(76, {0, 0, 0, 0, 1, 1, 5, 5, 0xCC0020, 0, 0, 0, 0, 0, 0, 0,
-                                                               0, 0, 0, 70000}).Finish(),
-      EmfBuilder({0, 0, 99, 99}, {0, 0, 100, 100}).Record(9, {0, 0}).Record(17, {2}).Record(43, {1, 1, 5, 5})
-          .Record(17, {8}).Record(11, {0x7FFFFFFF, 0x7FFFFFFF}).Record(43, {-0x7FFFFFFF, 1, 0x7FFFFFFF, 5}).Finish(),
-      EmfBuilder({0, 0, 99, 99}, {0, 0, 100, 100}).Floats(35, {3e38f, 0, 0, -3e38f, 3e38f, 1e30f}, 0)
-          .Record(43, {-100000, -100000, 100000, 100000}).Finish(),
-      EmfBuilder({0, 0, 99, 99}, {0, 0, 100, 100}, 0xFFFF).Record(38, {70000, 0, 1, 0, 0}).Record(37, {70000})
-          .Record(40, {-5}).Finish(),
+  // nothing: the damaged record draws nothing (no points or text read from
+  // past its end); something: what a fallback mapping still shows.
+  enum Painted { kNothing, kSomething, kAny };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    Painted painted;
   };
-  for (const auto& bytes : pictures) PlayBothWays(bytes, 120, 90);
+  const Case cases[] = {
+      {"WMF polygon of 30000 points", WmfBuilder(0, 0, 200, 200, 96).Record(0x0324, {30000, 1, 1}).Finish(), kNothing},
+      {"WMF polypolygon counts", WmfBuilder(0, 0, 200, 200, 96).Record(0x0538, {3, 60000, 60000, 60000, 1, 1}).Finish(),
+       kNothing},
+      {"WMF text of 9999 characters", WmfBuilder(0, 0, 200, 200, 96).Record(0x0521, {9999, 0x4141}).Finish(), kNothing},
+      {"WMF extended text of 9999", WmfBuilder(0, 0, 200, 200, 96).Record(0x0A32, {1, 1, 9999, 0}).Finish(), kNothing},
+      {"WMF zero window extents", WmfBuilder(0, 0, 200, 200, 96).Record(0x020C, {0, 0}).Record(0x041B, {5, 5, 1, 1})
+           .Record(0x0103, {2}).Record(0x041B, {5, 5, 1, 1}).Finish(), kSomething},
+      {"WMF viewport scaled by zero", WmfBuilder(0, 0, 200, 200, 96).Record(0x0412, {0, 0, 0, 0})
+           .Record(0x0418, {9, 9, 1, 1}).Finish(), kSomething},
+      {"WMF bitmap of huge size", WmfBuilder(0, 0, 200, 200, 96).Record(0x0F43, {0x20, 0xCC, 0, 1, 1, 0, 0, 5, 5, 0, 0,
+           40, 0, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 1, 32}).Finish(), kNothing},
+      {"WMF font of extreme height", WmfBuilder(0, 0, 200, 200, 96).Record(0x02FB, {-32768, 0, 0x7FFF, 0, 700})
+           .Record(0x012D, {0}).Record(0x0521, {1, 0x41, 2, 2}).Finish(), kAny},
+      {"EMF polygon count", EmfBuilder({0, 0, 0, 0}, {0, 0, 100, 100}).Record(3, {0, 0, 0, 0, 0x7FFFFFFF, 1, 1}).Finish(),
+       kNothing},
+      {"EMF polypolygon counts", EmfBuilder({0, 0, 99, 99}, {0, 0, 100, 100})
+           .Record(8, {0, 0, 0, 0, 2, 4, 0x7FFFFFFF, 2, 1, 1}).Finish(), kNothing},
+      {"EMF text offset", EmfBuilder({0, 0, 99, 99}, {0, 0, 100, 100})
+           .Record(84, {0, 0, 0, 0, 0, 0, 0, 5, 5, 1000, 0x7FFFFF00}).Finish(), kNothing},
+      {"EMF record 97 count", EmfBuilder({0, 0, 99, 99}, {0, 0, 100, 100}).Record(97, {0, 0, 0, 0, 0, 0, 0, 0x10000000})
+           .Finish(), kNothing},
+      {"EMF stretched bits offsets", EmfBuilder({0, 0, 99, 99}, {0, 0, 100, 100}).Record(81, {0, 0, 0, 0, 1, 1, 0, 0, 2,
+           2, 0x7FFFFFF0, 40, 8, 8, 0, 0xCC0020, 5, 5}).Finish(), kNothing},
+      {"EMF block transfer size", EmfBuilder({0, 0, 99, 99}, {0, 0, 100, 100}).Record(76, {0, 0, 0, 0, 1, 1, 5, 5,
+           0xCC0020, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 70000}).Finish(), kNothing},
+      {"EMF extreme extents", EmfBuilder({0, 0, 99, 99}, {0, 0, 100, 100}).Record(9, {0, 0}).Record(17, {2})
+           .Record(43, {1, 1, 5, 5}).Record(17, {8}).Record(11, {0x7FFFFFFF, 0x7FFFFFFF})
+           .Record(43, {-0x7FFFFFFF, 1, 0x7FFFFFFF, 5}).Finish(), kAny},
+      {"EMF extreme world transform", EmfBuilder({0, 0, 99, 99}, {0, 0, 100, 100})
+           .Floats(35, {3e38f, 0, 0, -3e38f, 3e38f, 1e30f}, 0).Record(43, {-100000, -100000, 100000, 100000}).Finish(),
+       kAny},
+      {"EMF objects past the table", EmfBuilder({0, 0, 99, 99}, {0, 0, 100, 100}, 0xFFFF)
+           .Record(38, {70000, 0, 1, 0, 0}).Record(37, {70000}).Record(40, {-5}).Finish(), kNothing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Played p = PlayBothWays(c.bytes, 120, 90);
+    ASSERT_TRUE(p.drawn);
+    if (c.painted == kNothing) {
+      EXPECT_EQ(p.Painted(), 0u);
+    } else if (c.painted == kSomething) {
+      EXPECT_GT(p.Painted(), 0u);
+      EXPECT_LT(p.Painted(), 120u * 90u / 4);
+    }
+  }
   // A record claiming more than the stream holds, or too small a size, ends
-  // the walk.
-  std::vector<uint8_t> huge = WmfBuilder(0, 0, 200, 200, 96).Finish();
-  huge[22 + 18 + 0] = 0xFF, huge[22 + 18 + 1] = 0xFF, huge[22 + 18 + 2] = 0xFF, huge[22 + 18 + 3] = 0x7F;
-  PlayBothWays(huge, 50, 50);
-  std::vector<uint8_t> zero = WmfBuilder(0, 0, 200, 200, 96).Record(0x041B, {1, 1, 1, 1}).Finish();
-  zero[22 + 18] = 0;
-  PlayBothWays(zero, 50, 50);
+  // the walk: the rectangle after the window records is not drawn.
+  const std::vector<uint8_t> rectangle = WmfBuilder(0, 0, 200, 200, 96)
+                                             .Record(0x020B, {0, 0})
+                                             .Record(0x020C, {200, 200})
+                                             .Record(0x041B, {190, 190, 10, 10})
+                                             .Finish();
+  const size_t at = 22 + 18 + 2 * 10;  // placeable and file headers, two records
+  EXPECT_GT(PlayBothWays(rectangle, 50, 50).Painted(), 100u);
+  std::vector<uint8_t> huge = rectangle;
+  huge[at + 0] = 0xFF, huge[at + 1] = 0xFF, huge[at + 2] = 0xFF, huge[at + 3] = 0x7F;
+  EXPECT_EQ(PlayBothWays(huge, 50, 50).Painted(), 0u);
+  std::vector<uint8_t> zero = rectangle;
+  zero[at] = 0;
+  EXPECT_EQ(PlayBothWays(zero, 50, 50).Painted(), 0u);
 }
 
 TEST(MetafileBadInput, HugePicturesShrinkUntilABitmapFits) {
@@ -727,6 +804,11 @@ TEST(MetafileBadInput, HugePicturesShrinkUntilABitmapFits) {
 
 TEST(MetafileBadInput, SaveStackAndObjectChurnStayBounded) {
   EngineHeapScope heap;
+  const uint16_t kRed = PixelFromPacked(0x0000FF), kGreen = PixelFromPacked(0x00FF00),
+                 kBlue = PixelFromPacked(0xFF0000);
+  // Thousands of saves and brushes made, chosen and deleted: the play ends
+  // and the last brush, deleted while chosen, still fills as it does on the
+  // device.
   EmfBuilder b({0, 0, 99, 99}, {0, 0, 100, 100}, 4);
   for (int i = 0; i < 3000; ++i) b.Record(33, {1});
   for (int i = 0; i < 3000; ++i) {
@@ -734,7 +816,34 @@ TEST(MetafileBadInput, SaveStackAndObjectChurnStayBounded) {
     if (i % 7 == 0) b.Record(34, {-1});
   }
   b.Record(43, {1, 1, 50, 50});
-  PlayBothWays(b.Finish(), 100, 100);
+  Played churn = PlayBothWays(b.Finish(), 100, 100);
+  ASSERT_TRUE(churn.drawn);
+  EXPECT_EQ(churn.Painted(), 49u * 49u);
+  EXPECT_EQ(churn.pixels[25 * 100 + 25], kRed);
+
+  // The save stack keeps 256 states and ignores saves past them: red is
+  // saved first, green 299 times, blue is chosen, then restores unwind.
+  struct Case {
+    int restores;
+    uint16_t fill;
+  } cases[] = {{1, kGreen}, {255, kGreen}, {256, kRed}, {400, kRed}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.restores);
+    EmfBuilder d({0, 0, 99, 99}, {0, 0, 100, 100}, 4);
+    d.Record(39, {1, 0, 0x0000FF, 0}).Record(37, {1}).Record(33, {1});
+    d.Record(39, {2, 0, 0x00FF00, 0}).Record(37, {2});
+    for (int i = 0; i < 299; ++i) d.Record(33, {1});
+    d.Record(39, {3, 0, 0xFF0000, 0}).Record(37, {3});
+    for (int i = 0; i < c.restores; ++i) d.Record(34, {-1});
+    d.Record(43, {1, 1, 50, 50});
+    Played p = PlayBothWays(d.Finish(), 100, 100);
+    ASSERT_TRUE(p.drawn);
+    EXPECT_EQ(p.pixels[25 * 100 + 25], c.fill);
+  }
+  // Without a restore the blue brush fills.
+  EmfBuilder e({0, 0, 99, 99}, {0, 0, 100, 100}, 4);
+  e.Record(39, {3, 0, 0xFF0000, 0}).Record(37, {3}).Record(43, {1, 1, 50, 50});
+  EXPECT_EQ(PlayBothWays(e.Finish(), 100, 100).pixels[25 * 100 + 25], kBlue);
 }
 
 // ---- corpus ----
@@ -830,8 +939,14 @@ TEST(MetafileCorpus, DamagedPicturesStillPlay) {
         size_t at = 40 + (seed >> 8) % (damaged.size() > 40 ? damaged.size() - 40 : 1);
         if (at < damaged.size()) damaged[at] = uint8_t(seed >> 3);
       }
-      DibImage* dib = Render(damaged, 64, 64);
-      if (dib) MemFree(dib);
+      g_EngineStatus = 0;
+      Played p = Keep(Render(damaged, 64, 64));
+      if (p.drawn) {
+        EXPECT_EQ(p.width, 64) << path;
+        EXPECT_EQ(p.height, 64) << path;
+      } else {
+        EXPECT_EQ(p.status, kPictureUnreadable) << path << " round " << round;
+      }
     }
   }
 }

@@ -23,6 +23,17 @@ namespace pmtest {
 
 using Bytes = std::vector<uint8_t>;
 
+// Page-model objects come from the engine heap, whose new gives null when it
+// refuses: a fixture that cannot be made ends the test program at once.
+template <class T>
+T* Made(T* p) {
+  if (!p) {
+    std::fputs("pm_fixtures: the engine heap refused a fixture object\n", stderr);
+    std::abort();
+  }
+  return p;
+}
+
 inline void SetUnits(PmArray<uint16_t>* list, const std::u16string& s) {
   list->Resize(uint32_t(s.size()));
   for (size_t i = 0; i < s.size(); i++) (*list)[uint32_t(i)] = s[i];
@@ -103,7 +114,7 @@ inline void Head(PageRecord* r, int32_t x, int32_t y, uint16_t w, uint16_t h) {
 }
 
 inline TextBlockRecord* MakeTextBlock(int salt = 0) {
-  auto* b = new TextBlockRecord;
+  auto* b = Made(new TextBlockRecord);
   Head(b, -1234 + salt, 5678, 300, 400);
   b->alignment = 3;
   TextRun* r = TextBlockAddRun(b);
@@ -127,7 +138,7 @@ inline TextBlockRecord* MakeTextBlock(int salt = 0) {
 }
 
 inline ImageRecord* MakeImage() {
-  auto* r = new ImageRecord;
+  auto* r = Made(new ImageRecord);
   Head(r, 10, 20, 30, 40);
   r->imageIndex = 3;
   r->linkIndex = 1;
@@ -137,7 +148,7 @@ inline ImageRecord* MakeImage() {
 }
 
 inline SharedPictureRecord* MakeSharedPicture() {
-  auto* r = new SharedPictureRecord;
+  auto* r = Made(new SharedPictureRecord);
   Head(r, -10, -20, 31, 41);
   r->imageIndex = 4;
   r->linkIndex = 9;
@@ -145,7 +156,7 @@ inline SharedPictureRecord* MakeSharedPicture() {
 }
 
 inline PagePictureRecord* MakePagePicture() {
-  auto* r = new PagePictureRecord;
+  auto* r = Made(new PagePictureRecord);
   Head(r, 11, 21, 32, 42);
   r->extra1 = 11;
   r->extra2 = 12;
@@ -155,7 +166,7 @@ inline PagePictureRecord* MakePagePicture() {
 }
 
 inline BoxRecord* MakeBox(uint8_t kind = 20) {
-  auto* r = new BoxRecord;
+  auto* r = Made(new BoxRecord);
   Head(r, 100, 200, 300, 400);
   r->lineStyleIndex = 5;
   r->kind = kind;
@@ -168,7 +179,7 @@ inline BoxRecord* MakeBox(uint8_t kind = 20) {
 }
 
 inline GraphicsRecord* MakeGraphics(int salt = 0) {
-  auto* r = new GraphicsRecord;
+  auto* r = Made(new GraphicsRecord);
   Head(r, 50, 60, 700, 800);
   r->lineStyleIndex = 2;
   r->kind = 1;
@@ -183,7 +194,7 @@ inline GraphicsRecord* MakeGraphics(int salt = 0) {
 }
 
 inline TextNoteRecord* MakeTextNote() {
-  auto* r = new TextNoteRecord;
+  auto* r = Made(new TextNoteRecord);
   r->x = 123;
   r->y = -456;
   SetUnits(&r->text, u"note \u00E9");
@@ -191,17 +202,17 @@ inline TextNoteRecord* MakeTextNote() {
 }
 
 inline LinkAreaRecord* MakeLinkArea() {
-  auto* r = new LinkAreaRecord;
+  auto* r = Made(new LinkAreaRecord);
   Head(r, 1, 2, 3, 4);
   r->linkIndex = 6;
   return r;
 }
 
 inline TextLineRecord* MakeTextLine() {
-  auto* r = new TextLineRecord;
+  auto* r = Made(new TextLineRecord);
   Head(r, 900, 901, 902, 903);
   for (int k = 0; k < 2; k++) {
-    auto* it = new TextLineItem;
+    auto* it = Made(new TextLineItem);
     it->colour = 0x123456u + uint32_t(k);
     SetUnits(&it->chars, k ? u"ab" : u"xyz");
     uint32_t n = it->chars.Count();
@@ -221,12 +232,12 @@ inline TextLineRecord* MakeTextLine() {
 }
 
 inline CellRecord* MakeCell(const std::u16string& text, uint16_t format, bool pairs) {
-  auto* c = new CellRecord;
+  auto* c = Made(new CellRecord);
   c->format = format;
   SetText(&c->text, text);
   c->value = 5;
   if (pairs) {
-    c->runPairs = new PmArray<CellRunPair>;
+    c->runPairs = Made(new PmArray<CellRunPair>);
     c->runPairs->Append(CellRunPair{1, 2});
     c->runPairs->Append(CellRunPair{3, 4});
   }
@@ -234,7 +245,7 @@ inline CellRecord* MakeCell(const std::u16string& text, uint16_t format, bool pa
 }
 
 inline GridRecord* MakeGrid() {
-  auto* g = new GridRecord;
+  auto* g = Made(new GridRecord);
   g->zeroDefault = 1;
   g->defaultColumnWidth = 800;
   g->defaultRowHeight = 255;
@@ -251,15 +262,15 @@ inline GridRecord* MakeGrid() {
   g->rowCols.Append(b);
   g->rowCols.Append(all);
   GridTruncateRows(g, 3);
-  auto* r0 = new GridRow;
+  auto* r0 = Made(new GridRow);
   r0->cells.Append(MakeCell(u"A1", 0x1005, false));
   r0->cells.Append(nullptr);
   r0->cells.Append(MakeCell(u"\uD55C\uAE00 cell", 3, true));
   g->rows[0] = r0;
-  auto* r2 = new GridRow;
+  auto* r2 = Made(new GridRow);
   r2->cells.Append(MakeCell(u"", 0, false));
   g->rows[2] = r2;
-  auto* m = new GridMergedRange;
+  auto* m = Made(new GridMergedRange);
   m->firstRow = 2;
   m->firstColumn = 1;
   m->lastRow = 4;
@@ -358,7 +369,7 @@ inline void AddAllProperties(ShapeRecord* s) {
 }
 
 inline ShapeRecord* MakeShape(bool allProperties = true, int16_t type = 1) {
-  auto* s = new ShapeRecord;
+  auto* s = Made(new ShapeRecord);
   s->shapeType = type;
   s->x = -500;
   s->y = 600;
@@ -370,7 +381,7 @@ inline ShapeRecord* MakeShape(bool allProperties = true, int16_t type = 1) {
 }
 
 inline ShapeGroupRecord* MakeShapeGroup() {
-  auto* g = new ShapeGroupRecord;
+  auto* g = Made(new ShapeGroupRecord);
   g->fullWidth = 5000;
   g->fullHeight = 6000;
   g->width = 5000;
@@ -385,7 +396,7 @@ inline ShapeGroupRecord* MakeShapeGroup() {
 }
 
 inline PageValueRecord* MakePageValue() {
-  auto* r = new PageValueRecord;
+  auto* r = Made(new PageValueRecord);
   r->value = 0xDEADBEEF;
   return r;
 }
@@ -415,7 +426,7 @@ inline const uint8_t kAllPageTags[] = {kTagTextBlock,   kTagImage,         kTagB
                                        kTagPageValue};
 
 inline ImageData* MakeBlob(uint32_t n, uint32_t seed) {
-  auto* d = new ImageData;
+  auto* d = Made(new ImageData);
   Bytes b(n);
   for (uint32_t i = 0; i < n; i++) b[i] = uint8_t((i * 31 + seed) ^ (i >> 3));
   d->SetData(b.data(), n);
@@ -469,7 +480,7 @@ inline void FillTables(PageModelDocument* doc) {
   doc->wordPairs.Append(WordPairRecord{1, 2});
   doc->wordPairs.Append(WordPairRecord{300, 400});
   for (int i = 0; i < 2; i++) {
-    auto* g = new GlyphBitmapRecord;
+    auto* g = Made(new GlyphBitmapRecord);
     g->width = uint16_t(9 + i);
     g->height = 12;
     g->bits.Resize(24);

@@ -83,6 +83,30 @@ Outcome RunInsideScope(Taken* t) {
   return o;
 }
 
+// The scheduler's main thread, in a frame of its own: the setjmp of the
+// operation's base frame shares no frame with the caller's loop, whose
+// locals a jump back would leave clobbered.
+void RunOnSchedulerMainThread(Taken* t) {
+  SchedulerScope scheduler;
+  SchedThread* self = SchedulerThreadRecord(&g_Scheduler);
+  ASSERT_EQ(self, g_Scheduler.main);
+  // An engine operation's base frame: the out-of-memory exit of the
+  // main thread jumps there unless the contained run takes it.
+  static volatile int baseTaken = 0;
+  baseTaken = 0;
+  if (setjmp(self->baseJump) != 0) {
+    baseTaken = 1;
+  } else {
+    self->baseJumpArmed = 1;
+    Outcome o = RunInsideScope(t);
+    EXPECT_EQ(o.answer, 0);
+    EXPECT_FALSE(o.enclosingRaised);
+    EXPECT_EQ(self->baseJumpArmed, 1) << "the operation's base frame is armed again";
+  }
+  EXPECT_EQ(baseTaken, 0);
+  self->baseJumpArmed = 0;
+}
+
 TEST_F(ContainedOutOfMemory, RunningOutEndsOnlyTheBodyOnEitherThread) {
   for (bool mainThread : {false, true}) {
     SCOPED_TRACE(mainThread ? "scheduler's main thread" : "no scheduler");
@@ -95,24 +119,7 @@ TEST_F(ContainedOutOfMemory, RunningOutEndsOnlyTheBodyOnEitherThread) {
       EXPECT_EQ(o.answer, 0);
       EXPECT_FALSE(o.enclosingRaised);
     } else {
-      SchedulerScope scheduler;
-      SchedThread* self = SchedulerThreadRecord(&g_Scheduler);
-      ASSERT_EQ(self, g_Scheduler.main);
-      // An engine operation's base frame: the out-of-memory exit of the
-      // main thread jumps there unless the contained run takes it.
-      static volatile int baseTaken = 0;
-      baseTaken = 0;
-      if (setjmp(self->baseJump) != 0) {
-        baseTaken = 1;
-      } else {
-        self->baseJumpArmed = 1;
-        Outcome o = RunInsideScope(&t);
-        EXPECT_EQ(o.answer, 0);
-        EXPECT_FALSE(o.enclosingRaised);
-        EXPECT_EQ(self->baseJumpArmed, 1) << "the operation's base frame is armed again";
-      }
-      EXPECT_EQ(baseTaken, 0);
-      self->baseJumpArmed = 0;
+      RunOnSchedulerMainThread(&t);
     }
     EXPECT_GT(t.count, 10);
     EXPECT_LT(t.count, kMaxBlocks);

@@ -2,6 +2,7 @@
 // document, never a crash, a hang or runaway memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "pdf/core/pdf_flate.h"
@@ -34,10 +35,56 @@ std::string RichFixture() {
   return f.Bytes();
 }
 
+// What a damaged copy gave: opened or why not, its pages, and the longest
+// stream read out of it.
+struct Outcome {
+  int ok = 0;
+  int32_t error = 0;
+  int32_t pages = 0;
+  size_t longestStream = 0;
+};
+
+Outcome OpenAndMeasure(const std::string& bytes) {
+  Outcome r;
+  OpenedPdf pdf(bytes);
+  r.ok = pdf.ok;
+  r.error = pdf.doc.error;
+  if (pdf.ok) r.pages = PdfDocumentPageCount(&pdf.doc);
+  if (pdf.doc.xref && pdf.doc.xref->ok) {
+    for (int32_t n = 0; n < pdf.doc.xref->size; n++) {
+      PdfObject o = pdf.Fetch(n, pdf.doc.xref->entries[n].generation);
+      if (o.kind == PdfObjectKind::Stream) r.longestStream = std::max(r.longestStream, ReadStream(o.stream, 1 << 20).size());
+      PdfObjectFree(&o);
+    }
+  }
+  return r;
+}
+
 TEST(PdfBadInputTest, TruncationAnywhere) {
   std::string whole = RichFixture();
   ASSERT_EQ(OpenAndReadAll(whole), 1);
-  for (size_t n = 0; n < whole.size(); n += 7) OpenAndReadAll(whole.substr(0, n));
+  // A cut copy has no table at its end: the objects are found again from
+  // their lines, and the first trailer's Root names the catalog. Before that
+  // Root the copy is damaged beyond repair; past it both pages are there.
+  const size_t rootStart = whole.find("/Root 1 0 R");
+  const size_t rootEnd = rootStart + std::string("/Root 1 0 R").size();
+  for (size_t n = 0; n < whole.size(); n += 7) {
+    SCOPED_TRACE("cut at " + std::to_string(n));
+    Outcome r = OpenAndMeasure(whole.substr(0, n));
+    if (r.ok) {
+      EXPECT_EQ(r.error, kPdfErrorNone);
+      EXPECT_EQ(r.pages, 2);
+    } else {
+      EXPECT_EQ(r.error, kPdfErrorDamaged);
+    }
+    if (n < rootStart) {
+      EXPECT_EQ(r.ok, 0);
+    } else if (n > rootEnd) {
+      EXPECT_EQ(r.ok, 1);
+    }
+    // No stream gives more than the fixture's longest content.
+    EXPECT_LE(r.longestStream, 3000u);
+  }
 }
 
 TEST(PdfBadInputTest, ByteFlipsAnywhere) {
@@ -45,7 +92,15 @@ TEST(PdfBadInputTest, ByteFlipsAnywhere) {
   for (size_t i = 0; i < whole.size(); i += 5) {
     std::string damaged = whole;
     damaged[i] = char(damaged[i] ^ 0x5A);
-    OpenAndReadAll(damaged);
+    SCOPED_TRACE("byte " + std::to_string(i));
+    Outcome r = OpenAndMeasure(damaged);
+    if (r.ok) {
+      EXPECT_EQ(r.error, kPdfErrorNone);
+      EXPECT_GE(r.pages, 0);
+      EXPECT_LE(r.pages, 2);
+    } else {
+      EXPECT_TRUE(r.error == kPdfErrorDamaged || r.error == kPdfErrorCatalog) << r.error;
+    }
   }
 }
 
@@ -105,7 +160,8 @@ TEST(PdfBadInputTest, HugeSizesAndNumbersPast32Bits) {
   EXPECT_EQ(OpenAndReadAll(offsets), 1);
 
   std::string objects = "%PDF-1.4\n99999999999 0 obj\n1\nendobj\n4294967297 0 obj\n2\nendobj\n";
-  OpenAndReadAll(objects);  // no trailer: damaged, and no out-of-range index
+  // No trailer: damaged, and no out-of-range index.
+  EXPECT_EQ(OpenAndReadAll(objects), 0);
 }
 
 TEST(PdfBadInputTest, OffsetsPastTheEnd) {
