@@ -26,7 +26,7 @@ int OwningPtrArray::InsertAt(int32_t index, void* item) {
 }
 
 int32_t* DynArrayAppendInt(DynArray* array, const int32_t* value) {
-  int32_t used = array->Size();
+  int32_t used = array->Size() & ~int32_t(3);
   if (!array->Resize(used + 4)) return nullptr;
   int32_t* slot = reinterpret_cast<int32_t*>(array->At(used));
   *slot = *value;
