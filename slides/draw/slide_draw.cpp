@@ -14,6 +14,8 @@ constexpr uint8_t kBoxEllipse = 3;
 
 int32_t Clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : int32_t(v)); }
 
+int32_t ClampBox(int64_t v) { return v < 0 ? 0 : (v > 0x7FFF ? 0x7FFF : int32_t(v)); }
+
 void AddValue(ShapeRecord* rec, uint32_t type, int32_t value) {
   if (auto* p = static_cast<PropertyValue*>(ShapeAddProperty(rec, type))) p->value = value;
 }
@@ -261,9 +263,10 @@ bool QbShapeToBoxRecord(QbSlide* slide, PageModelDocument* doc, PageModelPage* p
     const bool shadowPass = pass == 0;
     box->x = Clamp32(int64_t(shape->x) + (shadowPass ? shadow->offsets[0] : 0));
     box->y = Clamp32(int64_t(shape->y) + (shadowPass ? shadow->offsets[1] : 0));
-    // 16-bit sizes clamp (a negative or huge size never wraps round).
-    box->width = QbClampU16(shape->width);
-    box->height = QbClampU16(shape->height);
+    // The 16-bit sizes and their sign-extended 32-bit copies agree: sizes
+    // clamp into 0..32767 (a negative or huge size never wraps round).
+    box->width = uint16_t(ClampBox(shape->width));
+    box->height = uint16_t(ClampBox(shape->height));
     box->extentX = box->width;
     box->extentY = box->height;
     box->lineStyleIndex = uint16_t(shadowPass ? shadowStyle : style);

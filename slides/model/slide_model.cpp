@@ -12,7 +12,7 @@ namespace {
 // one) down to this depth; deeper ones only into the placed box. The double
 // pass costs twice the work per level, so without a bound a chain of nested
 // groups would take time exponential in its depth.
-constexpr int kDoubleMapDepth = 8;
+constexpr int kDoubleMapDepth = 6;
 
 int32_t g_visitStamp = 0;
 
@@ -320,49 +320,75 @@ void QbGroup::CollectLeaves(OwningPtrArray* list) {
 
 void QbGroup::MapChildren() { MapAt(this, 0); }
 
+namespace {
+
+// One axis of the flips above a leaf: new = a * old + b + k * size, with
+// a = +-1. A flip about centre c is a = -1, b = 2c, k = -1 (old is the
+// leaf's left or top edge, size its width or height).
+struct FlipMap {
+  int64_t a = 1, b = 0, k = 0;
+  // This map after the flip about c (the flip applies first).
+  FlipMap Then(int64_t c) const { return FlipMap{-a, a * 2 * c + b, -a + k}; }
+  int64_t Apply(int64_t v, int64_t size) const { return a * v + b + k * size; }
+};
+
+int32_t Clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : int32_t(v)); }
+
+}  // namespace
+
 void QbGroup::ApplyGroupFlips() {
-  // Nested groups flip first (deepest first), then this one: the groups in
-  // pre-order reversed give every group after all groups below it.
-  DynArray order;
-  order.Init();
-  GroupStack stack;
+  // Every flipped group reflects all leaves below it about its centre, the
+  // innermost groups first. The reflections of one leaf compose into one map
+  // per axis, built top down, so each leaf moves once however deep the
+  // groups nest (reflecting the leaves of each group in turn would take time
+  // in the square of the depth).
+  struct Frame {
+    QbGroup* group;
+    FlipMap x, y;
+  };
+  DynArray stack;
+  stack.Init();
   const int32_t stamp = NextStamp();
   visitMark = stamp;
-  stack.Push(this);
-  while (QbGroup* g = stack.Pop()) {
-    int32_t n = order.Size();
-    if (!order.Resize(n + int32_t(sizeof g))) break;
-    std::memcpy(order.At(n), &g, sizeof g);
+  Frame top = {this, FlipMap{}, FlipMap{}};
+  auto push = [&stack](const Frame& f) {
+    int32_t n = stack.Size();
+    if (!stack.Resize(n + int32_t(sizeof f))) return false;
+    std::memcpy(stack.At(n), &f, sizeof f);
+    return true;
+  };
+  push(top);
+  while (stack.Size() >= int32_t(sizeof(Frame))) {
+    Frame f;
+    std::memcpy(&f, stack.At(stack.Size() - int32_t(sizeof f)), sizeof f);
+    stack.Resize(stack.Size() - int32_t(sizeof f));
+    QbGroup* g = f.group;
+    const bool flips = !g->absolute;
+    const bool fh = flips && g->flipH, fv = flips && g->flipV;
+    FlipMap mx = fh ? f.x.Then(g->centerX) : f.x;
+    FlipMap my = fv ? f.y.Then(g->centerY) : f.y;
+    // Parity of the flips so far: a = -1 after an odd count.
     for (int32_t i = 0; i < g->ChildCount(); i++) {
-      QbGroup* c = AsGroup(g->Child(i));
-      if (c && c->visitMark != stamp) {
-        c->visitMark = stamp;
-        stack.Push(c);
+      QbShape* c = g->Child(i);
+      if (!c) continue;
+      if (QbGroup* cg = AsGroup(c)) {
+        if (cg->visitMark == stamp) continue;
+        cg->visitMark = stamp;
+        push(Frame{cg, mx, my});
+        continue;
       }
+      if (mx.a < 0 || mx.b || mx.k) {
+        c->x = Clamp32(mx.Apply(c->x, c->width));
+        if (mx.a < 0) c->flipH = !c->flipH;
+      }
+      if (my.a < 0 || my.b || my.k) {
+        c->y = Clamp32(my.Apply(c->y, c->height));
+        if (my.a < 0) c->flipV = !c->flipV;
+      }
+      c->Recenter();
     }
   }
-  for (int32_t off = order.Size() - int32_t(sizeof(QbGroup*)); off >= 0; off -= int32_t(sizeof(QbGroup*))) {
-    QbGroup* g = nullptr;
-    std::memcpy(&g, order.At(off), sizeof g);
-    if (g->absolute || !(g->flipH || g->flipV)) continue;
-    OwningPtrArray leaves;
-    leaves.InitUnowned();
-    g->CollectLeaves(&leaves);
-    for (int32_t i = 0; i < leaves.Size(); i++) {
-      QbShape* s = static_cast<QbShape*>(leaves.Get(i));
-      if (g->flipV) {
-        s->y = Trunc(2.0 * g->centerY - (double(s->y) + s->height));
-        s->flipV = !s->flipV;
-      }
-      if (g->flipH) {
-        s->x = Trunc(2.0 * g->centerX - (double(s->x) + s->width));
-        s->flipH = !s->flipH;
-      }
-      s->Recenter();
-    }
-    leaves.Destroy();
-  }
-  order.Destroy();
+  stack.Destroy();
 }
 
 // ---- slides ----

@@ -87,8 +87,10 @@ TEST(DynArrayAppendInt, AppendsAtTheMultipleOfFourBelowTheUsedLength) {
   for (const Case& c : cases) {
     DynArray a;
     a.Init();
-    if (c.used) ASSERT_TRUE(a.Resize(c.used));
-    if (c.used) std::memset(a.At(0), 0xAB, size_t(c.used));
+    if (c.used) {
+      ASSERT_TRUE(a.Resize(c.used));
+      std::memset(a.At(0), 0xAB, size_t(c.used));
+    }
     const int32_t value = 0x12345678;
     int32_t* slot = DynArrayAppendInt(&a, &value);
     ASSERT_NE(slot, nullptr);

@@ -1,0 +1,218 @@
+// A shape's text into text blocks and bullet marks.
+#include <gtest/gtest.h>
+
+#include "page_records.h"
+#include "slides/text/text_layout.h"
+#include "support/slide_builder.h"
+#include "support/ui_font_scope.h"
+
+namespace {
+
+class TextDraw : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!font_.ok()) GTEST_SKIP() << "no UI font beside the tests";
+    format_ = b_.Style("Arial", 20, {0x11, 0x22, 0x33});
+  }
+  std::vector<TextBlockRecord*> Blocks() { return RecordsOf<TextBlockRecord>(pf_.page, kTagTextBlock); }
+  void Draw(QbShape* s) { QbShapeTextRender(s, s->shadow != nullptr, pf_.doc, pf_.page); }
+
+  UiFontScope font_;
+  SlideBuilder b_;
+  PageFixture pf_;
+  int32_t format_ = 0;
+};
+
+TEST_F(TextDraw, AFrameWithoutParagraphsWritesNothing) {
+  QbShape* s = b_.TextBox(0, 0, 3000, 1000);
+  QbTextFrameCreate(s, true);
+  Draw(s);
+  EXPECT_EQ(PageRecordCount(pf_.page), 0u);
+}
+
+TEST_F(TextDraw, ALineIsOneBlockWithItsStyle) {
+  QbShape* s = b_.TextBox(1000, 2000, 5000, 1000);
+  b_.Text(s, "Hello", format_);
+  s->fieldKind = 2;
+  Draw(s);
+  auto blocks = Blocks();
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(BlockText(blocks[0]), "Hello");
+  EXPECT_EQ(blocks[0]->x, 1000 + 141);
+  EXPECT_EQ(blocks[0]->category, 2);
+  EXPECT_EQ(blocks[0]->height, 1000);
+  EXPECT_EQ(blocks[0]->centreX, s->centerX);
+  ASSERT_EQ(blocks[0]->runs.Count(), 1u);
+  const TextStyleRecord* style = DocTextStyleAt(pf_.doc, blocks[0]->runs[0]->styleIndex);
+  ASSERT_NE(style, nullptr);
+  EXPECT_EQ(style->size, 400);
+  EXPECT_EQ(style->colour, 0x332211u);
+  EXPECT_EQ(style->fontName[0], 'A');
+  // Middle anchor: the baseline sits where one line of 24 points, centred
+  // in the box, puts it.
+  const int32_t lineSpacing = 100 * 20 / 83;
+  const int32_t available = 1000 - 73 - 73;
+  EXPECT_EQ(blocks[0]->y, 2000 + 73 + (available - lineSpacing * 20) / 2 + lineSpacing * 20 - lineSpacing * 20 / 12);
+  // A run lost no characters and the shape's lines are freed.
+  EXPECT_EQ(s->lines.Size(), 0);
+  EXPECT_EQ(s->allLines.Size(), 0);
+}
+
+TEST_F(TextDraw, ATabStartsASecondBlock) {
+  QbShape* s = b_.TextBox(0, 0, 8000, 1000);
+  b_.Text(s, "ab\tcd", format_);
+  Draw(s);
+  auto blocks = Blocks();
+  ASSERT_EQ(blocks.size(), 2u);
+  EXPECT_EQ(BlockText(blocks[0]), "ab");
+  EXPECT_EQ(BlockText(blocks[1]), "cd");
+  EXPECT_EQ(blocks[1]->x, 141 + 576);
+  EXPECT_EQ(blocks[1]->y, blocks[0]->y);
+  QbMeasure m;
+  EXPECT_EQ(blocks[0]->width, m.CharWidthTwips(format_, 'a') + m.CharWidthTwips(format_, 'b'));
+}
+
+TEST_F(TextDraw, ALeadingTabMovesTheFirstBlock) {
+  QbShape* s = b_.TextBox(0, 0, 8000, 1000);
+  b_.Text(s, "\tcd", format_);
+  Draw(s);
+  auto blocks = Blocks();
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(blocks[0]->x, 141 + 576);
+}
+
+TEST_F(TextDraw, AJustifiedLineWritesABlockPerCharacter) {
+  QbShape* s = b_.TextBox(0, 0, 8000, 1000);
+  b_.Text(s, "abc d", format_, 3);
+  Draw(s);
+  auto blocks = Blocks();
+  ASSERT_EQ(blocks.size(), 5u);
+  for (TextBlockRecord* b : blocks) EXPECT_EQ(b->alignment, 3);
+  EXPECT_EQ(BlockText(blocks[3]), " ");
+  EXPECT_LT(blocks[0]->x, blocks[1]->x);
+  EXPECT_EQ(blocks[0]->x, 141);  // no offset: the line starts at the edge
+  EXPECT_EQ(blocks[4]->width, 8000 - 141 - blocks[4]->x);
+}
+
+TEST_F(TextDraw, OverflowingTextOfAMiddleAnchorStartsAboveTheShape) {
+  QbShape* s = b_.TextBox(0, 5000, 3000, 300);
+  for (int i = 0; i < 6; i++) b_.Text(s, "line", format_);
+  Draw(s);
+  auto blocks = Blocks();
+  ASSERT_EQ(blocks.size(), 6u);
+  EXPECT_LT(blocks[0]->y, 5000);
+  EXPECT_GT(blocks[5]->y, 5300);
+  // The top anchor keeps the first line inside.
+  PageFixture top;
+  QbShape* t = b_.TextBox(0, 5000, 3000, 300);
+  for (int i = 0; i < 6; i++) b_.Text(t, "line", format_);
+  t->textFrame->anchor = 1;
+  QbShapeTextRender(t, false, top.doc, top.page);
+  EXPECT_GT(RecordsOf<TextBlockRecord>(top.page, kTagTextBlock)[0]->y, 5000);
+}
+
+TEST_F(TextDraw, AShadowShiftsHorizontalTextByItsXOffset) {
+  int32_t x[2];
+  for (int pass = 0; pass < 2; pass++) {
+    PageFixture pf;
+    QbShape* s = b_.TextBox(1000, 1000, 4000, 1000);
+    if (pass) SlideBuilder::ShapeSetup(s).Shadow({0, 0, 0}, 575 * 90, 575 * 30);
+    b_.Text(s, "shadow", format_);
+    QbShapeTextRender(s, pass == 1, pf.doc, pf.page);
+    x[pass] = RecordsOf<TextBlockRecord>(pf.page, kTagTextBlock)[0]->x;
+  }
+  EXPECT_EQ(x[1], x[0] + 90);
+}
+
+TEST_F(TextDraw, VerticalModeOneDigitsUprightLettersTurned) {
+  QbShape* s = b_.TextBox(0, 0, 3000, 6000);
+  s->verticalTextMode = 1;
+  b_.Text(s, "12a", format_);
+  s->textFrame->flowRotated = 1;
+  Draw(s);
+  auto blocks = Blocks();
+  ASSERT_EQ(blocks.size(), 2u);
+  EXPECT_EQ(BlockText(blocks[0]), "12");
+  EXPECT_EQ(blocks[0]->rotation, 0);
+  EXPECT_EQ(blocks[0]->spare, 1);
+  QbMeasure m;
+  EXPECT_EQ(blocks[0]->width, 2 * m.CharWidthTwips(format_, '2'));
+  EXPECT_EQ(BlockText(blocks[1]), "a");
+  EXPECT_EQ(blocks[1]->rotation, 90);
+  EXPECT_GT(blocks[1]->y, blocks[0]->y);
+}
+
+TEST_F(TextDraw, BulletsAndTheSingleSpaceLine) {
+  QbShape* s = b_.TextBox(0, 0, 8000, 3000);
+  QbParagraph* p = b_.Text(s, "item", format_);
+  SlideBuilder::Bullet(p, 0x2022, {0, 0, 255});
+  QbParagraph* q = b_.Text(s, " ", format_);
+  SlideBuilder::Bullet(q, 'n');
+  Draw(s);
+  auto marks = RecordsOf<ShapeRecord>(pf_.page, kTagShape);
+  ASSERT_EQ(marks.size(), 1u);  // the single space gets a block but no bullet
+  EXPECT_EQ(Blocks().size(), 2u);
+  EXPECT_EQ(marks[0]->shapeType, 210);
+  const int32_t size = int32_t(20 * 20 * 0.865);
+  EXPECT_EQ(marks[0]->fullWidth, int32_t(size * 0.296));
+  const auto* prop = static_cast<const PropertyBullet*>(PropertyOf(marks[0], kPropBullet));
+  ASSERT_NE(prop, nullptr);
+  EXPECT_EQ(prop->style, 1);
+  EXPECT_EQ(prop->colour, 0xFF0000u);
+  EXPECT_EQ(prop->character, 0x2022);
+  // The text starts past the bullet's indent.
+  EXPECT_EQ(Blocks()[0]->x, 141 + BulletIndent(s, p, true));
+}
+
+TEST_F(TextDraw, BulletMarkStyles) {
+  struct Case {
+    uint16_t c;
+    uint8_t style;
+  } cases[] = {{0x25CB, 2}, {'u', 3}, {'v', 4}, {'n', 5}, {0x00A7, 5}, {0x25A0, 5}, {0x25A3, 5},
+               {0x25AA, 5}, {0x25A1, 6}, {0x00D8, 7}, {0x00FC, 8}, {'-', 9}, {0x2013, 9}, {0x2022, 1}, {'x', 1}};
+  for (const Case& c : cases) EXPECT_EQ(QbBulletMarkStyle(c.c), c.style) << c.c;
+}
+
+TEST_F(TextDraw, ARightToLeftLanguageGetsDirectionRanges) {
+  QbShape* s = b_.TextBox(0, 0, 8000, 1000);
+  QbParagraph* p = QbParagraph::New();
+  SlideBuilder::AppendText(p, "ab", format_, 0);
+  SlideBuilder::AppendText(p, "\xD7\x90\xD7\x91", format_, 0x040D);  // Hebrew
+  QbTextFrameAppendParagraph(s, p);
+  Draw(s);
+  auto blocks = Blocks();
+  ASSERT_EQ(blocks.size(), 1u);
+  ASSERT_EQ(blocks[0]->spans.Count(), 2u);
+  EXPECT_EQ(blocks[0]->spans[0].langId, 1);
+  EXPECT_EQ(blocks[0]->spans[0].last, 1);
+  EXPECT_EQ(blocks[0]->spans[1].langId, 0x040D);
+  EXPECT_EQ(blocks[0]->spans[1].first, 2);
+  EXPECT_EQ(blocks[0]->spans[1].last, 3);
+}
+
+TEST_F(TextDraw, FormatIndexesBeyondTheTableDrawWithTheDefault) {
+  QbShape* s = b_.TextBox(0, 0, 8000, 1000);
+  b_.Text(s, "x", 12345);
+  Draw(s);
+  auto blocks = Blocks();
+  ASSERT_EQ(blocks.size(), 1u);
+  const TextStyleRecord* style = DocTextStyleAt(pf_.doc, blocks[0]->runs[0]->styleIndex);
+  EXPECT_EQ(style->size, 18 * 20);
+  EXPECT_EQ(style->fontName[0], 'A');
+}
+
+TEST_F(TextDraw, ATurnedBinaryShapeLaysOutInItsTurnedBox) {
+  QbShape* s = b_.TextBox(1000, 1000, 4000, 1000);
+  s->rotation = 90;
+  b_.Text(s, "turned", format_);
+  Draw(s);
+  EXPECT_EQ(s->width, 1000);
+  EXPECT_EQ(s->height, 4000);
+  EXPECT_EQ(s->centerX, 3000);
+  EXPECT_EQ(s->centerY, 1500);
+  auto blocks = Blocks();
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(blocks[0]->rotation, 90);
+}
+
+}  // namespace

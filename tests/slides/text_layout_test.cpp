@@ -1,0 +1,198 @@
+// Text frames broken into line objects and measured through the canvas.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "slides/text/text_layout.h"
+#include "support/slide_builder.h"
+#include "support/ui_font_scope.h"
+
+namespace {
+
+class TextLayout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!font_.ok()) GTEST_SKIP() << "no UI font beside the tests";
+    format_ = b_.Style("Arial", 20);
+  }
+
+  QbShape* Box(int32_t w, bool wrap) {
+    QbShape* s = b_.TextBox(0, 0, w, 4000);
+    QbTextFrameCreate(s, true);
+    s->textFrame->wrap = wrap;
+    return s;
+  }
+  QbParagraph* Line(QbShape* s, int32_t i) { return static_cast<QbParagraph*>(s->lines.Get(i)); }
+  std::string Chars(const QbParagraph* p) {
+    std::string out;
+    for (int32_t i = 0; i < p->Length(); i++) out += char(p->At(i).code);
+    return out;
+  }
+  int32_t Width(const std::string& text) {
+    int32_t w = 0;
+    for (char c : text) w += m_.CharWidthTwips(format_, uint16_t(c));
+    return w;
+  }
+
+  UiFontScope font_;
+  SlideBuilder b_;
+  QbMeasure m_;
+  int32_t format_ = 0;
+};
+
+TEST_F(TextLayout, WithoutWrapAParagraphIsOneLineHoweverLong) {
+  QbShape* s = Box(500, false);
+  QbParagraph* p = b_.Text(s, std::string(300, 'x') + " and more words", format_);
+  QbTextLayoutHorizontal(&m_, s, false);
+  ASSERT_EQ(s->lines.Size(), 1);
+  EXPECT_EQ(Line(s, 0), p);  // the paragraph itself, not a copy
+  EXPECT_EQ(p->lineRole, 0);
+  EXPECT_EQ(s->allLines.Size(), 0);
+  QbTextFreeLines(s);
+}
+
+TEST_F(TextLayout, ALineBreakSplitsEvenWithoutWrap) {
+  QbShape* s = Box(5000, false);
+  b_.Text(s, "ab\vcd", format_);
+  QbTextLayoutHorizontal(&m_, s, false);
+  ASSERT_EQ(s->lines.Size(), 2);
+  EXPECT_EQ(Chars(Line(s, 0)), "ab\v");
+  EXPECT_EQ(Chars(Line(s, 1)), "cd");
+  EXPECT_EQ(Line(s, 0)->lineRole, 1);
+  EXPECT_EQ(Line(s, 1)->lineRole, 3);
+  QbTextFreeLines(s);
+}
+
+TEST_F(TextLayout, WordsMoveToTheNextLine) {
+  const std::string text = "alpha beta gamma delta";
+  // Room for "alpha beta" but not "alpha beta gamma".
+  const int32_t room = Width("alpha beta gam");
+  QbShape* s = Box(room + 282, true);
+  b_.Text(s, text, format_);
+  QbTextLayoutHorizontal(&m_, s, false);
+  ASSERT_GE(s->lines.Size(), 2);
+  EXPECT_EQ(Chars(Line(s, 0)), "alpha beta ");
+  EXPECT_EQ(Chars(Line(s, 1)).substr(0, 5), "gamma");
+  EXPECT_EQ(Line(s, 0)->lineRole, 1);
+  EXPECT_EQ(Line(s, s->lines.Size() - 1)->lineRole, 3);
+  EXPECT_EQ(s->allLines.Size(), s->lines.Size());
+  QbTextFreeLines(s);
+  EXPECT_EQ(s->lines.Size(), 0);
+}
+
+TEST_F(TextLayout, AnOverlongWordBreaksAtTheOverflowingCharacter) {
+  const std::string word(40, 'm');
+  const int32_t perChar = Width("m");
+  // Ten characters fit (the limit is the box less both insets).
+  QbShape* s = Box(10 * perChar + perChar / 2 + 282, true);
+  b_.Text(s, word, format_);
+  QbTextLayoutHorizontal(&m_, s, false);
+  ASSERT_EQ(s->lines.Size(), 4);  // a word of four lines breaks on every one
+  for (int32_t i = 0; i < 4; i++) EXPECT_EQ(Line(s, i)->Length(), 10) << i;
+  QbTextFreeLines(s);
+}
+
+TEST_F(TextLayout, TrailingSpacesNeitherOverflowNorCount) {
+  QbShape* s = Box(Width("word") + 282 + 10, true);
+  b_.Text(s, "word          ", format_);
+  QbTextLayoutHorizontal(&m_, s, false);
+  ASSERT_EQ(s->lines.Size(), 1);
+  EXPECT_EQ(LineWidth(&m_, s, Line(s, 0), s->x + 141), Width("word"));
+  QbTextFreeLines(s);
+}
+
+TEST_F(TextLayout, AParagraphEndingInThirteenGetsAnExtraLine) {
+  QbShape* s = Box(5000, true);
+  b_.Text(s, "hello\r", format_);
+  QbTextLayoutHorizontal(&m_, s, false);
+  ASSERT_EQ(s->lines.Size(), 2);
+  EXPECT_EQ(Chars(Line(s, 0)), "hello");
+  EXPECT_EQ(Chars(Line(s, 1)), "\r");
+  EXPECT_EQ(Line(s, 0)->lineRole, 1);
+  EXPECT_EQ(Line(s, 1)->lineRole, 3);
+  QbTextFreeLines(s);
+}
+
+TEST_F(TextLayout, ATabPastTheEdgeMovesDownOnce) {
+  // The default tab (576) from "ab" lands past a narrow box's edge: the tab
+  // and what follows move to a new line, where the tab is measured again and
+  // overflows again without moving a second time.
+  const int32_t room = Width("ab") + 50;
+  ASSERT_LT(room, 576);
+  QbShape* s = Box(282 + room, true);
+  b_.Text(s, "ab\tcd", format_);
+  QbTextLayoutHorizontal(&m_, s, false);
+  ASSERT_GE(s->lines.Size(), 2);
+  EXPECT_EQ(Chars(Line(s, 0)), "ab");
+  EXPECT_EQ(Chars(Line(s, 1)).substr(0, 1), "\t");
+  QbTextFreeLines(s);
+}
+
+TEST_F(TextLayout, NoSpaceBeforeTheFirstLineNoneAfterTheLast) {
+  QbShape* s = Box(5000, false);
+  QbParagraph* a = b_.Text(s, "one", format_);
+  QbParagraph* c = b_.Text(s, "two", format_);
+  a->spaceBefore = c->spaceBefore = 100;
+  a->spaceAfter = c->spaceAfter = 100;
+  QbTextLayoutHorizontal(&m_, s, false);
+  ASSERT_EQ(s->lines.Size(), 2);
+  // 100 percent of 20 points: 100 x 20 / 83.
+  EXPECT_EQ(a->lineSpacing, 100 * 20 / 83);
+  EXPECT_EQ(a->spaceBefore, 0);
+  EXPECT_EQ(a->spaceAfter, 100 * 20 / 83);
+  EXPECT_EQ(c->spaceBefore, 100 * 20 / 83);
+  EXPECT_EQ(c->spaceAfter, 0);
+  EXPECT_EQ(a->lineSpacingInPoints, 1);
+  QbTextFreeLines(s);
+}
+
+TEST_F(TextLayout, TabStops) {
+  QbShape* s = Box(9000, false);
+  QbParagraph* p = b_.Text(s, "a", format_);
+  EXPECT_EQ(NextTabStop(s, p, 100, 100), 100 + 576);   // a full step on a multiple
+  EXPECT_EQ(NextTabStop(s, p, 100, 200), 100 + 576);
+  p->tabWidth = 0;  // bad input: no division by zero, the default step
+  EXPECT_EQ(NextTabStop(s, p, 0, 10), 576);
+  p->tabWidth = 576;
+  p->leftMargin = 1000;  // a hanging indent without a bullet stops at the margin
+  EXPECT_EQ(NextTabStop(s, p, 0, 10), 1000);
+  p->leftMargin = 0;
+  QbTabStop stops[2] = {{1500, 0}, {3000, 1}};
+  ASSERT_TRUE(s->textFrame->SetTabStops(stops, 2));
+  EXPECT_EQ(NextTabStop(s, p, 0, 10), 1500);
+  EXPECT_EQ(NextTabStop(s, p, 0, 2000), 2000);  // kind 1 keeps x
+  EXPECT_EQ(NextTabStop(s, p, 0, 3500), 3500 + 576 - 3500 % 576);
+}
+
+TEST_F(TextLayout, BulletIndentByCharacter) {
+  QbShape* s = Box(9000, false);
+  QbParagraph* p = b_.Text(s, "a", format_);
+  SlideBuilder::Bullet(p, 0x2022);
+  EXPECT_EQ(BulletIndent(s, p, true), int32_t(20 * 20 * 0.296) + 10);
+  SlideBuilder::Bullet(p, 'Z');  // not in the table: factor 1
+  EXPECT_EQ(BulletIndent(s, p, true), 20 * 20 + 10);
+  p->leftMargin = p->firstIndent = 0;
+  EXPECT_EQ(LineStartX(s, p, 1000, true), 1000 + 20 * 20 + 10);
+  EXPECT_EQ(LineStartX(s, p, 1000, false), 1000 + (20 * 20 + 10) / 2);
+}
+
+TEST_F(TextLayout, VerticalColumnsBreakAtTheLimit) {
+  QbShape* s = b_.TextBox(0, 0, 4000, 73 + 73 + 3 * 400 + 100);
+  QbTextFrameCreate(s, true);
+  s->textFrame->wrap = 1;
+  s->textFrame->flowRotated = 1;
+  b_.Text(s, "abcdefg", format_);
+  QbTextLayoutVertical(&m_, s, false);
+  ASSERT_GE(s->lines.Size(), 2);
+  const int32_t h = m_.FontHeightTwips(format_);
+  EXPECT_EQ(h, 400);
+  EXPECT_EQ(Line(s, 0)->Length(), 3);
+  QbTextFreeLines(s);
+}
+
+TEST_F(TextLayout, FormatsBeyondTheTableMeasureAsTheDefault) {
+  EXPECT_EQ(m_.CharWidthTwips(9999, 'a'), m_.CharWidthTwips(-1, 'a'));
+  EXPECT_GT(m_.CharWidthTwips(9999, 'a'), 0);
+}
+
+}  // namespace
