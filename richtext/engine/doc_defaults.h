@@ -23,6 +23,11 @@ struct DocDefaults : EngineHeapObject {
   uint8_t wideLayoutFlag = 0;  // into engine flag 0x800000
   uint8_t compatFlag = 0;      // into engine flag 0x4
   uint8_t cellParaFlags = 0;   // low four bits: the flag bits of a cell's first paragraph
+  // New table cells: their text centred vertically, their margins (left,
+  // top, right, bottom in twips) and an outline shape of their own.
+  uint8_t cellCentred = 0;
+  EngineRect cellInsets = {0, 0, 0, 0};
+  uint8_t cellOutlines = 0;
   EngineRect headerRect;
   PageSize pageSize;           // A4
   uint8_t alternateSetups = 0;

@@ -126,6 +126,8 @@ class DocEngine : public EngineHeapObject {
   int32_t documentKind = 0;  // DocKindFromFileName
   int32_t statusCode = 0;    // 1 after success, else a status word value
   int32_t noteAreaAdjust = 0;  // added to a footnote area's top
+  // The padding (left, top, right, bottom, twips) new table cells get.
+  int32_t cellPadding[4] = {0, 0, 0, 0};
   // Layout: steps taken, the page layout must reach (0 none), the last note
   // number being placed, the footnote switches, and the nodes left unplaced.
   int32_t layoutSteps = 0;

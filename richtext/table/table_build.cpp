@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "richtext/draw/auto_shape.h"
+#include "richtext/engine/doc_defaults.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/ops/node_copy.h"
 #include "richtext/tree/doc_cell.h"
@@ -14,6 +16,9 @@ namespace {
 constexpr uint16_t kParagraphEndCode = 10;
 constexpr uint32_t kFrameFlagBit0 = 0x1;
 constexpr uint32_t kFrameTemplateBits = 0x3;
+constexpr uint32_t kFrameVerticalAlignBits = 0xC;
+constexpr uint32_t kFrameCentred = 0x4;
+constexpr int32_t kGenericShape = -1;
 
 void AddEmptyParagraph(DocFrame* frame) {
   DocNodeList* list = frame->NodeList();
@@ -31,13 +36,29 @@ void AddEmptyParagraph(DocFrame* frame) {
 DocFrame* DocTableNewCellFrame(DocEngine* engine, DocPage* page, int32_t left, int32_t top, int32_t right,
                                int32_t bottom) {
   DocFrame* frame = DocFrameNew(kFrameCell);
+  if (engine) frame->id = engine->NextFrameId();
   frame->SetPage(page, 0);
   // The paragraph takes the engine's default format with the document
   // defaults' cell flag bits.
   if (!engine || !DocFrameEnsureFirstNode(engine, frame, 0)) AddEmptyParagraph(frame);
+  const DocDefaults* defaults = g_DocDefaults;
+  frame->flags &= ~kFrameVerticalAlignBits;
+  if (defaults && defaults->cellCentred) frame->flags |= kFrameCentred;
   frame->SetRect(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom), 0);
   frame->flags &= ~kFrameFlagBit0;
-  if (engine) frame->flags = (frame->flags & ~kEngineWrapBits) | (engine->flags & kEngineWrapBits);
+  if (engine) {
+    frame->flags = (frame->flags & ~kEngineWrapBits) | (engine->flags & kEngineWrapBits);
+    frame->padLeft = engine->cellPadding[0];
+    frame->padTop = engine->cellPadding[1];
+    frame->padRight = engine->cellPadding[2];
+    frame->padBottom = engine->cellPadding[3];
+  }
+  if (defaults) {
+    frame->insets = defaults->cellInsets;
+    if (defaults->cellOutlines)
+      frame->outline = AutoShapeFactory(kGenericShape, frame->rect.left, frame->rect.top, frame->rect.right,
+                                        frame->rect.bottom, 0, 0);
+  }
   return frame;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "richtext/engine/doc_defaults.h"
 #include "richtext/layout/footnote_areas.h"
 #include "richtext/table/table_build.h"
 #include "richtext/table/table_geometry.h"
@@ -515,6 +516,84 @@ TEST_F(TableCutTest, PullingBackMergesThePieces) {
   for (DocNode* n = cell->FirstNode(); n; n = cell->NodeList()->Next(n)) lines++;
   EXPECT_EQ(lines, before);
   EXPECT_EQ(f->rect.bottom, f->Table()->RowAt(1)->CellAt(1)->frame->rect.bottom);
+}
+
+// New cell frames take the engine's cell padding and the document
+// defaults' cell margins, centring and outlines, each with an id of its own.
+TEST_F(TablePartsTest, NewCellFramesTakeTheDefaults) {
+  struct Case {
+    uint8_t centred, outlines;
+    EngineRect insets;
+    int32_t padding[4];
+  } cases[] = {
+      {0, 0, {0, 0, 0, 0}, {0, 0, 0, 0}},
+      {1, 0, {108, 20, 108, 30}, {5, 6, 7, 8}},
+      {0, 1, {50, 0, 50, 0}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.centred) * 2 + c.outlines);
+    DocDefaults* defaults = new DocDefaults;
+    g_DocDefaults = defaults;
+    defaults->cellCentred = c.centred;
+    defaults->cellOutlines = c.outlines;
+    defaults->cellInsets = c.insets;
+    for (int k = 0; k < 4; k++) b.engine->cellPadding[k] = c.padding[k];
+    EngineRect rect = {1000, 1000, 5000, 2000};
+    DocFrame* f = DocTableNewTableFrame(b.engine, page, nullptr, b.engine->NextTableId(), &rect, 1, 2, 0);
+    ASSERT_NE(f, nullptr);
+    DocTableCell* a = f->Table()->RowAt(0)->CellAt(0);
+    DocTableCell* z = f->Table()->RowAt(0)->CellAt(1);
+    for (DocTableCell* cell : {a, z}) {
+      DocFrame* cf = cell->frame;
+      EXPECT_EQ((cf->flags >> 2) & 3, c.centred ? 1u : 0u);
+      EXPECT_EQ(cf->insets.left, c.insets.left);
+      EXPECT_EQ(cf->insets.top, c.insets.top);
+      EXPECT_EQ(cf->insets.right, c.insets.right);
+      EXPECT_EQ(cf->insets.bottom, c.insets.bottom);
+      EXPECT_EQ(cf->padLeft, c.padding[0]);
+      EXPECT_EQ(cf->padTop, c.padding[1]);
+      EXPECT_EQ(cf->padRight, c.padding[2]);
+      EXPECT_EQ(cf->padBottom, c.padding[3]);
+      EXPECT_EQ(cf->outline != nullptr, c.outlines != 0);
+      EXPECT_EQ(cf->flags & 1u, 0u);
+      ASSERT_NE(cf->FirstNode(), nullptr) << "one empty paragraph";
+    }
+    EXPECT_NE(a->frame->id, 0);
+    EXPECT_NE(a->frame->id, z->frame->id);
+    delete f;
+    delete defaults;
+    EXPECT_EQ(g_DocDefaults, nullptr);
+  }
+  for (int k = 0; k < 4; k++) b.engine->cellPadding[k] = 0;
+}
+
+// Cell margins larger than the cell, or than any page, lay out in a bounded
+// number of pages.
+TEST_F(TablePartsTest, CellMarginsLargerThanTheCellLayOutInBoundedPages) {
+  struct Case {
+    EngineRect insets;
+  } cases[] = {
+      {{0, 5000, 0, 5000}},            // taller than the row
+      {{9000, 0, 9000, 0}},            // wider than the cell
+      {{0, 400000, 0, 400000}},        // taller than any page
+      {{INT32_MAX / 2, INT32_MAX / 2, INT32_MAX / 2, INT32_MAX / 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.insets.top);
+    WithFreshDocument([&] {
+      DocDefaults* defaults = new DocDefaults;
+      g_DocDefaults = defaults;
+      defaults->cellInsets = c.insets;
+      DocFrame* f = InlineTable(3, 2, 300);
+      for (int32_t r = 0; r < f->Table()->RowCount(); r++)
+        DocTreeBuilder::AddText(f->Table()->RowAt(r)->CellAt(0)->frame, u"cell text\n");
+      b.engine->Tables()->RunPass();
+      DocEngineLayoutFrom(b.engine, column->FirstNode(), nullptr, 0, 0);
+      // (a row taller than a page is cut to the pages it needs: eleven here)
+      EXPECT_LE(b.engine->pages->PageCount(), 16) << DumpLineBoxes(b.engine);
+      delete defaults;
+    });
+  }
 }
 
 }  // namespace
