@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "graphics/bitmap/dib_view.h"
 #include "runtime/memory/heap.h"
 
 namespace {
 
-constexpr int32_t kBlock = 32;  // 16-bit turns walk 32 x 32 tiles to stay in cache
+constexpr int32_t kBlock = 64;  // 16-bit turns walk 64 x 64 tiles to stay in cache
 
 enum Turn { kTurn90, kTurn180, kTurn270 };
 
@@ -30,34 +33,101 @@ inline void SourceOf(Turn t, int32_t W, int32_t H, int32_t ox, int32_t oy, int32
   }
 }
 
-// Turned 16-bit pixels from rows of the source into rows of the output.
-// The turn is a template argument so that the tile loop has no branch.
+#if defined(__SSE2__)
+// Quarter turns in 8 x 8 blocks transposed in registers. A block of source
+// rows y0..y0+7 and columns x0..x0+7 becomes eight output rows, one per
+// source column: for a 90-degree turn the rows are loaded bottom first (the
+// output runs up the source), for 270 degrees top first (the output rows run
+// backwards through the columns).
+inline void Transpose8(__m128i r[8]) {
+  __m128i a0 = _mm_unpacklo_epi16(r[0], r[1]), a1 = _mm_unpackhi_epi16(r[0], r[1]);
+  __m128i a2 = _mm_unpacklo_epi16(r[2], r[3]), a3 = _mm_unpackhi_epi16(r[2], r[3]);
+  __m128i a4 = _mm_unpacklo_epi16(r[4], r[5]), a5 = _mm_unpackhi_epi16(r[4], r[5]);
+  __m128i a6 = _mm_unpacklo_epi16(r[6], r[7]), a7 = _mm_unpackhi_epi16(r[6], r[7]);
+  __m128i b0 = _mm_unpacklo_epi32(a0, a2), b1 = _mm_unpackhi_epi32(a0, a2);
+  __m128i b2 = _mm_unpacklo_epi32(a1, a3), b3 = _mm_unpackhi_epi32(a1, a3);
+  __m128i b4 = _mm_unpacklo_epi32(a4, a6), b5 = _mm_unpackhi_epi32(a4, a6);
+  __m128i b6 = _mm_unpacklo_epi32(a5, a7), b7 = _mm_unpackhi_epi32(a5, a7);
+  r[0] = _mm_unpacklo_epi64(b0, b4);
+  r[1] = _mm_unpackhi_epi64(b0, b4);
+  r[2] = _mm_unpacklo_epi64(b1, b5);
+  r[3] = _mm_unpackhi_epi64(b1, b5);
+  r[4] = _mm_unpacklo_epi64(b2, b6);
+  r[5] = _mm_unpackhi_epi64(b2, b6);
+  r[6] = _mm_unpacklo_epi64(b3, b7);
+  r[7] = _mm_unpackhi_epi64(b3, b7);
+}
+
 template <Turn T>
-void Turn16Tiles(const uint8_t* src, int64_t srcStride, int32_t W, int32_t H, uint8_t* out,
-                 int64_t outStride) {
-  const int32_t ow = T == kTurn180 ? W : H, oh = T == kTurn180 ? H : W;
-  for (int32_t by = 0; by < oh; by += kBlock) {
-    const int32_t ey = std::min(oh, by + kBlock);
-    for (int32_t bx = 0; bx < ow; bx += kBlock) {
-      const int32_t ex = std::min(ow, bx + kBlock);
-      for (int32_t oy = by; oy < ey; ++oy) {
-        auto* o = reinterpret_cast<uint16_t*>(out + oy * outStride);
-        for (int32_t ox = bx; ox < ex; ++ox) {
-          int32_t x, y;
-          SourceOf(T, W, H, ox, oy, &x, &y);
-          o[ox] = reinterpret_cast<const uint16_t*>(src + y * srcStride)[x];
+void QuarterTurnBlocks(const uint8_t* src, int64_t srcStride, int32_t W, int32_t H, uint8_t* out,
+                       int64_t outStride, int32_t* doneW, int32_t* doneH) {
+  const int32_t bw = W & ~7, bh = H & ~7;
+  for (int32_t ty = 0; ty < bh; ty += kBlock) {
+    for (int32_t tx = 0; tx < bw; tx += kBlock) {
+      const int32_t ey = std::min(bh, ty + kBlock), ex = std::min(bw, tx + kBlock);
+      for (int32_t y0 = ty; y0 < ey; y0 += 8) {
+        for (int32_t x0 = tx; x0 < ex; x0 += 8) {
+          __m128i r[8];
+          for (int i = 0; i < 8; ++i) {
+            const int32_t y = T == kTurn90 ? y0 + 7 - i : y0 + i;
+            r[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                reinterpret_cast<const uint16_t*>(src + y * srcStride) + x0));
+          }
+          Transpose8(r);
+          for (int k = 0; k < 8; ++k) {
+            // Row k holds source column x0 + k.
+            const int32_t oy = T == kTurn90 ? x0 + k : W - 1 - (x0 + k);
+            const int32_t ox = T == kTurn90 ? H - 8 - y0 : y0;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(reinterpret_cast<uint16_t*>(out + oy * outStride) + ox),
+                             r[k]);
+          }
         }
       }
     }
+  }
+  *doneW = bw;
+  *doneH = bh;
+}
+#endif
+
+// The pixels a block pass left: source columns from doneW and rows from
+// doneH, one at a time.
+template <Turn T>
+void QuarterTurnRest(const uint8_t* src, int64_t srcStride, int32_t W, int32_t H, uint8_t* out,
+                     int64_t outStride, int32_t doneW, int32_t doneH) {
+  for (int32_t y = 0; y < H; ++y) {
+    const auto* row = reinterpret_cast<const uint16_t*>(src + y * srcStride);
+    for (int32_t x = y < doneH ? doneW : 0; x < W; ++x) {
+      const int32_t ox = T == kTurn90 ? H - 1 - y : y, oy = T == kTurn90 ? x : W - 1 - x;
+      reinterpret_cast<uint16_t*>(out + oy * outStride)[ox] = row[x];
+    }
+  }
+}
+
+template <Turn T>
+void QuarterTurn(const uint8_t* src, int64_t srcStride, int32_t W, int32_t H, uint8_t* out, int64_t outStride) {
+  int32_t doneW = 0, doneH = 0;
+#if defined(__SSE2__)
+  QuarterTurnBlocks<T>(src, srcStride, W, H, out, outStride, &doneW, &doneH);
+#endif
+  QuarterTurnRest<T>(src, srcStride, W, H, out, outStride, doneW, doneH);
+}
+
+// A half turn: each output row is a source row read backwards.
+void HalfTurn(const uint8_t* src, int64_t srcStride, int32_t W, int32_t H, uint8_t* out, int64_t outStride) {
+  for (int32_t oy = 0; oy < H; ++oy) {
+    const auto* in = reinterpret_cast<const uint16_t*>(src + (H - 1 - oy) * srcStride);
+    auto* o = reinterpret_cast<uint16_t*>(out + oy * outStride);
+    std::reverse_copy(in, in + W, o);
   }
 }
 
 void Turn16(Turn t, const uint8_t* src, int64_t srcStride, int32_t W, int32_t H, uint8_t* out,
             int64_t outStride) {
   switch (t) {
-    case kTurn90: Turn16Tiles<kTurn90>(src, srcStride, W, H, out, outStride); break;
-    case kTurn180: Turn16Tiles<kTurn180>(src, srcStride, W, H, out, outStride); break;
-    default: Turn16Tiles<kTurn270>(src, srcStride, W, H, out, outStride); break;
+    case kTurn90: QuarterTurn<kTurn90>(src, srcStride, W, H, out, outStride); break;
+    case kTurn180: HalfTurn(src, srcStride, W, H, out, outStride); break;
+    default: QuarterTurn<kTurn270>(src, srcStride, W, H, out, outStride); break;
   }
 }
 

@@ -217,3 +217,44 @@ TEST_F(RotateTest, GaussianBlurAndUnsharpMask) {
 }
 
 }  // namespace
+
+// 16-bit pictures large enough for the block pass, with ragged edges: every
+// pixel lands where the turn's rule puts it, new and in place.
+TEST_F(RotateTest, SixteenBitTurnsPutEveryPixelInItsPlace) {
+  auto at = [](const DibImage* d, int32_t x, int32_t y) {
+    return reinterpret_cast<const uint16_t*>(DibBits(d) + int64_t(y) * DibRowStride(d))[x];
+  };
+  const int32_t sizes[][2] = {{37, 21}, {64, 64}, {130, 9}, {8, 8}, {7, 200}, {1, 1}, {71, 66}};
+  for (const auto& z : sizes) {
+    const int32_t w = z[0], h = z[1];
+    Owned src(DibCreate(w, h, 16));
+    ASSERT_NE(src.dib, nullptr);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x)
+        reinterpret_cast<uint16_t*>(DibBits(src.dib) + int64_t(y) * DibRowStride(src.dib))[x] = uint16_t(y * 509 + x);
+    for (int32_t angle : {90, 180, 270}) {
+      Owned turned(DibRotate(src.dib, angle));
+      ASSERT_NE(turned.dib, nullptr);
+      const int32_t ow = angle == 180 ? w : h, oh = angle == 180 ? h : w;
+      ASSERT_EQ(turned.dib->biWidth, ow);
+      ASSERT_EQ(turned.dib->biHeight, oh);
+      int bad = 0;
+      for (int32_t oy = 0; oy < oh; ++oy)
+        for (int32_t ox = 0; ox < ow; ++ox) {
+          int32_t x = angle == 90 ? oy : angle == 180 ? w - 1 - ox : w - 1 - oy;
+          int32_t y = angle == 90 ? h - 1 - ox : angle == 180 ? h - 1 - oy : ox;
+          bad += at(turned.dib, ox, oy) != at(src.dib, x, y);
+        }
+      EXPECT_EQ(bad, 0) << w << "x" << h << " by " << angle;
+    }
+    // In place through a scratch bitmap: the same as the new bitmap.
+    Owned copy(DibRotate(src.dib, 180));
+    Owned scratch(DibCreate(w, h, 16));
+    Owned want(DibRotate(src.dib, 270));
+    ASSERT_EQ(DibRotateInPlace(copy.dib, 90, scratch.dib), 1);  // 180 + 90
+    int bad = 0;
+    for (int32_t oy = 0; oy < w; ++oy)
+      for (int32_t ox = 0; ox < h; ++ox) bad += at(copy.dib, ox, oy) != at(want.dib, ox, oy);
+    EXPECT_EQ(bad, 0) << w << "x" << h << " in place";
+  }
+}
