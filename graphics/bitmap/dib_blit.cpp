@@ -44,15 +44,70 @@ Span ClipCorners(int64_t s, int64_t d, int64_t len, int64_t sSize, int64_t dSize
   return Span{slo, dlo, std::min(shi - slo, dhi - dlo)};
 }
 
-// One destination row from a palette row; the depth is fixed per call so
-// the index extraction compiles to shifts.
+// One destination row from a palette row. Depth, direction and key are
+// fixed per instance, so the loops hold no branch but the key's own.
+template <int Bits, bool Mirror, bool Keyed>
+void PaletteRowAs(uint16_t* out, const uint8_t* row, int32_t first, int32_t n, uint32_t key,
+                  const uint16_t* table) {
+  if constexpr (Bits == 8 && !Mirror && !Keyed) {
+    const uint8_t* in = row + first;
+    for (int32_t c = 0; c < n; ++c) out[c] = table[in[c]];
+  } else if constexpr (Bits == 1 && !Mirror && !Keyed) {
+    // Whole bytes at a time once the walk is on a byte boundary.
+    int32_t c = 0;
+    for (; c < n && ((first + c) & 7) != 0; ++c) out[c] = table[DibRowIndex(row, first + c, 1)];
+    const uint16_t zero = table[0], one = table[1];
+    for (; c + 8 <= n; c += 8) {
+      const uint32_t b = row[(first + c) >> 3];
+      for (int i = 0; i < 8; ++i) out[c + i] = (b >> (7 - i)) & 1 ? one : zero;
+    }
+    for (; c < n; ++c) out[c] = table[DibRowIndex(row, first + c, 1)];
+  } else if constexpr (Bits == 4 && !Mirror) {
+    // Two pixels a byte once on a byte boundary; a keyed pixel keeps the
+    // destination.
+    int32_t c = 0;
+    auto put = [&](int32_t at, uint32_t k) {
+      if (!Keyed || k != key) out[at] = table[k];
+    };
+    if (n > 0 && (first & 1)) put(c++, row[first >> 1] & 0x0F);
+    for (; c + 2 <= n; c += 2) {
+      const uint32_t b = row[(first + c) >> 1];
+      put(c, b >> 4);
+      put(c + 1, b & 0x0F);
+    }
+    if (c < n) put(c, row[(first + c) >> 1] >> 4);
+  } else {
+    for (int32_t c = 0; c < n; ++c) {
+      const uint32_t k = DibRowIndex(row, Mirror ? first + n - 1 - c : first + c, Bits);
+      if (!Keyed || k != key) out[c] = table[k];
+    }
+  }
+}
+
 template <int Bits>
 void PaletteRow(uint16_t* out, const uint8_t* row, const Span& cols, bool mirror, bool keyed, uint32_t key,
                 const uint16_t* table) {
   const int32_t first = int32_t(cols.src), n = int32_t(cols.count);
-  for (int32_t c = 0; c < n; ++c) {
-    const uint32_t k = DibRowIndex(row, mirror ? first + n - 1 - c : first + c, Bits);
-    if (!keyed || k != key) out[c] = table[k];
+  if (mirror)
+    keyed ? PaletteRowAs<Bits, true, true>(out, row, first, n, key, table)
+          : PaletteRowAs<Bits, true, false>(out, row, first, n, key, table);
+  else
+    keyed ? PaletteRowAs<Bits, false, true>(out, row, first, n, key, table)
+          : PaletteRowAs<Bits, false, false>(out, row, first, n, key, table);
+}
+
+// 16-bit rows: a key keeps the destination where the source has it, written
+// as a select so that the loop compiles to vector compares.
+template <bool Mirror, bool Keyed>
+void PixelRowAs(uint16_t* out, const uint16_t* in, int64_t first, int64_t n, uint16_t key) {
+  for (int64_t c = 0; c < n; ++c) {
+    const uint16_t p = in[Mirror ? first + n - 1 - c : first + c];
+    if constexpr (Keyed) {
+      const uint16_t o = out[c];
+      out[c] = p == key ? o : p;
+    } else {
+      out[c] = p;
+    }
   }
 }
 
@@ -96,10 +151,12 @@ void DibBlit(DibImage* dst, int32_t dx, int32_t dy, const DibImage* src, int32_t
         std::memcpy(out, in + cols.src, size_t(cols.count) * 2);
         continue;
       }
-      for (int64_t c = 0; c < cols.count; ++c) {
-        const uint16_t p = in[mirror ? cols.src + cols.count - 1 - c : cols.src + c];
-        if (!keyed || p != key) out[c] = p;
-      }
+      const uint16_t k16 = uint16_t(key);
+      if (mirror)
+        keyed ? PixelRowAs<true, true>(out, in, cols.src, cols.count, k16)
+              : PixelRowAs<true, false>(out, in, cols.src, cols.count, k16);
+      else
+        PixelRowAs<false, true>(out, in, cols.src, cols.count, k16);
     } else {
       switch (s.bitCount) {
         case 8: PaletteRow<8>(out, srow, cols, mirror, keyed, key, table); break;
@@ -149,11 +206,34 @@ int DibBlitIndexed(DibImage* dst, int32_t dx, int32_t dy, const DibImage* src, i
   return 1;
 }
 
+namespace {
+// ModulatePixel's channels depend only on the two fields they come from:
+// one table of results per channel, filled by the rule itself.
+struct ModulateTables {
+  uint16_t blue[32 * 32], green[64 * 64], red[32 * 32];
+  ModulateTables() {
+    for (uint32_t s = 0; s < 64; ++s)
+      for (uint32_t m = 0; m < 64; ++m) {
+        if (s < 32 && m < 32) {
+          const uint32_t b = (s << 3) * (m << 3) / 248, r = (s << 3) * (m << 3) / 248;
+          blue[s * 32 + m] = uint16_t((b & 0xFFF8) << 8);
+          red[s * 32 + m] = uint16_t((r & 0xFF) >> 3);
+        }
+        const uint32_t g = (s << 2) * (m << 2) / 252;
+        green[s * 64 + m] = uint16_t((g & 0xFC) << 3);
+      }
+  }
+};
+const ModulateTables& Modulation() {
+  static const ModulateTables tables;
+  return tables;
+}
+}  // namespace
+
 uint16_t ModulatePixel(uint16_t source, uint16_t mask) {
-  const uint32_t blue = PixelBlue8(source) * PixelBlue8(mask) / 248;
-  const uint32_t green = PixelGreen8(source) * PixelGreen8(mask) / 252;
-  const uint32_t red = PixelRed8(source) * PixelRed8(mask) / 248;
-  return uint16_t(((blue & 0xFFF8) << 8) | ((green & 0xFC) << 3) | ((red & 0xFF) >> 3));
+  const ModulateTables& t = Modulation();
+  return uint16_t(t.blue[(source >> 11) * 32 + (mask >> 11)] |
+                  t.green[((source >> 5) & 63) * 64 + ((mask >> 5) & 63)] | t.red[(source & 31) * 32 + (mask & 31)]);
 }
 
 uint16_t ModulatePaletteEntry(const uint8_t* entry, uint16_t mask) {
@@ -190,6 +270,20 @@ void DibBlitMasked(DibImage* dst, int32_t dx, int32_t dy, const DibImage* src, i
     if (masked && (maskY < 0 || maskY >= m.height)) continue;
     const uint16_t* mrow = masked ? DibViewRow16(m, int32_t(maskY)) : nullptr;
     const int64_t maskShift = cols.src + mx;
+    if (!palette) {
+      const auto* in = reinterpret_cast<const uint16_t*>(srow) + cols.src;
+      const ModulateTables& t = Modulation();
+      for (int64_t c = c0; c < c1; ++c) {
+        const uint16_t mp = mrow ? mrow[maskShift + c] : 0xFFFF;
+        const uint16_t p = in[c];
+        if (mp == 0xFFFF)
+          out[c] = p;
+        else if (mp != 0)
+          out[c] = uint16_t(t.blue[(p >> 11) * 32 + (mp >> 11)] | t.green[((p >> 5) & 63) * 64 + ((mp >> 5) & 63)] |
+                            t.red[(p & 31) * 32 + (mp & 31)]);
+      }
+      continue;
+    }
     for (int64_t c = c0; c < c1; ++c) {
       const int64_t x = cols.src + c;
       const uint16_t mp = mrow ? mrow[maskShift + c] : 0xFFFF;

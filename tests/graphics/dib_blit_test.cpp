@@ -229,6 +229,18 @@ TEST(Modulate, ChannelTints) {
       {0xFFFF, 0x0000, 0x0000}, {0xFFFF, 0x001F, 0x001F}, {0x7BEF, 0x7BEF, 0x39E7},
   };
   for (const auto& c : cases) EXPECT_EQ(ModulatePixel(c.source, c.mask), c.want) << std::hex << c.source << " " << c.mask;
+  // Every pair of pixels against the per-channel rule, in steps that reach
+  // every field value of both.
+  int bad = 0;
+  for (uint32_t sp = 0; sp < 0x10000; sp += 37)
+    for (uint32_t mp = 0; mp < 0x10000; mp += 41) {
+      const uint32_t blue = ((sp >> 8) & 0xF8) * ((mp >> 8) & 0xF8) / 248;
+      const uint32_t green = ((sp >> 3) & 0xFC) * ((mp >> 3) & 0xFC) / 252;
+      const uint32_t red = ((sp << 3) & 0xFF) * ((mp << 3) & 0xFF) / 248;
+      const auto want = uint16_t(((blue & 0xFFF8) << 8) | ((green & 0xFC) << 3) | ((red & 0xFF) >> 3));
+      bad += ModulatePixel(uint16_t(sp), uint16_t(mp)) != want;
+    }
+  EXPECT_EQ(bad, 0);
   const uint8_t white[3] = {255, 255, 255};
   // 255 * 0xF8 / 248 = 255 -> 0xF8; 255 * 0x78 / 248 = 123 -> 0x78.
   EXPECT_EQ(ModulatePaletteEntry(white, 0xFFFF), 0xFFFF);
@@ -295,3 +307,41 @@ TEST_F(DibBlitTest, MaskedPaletteSourceTintsItsEntries) {
 }
 
 }  // namespace
+
+// Palette rows of every depth, at every start and width near byte edges,
+// mirrored or keyed: each destination pixel is the palette pixel of its
+// source index, or stays where the index is the key.
+TEST_F(DibBlitTest, PaletteRowsOfEveryDepthMatchThePixelRule) {
+  for (int32_t bits : {1, 4, 8}) {
+    std::vector<std::string> rows(2, std::string(37, '0'));
+    const int32_t top = bits == 1 ? 2 : bits == 4 ? 16 : 12;
+    for (size_t y = 0; y < rows.size(); ++y)
+      for (size_t x = 0; x < 37; ++x) rows[y][x] = "0123456789AF"[(x * 5 + y * 3) % size_t(std::min(top, 12))];
+    DibImage* s = Image(rows, kIndices, bits);
+    DigitPalette(s);
+    for (int32_t sx = 0; sx < 10; ++sx)
+      for (int32_t w : {1, 7, 8, 9, 17, 27}) {
+        for (int mode = 0; mode < 3; ++mode) {  // plain, mirrored, keyed on index 1
+          DibImage* d = Blank(40, 2);
+          const ColourKey key = mode == 2 ? ColourKey(0x80000001u) : kNoColourKey;
+          DibBlit(d, 2, 0, s, mode == 1 ? sx + w : sx, 0, mode == 1 ? -w : w, 2, key);
+          int bad = 0;
+          for (int32_t y = 0; y < 2; ++y) {
+            const uint8_t* srow = DibBits(s) + int64_t(1 - y) * DibRowStride(s);
+            const uint16_t* out = reinterpret_cast<const uint16_t*>(DibBits(d) + int64_t(1 - y) * DibRowStride(d));
+            for (int32_t c = 0; c < 40; ++c) {
+              uint16_t want = 0x0000;
+              if (c >= 2 && c < 2 + w && sx + (c - 2) < 37) {
+                const int32_t x = mode == 1 ? sx + w - 1 - (c - 2) : sx + (c - 2);
+                uint32_t k = bits == 8 ? srow[x] : bits == 4 ? (srow[x >> 1] >> ((~x & 1) * 4)) & 15
+                                                             : (srow[x >> 3] >> (~x & 7)) & 1;
+                if (!(mode == 2 && k == 1)) want = uint16_t(0x1000 + k);
+              }
+              bad += out[c] != want;
+            }
+          }
+          EXPECT_EQ(bad, 0) << bits << " bits, start " << sx << ", width " << w << ", mode " << mode;
+        }
+      }
+  }
+}
