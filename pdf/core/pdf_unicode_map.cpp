@@ -111,6 +111,8 @@ void PdfUnicodeMapRelease(PdfUnicodeMap* map) {
 
 int32_t PdfUnicodeMapEncode(const PdfUnicodeMap* map, uint32_t u, char* buffer, int32_t size) {
   if (map->function) return map->function(u, buffer, size);
+  // Below the first range the map has nothing, exceptions included.
+  if (map->rangeCount > 0 && u < map->ranges[0].start) return 0;
   int32_t lo = 0, hi = map->rangeCount - 1;
   while (lo <= hi) {
     int32_t mid = (lo + hi) / 2;

@@ -180,4 +180,42 @@ TEST(PdfUnicodeMapMemberTest, RangesExceptionsAndTheTextEncoding) {
   PdfGlobalParamsDestroy(&params);
 }
 
+// A value below the first range gives nothing, even with an exception of
+// its own; above it, or in a map without ranges, the exceptions answer.
+TEST(PdfUnicodeMapMemberTest, ValuesBelowTheFirstRangeGiveNothing) {
+  PackedFileOnDisk file({{"Low", "0040 007e 40\n000a 2a2a2a2a2a\n0041 2b2b2b2b2b\n2014 2d2d2d2d2d\n"},
+                         {"Bare", "000a 2a2a2a2a2a\n2014 2d2d2d2d2d\n"}});
+  PdfGlobalParams params;
+  PdfGlobalParamsInit(&params);
+  params.codeDataFile = PdfStringNewCString(file.path.c_str());
+  for (const char* name : {"Low", "Bare"}) {
+    const char* line[] = {"unicodeMap", name, name};
+    PdfGlobalParamsParseLine(&params, line, 3);
+  }
+  struct Case {
+    const char* map;
+    uint32_t u;
+    std::string bytes;
+  } cases[] = {
+      {"Low", 0x0a, ""},         // below the range: its exception is not read
+      {"Low", 0x3f, ""},
+      {"Low", 0x41, "A"},        // the range comes before the exception
+      {"Low", 0x2014, "-----"},  // above the ranges: the exceptions
+      {"Low", 0x2015, ""},
+      {"Bare", 0x0a, "*****"},   // no ranges: straight to the exceptions
+      {"Bare", 0x2014, "-----"},
+      {"Bare", 0x41, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.map) + " " + std::to_string(c.u));
+    PdfUnicodeMap* m = PdfUnicodeMapFromMember(&params, c.map);
+    ASSERT_NE(m, nullptr);
+    char out[16];
+    const int32_t n = PdfUnicodeMapEncode(m, c.u, out, int32_t(sizeof out));
+    EXPECT_EQ(std::string(out, size_t(n > 0 ? n : 0)), c.bytes);
+    PdfUnicodeMapRelease(m);
+  }
+  PdfGlobalParamsDestroy(&params);
+}
+
 }  // namespace
