@@ -40,7 +40,7 @@ enum : int32_t { kZipSourceEngineFile = 1, kZipSourcePath = 2, kZipSourceMemory 
 // compressed byte (deflate cannot exceed about 1,032), is refused before any
 // buffer is made; so is an archive claiming more than kZipItemCountCap items
 // or more items than its bytes could describe.
-constexpr uint32_t kZipItemSizeCap = 0x2000000;  // 32 MB
+constexpr uint32_t kZipItemSizeCap = 0x4000000;  // 64 MB
 constexpr uint32_t kZipInflateRatioCap = 1100;
 constexpr int32_t kZipItemCountCap = 16384;
 
