@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "ooxml/package/package.h"
 #include "richtext/engine/doc_engine_open.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_page.h"
@@ -38,6 +39,7 @@ DocEngine::~DocEngine() {
   if (g_DocEngine == this) g_DocEngine = nullptr;
   delete docLoader;
   delete docxLoader;
+  delete package;
   StrRelease(&sourcePath);
   DocCursorDestroy(&cursor);
   DocViewDestroy(&view);

@@ -28,6 +28,7 @@ class DocPageList;
 struct DocPage;
 class DocFrame;
 class DocSourceLoader;
+struct OoxmlPackage;
 
 constexpr int32_t kDocKindDocx = 15;
 constexpr int32_t kSpareElementValue = 30;
@@ -121,6 +122,7 @@ class DocEngine : public EngineHeapObject {
   EngineString sourcePath = {};  // the document path (UTF-8 bytes as units)
   DocSourceLoader* docLoader = nullptr;   // owned
   DocSourceLoader* docxLoader = nullptr;  // owned
+  OoxmlPackage* package = nullptr;        // the open .docx package, owned; the loader reads it
   int32_t frameCounter = 0;
   uint32_t flags = 0;
   int32_t documentKind = 0;  // DocKindFromFileName

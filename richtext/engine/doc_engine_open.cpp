@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "ooxml/package/package.h"
 #include "richtext/engine/doc_defaults.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/engine/doc_fonts.h"
@@ -40,15 +41,24 @@ bool IsKnownKind(int32_t kind) {
   return HasLoaderlessKind(kind) || kind == kDocKindDoc || kind == kDocKindText || kind == kDocKindDocx;
 }
 
-// Stand-in: the package reader is not part of this build; a package never
-// opens, and the document is reported unsupported.
-int OpenPackage(DocEngine* engine, const char*) {
-  engine->statusCode = kStatusUnsupported;
+constexpr int32_t kStatusUnreadable = -4;
+
+// The engine keeps the package for as long as the document is open. A file
+// that is no package (no zip, no content types, no root relationships) is
+// unreadable: the open fails with that status rather than success.
+int OpenPackage(DocEngine* engine, const char* path) {
+  delete engine->docxLoader;
+  engine->docxLoader = nullptr;
+  delete engine->package;
+  engine->package = new OoxmlPackage();
+  if (engine->package && engine->package->Open(path)) return 1;
+  delete engine->package;
+  engine->package = nullptr;
+  engine->statusCode = kStatusUnreadable;
   return 0;
 }
 
-// The package OpenPackage opened (none until the package reader lands).
-DocSourceLoader* CreateDocxLoader(DocEngine* engine) { return new DocxLoader(engine, nullptr); }
+DocSourceLoader* CreateDocxLoader(DocEngine* engine) { return new DocxLoader(engine, engine->package); }
 
 void SetPageSetup(DocPage* page, const PageSize& size, const PageSetup& setup) {
   page->pageSize = size;

@@ -1,24 +1,28 @@
 #include "richtext/engine/docx_loader.h"
 
+#include "ooxml/walks/part_walks.h"
+#include "ooxml/xml/xml_handler.h"
 #include "richtext/engine/doc_engine.h"
 
 namespace {
 
-// Stand-in: the package layer is not part of this build; no package names a
-// main document part.
-int OoxmlHasMainPart(OoxmlPackage*) { return 0; }
+constexpr int32_t kStatusUnsupported = -3;
 
 // Stand-in: the WordprocessingML reader is not part of this build; loading
-// its auxiliary parts and first pass fails, and there is nothing to format.
-int DocxLoadParts(DocxLoader*) { return 0; }
+// its auxiliary parts and first pass fails, and the document is reported
+// unsupported.
+int DocxLoadParts(DocxLoader* loader) {
+  if (loader->engine) loader->engine->statusCode = kStatusUnsupported;
+  return 0;
+}
 
 // Stand-in: the WordprocessingML reader is not part of this build; a
-// formatting step converts nothing.
-int DocxStep(DocxLoader*) { return 0; }
-
-// Stand-in: the element-handler stack is not part of this build; there is
-// no suspended parse to end.
-void XmlEndParse(void*) {}
+// formatting step converts nothing, and the document is reported
+// unsupported.
+int DocxStep(DocxLoader* loader) {
+  if (loader->engine) loader->engine->statusCode = kStatusUnsupported;
+  return 0;
+}
 
 }  // namespace
 
@@ -39,7 +43,7 @@ int DocxLoader::Step(const char*, int32_t, int32_t) {
     r = DocxStep(this);
   }
   if (engine && engine->loadAll && !complete) {
-    XmlEndParse(bodyHandler);
+    XmlEndParse(static_cast<XmlElementHandler*>(bodyHandler));
     complete = 1;
   }
   return r;

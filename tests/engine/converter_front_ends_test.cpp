@@ -168,8 +168,8 @@ TEST_F(FrontEndRules, APackageWhoseSlidesFailIsDroppedAndOpenedAgain) {
 }
 
 // The readers of this build: .xlsx workbooks, presentations and .docx
-// documents report an unsupported file until their readers land; an .xls
-// workbook opens.
+// documents report an unsupported file until their readers land (a .docx
+// that is no package at all is unreadable); an .xls workbook opens.
 class BuildReaders : public EngineRoad {};
 
 TEST_F(BuildReaders, AnXlsWorkbookOpens) {
@@ -181,12 +181,15 @@ TEST_F(BuildReaders, AnXlsWorkbookOpens) {
 }
 
 TEST_F(BuildReaders, DocumentsWithoutAReaderAreUnsupported) {
-  const char* names[] = {"book.xlsx", "deck.ppt", "deck.pptx", "letter.docx"};
+  const char* names[] = {"book.xlsx", "deck.ppt", "deck.pptx", "letter.docx",
+                         "docx/poi__document__headerFooter.docx"};
   for (const char* name : names) {
     std::string path = std::string(PL_CORPUS_DIR) + "/" + name;
-    if (!std::ifstream(path)) path = Scratch(name);
+    bool present = bool(std::ifstream(path));
+    if (!present) path = Scratch(name);
     Open(path);
-    EXPECT_EQ(OpenOutcome(), -3) << name;
+    bool docx = std::string(name).find(".docx") != std::string::npos;
+    EXPECT_EQ(OpenOutcome(), docx && !present ? -4 : -3) << name;
     Plain(kEvClose);
   }
 }

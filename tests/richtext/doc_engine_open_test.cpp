@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "graphics/text/cp949.h"
+#include "ooxml/walks/part_walks.h"
 #include "richtext/engine/doc_defaults.h"
 #include "richtext/engine/doc_engine_open.h"
 #include "richtext/engine/doc_fonts.h"
@@ -71,12 +73,24 @@ TEST(DocEngineOpenTest, KindsWithoutALoaderFailToOpen) {
 TEST(DocEngineOpenTest, WordDocumentsWithoutTheirReadersAreUnsupported) {
   DocTreeBuilder b;
   DocEngineSetDocLoaderFactory(nullptr);
-  for (const char* name : {"letter.doc", "letter.docx"}) {
-    std::string path = WriteFile(name, "not really a document");
-    EXPECT_EQ(b.engine->Open(path.c_str(), 0), 0) << name;
-    EXPECT_EQ(b.engine->statusCode, -3) << name;
-    EXPECT_EQ(b.engine->openOption, -1) << name;
-  }
+  std::string path = WriteFile("letter.doc", "not really a document");
+  EXPECT_EQ(b.engine->Open(path.c_str(), 0), 0);
+  EXPECT_EQ(b.engine->statusCode, -3);
+  EXPECT_EQ(b.engine->openOption, -1);
+  // A .docx that is no package is unreadable, and keeps no package.
+  path = WriteFile("letter.docx", "not really a document");
+  EXPECT_EQ(b.engine->Open(path.c_str(), 0), 0);
+  EXPECT_EQ(b.engine->statusCode, -4);
+  EXPECT_EQ(b.engine->package, nullptr);
+  EXPECT_EQ(b.engine->openOption, -1);
+  // A package opens and names its main part; the document still waits for
+  // its reader.
+  std::string docx = std::string(PL_CORPUS_DIR) + "/docx/poi__document__headerFooter.docx";
+  if (!std::ifstream(docx)) GTEST_SKIP() << "no corpus at " << PL_CORPUS_DIR;
+  EXPECT_EQ(b.engine->Open(docx.c_str(), 0), 0);
+  EXPECT_EQ(b.engine->statusCode, -3);
+  ASSERT_NE(b.engine->package, nullptr);
+  EXPECT_EQ(OoxmlHasMainPart(b.engine->package), 1);
 }
 
 TEST(DocEngineOpenTest, CorpusTextsOpenAsPlainTextAndLayOut) {
