@@ -267,6 +267,23 @@ TEST(XlsGlobalsTest, SharedStringsHeldOrIndexed) {
   }
 }
 
+TEST(XlsGlobalsTest, ALargeTableKeepsOneBucketPerThreeStrings) {
+  XlsBuilder b;
+  b.GlobalRaw(Sst(120000));
+  int s = b.AddSheet("S");
+  const uint32_t kStrings[] = {7, 6, 119999, 60001};
+  for (uint32_t row = 0; row < 4; row++) b.SheetRecord(s, 0x00FD, LabelSst(row, kStrings[row]));
+  Workbook w(b.File());
+  ASSERT_EQ(w.opened, 1);
+  EXPECT_EQ(w.doc.reader->lazy, 1);
+  EXPECT_EQ(w.doc.reader->stringsPerBucket, 3);
+  EXPECT_EQ(w.doc.reader->bucketCount, 40000);
+  XlsSheet* sheet = w.Load(0);
+  ASSERT_NE(sheet, nullptr);
+  for (int32_t row = 0; row < 4; row++)
+    EXPECT_EQ(Text(CellAt(sheet, row, 0)), "s" + std::to_string(kStrings[row])) << row;
+}
+
 TEST(XlsGlobalsTest, ATruncatedSharedStringTableEnds) {
   XlsBuilder b;
   // Says 500,000 strings, holds two; the stream ends inside the table.

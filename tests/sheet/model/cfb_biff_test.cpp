@@ -1,6 +1,10 @@
 // The workbook's compound-file reader and the BIFF record stream over it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -286,6 +290,32 @@ TEST(FormulaTest, ThreeDimensionalReferences) {
   EXPECT_EQ(FormulaReadRef3d(f, cell.data(), 0, 3, 0, 0, 0), nullptr);  // cut short
   delete f;
   XlsDocumentDestroy(&doc);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(XlsInputTest, SmallFilesAreReadWhole) {
+  const std::string path = ::testing::TempDir() + "/xls_input_" + std::to_string(getpid());
+  for (int32_t size : {262143, 262144}) {
+    {
+      std::ofstream out(path, std::ios::binary);
+      std::string bytes(size_t(size), 'x');
+      out << bytes;
+    }
+    XlsInput input;
+    input.Init(path.c_str());
+    EXPECT_EQ(input.size, size);
+    EXPECT_EQ(input.fileMode, size < 262144 ? 0 : 1) << size;
+    uint8_t b[4];
+    int32_t got = 0;
+    ASSERT_EQ(input.Seek(size - 2), 1);
+    ASSERT_EQ(input.Read(b, 4, &got), 1);
+    EXPECT_EQ(got, 2);
+    EXPECT_EQ(b[0], 'x');
+  }
+  std::remove(path.c_str());
 }
 
 }  // namespace
