@@ -231,6 +231,8 @@ class WorksheetLoad {
           break;
         case kRecDrawingGroup:
         case kRecDrawing:
+          // Stand-in: the Office Art reader of the drawing layer is not built
+          // yet; the record is consumed unread.
           if (r_->biff8) r_->drawingPresent = 1;
           break;
         default: break;
