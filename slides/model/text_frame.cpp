@@ -28,8 +28,12 @@ void QbParagraph::Dispose(int32_t flags) {
 
 bool QbParagraph::Append(int32_t formatIndex, int32_t code, int32_t langId, int32_t carried) {
   int32_t n = Size();
-  if (n > 0x7FFFFFFF - int32_t(sizeof(QbCharEntry))) return false;
-  if (!Resize(n + int32_t(sizeof(QbCharEntry)))) return false;
+  const int32_t want = n + int32_t(sizeof(QbCharEntry));
+  if (n > 0x3FFFFFFF) return false;
+  // Growth doubles (the buffer alone would add 100 bytes, five entries, per
+  // reallocation); shrinking back keeps the block.
+  if (want > Capacity() && !Resize(2 * n + int32_t(sizeof(QbCharEntry)))) return false;
+  if (!Resize(want)) return false;
   QbCharEntry e = {formatIndex, code, langId, carried, 0, 0};
   std::memcpy(ByteBuffer::At(n), &e, sizeof e);
   return true;

@@ -151,6 +151,20 @@ void ParagraphWrap(QbMeasure* m, const QbShape* s, QbParagraph* p, int32_t start
   }
 }
 
+// A line object holding entries first..last - 1 of p.
+QbParagraph* LineOf(const QbParagraph* p, int32_t first, int32_t last) {
+  QbParagraph* line = NewLine(p);
+  if (!line) return nullptr;
+  const int32_t n = last - first;
+  if (n > 0 && line->Resize(n * int32_t(sizeof(QbCharEntry)))) {
+    for (int32_t i = 0; i < n; i++) {
+      const QbCharEntry& e = p->At(first + i);
+      line->At(i) = QbCharEntry{e.formatIndex, e.code, e.langId, e.carried, e.lineNo, 0};
+    }
+  }
+  return line;
+}
+
 void SplitLines(QbShape* s, QbParagraph* p) {
   const int32_t n = p->Length();
   const bool endsWithBreak =
@@ -158,30 +172,36 @@ void SplitLines(QbShape* s, QbParagraph* p) {
   const int32_t body = endsWithBreak ? n - 1 : n;
   int32_t made = 0;
   QbParagraph* last = nullptr;
-  QbParagraph* line = nullptr;
-  for (int32_t i = 0; i < body; i++) {
-    const QbCharEntry& e = p->At(i);
-    if (!line || (i > 0 && p->At(i - 1).lineNo != e.lineNo)) {
-      line = NewLine(p);
-      if (!line) return;
-      line->lineRole = made == 0 ? 1 : 2;
-      if (!AddLine(s, line, true)) return;
-      made++;
-      last = line;
-    }
-    if (!line->Append(e.formatIndex, e.code, e.langId, e.carried)) break;
-    line->At(line->Length() - 1).lineNo = e.lineNo;
+  for (int32_t first = 0; first < body;) {
+    int32_t end = first + 1;
+    while (end < body && p->At(end).lineNo == p->At(first).lineNo) end++;
+    QbParagraph* line = LineOf(p, first, end);
+    if (!line) return;
+    line->lineRole = made == 0 ? 1 : 2;
+    if (!AddLine(s, line, true)) return;
+    made++;
+    last = line;
+    first = end;
   }
   if (endsWithBreak || n == 0) {
-    QbParagraph* extra = NewLine(p);
+    QbParagraph* extra = LineOf(p, n ? n - 1 : 0, n);
     if (!extra) return;
     extra->lineRole = made == 0 ? 1 : 2;
-    if (n) extra->Append(p->At(n - 1).formatIndex, p->At(n - 1).code, p->At(n - 1).langId, p->At(n - 1).carried);
     if (!AddLine(s, extra, true)) return;
     made++;
     last = extra;
   }
   if (last) last->lineRole = made == 1 ? 0 : 3;
+}
+
+bool FitsOneLine(const QbParagraph* p) {
+  const int32_t n = p->Length();
+  if (n == 0) return false;
+  const uint16_t c = Code(p->At(n - 1));
+  if (c == kQbLineBreak || c == kQbParagraphEnd) return false;
+  for (int32_t i = 1; i < n; i++)
+    if (p->At(i).lineNo != p->At(0).lineNo) return false;
+  return true;
 }
 
 int32_t LargestPoints(const QbParagraph* line) {
@@ -406,6 +426,13 @@ void QbTextLayoutHorizontal(QbMeasure* m, QbShape* s, bool shadow) {
     }
     const int32_t firstStart = FirstLineStart(s, p, start, true);
     ParagraphWrap(m, s, p, start, firstStart, limit, f->wrap != 0);
+    if (FitsOneLine(p)) {
+      // One line without a final break: the paragraph is that line (its
+      // copy would hold the same entries and attributes).
+      p->lineRole = 0;
+      AddLine(s, p, false);
+      continue;
+    }
     SplitLines(s, p);
   }
   ConvertSpacing(s);
