@@ -23,6 +23,27 @@ void WideTextBuilder::InitFromStringRef(const EngineString* s) {
   AssignStringRef(s);
 }
 
+void WideTextBuilder::InitFromString(EngineString s) {
+  InitFromStringRef(&s);
+  StrRelease(&s);
+}
+
+void WideTextBuilder::AssignString(EngineString s) {
+  AssignStringRef(&s);
+  StrRelease(&s);
+}
+
+int WideTextBuilder::EqualsString(EngineString s) const {
+  int equal = EqualsStringRef(&s);
+  StrRelease(&s);
+  return equal;
+}
+
+void WideTextBuilder::AppendString(EngineString s) {
+  AppendStringRef(&s);
+  StrRelease(&s);
+}
+
 void WideTextBuilder::InitCopy(const WideTextBuilder& other) {
   DynArray::Init();
   length = 0;
@@ -78,7 +99,7 @@ int32_t WideTextBuilder::FindChar(int32_t start, uint16_t unit) const {
   return -1;
 }
 
-int WideTextBuilder::EqualsString(const EngineString* s) const {
+int WideTextBuilder::EqualsStringRef(const EngineString* s) const {
   int32_t n = s && s->header ? StrLength(s) : 0;
   if (n != length) return 0;
   return n == 0 || std::memcmp(StrData(s), Units(), size_t(n) * 2) == 0;
@@ -135,7 +156,7 @@ void WideTextBuilder::AppendBytes(const uint8_t* bytes, int32_t n) {
   for (int32_t i = 0; i < n; i++) Units()[length++] = bytes[i];
 }
 
-void WideTextBuilder::AppendString(const EngineString* s) {
+void WideTextBuilder::AppendStringRef(const EngineString* s) {
   if (s && s->header) AppendRange(StrData(s), 0, StrLength(s));
 }
 
@@ -144,11 +165,13 @@ void WideTextBuilder::AppendCString(const char* text) {
   AppendBytes(reinterpret_cast<const uint8_t*>(text), n);
 }
 
-void WideTextBuilder::AppendStringRange(const EngineString* s, int32_t start, int32_t n) {
-  if (n < 1) return;
-  GrowFor(n);
-  WideTextCopyFromString(s, start, n, this, length);
-  length += n;
+void WideTextBuilder::AppendStringRange(EngineString s, int32_t start, int32_t n) {
+  if (n >= 1) {
+    GrowFor(n);
+    WideTextCopyFromString(&s, start, n, this, length);
+    length += n;
+  }
+  StrRelease(&s);
 }
 
 void WideTextBuilder::AppendBool(int32_t flag) { AppendCString(flag ? "TRUE" : "FALSE"); }

@@ -19,6 +19,8 @@ class WideTextBuilder : public DynArray {
   void Init();
   void InitWithCapacity(int32_t n);
   void InitFromStringRef(const EngineString* s);
+  // The by-value forms take the string over and release it.
+  void InitFromString(EngineString s);
   void InitCopy(const WideTextBuilder& other);
   void Destroy() { DynArray::Destroy(); }
 
@@ -30,6 +32,7 @@ class WideTextBuilder : public DynArray {
   void ToString(EngineString* out) const;
   void Clear() { length = 0; }
   void AssignStringRef(const EngineString* s);
+  void AssignString(EngineString s);
   void AssignUnits(const uint16_t* units, int32_t n);
   void AssignChar(uint16_t unit);
   void Reserve(int32_t n);
@@ -37,7 +40,8 @@ class WideTextBuilder : public DynArray {
   uint16_t CharAt(int32_t n) const;
   int8_t LastChar() const;
   int32_t FindChar(int32_t start, uint16_t unit) const;
-  int EqualsString(const EngineString* s) const;
+  int EqualsStringRef(const EngineString* s) const;
+  int EqualsString(EngineString s) const;
   int EqualsCString(const char* text) const;
 
   void AppendChar(uint16_t unit);
@@ -47,9 +51,10 @@ class WideTextBuilder : public DynArray {
   void AppendRange(const uint16_t* source, int32_t start, int32_t n);
   void AppendFromCursor(NumFormatReader* reader, int32_t n);
   void AppendBytes(const uint8_t* bytes, int32_t n);
-  void AppendString(const EngineString* s);
+  void AppendStringRef(const EngineString* s);
+  void AppendString(EngineString s);
   void AppendCString(const char* text);
-  void AppendStringRange(const EngineString* s, int32_t start, int32_t n);
+  void AppendStringRange(EngineString s, int32_t start, int32_t n);
   void AppendBool(int32_t flag);
   void AppendInt(int32_t value);
   void AppendIntPadded(int32_t value, int32_t minimumDigits);

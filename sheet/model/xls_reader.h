@@ -51,6 +51,7 @@ class XlsReader : public BiffStream {
   uint8_t lazy = 0;
   int32_t stringsPerBucket = 0;
   int32_t bucketLimit = kXlsSstBucketLimit;
+  int32_t eagerLimit = kXlsSstEagerLimit;  // tables up to this many strings are held
   int32_t stringCount = 0;  // strings indexed or held
   SheetPtrList<XlsRunBuffer> runLists;
   XlsRunBuffer* runs = nullptr;

@@ -128,7 +128,7 @@ void ReadSst(XlsReader* r) {
   r->Skip(4);
   int64_t count = r->ReadUInt32();
   int32_t step = 3;
-  if (count <= kXlsSstEagerLimit) {
+  if (count <= r->eagerLimit) {
     r->keepRuns = 1;
     r->strings.Grow(int32_t(count));
     r->runLists.Grow(int32_t(count));

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "runtime/state/engine_state.h"
+#include "sheet/model/cfb_reader.h"
+#include "sheet/model/xls_reader.h"
 #include "sheet/model/xls_sheet.h"
 #include "sheet/xls/xls_workbook.h"
 
@@ -86,6 +88,46 @@ TEST(XlsCorpusTest, EveryWorkbookOpensWithItsStatusAndLoadsItsSheets) {
     g_CurrentXlsDocument = nullptr;
   }
   g_EngineStatus = 1;
+}
+
+}  // namespace
+
+namespace {
+
+// The strings of a table found again by position (the lazy form, forced
+// here on a table of 409 strings spread over CONTINUE records) equal the
+// same strings held in memory.
+TEST(XlsCorpusTest, LazySharedStringsMatchTheHeldOnes) {
+  const std::string path = std::string(PL_CORPUS_DIR) + "/xls/poi__spreadsheet__StringContinueRecords.xls";
+  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << path;
+  XlsDocument doc;
+  XlsDocumentInit(&doc, 0);
+  int32_t status = 1;
+  ASSERT_EQ(XlsDocumentOpen(&doc, path.c_str(), &status), 1);
+  XlsReader* held = doc.reader;
+  ASSERT_EQ(held->lazy, 0);
+  ASSERT_GT(held->stringCount, 100);
+  auto* lazy = new XlsReader;
+  lazy->Init(&doc, doc.stream, doc.biff8);
+  lazy->eagerLimit = 0;
+  lazy->bucketLimit = 40;  // several strings per bucket
+  doc.stream->Seek(0);
+  ASSERT_EQ(lazy->ReadRecordChecked(), 1);  // the globals' BOF
+  ASSERT_EQ(XlsReadWorkbookGlobals(lazy, &status), 1);
+  ASSERT_EQ(lazy->lazy, 1);
+  ASSERT_EQ(lazy->stringCount, held->stringCount);
+  EXPECT_GT(lazy->stringsPerBucket, 1);
+  EXPECT_GT(lazy->pieceCount, 0);  // the table goes on in CONTINUE records
+  for (int32_t j = 0; j < held->stringCount; j++) {
+    EngineString a, b;
+    ASSERT_EQ(XlsSharedString(held, &a, j), 1);
+    ASSERT_EQ(XlsSharedString(lazy, &b, j), 1);
+    EXPECT_EQ(StrEqual(&a, &b), 1) << "string " << j << " of " << StrLength(&a) << " units";
+    StrRelease(&a);
+    StrRelease(&b);
+  }
+  delete lazy;
+  XlsDocumentDestroy(&doc);
 }
 
 }  // namespace

@@ -101,8 +101,18 @@ TEST(WideTextTest, ReadingAndEditing) {
   EngineString empty;
   StrEmpty(&empty);
   Builder none;
-  EXPECT_EQ(none.b.EqualsString(&empty), 1);
-  StrRelease(&empty);
+  EXPECT_EQ(none.b.EqualsString(empty), 1);  // releases the string
+  EngineString ab;
+  StrFromCString(&ab, "ab");
+  Builder range;
+  EngineString held;
+  StrAddRef(&held, &ab);
+  range.b.AppendStringRange(held, 1, 3);  // past the end: U+0000
+  EXPECT_EQ(range.b.length, 3);
+  EXPECT_EQ(range.b.Units()[0], 'b');
+  EXPECT_EQ(range.b.Units()[2], 0);
+  EXPECT_EQ(range.b.EqualsStringRef(&ab), 0);
+  StrRelease(&ab);
 }
 
 }  // namespace
