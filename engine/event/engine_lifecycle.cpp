@@ -13,7 +13,7 @@
 #include "engine/view/view_settings.h"
 #include "engine/worker/jobs.h"
 #include "engine/worker/worker_loop.h"
-#include "shapes/shape_factory.h"
+#include "shapes/core/shape_factory.h"
 #include "graphics/text/cp949.h"
 #include "graphics/text/font_engine_holder.h"
 #include "runtime/memory/heap.h"

@@ -38,6 +38,11 @@ constexpr uint16_t kGlyphBackground = 0xFFFF;
 
 int32_t Px(const EngineObject* obj, int32_t twips) { return TwipsToScreen(twips, obj->dpiX, obj->zoom); }
 
+int32_t SaturatingSum(int32_t a, int32_t b) {
+  int64_t v = int64_t(a) + b;
+  return int32_t(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+}
+
 void NoteCurrentHit(EngineObject* obj, int32_t l, int32_t t, int32_t r, int32_t b) {
   int32_t* box = obj->hitBox;
   if (box[0] == -1 || l < box[0]) box[0] = l;
@@ -358,18 +363,23 @@ void DrawPathRecord(EngineObject* obj, const GraphicsRecord* rec, PageModelDocum
 }
 
 void DrawShapeRecord(EngineObject* obj, ShapeRecord* rec, PageModelPage* page, int32_t x, int32_t y) {
-  PageShape* shape = ShapeFactory(rec);
+  PageShapeObject* shape = ShapeFactory(rec);
   if (!shape) return;
   EngineRect bounds;
   shape->Bounds(&bounds);
   int32_t ox = Px(obj, x), oy = Px(obj, y);
-  if (rec->shapeType >= kShadowTypesFirst && rec->shapeType <= kShadowTypesLast) {
-    shape->Render(obj, page, &bounds, ox, oy, shape->HasShadow());
+  // WordArt draws once, its shadow flag telling the painters the colour.
+  if (shape->type >= kShadowTypesFirst && shape->type <= kShadowTypesLast) {
+    shape->Draw(obj, page, &bounds, ox, oy, shape->HasShadow());
     return;
   }
-  if (shape->HasShadow())
-    shape->Render(obj, page, &bounds, Px(obj, shape->left + x), Px(obj, shape->top + y), 1);
-  shape->Render(obj, page, &bounds, ox, oy, 0);
+  if (shape->HasShadow()) {
+    // The offset joins the origin in twips; the sum is what is scaled.
+    int32_t dx = 0, dy = 0;
+    shape->ShadowOffset(&dx, &dy);
+    shape->Draw(obj, page, &bounds, Px(obj, SaturatingSum(x, dx)), Px(obj, SaturatingSum(y, dy)), 1);
+  }
+  shape->Draw(obj, page, &bounds, ox, oy, 0);
 }
 
 void DrawShapeGroup(EngineObject* obj, ShapeGroupRecord* rec, PageModelPage* page, int32_t x, int32_t y) {

@@ -14,34 +14,37 @@ class PageModelPage;
 class PropertyRecord;
 class ShapeRecord;
 
-class PageShape : public EngineHeapObject {
+class PageShapeObject : public EngineHeapObject {
  public:
-  virtual ~PageShape();
+  virtual ~PageShapeObject();
   // Applies one property record by its type.
   virtual void SetProperty(const PropertyRecord* prop) = 0;
-  // The box united with the vertex and sub-path boxes.
+  // The page-unit rectangle the drawing sizes its work bitmaps by.
   virtual void Bounds(EngineRect* out) = 0;
-  // 1 when the shadow is on and the shape is not a picture frame holding a
-  // picture.
+  // 1 when the shape casts a shadow.
   virtual int32_t HasShadow() = 0;
-  // Draws fill, outline and text at the pixel origin; with shadowPass set,
-  // the shadow.
-  virtual void Render(PageView* view, PageModelPage* page, const EngineRect* bounds, int32_t originX,
-                      int32_t originY, int32_t shadowPass) = 0;
+  // The page-unit offset of the shadow pass.
+  virtual void ShadowOffset(int32_t* dx, int32_t* dy) const = 0;
+  // Draws the shape once with the page origin at pixel (x, y); with shadow
+  // set, its shadow.
+  virtual void Draw(PageView* view, PageModelPage* page, const EngineRect* bounds, int32_t x, int32_t y,
+                    int32_t shadow) = 0;
 
-  int32_t type = 0;  // shape type number
-  int32_t left = 0;  // twips
-  int32_t top = 0;
+  int32_t type = 0;  // shape type number (rotation may change it)
+  // Set once the object is whole; an object left half-built by an unwind
+  // stays with its record (which frees it) but is never drawn.
+  uint8_t complete = 0;
 };
 
 // Makes the shape object of a record: box set and every property applied;
 // null for a type it cannot build.
-using ShapeFactoryHook = PageShape* (*)(ShapeRecord* record);
+using ShapeFactoryHook = PageShapeObject* (*)(ShapeRecord* record);
 
 // Installs the shape classes' factory; null restores the default, which
 // builds nothing.
 void ShapeFactorySetHook(ShapeFactoryHook hook);
 ShapeFactoryHook ShapeFactoryGetHook();
 
-// The record's shape object, made on the first call and kept in the record.
-PageShape* ShapeFactory(ShapeRecord* record);
+// The record's shape object, made on the first call and kept in the record;
+// null when there is none or it was never completed.
+PageShapeObject* ShapeFactory(ShapeRecord* record);

@@ -16,15 +16,15 @@ void FreeMembers(ShapeGroupRecord* g) {
 
 }  // namespace
 
-PageShape::~PageShape() = default;
+PageShapeObject::~PageShapeObject() = default;
 
 void ShapeFactorySetHook(ShapeFactoryHook hook) { g_shapeHook = hook; }
 ShapeFactoryHook ShapeFactoryGetHook() { return g_shapeHook; }
 
-PageShape* ShapeFactory(ShapeRecord* record) {
+PageShapeObject* ShapeFactory(ShapeRecord* record) {
   if (!record) return nullptr;
   if (!record->shape && g_shapeHook) record->shape = g_shapeHook(record);
-  return record->shape;
+  return record->shape && record->shape->complete ? record->shape : nullptr;
 }
 
 // ---- 'e' ----

@@ -19,7 +19,7 @@ class ShapeRecord : public PageRecord {
   int32_t fullHeight = 0;
   uint8_t category = 0;      // placeholder category 0-3
   PmArray<PropertyRecord*> properties;
-  PageShape* shape = nullptr;  // made on first draw, owned
+  PageShapeObject* shape = nullptr;  // made on first draw, owned
   uint8_t fromXml = 0;       // adjust values in 1/100000 rather than 1/21600
 };
 

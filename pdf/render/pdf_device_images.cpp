@@ -31,7 +31,8 @@ constexpr int32_t kRectangleShape = 1;
 constexpr int32_t kPictureFillKind = 4;
 constexpr int16_t kPictureKind = 12;
 constexpr uint32_t kNoStyleColour = 0xFFFFFFFFu;
-constexpr int32_t kMaskHasInk = int32_t(0x80000001u);
+constexpr int32_t kMaskPaperSecond = int32_t(0x80000001u);  // palette entry 1 keyed
+constexpr int32_t kMaskPaperFirst = int32_t(0x80000000u);   // palette entry 0 keyed
 constexpr int32_t kNoTransparent = -1;
 constexpr uint8_t kMaskBackground = 251;
 // Mask bytes that paint nothing: sample 1 without "Decode" [1 0], 0 with it.
@@ -120,7 +121,8 @@ bool PdfPageModelDevice::PlacePicture(DibImage* dib, int32_t shapeType, int32_t 
     p->size = data->length;
     p->transparentColour = transparentWord;
     p->pictureParameter = 0;
-    p->target = 0;
+    // A picture frame's own picture; a rectangle's picture is its fill.
+    p->target = shapeType == kPictureFrameShape ? 0 : 1;
   }
   return true;
 }
@@ -159,7 +161,6 @@ int32_t PdfPageModelDevice::DrawImageMask(PdfGraphicsState* state, const PdfObje
   // Rows the data never reaches stay paper: left at 0 they would be ink,
   // and a truncated or refused scan would paint a solid block.
   std::memset(bits, invert ? kMaskPaperInverted : kMaskPaper, size_t(stride) * size_t(height));
-  uint32_t any = 0;
   stream->Reset();
   bool ended = false;
   for (int32_t y = 0; y < height && !ended; y++) {
@@ -171,7 +172,6 @@ int32_t PdfPageModelDevice::DrawImageMask(PdfGraphicsState* state, const PdfObje
         break;
       }
       row[x] = uint8_t(c);
-      any |= uint32_t(c);
     }
   }
   stream->Close();
@@ -184,8 +184,9 @@ int32_t PdfPageModelDevice::DrawImageMask(PdfGraphicsState* state, const PdfObje
     }
     dib = turned;
   }
+  // The paper entry is transparent, so only the ink shows.
   return PlacePicture(dib, kRectangleShape, box.left, box.top, box.width, box.height,
-                      any ? kMaskHasInk : kNoTransparent)
+                      invert ? kMaskPaperFirst : kMaskPaperSecond)
              ? 1
              : 0;
 }

@@ -322,21 +322,21 @@ TEST(ShapeRecords, EmptyShapeIs24BytesAndUnknownPropertiesAreSkipped) {
 }
 
 namespace {
-struct CountingShape : PageShape {
+struct CountingShape : PageShapeObject {
   void SetProperty(const PropertyRecord*) override { applied++; }
   void Bounds(EngineRect*) override {}
   int32_t HasShadow() override { return 0; }
-  void Render(PageView*, PageModelPage*, const EngineRect*, int32_t, int32_t, int32_t) override {}
+  void ShadowOffset(int32_t* dx, int32_t* dy) const override { *dx = *dy = 0; }
+  void Draw(PageView*, PageModelPage*, const EngineRect*, int32_t, int32_t, int32_t) override {}
   int applied = 0;
 };
 int g_made = 0;
-PageShape* MakeCountingShape(ShapeRecord* r) {
+PageShapeObject* MakeCountingShape(ShapeRecord* r) {
   if (r->shapeType != 1) return nullptr;
   g_made++;
   auto* s = new CountingShape;
   s->type = r->shapeType;
-  s->left = r->x;
-  s->top = r->y;
+  s->complete = r->x == 0;  // a record at x = 1 stands for one left half-built
   return s;
 }
 }  // namespace
@@ -351,11 +351,19 @@ TEST(ShapeRecords, FactoryHookMakesTheObjectOnceAndKeepsIt) {
   EXPECT_EQ(ShapeFactory(&rect), nullptr);  // no shape classes: nothing to draw
   ShapeFactorySetHook(MakeCountingShape);
   g_made = 0;
-  PageShape* s = ShapeFactory(&rect);
+  PageShapeObject* s = ShapeFactory(&rect);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(ShapeFactory(&rect), s);
   EXPECT_EQ(g_made, 1);
   EXPECT_EQ(ShapeFactory(&other), nullptr);
+  // An object that was never completed stays in its record but is not drawn.
+  ShapeRecord halfBuilt;
+  halfBuilt.shapeType = 1;
+  halfBuilt.x = 1;
+  EXPECT_EQ(ShapeFactory(&halfBuilt), nullptr);
+  EXPECT_NE(halfBuilt.shape, nullptr);
+  EXPECT_EQ(ShapeFactory(&halfBuilt), nullptr);
+  EXPECT_EQ(g_made, 2);
   // Properties read after the object exists are handed to it.
   ShapeRecord src;
   ShapeAddProperty(&src, kPropRotation);

@@ -156,7 +156,7 @@ TEST(PdfImages, MasksTakeTheFillColour) {
   DisplayedPage e(OnePagePdf("/M Do", "<< /XObject << /M 10 0 R >> >>", "", {blank}));
   auto es = Shapes(e);
   ASSERT_EQ(es.size(), 1u);
-  EXPECT_EQ(PictureOf(es[0])->transparentColour, -1);
+  EXPECT_EQ(PictureOf(es[0])->transparentColour, int32_t(0x80000000u));  // inverted: entry 0 is the paper
   EXPECT_EQ(DibPalette(BitmapOf(e, es[0]))[4 + 2], 0);  // inverted: the fill in entry 1
 }
 
