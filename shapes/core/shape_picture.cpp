@@ -117,8 +117,10 @@ bool PageShape::DrawPicture(PageView* view, PageModelPage* page, Canvas* canvas,
     canvas->DrawDibPercent(image, rect, view->zoom);
   } else {
     const int32_t w = ShapeClamp(ShapeRectWidth(rect)), h = ShapeClamp(ShapeRectHeight(rect));
-    const int32_t x0 = flipH ? rect->right : rect->left, w0 = flipH ? -w : w;
-    const int32_t y0 = flipV ? rect->bottom : rect->top, h0 = flipV ? -h : h;
+    // Mirrored copies start from the far edge of the same pixels the
+    // upright copy covers.
+    const int32_t x0 = flipH ? ShapeClamp(int64_t(rect->left) + w) : rect->left, w0 = flipH ? -w : w;
+    const int32_t y0 = flipV ? ShapeClamp(int64_t(rect->top) + h) : rect->top, h0 = flipV ? -h : h;
     const int32_t sh = image->biHeight < 0 ? -image->biHeight : image->biHeight;
     canvas->DrawImage(x0, y0, w0, h0, image, 0, 0, image->biWidth, sh, transparent, kSourceCopy);
   }
