@@ -47,12 +47,12 @@ enum : int32_t {
 
 // Fill kinds (fillKind).
 enum : int16_t {
-  kFillNone = 0,
-  kFillSolid = 1,
-  kFillPattern = 2,
-  kFillTexture = 3,
-  kFillPicture = 4,
-  kFillGradient = 5,
+  kShapeFillNone = 0,
+  kShapeFillSolid = 1,
+  kShapeFillPattern = 2,
+  kShapeFillTexture = 3,
+  kShapeFillPicture = 4,
+  kShapeFillGradient = 5,
 };
 
 // Sub-path kinds: 0-4 faces (plain, lighter, lighter still, darker, darker
@@ -219,7 +219,7 @@ class PageShape : public PageShapeObject {
   EngineRect box = {0, 0, 0, 0};
   int32_t adjust[10] = {};
   int8_t adjustSet[10] = {};
-  int16_t fillKind = kFillNone;
+  int16_t fillKind = kShapeFillNone;
   int32_t fillColor = -1;
   int32_t backColor = -1;
   int32_t fillPattern = -1;

@@ -83,7 +83,7 @@ void PageShape::Draw(PageView* view, PageModelPage* page, const EngineRect* boun
       PaintSolid(view, canvas, bounds, x, y, true);
       return;
     }
-    if (fillKind != kFillNone && fillKind != kFillSolid) {
+    if (fillKind != kShapeFillNone && fillKind != kShapeFillSolid) {
       WorkBitmap work;
       if (!ShapeWorkBitmap(&work.holder, w, h)) {
         g_EngineStatus = kShapeFailedStatus;
@@ -134,12 +134,12 @@ void PageShape::Draw(PageView* view, PageModelPage* page, const EngineRect* boun
     }
   };
 
-  if (fillKind == kFillNone) {
+  if (fillKind == kShapeFillNone) {
     if (pictureFrame)
       pictureFrameBranch();
     else
       PaintOutline(view, canvas, bounds, x, y, shadow);
-  } else if (fillKind == kFillSolid) {
+  } else if (fillKind == kShapeFillSolid) {
     if (ringed) {
       rectangleOrGeneral();
     } else {

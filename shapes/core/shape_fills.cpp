@@ -191,13 +191,13 @@ bool PageShape::PaintFillBitmap(PageView* view, PageModelPage* page, Canvas* wor
     *painted = true;
     return true;
   }
-  if (fillKind == kFillSolid) {
+  if (fillKind == kShapeFillSolid) {
     DibFill(dib, uint32_t(fillColor) & 0xFFFFFF, 255);
     *painted = true;
     return true;
   }
-  if (fillKind >= kFillPattern && fillKind <= kFillGradient) fillMode = 1;
-  if (fillKind == kFillPattern) {
+  if (fillKind >= kShapeFillPattern && fillKind <= kShapeFillGradient) fillMode = 1;
+  if (fillKind == kShapeFillPattern) {
     // Numbers outside the table paint nothing.
     const uint8_t* bytes = ShapePatternBytes(fillPattern);
     if (!bytes) return true;
@@ -206,12 +206,12 @@ bool PageShape::PaintFillBitmap(PageView* view, PageModelPage* page, Canvas* wor
     work->DrawDibPercent(tile, nullptr, 100);
     MemFree(tile);
     *painted = true;
-  } else if (fillKind == kFillTexture || fillKind == kFillPicture) {
+  } else if (fillKind == kShapeFillTexture || fillKind == kShapeFillPicture) {
     fillMode = 2;
     EngineRect r;
     RectSet(&r, 0, 0, w, h);
     *painted = DrawPicture(view, page, work, &r, fillPicture.pictureBytes[2] != 0, true);
-  } else if (fillKind == kFillGradient) {
+  } else if (fillKind == kShapeFillGradient) {
     PaintGradient(work, 0, 0, w, h);
     *painted = true;
   }
@@ -220,17 +220,17 @@ bool PageShape::PaintFillBitmap(PageView* view, PageModelPage* page, Canvas* wor
 
 bool PageShape::PaintRectFill(PageView* view, PageModelPage* page, Canvas* canvas, const EngineRect* rect) {
   fillMode = 1;
-  if (fillKind == kFillPattern) {
+  if (fillKind == kShapeFillPattern) {
     const uint8_t* bytes = ShapePatternBytes(fillPattern);
     if (!bytes) return true;
     DibImage* tile = DibFromPattern8x8(bytes, uint32_t(backColor), uint32_t(fillColor));
     if (!tile) return false;
     canvas->DrawDibPercent(tile, rect, 100);
     MemFree(tile);
-  } else if (fillKind == kFillTexture || fillKind == kFillPicture) {
+  } else if (fillKind == kShapeFillTexture || fillKind == kShapeFillPicture) {
     fillMode = 2;
     DrawPicture(view, page, canvas, rect, fillPicture.pictureBytes[2] != 0, true);
-  } else if (fillKind == kFillGradient) {
+  } else if (fillKind == kShapeFillGradient) {
     PaintGradient(canvas, rect->left, rect->top, rect->right, rect->bottom);
   }
   return true;

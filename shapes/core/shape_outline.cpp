@@ -35,7 +35,7 @@ void PageShape::PaintOutline(PageView* view, Canvas* canvas, const EngineRect* b
   ScreenList screen;
   ToScreenPoints(view, &vertices, &screen.list, x, y);
   if (!IsBorderlessCallout(type)) StrokeMainOutline(view, canvas, &screen.list);
-  if (StrokesExtraOutlines() && !(shadow && IsLineCallout(type) && fillKind != kFillNone))
+  if (StrokesExtraOutlines() && !(shadow && IsLineCallout(type) && fillKind != kShapeFillNone))
     DrawExtraOutlines(view, canvas, x, y);
   if (PaintsSubpaths()) DrawSubpaths(view, canvas, bounds, x, y, shadow, false);
   if (startArrowStyle != 0) DrawArrowhead(view, canvas, bounds, x, y, true, shadow);

@@ -44,7 +44,11 @@ DibImage* PageShape::LoadPicture(PageView* view, PageModelPage* page, Canvas* ca
   *owned = false;
   *missing = false;
   const ShapePicture* pic = fromFill ? &fillPicture : FramePicture();
-  if (!pic || !page || pic->imageIndex < 0 || uint32_t(pic->imageIndex) >= PageImageCount(page)) {
+  // A block that names no picture (-1) is a frame drawn without one, as the
+  // document readers write the frames under their pictures: nothing to draw,
+  // nothing missing.
+  if (!pic || pic->imageIndex == -1) return nullptr;
+  if (!page || pic->imageIndex < 0 || uint32_t(pic->imageIndex) >= PageImageCount(page)) {
     *missing = true;
     return nullptr;
   }
@@ -116,11 +120,12 @@ bool PageShape::DrawPicture(PageView* view, PageModelPage* page, Canvas* canvas,
   if (tiled) {
     canvas->DrawDibPercent(image, rect, view->zoom);
   } else {
-    const int32_t w = ShapeClamp(ShapeRectWidth(rect)), h = ShapeClamp(ShapeRectHeight(rect));
-    // Mirrored copies start from the far edge of the same pixels the
-    // upright copy covers.
-    const int32_t x0 = flipH ? ShapeClamp(int64_t(rect->left) + w) : rect->left, w0 = flipH ? -w : w;
-    const int32_t y0 = flipV ? ShapeClamp(int64_t(rect->top) + h) : rect->top, h0 = flipV ? -h : h;
+    // From edge to edge of the rectangle, its far edges excluded: pictures
+    // cut into strips meet without overlapping, and a picture that fills the
+    // page ends at the page's last pixel.
+    const int32_t w = ShapeClamp(int64_t(rect->right) - rect->left), h = ShapeClamp(int64_t(rect->bottom) - rect->top);
+    const int32_t x0 = flipH ? rect->right : rect->left, w0 = flipH ? -w : w;
+    const int32_t y0 = flipV ? rect->bottom : rect->top, h0 = flipV ? -h : h;
     const int32_t sh = image->biHeight < 0 ? -image->biHeight : image->biHeight;
     canvas->DrawImage(x0, y0, w0, h0, image, 0, 0, image->biWidth, sh, transparent, kSourceCopy);
   }

@@ -246,12 +246,13 @@ TEST(PdfRoad, PictureShapesOfAPageFileShowWhenReadBack) {
       block->kind = 12;
       block->index = int16_t(PageImageCount(page) - 1);
       block->size = data->length;
-      block->target = 0;
+      block->target = type == 75 ? 0 : 1;  // a frame's own picture; a rectangle's fill
+      if (type == 1) block->transparentColour = int32_t(0x80000001u);  // the mask's paper entry
     };
     DibImage* picture = DibCreate(2, 2, 16);
     const uint16_t pixels[4] = {0x001F, 0x07E0, 0xF800, 0x0000};  // red, green / blue, black
     for (int i = 0; i < 4; ++i) reinterpret_cast<uint16_t*>(DibBits(picture) + (i / 2) * DibRowStride(picture))[i % 2] = pixels[i];
-    place(picture, 75, 0, 1);
+    place(picture, 75, 0, 2);  // bit 1: mirrored horizontally
     DibImage* mask = DibCreate(2, 1, 1);
     const uint8_t palette[8] = {0, 0, 255, 0, 251, 251, 251, 0};  // red ink, then paper
     std::memcpy(DibPalette(mask), palette, sizeof palette);

@@ -1,0 +1,184 @@
+// Page shapes of the corpus: every 'e' record of every page of the corpus
+// documents and PDFs drawn alone on white, none a solid black block unless
+// its fill is black (what is not understood paints nothing); and the pages
+// whose shapes were looked at, against their fixtures.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/convert/doc_cache.h"
+#include "engine/convert/pdf_converter.h"
+#include "graphics/bitmap/bitmap_holder.h"
+#include "graphics/canvas/canvas.h"
+#include "graphics/text/cp949.h"
+#include "pagemodel/document/convert_request.h"
+#include "pagemodel/document/document.h"
+#include "pagemodel/document/page.h"
+#include "pagemodel/document/page_view.h"
+#include "pagemodel/records/shape_record.h"
+#include "richtext/engine/doc_engine.h"
+#include "richtext/tree/doc_page.h"
+#include "richtext/engine/doc_engine_open.h"
+#include "runtime/base/numbers.h"
+#include "runtime/state/engine_state.h"
+#include "shapes/core/shape_factory.h"
+#include "support/engine_heap_scope.h"
+#include "support/rendered_fixture.h"
+#include "worddoc/loader/doc_loader.h"
+
+namespace {
+
+constexpr int32_t kSide = 160;
+constexpr int32_t kMargin = 8;
+constexpr int32_t kMostPages = 120;
+
+std::vector<std::string> CorpusFiles(const std::string& folder) {
+  std::vector<std::string> out;
+  const std::string dir = std::string(PL_CORPUS_DIR) + "/" + folder;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') out.push_back(dir + "/" + e->d_name);
+    closedir(d);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// A fill that may show as black: solid black, or a pattern of two blacks.
+bool FillIsBlack(const PageShape* s) {
+  auto black = [](int32_t c) { return (uint32_t(c) & 0xFFFFFF) == 0; };
+  if (s->fillKind == 1) return black(s->fillColor);
+  if (s->fillKind == 2) return black(s->fillColor) && black(s->backColor);
+  if (s->fillKind == 5) return black(s->fillColor) && black(s->backColor);
+  return false;
+}
+
+struct Sweep {
+  Sweep() {
+    BitmapHolderInit(&screen);
+    BitmapCreate(&screen, kSide, kSide);
+    canvas.SelectDib(&screen);
+    view = PageView{96, 96, 100, &canvas};
+  }
+  ~Sweep() {
+    canvas.Dispose(0);
+    BitmapFree(&screen);
+  }
+
+  void Shape(ShapeRecord* r, PageModelPage* page, const std::string& where) {
+    PageShapeObject* object = ShapeFactory(r);
+    ++records;
+    if (!object) return;
+    ++drawn;
+    auto* s = static_cast<PageShape*>(object);
+    DibFill(screen.dib, 0xFFFFFF, 255);
+    EngineRect b;
+    s->Bounds(&b);
+    // The shape's top-left corner lands at the margin.
+    int32_t ox = kMargin - TwipsToScreen(b.left, 96, 100), oy = kMargin - TwipsToScreen(b.top, 96, 100);
+    int32_t dx = 0, dy = 0;
+    s->ShadowOffset(&dx, &dy);
+    if (s->HasShadow())
+      s->Draw(&view, page, &b, ox + TwipsToScreen(dx, 96, 100), oy + TwipsToScreen(dy, 96, 100), 1);
+    s->Draw(&view, page, &b, ox, oy, 0);
+    int32_t w = std::min(TwipsToScreen(b.right - b.left, 96, 100), kSide - 2 * kMargin);
+    int32_t h = std::min(TwipsToScreen(b.bottom - b.top, 96, 100), kSide - 2 * kMargin);
+    if (w < 4 || h < 4) return;
+    int64_t black = 0;
+    for (int32_t y = kMargin + 1; y < kMargin + h - 1; ++y)
+      for (int32_t x = kMargin + 1; x < kMargin + w - 1; ++x)
+        black += reinterpret_cast<const uint16_t*>(DibBits(screen.dib) + y * DibRowStride(screen.dib))[x] == 0;
+    const int64_t area = int64_t(w - 2) * (h - 2);
+    if (black == area && !FillIsBlack(s) && s->type != 75 && s->fillKind != 3 && s->fillKind != 4)
+      ADD_FAILURE() << where << ": type " << s->type << " fill kind " << s->fillKind << " colour " << std::hex
+                    << s->fillColor << " is a solid black block";
+  }
+
+  void Page(PageModelPage* page, const std::string& where) {
+    for (PageRecord* rec : page->records) {
+      if (!rec) continue;
+      if (rec->Tag() == kTagShape) Shape(static_cast<ShapeRecord*>(rec), page, where);
+      if (rec->Tag() == kTagShapeGroup)
+        for (ShapeRecord* m : static_cast<ShapeGroupRecord*>(rec)->members)
+          if (m) Shape(m, page, where);
+    }
+  }
+
+  BitmapHolder screen;
+  Canvas canvas;
+  PageView view{};
+  int64_t records = 0, drawn = 0;
+};
+
+TEST(ShapeSweep, NoCorpusShapeIsABlackBlockUnlessItsFillIsBlack) {
+  std::vector<std::string> docs = CorpusFiles("doc"), pdfs = CorpusFiles("pdf");
+  if (docs.empty() && pdfs.empty()) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  EngineHeapScope heap(64 << 20);
+  Cp949RegisterAcpCodec();
+  DocInstallLoader();
+  ShapesInstallFactory();
+  Sweep sweep;
+  for (const std::string& path : docs) {
+    PageModelDocument* doc = nullptr;
+    for (int32_t n = 1; n <= kMostPages; ++n) {
+      ConvertRequest r{};
+      r.document = doc;
+      r.password = "";
+      r.status = 1;
+      g_EngineStatus = 1;
+      if (!ConvertTextDocumentPage(path.c_str(), n, &r) || !r.page) break;
+      doc = r.document;
+      sweep.Page(r.page, path + " page " + std::to_string(n));
+      delete r.page;
+      if (DocIsFullyLoaded() && g_DocCache && g_DocCache->engine && n >= g_DocCache->engine->pages->PageCount()) break;
+    }
+    DocCacheRelease();
+    delete doc;
+  }
+  DocEngineSetDocLoaderFactory(nullptr);
+  for (const std::string& path : pdfs) {
+    PageModelDocument* doc = nullptr;
+    for (int32_t n = 1; n <= kMostPages; ++n) {
+      ConvertRequest r{};
+      r.document = doc;
+      r.password = "";
+      r.status = 1;
+      g_EngineStatus = 1;
+      if (!ConvertPdfPage(path.c_str(), n, &r) || !r.page) break;
+      doc = r.document;
+      sweep.Page(r.page, path + " page " + std::to_string(n));
+      delete r.page;
+    }
+    PdfModuleFree();
+    delete doc;
+  }
+  // The corpus has drawn shapes (the .doc rectangles and text boxes, the
+  // PDF tiling patterns and pictures): the sweep must have met and drawn them.
+  EXPECT_GT(sweep.records, 50);
+  EXPECT_EQ(sweep.drawn, sweep.records);
+}
+
+// The two light-blue rectangles with black outlines of the drawn-shapes
+// document, and the black border of the text box on page 1 of the
+// various-features document, as looked at.
+TEST(ShapePages, DrawnShapesMatchTheirFixture) {
+  const std::string input = std::string(PL_CORPUS_DIR) + "/doc/poi__document__WithArtShapes.doc";
+  if (!std::ifstream(input)) GTEST_SKIP() << "corpus not found";
+  ExpectRenderedPage(input, 1, std::string(PL_TEST_DATA_DIR) + "/doc/art-shapes-480x640.png", 300);
+}
+
+// The tiling-pattern areas of figure 1.10 (blue round the curve, red
+// inside), drawn as 8 x 8 patterns, as looked at.
+TEST(ShapePages, PdfTilingPatternsMatchTheirFixture) {
+  const std::string input =
+      std::string(PL_CORPUS_DIR) + "/pdf/pypdfsamples__009-pdflatex-geotopo__GeoTopo-komprimiert.pdf";
+  if (!std::ifstream(input)) GTEST_SKIP() << "corpus not found";
+  ExpectRenderedPage(input, 23, std::string(PL_TEST_DATA_DIR) + "/pdf/geotopo-page23-480x640.png", 3000);
+}
+
+}  // namespace
