@@ -84,12 +84,13 @@ class Screen {
   std::vector<ShapeRecord*> records_;
 };
 
-void AddRectangles(Screen& s, const std::vector<Box>& boxes) {
+// kind -1: solid, pattern and gradient fills in turn; 0, 1, 2: one of them.
+void AddRectangles(Screen& s, const std::vector<Box>& boxes, int kind = -1) {
   for (int i = 0; i < kShapes; ++i) {
     ShapeRecord* r = s.Add(1, boxes[size_t(i)]);
     Value(r, kPropFillColour, int32_t(0x2040C0 + i));
     Value(r, kPropBackColour, 0xF0E0D0);
-    switch (i % 3) {
+    switch (kind < 0 ? i % 3 : kind) {
       case 0: Value(r, kPropFillKind, 1); break;
       case 1:
         Value(r, kPropFillKind, 2);
@@ -129,7 +130,7 @@ void AddPolygons(Screen& s, const std::vector<Box>& boxes) {
 
 void BM_ShapeRectangles(benchmark::State& state) {
   Screen s;
-  AddRectangles(s, Boxes(1));
+  AddRectangles(s, Boxes(1), int(state.range(0)));
   s.DrawAll();  // builds the objects
   for (auto _ : state) s.DrawAll();
   state.SetItemsProcessed(state.iterations() * kShapes);
@@ -187,7 +188,8 @@ void BM_BuildShapes(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * int64_t(s.records().size()));
 }
 
-BENCHMARK(BM_ShapeRectangles)->Unit(benchmark::kMillisecond);
+// -1 the mixed page; 0 solid, 1 pattern, 2 gradient fills alone.
+BENCHMARK(BM_ShapeRectangles)->Arg(-1)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasRectangles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShapePolygons)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasPolygons)->Unit(benchmark::kMillisecond);
