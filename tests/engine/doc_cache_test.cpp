@@ -18,6 +18,7 @@
 #include "graphics/text/cp949.h"
 #include "pagemodel/document/convert_request.h"
 #include "pagemodel/document/page.h"
+#include "pagemodel/records/text_block.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/engine/doc_engine_open.h"
 #include "richtext/pagedraw/doc_page_drawer.h"
@@ -375,6 +376,43 @@ TEST(DocCacheRoad, IdleLoadingRequestsLoadTheRestOfADocument) {
   PumpTicks(RoadCallback, 20000);
   EXPECT_EQ(g_DocCache, nullptr);
   DocEngineSetDocLoaderFactory(nullptr);
+  PostPlainEvent(RoadCallback, kEvEnd, 1);
+}
+
+// The .doc road reaches the note labels: a footnote's and an endnote's
+// references are labelled by their settings ("1)" and, in the file's lower
+// roman kind, "i>") and raised above the line that holds them.
+TEST(DocCacheRoad, NoteReferencesOfADocAreLabelledAndRaised) {
+  const std::string path = std::string(PL_CORPUS_DIR) + "/doc/poi__document__footnote.doc";
+  if (!Exists(path)) GTEST_SKIP() << "corpus not found";
+  Cp949RegisterAcpCodec();
+  DocEngineSetDocLoaderFactory(nullptr);
+  ASSERT_EQ(PostInitEvent(RoadCallback, 480, 640), kEventAccepted);
+  PostOpenEvent(RoadCallback, path.c_str());
+  PumpTicks(RoadCallback, 20000);
+  EngineObject* obj = GetEngineObject();
+  ASSERT_TRUE(obj && obj->page);
+  struct Block {
+    std::u16string text;
+    int32_t y;
+  };
+  std::vector<Block> blocks;
+  for (PageRecord* r : obj->page->records) {
+    if (r->Tag() != kTagTextBlock) continue;
+    const auto* b = static_cast<const TextBlockRecord*>(r);
+    std::u16string text;
+    for (const TextRun* run : b->runs)
+      for (uint32_t k = 0; run && k < run->chars.Count(); k++) text += char16_t(run->chars[k]);
+    blocks.push_back({text, b->y});
+  }
+  size_t line = blocks.size();
+  for (size_t k = 0; k < blocks.size(); k++)
+    if (blocks[k].text.rfind(u"Test text", 0) == 0) line = k;
+  ASSERT_LT(line + 2, blocks.size());
+  EXPECT_EQ(blocks[line + 1].text, u"1)");
+  EXPECT_EQ(blocks[line + 2].text, u"i>");
+  EXPECT_LT(blocks[line + 1].y, blocks[line].y) << "the footnote reference is raised";
+  EXPECT_LT(blocks[line + 2].y, blocks[line].y) << "the endnote reference is raised";
   PostPlainEvent(RoadCallback, kEvEnd, 1);
 }
 
