@@ -474,7 +474,8 @@ void QbTextLayoutVertical(QbMeasure* m, QbShape* s, bool shadow) {
       if (c == kQbSpace) next += m->FontHeightTwips(e.formatIndex) / 4;
       else if (c == kQbTab) next = NextTabStop(s, p, start, pos);
       else next += m->FontHeightTwips(e.formatIndex);
-      if (next > limit && i > lineFirst) {
+      // A space never breaks a column (it records a break after itself).
+      if (next > limit && i > lineFirst && c != kQbSpace) {
         int32_t end = i;  // the line ends before this character
         if (breakAfter >= lineFirst && IsAsciiLetter(c)) end = breakAfter + 1;
         // Characters already copied past the break go back to the walk.

@@ -196,3 +196,48 @@ TEST_F(TextLayout, FormatsBeyondTheTableMeasureAsTheDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+class VerticalLayout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!font_.ok()) GTEST_SKIP() << "no UI font beside the tests";
+    format_ = b_.Style("Arial", 20);  // 400 twips a character, 100 a space
+  }
+  // A column with room for n characters of the format.
+  QbShape* Column(int n) {
+    QbShape* s = b_.TextBox(0, 0, 4000, 73 + 73 + n * 400 + 50);
+    QbTextFrameCreate(s, true);
+    s->textFrame->wrap = 1;
+    s->textFrame->flowRotated = 1;
+    return s;
+  }
+  UiFontScope font_;
+  SlideBuilder b_;
+  QbMeasure m_;
+  int32_t format_ = 0;
+};
+
+TEST_F(VerticalLayout, BreaksAtARecordedSpaceBeforeALetter) {
+  QbShape* s = Column(3);
+  b_.Text(s, "ab cd", format_);  // a, b, space (1/4), c overflows: back to after the space
+  QbTextLayoutVertical(&m_, s, false);
+  ASSERT_EQ(s->lines.Size(), 2);
+  EXPECT_EQ(static_cast<QbParagraph*>(s->lines.Get(0))->Length(), 3);  // "ab "
+  EXPECT_EQ(static_cast<QbParagraph*>(s->lines.Get(1))->Length(), 2);  // "cd"
+  EXPECT_EQ(static_cast<QbParagraph*>(s->lines.Get(1))->lineRole, 3);
+  QbTextFreeLines(s);
+}
+
+TEST_F(VerticalLayout, ASpaceNeverBreaksAndWideCharactersBreakWhereTheyOverflow) {
+  QbShape* s = Column(2);
+  b_.Text(s, "\xEA\xB0\x80\xEA\xB0\x80 \xEA\xB0\x80", format_);  // two Hangul, a space past the limit, one more
+  QbTextLayoutVertical(&m_, s, false);
+  ASSERT_EQ(s->lines.Size(), 2);
+  EXPECT_EQ(static_cast<QbParagraph*>(s->lines.Get(0))->Length(), 3);  // the space stays on the full column
+  EXPECT_EQ(static_cast<QbParagraph*>(s->lines.Get(1))->Length(), 1);
+  QbTextFreeLines(s);
+}
+
+}  // namespace
