@@ -1,6 +1,7 @@
 // A built slide drawn into a page, written as a page file and shown by the
-// front end: the boxes and text as the fixture shows them (looked at when it
-// was made), the text in reading order, the shape records by their fields.
+// front end: the background, boxes and text as the fixture shows them
+// (looked at when it was made), the text in reading order, the shape records
+// by their fields.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -81,8 +82,8 @@ TEST(SlideEndToEnd, BuiltSlideShowsAsAPage) {
     page->header.height = 10800;
     ASSERT_EQ(b.Render(doc, page), 1);
 
-    // What the page holds: the background and the flipped group's shapes
-    // are checked by their fields (the page shapes draw them later).
+    // What the page holds, by the records' fields: the background shape
+    // (drawn by the page shapes), the boxes, and the flipped group's shapes.
     auto shapes = RecordsOf<ShapeRecord>(page, kTagShape);
     ASSERT_EQ(shapes.size(), 1u);
     EXPECT_EQ(shapes[0]->shapeType, 401);
