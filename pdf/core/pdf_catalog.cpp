@@ -82,7 +82,10 @@ int32_t ReadKid(Walk* w, const PdfArray* kids, int32_t i, const PdfPageAttribute
       int32_t number = kidRef.kind == PdfObjectKind::Reference ? kidRef.ref.number : -1;
       bool known = number >= 0 && number < w->size;
       if (known && w->entered[number]) {
-        result = -1;  // leads back into the tree: a loop
+        // Leads back into the tree (a loop, or a node listed twice): the
+        // kid is passed over and the pages reached elsewhere stay.
+        c->loopsPassed++;
+        result = index;
       } else if (w->depth < kMaxTreeDepth) {
         if (known) w->entered[number] = 1;
         w->depth++;

@@ -53,6 +53,7 @@ struct PdfCatalog {
   PdfObject metadata;
   PdfObject structTreeRoot;
   PdfObject outlines;
+  int32_t loopsPassed;  // kids passed over because they led back into the tree
   int32_t ok;
 };
 

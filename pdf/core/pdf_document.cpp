@@ -118,6 +118,12 @@ int PdfDocumentSetup(PdfDocument* doc, const PdfString* ownerPassword, const Pdf
     doc->error = kPdfErrorCatalog;
     return 0;
   }
+  // A tree whose kids only led back into it has nothing to show: damaged
+  // rather than of an unsupported kind.
+  if (doc->catalog->pageCount == 0 && doc->catalog->loopsPassed > 0) {
+    doc->error = kPdfErrorDamaged;
+    return 0;
+  }
   Step();
   return 1;
 }

@@ -193,6 +193,54 @@ TEST(PdfRoad, RotatedPageTurnsItsDrawing) {
   EXPECT_TRUE(Near(r.At(0.5, 0.5), kWhite));
 }
 
+TEST(PdfRoad, APageTreeThatLoopsShowsThePagesItReaches) {
+  // The second node lists the root again before its page: the loop is passed
+  // over, both pages show. A tree that only loops has nothing to show.
+  PdfFixture f;
+  f.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  f.Add(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 /MediaBox [0 0 600 800] >>");
+  f.Add(3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>");
+  f.AddStream(4, "1 0 0 rg 0 0 600 800 re f");
+  f.Add(5, "<< /Type /Pages /Parent 2 0 R /Kids [2 0 R 6 0 R] /Count 1 >>");
+  f.Add(6, "<< /Type /Page /Parent 5 0 R /Contents 7 0 R >>");
+  f.AddStream(7, "0 0 1 rg 0 0 600 800 re f");
+  f.Finish();
+  PdfFixture onlyLoop;
+  onlyLoop.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  onlyLoop.Add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  onlyLoop.Add(3, "<< /Type /Pages /Parent 2 0 R /Kids [2 0 R] /Count 1 >>");
+  onlyLoop.Finish();
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* status;
+    std::vector<uint32_t> pages;  // the colour of each page shown
+  } cases[] = {
+      {"loop.pdf", f.Bytes(), "status: 1 (ok)\nexit: 0\n", {kRed, kBlue}},
+      {"only-loop.pdf", onlyLoop.Bytes(), "status: -4 (Unable to show document)\nexit: 1\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = WriteTemp(c.name, c.bytes);
+    const std::string out = path + ".out";
+    const std::string log = ShellOutput("rm -rf '" + out + "'; timeout 20 '" + BinaryDir() +
+                                        "/paperlantern-render' --pages all --out '" + out + "' '" + path +
+                                        "' 2>&1; echo \"exit: $?\"");
+    EXPECT_NE(log.find(c.status), std::string::npos) << log;
+    for (size_t p = 0; p < c.pages.size(); p++) {
+      uint32_t w = 0, h = 0;
+      std::vector<uint8_t> rgb;
+      char name[32];
+      std::snprintf(name, sizeof name, "/page-%03zu.png", p + 1);
+      ASSERT_TRUE(ReadRgb(out + name, &w, &h, &rgb)) << log;
+      const uint8_t* mid = &rgb[(size_t(h / 2) * w + w / 2) * 3];
+      EXPECT_TRUE(Near(uint32_t(mid[0]) << 16 | uint32_t(mid[1]) << 8 | mid[2], c.pages[p])) << "page " << p + 1;
+    }
+    EXPECT_EQ(log.find("page " + std::to_string(c.pages.size() + 1) + "/"), std::string::npos) << log;
+    ShellOutput("rm -rf '" + out + "' '" + path + "'");
+  }
+}
+
 TEST(PdfRoad, PicturesAndMasksShowInTheirBoxes) {
   // A 2 x 2 picture (red, green over blue, black) in the box from (100, 500)
   // to (300, 700); below, on blue, two 2 x 1 masks filled red: the first

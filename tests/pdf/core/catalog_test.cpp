@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "pdf_test_support.h"
 #include "support/pdf_writer.h"
@@ -115,10 +116,6 @@ TEST(PdfCatalogTest, TreesThatFailTheOpen) {
        "<< /Type /Page >>"},
       {"no kids", "<< /Type /Pages /Count 1 >>", "<< /Type /Page >>"},
       {"no count", "<< /Type /Pages /Kids [3 0 R] >>", "<< /Type /Page >>"},
-      {"a kid leading back to the root", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-       "<< /Type /Pages /Kids [2 0 R] >>"},
-      {"a kid leading back to itself", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-       "<< /Type /Pages /Kids [3 0 R] >>"},
   };
   for (const Case& c : cases) {
     PdfFixture f;
@@ -137,7 +134,43 @@ TEST(PdfCatalogTest, TreesThatFailTheOpen) {
   EXPECT_EQ(pdf.doc.error, kPdfErrorCatalog);
 }
 
-TEST(PdfCatalogTest, SharedSubtreesAreReadEachTimeButBounded) {
+TEST(PdfCatalogTest, KidsLeadingBackIntoTheTreeArePassedOver) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> objects;  // objects 2, 3...
+    int pages;                         // 0: the open fails as damaged
+    std::vector<int> pageObjects;
+    int loops;
+  } cases[] = {
+      {"a kid leading back to the root",
+       {"<< /Type /Pages /Kids [3 0 R] /Count 1 >>", "<< /Type /Pages /Kids [2 0 R] >>"}, 0, {}, 1},
+      {"a kid leading back to itself",
+       {"<< /Type /Pages /Kids [3 0 R] /Count 1 >>", "<< /Type /Pages /Kids [3 0 R] >>"}, 0, {}, 1},
+      {"pages before and after a loop",
+       {"<< /Type /Pages /Kids [3 0 R 4 0 R 6 0 R] /Count 3 >>", "<< /Type /Page >>",
+        "<< /Type /Pages /Kids [2 0 R 5 0 R 4 0 R] >>", "<< /Type /Page >>", "<< /Type /Page >>"},
+       3, {3, 5, 6}, 2},
+  };
+  for (const Case& c : cases) {
+    PdfFixture f;
+    f.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    for (size_t i = 0; i < c.objects.size(); i++) f.Add(2 + int(i), c.objects[i]);
+    f.Finish();
+    OpenedPdf pdf(f.Bytes());
+    ASSERT_NE(pdf.doc.catalog, nullptr) << c.what;
+    EXPECT_EQ(pdf.doc.catalog->loopsPassed, c.loops) << c.what;
+    if (c.pages == 0) {
+      EXPECT_EQ(pdf.ok, 0) << c.what;
+      EXPECT_EQ(pdf.doc.error, kPdfErrorDamaged) << c.what;
+      continue;
+    }
+    ASSERT_EQ(pdf.ok, 1) << c.what;
+    ASSERT_EQ(PdfDocumentPageCount(&pdf.doc), c.pages) << c.what;
+    for (int p = 0; p < c.pages; p++) EXPECT_EQ(pdf.doc.catalog->pageRefs[p].number, c.pageObjects[size_t(p)]) << c.what;
+  }
+}
+
+TEST(PdfCatalogTest, SharedSubtreesAreReadOnce) {
   // Each level lists the next one twice: 2^20 leaves if followed blindly.
   PdfFixture f;
   f.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
@@ -147,8 +180,11 @@ TEST(PdfCatalogTest, SharedSubtreesAreReadEachTimeButBounded) {
   f.Add(22, "<< /Type /Page >>");
   f.Finish();
   OpenedPdf pdf(f.Bytes());
-  // An intermediate node met twice is a damaged tree: the open fails fast.
-  EXPECT_EQ(pdf.ok, 0);
+  // An intermediate node met again is passed over, each read once; the
+  // last one lists its page twice, and a page may stand twice.
+  ASSERT_EQ(pdf.ok, 1);
+  EXPECT_EQ(PdfDocumentPageCount(&pdf.doc), 2);
+  EXPECT_EQ(pdf.doc.catalog->loopsPassed, 19);
 }
 
 }  // namespace
