@@ -1,4 +1,4 @@
-// The three calls the shell makes beside the dispatcher.
+// The calls the shell makes beside the dispatcher.
 #include "engine/event/engine_event.h"
 #include "engine/event/engine_state.h"
 #include "engine/view/engine_object.h"
@@ -32,6 +32,8 @@ void PostTick(EngineCallback cb) {
 }
 
 }  // namespace
+
+int EngineRunning() { return EngineSchedulerReady(); }
 
 int EngineGetViewInfo(ViewInfo* info) {
   NoYieldGuard guard;

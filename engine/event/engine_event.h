@@ -165,4 +165,7 @@ int PostEngineEvent(const EngineEvent* event, EngineCallback callback);
 uint16_t* EngineAdjustScreenSize(int fromNotice, int32_t* width, int32_t* height,
                                  EngineCallback callback);
 int EngineGetViewInfo(ViewInfo* info);
+// 1 between an accepted initialisation and the end event: the engine's
+// threads are running and only the end event joins them.
+int EngineRunning();
 void EngineGetPageRect(int32_t rect[8]);

@@ -1,5 +1,6 @@
 #include "shell/app/viewer_app.h"
 
+#include "engine/event/engine_event.h"
 #include "platform/dialog/message_box.h"
 #include "platform/instance/single_instance.h"
 #include "platform/registry/settings_store.h"
@@ -7,12 +8,17 @@
 #include "shell/app/resources.h"
 #include "shell/device/device_integration.h"
 #include "shell/frame/main_frame.h"
+#include "shell/notify/event_posting.h"
 
 CViewerApp g_App;
 
 CViewerApp::~CViewerApp() { Destroy(); }
 
 void CViewerApp::Destroy() {
+  // A frame taken down without its close (in the program's own process) has
+  // left the engine running: it ends while the frame still takes its
+  // notices, and the end joins the worker threads.
+  if (frame && EngineRunning()) PostEndEvent(1);
   delete frame;
   frame = nullptr;
   g_MainFrame = nullptr;
