@@ -82,7 +82,8 @@ void PictureOfFill(PageModelPage* page, QbFillDetail* d, ShapeRecord* rec, bool 
   p->pictureModes[2] = (d->detailKind == 3 || d->flags[1] == 0) ? 1 : 0;  // tile
   p->pictureFlag = d->flags[0];
   if (d->detailKind == 4) p->pictureParameter = d->pictureParam;
-  p->target = 0;  // the shape's fill
+  // The selector byte stays 1: the block is the shape's fill picture (0
+  // would make it a picture frame's picture).
 }
 
 void FillProps(QbSlide* slide, PageModelPage* page, QbShape* shape, ShapeRecord* rec) {
@@ -154,8 +155,8 @@ void FillProps(QbSlide* slide, PageModelPage* page, QbShape* shape, ShapeRecord*
     p->effects[0] = uint16_t(QbClampI16(int64_t(pic->brightness)));
     p->effects[1] = uint16_t(QbClampI16(int64_t(pic->contrast)));
     p->pictureParameter = pic->pictureParam;
-    p->pictureModes[0] = pic->pictureMode == 4 ? 1 : 0;  // washout
-    p->target = 0;
+    p->pictureModes[1] = pic->pictureMode == 4 ? 1 : 0;  // washout
+    p->target = 0;  // the frame's picture, not the fill's
     p->pictureFlag = 0;
   }
 }

@@ -283,7 +283,8 @@ TEST(SlideDrawing, TwoShapesOnTheBackgroundPictureStoreItsBytesOnce) {
   EXPECT_EQ(pic->kind, 1);
   EXPECT_EQ(pic->index, 2);
   EXPECT_EQ(pic->size, 16u);
-  EXPECT_EQ(pic->target, 0);
+  EXPECT_EQ(pic->target, 1);  // a fill picture
+  EXPECT_EQ(pic->pictureModes[2], 0);  // stretched: the detail's second flag is 1
   EXPECT_EQ(ValueOf(shapes[2], kPropFillKind), 4);
   // Drawn again into another page: the bytes stay with the first page.
   PageFixture other;
@@ -351,7 +352,8 @@ TEST(SlideDrawing, PictureFrame) {
   EXPECT_EQ(pic->index, 0);
   EXPECT_EQ(pic->crop[1], 3);  // first, third, second, fourth
   EXPECT_EQ(pic->crop[2], 2);
-  EXPECT_EQ(pic->pictureModes[0], 1);
+  EXPECT_EQ(pic->pictureModes[1], 1);  // washout
+  EXPECT_EQ(pic->target, 0);          // the frame's picture
   EXPECT_EQ(PageImageCount(pf.page), 1u);
   EXPECT_EQ(s->picture->imageData, nullptr);  // handed to the page
 }
