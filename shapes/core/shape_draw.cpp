@@ -16,12 +16,20 @@ namespace {
 constexpr int64_t kMostWorkSide = 1 << 15;
 constexpr int64_t kMostWorkPixels = int64_t(1) << 24;
 
-// Restores the canvas opacity on every way out of the pass.
+// Sets the pass's opacity and the even-odd rule the shape fills use, and
+// restores both on every way out of the pass.
 struct OpacityScope {
-  OpacityScope(Canvas* c, uint8_t alpha) : canvas(c), saved(c->alpha) { c->alpha = alpha; }
-  ~OpacityScope() { canvas->alpha = saved; }
+  OpacityScope(Canvas* c, uint8_t alpha) : canvas(c), saved(c->alpha), savedMode(c->fillMode) {
+    c->alpha = alpha;
+    c->fillMode = kFillAlternate;
+  }
+  ~OpacityScope() {
+    canvas->alpha = saved;
+    canvas->fillMode = savedMode;
+  }
   Canvas* canvas;
   uint8_t saved;
+  uint8_t savedMode;
 };
 
 struct WorkBitmap {
@@ -66,6 +74,9 @@ bool ShapeWorkBitmap(BitmapHolder* holder, int64_t w, int64_t h) {
 void PageShape::Draw(PageView* view, PageModelPage* page, const EngineRect* bounds, int32_t x, int32_t y,
                      int32_t shadowFlag) {
   if (!view || !view->canvas || !bounds) return;
+  // An empty outline (a class whose builder draws nothing) has nothing to
+  // fill, stroke or shadow: no work bitmap is made for it.
+  if (PointCount(&vertices) == 0 && subpaths.Size() == 0) return;
   Canvas* canvas = view->canvas;
   const bool shadow = shadowFlag != 0;
   int64_t pad = ShapeScaled(view, int64_t(lineWidth) * 2);

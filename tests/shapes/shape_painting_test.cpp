@@ -419,6 +419,14 @@ TEST_F(ShapePainting, StandInsDrawNothing) {
     Draw(r);
     EXPECT_EQ(Changed(), 0) << t;
   }
+  // Nor do they ask for a work bitmap, however large they are.
+  ShapeRecord* huge = Record(2, 0, 0, 10, 10);
+  ShapeRecordSetSize(huge, 2000000000, 2000000000);
+  AddValue(huge, kPropFillKind, 2);
+  AddValue(huge, kPropPattern, 7);
+  g_EngineStatus = 1;
+  Draw(huge);
+  EXPECT_EQ(g_EngineStatus, 1);
 }
 
 }  // namespace
