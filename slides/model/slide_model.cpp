@@ -428,10 +428,16 @@ void QbSlide::SetBackground(QbFill* fill) {
 }
 
 void QbSlide::ClearShapes() {
-  for (int32_t i = 0; i < shapes.Size(); i++) {
-    QbShape* s = ShapeAt(i);
-    shapes.items[i] = nullptr;
-    delete s;
+  // Groups go first: a group's destructor asks each child whether it is a
+  // group, so its leaves must still be alive, wherever the group stands in
+  // the list.
+  for (int pass = 0; pass < 2; pass++) {
+    for (int32_t i = 0; i < shapes.Size(); i++) {
+      QbShape* s = ShapeAt(i);
+      if (!s || (pass == 0 && !QbIsGroup(s))) continue;
+      shapes.items[i] = nullptr;
+      delete s;
+    }
   }
   shapes.nonNull = 0;
   shapes.Resize(0);

@@ -211,6 +211,18 @@ TEST(GroupNesting, AGroupMetTwiceIsWalkedAndDeletedOnce) {
   delete top;  // the shared group is deleted once
 }
 
+TEST(GroupNesting, AGroupListedAfterItsLeavesIsDeletedBeforeThem) {
+  // The slide may list a group after its own leaves; deleting it must not
+  // ask deleted leaves whether they are groups.
+  auto* slide = new QbSlide();
+  slide->NewShape(&slide->shapes, kQbShapeRectangle);
+  QbShape* leaf = slide->currentShape;
+  QbGroup* inner = SlideBuilder::Group({leaf}, 0, 0, 10, 10);
+  QbGroup* outer = SlideBuilder::Group({inner}, 0, 0, 10, 10);
+  ASSERT_TRUE(slide->AddShape(outer));
+  delete slide;  // the sanitizer sees any use of a freed leaf
+}
+
 TEST(TextFrame, DefaultsAndParagraphList) {
   QbShape s;
   QbTextFrame* f = QbTextFrameCreate(&s, true);

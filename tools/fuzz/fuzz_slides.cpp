@@ -14,6 +14,8 @@
 #include "pagemodel/document/document.h"
 #include "pagemodel/records/shape_record.h"
 #include "pagemodel/records/text_block.h"
+#include "runtime/state/runtime_hooks.h"
+#include "shell/ui_font_file.h"
 #include "slides/decode/office_art.h"
 #include "slides/draw/slide_draw.h"
 #include "slides/model/slide_model.h"
@@ -73,7 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool fontTried = false;
   if (!fontTried) {
     fontTried = true;
-    g_FontEngineHolder = FontEngineGet();  // measured widths when the UI font is beside the harness
+    // Real widths when the UI font lies beside the harness (zero widths otherwise).
+    g_RuntimeHooks.uiFontFinder = FindUiFontFile;
+    g_FontEngineHolder = FontEngineGet();
   }
   FuzzBytes in{data, size};
   QbTextStyleTable styles;
