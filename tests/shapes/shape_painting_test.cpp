@@ -430,3 +430,42 @@ TEST_F(ShapePainting, StandInsDrawNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShapePainting, TiledPicturesRepeatAndStretchedOnesFillTheBox) {
+  DibImage* two = DibCreate(2, 1, 16);
+  reinterpret_cast<uint16_t*>(DibBits(two))[0] = Px(kRed);
+  reinterpret_cast<uint16_t*>(DibBits(two))[1] = Px(kBlue);
+  int16_t index = AddImage(&page_, two);
+  for (bool tiled : {true, false}) {
+    Open(20, 10);
+    ShapeRecord* r = Record(1, 0, 0, 10, 4);
+    AddValue(r, kPropFillKind, 3);
+    auto* b = static_cast<PropertyStyleBlock*>(ShapeAddProperty(r, kPropStyleBlock));
+    b->kind = 12;
+    b->index = index;
+    b->pictureModes[2] = tiled ? 1 : 0;
+    Draw(r);
+    EXPECT_EQ(At(0, 1), Px(kRed)) << tiled;
+    EXPECT_EQ(At(1, 1), Px(tiled ? kBlue : kRed)) << tiled;
+    EXPECT_EQ(At(2, 1), Px(kRed)) << tiled;
+    EXPECT_EQ(At(8, 1), Px(tiled ? kRed : kBlue)) << tiled;
+  }
+}
+
+TEST_F(ShapePainting, FacesOfAPatternedCubeComeAfterTheFill) {
+  Open(40, 40);
+  ShapeRecord* r = Record(16, 0, 0, 40, 40);
+  AddValue(r, kPropFillKind, 2);
+  AddValue(r, kPropPattern, 7);
+  AddValue(r, kPropFillColour, int32_t(kRed));
+  AddValue(r, kPropBackColour, int32_t(kBlue));
+  Draw(r);
+  // The front shows the checkerboard, the faces their own colours.
+  EXPECT_NE(At(10, 30), At(11, 30));
+  EXPECT_EQ(At(15, 2), Px(PageShape::LightenColor(kRed, 107)));
+  EXPECT_EQ(At(37, 20), Px(PageShape::DarkenColor(kRed, 125)));
+}
+
+}  // namespace
