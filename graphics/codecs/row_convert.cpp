@@ -156,27 +156,33 @@ void ConvertRowTo16(InputStream*, uint16_t* out, const uint8_t* src, int32_t str
 
 void ConvertRgbaRowTo16(InputStream*, uint16_t* out, const uint8_t* src, int32_t stride,
                         int32_t count, int32_t rx, int32_t ry) {
-  if (rx == 1 && ry == 1) {
-    for (int32_t i = 0; i < count; i++) {
-      const uint32_t v = LoadWord(src + 4 * int64_t(i));
-      out[i] = (v >> 24) < 128 ? kTransparentPixel : PixelFromBgrxWord(v);
-    }
-    return;
-  }
+  // Partly transparent pixels are blended over white, the page they lie on;
+  // only wholly transparent blocks become the transparent pixel.
   const uint32_t n = uint32_t(rx) * uint32_t(ry);
   for (int32_t i = 0; i < count; i++) {
-    uint32_t sum[3] = {n / 2, n / 2, n / 2};
+    uint32_t sum[3] = {0, 0, 0};
     uint32_t alpha = 0;
     for (int32_t y = 0; y < ry; y++) {
       const uint8_t* p = src + int64_t(y) * stride + int64_t(i) * rx * 4;
       for (int32_t x = 0; x < rx; x++, p += 4) {
-        sum[0] += p[0];
-        sum[1] += p[1];
-        sum[2] += p[2];
+        sum[0] += uint32_t(p[0]) * p[3];
+        sum[1] += uint32_t(p[1]) * p[3];
+        sum[2] += uint32_t(p[2]) * p[3];
         alpha += p[3];
       }
     }
-    out[i] = alpha / n < 128 ? kTransparentPixel : PixelFromBytes(sum[2] / n, sum[1] / n, sum[0] / n);
+    if (alpha == 0) {
+      out[i] = kTransparentPixel;
+      continue;
+    }
+    if (alpha == 255 * n && n == 1) {
+      out[i] = PixelFromBytes(src[int64_t(i) * 4 + 2], src[int64_t(i) * 4 + 1], src[int64_t(i) * 4]);
+      continue;
+    }
+    const uint32_t whole = 255 * n, white = 255 * (whole - alpha);
+    uint8_t c[3];
+    for (int k = 0; k < 3; ++k) c[k] = uint8_t((sum[k] + white + whole / 2) / whole);
+    out[i] = PixelFromBytes(c[2], c[1], c[0]);
   }
 }
 

@@ -37,8 +37,9 @@ void RowConverterSetPalette(InputStream* stream, const uint8_t* table, int32_t c
 
 void ConvertRowTo16(InputStream* stream, uint16_t* out, const uint8_t* src, int32_t stride,
                     int32_t count, int32_t rx, int32_t ry, int32_t bytesPerPixel);
-// Blue, green, red, alpha: a block whose average alpha is below 128 becomes
-// the transparent pixel 0xF7BE.
+// Blue, green, red, alpha: blended over white by alpha (averaged over the
+// block when reduced); a block with no alpha at all becomes the transparent
+// pixel 0xF7BE.
 void ConvertRgbaRowTo16(InputStream* stream, uint16_t* out, const uint8_t* src, int32_t stride,
                         int32_t count, int32_t rx, int32_t ry);
 // Little-endian 16-bit source pixels, 5-6-5 (the engine's layout) or 5-5-5

@@ -160,15 +160,24 @@ void ExpectMatchesOracle(const Bytes& data, const DibImage* dib, int rx, int ry,
         want = OracleIndex(o, x, y);
       } else {
         const uint32_t n = uint32_t(rx * ry);
-        uint32_t sum[3] = {n / 2, n / 2, n / 2}, alpha = 0;
+        uint32_t sum[3] = {n / 2, n / 2, n / 2}, alpha = 0, blended[3] = {0, 0, 0};
         for (int j = 0; j < ry; j++)
           for (int i = 0; i < rx; i++) {
             uint32_t v[4];
             OracleBgra(o, x * rx + i, y * ry + j, v);
-            for (int c = 0; c < 3; c++) sum[c] += v[c];
+            for (int c = 0; c < 3; c++) sum[c] += v[c], blended[c] += v[c] * v[3];
             alpha += v[3];
           }
-        want = o.colourType == 6 && alpha / n < 128 ? 0xF7BE : PixelFromBytes(sum[2] / n, sum[1] / n, sum[0] / n);
+        if (o.colourType != 6) {
+          want = PixelFromBytes(sum[2] / n, sum[1] / n, sum[0] / n);
+        } else if (alpha == 0) {
+          want = 0xF7BE;
+        } else {
+          // Alpha blends over white.
+          const uint32_t whole = 255 * n, white = 255 * (whole - alpha);
+          auto c = [&](int k) { return (blended[k] + white + whole / 2) / whole; };
+          want = PixelFromBytes(c(2), c(1), c(0));
+        }
       }
       if (PixelAt(dib, x, y) != want && wrong++ < 3)
         ADD_FAILURE() << what << " pixel " << x << "," << y << ": " << PixelAt(dib, x, y) << " != " << want;
@@ -246,6 +255,47 @@ TEST(PngDecode, AlphaPicturesReportTheTransparentPixelKey) {
     EXPECT_EQ(key, ColourKey(0x1000F7BE)) << type;
     EXPECT_EQ(PixelAt(dib.get(), 0, 0), 0xF7BEu);  // (0 + 0) % 3 == 0: clear
     EXPECT_NE(PixelAt(dib.get(), 1, 0), 0xF7BEu);
+  }
+}
+
+TEST(PngDecode, SixteenBitAlphaBlendsLikeEightBitAlpha) {
+  // The same picture written with 16-bit and with 8-bit samples: a red
+  // ramp of alpha from clear to solid. Both blend over white alike.
+  auto ramp = [](int depth) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    Bytes out;
+    png_set_write_fn(png, &out, [](png_structp p, png_bytep d, size_t n) {
+      auto* b = static_cast<Bytes*>(png_get_io_ptr(p));
+      b->insert(b->end(), d, d + n);
+    }, nullptr);
+    png_set_IHDR(png, info, 16, 1, depth, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    Bytes row;
+    for (int x = 0; x < 16; ++x) {
+      const uint32_t a8 = uint32_t(x * 17);
+      for (uint32_t v : {255u, 0u, 0u, a8}) {
+        if (depth == 16) row.push_back(uint8_t(v)), row.push_back(uint8_t(v));  // v * 257
+        else row.push_back(uint8_t(v));
+      }
+    }
+    png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+  };
+  Dib wide = Decode(ramp(16)), narrow = Decode(ramp(8));
+  ASSERT_TRUE(wide);
+  ASSERT_TRUE(narrow);
+  for (int x = 0; x < 16; ++x) EXPECT_EQ(PixelAt(wide.get(), x, 0), PixelAt(narrow.get(), x, 0)) << x;
+  EXPECT_EQ(PixelAt(wide.get(), 0, 0), 0xF7BEu);  // clear
+  EXPECT_EQ(PixelAt(wide.get(), 15, 0), PixelFromBytes(255, 0, 0));  // solid
+  // Half way: half way to white, not cut to either side.
+  EXPECT_EQ(PixelAt(wide.get(), 8, 0), PixelFromBytes(255, 119, 119));
+  for (int x = 1; x < 15; ++x) {
+    const uint32_t p = PixelAt(wide.get(), x, 0);
+    EXPECT_GT(PixelGreen8(p), PixelGreen8(PixelAt(wide.get(), x + 1, 0))) << x;
   }
 }
 

@@ -61,15 +61,23 @@ TEST(RowConverters, AveragesStartAtHalfTheBlock) {
   EXPECT_EQ(out, 0xF800);
 }
 
-TEST(RowConverters, RgbaBlockBelowHalfAlphaIsTransparent) {
+TEST(RowConverters, RgbaBlendsOverWhiteAndOnlyClearBlocksAreTransparent) {
   MemoryInputStream s;
   uint8_t block[2][8] = {{10, 20, 30, 255, 10, 20, 30, 255}, {10, 20, 30, 0, 10, 20, 30, 0}};
   uint16_t out = 0;
   ConvertRgbaRowTo16(&s, &out, &block[0][0], 8, 1, 2, 2);
-  EXPECT_EQ(out, kTransparentPixel);  // (255 + 255 + 0 + 0) / 4 = 127
+  EXPECT_EQ(out, PixelFromBytes(143, 138, 133));  // half the block clear: half way to white
   block[1][3] = 255;
+  block[1][7] = 255;
   ConvertRgbaRowTo16(&s, &out, &block[0][0], 8, 1, 2, 2);
   EXPECT_EQ(out, PixelFromBytes(30, 20, 10));
+  for (int i : {3, 7}) block[0][i] = block[1][i] = 0;
+  ConvertRgbaRowTo16(&s, &out, &block[0][0], 8, 1, 2, 2);
+  EXPECT_EQ(out, kTransparentPixel);
+  // Single pixels: a quarter of the colour over white.
+  const uint8_t quarter[] = {0, 0, 200, 64};
+  ConvertRgbaRowTo16(&s, &out, quarter, 4, 1, 1, 1);
+  EXPECT_EQ(out, PixelFromBytes(241, 191, 191));
 }
 
 TEST(RowConverters, FiveFiveFiveGreenWidensToSixBits) {
