@@ -129,13 +129,17 @@ void DrawPageShadow(DibImage* target, int32_t sw, int32_t sh, int32_t pw, int32_
     }
   }
   if (g_ViewSettings.pageFrameLines) {
+    // The lines lie just outside the page on all four sides, so that no
+    // row or column of the page is covered and a turned page stays exact.
+    const int32_t top = shorter ? py - 1 : py, bottom = shorter ? B0 + 1 : B0;
+    const int32_t left = narrower ? px - 1 : px, right = narrower ? R0 + 1 : R0;
     if (narrower) {
-      Fill(target, px, py, px + 1, B0, frame);
-      Fill(target, R0, py, R0 + 1, B0, frame);
+      Fill(target, px - 1, top, px, bottom, frame);
+      Fill(target, R0, top, R0 + 1, bottom, frame);
     }
     if (shorter) {
-      Fill(target, px, py, R0, py + 1, frame);
-      Fill(target, px, B0, R0, B0 + 1, frame);
+      Fill(target, left, py - 1, right, py, frame);
+      Fill(target, left, B0, right, B0 + 1, frame);
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -172,6 +173,28 @@ std::vector<uint16_t> PageArea(const Frame& f, int32_t* w, int32_t* h) {
   return out;
 }
 
+// Pixels of the turned page area that differ from the upright one turned.
+int TurnMismatches(const std::vector<uint16_t>& upright, int32_t w0, int32_t h0,
+                   const std::vector<uint16_t>& turned, int32_t w, int angle) {
+  int mismatches = 0;
+  for (int32_t y = 0; y < h0; ++y)
+    for (int32_t x = 0; x < w0; ++x) {
+      int32_t tx, ty;
+      if (angle == 90) {
+        tx = h0 - 1 - y;
+        ty = x;
+      } else if (angle == 180) {
+        tx = w0 - 1 - x;
+        ty = h0 - 1 - y;
+      } else {
+        tx = y;
+        ty = w0 - 1 - x;
+      }
+      mismatches += upright[size_t(y) * size_t(w0) + size_t(x)] != turned[size_t(ty) * size_t(w) + size_t(tx)];
+    }
+  return mismatches;
+}
+
 TEST_F(MainRoad, PictureTurnsExactlyByEachRightAngle) {
   if (!HaveCorpus()) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
   Open(Corpus("pillow__images__hopper.jpg"));
@@ -186,25 +209,47 @@ TEST_F(MainRoad, PictureTurnsExactlyByEachRightAngle) {
     bool quarter = angle != 180;
     ASSERT_EQ(w, quarter ? h0 : w0) << angle;
     ASSERT_EQ(h, quarter ? w0 : h0) << angle;
-    int mismatches = 0;
-    // The page edges carry the one-pixel frame lines, which do not turn.
-    for (int32_t y = 1; y + 1 < h0; ++y)
-      for (int32_t x = 1; x + 1 < w0; ++x) {
-        int32_t tx, ty;
-        if (angle == 90) {
-          tx = h0 - 1 - y;
-          ty = x;
-        } else if (angle == 180) {
-          tx = w0 - 1 - x;
-          ty = h0 - 1 - y;
-        } else {
-          tx = y;
-          ty = w0 - 1 - x;
-        }
-        mismatches += upright[size_t(y) * size_t(w0) + size_t(x)] != turned[size_t(ty) * size_t(w) + size_t(tx)];
-      }
-    EXPECT_EQ(mismatches, 0) << angle;
+    // The frame lines lie outside the page, so its edges turn as well.
+    EXPECT_EQ(TurnMismatches(upright, w0, h0, turned, w, angle), 0) << angle;
   }
+}
+
+TEST_F(MainRoad, PageFrameLinesLieOutsideThePageOnAllFourSides) {
+  if (!HaveCorpus()) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(fs::path(PL_CORPUS_DIR) / "img")) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  const uint16_t frame = PixelFromPacked(0xBEBEBE);
+  int checked = 0;
+  for (const std::string& name : names) {
+    g_Road.frames.clear();
+    Open(Corpus(name.c_str()));
+    if (OpenOutcome() != 0 || g_Road.frames.empty()) continue;  // damaged pictures aside
+    ++checked;
+    int32_t rect[8];
+    EngineGetPageRect(rect);
+    const Frame& f = g_Road.frames.back();
+    const int32_t midX = (rect[0] + rect[2]) / 2, midY = (rect[1] + rect[3]) / 2;
+    if (rect[0] > 0) {
+      EXPECT_EQ(f.At(rect[0] - 1, midY), frame) << name << ": left";
+      EXPECT_EQ(f.At(rect[2], midY), frame) << name << ": right";
+    }
+    if (rect[1] > 0) {
+      EXPECT_EQ(f.At(midX, rect[1] - 1), frame) << name << ": top";
+      EXPECT_EQ(f.At(midX, rect[3]), frame) << name << ": bottom";
+    }
+    int32_t w0 = 0, h0 = 0;
+    std::vector<uint16_t> upright = PageArea(f, &w0, &h0);
+    ASSERT_TRUE(Step(kEvRotateTo, 0, 180)) << name;
+    int32_t w = 0, h = 0;
+    std::vector<uint16_t> turned = PageArea(g_Road.frames.back(), &w, &h);
+    ASSERT_EQ(w, w0) << name;
+    ASSERT_EQ(h, h0) << name;
+    EXPECT_EQ(TurnMismatches(upright, w0, h0, turned, w, 180), 0) << name;
+    ASSERT_TRUE(Step(kEvRotateTo, 0, 0)) << name;
+  }
+  EXPECT_GT(checked, 20);
 }
 
 TEST_F(MainRoad, CorpusPicturesOpen) {
