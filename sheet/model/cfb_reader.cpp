@@ -60,7 +60,11 @@ int CfbStream::LoadSector(int32_t n) {
 
 int CfbStream::Seek(int32_t position) {
   if (position < 0 || (size >= 0 && position > size)) return 0;
-  if (!LoadSector(position >> shift)) return 0;
+  broken = 0;
+  if (!LoadSector(position >> shift)) {
+    broken = 1;
+    return 0;
+  }
   int32_t want = position - sectorStart;
   offsetInSector = want < validBytes ? want : validBytes;
   return Position() == position;
@@ -75,11 +79,16 @@ int CfbStream::Skip(int32_t n) {
 
 int CfbStream::Read(uint8_t* target, int32_t n, int32_t* count) {
   int32_t copied = 0;
+  if (broken) {
+    *count = n > 0 ? -1 : 0;
+    return 0;
+  }
   while (copied < n) {
     if (offsetInSector >= validBytes) {
       int32_t next = validBytes == 0 ? chainIndex : chainIndex + 1;
       if (validBytes != 0 && size >= 0 && sectorStart + sectorSize >= size) break;
       if (!LoadSector(next)) {
+        broken = 1;
         *count = copied ? copied : -1;
         return 0;
       }
@@ -233,7 +242,7 @@ CfbStream* CfbReader::OpenStream(const char* name) {
     delete e;
     return nullptr;
   }
-  s->LoadSector(0);
+  if (!s->LoadSector(0)) s->broken = 1;
   lastOpened = s;
   return s;
 }

@@ -61,6 +61,10 @@ class CfbStream : public EngineHeapObject {
   int32_t validBytes = 0;
   int32_t loadedSector = -2;
   uint8_t* buffer = nullptr;
+  // Set when a sector of the chain could not be read: reads give nothing
+  // until a seek reaches a readable place (a failed load must not send the
+  // stream back to its first sector).
+  uint8_t broken = 0;
 
   int LoadSector(int32_t n);
 };

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -169,6 +170,33 @@ TEST(CfbReaderTest, DamagedDirectoriesEnd) {
   ASSERT_EQ(o.cfb.open, 1);
   EXPECT_EQ(o.cfb.OpenStream("Workbook"), nullptr);
   EXPECT_EQ(o.cfb.OpenStream("X"), nullptr);
+}
+
+TEST(CfbReaderTest, AStreamCutShortStaysAtItsEnd) {
+  CfbBuilder b;
+  Bytes data = CfbBuilder::Pattern(6000, 5);
+  b.AddStream("Workbook", data);
+  Bytes f = b.Build();
+  // The file ends inside the stream's third sector: that sector is read
+  // as far as it goes, the ones after it cannot be read.
+  size_t third = CfbBuilder::SectorOffset(b.entries[1].start + 2);
+  f.resize(third + 100);
+  Opened o(f);
+  CfbStream* s = o.cfb.OpenStream("Workbook");
+  ASSERT_NE(s, nullptr);
+  Bytes got(6000);
+  int32_t n = 0;
+  EXPECT_EQ(s->Read(got.data(), 6000, &n), 0);
+  EXPECT_EQ(n, 1536);
+  EXPECT_TRUE(std::equal(got.begin(), got.begin() + 1124, data.begin()));
+  // Reading on never starts the stream over.
+  for (int i = 0; i < 3; i++) {
+    EXPECT_EQ(s->Read(got.data(), 100, &n), 0);
+    EXPECT_EQ(n, -1);
+  }
+  ASSERT_EQ(s->Seek(10), 1);
+  EXPECT_EQ(s->Read(got.data(), 4, &n), 1);
+  EXPECT_EQ(got[0], data[10]);
 }
 
 // A BIFF stream over a workbook stream made of the given records.
