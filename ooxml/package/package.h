@@ -29,8 +29,9 @@ class OoxmlRelationship : public EngineHeapObject {
   OoxmlRelationship(const OoxmlRelationship&) = delete;
   OoxmlRelationship& operator=(const OoxmlRelationship&) = delete;
   const OoxText& GetId() const { return id; }
-  // 1 when the target can name a part of this package.
-  int NamesPart() const { return !external && target; }
+  // 1 when the target can name a part of this package: an internal target
+  // that reads as a path of the scheme "file".
+  int NamesPart() const { return !external && target && target->valid && target->scheme.Equals("file"); }
 
   OoxText id;
   OoxmlPackage* package = nullptr;

@@ -152,10 +152,13 @@ TEST(OoxmlPackage, RelationshipIdsModesAndTypes) {
 TEST(OoxmlPackage, ExternalTargetsNeverNameAPart) {
   PackageFixture f;
   f.Standard("word/document.xml").Add("word/document.xml", "<w:document/>").Add("word/styles.xml", "<w:styles/>");
-  f.Rels("word/_rels/document.xml.rels", {{"rId1", "styles", "styles.xml", "External"}});
+  f.Rels("word/_rels/document.xml.rels", {{"rId1", "styles", "styles.xml", "External"},
+                                           {"rId2", "header", "/http:word/styles.xml", ""}});
   OoxmlPackage* p = f.Open();
   CountingHandler h;
   EXPECT_EQ(DocxParseStyles(p, &h), 0);
+  // Internal, but not a path: no part either.
+  EXPECT_EQ(DocxParseHeaderById(p, &h, "rId2"), 0);
   EXPECT_EQ(h.elements, 0);
   delete p;
 }
