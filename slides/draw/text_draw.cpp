@@ -291,7 +291,10 @@ void DrawColumn(QbMeasure* m, QbShape* s, int32_t x0, int32_t top, QbParagraph* 
       QbRotatePoint(s->centerX, s->centerY, s->rotation, &nx, &ny);
       w.block->x = Clamp32(int64_t(w.block->x) + nx - cx);
       w.block->y = Clamp32(int64_t(w.block->y) + ny - cy);
+      cx = nx;
+      cy = ny;
     }
+    // The block turns about its own centre.
     TextBlockSetRotationCentre(w.block, cx, cy);
     w.Add(e.formatIndex, c, e.langId, e.carried);
     if (pair) {
