@@ -328,7 +328,10 @@ ShapeRecord* QbShapeToShapeRecord(QbSlide* slide, PageModelPage* page, QbShape* 
   const QbLineStyle& line = shape->line;
   const int32_t dash = line.dashKind;
   AddValue(rec, kPropByte11, (dash >= 1 && dash <= 8) ? dash : ((dash == 0 || dash == 9 || dash == 4095) ? 0 : 1));
-  AddValue(rec, kPropByte12, (line.compoundStyle >= 1 && line.compoundStyle <= 5) ? line.compoundStyle : 0);
+  // An unset compound style is a simple line (1): the page shapes read 0 in
+  // this byte as "no line", and whether there is a line is the dash byte's
+  // to say.
+  AddValue(rec, kPropByte12, (line.compoundStyle >= 1 && line.compoundStyle <= 5) ? line.compoundStyle : 1);
   if (line.linePattern && line.linePattern->patternIndex != 4095)
     AddValue(rec, kPropValue21, line.linePattern->patternIndex);
   AddValue(rec, kPropValue13, int32_t(QbPackRgb(line.color)));

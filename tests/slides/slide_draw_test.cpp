@@ -175,7 +175,7 @@ TEST(SlideDrawing, GeneralPathPropertiesInTheirOrder) {
   EXPECT_EQ(ValueOf(r, kPropRotation), 45);
   EXPECT_EQ(ValueOf(r, kPropFlips), 2);
   EXPECT_EQ(ValueOf(r, kPropByte11), 4);  // Office Art dash 1
-  EXPECT_EQ(ValueOf(r, kPropByte12), 0);
+  EXPECT_EQ(ValueOf(r, kPropByte12), 1);  // compound unset: a simple line
   EXPECT_EQ(ValueOf(r, kPropValue21), 12);
   EXPECT_EQ(ValueOf(r, kPropValue13), 0x060504);
   EXPECT_EQ(ValueOf(r, kPropLineWidth), 40);
@@ -202,7 +202,7 @@ TEST(SlideDrawing, GeneralPathPropertiesInTheirOrder) {
 TEST(SlideDrawing, DashAndCompoundValuesOfTheGeneralPath) {
   struct Case {
     int32_t dash, compound, dashOut, compoundOut;
-  } cases[] = {{3, 2, 3, 2}, {0, 4095, 0, 0}, {9, 6, 0, 0}, {4095, 1, 0, 1}, {12, 5, 1, 5}};
+  } cases[] = {{3, 2, 3, 2}, {0, 4095, 0, 1}, {9, 6, 0, 1}, {4095, 1, 0, 1}, {12, 5, 1, 5}};
   for (const Case& c : cases) {
     SlideBuilder b;
     PageFixture pf;
