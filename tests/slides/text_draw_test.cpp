@@ -111,6 +111,32 @@ TEST_F(TextDraw, OverflowingTextOfAMiddleAnchorStartsAboveTheShape) {
   EXPECT_GT(RecordsOf<TextBlockRecord>(top.page, kTagTextBlock)[0]->y, 5000);
 }
 
+TEST_F(TextDraw, ACentredAnchorCentresTheBlockByItsWidestLine) {
+  QbShape* s = b_.TextBox(0, 0, 8000, 3000);
+  b_.Text(s, "a much longer line", format_, 2);  // right aligned: never offset alone
+  b_.Text(s, "short", format_, 2);
+  s->textFrame->anchor = 5;
+  Draw(s);
+  auto blocks = Blocks();
+  ASSERT_EQ(blocks.size(), 2u);
+  QbMeasure m;
+  int32_t widest = 0;
+  for (char c : std::string("a much longer line")) widest += m.CharWidthTwips(format_, uint16_t(c));
+  const int32_t available = 8000 - 141 - 141;
+  EXPECT_EQ(blocks[0]->x, 141 + (available - widest) / 2);
+  EXPECT_EQ(blocks[1]->x, blocks[0]->x);
+  // A bottom anchor puts the last line's baseline near the bottom inset.
+  PageFixture bottom;
+  QbShape* t = b_.TextBox(0, 0, 8000, 3000);
+  b_.Text(t, "low", format_);
+  t->textFrame->anchor = 3;
+  QbShapeTextRender(t, false, bottom.doc, bottom.page);
+  auto low = RecordsOf<TextBlockRecord>(bottom.page, kTagTextBlock);
+  ASSERT_EQ(low.size(), 1u);
+  const int32_t spacing = 100 * 20 / 83 * 20;
+  EXPECT_EQ(low[0]->y, 3000 - 73 - spacing / 12);
+}
+
 TEST_F(TextDraw, AShadowShiftsHorizontalTextByItsXOffset) {
   int32_t x[2];
   for (int pass = 0; pass < 2; pass++) {
