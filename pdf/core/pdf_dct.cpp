@@ -91,6 +91,23 @@ bool PdfDctStream::Skip(int32_t count) {
 }
 
 int32_t PdfDctStream::NextMarker() {
+  // Whole bytes filled but not read would still lie ahead of the search in
+  // the stream: a data 0xFF among them came from a stuffed pair, which the
+  // search meets as marker 0. Unless a read ran into the marker ahead, in
+  // which case it had read them all.
+  bool stuffed = false;
+  for (int32_t i = markerReached_ ? 0 : bitCount_ / 8; i > 0 && !stuffed; i--)
+    stuffed = ((bitBuffer_ >> (8 * (i - 1))) & 0xFF) == 0xFF;
+  bitBuffer_ = 0;
+  bitCount_ = 0;
+  if (stuffed) return kMarkerStuffed;
+  if (markerAhead_) {
+    markerAhead_ = false;
+    // Filling stopped before a marker whose 0xFF is read: unless a read went
+    // on into it, the marker is the next one.
+    if (!markerReached_) return source_->ReadByte();
+    markerReached_ = false;
+  }
   int32_t c;
   do {
     c = source_->ReadByte();
@@ -193,6 +210,20 @@ bool PdfDctStream::ReadHuffmanTables() {
       if (s < 0) return false;
       table->symbols[i] = uint8_t(s);
     }
+    // The lookup gives, for each window of bits, what the bit-by-bit walk
+    // below would find in its first kDctLookupBits steps.
+    for (uint32_t window = 0; window < (1u << kDctLookupBits); window++) {
+      uint16_t entry = 0;
+      for (int32_t bits = 1; bits <= kDctLookupBits && !entry; bits++) {
+        uint32_t code = window >> (kDctLookupBits - bits);
+        uint32_t offset = code - table->firstCode[bits];
+        if (code >= table->firstCode[bits] && offset < table->count[bits]) {
+          uint32_t index = table->firstSymbol[bits] + offset;
+          entry = uint16_t(bits << 8 | (index < 256 ? table->symbols[index] : 0x1000));
+        }
+      }
+      table->lookup[window] = entry;
+    }
     left -= 1 + kMaxCodeLength + symbols;
   }
   return true;
@@ -292,10 +323,10 @@ bool PdfDctStream::ReadScanHeader() {
 
 // ---------------------------------------------------------------- bits
 
-int32_t PdfDctStream::ReadBit() {
-  if (bitCount_ == 0) {
+void PdfDctStream::FillBits() {
+  while (bitCount_ <= 56 && !markerAhead_) {
     int32_t c = source_->ReadByte();
-    if (c < 0) return -1;
+    if (c < 0) return;
     if (c == 0xFF) {
       int32_t next = source_->PeekByte();
       while (next == 0xFF) {
@@ -304,27 +335,65 @@ int32_t PdfDctStream::ReadBit() {
       }
       // A marker inside the entropy data ends it; the marker stays unread
       // for the restart and header readers.
-      if (next != kMarkerStuffed) return -1;
+      if (next != kMarkerStuffed) {
+        markerAhead_ = true;
+        return;
+      }
       source_->ReadByte();
     }
-    bitByte_ = c;
-    bitCount_ = 8;
+    bitBuffer_ = bitBuffer_ << 8 | uint32_t(c);
+    bitCount_ += 8;
   }
+}
+
+bool PdfDctStream::HaveBits(int32_t n) {
+  if (bitCount_ < n) FillBits();
+  if (bitCount_ >= n) return true;
+  if (markerAhead_) markerReached_ = true;
+  return false;
+}
+
+int32_t PdfDctStream::ReadBit() {
+  if (!HaveBits(1)) return -1;
   bitCount_--;
-  return (bitByte_ >> bitCount_) & 1;
+  return int32_t((bitBuffer_ >> bitCount_) & 1);
 }
 
 int32_t PdfDctStream::ReadBits(int32_t n) {
-  int32_t value = 0;
-  for (int32_t i = 0; i < n; i++) {
-    int32_t bit = ReadBit();
-    if (bit < 0) return -1;
-    value = value << 1 | bit;
+  if (n == 0) return 0;
+  if (!HaveBits(n)) {
+    bitCount_ = 0;  // the bits there were are read before the failure
+    return -1;
   }
-  return value;
+  bitCount_ -= n;
+  return int32_t((bitBuffer_ >> bitCount_) & ((uint64_t(1) << n) - 1));
 }
 
 int32_t PdfDctStream::DecodeSymbol(const DctHuffmanTable* table) {
+  if (bitCount_ < kDctLookupBits) FillBits();
+  if (bitCount_ >= kDctLookupBits) {
+    const uint32_t window = uint32_t(bitBuffer_ >> (bitCount_ - kDctLookupBits)) & ((1u << kDctLookupBits) - 1);
+    const uint16_t entry = table->lookup[window];
+    if (entry) {
+      bitCount_ -= entry >> 8 & 0x0F;
+      return (entry & 0x1000) ? kFailed : (entry & 0xFF);
+    }
+    // Longer codes: go on from the window's bits.
+    uint32_t code = window;
+    bitCount_ -= kDctLookupBits;
+    for (int32_t bits = kDctLookupBits + 1; bits <= kMaxCodeLength; bits++) {
+      int32_t bit = ReadBit();
+      if (bit < 0) return kFailed;
+      code = code << 1 | uint32_t(bit);
+      uint32_t offset = code - table->firstCode[bits];
+      if (code >= table->firstCode[bits] && offset < table->count[bits]) {
+        uint32_t index = table->firstSymbol[bits] + offset;
+        return index < 256 ? table->symbols[index] : kFailed;
+      }
+    }
+    return kFailed;
+  }
+  // Near the end of the data: bit by bit.
   uint32_t code = 0;
   for (int32_t bits = 1; bits <= kMaxCodeLength; bits++) {
     int32_t bit = ReadBit();
@@ -456,6 +525,7 @@ bool PdfDctStream::DecodeProgressiveUnit(DctComponent* c, int32_t* unit) {
 
 void PdfDctStream::ResetEntropy() {
   bitCount_ = 0;
+  bitBuffer_ = 0;
   eobRun_ = 0;
   for (int32_t i = 0; i < componentCount_; i++) components_[i].previousDc = 0;
 }
@@ -655,6 +725,8 @@ void PdfDctStream::Reset() {
   component_ = x_ = y_ = 0;
   row_ = 0;
   bitCount_ = 0;
+  bitBuffer_ = 0;
+  markerAhead_ = markerReached_ = false;
   eobRun_ = 0;
   if (ReadHeader() != kHeaderScan) {
     y_ = height_;

@@ -32,11 +32,18 @@ struct DctComponent {
   int32_t acTable;
 };
 
+// Codes of up to this many bits are decoded by one table lookup.
+constexpr int32_t kDctLookupBits = 9;
+
 struct DctHuffmanTable {
   uint8_t firstSymbol[17];
   uint16_t firstCode[17];
   uint16_t count[17];
   uint8_t symbols[256];
+  // For every kDctLookupBits-bit window: the length of the code it starts
+  // with (bits 8-11) and its symbol (bits 0-7), bit 12 when that code names
+  // no symbol, 0 when no code of up to kDctLookupBits bits matches.
+  uint16_t lookup[1 << kDctLookupBits];
 };
 
 // Dequantises coefficients with quant, runs the integer inverse DCT and
@@ -76,7 +83,12 @@ class PdfDctStream final : public PdfFilterStream {
   bool ReadScanHeader();
   int32_t NextMarker();
 
-  // Entropy decoding.
+  // Entropy decoding. Bits come from a buffer filled a byte at a time up to
+  // the next marker, which stays in the stream; a marker found while filling
+  // is noted, and whether a read then needed bits beyond it (as for a byte
+  // read on demand, the marker's 0xFF is then gone).
+  void FillBits();
+  bool HaveBits(int32_t n);
   int32_t ReadBit();
   int32_t ReadBits(int32_t n);
   int32_t DecodeSymbol(const DctHuffmanTable* table);
@@ -139,8 +151,10 @@ class PdfDctStream final : public PdfFilterStream {
   int32_t restartCounter_ = 0;
   int32_t expectedRestart_ = 0;
   int32_t eobRun_ = 0;
-  int32_t bitByte_ = 0;
+  uint64_t bitBuffer_ = 0;  // the low bitCount_ bits are next, first bit highest
   int32_t bitCount_ = 0;
+  bool markerAhead_ = false;   // filling stopped at a marker (its 0xFF read)
+  bool markerReached_ = false; // a read needed bits past that marker
   int32_t unit_[kDctUnitSize] = {};
   uint8_t samples_[kDctUnitSize] = {};
 };

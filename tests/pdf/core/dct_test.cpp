@@ -316,3 +316,57 @@ TEST(PdfDctTest, CorpusJpegStreamsMatchTheReference) {
 }
 
 }  // namespace
+
+namespace {
+// FNV-1a over a decoded picture's size and samples.
+uint64_t Fingerprint(const Decoded& d, uint64_t h = 1469598103934665603ull) {
+  auto mix = [&](uint8_t b) { h = (h ^ b) * 1099511628211ull; };
+  for (int v : {d.width, d.height, d.components})
+    for (int k = 0; k < 4; k++) mix(uint8_t(v >> (8 * k)));
+  for (char c : d.samples) mix(uint8_t(c));
+  return h;
+}
+}  // namespace
+
+// The samples of every corpus JPEG stream, and of every cut and damaged copy
+// of an encoded picture, are those the decoder has always given (recorded
+// with the byte-at-a-time decoder this one replaced).
+TEST(PdfDctTest, SamplesStayTheSameForWholeCutAndDamagedStreams) {
+  uint64_t damaged = 1469598103934665603ull;
+  for (bool progressive : {false, true}) {
+    JpegEncodeOptions o;
+    o.progressive = progressive;
+    o.restartRows = progressive ? 0 : 1;
+    std::string jpeg = JpegEncode(TestPicture(20, 20, 3), 20, 20, o);
+    for (size_t n = 0; n < jpeg.size(); n++) {
+      damaged = Fingerprint(Dct(jpeg.substr(0, n)), damaged);
+      std::string bad = jpeg;
+      bad[n] = char(bad[n] ^ 0x5A);
+      damaged = Fingerprint(Dct(bad), damaged);
+    }
+  }
+  if (std::getenv("PL_PRINT_FINGERPRINTS")) std::printf("damaged %016llx\n", (unsigned long long)damaged);
+  EXPECT_EQ(damaged, 0x8cdd97b7337ea632ull);
+  if (CorpusPdfFiles().empty()) GTEST_SKIP() << "corpus not present";
+  const std::pair<const char*, uint64_t> kCorpus[] = {
+      {"pypdfsamples__009-pdflatex-geotopo__GeoTopo-komprimiert.pdf", 0xa97b7cdfce2d548bull},
+      {"tika__test-documents__testPDF_incrementalUpdates.pdf", 0x96f6d4d2c282ef6dull},
+  };
+  for (const std::string& path : CorpusPdfFiles()) {
+    uint64_t h = 1469598103934665603ull;
+    int streams = 0;
+    ForEachCorpusStream(path, "DCTDecode", [&](int32_t, PdfStream* s) {
+      if (s->Kind() != PdfStreamKind::Dct) return;
+      h = Fingerprint(Dct(ReadStream(static_cast<PdfFilterStream*>(s)->Source())), h);
+      streams++;
+    });
+    if (!streams) continue;
+    const std::string name = path.substr(path.rfind('/') + 1);
+    if (std::getenv("PL_PRINT_FINGERPRINTS"))
+      std::printf("      {\"%s\", 0x%016llxull},\n", name.c_str(), (unsigned long long)h);
+    for (const auto& [file, want] : kCorpus)
+      if (name == file) {
+        EXPECT_EQ(h, want) << name;
+      }
+  }
+}
