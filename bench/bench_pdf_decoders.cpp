@@ -89,12 +89,15 @@ void BM_DctFilter(benchmark::State& state) {
   const Streams& s = Load();
   if (s.jpegs.empty()) return state.SkipWithError("corpus not present");
   int64_t pixels = 0;
+  std::vector<uint8_t> row;
   for (auto _ : state) {
     for (const std::string& jpeg : s.jpegs) {
       auto* d = PdfNew<PdfDctStream>(Over(jpeg));
       d->Reset();
+      // A row of samples at a time, as the page's image reader takes them.
       int64_t n = 0;
-      while (d->ReadByte() >= 0) n++;
+      row.resize(size_t(d->Width()) * size_t(d->Components()) + 1);
+      for (int32_t got; (got = d->ReadBlock(row.data(), int32_t(row.size()))) > 0;) n += got;
       pixels += int64_t(d->Width()) * d->Height();
       benchmark::DoNotOptimize(n);
       d->Destroy(1);

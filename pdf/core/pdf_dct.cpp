@@ -1,5 +1,6 @@
 #include "pdf/core/pdf_dct.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "runtime/memory/heap.h"
@@ -548,6 +549,21 @@ void PdfDctStream::PlaceSamples(const uint8_t* samples, int32_t component, int32
                                 int32_t* frame, uint8_t* rows) {
   const DctComponent& c = components_[component];
   int32_t h = mcuWidth_ / (8 * c.h), v = mcuHeight_ / (8 * c.v);
+  if (!frame) {
+    // Each sample row widened once, then copied to the rows it covers.
+    uint8_t wide[8 * kDctMaxSampling];
+    for (int32_t sy = 0; sy < 8; sy++) {
+      const uint8_t* line = samples + sy * 8;
+      if (h > 1) {
+        for (int32_t sx = 0; sx < 8; sx++)
+          for (int32_t dx = 0; dx < h; dx++) wide[sx * h + dx] = samples[sy * 8 + sx];
+        line = wide;
+      }
+      for (int32_t dy = 0; dy < v; dy++)
+        std::memcpy(rows + (y + sy * v + dy) * bufferWidth_ + x, line, size_t(8 * h));
+    }
+    return;
+  }
   for (int32_t sy = 0; sy < 8; sy++) {
     for (int32_t sx = 0; sx < 8; sx++) {
       int32_t value = samples[sy * 8 + sx];
@@ -562,15 +578,44 @@ void PdfDctStream::PlaceSamples(const uint8_t* samples, int32_t component, int32
   }
 }
 
+namespace {
+// The terms of the colour conversion that depend on one chroma value each,
+// so that a pixel costs three sums: the same integers as PdfDctYccToRgb.
+struct ChromaTerms {
+  int64_t red[256], greenCb[256], greenCr[256], blue[256];
+  ChromaTerms() {
+    for (int32_t v = 0; v < 256; v++) {
+      red[v] = 91881 * int64_t(v - 128) + 32768;
+      greenCb[v] = -22553 * int64_t(v - 128);
+      greenCr[v] = -46802 * int64_t(v - 128) + 32768;
+      blue[v] = 116130 * int64_t(v - 128) + 32768;
+    }
+  }
+};
+const ChromaTerms& Chroma() {
+  static const ChromaTerms terms;
+  return terms;
+}
+inline int32_t ClipShifted(int64_t v) {
+  v >>= 16;
+  return v < 0 ? 0 : v > 255 ? 255 : int32_t(v);
+}
+}  // namespace
+
 template <class SampleType>
 void PdfDctStream::ConvertColours(SampleType* const* planes, int32_t stride, int32_t x0, int32_t y0,
                                   int32_t w, int32_t h) {
   if (!colourTransform_ || (componentCount_ != 3 && componentCount_ != 4)) return;
   bool ycck = componentCount_ == 4;
+  const ChromaTerms& t = Chroma();
   for (int32_t y = y0; y < y0 + h; y++) {
     for (int32_t x = x0; x < x0 + w; x++) {
-      int32_t at = y * stride + x, r, g, b;
-      PdfDctYccToRgb(Clip255(planes[0][at]), Clip255(planes[1][at]), Clip255(planes[2][at]), &r, &g, &b);
+      int32_t at = y * stride + x;
+      const int64_t luma = int64_t(Clip255(planes[0][at])) * 65536;
+      const int32_t cb = Clip255(planes[1][at]), cr = Clip255(planes[2][at]);
+      const int32_t r = ClipShifted(luma + t.red[cr]);
+      const int32_t g = ClipShifted(luma + t.greenCb[cb] + t.greenCr[cr]);
+      const int32_t b = ClipShifted(luma + t.blue[cb]);
       planes[0][at] = SampleType(ycck ? 255 - r : r);
       planes[1][at] = SampleType(ycck ? 255 - g : g);
       planes[2][at] = SampleType(ycck ? 255 - b : b);
@@ -786,6 +831,46 @@ void PdfDctStream::Advance() {
 }
 
 int32_t PdfDctStream::PeekByte() { return Sample(); }
+
+int32_t PdfDctStream::ReadBlock(uint8_t* out, int32_t n) {
+  int32_t got = 0;
+  while (got < n && y_ < height_) {
+    if (!frame_[0] && row_ >= mcuHeight_) {
+      if (!DecodeMcuRow()) {
+        y_ = height_;
+        break;
+      }
+      row_ = 0;
+    }
+    // The rest of this row, component after component for each pixel, then
+    // the step to the next row as Advance takes it.
+    const int32_t comps = componentCount_;
+    const int64_t base = int64_t(frame_[0] ? y_ : row_) * bufferWidth_;
+    while (got < n && x_ < width_) {
+      const int32_t at = int32_t(base + x_);
+      if (frame_[0])
+        out[got++] = uint8_t(frame_[component_][at]);
+      else if (comps == 1 && component_ == 0) {
+        const int32_t take = std::min(n - got, width_ - x_);
+        std::memcpy(out + got, rows_[0] + at, size_t(take));
+        got += take;
+        x_ += take;
+        continue;
+      } else {
+        out[got++] = rows_[component_][at];
+      }
+      if (++component_ < comps) continue;
+      component_ = 0;
+      ++x_;
+    }
+    if (x_ < width_) break;
+    x_ = 0;
+    y_++;
+    row_++;
+    if (y_ >= height_ && !frame_[0]) NextMarker();  // the end of image
+  }
+  return got;
+}
 
 int32_t PdfDctStream::ReadByte() {
   int32_t c = Sample();

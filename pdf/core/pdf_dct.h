@@ -60,6 +60,7 @@ class PdfDctStream final : public PdfFilterStream {
   void Reset() override;
   int32_t ReadByte() override;
   int32_t PeekByte() override;
+  int32_t ReadBlock(uint8_t* out, int32_t n) override;
   PdfString* PsFilterText(int32_t level, const char* indent) override;
 
   // Frame facts after Reset (0 when the header failed).

@@ -66,6 +66,17 @@ bool OnlyDc(const int64_t* p, int32_t stride) {
 }  // namespace
 
 void PdfDctTransformUnit(const int32_t* coefficients, const uint8_t* quant, uint8_t* samples) {
+  // A unit of its DC alone is flat: both passes take their DC shortcut, the
+  // rows of zeros give zeros.
+  int32_t ac = 0;
+  for (int32_t i = 1; i < kDctUnitSize; i++) ac |= coefficients[i];
+  if (ac == 0) {
+    const int64_t row = (kSqrt2 * (int64_t(coefficients[0]) * quant[0]) + 512) >> 10;
+    const int64_t column = (kSqrt2 * row + 8192) >> 14;
+    const uint8_t flat = Clip(((column + 8) >> 4) + 128);
+    for (int32_t i = 0; i < kDctUnitSize; i++) samples[i] = flat;
+    return;
+  }
   int64_t v[kDctUnitSize];
   for (int32_t i = 0; i < kDctUnitSize; i++) v[i] = int64_t(coefficients[i]) * quant[i];
   for (int32_t row = 0; row < 8; row++) {

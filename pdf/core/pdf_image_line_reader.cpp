@@ -43,7 +43,9 @@ uint8_t* PdfImageLineReaderReadLine(PdfImageLineReader* r) {
       for (int32_t k = 0; k < kBitsPerByte; k++) r->line[i + k] = (byte >> (7 - k)) & 1;
     }
   } else if (r->bits == 8) {
-    for (int32_t i = 0; i < n; i++) r->line[i] = uint8_t(r->source->ReadByte());
+    // Past the end of the data a sample reads as -1, all ones.
+    int32_t got = r->source->ReadBlock(r->line, n);
+    if (got < n) std::memset(r->line + got, 0xFF, size_t(n - got));
   } else if (r->bits == 16) {
     // Keep the high byte of each sample.
     for (int32_t i = 0; i < n; i++) {

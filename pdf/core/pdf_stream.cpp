@@ -14,6 +14,12 @@ void PdfStream::Destroy(int32_t flags) {
   if (flags & 1) MemFree(this);
 }
 
+int32_t PdfStream::ReadBlock(uint8_t* out, int32_t n) {
+  int32_t got = 0;
+  for (int32_t c; got < n && (c = ReadByte()) >= 0;) out[got++] = uint8_t(c);
+  return got;
+}
+
 char* PdfStream::ReadLine(char* buffer, int32_t size) {
   if (PeekByte() < 0) return nullptr;
   if (size <= 1) {

@@ -43,6 +43,9 @@ class PdfStream {
   virtual void Close() {}
   virtual int32_t ReadByte() = 0;
   virtual int32_t PeekByte() = 0;
+  // Up to n bytes into out, as n calls of ReadByte would give them; fewer
+  // only where the data ends. Returns how many were read.
+  virtual int32_t ReadBlock(uint8_t* out, int32_t n);
   // The next byte of an LZW or Flate filter before its predictor, or -1.
   virtual int32_t ReadRawByte() { return -1; }
   // One line without its end (CR, LF or CR LF); null at the end of data.

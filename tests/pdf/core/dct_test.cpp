@@ -370,3 +370,34 @@ TEST(PdfDctTest, SamplesStayTheSameForWholeCutAndDamagedStreams) {
       }
   }
 }
+
+// Reading a block at a time gives the bytes one at a time gives, whatever
+// the block's size, for row-mode and whole-frame pictures of one to four
+// components, cut ones included.
+TEST(PdfDctTest, BlocksReadAsBytesDo) {
+  std::vector<std::string> jpegs;
+  for (int components : {1, 3, 4})
+    for (bool progressive : {false, true}) {
+      JpegEncodeOptions o;
+      o.components = components;
+      o.progressive = progressive;
+      o.restartRows = progressive ? 0 : 2;
+      std::string jpeg = JpegEncode(TestPicture(37, 21, components), 37, 21, o);
+      jpegs.push_back(jpeg);
+      jpegs.push_back(jpeg.substr(0, jpeg.size() * 2 / 3));
+    }
+  for (size_t j = 0; j < jpegs.size(); j++) {
+    const std::string bytes = Dct(jpegs[j]).samples;
+    for (int32_t block : {1, 5, 37 * 3, 100000}) {
+      PdfDctStream* s = PdfNew<PdfDctStream>(StreamOver(jpegs[j]));
+      s->Reset();
+      std::string blocks;
+      std::vector<uint8_t> buffer(static_cast<size_t>(block));
+      for (int32_t got; (got = s->ReadBlock(buffer.data(), block)) > 0;)
+        blocks.append(reinterpret_cast<const char*>(buffer.data()), size_t(got));
+      EXPECT_EQ(s->ReadByte(), -1);
+      s->Destroy(1);
+      EXPECT_EQ(blocks, bytes) << "picture " << j << ", blocks of " << block;
+    }
+  }
+}
