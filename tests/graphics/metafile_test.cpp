@@ -472,9 +472,14 @@ TEST_F(MetafilePlayTest, EmfStretchedDibFromOneAndFromTwoParts) {
     put(56, bitsAt), put(60, 8);
     put(68, 0xCC0020);
     put(72, 4), put(76, 2);                   // destination size
-    body.insert(body.end(), header.begin(), header.end());
-    if (split) body.insert(body.end(), 4, 0xEE);  // gap between the parts
-    body.insert(body.end(), pixels.begin(), pixels.end());
+    auto append = [&](const std::vector<uint8_t>& part) {
+      size_t at = body.size();
+      body.resize(at + part.size());
+      std::copy(part.begin(), part.end(), body.begin() + std::ptrdiff_t(at));
+    };
+    append(header);
+    if (split) append(std::vector<uint8_t>(4, 0xEE));  // gap between the parts
+    append(pixels);
     Play(EmfPixels().Raw(81, body).Finish());
     EXPECT_TRUE(PixelsMatch(dib(), 0, 2, {"................",
                                           "..bbrr..........",
