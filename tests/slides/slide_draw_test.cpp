@@ -37,7 +37,7 @@ TEST(SlideBackground, KindNoneWritesNothingOthersAFullPageShape) {
 TEST(SlideDrawing, WithoutTheShapesFlagOnlyTheBackground) {
   SlideBuilder b;
   PageFixture pf;
-  b.Slide()->SetBackground(SolidFill({9, 9, 9}));
+  b.Background({9, 9, 9});
   b.Rect(100, 100, 1000, 1000).Solid({255, 0, 0});
   b.Slide()->showSlideNumber = 1;
   b.Render(pf.doc, pf.page, 0);
@@ -255,13 +255,9 @@ TEST(SlideDrawing, TwoShapesOnTheBackgroundPictureStoreItsBytesOnce) {
   PageFixture pf;
   auto* bg = new QbFill();
   bg->kind = kQbFillPicture;
-  auto* d = new QbFillDetail();
-  d->detailKind = 4;
-  d->pictureType = 0x46A;  // JPEG blip
-  d->pictureLength = 16;
-  d->pictureData = static_cast<uint8_t*>(MemAlloc(16));
-  std::memset(d->pictureData, 0xAB, 16);
-  bg->detail = d;
+  uint8_t bytes[16];
+  std::memset(bytes, 0xAB, sizeof bytes);
+  bg->detail = SlideBuilder::PictureDetail(4, 0x46A, bytes, 16);  // JPEG blip
   b.Slide()->SetBackground(bg);
   for (int i = 0; i < 2; i++) {
     QbShape* s = b.Rect(100, 100, 500, 500);

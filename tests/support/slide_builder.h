@@ -15,6 +15,7 @@
 #include <string>
 
 #include "pagemodel/document/document.h"
+#include "runtime/memory/heap.h"
 #include "slides/decode/office_art.h"
 #include "slides/draw/slide_draw.h"
 #include "slides/model/slide_model.h"
@@ -165,6 +166,25 @@ class SlideBuilder {
     p->bullet->character = character;
     p->bullet->color = colour;
     return p->bullet;
+  }
+
+  // A solid background of the slide.
+  void Background(QbRgb c) {
+    auto* f = new QbFill();
+    f->kind = kQbFillSolid;
+    f->foreColor = c;
+    slide_->SetBackground(f);
+  }
+  // A picture detail holding a copy of n bytes of the type (blip signature
+  // or picture code), for a fill of kind 3 (texture) or 4 (picture).
+  static QbFillDetail* PictureDetail(int32_t kind, int32_t type, const void* bytes, int32_t n) {
+    auto* d = new QbFillDetail();
+    d->detailKind = kind;
+    d->pictureType = type;
+    d->pictureLength = n;
+    d->pictureData = static_cast<uint8_t*>(MemAlloc(size_t(n > 0 ? n : 1)));
+    if (n > 0) std::memcpy(d->pictureData, bytes, size_t(n));
+    return d;
   }
 
   // Draws the slide into the page (shapes included unless told otherwise).
