@@ -103,6 +103,42 @@ constexpr FilterRow kFilters[] = {
 
 }  // namespace
 
+namespace {
+
+bool KnownFilter(const PdfObject& name) {
+  if (name.kind != PdfObjectKind::Name) return false;
+  for (const FilterRow& row : kFilters)
+    if (std::strcmp(name.name, row.name) == 0 || (row.abbreviation && std::strcmp(name.name, row.abbreviation) == 0))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+bool PdfStreamHasUndecodableFilter(PdfDictionary* dict) {
+  if (!dict) return false;
+  PdfObject filter;
+  PdfDictLookup(dict, PdfName::Filter, &filter);
+  if (filter.kind == PdfObjectKind::Null) {
+    PdfObjectFree(&filter);
+    PdfDictLookup(dict, PdfName::FilterShort, &filter);
+  }
+  bool undecodable = false;
+  if (filter.kind == PdfObjectKind::Name) {
+    undecodable = !KnownFilter(filter);
+  } else if (filter.kind == PdfObjectKind::Array) {
+    const int32_t n = PdfArrayLength(filter.array);
+    for (int32_t i = 0; i < n && !undecodable; i++) {
+      PdfObject element;
+      PdfArrayGet(filter.array, i, &element);
+      undecodable = !KnownFilter(element);
+      PdfObjectFree(&element);
+    }
+  }
+  PdfObjectFree(&filter);
+  return undecodable;
+}
+
 PdfStream* PdfMakeFilter(const char* name, PdfStream* source, const PdfObject* params) {
   for (const FilterRow& row : kFilters) {
     if (std::strcmp(name, row.name) == 0 ||

@@ -9,3 +9,6 @@ PdfStream* PdfMakeFilter(const char* name, PdfStream* source, const PdfObject* p
 // The top of the chain named by dict's "Filter" / "F" and "DecodeParms" /
 // "DP"; stream itself when no filter applies. dict may be null.
 PdfStream* PdfStreamAddFilters(PdfStream* stream, PdfDictionary* dict);
+// True when dict's "Filter" / "F" names a filter this system cannot decode
+// (JPEG 2000, for one), so that the data would read as empty. dict may be null.
+bool PdfStreamHasUndecodableFilter(PdfDictionary* dict);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "graphics/bitmap/dib_image.h"
+#include "graphics/bitmap/pixel.h"
 #include "graphics/bitmap/dib_rotate.h"
 #include "graphics/bitmap/dib_stretch.h"
 #include "graphics/codecs/image_front_end.h"
@@ -241,11 +242,14 @@ int32_t PdfPageModelDevice::DrawImage(PdfGraphicsState* state, const PdfObject*,
   int32_t components = map->componentCount;
   PdfImageLineReader reader;
   PdfImageLineReaderInit(&reader, stream, width, components, map->bits);
-  size_t rowBytes = size_t(width) * 3;
-  auto* rgb = static_cast<uint8_t*>(MemAlloc(rowBytes * size_t(fy)));
+  // Each output row sums the colours of its block of fx by fy samples, one
+  // source line at a time, so a reduced picture never holds fy whole lines
+  // (a 35,000-pixel-wide scan would need megabytes for them).
+  const size_t sumCount = size_t(out.width) * 3;
+  auto* sums = static_cast<uint64_t*>(MemAlloc(sumCount * sizeof(uint64_t)));
   // Rows are read whole; a line the reader could not size is refused too.
-  if (!reader.line || !rgb || int64_t(reader.valuesPerLine) != int64_t(width) * components) {
-    MemFree(rgb);
+  if (!reader.line || !sums || int64_t(reader.valuesPerLine) != int64_t(width) * components) {
+    MemFree(sums);
     PdfImageLineReaderFree(&reader);
     MemFree(dib);
     converter.Destroy();
@@ -259,15 +263,19 @@ int32_t PdfPageModelDevice::DrawImage(PdfGraphicsState* state, const PdfObject*,
   int32_t stride = DibRowStride(dib);
   uint8_t* bits = DibBits(dib);
   int32_t memoCount = components < kPixelMemo ? components : kPixelMemo;
+  const uint64_t blockPixels = uint64_t(fx) * uint64_t(fy);
+  const int32_t covered = out.width * fx;  // source columns that reach an output pixel
   for (int32_t outRow = 0; outRow < out.height; outRow++) {
     // Past the end of the data every row reads the same samples (the line
     // reader's end-of-data values), so one converted row serves the rest: a
     // height from the dictionary alone costs no more than the bitmap.
     const bool dataEnded = stream->PeekByte() < 0;
+    for (size_t i = 0; i < sumCount; i++) sums[i] = blockPixels / 2;
     for (int32_t k = 0; k < fy; k++) {
-      uint8_t* line = rgb + size_t(k) * rowBytes;
       const uint8_t* samples = PdfImageLineReaderReadLine(&reader);
       for (int32_t x = 0; x < width; x++, samples += components) {
+        const int32_t column = rightToLeft ? width - 1 - x : x;
+        if (column >= covered) continue;
         // One pixel of memo: runs of equal samples skip the colour map.
         bool same = haveMemo && components <= kPixelMemo;
         for (int32_t i = 0; same && i < memoCount; i++) same = samples[i] == memo[i];
@@ -276,15 +284,15 @@ int32_t PdfPageModelDevice::DrawImage(PdfGraphicsState* state, const PdfObject*,
           std::memcpy(memo, samples, size_t(memoCount));
           haveMemo = true;
         }
-        uint8_t* px = line + size_t(rightToLeft ? width - 1 - x : x) * 3;
-        px[0] = uint8_t(colour.b);
-        px[1] = uint8_t(colour.g);
-        px[2] = uint8_t(colour.r);
+        uint64_t* sum = sums + size_t(column / fx) * 3;
+        sum[0] += uint8_t(colour.r);
+        sum[1] += uint8_t(colour.g);
+        sum[2] += uint8_t(colour.b);
       }
       Yield();
       if (EngineWorkerStopping()) {
         // The worker is being stopped: the partial picture is dropped whole.
-        MemFree(rgb);
+        MemFree(sums);
         PdfImageLineReaderFree(&reader);
         stream->Close();
         converter.Destroy();
@@ -293,9 +301,12 @@ int32_t PdfPageModelDevice::DrawImage(PdfGraphicsState* state, const PdfObject*,
       }
     }
     int32_t target = flipped ? out.height - 1 - outRow : outRow;
-    uint8_t* converted = bits + size_t(target) * size_t(stride);
-    ConvertRowTo16(&converter, reinterpret_cast<uint16_t*>(converted), rgb, int32_t(rowBytes), out.width, fx, fy,
-                   3);
+    auto* converted = reinterpret_cast<uint16_t*>(bits + size_t(target) * size_t(stride));
+    for (int32_t i = 0; i < out.width; i++) {
+      const uint64_t* sum = sums + size_t(i) * 3;
+      converted[i] = PixelFromBytes(uint8_t(sum[0] / blockPixels), uint8_t(sum[1] / blockPixels),
+                                    uint8_t(sum[2] / blockPixels));
+    }
     if (dataEnded) {
       for (int32_t rest = outRow + 1; rest < out.height; rest++) {
         int32_t at = flipped ? out.height - 1 - rest : rest;
@@ -304,7 +315,7 @@ int32_t PdfPageModelDevice::DrawImage(PdfGraphicsState* state, const PdfObject*,
       break;
     }
   }
-  MemFree(rgb);
+  MemFree(sums);
   PdfImageLineReaderFree(&reader);
   stream->Close();
   converter.Destroy();

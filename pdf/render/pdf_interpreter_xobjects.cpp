@@ -17,10 +17,12 @@
 #include "pdf/render/pdf_output_device.h"
 #include "pdf/render/pdf_path.h"
 #include "runtime/memory/heap.h"
+#include "runtime/state/engine_state.h"
 
 namespace {
 
 constexpr int32_t kMaxWeightPerImage = 1000;
+constexpr int32_t kShownInPart = 16;
 constexpr int32_t kMaxColourKeyEntries = 2 * kPdfMaxColorComponents;
 
 // The entry under key, or under its abbreviation when absent (Null).
@@ -93,6 +95,12 @@ void PdfInterpreterDoImage(PdfContentInterpreter* in, const PdfObject* reference
     return;
   }
   PdfObjectFree(&maskFlag);
+  // A picture whose data cannot be decoded is left out, and the page says
+  // it is shown in part; its samples would read as one flat colour.
+  if (PdfStreamHasUndecodableFilter(dict)) {
+    g_EngineStatus = kShownInPart;
+    return;
+  }
   if (!IntegerEntry(dict, "BitsPerComponent", "BPC", &bits)) return;
   PdfGraphicsState* state = in->state;
   if (mask) {

@@ -9,6 +9,7 @@
 #include "pagemodel/records/shape_record.h"
 #include "pdf/render/pdf_interpreter_xobjects.h"
 #include "support/engine_heap_scope.h"
+#include "runtime/state/engine_state.h"
 #include "support/pdf_corpus.h"
 #include "text_test_support.h"
 
@@ -450,6 +451,57 @@ TEST(PdfImages, LargeImageIsReducedByWholeFactorsWhileRead) {
     EXPECT_EQ(PixelAt(dib, kW / 8, y), 0xFFFF) << y;
     EXPECT_EQ(PixelAt(dib, kW / 4 - 1, y), 0xFFFF) << y;
   }
+}
+
+TEST(PdfImages, UndecodableDataLeavesThePictureOutAndThePageInPart) {
+  // JPEG 2000 data (or any filter the system lacks, alone or in a chain):
+  // no picture of one flat colour, status 16. Known filters keep status 1.
+  struct Case {
+    const char* filter;
+    int32_t status;
+    size_t shapes;
+  } cases[] = {
+      {"/Filter /JPXDecode", 16, 0},
+      {"/Filter [/FlateDecode /JPXDecode]", 16, 0},
+      {"/F /Unknown", 16, 0},
+      {"/Filter /ASCIIHexDecode", 1, 1},
+      {"", 1, 1},
+  };
+  for (const Case& c : cases) {
+    const std::string data = std::string(c.filter).find("ASCIIHex") != std::string::npos
+                                 ? "FF000000FF000000FFFFFFFF>"
+                                 : kPixels;
+    g_EngineStatus = 1;
+    DisplayedPage d(OnePagePdf("q 100 0 0 100 50 92 cm /Im1 Do Q", "<< /XObject << /Im1 10 0 R >> >>", "",
+                               {ImageObject(c.filter, data)}));
+    ASSERT_TRUE(d.ok) << c.filter;
+    EXPECT_EQ(g_EngineStatus, c.status) << c.filter;
+    EXPECT_EQ(Shapes(d).size(), c.shapes) << c.filter;
+  }
+}
+
+TEST(PdfImages, VeryWideImageIsReducedWithoutHoldingItsBlockOfLines) {
+  // 40,000 x 400 one-bit samples (a huge scan's shape): the block of lines a
+  // reduced row averages would take megabytes at once; the picture is read a
+  // line at a time and the page keeps status 1.
+  EngineHeapScope heap(10 * 1024 * 1024);
+  constexpr int kW = 40000, kH = 400;
+  std::string samples;
+  for (int y = 0; y < kH; y++) samples += std::string(kW / 16, '\0') + std::string(kW / 16, '\xFF');
+  std::string data = PdfFixture::Deflate(samples);
+  std::string image = "<< /Subtype /Image /Width 40000 /Height 400 /BitsPerComponent 1 /ColorSpace /DeviceGray "
+                      "/Filter /FlateDecode /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
+                      "\nendstream";
+  g_EngineStatus = 1;
+  DisplayedPage d(OnePagePdf("q 500 0 0 5 50 400 cm /Im1 Do Q", "<< /XObject << /Im1 10 0 R >> >>", "", {image}));
+  EXPECT_EQ(g_EngineStatus, 1);
+  auto shapes = Shapes(d);
+  ASSERT_EQ(shapes.size(), 1u);
+  const DibImage* dib = BitmapOf(d, shapes[0]);
+  ASSERT_NE(dib, nullptr);
+  EXPECT_LT(dib->biWidth, kW);
+  EXPECT_EQ(PixelAt(dib, 0, 0), 0);  // the black half
+  EXPECT_EQ(PixelAt(dib, dib->biWidth - 1, dib->biHeight - 1), 0xFFFF);  // the white half
 }
 
 }  // namespace
