@@ -166,7 +166,7 @@ void EngineObjectRelease(EngineObject* obj) {
   obj->pageImageBuffer = nullptr;
   ClipStackClear(obj);
   if (obj->canvas) {
-    obj->canvas->~Canvas();
+    obj->canvas->Canvas::~Canvas();  // made as a Canvas, never a subclass
     MemFree(obj->canvas);
     obj->canvas = nullptr;
   }

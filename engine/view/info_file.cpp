@@ -18,7 +18,6 @@ namespace {
 constexpr char kInfoHeader[kInfoHeaderSize] = "Tarnwick_info_file";
 constexpr int32_t kMaxFileBytes = kInfoHeaderSize + kInfoEntrySize * kInfoMaxEntries;
 constexpr uint8_t kEntryEnd = 0xFF;
-constexpr uint16_t kDocClassTextLike = 32;
 constexpr int32_t kPictureRefusalBit = 0x20;
 constexpr int16_t kDefaultZoom = 100;
 constexpr int32_t kQuarterTurn = 90;

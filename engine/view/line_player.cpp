@@ -34,7 +34,6 @@ constexpr uint16_t kFontScale = 1000;  // per mille
 constexpr int32_t kMarkSize = 5;
 constexpr int32_t kLevelBase = 6;
 constexpr uint32_t kBarBlack = 0x000000;
-constexpr uint16_t kDocClassTextLike = 32;
 
 // The bar's place within the current character between ticks (-1: at the
 // character's start).

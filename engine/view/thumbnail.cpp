@@ -26,7 +26,6 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int32_t kTextLayoutFitAbove = 75;
 constexpr int32_t kTextLayoutWidthShare = 8;
 constexpr int32_t kGridThumbnailPercent = 25;
-constexpr uint16_t kDocClassTextLike = 32;
 
 bool TextLayout(const EngineObject* obj) { return (obj->viewFlags & kViewTextLayout) != 0; }
 bool QuarterTurned(const EngineObject* obj) { return obj->rotation == 90 || obj->rotation == 270; }

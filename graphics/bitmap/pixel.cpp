@@ -14,7 +14,12 @@ void ByteCopy(void* dst, const void* src, int32_t n) {
 // loader picks the build that the processor runs. Sanitizer builds take the
 // one build: clang's AddressSanitizer builds (the fuzz harnesses) cannot link
 // the clones, and under ThreadSanitizer the loader would run the picking code
-// before the sanitizer is set up.
+// before the sanitizer is set up. Clang before 16 names the picked function
+// apart from its plain name, which callers in other files then miss: it takes
+// the one build too.
+#if defined(__clang__) && __clang_major__ < 16
+#define PL_VECTOR_CLONES
+#endif
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define PL_VECTOR_CLONES

@@ -17,8 +17,8 @@ int64_t Abs64(int64_t v) { return v < 0 ? -v : v; }
 // Paints (or marks, or tests the mask for) single pixels of a slanted line.
 class LinePlotter {
  public:
-  LinePlotter(Canvas& c, const PixelTarget& t, const Area& a)
-      : c_(c), t_(t), a_(a),
+  LinePlotter(Canvas& c, const PixelTarget& t)
+      : c_(c), t_(t),
         paint_(c.alpha, c.rasterOp, c.pen->red, c.pen->green, c.pen->blue),
         masked_(c.clipMask != nullptr && c.clipFlags != 0),
         recording_(masked_ && (c.clipFlags & kClipMaskRecord)),
@@ -49,7 +49,6 @@ class LinePlotter {
 
   Canvas& c_;
   const PixelTarget& t_;
-  const Area& a_;
   PixelPainter paint_;
   bool masked_;
   bool recording_;
@@ -152,7 +151,7 @@ void Canvas::DrawLineSolid(int32_t x1, int32_t y1) {
   if (!t.Open(target)) return;
   const Area a = DrawableArea(*this, t);
   if (a.Empty()) return;
-  LinePlotter plot(*this, t, a);
+  LinePlotter plot(*this, t);
   const int64_t dx = xb - xa, dy = Abs64(yb - ya);
   if (dx < dy) {
     // Steep: walk y from the upper end; runs of w pixels across each row.

@@ -93,7 +93,7 @@ float RecordReader::F32(uint32_t o) const {
 void MetafilePlayer::Dispose(int32_t flags) {
   ReleaseBuffer();
   if (flags & 1) {
-    this->~MetafilePlayer();
+    this->MetafilePlayer::~MetafilePlayer();
     MemFree(this);
   }
 }

@@ -110,8 +110,10 @@ int32_t PdfFlateStream::ReadCode(const FlateTable* table) {
 
 bool PdfFlateStream::BuildTable(FlateTable* table, const int32_t* lengths, int32_t n) {
   int32_t maxLength = 0;
-  for (int32_t i = 0; i < n; i++)
+  for (int32_t i = 0; i < n; i++) {
+    if (lengths[i] < 0 || lengths[i] > kMaxCodeLength) return false;  // bounds the table
     if (lengths[i] > maxLength) maxLength = lengths[i];
+  }
   int32_t size = 1 << maxLength;
   table->maxLength = maxLength;
   table->entries = static_cast<FlateCode*>(MemNew(sizeof(FlateCode) * size_t(size)));

@@ -17,7 +17,7 @@ struct Fill {
   EngineRect r;
   uint32_t colour;
 };
-class CountingCanvas : public Canvas {
+class CountingCanvas final : public Canvas {
  public:
   void FillRect(int32_t l, int32_t t, int32_t r, int32_t b) override {
     rects.push_back({{l, t, r, b}, brush ? brush->Packed() : 0});

@@ -15,7 +15,6 @@ namespace {
 const char* const kEol = "000000000001";
 const char* const kWhite8 = "10011";
 const char* const kWhite2 = "0111";
-const char* const kWhite3 = "1000";
 const char* const kWhite4 = "1011";
 const char* const kWhite0 = "00110101";
 const char* const kWhite10 = "00111";

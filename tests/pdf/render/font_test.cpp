@@ -98,19 +98,19 @@ TEST(PdfSimpleFontTest, WithoutWidthsEachNamedCodeIsMeasuredByItsNamesFirstLette
   Canvas canvas;
   canvas.SelectFont(18, 0, 0, 0, 0, 0);
   ASSERT_GT(canvas.GetCodeWidth(uint16_t('W')), 0);
-  EXPECT_DOUBLE_EQ(w['W'], canvas.GetCodeWidth(uint16_t('W')) * 0.05);
-  EXPECT_LT(w['i'], w['W']);
+  EXPECT_DOUBLE_EQ(w[uint8_t('W')], canvas.GetCodeWidth(uint16_t('W')) * 0.05);
+  EXPECT_LT(w[uint8_t('i')], w[uint8_t('W')]);
   // "Adieresis" (code 200) measures its first letter, as "A" does; "space"
   // (code 32) measures "s".
-  EXPECT_DOUBLE_EQ(w[200], w['A']);
-  EXPECT_DOUBLE_EQ(w[' '], w['s']);
+  EXPECT_DOUBLE_EQ(w[200], w[uint8_t('A')]);
+  EXPECT_DOUBLE_EQ(w[uint8_t(' ')], w[uint8_t('s')]);
   // A code without a name keeps the descriptor's missing width.
   EXPECT_EQ(Name(Simple(f), 1), "(none)");
   EXPECT_DOUBLE_EQ(w[1], 0.3);
   // The advance reaches the characters shown.
   double dx = 0;
   f.Unicode("W", &dx);
-  EXPECT_DOUBLE_EQ(dx, w['W']);
+  EXPECT_DOUBLE_EQ(dx, w[uint8_t('W')]);
   EXPECT_EQ(f.font->flags & kPdfFontFixedPitch, 0);
 }
 
