@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "codec_test_support.h"
 #include "graphics/bitmap/bitmap_holder.h"
@@ -14,6 +19,8 @@
 #include "runtime/state/engine_state.h"
 #include "support/cfb_builder.h"
 #include "support/engine_heap_scope.h"
+#include "support/png_rgb.h"
+#include "graphics/bitmap/dib_png.h"
 
 namespace {
 
@@ -279,6 +286,62 @@ TEST(ImageDecodeMemory, MetafilesRenderAndDrawIntoATarget) {
   BitmapFree(&page);
 }
 
+// The corpus pictures against the figures an independent decoder gave
+// (tests/data/pictures/fidelity.tsv, written by measure_fidelity.py beside
+// it): the mean of each of 8 x 8 cells per channel after 5-6-5 quantisation.
+// Every picture stays within 12/255 of it on average per channel, and at
+// least 85 % of them within 6/255.
+TEST(ImageCorpus, PicturesAgreeWithAnIndependentDecode) {
+  EngineHeapScope heap(64 << 20);
+  std::ifstream table(std::string(PL_TEST_DATA_DIR) + "/pictures/fidelity.tsv");
+  ASSERT_TRUE(table) << "fidelity.tsv missing";
+  std::string line;
+  int pictures = 0, close = 0;
+  while (std::getline(table, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string name, grid;
+    int w = 0, h = 0;
+    double measured[3];
+    fields >> name >> w >> h >> measured[0] >> measured[1] >> measured[2];
+    std::vector<int> want;
+    for (int v; fields >> v;) want.push_back(v);
+    ASSERT_EQ(want.size(), 8u * 8u * 3u) << name;
+    Bytes file;
+    PL_CORPUS_OR_SKIP(file, name.c_str());
+    Dib dib(ImageDecodeMemory(file.data(), int32_t(file.size()), 0, 0, 0, nullptr, nullptr, nullptr, 100, 0));
+    ASSERT_TRUE(dib) << name;
+    const std::string png = TempPath("fidelity.png");
+    ASSERT_EQ(DibWritePng(dib.get(), png.c_str()), 1);
+    uint32_t gw = 0, gh = 0;
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(ReadRgb(png, &gw, &gh, &rgb)) << name;
+    std::remove(png.c_str());
+    ASSERT_EQ(int(gw), w) << name;
+    ASSERT_EQ(int(gh), h) << name;
+    std::vector<double> sums(8 * 8 * 3, 0.0), counts(8 * 8, 0.0);
+    const int shift[3] = {3, 2, 3};
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int cell = (y * 8 / h) * 8 + x * 8 / w;
+        for (int c = 0; c < 3; ++c) sums[size_t(cell * 3 + c)] += (rgb[(size_t(y) * gw + size_t(x)) * 3 + size_t(c)] >> shift[c]) << shift[c];
+        counts[size_t(cell)] += 1;
+      }
+    double mad[3] = {0, 0, 0};
+    for (int cell = 0; cell < 64; ++cell)
+      for (int c = 0; c < 3; ++c) {
+        const double mean = counts[size_t(cell)] > 0 ? sums[size_t(cell * 3 + c)] / counts[size_t(cell)] : 0;
+        mad[c] += std::fabs(mean - want[size_t(cell * 3 + c)]) / 64;
+      }
+    ++pictures;
+    const double worst = std::max({mad[0], mad[1], mad[2]});
+    EXPECT_LE(worst, 12.0) << name << ": " << mad[0] << " " << mad[1] << " " << mad[2];
+    close += worst <= 6.0;
+  }
+  EXPECT_GE(pictures, 15);
+  EXPECT_GE(close * 100, pictures * 85) << close << " of " << pictures << " within 6/255";
+}
+
 TEST(ImageCorpus, EveryPictureDecodesOrGetsItsStatus) {
   EngineHeapScope heap(64 << 20);
   struct Case {
@@ -318,6 +381,7 @@ TEST(ImageCorpus, EveryPictureDecodesOrGetsItsStatus) {
     Dib dib(ImageDecodeMemory(file.data(), int32_t(file.size()), 0, 0, 0, nullptr, nullptr, nullptr, 100, 0));
     EXPECT_EQ(bool(dib), c.decodes) << c.name;
     EXPECT_EQ(g_EngineStatus, c.decodes ? 3 : 16) << c.name;
+    if (dib) DumpPicture(dib.get(), std::string("front-end-") + c.name);
     ImageInfo info{};
     if (c.decodes) {
       EXPECT_EQ(ImageGetInfoMemory(file.data(), int32_t(file.size()), &info), 1) << c.name;
