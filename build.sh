@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds, and runs either the main job or the tests.
 #   ./build.sh [FILE]      install what is missing, build (release), render FILE's pages
-#   ./build.sh test        install what is missing, build with ASan+UBSan, run every test
+#   ./build.sh test        install what is missing, build with ASan+UBSan and run every test,
+#                          then build optimised (release) and run every test again
 #   ./build.sh tsan [RE]   build with ThreadSanitizer, run the tests matching RE
 #   ./build.sh bench       release build, run the benchmarks
 #   ./build.sh fuzz        clang build of the libFuzzer harnesses in tools/fuzz/
@@ -48,6 +49,11 @@ case "$mode" in
     TEST_TMPDIR="$PWD/build/asan/test-tmp/" \
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       ctest --test-dir build/asan --output-on-failure -j "$JOBS"
+    # The same tests on the optimised build that users run: the optimiser
+    # meets code (and warnings) that the Debug build never shows.
+    configure_build build/release -DCMAKE_BUILD_TYPE=Release -DPL_BUILD_TESTS=ON -DPL_BUILD_BENCH=OFF
+    mkdir -p build/release/test-tmp
+    TEST_TMPDIR="$PWD/build/release/test-tmp/" ctest --test-dir build/release --output-on-failure -j "$JOBS"
     ;;
   tsan)
     install_missing
