@@ -168,6 +168,99 @@ void BM_Ellipse(benchmark::State& state) {
   Rate(state, pixels);
 }
 
+// A self-crossing path of 1000 edges (a star that winds many times round
+// the centre): the even-odd (alternate) rule, which the canvas has always
+// applied, beside the non-zero (winding) rule, which resolves each row's
+// crossings by their directions. Same pixels counted on each.
+std::vector<EnginePoint> WindingStar(int32_t n) {
+  std::vector<EnginePoint> pts(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) {
+    double a = 2 * M_PI * double(i) * 7 / n, r = (i % 2 ? 0.47 : 0.2) * kW;
+    pts[size_t(i)] = {int32_t(kW / 2 + r * std::cos(a)), int32_t(kH / 2 + r * std::sin(a) * 1.6)};
+  }
+  return pts;
+}
+
+void FillRule(benchmark::State& state, uint8_t mode) {
+  Page page;
+  std::vector<EnginePoint> pts = WindingStar(1000);
+  ColorValue brush(0, 0, 0);
+  page.canvas().SelectBrush(&brush);
+  page.canvas().fillMode = mode;
+  page.canvas().PolygonFill(pts.data(), int32_t(pts.size()));
+  const int64_t pixels = page.Painted();
+  for (auto _ : state) {
+    page.canvas().PolygonFill(pts.data(), int32_t(pts.size()));
+    benchmark::ClobberMemory();
+  }
+  Rate(state, pixels);
+}
+
+void BM_FillPath1000EvenOdd(benchmark::State& state) { FillRule(state, kFillAlternate); }
+void BM_FillPath1000NonZero(benchmark::State& state) { FillRule(state, kFillWinding); }
+
+// A 1000-point outline stroked with a 3-pixel pen: the canvas's band
+// centred on the path (with full corners on axis-aligned sides) beside the
+// rule the canvas had before: a run of w pixels to the right of or below
+// each step, w - 1 rows or columns for sides along an axis. The earlier
+// rule is drawn through the same canvas walk, each slanted side moved by
+// half the band across its minor axis, so both do the same work.
+std::vector<EnginePoint> Outline(int32_t n) {
+  std::vector<EnginePoint> pts(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) {
+    double a = 2 * M_PI * i / n, r = (0.3 + 0.1 * std::sin(a * 9)) * kW;
+    pts[size_t(i)] = {int32_t(kW / 2 + r * std::cos(a)), int32_t(kH / 2 + r * std::sin(a) * 1.6)};
+  }
+  return pts;
+}
+
+void EarlierRuleLine(Canvas& c, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t w) {
+  if (x0 == x1) {
+    c.FillRectColor(c.target, x0, y0, x0 + w - 1, y1, 0, 0, 0);
+  } else if (y0 == y1) {
+    c.FillRectColor(c.target, x0, y0, x1, y0 + w - 1, 0, 0, 0);
+  } else if (std::abs(x1 - x0) < std::abs(y1 - y0)) {
+    c.Line(x0 + w / 2, y0, x1 + w / 2, y1);
+  } else {
+    c.Line(x0, y0 + w / 2, x1, y1 + w / 2);
+  }
+}
+
+void BM_StrokeOutline1000Centred(benchmark::State& state) {
+  Page page;
+  std::vector<EnginePoint> pts = Outline(1000);
+  PenRecord pen(kPenSolid, 3, 0, 0, 0);
+  page.canvas().SelectPen(&pen);
+  page.canvas().PolygonOutline(pts.data(), int32_t(pts.size()));
+  const int64_t pixels = page.Painted();
+  for (auto _ : state) {
+    page.canvas().PolygonOutline(pts.data(), int32_t(pts.size()));
+    benchmark::ClobberMemory();
+  }
+  Rate(state, pixels);
+}
+
+void BM_StrokeOutline1000EarlierRule(benchmark::State& state) {
+  Page page;
+  std::vector<EnginePoint> pts = Outline(1000);
+  PenRecord pen(kPenSolid, 3, 0, 0, 0);
+  page.canvas().SelectPen(&pen);
+  auto stroke = [&] {
+    for (size_t i = 0; i < pts.size(); ++i) {
+      const EnginePoint& a = pts[i];
+      const EnginePoint& b = pts[(i + 1) % pts.size()];
+      if (a.x != b.x || a.y != b.y) EarlierRuleLine(page.canvas(), a.x, a.y, b.x, b.y, 3);
+    }
+  };
+  stroke();
+  const int64_t pixels = page.Painted();
+  for (auto _ : state) {
+    stroke();
+    benchmark::ClobberMemory();
+  }
+  Rate(state, pixels);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Memset);
@@ -179,3 +272,7 @@ BENCHMARK(BM_Lines1px);
 BENCHMARK(BM_LinesWide8);
 BENCHMARK(BM_PolygonManyEdges)->Arg(16)->Arg(1000)->Arg(100000);
 BENCHMARK(BM_Ellipse);
+BENCHMARK(BM_FillPath1000EvenOdd);
+BENCHMARK(BM_FillPath1000NonZero);
+BENCHMARK(BM_StrokeOutline1000Centred);
+BENCHMARK(BM_StrokeOutline1000EarlierRule);

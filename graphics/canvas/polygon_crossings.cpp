@@ -99,23 +99,17 @@ void PolygonRings::Destroy() {
   count_ = capacity_ = 0;
 }
 
-void PolygonRings::ResolveWinding(DynArray* crossings, int32_t rowStart, int32_t* nXs,
-                                  DynArray* dirs) {
-  // Crossings are sorted together with their directions as (x, direction)
-  // pairs packed in 64 bits: x in the high half (offset to stay unsigned).
-  const int32_t n = *nXs - rowStart;
-  auto* keys = &dirs->Item<int64_t>(0);
-  for (int32_t i = 0; i < n; ++i)
-    keys[i] = int64_t((uint64_t(uint32_t(crossings->Item<int32_t>(rowStart + i)) ^ 0x80000000u) << 32) |
-                      uint32_t(keys[i]));
-  std::sort(keys, keys + n);
+void PolygonRings::ResolveWinding(DynArray* crossings, int32_t rowStart, int32_t* nXs) {
+  // Each crossing was listed as 2x + 1 for an edge going down, 2x for one
+  // going up, so one sort orders positions and keeps the directions.
+  int32_t* xs = &crossings->Item<int32_t>(0);
+  std::sort(xs + rowStart, xs + *nXs);
   int32_t out = rowStart;
   int32_t winding = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t x = int32_t(uint32_t(uint64_t(keys[i]) >> 32) ^ 0x80000000u);
+  for (int32_t i = rowStart; i < *nXs; ++i) {
     const int32_t before = winding;
-    winding += int32_t(uint32_t(keys[i])) != 0 ? 1 : -1;
-    if ((before == 0) != (winding == 0)) crossings->Item<int32_t>(out++) = x;
+    winding += (xs[i] & 1) ? 1 : -1;
+    if ((before == 0) != (winding == 0)) xs[out++] = xs[i] >> 1;
   }
   *nXs = out;
 }
@@ -124,15 +118,10 @@ int64_t PolygonRings::Scan(int64_t y, int64_t last, int32_t budget, DynArray* ro
                            DynArray* crossings) const {
   int32_t nRows = rows->Count<CrossingRow>();
   int32_t nXs = crossings->Count<int32_t>();
-  // Under the winding rule each row's edge directions are kept alongside.
-  DynArray dirs;
-  dirs.Init();
-  int32_t nDirs = 0;
   for (; y <= last; ++y) {
     const int32_t yi = int32_t(y);
     const float fy = float(yi);
     const int32_t rowStart = nXs;
-    nDirs = 0;
     for (int32_t r = 0; r < count_; ++r) {
       const Ring& ring = rings_[r];
       const EnginePoint* p = ring.points;
@@ -149,17 +138,19 @@ int64_t PolygonRings::Scan(int64_t y, int64_t last, int32_t budget, DynArray* ro
         if ((yi < a.y) != (yi < b.y)) {
           float x = (fy - float(a.y)) / (float(b.y) - float(a.y)) * (float(b.x) - float(a.x)) +
                     float(a.x);
-          Append(crossings, &nXs, TruncSat(x));
-          if (winding_) Append(&dirs, &nDirs, int64_t(b.y > a.y ? 1 : 0));
+          if (!winding_) {
+            Append(crossings, &nXs, TruncSat(x));
+          } else {
+            // Far positions are clamped first (they only ever cover the
+            // drawable area up to its edge), so that 2x + 1 fits.
+            const int32_t at = std::clamp(TruncSat(x), -kWindingReach, kWindingReach);
+            Append(crossings, &nXs, at * 2 + (b.y > a.y ? 1 : 0));
+          }
         }
       }
     }
     if (winding_ && nXs > rowStart) {
-      if (nDirs != nXs - rowStart) {
-        nXs = rowStart;  // no memory for the directions: the row is left out
-      } else {
-        ResolveWinding(crossings, rowStart, &nXs, &dirs);
-      }
+      ResolveWinding(crossings, rowStart, &nXs);
     } else if (nXs > rowStart) {
       std::sort(&crossings->Item<int32_t>(rowStart), &crossings->Item<int32_t>(0) + nXs);
     }
@@ -169,7 +160,6 @@ int64_t PolygonRings::Scan(int64_t y, int64_t last, int32_t budget, DynArray* ro
       break;
     }
   }
-  dirs.Destroy();
   rows->Resize(nRows * int32_t(sizeof(CrossingRow)));
   crossings->Resize(nXs * int32_t(sizeof(int32_t)));
   return y;

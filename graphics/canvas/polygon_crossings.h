@@ -53,9 +53,10 @@ class PolygonRings {
   int Reserve(int32_t rings);
   void Add(const EnginePoint* points, int32_t count);
 
-  // Winding rule: replaces the crossings listed from rowStart (directions
-  // in dirs, parallel) with the run bounds the winding numbers give.
-  static void ResolveWinding(DynArray* crossings, int32_t rowStart, int32_t* nXs, DynArray* dirs);
+  // Winding rule: replaces the crossings listed from rowStart (each 2x plus
+  // 1 for an edge going down) with the run bounds the winding numbers give.
+  static void ResolveWinding(DynArray* crossings, int32_t rowStart, int32_t* nXs);
+  static constexpr int32_t kWindingReach = 1 << 29;
 
   Ring* rings_ = nullptr;
   int32_t count_ = 0;
