@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <cstdio>
+#include <cstdlib>
+
 #include "runtime/memory/heap.h"
 #include "runtime/state/engine_state.h"
 
@@ -418,14 +424,16 @@ int32_t PdfDctStream::ReadAmplitude(int32_t size) {
   return value;
 }
 
-bool PdfDctStream::DecodeSequentialUnit(DctComponent* c, int32_t* unit) {
+bool PdfDctStream::DecodeSequentialUnit(DctComponent* c, int32_t* unit, int32_t* last, bool clear) {
+  *last = 0;
   int32_t size = DecodeSymbol(&dcTables_[c->dcTable]);
   if (size == kFailed) return false;
   int32_t amplitude = ReadAmplitude(size);
   if (amplitude == kFailed) return false;
   c->previousDc = ClampCoefficient(int64_t(c->previousDc) + amplitude);
   unit[0] = c->previousDc;
-  for (int32_t i = 1; i < kDctUnitSize; i++) unit[i] = 0;
+  if (clear)
+    for (int32_t i = 1; i < kDctUnitSize; i++) unit[i] = 0;
   const DctHuffmanTable* ac = &acTables_[c->acTable];
   int32_t run = 0, zeroRuns = 0;
   for (int32_t index = 1; index <= kLastCoefficient;) {
@@ -444,6 +452,7 @@ bool PdfDctStream::DecodeSequentialUnit(DctComponent* c, int32_t* unit) {
     int32_t value = ReadAmplitude(symbol & 0x0F);
     if (value == kFailed) return false;
     unit[kZigzag[index]] = value;
+    *last = index;
     index++;
   }
   return true;
@@ -554,9 +563,20 @@ void PdfDctStream::PlaceSamples(const uint8_t* samples, int32_t component, int32
     uint8_t wide[8 * kDctMaxSampling];
     for (int32_t sy = 0; sy < 8; sy++) {
       const uint8_t* line = samples + sy * 8;
-      if (h > 1) {
-        for (int32_t sx = 0; sx < 8; sx++)
-          for (int32_t dx = 0; dx < h; dx++) wide[sx * h + dx] = samples[sy * 8 + sx];
+      if (h == 2) {
+#if defined(__SSE2__)
+        const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(wide), _mm_unpacklo_epi8(eight, eight));
+#else
+        for (int32_t sx = 0; sx < 8; sx++) wide[2 * sx] = wide[2 * sx + 1] = line[sx];
+#endif
+        line = wide;
+      } else if (h > 1) {
+        for (int32_t sx = 0; sx < 8; sx++) {
+          const uint8_t value = samples[sy * 8 + sx];
+          for (int32_t dx = 0; dx < kDctMaxSampling; dx++)
+            if (dx < h) wide[sx * h + dx] = value;
+        }
         line = wide;
       }
       for (int32_t dy = 0; dy < v; dy++)
@@ -643,13 +663,31 @@ bool PdfDctStream::DecodeMcuRow() {
       int32_t unitW = mcuWidth_ / c->h, unitH = mcuHeight_ / c->v;
       for (int32_t by = 0; by < c->v; by++) {
         for (int32_t bx = 0; bx < c->h; bx++) {
-          if (!DecodeSequentialUnit(c, unit_)) return false;
-          PdfDctTransformUnit(unit_, quant_[c->quant], samples_);
-          PlaceSamples(samples_, ci, m * mcuWidth_ + bx * unitW, by * unitH, nullptr, rows_[ci]);
+          // unit_ holds zeros between units: the coefficients set are
+          // cleared again after the transform.
+          int32_t last;
+          if (!DecodeSequentialUnit(c, unit_, &last, false)) return false;
+          const int32_t x = m * mcuWidth_ + bx * unitW, y = by * unitH;
+          if (unitW == 8 && unitH == 8) {
+            PdfDctTransformUnitSparse(unit_, quant_[c->quant], rows_[ci] + y * bufferWidth_ + x, bufferWidth_, last);
+          } else {
+            PdfDctTransformUnitSparse(unit_, quant_[c->quant], samples_, 8, last);
+            PlaceSamples(samples_, ci, x, y, nullptr, rows_[ci]);
+          }
+          for (int32_t i = 1; i <= last; i++) unit_[kZigzag[i]] = 0;
         }
       }
     }
-    ConvertColours(rows_, bufferWidth_, m * mcuWidth_, 0, mcuWidth_, mcuHeight_);
+  }
+  if (colourTransform_ && (componentCount_ == 3 || componentCount_ == 4)) {
+    // The rows the picture shows, in whole groups of eight samples (rows are
+    // a whole number of MCUs wide).
+    const int32_t rows = std::min(mcuHeight_, height_ - y_);
+    const int32_t n = std::min(bufferWidth_, (width_ + 7) / 8 * 8);
+    for (int32_t r = 0; r < rows; r++) {
+      const int32_t at = r * bufferWidth_;
+      PdfDctConvertRow(rows_[0] + at, rows_[1] + at, rows_[2] + at, n, componentCount_ == 4);
+    }
   }
   return true;
 }
@@ -673,7 +711,8 @@ bool PdfDctStream::ScanUnit(DctComponent* c, int32_t x, int32_t y) {
   int32_t* frame = frame_[ci];
   for (int32_t r = 0; r < 8; r++)
     for (int32_t k = 0; k < 8; k++) unit_[r * 8 + k] = frame[(y + r * v) * bufferWidth_ + x + k];
-  bool ok = progressive_ ? DecodeProgressiveUnit(c, unit_) : DecodeSequentialUnit(c, unit_);
+  int32_t last;
+  bool ok = progressive_ ? DecodeProgressiveUnit(c, unit_) : DecodeSequentialUnit(c, unit_, &last, true);
   for (int32_t r = 0; r < 8; r++)
     for (int32_t k = 0; k < 8; k++) frame[(y + r * v) * bufferWidth_ + x + k] = unit_[r * 8 + k];
   return ok;
@@ -773,6 +812,7 @@ void PdfDctStream::Reset() {
   bitBuffer_ = 0;
   markerAhead_ = markerReached_ = false;
   eobRun_ = 0;
+  std::memset(unit_, 0, sizeof(unit_));
   if (ReadHeader() != kHeaderScan) {
     y_ = height_;
     return;
@@ -854,6 +894,24 @@ int32_t PdfDctStream::ReadBlock(uint8_t* out, int32_t n) {
         const int32_t take = std::min(n - got, width_ - x_);
         std::memcpy(out + got, rows_[0] + at, size_t(take));
         got += take;
+        x_ += take;
+        continue;
+      } else if (component_ == 0 && n - got >= comps) {
+        // Whole pixels, interleaved.
+        const int32_t take = std::min((n - got) / comps, width_ - x_);
+        uint8_t* o = out + got;
+        if (comps == 3) {
+          const uint8_t *c0 = rows_[0] + at, *c1 = rows_[1] + at, *c2 = rows_[2] + at;
+          for (int32_t i = 0; i < take; i++, o += 3) {
+            o[0] = c0[i];
+            o[1] = c1[i];
+            o[2] = c2[i];
+          }
+        } else {
+          for (int32_t i = 0; i < take; i++)
+            for (int32_t k = 0; k < comps; k++) *o++ = rows_[k][at + i];
+        }
+        got += take * comps;
         x_ += take;
         continue;
       } else {

@@ -49,8 +49,22 @@ struct DctHuffmanTable {
 // Dequantises coefficients with quant, runs the integer inverse DCT and
 // writes 64 samples (0-255) in natural order.
 void PdfDctTransformUnit(const int32_t* coefficients, const uint8_t* quant, uint8_t* samples);
+// The same where no coefficient past zigzag index last is non-zero (0: a
+// unit of its DC alone), its rows of samples stride bytes apart.
+void PdfDctTransformUnitSparse(const int32_t* coefficients, const uint8_t* quant, uint8_t* samples,
+                               int32_t stride, int32_t last);
+// The transform in 64-bit arithmetic throughout, which the others equal.
+void PdfDctTransformUnitWide(const int32_t* coefficients, const uint8_t* quant, uint8_t* samples,
+                             int32_t stride = 8);
+// Units whose coefficients, and their dequantised values, lie within this
+// magnitude are transformed in 32 bits.
+constexpr int32_t kDctNarrowLimit = 4096;
 // The fixed-point colour conversions, per pixel.
 void PdfDctYccToRgb(int32_t y, int32_t cb, int32_t cr, int32_t* r, int32_t* g, int32_t* b);
+// YCbCr rows (three planes of n samples) to RGB in place, each channel
+// inverted after conversion when invert is set (YCCK's CMY): the integers
+// PdfDctYccToRgb gives.
+void PdfDctConvertRow(uint8_t* c0, uint8_t* c1, uint8_t* c2, int32_t n, bool invert);
 
 class PdfDctStream final : public PdfFilterStream {
  public:
@@ -94,7 +108,9 @@ class PdfDctStream final : public PdfFilterStream {
   int32_t ReadBits(int32_t n);
   int32_t DecodeSymbol(const DctHuffmanTable* table);
   int32_t ReadAmplitude(int32_t size);
-  bool DecodeSequentialUnit(DctComponent* c, int32_t* unit);
+  // Sets the unit's coefficients (its AC ones cleared first when clear is
+  // set, else they must be zeros); last gets the highest zigzag index set.
+  bool DecodeSequentialUnit(DctComponent* c, int32_t* unit, int32_t* last, bool clear);
   bool DecodeProgressiveUnit(DctComponent* c, int32_t* unit);
   bool CorrectNonZero(int32_t* unit, int32_t index);
   bool HandleRestart();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -106,6 +107,90 @@ TEST(PdfDctTransform, DcOnlyUnitsAndTheShortcuts) {
   coefficients[0] = 1 << 24;
   coefficients[9] = -(1 << 24);
   PdfDctTransformUnit(coefficients, quant, samples);
+}
+
+// The 32-bit transform gives the 64-bit one's samples: random units within
+// the narrow limit, units at the limit with every sign pattern of a row and
+// a column, just past it (the wide path), and sparse units whose zeros lie
+// past their last index.
+TEST(PdfDctTransform, NarrowUnitsEqualTheWideTransform) {
+  uint32_t seed = 12345;
+  auto next = [&]() { return seed = seed * 1664525u + 1013904223u; };
+  struct Unit {
+    int32_t c[64];
+    uint8_t q[64];
+  };
+  std::vector<Unit> units;
+  for (int n = 0; n < 4000; n++) {
+    Unit u;
+    const int32_t limit = (n % 4 == 0) ? kDctNarrowLimit : int32_t(next() % 64) + 1;
+    for (int i = 0; i < 64; i++) {
+      u.q[i] = uint8_t(n % 3 == 0 ? 1 : next() % 255 + 1);
+      const int32_t most = limit / u.q[i];
+      u.c[i] = (next() % 3 == 0) ? 0 : int32_t(next() % uint32_t(2 * most + 1)) - most;
+    }
+    units.push_back(u);
+  }
+  for (int32_t over : {0, 1}) {
+    for (uint32_t signs = 0; signs < 256; signs++) {
+      Unit u;
+      for (int i = 0; i < 64; i++) {
+        u.q[i] = 1;
+        const bool minus = ((signs >> (i % 8)) ^ (signs >> (i / 8))) & 1;
+        u.c[i] = (minus ? -1 : 1) * (kDctNarrowLimit + over);
+      }
+      units.push_back(u);
+      // The same magnitude reached through a quantiser.
+      for (int i = 0; i < 64; i++) {
+        u.q[i] = 16;
+        u.c[i] = (u.c[i] < 0 ? -1 : 1) * ((kDctNarrowLimit + over * 16) / 16);
+      }
+      units.push_back(u);
+    }
+  }
+  for (size_t n = 0; n < units.size(); n++) {
+    uint8_t narrow[64], wide[64], sparse[64];
+    PdfDctTransformUnit(units[n].c, units[n].q, narrow);
+    PdfDctTransformUnitWide(units[n].c, units[n].q, wide);
+    ASSERT_EQ(std::string(narrow, narrow + 64), std::string(wide, wide + 64)) << "unit " << n;
+    // Zeros past zigzag index k, given as the last index.
+    static const uint8_t kZig[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+                                     12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
+                                     35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+                                     58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+    Unit cut = units[n];
+    const int32_t last = int32_t(n % 64);
+    for (int k = last + 1; k < 64; k++) cut.c[kZig[k]] = 0;
+    uint8_t rows[8 * 11];
+    PdfDctTransformUnitSparse(cut.c, cut.q, rows, 11, last);
+    PdfDctTransformUnitWide(cut.c, cut.q, wide);
+    for (int r = 0; r < 8; r++) std::copy(rows + r * 11, rows + r * 11 + 8, sparse + r * 8);
+    ASSERT_EQ(std::string(sparse, sparse + 64), std::string(wide, wide + 64)) << "unit " << n << " cut at " << last;
+  }
+}
+
+// Rows converted at once give what each pixel's conversion gives, for every
+// Cb and Cr at luma values near the ends and the middle, inverted or not,
+// odd lengths included.
+TEST(PdfDctTransform, RowConversionEqualsThePixelConversion) {
+  std::vector<uint8_t> y(256 * 256), cb(256 * 256), cr(256 * 256);
+  for (bool invert : {false, true})
+    for (int v : {0, 1, 2, 40, 127, 128, 129, 201, 253, 254, 255}) {
+      for (int i = 0; i < 256 * 256; i++) {
+        y[size_t(i)] = uint8_t(v);
+        cb[size_t(i)] = uint8_t(i & 0xFF);
+        cr[size_t(i)] = uint8_t(i >> 8);
+      }
+      PdfDctConvertRow(y.data(), cb.data(), cr.data(), 256 * 256 - (v % 7), invert);
+      for (int i = 0; i < 256 * 256 - (v % 7); i++) {
+        int32_t r, g, b;
+        PdfDctYccToRgb(v, i & 0xFF, i >> 8, &r, &g, &b);
+        if (invert) r = 255 - r, g = 255 - g, b = 255 - b;
+        ASSERT_EQ(int(y[size_t(i)]), r) << v << " " << i;
+        ASSERT_EQ(int(cb[size_t(i)]), g) << v << " " << i;
+        ASSERT_EQ(int(cr[size_t(i)]), b) << v << " " << i;
+      }
+    }
 }
 
 TEST(PdfDctTransform, ColourConversion) {
