@@ -1,7 +1,10 @@
 #include "shapes/core/shape_factory.h"
 
+#include <initializer_list>
+
 #include "pagemodel/records/shape_record.h"
 #include "shapes/core/shape_classes.h"
+#include "shapes/presets/preset_families.h"
 
 namespace {
 
@@ -25,6 +28,9 @@ PageShape* ShapeNewOfType(int32_t t) {
   if (t == kShapeFreeform) return new FreeformShape;
   if (t == kShapeVertexList) return new VertexListShape;
   if (IsEmptyType(t)) return new EmptyPageShape(t);
+  using Family = PageShape* (*)(int32_t);
+  for (Family make : {NewConnectorShape, NewBasicShape, NewBlockArrowShape})
+    if (PageShape* s = make(t)) return s;
   return new PendingPresetShape(t);
 }
 

@@ -204,7 +204,7 @@ TEST(ShapeGeometry, AnyRotationMakesARectangleARotatedOne) {
   EXPECT_NEAR(s->width, 2000, 2);
   Rec ellipse = Make(3);
   AddValue(ellipse.get(), kPropRotation, 10);
-  EXPECT_EQ(Built(ellipse.get())->type, 3);  // no ellipse builder yet: its class keeps its type
+  EXPECT_EQ(Built(ellipse.get())->type, kShapeFreeform);  // a turned ellipse is a polygon
 }
 
 TEST(ShapeGeometry, BinaryQuarterAnglesTurnTheBoxBeforeMapping) {

@@ -407,7 +407,7 @@ TEST_F(ShapePainting, ArrowheadsWithoutALineInTheGeneralBranch) {
 }
 
 TEST_F(ShapePainting, StandInsDrawNothing) {
-  for (int16_t t : {2, 3, 13, 20, 32, 100, 210, 300}) {
+  for (int16_t t : {53, 100, 210, 300}) {
     Open(20, 20);
     ShapeRecord* r = Record(t, 0, 0, 20, 20);
     AddValue(r, kPropFillKind, 1);
@@ -420,7 +420,7 @@ TEST_F(ShapePainting, StandInsDrawNothing) {
     EXPECT_EQ(Changed(), 0) << t;
   }
   // Nor do they ask for a work bitmap, however large they are.
-  ShapeRecord* huge = Record(2, 0, 0, 10, 10);
+  ShapeRecord* huge = Record(53, 0, 0, 10, 10);
   ShapeRecordSetSize(huge, 2000000000, 2000000000);
   AddValue(huge, kPropFillKind, 2);
   AddValue(huge, kPropPattern, 7);

@@ -1,0 +1,15 @@
+#pragma once
+// The preset families' classes, each made through one function that the
+// factory asks in turn: a family gives the object of a type it draws and
+// none for any other.
+#include <cstdint>
+
+class PageShape;
+
+// Lines (20) and the straight, bent and curved connectors (32-40).
+PageShape* NewConnectorShape(int32_t type);
+// Rounded boxes, ellipse, triangles, polygons, plaque, folded corner,
+// lightning bolt and heart.
+PageShape* NewBasicShape(int32_t type);
+// Straight block arrows, chevron, home plate and the regular pentagon.
+PageShape* NewBlockArrowShape(int32_t type);

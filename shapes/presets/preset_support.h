@@ -1,0 +1,29 @@
+#pragma once
+// Small helpers the preset builders share.
+#include <cstdint>
+
+#include "shapes/core/page_shape.h"
+
+// Ellipses of the builders wider or higher than this (geometry units; the
+// spaces are at most 1440) come only from absurd adjust values: they would
+// need millions of points, so the part is left out.
+constexpr int32_t kMostPresetEllipse = 1 << 15;
+
+inline void PutPoint(DynArray* list, int32_t i, double x, double y) { PointFromDoubles(PointAt(list, i), x, y); }
+
+// Sizes the list and stores the points given as (x, y) pairs of doubles.
+bool SetPoints(DynArray* list, const double* xy, int32_t n);
+
+// EllipseArcPoints with a guard on the box: false (the list emptied and the
+// status word set) when the box is beyond kMostPresetEllipse.
+bool PresetArc(DynArray* list, int32_t x, int32_t y, int32_t w, int32_t h, int32_t start, int32_t sweep);
+bool PresetEllipse(DynArray* list, int32_t x, int32_t y, int32_t w, int32_t h);
+
+// A shape's aspect factors: kx = h / w when h < w, else 1; ky = w / h when
+// w < h, else 1.
+double AspectX(const PageShape* s);
+double AspectY(const PageShape* s);
+
+// An XML adjust value's fraction (1/100000), the default stored first when
+// the value is unset.
+double XmlAdjust(PageShape* s, int32_t n, int32_t fallback);

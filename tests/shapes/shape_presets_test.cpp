@@ -1,0 +1,302 @@
+// Outlines of the preset families as their builders leave them: lines and
+// connectors, basic shapes and block arrows, in geometry space and on the
+// page.
+#include <memory>
+
+#include "graphics/bitmap/bezier.h"
+#include "graphics/bitmap/ellipse.h"
+#include "shape_test_support.h"
+#include "shapes/presets/preset_families.h"
+
+namespace {
+
+struct RecordDeleter {
+  void operator()(ShapeRecord* r) const { delete r; }
+};
+using Rec = std::unique_ptr<ShapeRecord, RecordDeleter>;
+using Pts = std::vector<EnginePoint>;
+
+Rec Make(int16_t type, int32_t w = 1440, int32_t h = 1440, bool xml = false) {
+  Rec r(NewRecord(type, 0, 0, w, h));
+  r->fromXml = xml ? 1 : 0;
+  return r;
+}
+
+// ---- lines and connectors ----
+
+struct ConnectorCase {
+  const char* name;
+  int16_t type;
+  bool xml;
+  int32_t rotation, flips;  // flips: bit 0 vertical, bit 1 horizontal
+  std::vector<std::pair<uint8_t, int32_t>> adjusts;
+  Pts expected;
+};
+
+TEST(Connectors, RoutesOnTheBox) {
+  const std::vector<ConnectorCase> cases = {
+      {"bent3", 34, false, 0, 0, {}, {{0, 0}, {500, 0}, {500, 500}, {1000, 500}}},
+      {"bent3 flipH", 34, false, 0, 2, {}, {{1000, 0}, {500, 0}, {500, 500}, {0, 500}}},
+      {"bent3 rot 90", 34, false, 90, 0, {}, {{1000, 0}, {1000, 250}, {0, 250}, {0, 500}}},
+      {"bent2", 33, false, 0, 0, {}, {{0, 0}, {1000, 0}, {1000, 500}}},
+      {"bent2 flipH", 33, false, 0, 2, {}, {{1000, 0}, {0, 0}, {0, 500}}},
+      {"bent2 both", 33, false, 0, 3, {}, {{1000, 500}, {0, 500}, {0, 0}}},
+      {"xml bent3 25000", 34, true, 0, 0, {{0, 25000}}, {{0, 0}, {250, 0}, {250, 500}, {1000, 500}}},
+      {"bent4", 35, false, 0, 0, {}, {{0, 0}, {500, 0}, {500, 250}, {1000, 250}, {1000, 500}}},
+      {"bent5", 36, false, 0, 0, {}, {{0, 0}, {500, 0}, {500, 250}, {500, 250}, {500, 500}, {1000, 500}}},
+      {"xml bent5", 36, true, 0, 0, {}, {{0, 0}, {500, 0}, {500, 250}, {500, 250}, {500, 500}, {1000, 500}}},
+      {"straight 45 binary", 32, false, 45, 0, {}, {{0, 0}, {1000, 500}}},
+      {"line flipped", 20, false, 0, 1, {}, {{0, 500}, {1000, 0}}},
+  };
+  for (const ConnectorCase& c : cases) {
+    Rec r = Make(c.type, 1000, 500, c.xml);
+    if (c.rotation) AddValue(r.get(), kPropRotation, c.rotation);
+    if (c.flips) AddValue(r.get(), kPropFlips, c.flips);
+    for (auto [i, v] : c.adjusts) AddAdjust(r.get(), i, v);
+    PageShape* s = Built(r.get());
+    EXPECT_EQ(Points(&s->vertices), c.expected) << c.name;
+  }
+}
+
+TEST(Connectors, BinaryDefaultsAreStoredAndTheEndsKeepTheirTurn) {
+  Rec r = Make(34, 1000, 500);
+  AddValue(r.get(), kPropRotation, 90);
+  PageShape* s = Built(r.get());
+  EXPECT_EQ(s->adjust[0], 10800);
+  EXPECT_EQ(s->adjustSet[0], 0);
+  EXPECT_EQ(s->rotation, 90);  // the binary router placed its ends with it
+}
+
+TEST(Connectors, CurvedOnesHandTheirCornersToTheCurve) {
+  Rec r = Make(38, 1000, 500);
+  PageShape* s = Built(r.get());
+  PointList expected;
+  expected.Init();
+  EnginePoint p[5] = {{0, 0}, {500, 0}, {500, 250}, {500, 500}, {1000, 500}};
+  const EnginePoint* list[5] = {&p[0], &p[1], &p[2], &p[3], &p[4]};
+  ASSERT_EQ(CurvedConnectorPointsList(&expected, 5, list), 1);
+  EXPECT_EQ(PointCount(&s->vertices), 7);
+  EXPECT_EQ(Points(&s->vertices), Points(&expected));
+  expected.Destroy();
+  const std::pair<int16_t, int32_t> counts[] = {{37, 4}, {39, 10}, {40, 13}};
+  for (auto [t, n] : counts) {
+    for (bool xml : {false, true}) {
+      Rec c = Make(t, 1000, 500, xml);
+      PageShape* cs = Built(c.get());
+      EXPECT_EQ(PointCount(&cs->vertices), n) << t << " " << xml;
+      EXPECT_EQ(*PointAt(&cs->vertices, 0), (EnginePoint{0, 0})) << t;
+      EXPECT_EQ(*PointAt(&cs->vertices, n - 1), (EnginePoint{1000, 500})) << t;
+    }
+  }
+}
+
+TEST(Connectors, TurningByFormatAndTheSpentRotation) {
+  // A binary straight connector at 45 is not turned, an XML one is.
+  Rec xml = Make(32, 1000, 500, true);
+  AddValue(xml.get(), kPropRotation, 45);
+  PageShape* s = Built(xml.get());
+  EXPECT_NE(Points(&s->vertices), (Pts{{0, 0}, {1000, 500}}));
+  EXPECT_EQ(s->rotation, 0);
+  EXPECT_EQ(s->flipH, 0);
+  // A binary line at 90 turns by 90 + 90 - 2 * 27 = 126; one at 30 by 30;
+  // an XML one at 90 by 90.
+  const std::tuple<bool, int32_t, int32_t> lines[] = {{false, 90, 126}, {false, 30, 30}, {true, 90, 90}};
+  for (auto [isXml, rot, turn] : lines) {
+    Rec r = Make(20, 1000, 500, isXml);
+    AddValue(r.get(), kPropRotation, rot);
+    AddValue(r.get(), kPropFlips, 3);
+    PageShape* line = Built(r.get());
+    EnginePoint centre{500, 250}, a{0, 0}, b{1000, 500};
+    PageShape::RotatePoint(&centre, &a, turn);
+    PageShape::RotatePoint(&centre, &b, turn);
+    // Both flips then mirror the turned ends through the centre.
+    Pts expected = {{1000 - a.x, 500 - a.y}, {1000 - b.x, 500 - b.y}};
+    EXPECT_EQ(Points(&line->vertices), expected) << rot << " " << isXml;
+    EXPECT_EQ(line->rotation, 0);
+    EXPECT_EQ(line->flipH, 0);
+    EXPECT_EQ(line->flipV, 0);
+  }
+}
+
+TEST(Connectors, HugeAdjustValuesDoNotWrap) {
+  Rec r = Make(34, 1000000, 500);
+  AddAdjust(r.get(), 0, 2000000000);
+  PageShape* s = Built(r.get());
+  ASSERT_EQ(PointCount(&s->vertices), 4);
+  // The offset is far to the right, not wrapped round to the left.
+  EXPECT_GT(PointAt(&s->vertices, 1)->x, 1000000);
+}
+
+// ---- basic shapes ----
+
+TEST(BasicShapes, FixedAndAdjustedPolygons) {
+  struct Case {
+    const char* name;
+    int16_t type;
+    int32_t w, h;
+    bool xml;
+    std::vector<std::pair<uint8_t, int32_t>> adjusts;
+    Pts prefix;
+    int32_t count;
+  };
+  const std::vector<Case> cases = {
+      {"triangle", 5, 1440, 1440, false, {}, {{720, 0}, {1440, 1440}, {0, 1440}}, 3},
+      {"rtTriangle", 6, 1440, 1440, false, {}, {{0, 0}, {1440, 1440}, {0, 1440}}, 3},
+      {"plus 2:1", 11, 2000, 1000, false, {}, {{250, 0}, {1750, 0}, {1750, 250}, {2000, 250}}, 12},
+      {"parallelogram xml", 7, 2000, 1000, true, {}, {{250, 0}}, 4},
+      {"parallelogram xml huge", 7, 1440, 1440, true, {{0, 250000}}, {{1440, 0}, {1440, 0}, {0, 1440}, {0, 1440}}, 4},
+      {"octagon", 10, 1440, 1440, false, {}, {{421, 0}}, 8},
+      {"octagon xml", 10, 1440, 1440, true, {}, {{421, 0}}, 8},
+      {"foldedCorner", 65, 1440, 1440, false, {}, {{0, 0}, {1440, 0}, {1440, 1260}, {1260, 1440}, {0, 1440}}, 5},
+      {"foldedCorner 0", 65, 1440, 1440, false, {{0, 0}}, {{0, 0}, {1440, 0}, {1440, 0}, {0, 1440}, {0, 1440}}, 5},
+      {"lightningBolt", 73, 1440, 1440, false, {}, {{567, 0}, {907, 397}, {794, 454}, {1134, 850}}, 11},
+      {"heart", 74, 1440, 1440, false, {}, {{712, 1440}, {14, 491}}, 27},
+      {"roundRect 0", 2, 566, 566, false, {{0, 0}},
+       {{0, 0}, {566, 0}, {566, 0}, {566, 566}, {566, 566}, {0, 566}, {0, 566}, {0, 0}}, 8},
+      {"plaque 0", 21, 566, 566, false, {{0, 0}},
+       {{0, 0}, {566, 0}, {566, 0}, {566, 566}, {566, 566}, {0, 566}, {0, 566}, {0, 0}}, 8},
+      {"roundRect square", 2, 566, 566, false, {}, {{0, 94}, {0, 94}, {0, 93}}, 544},
+      {"plaque square", 21, 566, 566, false, {}, {{0, 94}, {1, 94}, {2, 94}}, 544},
+  };
+  for (const Case& c : cases) {
+    Rec r = Make(c.type, c.w, c.h, c.xml);
+    for (auto [i, v] : c.adjusts) AddAdjust(r.get(), i, v);
+    PageShape* s = Built(r.get());
+    ASSERT_NE(s, nullptr) << c.name;
+    // Boxes the size of the geometry space: the page points are the
+    // builder's own.
+    Pts got = Points(&s->vertices);
+    ASSERT_EQ(int32_t(got.size()), c.count) << c.name;
+    Pts head(got.begin(), got.begin() + c.prefix.size());
+    EXPECT_EQ(head, c.prefix) << c.name;
+  }
+}
+
+// Geometry-space values of shapes whose box is not the space.
+TEST(BasicShapes, GeometrySpaceOutlines) {
+  Rec para = Make(7, 2000, 1000, true);
+  PageShape* s = Built(para.get());
+  EXPECT_EQ(s->adjust[0], 25000);
+  EXPECT_EQ(s->adjustSet[0], 0);
+  EXPECT_EQ(*PointAt(&s->vertices, 0), (EnginePoint{250, 0}));  // 180 of 1440
+  Rec huge = Make(7, 1440, 1440, true);
+  AddAdjust(huge.get(), 0, 250000);
+  EXPECT_EQ(Built(huge.get())->adjust[0], 100000);
+  Rec oct = Make(10, 1440, 1440, true);
+  EXPECT_EQ(Built(oct.get())->adjust[0], 29289);
+  // The roundRect of a 2:1 box: corners 47 x 94 of the 566 space.
+  Rec rr = Make(2, 1132, 566);
+  s = Built(rr.get());
+  bool top = false, right = false;
+  for (int32_t i = 0; i + 1 < PointCount(&s->vertices); ++i) {
+    EnginePoint a = *PointAt(&s->vertices, i), b = *PointAt(&s->vertices, i + 1);
+    top |= a == EnginePoint{94, 0} && b == EnginePoint{1038, 0};
+    right |= a == EnginePoint{1132, 94} && b == EnginePoint{1132, 472};
+  }
+  EXPECT_TRUE(top);
+  EXPECT_TRUE(right);
+}
+
+TEST(BasicShapes, EllipseAndFoldedFlap) {
+  Rec e = Make(3, 2000, 1000);
+  PageShape* s = Built(e.get());
+  EXPECT_EQ(s->extentW, 283);
+  EXPECT_EQ(s->extentH, 283);
+  PointList poly;
+  poly.Init();
+  EllipsePolygon(&poly, 0, 0, 283, 283);
+  EXPECT_EQ(PointCount(&s->vertices), PointCount(&poly));
+  poly.Destroy();
+  Rec f = Make(65);
+  s = Built(f.get());
+  ASSERT_EQ(s->subpaths.Size(), 1);
+  EXPECT_EQ(s->subpathKinds.Item<int32_t>(0), kFaceDarker);
+  const auto* flap = static_cast<const DynArray*>(s->subpaths.Get(0));
+  int32_t n = PointCount(flap);
+  ASSERT_GE(n, 3);
+  EXPECT_EQ(*PointAt(flap, n - 1), (EnginePoint{1260, 1440}));
+  EXPECT_EQ(*PointAt(flap, n - 2), (EnginePoint{1440, 1260}));
+}
+
+TEST(BasicShapes, AbsurdCornersAreLeftOutNotGrown) {
+  Rec r = Make(2, 1440, 1440);
+  AddAdjust(r.get(), 0, 2000000000);
+  g_EngineStatus = 0;
+  PageShape* s = Built(r.get());
+  EXPECT_EQ(PointCount(&s->vertices), 8);
+  EXPECT_EQ(g_EngineStatus, kShapeFailedStatus);
+  g_EngineStatus = 0;
+}
+
+// ---- block arrows ----
+
+TEST(BlockArrows, Outlines) {
+  struct Case {
+    const char* name;
+    int16_t type;
+    int32_t w, h;
+    bool xml;
+    std::vector<std::pair<uint8_t, int32_t>> adjusts;
+    Pts prefix;
+    int32_t count;
+  };
+  const std::vector<Case> cases = {
+      {"rightArrow", 13, 1440, 1440, false, {},
+       {{0, 360}, {1080, 360}, {1080, 0}, {1440, 720}, {1080, 1440}, {1080, 1080}, {0, 1080}}, 7},
+      {"pentagon", 56, 1440, 1440, false, {}, {{720, 0}, {1440, 523}, {1206, 1440}, {233, 1440}, {0, 523}}, 5},
+      {"pentagon xml", 56, 1440, 1440, true, {}, {{720, 0}, {1440, 523}, {1206, 1440}, {233, 1440}, {0, 523}}, 5},
+      {"leftArrow", 66, 1440, 1440, false, {}, {{0, 720}, {360, 0}, {360, 360}}, 7},
+      {"quadArrow", 76, 1440, 1440, false, {}, {{720, 0}, {1007, 288}}, 24},
+      {"leftRightUpArrow", 182, 1440, 1440, false, {}, {{720, 0}}, 17},
+      {"striped", 93, 1440, 1440, false, {}, {{223, 345}}, 7},
+      {"notched", 94, 1440, 1440, false, {}, {}, 8},
+  };
+  for (const Case& c : cases) {
+    Rec r = Make(c.type, c.w, c.h, c.xml);
+    for (auto [i, v] : c.adjusts) AddAdjust(r.get(), i, v);
+    PageShape* s = Built(r.get());
+    Pts got = Points(&s->vertices);
+    ASSERT_EQ(int32_t(got.size()), c.count) << c.name;
+    Pts head(got.begin(), got.begin() + c.prefix.size());
+    EXPECT_EQ(head, c.prefix) << c.name;
+  }
+}
+
+TEST(BlockArrows, StoredDefaultsAndLimits) {
+  Rec quad = Make(76, 1440, 1440, true);
+  AddAdjust(quad.get(), 1, 60000);
+  PageShape* s = Built(quad.get());
+  EXPECT_EQ(s->adjust[1], 50000);
+  EXPECT_LE(s->adjust[0], 100000);
+  EXPECT_LE(s->adjust[2], 0);
+  Rec chevron = Make(55);
+  s = Built(chevron.get());
+  EXPECT_EQ(s->adjust[0], 16155);
+  EXPECT_EQ(s->adjustSet[0], 0);
+  Rec right = Make(13, 2000, 1000, true);
+  AddAdjust(right.get(), 1, 250000);
+  s = Built(right.get());
+  EXPECT_EQ(s->adjust[1], 200000);
+  EXPECT_EQ(PointAt(&s->vertices, 1)->x, 0);  // the head's base at x 0
+  Rec striped = Make(93);
+  s = Built(striped.get());
+  ASSERT_EQ(s->subpaths.Size(), 2);
+  EXPECT_EQ(s->subpathKinds.Item<int32_t>(1), kSubpathPart);
+  EXPECT_EQ(PointAt(static_cast<const DynArray*>(s->subpaths.Get(1)), 1)->x, 172);
+}
+
+TEST(PresetFamilies, EachFamilyClaimsOnlyItsTypes) {
+  for (int32_t t = -5; t <= 420; ++t) {
+    int claims = 0;
+    for (auto make : {NewConnectorShape, NewBasicShape, NewBlockArrowShape}) {
+      if (PageShape* s = make(t)) {
+        ++claims;
+        EXPECT_EQ(s->type, t);
+        delete s;
+      }
+    }
+    EXPECT_LE(claims, 1) << t;
+  }
+}
+
+}  // namespace
