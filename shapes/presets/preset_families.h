@@ -13,3 +13,5 @@ PageShape* NewConnectorShape(int32_t type);
 PageShape* NewBasicShape(int32_t type);
 // Straight block arrows, chevron, home plate and the regular pentagon.
 PageShape* NewBlockArrowShape(int32_t type);
+// The flowchart symbols and the diamond.
+PageShape* NewFlowchartShape(int32_t type);

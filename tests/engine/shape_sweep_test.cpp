@@ -164,8 +164,9 @@ TEST(ShapeSweep, NoCorpusShapeIsABlackBlockUnlessItsFillIsBlack) {
 }
 
 // The two light-blue rectangles with black outlines of the drawn-shapes
-// document, and the black border of the text box on page 1 of the
-// various-features document, as looked at.
+// document and the light-blue ellipse over the second one, and the black
+// border of the text box on page 1 of the various-features document, as
+// looked at.
 TEST(ShapePages, DrawnShapesMatchTheirFixture) {
   const std::string input = std::string(PL_CORPUS_DIR) + "/doc/poi__document__WithArtShapes.doc";
   if (!std::ifstream(input)) GTEST_SKIP() << "corpus not found";

@@ -288,7 +288,7 @@ TEST(BlockArrows, StoredDefaultsAndLimits) {
 TEST(PresetFamilies, EachFamilyClaimsOnlyItsTypes) {
   for (int32_t t = -5; t <= 420; ++t) {
     int claims = 0;
-    for (auto make : {NewConnectorShape, NewBasicShape, NewBlockArrowShape}) {
+    for (auto make : {NewConnectorShape, NewBasicShape, NewBlockArrowShape, NewFlowchartShape}) {
       if (PageShape* s = make(t)) {
         ++claims;
         EXPECT_EQ(s->type, t);
@@ -296,6 +296,65 @@ TEST(PresetFamilies, EachFamilyClaimsOnlyItsTypes) {
       }
     }
     EXPECT_LE(claims, 1) << t;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- flowchart symbols ----
+
+TEST(Flowchart, SymbolsAndInnerLines) {
+  Rec diamond = Make(4), decision = Make(110);
+  PageShape* a = Built(diamond.get());
+  PageShape* b = Built(decision.get());
+  EXPECT_EQ(Points(&a->vertices), Points(&b->vertices));
+  EXPECT_EQ(Points(&a->vertices), (Pts{{720, 0}, {1440, 720}, {720, 1440}, {0, 720}}));
+  EXPECT_EQ(b->type, 110);
+  Rec pre = Make(112);
+  PageShape* s = Built(pre.get());
+  EXPECT_EQ(Points(&s->extraOutlines[0]), (Pts{{170, 0}, {170, 1440}}));
+  EXPECT_EQ(Points(&s->extraOutlines[1]), (Pts{{1270, 0}, {1270, 1440}}));
+  Rec collate = Make(125);
+  s = Built(collate.get());
+  EXPECT_EQ(Points(&s->vertices), (Pts{{0, 0}, {1440, 0}, {0, 1440}, {1440, 1440}}));
+  // Flipped, the inner lines go with the outline.
+  Rec sorted = Make(126, 1440, 1440);
+  AddValue(sorted.get(), kPropFlips, 1);
+  s = Built(sorted.get());
+  EXPECT_EQ(Points(&s->extraOutlines[0]), (Pts{{0, 720}, {1440, 720}}));
+  EXPECT_EQ(*PointAt(&s->vertices, 0), (EnginePoint{720, 1440}));
+  // The 566-space symbols on a box of that size show their own points.
+  Rec multi = Make(115, 566, 566);
+  s = Built(multi.get());
+  EXPECT_EQ(Points(&s->extraOutlines[0]), (Pts{{487, 453}, {487, 96}, {0, 96}}));
+  EXPECT_EQ(Points(&s->extraOutlines[1]), (Pts{{535, 405}, {535, 48}, {39, 48}}));
+  Pts all = Points(&s->vertices);
+  ASSERT_GE(all.size(), 10u);
+  Pts tail(all.end() - 10, all.end());
+  EXPECT_EQ(tail, (Pts{{487, 405}, {535, 405}, {535, 357}, {566, 357}, {566, 0}, {79, 0}, {79, 48}, {39, 48},
+                       {39, 96}, {0, 96}}));
+  Rec tape = Make(131, 566, 566);
+  s = Built(tape.get());
+  all = Points(&s->vertices);
+  ASSERT_GE(all.size(), 2u);
+  Pts end(all.end() - 2, all.end());
+  EXPECT_EQ(end, (Pts{{544, 476}, {544, 566}}));
+  Rec junction = Make(123, 566, 566);
+  s = Built(junction.get());
+  ASSERT_EQ(PointCount(&s->extraOutlines[0]), 2);
+  ASSERT_EQ(PointCount(&s->extraOutlines[1]), 2);
+  // Diagonals: upper right to lower left, upper left to lower right.
+  EXPECT_GT(PointAt(&s->extraOutlines[0], 0)->x, 283);
+  EXPECT_LT(PointAt(&s->extraOutlines[0], 0)->y, 283);
+  EXPECT_LT(PointAt(&s->extraOutlines[1], 0)->x, 283);
+  EXPECT_LT(PointAt(&s->extraOutlines[1], 0)->y, 283);
+  // Every symbol has an outline.
+  for (int16_t t : {111, 113, 114, 116, 117, 118, 119, 120, 121, 122, 124, 127, 128, 130, 132, 133, 134, 135, 176,
+                    177}) {
+    Rec r = Make(t);
+    EXPECT_GE(PointCount(&Built(r.get())->vertices), 3) << t;
   }
 }
 
