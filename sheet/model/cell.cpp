@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "sheet/model/numfmt_format.h"
 #include "sheet/model/wide_text.h"
 
 Cell::~Cell() {
@@ -33,10 +34,8 @@ void Cell::SetString(const EngineString* s) {
 }
 
 void Cell::CellText(WideTextBuilder* out) {
-  // Stand-in: formatted display texts come with the number-format
-  // formatter; until then a cell gives its string value only.
   out->Clear();
-  if (type == kCellString && string) out->Append(*string);
+  XlsCellWriteText(this, out, 1);
 }
 
 void Cell::SetBoolean(int32_t flag) {

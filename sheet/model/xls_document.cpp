@@ -4,6 +4,7 @@
 
 #include "sheet/model/cfb_reader.h"
 #include "sheet/model/formula.h"
+#include "sheet/model/numfmt_format.h"
 #include "sheet/model/xls_input.h"
 #include "sheet/model/xls_reader.h"
 #include "sheet/model/xls_sheet.h"
@@ -61,7 +62,6 @@ void XlsDocumentReset(XlsDocument* doc) {
   int32_t count = doc->locale.builtInCount;
   doc->numFormats.Grow(count);
   for (int32_t i = 0; i < count; i++) {
-    // The codes come from the locale; its stand-in gives "General" for all.
     NumFormat* f = NumFormatFromCString(i <= 26 ? kBuiltInIdentities[i] : 0, XlsLocaleBuiltInFlag(&doc->locale, i),
                                         XlsLocaleBuiltInCode(&doc->locale, i));
     f->currencyFlag = XlsLocaleCurrencyFlag(&doc->locale, i);
@@ -213,12 +213,8 @@ void XlsDocFillDefaults(XlsDocument* doc) {
 }
 
 void XlsDocAppendNumberText(XlsDocument* doc, double value, WideTextBuilder* text, int32_t flag) {
-  // Stand-in: 15 significant digits through the C library until the
-  // decimal-digit converter is built.
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.15g", value);
-  uint16_t decimal = flag ? doc->locale.decimalSeparator : uint16_t('.');
-  for (char* p = buffer; *p; ++p) text->AppendChar(*p == '.' ? decimal : uint16_t(uint8_t(*p)));
+  (void)doc;
+  XlsNumberTextAppend(value, text, flag);
 }
 
 void XlsDocSetNumberText(XlsDocument* doc, double value, WideTextBuilder* text, int32_t flag) {
