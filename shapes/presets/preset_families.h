@@ -15,3 +15,5 @@ PageShape* NewBasicShape(int32_t type);
 PageShape* NewBlockArrowShape(int32_t type);
 // The flowchart symbols and the diamond.
 PageShape* NewFlowchartShape(int32_t type);
+// Stars and seals.
+PageShape* NewStarShape(int32_t type);

@@ -288,7 +288,7 @@ TEST(BlockArrows, StoredDefaultsAndLimits) {
 TEST(PresetFamilies, EachFamilyClaimsOnlyItsTypes) {
   for (int32_t t = -5; t <= 420; ++t) {
     int claims = 0;
-    for (auto make : {NewConnectorShape, NewBasicShape, NewBlockArrowShape, NewFlowchartShape}) {
+    for (auto make : {NewConnectorShape, NewBasicShape, NewBlockArrowShape, NewFlowchartShape, NewStarShape}) {
       if (PageShape* s = make(t)) {
         ++claims;
         EXPECT_EQ(s->type, t);
@@ -356,6 +356,106 @@ TEST(Flowchart, SymbolsAndInnerLines) {
     Rec r = Make(t);
     EXPECT_GE(PointCount(&Built(r.get())->vertices), 3) << t;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- stars and seals ----
+
+TEST(Stars, RingStarsFromEllipses) {
+  struct Case {
+    const char* name;
+    int16_t type;
+    bool xml;
+    std::vector<std::pair<uint8_t, int32_t>> adjusts;
+    Pts prefix;
+    int32_t count;
+  };
+  const std::vector<Case> cases = {
+      {"star5 binary", 12, false, {},
+       {{0, 550}, {550, 551}, {720, 0}, {889, 551}, {1439, 550}, {993, 889}, {1164, 1439}, {720, 1098}, {275, 1439},
+        {446, 889}}, 10},
+      {"star5 binary adjusted", 12, false, {{0, 1000}, {1, 99999}},
+       {{0, 550}, {550, 551}, {720, 0}}, 10},
+      {"star5 xml", 12, true, {},
+       {{0, 550}, {550, 550}, {720, 0}, {889, 550}, {1439, 550}, {995, 889}, {1164, 1439}, {720, 1100}, {275, 1439},
+        {444, 889}}, 10},
+      {"star6", 324, true, {},
+       {{0, 360}, {479, 359}, {720, 0}, {960, 359}, {1439, 360}, {1200, 720}, {1439, 1080}, {960, 1080}, {720, 1440},
+        {479, 1080}, {0, 1080}, {239, 720}}, 12},
+      {"star7", 325, true, {},
+       {{0, 926}, {221, 640}, {142, 285}, {498, 285}, {720, 0}, {941, 285}, {1297, 285}, {1218, 640}, {1440, 926},
+        {1119, 1084}, {1040, 1440}, {720, 1281}, {399, 1440}, {320, 1084}}, 14},
+      {"star10", 326, true, {}, {{0, 497}, {198, 359}, {275, 137}, {520, 137}, {720, 0}}, 20},
+      {"star12", 327, true, {}, {{0, 720}, {198, 580}, {96, 360}, {338, 338}, {360, 96}, {580, 198}, {720, 0}}, 24},
+      {"star4 xml", 187, true, {}, {{720, 0}, {847, 592}, {1440, 720}, {847, 847}, {720, 1440}, {592, 847}}, 8},
+      {"star4 8100", 187, false, {{0, 8100}}, {{720, 0}, {847, 592}, {1440, 720}, {847, 847}}, 8},
+      {"star4 binary", 187, false, {}, {{720, 0}, {835, 605}, {1440, 720}, {835, 835}, {720, 1440}, {605, 835}}, 8},
+      {"star8 unset", 58, false, {}, {{720, 0}, {950, 201}}, 16},
+      {"seal1", 71, false, {}, {{28, 149}, {489, 414}}, 24},
+      {"seal2", 72, true, {}, {{993, 13}, {964, 392}}, 28},
+  };
+  for (const Case& c : cases) {
+    Rec r = Make(c.type, 1440, 1440, c.xml);
+    for (auto [i, v] : c.adjusts) AddAdjust(r.get(), i, v);
+    PageShape* s = Built(r.get());
+    Pts got = Points(&s->vertices);
+    ASSERT_EQ(int32_t(got.size()), c.count) << c.name;
+    Pts head(got.begin(), got.begin() + c.prefix.size());
+    EXPECT_EQ(head, c.prefix) << c.name;
+  }
+  Rec xml5 = Make(12, 1440, 1440, true);
+  PageShape* s = Built(xml5.get());
+  EXPECT_EQ(s->adjust[0], 19098);
+  EXPECT_EQ(s->adjust[1], 105146);
+  EXPECT_EQ(s->adjust[2], 110557);
+  EXPECT_EQ(s->adjustSet[0], 0);
+  Rec ten = Make(326, 1440, 1440, true);
+  Pts p = Points(&Built(ten.get())->vertices);
+  EXPECT_EQ(p[9], (EnginePoint{1363, 720}));
+  EXPECT_EQ(p[19], (EnginePoint{76, 720}));
+}
+
+TEST(Stars, RingStarsFromArcs) {
+  // star24 clamped to 50000: the inner circle is the outer one.
+  Rec r = Make(92, 566, 566, true);
+  AddAdjust(r.get(), 0, 60000);
+  PageShape* s = Built(r.get());
+  EXPECT_EQ(s->adjust[0], 50000);
+  ASSERT_EQ(PointCount(&s->vertices), 48);
+  for (int32_t k = 0; k < 24; ++k) {
+    PointList outer;
+    outer.Init();
+    EllipseArcPoints(&outer, 0, 0, 566, 566, k * 240 + 120, 240);
+    ASSERT_GT(PointCount(&outer), 0);
+    EXPECT_EQ(*PointAt(&s->vertices, 2 * k + 1), *PointAt(&outer, 0)) << k;
+    outer.Destroy();
+  }
+  // Empty inner circles put every inner point on the centre.
+  for (bool xml : {true, false}) {
+    Rec e = Make(59, 566, 566, xml);
+    AddAdjust(e.get(), 0, xml ? 0 : 10800);
+    s = Built(e.get());
+    ASSERT_EQ(PointCount(&s->vertices), 32);
+    for (int32_t k = 0; k < 16; ++k) EXPECT_EQ(*PointAt(&s->vertices, 2 * k + 1), (EnginePoint{283, 283})) << k;
+  }
+  // Binary defaults stored; star8 with a value goes round the arcs.
+  Rec b = Make(60, 566, 566);
+  EXPECT_EQ(Built(b.get())->adjust[0], 2588);
+  Rec eight = Make(58, 566, 566);
+  AddAdjust(eight.get(), 0, 2588);
+  s = Built(eight.get());
+  EXPECT_EQ(s->extentW, 566);
+  ASSERT_EQ(PointCount(&s->vertices), 16);
+  // Absurd values keep the point count.
+  for (int32_t v : {-2000000000, 2000000000, 100000, -1}) {
+    Rec h = Make(60, 566, 566);
+    AddAdjust(h.get(), 0, v);
+    EXPECT_EQ(PointCount(&Built(h.get())->vertices), 64) << v;
+  }
+  g_EngineStatus = 0;
 }
 
 }  // namespace
