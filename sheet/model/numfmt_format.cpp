@@ -296,31 +296,44 @@ struct DigitSource {
   uint16_t Take() { return digits[next++]; }
 };
 
-struct Workspace {
-  bool ready = false;
+}  // namespace
+
+struct NumFormatWorkspace : EngineHeapObject {
   NumberTextConverter a, b;
   SerialDateTime date;
-  WideTextBuilder scratch, fracInt, fracNum, fracDen;
-  void Ensure() {
-    if (ready) return;
+  WideTextBuilder fracInt, fracNum, fracDen;
+  NumFormatWorkspace() {
     a.Init();
     b.Init();
-    scratch.Init();
     fracInt.Init();
     fracNum.Init();
     fracDen.Init();
-    ready = true;
+  }
+  ~NumFormatWorkspace() {
+    a.Destroy();
+    b.Destroy();
+    fracInt.Destroy();
+    fracNum.Destroy();
+    fracDen.Destroy();
   }
 };
 
-// One value is formatted at a time, on the engine thread.
-Workspace& TheWorkspace() {
-  static Workspace* w = [] {
-    static Workspace storage;
-    return &storage;
-  }();
-  w->Ensure();
-  return *w;
+NumFormatWorkspace* NumFormatWorkspaceCreate() { return new NumFormatWorkspace; }
+void NumFormatWorkspaceDelete(NumFormatWorkspace* w) { delete w; }
+
+namespace {
+
+// The current document's workspace: one value is formatted at a time, on
+// the engine thread. Without a document (a chart or a test formatting on
+// its own) a workspace of the process serves.
+NumFormatWorkspace& TheWorkspace() {
+  XlsDocument* doc = g_CurrentXlsDocument;
+  if (doc) {
+    if (!doc->formatWorkspace) doc->formatWorkspace = NumFormatWorkspaceCreate();
+    return *doc->formatWorkspace;
+  }
+  static NumFormatWorkspace* own = NumFormatWorkspaceCreate();
+  return *own;
 }
 
 const int32_t kColourCodes[8] = {4, 12, 15, 7, 14, 6, 5, 13};
@@ -397,7 +410,7 @@ int32_t NumFormatApply(NumFormat* format, NumFormatReader* tokens, Cell* cell, X
 
 int32_t NumFormatFormatValue(NumFormatSection* s, NumFormatReader*, Cell* cell, NumFormat* format,
                              XlsRichString* out) {
-  Workspace& w = TheWorkspace();
+  NumFormatWorkspace& w = TheWorkspace();
   const XlsLocale* locale = NumFormatCurrentLocale();
   out->Reset();
   if (s->colourGiven) {
@@ -664,7 +677,7 @@ int32_t XlsFormatCellText(Cell* cell, XlsRichString* out, NumFormatReader* token
 void XlsCellWriteText(Cell* cell, WideTextBuilder* out, int32_t localeFlag) {
   switch (cell->type) {
     case kCellNumber: {
-      Workspace& w = TheWorkspace();
+      NumFormatWorkspace& w = TheWorkspace();
       w.b.AppendText15(cell->GetNumber(), out, localeFlag);
       break;
     }

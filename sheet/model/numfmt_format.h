@@ -56,6 +56,12 @@ struct SerialDateTime {
   bool Decompose(bool date, bool time, int32_t places);
 };
 
+// The converters, date record and scratch texts of one formatted value;
+// each document owns one.
+struct NumFormatWorkspace;
+NumFormatWorkspace* NumFormatWorkspaceCreate();
+void NumFormatWorkspaceDelete(NumFormatWorkspace* workspace);
+
 // 1, or 0 when a date or time is out of range (the text is then 255 '#').
 int32_t NumFormatApply(NumFormat* format, NumFormatReader* tokens, Cell* cell, XlsRichString* out);
 int32_t NumFormatFormatValue(NumFormatSection* section, NumFormatReader* tokens, Cell* cell, NumFormat* format,

@@ -26,6 +26,7 @@ void ClearLists(XlsDocument* doc) {
   doc->fills.Init();
   doc->borders.Init();
   doc->pictures.Init();
+  doc->formatWorkspace = nullptr;
 }
 
 }  // namespace
@@ -84,6 +85,8 @@ void XlsDocumentDestroy(XlsDocument* doc) {
   if (!doc->initialised) return;
   if (g_CurrentXlsDocument == doc) g_CurrentXlsDocument = nullptr;
   XlsDocFreeSheets(doc);
+  NumFormatWorkspaceDelete(doc->formatWorkspace);
+  doc->formatWorkspace = nullptr;
   doc->sheets.Free();
   for (int32_t i = 0; i < doc->entries.Count(); i++) {
     XlsSheetEntry* e = doc->entries.At(i);

@@ -23,6 +23,7 @@ class CfbStream;
 class CfbReader;
 class XlsReader;
 class XlsFormulaFactory;
+struct NumFormatWorkspace;
 
 struct XlsSheetEntry : EngineHeapObject {
   int32_t position = -1;  // stream position of the sheet's BOF
@@ -70,6 +71,7 @@ class XlsDocument {
   SheetPtrList<XlsFill> fills;
   SheetPtrList<XlsBorder> borders;
   SheetPtrList<void> pictures;
+  NumFormatWorkspace* formatWorkspace = nullptr;
   uint8_t initialised = 0;
 };
 
