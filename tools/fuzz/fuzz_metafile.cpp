@@ -1,6 +1,7 @@
 // The metafile player on arbitrary bytes: size, rendering and playing onto a
 // canvas, through a memory stream (records read in place) and a file stream
-// (records read into the player's buffer).
+// (records read into the player's buffer); and the bytes as the records of
+// a WMF behind a plain header.
 #include <unistd.h>
 
 #include <cstddef>
@@ -65,6 +66,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryInputStream memory;
   memory.Open(data, 0, int32_t(size));
   Guarded(&memory);
+  // The bytes as the records of a WMF with a plain header: a picture that
+  // may set no window (its default square maps onto the target), with
+  // pies, chords and extents of any value.
+  {
+    std::string wmf("\x01\x00\x09\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00", 18);
+    wmf.append(reinterpret_cast<const char*>(data), size);
+    MemoryInputStream framed;
+    framed.Open(reinterpret_cast<const uint8_t*>(wmf.data()), 0, int32_t(wmf.size()));
+    Guarded(&framed);
+  }
 
   static const std::string path = TempPath();
   if (FILE* f = std::fopen(path.c_str(), "wb")) {

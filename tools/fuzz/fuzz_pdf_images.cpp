@@ -2,7 +2,8 @@
 // one-page PDF after "q 200 0 0 150 20 30 cm BI", so that inline image
 // dictionaries (every filter abbreviation, colour spaces, Decode arrays,
 // masks), their data and the content after "EI" reach the interpreter and
-// the page-model device, which writes picture records.
+// the page-model device, which writes picture records; odd first bytes run
+// a second time behind an undecodable filter.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -41,12 +42,24 @@ std::string OnePage(const std::string& content) {
   return out;
 }
 
+void DisplayContent(const std::string& content);
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 16)) return 0;
-  std::string pdf = OnePage("q 200 0 0 150 20 30 cm BI " + std::string(reinterpret_cast<const char*>(data), size));
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  DisplayContent("q 200 0 0 150 20 30 cm BI " + bytes);
+  // Behind a filter chain that ends in one no decoder here reads.
+  if (!bytes.empty() && (bytes[0] & 1))
+    DisplayContent("q 200 0 0 150 20 30 cm BI /F [/Fl /JPXDecode] " + bytes.substr(1));
+  return 0;
+}
+
+namespace {
+
+void DisplayContent(const std::string& content) {
+  std::string pdf = OnePage(content);
   PdfDocument doc;
   PdfDocumentInitMemory(&doc, reinterpret_cast<const uint8_t*>(pdf.data()), uint32_t(pdf.size()));
   KelTryFrame frame;
@@ -73,5 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   KelTryFailed(&frame);
   PdfDocumentCloseFile(&doc);
-  return 0;
 }
+
+}  // namespace
