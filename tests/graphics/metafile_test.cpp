@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -296,6 +297,18 @@ TEST_F(MetafilePlayTest, WithoutWindowRecordsThePicturesOwnBoxMapsOntoTheTarget)
   play(placed.Finish());
   EXPECT_EQ(At(60, 40), kBlack);
   EXPECT_EQ(Painted(), 1);
+  // Boxes of no size or of the widest 16-bit extent stay bounded: an empty
+  // box maps as the default square, the widest one shrinks everything.
+  WmfBuilder empty(5, 5, 5, 5, 96);
+  empty.Record(0x041F, {0, 0, 70, 90});
+  play(empty.Finish());
+  EXPECT_EQ(At(45, 35), kBlack);
+  for (auto box : {std::array<int16_t, 4>{-32768, -32768, 32767, 32767}, {32767, 0, -32768, 10}}) {
+    WmfBuilder odd(box[0], box[1], box[2], box[3], 96);
+    odd.Record(0x041B, {32767, 32767, -32768, -32768});  // a rectangle over the whole box
+    play(odd.Finish());
+    EXPECT_GT(Painted(), 0) << box[0] << " " << box[2];
+  }
   // Text of a picture without window records lands inside it.
   UiFontScope font;
   if (!font.ok()) return;
