@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "graphics/bitmap/dib_view.h"
 #include "graphics/bitmap/pixel.h"
 
@@ -236,6 +240,49 @@ uint16_t ModulatePixel(uint16_t source, uint16_t mask) {
                   t.green[((source >> 5) & 63) * 64 + ((mask >> 5) & 63)] | t.red[(source & 31) * 32 + (mask & 31)]);
 }
 
+// Reading the tables' rule per field: blue and red come out as
+// floor(s * m / 31) of the 5-bit fields s and m, green as floor(s * m / 63)
+// of the 6-bit ones (the 8-bit forms' division, and dropping the low bits,
+// are two floors that merge). In 16-bit lanes the product is at most 3969,
+// and floor(x / d) = (x * k) >> 20 with k = ceil(2^20 / d) (33826 for 31,
+// 16645 for 63): k / 2^20 exceeds 1 / d by under 30 / (2^20 * 31), at most
+// 0.001 over x / d for x <= 961, and by under 59 / (2^20 * 63), at most 0.004
+// for x <= 3969, while x / d falls short of the next whole number by at
+// least 1 / d. A full mask (31, 63, 31) keeps every field.
+void ModulateRun(uint16_t* out, const uint16_t* in, const uint16_t* mask, int64_t n) {
+  int64_t i = 0;
+#if defined(__SSE2__)
+  // Pixel by pixel where the output overlaps an input, as a copy within one
+  // bitmap may.
+  const auto overlaps = [&](const uint16_t* a) { return a < out + n && out < a + n; };
+  const int64_t vectors = overlaps(in) || overlaps(mask) ? 0 : n;
+  const __m128i five = _mm_set1_epi16(31), six = _mm_set1_epi16(63), zero = _mm_setzero_si128();
+  const __m128i by31 = _mm_set1_epi16(int16_t(33826 - 65536)), by63 = _mm_set1_epi16(16645);
+  for (; i + 8 <= vectors; i += 8) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    const __m128i blue = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(_mm_srli_epi16(p, 11), _mm_srli_epi16(m, 11)), by31), 4);
+    const __m128i green = _mm_srli_epi16(
+        _mm_mulhi_epu16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(p, 5), six), _mm_and_si128(_mm_srli_epi16(m, 5), six)), by63), 4);
+    const __m128i red = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(_mm_and_si128(p, five), _mm_and_si128(m, five)), by31), 4);
+    const __m128i tinted = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(blue, 11), _mm_slli_epi16(green, 5)), red);
+    const __m128i keep = _mm_cmpeq_epi16(m, zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, tinted)));
+  }
+#endif
+  const ModulateTables& t = Modulation();
+  for (; i < n; ++i) {
+    const uint16_t mp = mask[i], p = in[i];
+    if (mp == 0xFFFF)
+      out[i] = p;
+    else if (mp != 0)
+      out[i] = uint16_t(t.blue[(p >> 11) * 32 + (mp >> 11)] | t.green[((p >> 5) & 63) * 64 + ((mp >> 5) & 63)] |
+                        t.red[(p & 31) * 32 + (mp & 31)]);
+  }
+}
+
 uint16_t ModulatePaletteEntry(const uint8_t* entry, uint16_t mask) {
   const uint32_t blue = entry[0] * PixelBlue8(mask) / 248;
   const uint32_t green = entry[1] * PixelGreen8(mask) / 252;
@@ -272,16 +319,11 @@ void DibBlitMasked(DibImage* dst, int32_t dx, int32_t dy, const DibImage* src, i
     const int64_t maskShift = cols.src + mx;
     if (!palette) {
       const auto* in = reinterpret_cast<const uint16_t*>(srow) + cols.src;
-      const ModulateTables& t = Modulation();
-      for (int64_t c = c0; c < c1; ++c) {
-        const uint16_t mp = mrow ? mrow[maskShift + c] : 0xFFFF;
-        const uint16_t p = in[c];
-        if (mp == 0xFFFF)
-          out[c] = p;
-        else if (mp != 0)
-          out[c] = uint16_t(t.blue[(p >> 11) * 32 + (mp >> 11)] | t.green[((p >> 5) & 63) * 64 + ((mp >> 5) & 63)] |
-                            t.red[(p & 31) * 32 + (mp & 31)]);
-      }
+      if (c1 <= c0) continue;
+      if (mrow)
+        ModulateRun(out + c0, in + c0, mrow + maskShift + c0, c1 - c0);
+      else
+        for (int64_t c = c0; c < c1; ++c) out[c] = in[c];
       continue;
     }
     for (int64_t c = c0; c < c1; ++c) {

@@ -48,5 +48,8 @@ void DibBlitMasked(DibImage* dst, int32_t dx, int32_t dy, const DibImage* src, i
 // red = sr * mr / 248 on the 8-bit forms. A mask channel at its top value
 // keeps the source channel.
 uint16_t ModulatePixel(uint16_t source, uint16_t mask);
+// n pixels of a masked copy: out[i] stays where mask[i] is 0, else becomes
+// ModulatePixel(in[i], mask[i]) (the source itself under 0xFFFF).
+void ModulateRun(uint16_t* out, const uint16_t* in, const uint16_t* mask, int64_t n);
 // The same for a palette entry (blue, green, red bytes).
 uint16_t ModulatePaletteEntry(const uint8_t* entry, uint16_t mask);

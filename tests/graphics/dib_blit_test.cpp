@@ -249,6 +249,43 @@ TEST(Modulate, ChannelTints) {
   EXPECT_EQ(ModulatePaletteEntry(blue, 0xFFFF), uint16_t((200 & 0xF8) << 8));
 }
 
+// Runs of any length, in place or not, give the pixel rule: every pair of
+// field values, and pixel pairs in steps reaching every field of both, a
+// mask of 0 leaving the destination.
+TEST(Modulate, RunsEqualThePixelRule) {
+  std::vector<uint16_t> in, mask;
+  for (uint16_t s = 0; s < 64; ++s)
+    for (uint16_t m = 0; m < 64; ++m) {
+      in.push_back(uint16_t((s & 31) << 11 | s << 5 | (s & 31)));
+      mask.push_back(uint16_t((m & 31) << 11 | m << 5 | (m & 31)));
+    }
+  for (uint32_t sp = 0; sp < 0x10000; sp += 37)
+    for (uint32_t mp = 0; mp < 0x10000; mp += 41 * 7) {
+      in.push_back(uint16_t(sp));
+      mask.push_back(uint16_t(mp));
+    }
+  for (uint16_t m : {0x0000, 0xFFFF, 0x0000, 0x0001}) {
+    in.push_back(0x1234);
+    mask.push_back(m);
+  }
+  for (int64_t n : {int64_t(in.size()), int64_t(13), int64_t(7)}) {
+    std::vector<uint16_t> out(size_t(n), 0xA5A5);
+    ModulateRun(out.data(), in.data(), mask.data(), n);
+    int bad = 0;
+    for (int64_t i = 0; i < n; ++i)
+      bad += out[size_t(i)] != (mask[size_t(i)] == 0 ? 0xA5A5 : ModulatePixel(in[size_t(i)], mask[size_t(i)]));
+    EXPECT_EQ(bad, 0) << n;
+  }
+  // In place, shifted by one: pixel after pixel, each reading what the one
+  // before it wrote.
+  std::vector<uint16_t> row(40), want(40);
+  for (size_t i = 0; i < row.size(); ++i) row[i] = want[i] = uint16_t(i * 1999);
+  const std::vector<uint16_t> full(40, 0xFFFF);
+  for (size_t i = 1; i < want.size(); ++i) want[i] = want[i - 1];
+  ModulateRun(row.data() + 1, row.data(), full.data(), 39);
+  EXPECT_EQ(row, want);
+}
+
 TEST_F(DibBlitTest, MaskedSelectsSkipsAndTints) {
   const PixelLegend legend = {{'.', 0x0000}, {'w', 0xFFFF}, {'h', 0x7BEF}, {'k', 0x1111}, {'1', 0x1001}};
   DibImage* s = Image({"wwww", "wwww"}, legend);
