@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "graphics/bitmap/dib_view.h"
 #include "graphics/bitmap/pixel.h"
@@ -54,8 +57,23 @@ template <int Bits, bool Mirror, bool Keyed>
 void PaletteRowAs(uint16_t* out, const uint8_t* row, int32_t first, int32_t n, uint32_t key,
                   const uint16_t* table) {
   if constexpr (Bits == 8 && !Mirror && !Keyed) {
+    // Eight indices by one load and four pixels by one store: the loop is
+    // then bound by the table lookups alone.
     const uint8_t* in = row + first;
-    for (int32_t c = 0; c < n; ++c) out[c] = table[in[c]];
+    int32_t c = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    for (; c + 8 <= n; c += 8) {
+      uint64_t k;
+      std::memcpy(&k, in + c, 8);
+      const uint64_t lo = uint64_t(table[k & 0xFF]) | uint64_t(table[(k >> 8) & 0xFF]) << 16 |
+                          uint64_t(table[(k >> 16) & 0xFF]) << 32 | uint64_t(table[(k >> 24) & 0xFF]) << 48;
+      const uint64_t hi = uint64_t(table[(k >> 32) & 0xFF]) | uint64_t(table[(k >> 40) & 0xFF]) << 16 |
+                          uint64_t(table[(k >> 48) & 0xFF]) << 32 | uint64_t(table[k >> 56]) << 48;
+      std::memcpy(out + c, &lo, 8);
+      std::memcpy(out + c + 4, &hi, 8);
+    }
+#endif
+    for (; c < n; ++c) out[c] = table[in[c]];
   } else if constexpr (Bits == 1 && !Mirror && !Keyed) {
     // Whole bytes at a time once the walk is on a byte boundary.
     int32_t c = 0;
@@ -249,6 +267,36 @@ uint16_t ModulatePixel(uint16_t source, uint16_t mask) {
 // 0.001 over x / d for x <= 961, and by under 59 / (2^20 * 63), at most 0.004
 // for x <= 3969, while x / d falls short of the next whole number by at
 // least 1 / d. A full mask (31, 63, 31) keeps every field.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define PL_MODULATE_AVX2
+// Sixteen pixels a step where the processor has AVX2: the same lanes.
+__attribute__((target("avx2"))) int64_t ModulateWide(uint16_t* out, const uint16_t* in, const uint16_t* mask,
+                                                     int64_t n) {
+  const __m256i five = _mm256_set1_epi16(31), six = _mm256_set1_epi16(63), zero = _mm256_setzero_si256();
+  const __m256i by31 = _mm256_set1_epi16(int16_t(33826 - 65536)), by63 = _mm256_set1_epi16(16645);
+  int64_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+    const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + i));
+    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+    const __m256i blue = _mm256_srli_epi16(
+        _mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_srli_epi16(p, 11), _mm256_srli_epi16(m, 11)), by31), 4);
+    const __m256i green = _mm256_srli_epi16(
+        _mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(p, 5), six),
+                                              _mm256_and_si256(_mm256_srli_epi16(m, 5), six)),
+                           by63),
+        4);
+    const __m256i red = _mm256_srli_epi16(
+        _mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_and_si256(p, five), _mm256_and_si256(m, five)), by31), 4);
+    const __m256i tinted =
+        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(blue, 11), _mm256_slli_epi16(green, 5)), red);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                        _mm256_blendv_epi8(tinted, old, _mm256_cmpeq_epi16(m, zero)));
+  }
+  return i;
+}
+#endif
+
 void ModulateRun(uint16_t* out, const uint16_t* in, const uint16_t* mask, int64_t n) {
   int64_t i = 0;
 #if defined(__SSE2__)
@@ -256,6 +304,10 @@ void ModulateRun(uint16_t* out, const uint16_t* in, const uint16_t* mask, int64_
   // bitmap may.
   const auto overlaps = [&](const uint16_t* a) { return a < out + n && out < a + n; };
   const int64_t vectors = overlaps(in) || overlaps(mask) ? 0 : n;
+#if defined(PL_MODULATE_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2 && vectors >= 16) i = ModulateWide(out, in, mask, vectors);
+#endif
   const __m128i five = _mm_set1_epi16(31), six = _mm_set1_epi16(63), zero = _mm_setzero_si128();
   const __m128i by31 = _mm_set1_epi16(int16_t(33826 - 65536)), by63 = _mm_set1_epi16(16645);
   for (; i + 8 <= vectors; i += 8) {
