@@ -17,3 +17,5 @@ PageShape* NewBlockArrowShape(int32_t type);
 PageShape* NewFlowchartShape(int32_t type);
 // Stars and seals.
 PageShape* NewStarShape(int32_t type);
+// Arc, block arc, no-symbol, smiley face, sun and moon.
+PageShape* NewArcFaceShape(int32_t type);

@@ -1,6 +1,7 @@
 #include "shapes/presets/preset_support.h"
 
 #include "graphics/bitmap/ellipse.h"
+#include "runtime/base/engine_math.h"
 #include "runtime/state/engine_state.h"
 
 bool SetPoints(DynArray* list, const double* xy, int32_t n) {
@@ -45,3 +46,23 @@ double XmlAdjust(PageShape* s, int32_t n, int32_t fallback) {
   if (!s->adjustSet[n - 1]) s->adjust[n - 1] = fallback;
   return s->adjust[n - 1] * 1e-5;
 }
+
+// Sine and cosine of an angle in degrees, exact where they are 0, 1/2 or 1.
+void DegreesSinCos(double degrees, double* s, double* c) {
+  double a = degrees - 360.0 * double(int64_t(degrees / 360.0));
+  if (a < 0) a += 360.0;
+  const double nearest = double(int64_t(a / 30.0 + 0.5)) * 30.0;
+  if (a - nearest < 1e-9 && nearest - a < 1e-9) {
+    static constexpr double kSin[12] = {0, 0.5, 2, 1, 2, 0.5, 0, -0.5, 2, -1, 2, -0.5};
+    static constexpr double kCos[12] = {1, 2, 0.5, 0, -0.5, 2, -1, 2, -0.5, 0, 0.5, 2};
+    const int32_t i = int32_t(nearest / 30.0) % 12;
+    const double r = DegToRad(a);
+    *s = kSin[i] != 2 ? kSin[i] : MathSin(r);
+    *c = kCos[i] != 2 ? kCos[i] : MathCos(r);
+    return;
+  }
+  const double r = DegToRad(a);
+  *s = MathSin(r);
+  *c = MathCos(r);
+}
+

@@ -27,3 +27,7 @@ double AspectY(const PageShape* s);
 // An XML adjust value's fraction (1/100000), the default stored first when
 // the value is unset.
 double XmlAdjust(PageShape* s, int32_t n, int32_t fallback);
+
+// Sine and cosine of an angle in degrees, exact where they are 0, 1/2 or 1
+// (so points on the axes and at 30-degree steps land where they should).
+void DegreesSinCos(double degrees, double* s, double* c);

@@ -40,25 +40,6 @@ class StarShape : public PageShape {
   }
 };
 
-// Sine and cosine of an angle in degrees, exact where they are 0, 1/2 or 1.
-void SinCos(double degrees, double* s, double* c) {
-  double a = degrees - 360.0 * double(int64_t(degrees / 360.0));
-  if (a < 0) a += 360.0;
-  const double nearest = double(int64_t(a / 30.0 + 0.5)) * 30.0;
-  if (a - nearest < 1e-9 && nearest - a < 1e-9) {
-    static constexpr double kSin[12] = {0, 0.5, 2, 1, 2, 0.5, 0, -0.5, 2, -1, 2, -0.5};
-    static constexpr double kCos[12] = {1, 2, 0.5, 0, -0.5, 2, -1, 2, -0.5, 0, 0.5, 2};
-    const int32_t i = int32_t(nearest / 30.0) % 12;
-    const double r = DegToRad(a);
-    *s = kSin[i] != 2 ? kSin[i] : MathSin(r);
-    *c = kCos[i] != 2 ? kCos[i] : MathCos(r);
-    return;
-  }
-  const double r = DegToRad(a);
-  *s = MathSin(r);
-  *c = MathCos(r);
-}
-
 void StarShape::FromEllipses(int32_t n, double theta0, double cy, double rx, double ry, double r,
                              const double* fixedCos, const double* fixedSin) {
   if (PointListResize(&outline, 2 * n)) {
@@ -68,7 +49,7 @@ void StarShape::FromEllipses(int32_t n, double theta0, double cy, double rx, dou
         c = fixedCos[k];
         s = fixedSin[k];
       } else {
-        SinCos(theta0 - k * (180.0 / n), &s, &c);
+        DegreesSinCos(theta0 - k * (180.0 / n), &s, &c);
       }
       const double px = (k & 1) ? r * rx : rx, py = (k & 1) ? r * ry : ry;
       PutPoint(&outline, k, 720 + px * c, cy - py * s);

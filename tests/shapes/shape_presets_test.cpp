@@ -288,7 +288,7 @@ TEST(BlockArrows, StoredDefaultsAndLimits) {
 TEST(PresetFamilies, EachFamilyClaimsOnlyItsTypes) {
   for (int32_t t = -5; t <= 420; ++t) {
     int claims = 0;
-    for (auto make : {NewConnectorShape, NewBasicShape, NewBlockArrowShape, NewFlowchartShape, NewStarShape}) {
+    for (auto make : {NewConnectorShape, NewBasicShape, NewBlockArrowShape, NewFlowchartShape, NewStarShape, NewArcFaceShape}) {
       if (PageShape* s = make(t)) {
         ++claims;
         EXPECT_EQ(s->type, t);
@@ -456,6 +456,111 @@ TEST(Stars, RingStarsFromArcs) {
     EXPECT_EQ(PointCount(&Built(h.get())->vertices), 64) << v;
   }
   g_EngineStatus = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// ---- arcs, rings and faces ----
+
+Pts ArcOf(int32_t x, int32_t y, int32_t w, int32_t h, int32_t start, int32_t sweep, int32_t thinDivisor) {
+  PointList arc;
+  arc.Init();
+  EllipseArcPoints(&arc, x, y, w, h, start, sweep);
+  Pts all = Points(&arc), out;
+  arc.Destroy();
+  const size_t k = thinDivisor > 0 ? all.size() / size_t(thinDivisor) + 1 : size_t(-thinDivisor);
+  for (size_t i = 0; i < all.size(); i += k) out.push_back(all[i]);
+  return out;
+}
+
+TEST(ArcsAndFaces, ArcAndBlockArc) {
+  // The binary default: box (-700, 0, 1400, 1400), start 1440, sweep -1440,
+  // centre (0, 700); drawn in a 700 box the page points are its own.
+  Rec r = Make(19, 700, 700);
+  PageShape* s = Built(r.get());
+  Pts expected = ArcOf(-700, 0, 1400, 1400, 1440, -1440, 1300);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(Points(&s->extraOutlines[0]), expected);
+  expected.push_back(EnginePoint{0, 700});
+  EXPECT_EQ(Points(&s->vertices), expected);
+  // XML default: from the top clockwise to the right, then the centre.
+  Rec x = Make(19, 700, 700, true);
+  s = Built(x.get());
+  EXPECT_EQ(s->adjust[0], 16200000);
+  expected = ArcOf(0, 0, 700, 700, -4320, -1440, 1300);
+  expected.push_back(EnginePoint{350, 350});
+  EXPECT_EQ(Points(&s->vertices), expected);
+  // Factors of 0 leave the arc without an outline rather than dividing.
+  Rec zero = Make(19, 700, 700);
+  AddAdjust(zero.get(), 0, 100 * 65536);
+  AddAdjust(zero.get(), 1, 120 * 65536);
+  EXPECT_EQ(PointCount(&Built(zero.get())->vertices), 0);
+  // Block arc, binary default: outer upper half, inner back.
+  Rec b = Make(95, 700, 700);
+  s = Built(b.get());
+  expected = ArcOf(0, 0, 700, 700, 2880, -2880, 650);
+  Pts inner = ArcOf(175, 175, 350, 350, 5760, 2880, 650);
+  expected.insert(expected.end(), inner.begin(), inner.end());
+  EXPECT_EQ(Points(&s->vertices), expected);
+  Rec bx = Make(95, 700, 700, true);
+  s = Built(bx.get());
+  EXPECT_EQ(s->adjust[0], 10800000);
+  EXPECT_EQ(s->adjust[2], 25000);
+  expected = ArcOf(0, 0, 700, 700, -2880, -2880, 650);
+  inner = ArcOf(175, 175, 350, 350, 0, 2880, 650);
+  expected.insert(expected.end(), inner.begin(), inner.end());
+  EXPECT_EQ(Points(&s->vertices), expected);
+}
+
+TEST(ArcsAndFaces, NoSymbolSmileySunMoon) {
+  Rec n = Make(57, 566, 566);
+  PageShape* s = Built(n.get());
+  ASSERT_EQ(s->subpaths.Size(), 2);
+  EXPECT_EQ(Points(static_cast<const DynArray*>(s->subpaths.Get(0))), ArcOf(67, 67, 430, 430, 2015, -2590, -1));
+  EXPECT_EQ(Points(static_cast<const DynArray*>(s->subpaths.Get(1))), ArcOf(67, 67, 430, 430, 2304, 2590, -1));
+  EXPECT_EQ(s->subpathKinds.Item<int32_t>(1), kSubpathHole);
+  Rec bar = Make(57, 566, 566);
+  AddAdjust(bar.get(), 0, 7200);
+  s = Built(bar.get());
+  ASSERT_EQ(s->subpaths.Size(), 1);
+  EXPECT_EQ(s->subpathKinds.Item<int32_t>(0), kFacePlain);
+  Rec full = Make(57, 566, 566, true);
+  AddAdjust(full.get(), 0, 80000);
+  s = Built(full.get());
+  EXPECT_EQ(s->adjust[0], 50000);
+  // Smiles and frowns: the mouth's middle below or above its ends.
+  for (auto [xml, value, smile] : {std::tuple{false, -1, true}, {true, -1, true}, {true, -4653, false}}) {
+    Rec f = Make(96, 566, 566, xml);
+    if (value != -1) AddAdjust(f.get(), 0, value);
+    s = Built(f.get());
+    ASSERT_EQ(s->subpaths.Size(), 2);
+    Pts mouth = Points(&s->extraOutlines[0]);
+    ASSERT_GE(mouth.size(), 3u);
+    const int32_t middle = mouth[mouth.size() / 2].y, end = mouth.front().y;
+    EXPECT_EQ(middle > end, smile) << xml << " " << value;
+  }
+  Rec sun = Make(183, 566, 566);
+  s = Built(sun.get());
+  ASSERT_EQ(s->subpaths.Size(), 8);
+  EXPECT_EQ(Points(static_cast<const DynArray*>(s->subpaths.Get(0))), (Pts{{566, 283}, {452, 318}, {452, 248}}));
+  EXPECT_EQ(Points(static_cast<const DynArray*>(s->subpaths.Get(2))), (Pts{{283, 0}, {318, 114}, {248, 114}}));
+  EXPECT_EQ(Points(static_cast<const DynArray*>(s->subpaths.Get(1))), (Pts{{483, 83}, {433, 196}, {370, 133}}));
+  Rec xs = Make(183, 566, 566, true);
+  EXPECT_EQ(Built(xs.get())->adjust[0], 25000);
+  // The moon's worked box, and fractions without an inner arc.
+  Rec moon = Make(184, 283, 566);
+  s = Built(moon.get());
+  Pts expected = ArcOf(0, 0, 566, 566, -1440, -2880, -3);
+  Pts inner = ArcOf(141, -96, 850, 760, 2096, 1536, -3);
+  expected.insert(expected.end(), inner.begin(), inner.end());
+  EXPECT_EQ(Points(&s->vertices), expected);
+  for (int32_t a : {21600, 30000, -7200, -100000, 2000000000}) {
+    Rec m = Make(184, 283, 566);
+    AddAdjust(m.get(), 0, a);
+    EXPECT_EQ(PointCount(&Built(m.get())->vertices), int32_t(ArcOf(0, 0, 566, 566, -1440, -2880, -3).size())) << a;
+  }
 }
 
 }  // namespace
