@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int32_t kShownInPart = 16;
-constexpr double kSmallText = 20;
 constexpr uint32_t kLastDeviceUnicode = 0xFFFC;
 constexpr int32_t kGlyphClip = 10000;
 constexpr int32_t kInvisible = 3;
@@ -46,15 +45,9 @@ PdfDeviceFont* PdfRasterFontForState(PdfRasterFontEngines* e, PdfPageModelDevice
   e->font = font;
   e->fontKey = {font->refNumber, font->refGeneration, font->embeddedNumber, font->embeddedGeneration};
   for (int32_t i = 0; i < 4; ++i) e->fontMatrix[i] = m[i];
-  if (m[0] >= kSmallText) {
-    e->current = PdfRasterFontCacheFind(e, device, font, m, 0);
-  } else {
-    // Small text: rendered at twice the size into records of the normal size.
-    double twice[4] = {m[0], m[1], m[2], m[3]};
-    if (font->type != kPdfFontType3)
-      for (double& v : twice) v *= 2;
-    e->current = PdfRasterFontCacheFind(e, device, font, twice, 1);
-  }
+  // Every size is rendered at its own size: a glyph rendered at twice the
+  // size and shrunk into its record lost every stroke under two pixels.
+  e->current = PdfRasterFontCacheFind(e, device, font, m, 0);
   return e->current;
 }
 

@@ -213,7 +213,7 @@ PdfFreeTypeFont* PdfFreeTypeFontNew(PdfFreeTypeFontFile* file, int32_t fontRefer
     return font;
   }
   font->pixelSize = int32_t(s);
-  if (FT_Activate_Size(font->size) || FT_Set_Pixel_Sizes(face, 0, FT_UInt(font->pixelSize))) return font;
+  if (FT_Activate_Size(font->size) || !PdfFtSetSize(face, s)) return font;
   if (!PdfFtMatrix(m, s, &font->matrix)) return font;
 
   double unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 1000;

@@ -103,6 +103,9 @@ bool PdfFtGlyphPath(FT_Face face, FT_Size size, const FT_Matrix* matrix, uint32_
 // The matrix m (device space, y down) divided by s in 16.16 for FreeType's
 // y-up space (xx m0, xy m2, yx -m1, yy -m3); false when an entry does not fit.
 bool PdfFtMatrix(const double m[4], float s, FT_Matrix* out);
+// Sets the active size to s pixels per em, fraction kept (a whole-pixel size
+// under a matrix divided by s drew every glyph up to a pixel too small).
+bool PdfFtSetSize(FT_Face face, float s);
 // Sees every glyph the engines rasterize (a benchmark gathers them to time
 // FreeType alone on the same glyphs); null otherwise.
 using PdfFtRenderObserver = void (*)(FT_Face face, const FT_Matrix* matrix, uint32_t glyph);

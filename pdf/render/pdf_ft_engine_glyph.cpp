@@ -61,6 +61,15 @@ int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
   return 0;
 }
 
+bool AnyInk(const uint8_t* rows, int32_t pitch, int32_t width, int32_t height, int32_t antiAlias) {
+  if (!rows || width <= 0 || height <= 0) return false;
+  int32_t bytes = antiAlias ? width : (width + 7) / 8;
+  for (int32_t r = 0; r < height; ++r)
+    for (int32_t i = 0; i < bytes; ++i)
+      if (rows[int64_t(r) * pitch + i]) return true;
+  return false;
+}
+
 }  // namespace
 
 PdfFtRenderObserver g_PdfFtRenderObserver = nullptr;
@@ -99,26 +108,59 @@ bool PdfFtMatrix(const double m[4], float s, FT_Matrix* out) {
   return true;
 }
 
+bool PdfFtSetSize(FT_Face face, float s) {
+  if (!(s >= 1 && s <= 16384)) return false;
+  return FT_Set_Char_Size(face, 0, FT_F26Dot6(s * k26Dot6 + 0.5f), 72, 72) == 0;
+}
+
 bool PdfFtRenderGlyph(FT_Face face, FT_Size size, const FT_Matrix* matrix, uint32_t glyph, int32_t antiAlias,
                       PdfGlyphBitmap* out) {
   if (FT_Activate_Size(size)) return false;
   FT_Set_Transform(face, const_cast<FT_Matrix*>(matrix), nullptr);
   if (g_PdfFtRenderObserver) g_PdfFtRenderObserver(face, matrix, glyph);
-  if (FT_Load_Glyph(face, glyph, antiAlias ? FT_LOAD_NO_BITMAP : FT_LOAD_DEFAULT)) return false;
-  if (FT_Render_Glyph(face->glyph, antiAlias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO)) return false;
-  const FT_Bitmap& b = face->glyph->bitmap;
+  // Outlines unhinted: subset programs often carry broken instructions, and
+  // the positions stay where the program puts them.
+  if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) return false;
+  FT_GlyphSlot slot = face->glyph;
+  bool hasArea = false;
+  FT_BBox cbox = {0, 0, 0, 0};
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_Outline_Get_CBox(&slot->outline, &cbox);
+    hasArea = slot->outline.n_points > 2 && cbox.xMax > cbox.xMin && cbox.yMax > cbox.yMin;
+    if (!antiAlias) {
+      // Smart drop-out control with stubs: a stem or dot narrower than a
+      // pixel still sets the pixel nearest to it instead of vanishing.
+      slot->outline.flags &= ~FT_OUTLINE_IGNORE_DROPOUTS;
+      slot->outline.flags |= FT_OUTLINE_SMART_DROPOUTS | FT_OUTLINE_INCLUDE_STUBS;
+    }
+  }
+  if (FT_Render_Glyph(slot, antiAlias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO)) return false;
+  const FT_Bitmap& b = slot->bitmap;
   int32_t pitch = b.pitch;
   const uint8_t* rows = b.buffer;
   if (pitch < 0 && rows) rows += int64_t(-pitch) * (int32_t(b.rows) - 1);
   out->pixels = rows;
   out->pitch = pitch;
-  out->xOffset = -face->glyph->bitmap_left;
-  out->yOffset = face->glyph->bitmap_top;
+  out->xOffset = -slot->bitmap_left;
+  out->yOffset = slot->bitmap_top;
   out->width = int32_t(b.width);
   out->height = int32_t(b.rows);
   // A grey bitmap where mono was asked (embedded bitmaps) is not usable as 1-bit rows.
   if (!antiAlias && b.pixel_mode != FT_PIXEL_MODE_MONO) return false;
   if (antiAlias && b.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
+  if (hasArea && !AnyInk(rows, pitch, out->width, out->height, antiAlias)) {
+    // An outline with area that no scan line crosses (a dot at a tiny size)
+    // still leaves one pixel, at the pixel holding its centre.
+    static const uint8_t kDot[1] = {0x80};
+    static const uint8_t kGreyDot[1] = {0xFF};
+    FT_Pos cx = (cbox.xMin + cbox.xMax) / 2, cy = (cbox.yMin + cbox.yMax) / 2;
+    out->pixels = antiAlias ? kGreyDot : kDot;
+    out->pitch = 1;
+    out->width = 1;
+    out->height = 1;
+    out->xOffset = -int32_t(cx >> 6);
+    out->yOffset = int32_t(cy >> 6) + 1;
+  }
   return true;
 }
 

@@ -153,7 +153,7 @@ PdfType1FontInstance* PdfType1FontInstanceNew(PdfType1EngineFont* file, const do
     font->size = nullptr;
     return font;
   }
-  if (FT_Activate_Size(font->size) || FT_Set_Pixel_Sizes(face, 0, FT_UInt(s))) return font;
+  if (FT_Activate_Size(font->size) || !PdfFtSetSize(face, s)) return font;
   if (!PdfFtMatrix(m, s, &font->matrix)) return font;
 
   double unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 1000;

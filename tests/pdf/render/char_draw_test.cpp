@@ -1,6 +1,6 @@
 // Characters of embedded TrueType, Type 1 and CFF fonts drawn through the
 // page-model device: glyph records with ink in their boxes, images shared on
-// the page, small text at twice the size, device text to the collector, and
+// the page, small text at its own size with no stroke lost, device text to the collector, and
 // programs that cannot be used falling back to text.
 #include <gtest/gtest.h>
 
@@ -107,7 +107,52 @@ TEST_F(CharDraw, EmbeddedProgramsBecomeGlyphRecordsWithInk) {
   }
 }
 
-TEST_F(CharDraw, SmallTextAtTwiceTheSizeAndDeviceTextToTheCollector) {
+// Rows of a glyph image as ink flags, top row first.
+std::vector<std::vector<bool>> InkRows(const PageModelPage* page, const ImageRecord* r) {
+  const auto* dib = reinterpret_cast<const DibImage*>(page->images[uint32_t(r->imageIndex)]->data);
+  int32_t rowBytes = (dib->biWidth + 7) / 8;
+  const uint8_t* bits = reinterpret_cast<const uint8_t*>(dib) + 48;
+  std::vector<std::vector<bool>> rows(size_t(dib->biHeight), std::vector<bool>(size_t(dib->biWidth)));
+  for (int32_t y = 0; y < dib->biHeight; ++y)
+    for (int32_t x = 0; x < dib->biWidth; ++x) rows[size_t(y)][size_t(x)] = !(bits[y * rowBytes + x / 8] & (0x80 >> (x & 7)));
+  return rows;
+}
+
+TEST_F(CharDraw, NoStrokeIsLostAtSmallSizes) {
+  for (const FontCase& c : {TrueTypeCase(), Type1Case(), CffCase()}) {
+    if (c.program.empty()) GTEST_SKIP() << "font packages are not installed";
+    for (int size = 4; size <= 16; ++size) {
+      // Thin stems, a hyphen, dots and a comma; sizes in pixels (72 dpi).
+      DisplayedPage p(FontPdf(c, "BT /F1 " + std::to_string(size) + " Tf 72.3 700.4 Td (.,l|i-:I) Tj ET"));
+      ASSERT_TRUE(p.ok);
+      std::vector<ImageRecord*> g = Glyphs(p);
+      ASSERT_EQ(g.size(), 8u) << c.fileKey << " at " << size;
+      for (size_t i = 0; i < g.size(); ++i) EXPECT_GT(Ink(p.page, g[i]), 0) << c.fileKey << " glyph " << i << " at " << size;
+      if (size < 6) continue;
+      // The vertical stems of l and I run unbroken from their top ink row
+      // to their bottom one.
+      for (size_t i : {size_t(2), size_t(7)}) {
+        std::vector<std::vector<bool>> rows = InkRows(p.page, g[i]);
+        int32_t first = -1, last = -1;
+        for (size_t y = 0; y < rows.size(); ++y)
+          for (bool b : rows[y])
+            if (b) {
+              if (first < 0) first = int32_t(y);
+              last = int32_t(y);
+            }
+        ASSERT_GE(first, 0);
+        EXPECT_GE(last - first + 1, size / 2) << c.fileKey << " at " << size;
+        for (int32_t y = first; y <= last; ++y) {
+          bool any = false;
+          for (bool b : rows[size_t(y)]) any = any || b;
+          EXPECT_TRUE(any) << c.fileKey << " stem " << i << " row " << y << " at " << size;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(CharDraw, SmallTextAtItsOwnSizeAndDeviceTextToTheCollector) {
   FontCase c = CffCase();
   if (c.program.empty()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
   {
@@ -116,14 +161,15 @@ TEST_F(CharDraw, SmallTextAtTwiceTheSizeAndDeviceTextToTheCollector) {
     std::vector<ImageRecord*> b = Glyphs(big), s = Glyphs(small);
     ASSERT_EQ(b.size(), 1u);
     ASSERT_EQ(s.size(), 1u);
+    // The record is the bitmap, pixel for pixel: nothing is shrunk.
     const auto* dib = reinterpret_cast<const DibImage*>(small.page->images[0]->data);
-    EXPECT_EQ(s[0]->width, PixelsToTwips(dib->biWidth / 2));
-    EXPECT_EQ(s[0]->height, PixelsToTwips(dib->biHeight / 2));
-    EXPECT_NEAR(dib->biHeight, b[0]->height / 15, 1);  // rendered at 24
+    EXPECT_EQ(s[0]->width, PixelsToTwips(dib->biWidth));
+    EXPECT_EQ(s[0]->height, PixelsToTwips(dib->biHeight));
+    EXPECT_NEAR(2 * s[0]->height, b[0]->height, 2 * 15);
   }
   {
-    // 12 (doubled to 24, half-size) then 24 (direct): the second is drawn
-    // at its full size, not through the first's half-size font.
+    // 12 then 24: the second is drawn at its own size, not through the
+    // first's font.
     DisplayedPage both(FontPdf(c, "BT /F1 12 Tf 72 700 Td (A) Tj /F1 24 Tf 0 -40 Td (A) Tj ET"));
     std::vector<ImageRecord*> g = Glyphs(both);
     ASSERT_EQ(g.size(), 2u);
