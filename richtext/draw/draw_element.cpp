@@ -19,107 +19,6 @@ int32_t ModTurn(int32_t degrees) {
 
 }  // namespace
 
-void ElementLineInit(ElementLine* line) {
-  line->width = kDefaultLineWidth;
-  line->flag1 = 1;
-  line->flag2 = 1;
-  line->color = 0;
-  for (int32_t& w : line->words) w = 0;
-  line->lineEnds = nullptr;
-  line->tail1 = 0;
-  line->tail2 = -1;
-}
-
-void ElementLineDestroy(ElementLine* line) {
-  delete line->lineEnds;
-  line->lineEnds = nullptr;
-}
-
-void ElementLineClear(ElementLine* line) {
-  line->width = kDefaultLineWidth;
-  line->flag1 = 1;
-  line->flag2 = 1;
-  line->color = 0;
-  ElementLineDestroy(line);
-  line->tail1 = 0;
-  line->tail2 = -1;
-}
-
-void ElementLineAssign(ElementLine* dst, ElementLine* src) {
-  if (dst == src) return;
-  dst->width = src->width;
-  dst->flag1 = src->flag1;
-  dst->flag2 = src->flag2;
-  dst->color = src->color;
-  if (src->lineEnds && src->lineEnds->IsNone()) {
-    delete src->lineEnds;
-    src->lineEnds = nullptr;
-  }
-  delete dst->lineEnds;
-  dst->lineEnds = src->lineEnds ? src->lineEnds->CloneClamped() : nullptr;
-}
-
-LineEnds* LineEndsCreate(ElementLine* line) {
-  if (!line->lineEnds) line->lineEnds = new LineEnds;
-  return line->lineEnds;
-}
-
-void LineEndsSetStart(ElementLine* line, int32_t kind) {
-  LineEndsCreate(line)->startKind = kind;
-  if (line->lineEnds->IsNone()) ElementLineDestroy(line);
-}
-
-void LineEndsSetEnd(ElementLine* line, int32_t kind) {
-  LineEndsCreate(line)->endKind = kind;
-  if (line->lineEnds->IsNone()) ElementLineDestroy(line);
-}
-
-DrawElementBase::DrawElementBase() {
-  ElementLineInit(&line);
-  DrawAttrInit(&attr);
-}
-
-DrawElementBase::~DrawElementBase() {
-  delete effect;
-  ElementLineDestroy(&line);
-}
-
-void DrawElementBase::Clear() {
-  DrawAttrReset(&attr);
-  ElementLineClear(&line);
-  delete effect;
-  effect = nullptr;
-}
-
-ShadowAttr* DrawElementBase::Fill() {
-  if (!effect) {
-    effect = new ShadowAttr;
-    ShadowAttrInit(effect);
-  }
-  return effect;
-}
-
-void DrawElementCopyProperties(DrawElement* dst, DrawElement* src) {
-  DrawAttrCopy(&dst->attr, &src->attr);
-  ElementLineAssign(&dst->line, &src->line);
-  delete dst->effect;
-  dst->effect = nullptr;
-  if (src->effect) {
-    dst->effect = new ShadowAttr;
-    ShadowAttrInit(dst->effect);
-    ShadowAttrCopy(dst->effect, src->effect);
-  }
-}
-
-void DrawElement::CopyProperties(DrawElement* src) { DrawElementCopyProperties(this, src); }
-
-void DrawElement::InflateBounds(EngineRect* rect) const {
-  if (line.color == kNoLine) return;
-  int32_t grow = line.width;
-  if (line.lineEnds) grow = WrapAdd(grow, line.lineEnds->ArrowSize());
-  RectInflate(rect, grow, grow);
-}
-
 // Clones copy the base properties from a const source: the copy may drop a
 // source record without arrowheads, which changes nothing visible.
 #define PL_CLONE_ELEMENT(Type, ...)                                   \
@@ -175,9 +74,8 @@ void DrawArc::FlipHorizontal(int32_t) {
   endAngle = ModTurn(TruncDoubleToInt32(540 - s));
 }
 
-void DrawArc::MovePoint(DocFrame* frame, int32_t x, int32_t y, int32_t which) {
-  if (which != 0 && which != 2) return;
-  const EngineRect& r = frame->rect;
+int DrawArc::MovePoint(const EngineRect& r, int32_t x, int32_t y, int32_t which, EngineRect*) {
+  if (which != 0 && which != 2) return 0;
   int32_t cx = WrapAdd(r.left, WrapSub(r.right, r.left) / 2);
   int32_t cy = WrapAdd(r.top, WrapSub(r.bottom, r.top) / 2);
   double degrees = MathAtan2(double(x) - cx, double(cy) - y) * kRadiansToDegrees;
@@ -186,6 +84,7 @@ void DrawArc::MovePoint(DocFrame* frame, int32_t x, int32_t y, int32_t which) {
     startAngle = angle;
   else
     endAngle = angle;
+  return 0;
 }
 
 namespace {
@@ -227,4 +126,10 @@ void BorderSetDestroy(BorderSet*) {}
 
 void BorderSetCopy(BorderSet* dst, const BorderSet* src) {
   for (int i = 0; i < 4; i++) dst->lines[i] = src->lines[i];
+}
+
+void DocFrameMovePoint(DocFrame* frame, int32_t x, int32_t y, int32_t which) {
+  DrawElement* e = frame->Element();
+  EngineRect box;
+  if (e && e->MovePoint(frame->rect, x, y, which, &box)) frame->SetRect(box.left, box.top, box.right, box.bottom, 0);
 }

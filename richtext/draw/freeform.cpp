@@ -40,15 +40,16 @@ void FreeformElement::FlipHorizontal(int32_t width) {
   for (int32_t i = 0; i < pointCount; i++) points[i].x = int32_t(uint32_t(width) - uint32_t(points[i].x));
 }
 
-void FreeformElement::MovePoint(DocFrame* frame, int32_t x, int32_t y, int32_t index) {
-  if (index < 0 || index >= pointCount) return;
-  int32_t oldLeft = frame->rect.left, oldTop = frame->rect.top;
+int FreeformElement::MovePoint(const EngineRect& frameRect, int32_t x, int32_t y, int32_t index, EngineRect* newRect) {
+  if (index < 0 || index >= pointCount) return 0;
+  int32_t oldLeft = frameRect.left, oldTop = frameRect.top;
   PointSet(&points[index], WrapSub(x, oldLeft), WrapSub(y, oldTop));
   EngineRect box;
   PointListBounds(&box, points, pointCount);
   for (int32_t i = 0; i < pointCount; i++) PointOffset(&points[i], WrapSub(0, box.left), WrapSub(0, box.top));
   RectOffset(&box, oldLeft, oldTop);
-  frame->SetRect(box.left, box.top, box.right, box.bottom, 0);
+  *newRect = box;
+  return 1;
 }
 
 EnginePoint* FreeformElement::GetPoints(int32_t, int32_t, int32_t, int32_t, int32_t* countOut) {

@@ -13,7 +13,7 @@ class FreeformElement : public DrawElement {
   void FlipHorizontal(int32_t width) override;
   // Moves point index to (x, y) in page twips and re-bases the outline; the
   // frame's rectangle follows the new box.
-  void MovePoint(DocFrame* frame, int32_t x, int32_t y, int32_t index) override;
+  int MovePoint(const EngineRect& frameRect, int32_t x, int32_t y, int32_t index, EngineRect* newRect) override;
   EnginePoint* GetPoints(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t* countOut) override;
   DrawElement* Clone() const override;
 

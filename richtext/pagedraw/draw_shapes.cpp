@@ -11,7 +11,7 @@
 #include "pagemodel/document/page.h"
 #include "pagemodel/records/basic_records.h"
 #include "pagemodel/records/shape_record.h"
-#include "richtext/draw/auto_shape.h"
+#include "autoshapes/auto_shape.h"
 #include "richtext/draw/draw_element.h"
 #include "richtext/draw/freeform.h"
 #include "richtext/engine/doc_engine.h"
@@ -233,16 +233,16 @@ int DrawElementItself(PageDraw* pd, DocFrame* frame, DrawElement* e) {
 
 int DrawAutoShape(PageDraw* pd, DocFrame* frame) {
   AutoShape* a = frame->outline;
-  if (!a || a->shapeType == kShapeGeneric) return 0;
+  if (!a || a->type == kShapeGeneric) return 0;
   if (a->attr.fillState == kFillPicture && (frame->flags & kFramePicture)) {
     // A picture fill is the frame's picture: it takes the shape's place.
     DrawPictureFrame(pd, frame);
     return 1;
   }
   const EngineRect& r = frame->rect;
-  ShapeRecord* shape = NewShape(pd, int16_t(a->shapeType), r.left, r.top, r.right, r.bottom);
+  ShapeRecord* shape = NewShape(pd, int16_t(a->type), r.left, r.top, r.right, r.bottom);
   if (!shape) return 0;
-  const int32_t flips = (a->flipVertical ? kFlipFirst : 0) | (a->flipHorizontal ? kFlipSecond : 0);
+  const int32_t flips = (a->flippedV ? kFlipFirst : 0) | (a->flippedH ? kFlipSecond : 0);
   if (flips) AddValue(shape, kPropFlips, flips);
   AddFillProperties(shape, a->attr);
   for (int32_t i = 0; i < kAutoShapeAdjusts; i++) {
@@ -312,8 +312,8 @@ void DrawPictureFrame(PageDraw* pd, DocFrame* frame) {
   rec->width = uint16_t(extent.right - extent.left);
   rec->height = uint16_t(extent.bottom - extent.top);
   if (frame->outline) {
-    rec->mirrorX = frame->outline->flipHorizontal;
-    rec->mirrorY = frame->outline->flipVertical;
+    rec->mirrorX = frame->outline->flippedH;
+    rec->mirrorY = frame->outline->flippedV;
   }
   rec->linkIndex = int16_t(FrameLinkIndex(pd->drawer, frame));
   if (bytes && DrawAnimatedPicture(pd, rec, bytes, size)) return;

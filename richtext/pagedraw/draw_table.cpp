@@ -1,7 +1,7 @@
 // Tables: the outline, each cell's text and diagonals, then the cell
 // borders, and on a later part of a split table its heading rows again.
 #include "pagemodel/document/page.h"
-#include "richtext/draw/auto_shape.h"
+#include "autoshapes/auto_shape.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/pagedraw/doc_page_drawer.h"
 #include "richtext/pagedraw/draw_ops.h"

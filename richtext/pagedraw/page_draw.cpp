@@ -3,7 +3,7 @@
 #include "richtext/pagedraw/page_draw.h"
 
 #include "pagemodel/document/page.h"
-#include "richtext/draw/auto_shape.h"
+#include "autoshapes/auto_shape.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/pagedraw/doc_page_drawer.h"
 #include "richtext/tree/doc_frame.h"

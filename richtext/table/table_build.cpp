@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "richtext/draw/auto_shape.h"
+#include "autoshapes/auto_shape.h"
 #include "richtext/engine/doc_defaults.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/ops/node_copy.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "richtext/draw/auto_shape.h"
-#include "richtext/draw/draw_attr.h"
+#include "autoshapes/auto_shape.h"
+#include "autoshapes/draw_attr.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/wrapping.h"
 #include "richtext/table/pointer_list.h"
@@ -62,7 +62,7 @@ void ShadowShares(const DocTable* table, int32_t* left, int32_t* right, int32_t*
   const AutoShape* outline = table->frame ? table->frame->outline : nullptr;
   if (!outline || !outline->effect) return;
   const int32_t x = outline->effect->shadowOffsetX;
-  switch (outline->shapeType) {
+  switch (outline->type) {
     case 4:
     case 6:
       *left = x;

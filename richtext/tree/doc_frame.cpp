@@ -1,6 +1,6 @@
 #include "richtext/tree/doc_frame.h"
 
-#include "richtext/draw/auto_shape.h"
+#include "autoshapes/auto_shape.h"
 #include "richtext/draw/draw_element.h"
 #include "richtext/draw/freeform.h"
 #include "richtext/engine/doc_engine.h"
@@ -282,7 +282,7 @@ DocFrame* DocFrame::Duplicate() const {
     copy->content = copy->CreateContent(kind);
   }
   AdoptContent(copy, copy->content);
-  if (outline) copy->outline = outline->CloneFor(&rect);
+  if (outline) copy->outline = outline->Clone(rect.left, rect.top, rect.right, rect.bottom);
   return copy;
 }
 
@@ -389,7 +389,7 @@ void DocFrame::Bounds(EngineRect* out, int32_t mode) const {
 
 void DocFrame::SetRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int remap) {
   RectSet(&rect, left, top, right, bottom);
-  if (kind == kFrameTextBox && outline && outline->shapeType != kShapeGeneric && remap) MapTextInsets(0);
+  if (kind == kFrameTextBox && outline && outline->type != kShapeGeneric && remap) MapTextInsets(0);
 }
 
 void DocFrame::SetRectRelayout(int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -398,8 +398,8 @@ void DocFrame::SetRectRelayout(int32_t left, int32_t top, int32_t right, int32_t
 
 void DocFrame::MapTextInsets(int always) {
   if (!outline) return;
-  if (!always && outline->shapeType == kShapeRectangle) return;
-  outline->MapTextRect(&insets, 0, 0, WrapSub(rect.right, rect.left), WrapSub(rect.bottom, rect.top));
+  if (!always && outline->type == kShapeRectangle) return;
+  insets = outline->MapTextRect(0, 0, WrapSub(rect.right, rect.left), WrapSub(rect.bottom, rect.top));
   // The text is laid out again from the first node by the layout, which
   // watches the needs-layout flag.
   for (DocNode* n = FirstNode(); n; n = NodeList()->Next(n)) n->flags |= kNodeNeedsLayout;
@@ -698,7 +698,7 @@ DocTable* CopyTable(const DocTable* src, DocFrame* ownerFrame) {
 DocFrame* CopyOne(const DocFrame* src) {
   DocFrame* copy = src->Clone(nullptr);
   copy->content = nullptr;
-  copy->outline = src->outline ? src->outline->CloneFor(&src->rect) : nullptr;
+  copy->outline = src->outline ? src->outline->Clone(src->rect.left, src->rect.top, src->rect.right, src->rect.bottom) : nullptr;
   // The copy belongs to no anchor and no table cell until its new owner says so.
   copy->anchorNode = nullptr;
   copy->cell = nullptr;

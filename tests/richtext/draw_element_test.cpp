@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "richtext/draw/auto_shape.h"
+#include "autoshapes/auto_shape.h"
 #include "richtext/draw/draw_element.h"
 #include "richtext/draw/freeform.h"
 #include "runtime/memory/heap.h"
@@ -57,11 +57,11 @@ TEST(DrawElement, ArcAngles) {
 
   DocFrame frame;
   RectSet(&frame.rect, 0, 0, 1000, 1000);
-  arc.MovePoint(&frame, 500, 100, 0);  // straight above the centre
+  arc.MovePoint(frame.rect, 500, 100, 0, nullptr);  // straight above the centre
   EXPECT_EQ(arc.startAngle, 90);
-  arc.MovePoint(&frame, 900, 500, 2);  // straight right
+  arc.MovePoint(frame.rect, 900, 500, 2, nullptr);  // straight right
   EXPECT_EQ(arc.endAngle, 359);
-  arc.MovePoint(&frame, 0, 0, 1);  // other points: nothing
+  arc.MovePoint(frame.rect, 0, 0, 1, nullptr);  // other points: nothing
   EXPECT_EQ(arc.endAngle, 359);
 
   arc.startAngle = 0;
@@ -205,13 +205,13 @@ TEST(Freeform, MovePointRebasesTheOutline) {
   DocTreeBuilder b;
   DocFrame* frame = TriangleFrame();
   FreeformElement* ff = static_cast<FreeformElement*>(frame->Element());
-  ff->MovePoint(frame, 950, 1000, 0);  // left of all others
+  DocFrameMovePoint(frame, 950, 1000, 0);  // left of all others
   EXPECT_EQ(ff->points[0].x, 0);
   EXPECT_EQ(ff->points[1].x, 150);
   EXPECT_EQ(ff->points[2].x, 150);
   EXPECT_EQ(frame->rect.left, 950);
   EXPECT_EQ(frame->rect.right, 1100);
-  ff->MovePoint(frame, 0, 0, 3);  // out of range: nothing
+  DocFrameMovePoint(frame, 0, 0, 3);  // out of range: nothing
   EXPECT_EQ(frame->rect.left, 950);
 
   ff->closed = 1;
@@ -276,7 +276,7 @@ TEST(Freeform, OutlinesWithoutWidthMapOntoTheLeftEdge) {
   DocTreeBuilder b;
   DocFrame* frame = TriangleFrame();
   FreeformElement* ff = static_cast<FreeformElement*>(frame->Element());
-  ff->MovePoint(frame, 1100, 1050, 0);
+  DocFrameMovePoint(frame, 1100, 1050, 0);
   EXPECT_EQ(frame->rect.left, 1100);
   EXPECT_EQ(frame->rect.right, 1100);
   EXPECT_EQ(frame->rect.top, 1000);
@@ -291,30 +291,26 @@ TEST(Freeform, OutlinesWithoutWidthMapOntoTheLeftEdge) {
   delete frame;
 }
 
-TEST(AutoShape, InterimFactory) {
+TEST(AutoShape, FrameOutlineClone) {
   AutoShape* s = AutoShapeFactory(1, 0, 0, 100, 100, 1, 0);
-  EXPECT_EQ(s->shapeType, kShapeRectangle);
-  EXPECT_EQ(s->flipVertical, 1);
-  EXPECT_EQ(s->flipHorizontal, 0);
-  EngineRect insets = {9, 9, 9, 9};
-  s->MapTextRect(&insets, 0, 0, 100, 100);
+  EXPECT_EQ(s->type, kShapeRectangle);
+  EXPECT_EQ(s->flippedV, 1);
+  EXPECT_EQ(s->flippedH, 0);
+  const EngineRect insets = s->MapTextRect(0, 0, 100, 100);
   EXPECT_EQ(insets.left, 0);
   EXPECT_EQ(insets.bottom, 0);
   s->adjust[0] = 5400;
   s->adjustSet[0] = 1;
-  EngineRect r = {10, 10, 50, 50};
-  AutoShape* c = s->CloneFor(&r);
-  EXPECT_EQ(c->bounds.right, 50);
+  s->lineKind = 3;
+  s->line.width = 40;
+  AutoShape* c = s->Clone(10, 10, 50, 50);
+  ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->adjust[0], 5400);
-  EXPECT_EQ(c->flipVertical, 1);
+  EXPECT_EQ(c->flippedV, 1);
+  EXPECT_EQ(c->lineKind, 3);
+  EXPECT_EQ(c->line.width, 40);
   delete c;
   delete s;
-  for (int32_t unknown : {0, 203, 10216, -5}) {
-    AutoShape* u = AutoShapeFactory(unknown, 0, 0, 1, 1, 0, 1);
-    EXPECT_EQ(u->shapeType, kShapeGeneric) << unknown;
-    EXPECT_EQ(u->flipHorizontal, 1);
-    delete u;
-  }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "richtext/draw/auto_shape.h"
+#include "autoshapes/auto_shape.h"
 #include "richtext/draw/freeform.h"
 #include "runtime/memory/heap.h"
 #include "support/doc_tree_builder.h"
@@ -73,9 +73,14 @@ TEST(Frame, RectInsetsAndOverflow) {
   box->SetRect(100, 100, 600, 400, 0);
   EXPECT_EQ(box->insets.left, 7);  // no remap asked
   box->SetRectRelayout(100, 100, 600, 400);
-  EXPECT_EQ(box->insets.left, 0);  // the interim shapes have no insets
+  // The triangle's text area 250, 500, 750, 1000 in a frame 500 by 300.
+  EXPECT_EQ(box->insets.left, 125);
+  EXPECT_EQ(box->insets.top, 150);
+  EXPECT_EQ(box->insets.right, 125);
+  EXPECT_EQ(box->insets.bottom, 0);
   EXPECT_TRUE(nodes[0]->flags & kNodeNeedsLayout);
-  box->outline->shapeType = kShapeRectangle;
+  delete box->outline;
+  box->outline = AutoShapeFactory(kShapeRectangle, 0, 0, 10, 10, 0, 0);
   RectSet(&box->insets, 7, 7, 7, 7);
   box->MapTextInsets(0);
   EXPECT_EQ(box->insets.left, 7);  // a plain rectangle keeps its insets
@@ -285,7 +290,7 @@ TEST(Frame, ExtremeLengthsWrap) {
   f->Bounds(&r, 1);
   f->OuterRect(&r);
   f->ToFrameCoords(&r);
-  f->Element()->MovePoint(f, INT32_MAX, INT32_MIN, 0);
+  DocFrameMovePoint(f, INT32_MAX, INT32_MIN, 0);
   int32_t n = 0;
   MemFree(f->Element()->GetPoints(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, &n));
   delete f;
@@ -295,7 +300,7 @@ TEST(Frame, ExtremeLengthsWrap) {
   const EnginePoint pts[] = {{INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN}};
   FreeformElement* e = static_cast<FreeformElement*>(ff->Element());
   e->SetPoints(pts, 2);
-  e->MovePoint(ff, INT32_MIN, INT32_MIN, 1);
+  DocFrameMovePoint(ff, INT32_MIN, INT32_MIN, 1);
   MemFree(e->MapPoints(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX));
   delete ff;
 

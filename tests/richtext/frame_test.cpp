@@ -1,7 +1,7 @@
 // Frames, frame lists and reading order across pages.
 #include <gtest/gtest.h>
 
-#include "richtext/draw/auto_shape.h"
+#include "autoshapes/auto_shape.h"
 #include "richtext/draw/draw_element.h"
 #include "support/doc_tree_builder.h"
 

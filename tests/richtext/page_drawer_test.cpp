@@ -18,7 +18,7 @@
 #include "richtext/pagedraw/draw_ops.h"
 #include "graphics/bitmap/dib_image.h"
 #include "richtext/picture/picture_store.h"
-#include "richtext/draw/auto_shape.h"
+#include "autoshapes/auto_shape.h"
 #include "richtext/notes/note_items.h"
 #include "richtext/ops/labels.h"
 #include "richtext/format/para_format.h"

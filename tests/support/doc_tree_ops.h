@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "richtext/draw/auto_shape.h"
+#include "autoshapes/auto_shape.h"
 #include "richtext/draw/freeform.h"
 #include "richtext/list/list_label.h"
 #include "runtime/memory/heap.h"
@@ -315,7 +315,7 @@ class Harness {
           static_cast<FreeformElement*>(e)->SetPoints(pts, 1 + in.Byte() % 4);
           MemFree(static_cast<FreeformElement*>(e)->MapPoints(0, 0, int16_t(in.Word()), int16_t(in.Word())));
         }
-        e->MovePoint(f, int16_t(in.Word()), int16_t(in.Word()), in.Byte() % 4);
+        DocFrameMovePoint(f, int16_t(in.Word()), int16_t(in.Word()), in.Byte() % 4);
         e->FlipVertical(in.Word());
         e->FlipHorizontal(in.Word());
         int32_t count = 0;

@@ -12,7 +12,7 @@
 #include "worddoc/props/current_props.h"
 #include "graphics/bitmap/dib_image.h"
 #include "richtext/picture/picture_store.h"
-#include "richtext/draw/auto_shape.h"
+#include "autoshapes/auto_shape.h"
 #include "richtext/draw/freeform.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/tree/doc_frame.h"
@@ -195,7 +195,7 @@ TEST_F(ConverterShapes, InlineTextShapeWithoutStoryIsAnEmptyCentredTextBox) {
   EXPECT_EQ(f->kind, kFrameTextBox);
   EXPECT_EQ(f->flags & 0xC, 0x4u);  // centred vertically
   ASSERT_NE(f->outline, nullptr);
-  EXPECT_EQ(f->outline->shapeType, 1);
+  EXPECT_EQ(f->outline->type, 1);
   EXPECT_EQ(f->outline->line.width, 20);
   ASSERT_NE(f->NodeList(), nullptr);
   ASSERT_EQ(f->NodeList()->Count(), 1);
@@ -331,7 +331,7 @@ TEST_F(ConverterShapes, ShapePropertiesReachTheOutline) {
   ASSERT_NE(f, nullptr);
   AutoShape* a = f->outline;
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(a->shapeType, 3);
+  EXPECT_EQ(a->type, 3);
   EXPECT_EQ(a->rotation, 30);
   EXPECT_EQ(a->adjust[0], 5400);
   EXPECT_TRUE(a->adjustSet[0]);
@@ -504,7 +504,7 @@ TEST_F(ConverterShapes, DrawnObjectFromItsAnchor) {
     EXPECT_EQ(f->rect.bottom - f->rect.top, 720) << c.what;
     EXPECT_EQ(f->linkId, 7);
     ASSERT_NE(f->outline, nullptr);
-    EXPECT_EQ(f->outline->shapeType, 1);
+    EXPECT_EQ(f->outline->type, 1);
     DocFrameDelete(f);
   }
 }

@@ -10,7 +10,7 @@
 #include "worddoc/convert/doc_shading_shape.h"
 #include "worddoc/convert/doc_table_records.h"
 #include "worddoc/doc_fixture.h"
-#include "richtext/draw/auto_shape.h"
+#include "autoshapes/auto_shape.h"
 #include "support/doc_writer.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "worddoc/convert/doc_frame_placement.h"
 #include "worddoc/convert/doc_page_frames.h"
-#include "richtext/draw/auto_shape.h"
+#include "autoshapes/auto_shape.h"
 #include "worddoc/draw/doc_drawing.h"
 #include "worddoc/file/doc_file.h"
 #include "richtext/engine/doc_engine.h"

@@ -4,7 +4,7 @@
 
 #include "worddoc/convert/doc_borders.h"
 #include "worddoc/draw/doc_drawing.h"
-#include "richtext/draw/auto_shape.h"
+#include "autoshapes/auto_shape.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_page.h"
 

@@ -1,7 +1,7 @@
 #include "worddoc/convert/doc_shading_shape.h"
 
 #include "worddoc/convert/doc_colours.h"
-#include "richtext/draw/auto_shape.h"
+#include "autoshapes/auto_shape.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "worddoc/draw/doc_picture.h"
 #include "worddoc/file/doc_file.h"
 #include "graphics/bitmap/picture_effects.h"
-#include "richtext/draw/auto_shape.h"
+#include "autoshapes/auto_shape.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/wide_text.h"
 #include "richtext/picture/picture_store.h"

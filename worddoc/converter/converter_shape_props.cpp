@@ -10,7 +10,7 @@
 #include "worddoc/draw/doc_drawing.h"
 #include "worddoc/draw/doc_picture.h"
 #include "worddoc/file/doc_file.h"
-#include "richtext/draw/auto_shape.h"
+#include "autoshapes/auto_shape.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/char_format.h"
 #include "richtext/format/para_format.h"
@@ -235,7 +235,7 @@ int DocConverter::ApplyShapeProperties(DocFrame* f, DrawElement* e, DocShapeEntr
         if (a && DashOf(v) >= 0) a->lineDash = DashOf(v);
         break;
       case 464:
-        if (!e || (v != 0 && f && f->outline && f->outline->shapeType == kShapeTypeRectangle)) break;
+        if (!e || (v != 0 && f && f->outline && f->outline->type == kShapeTypeRectangle)) break;
         LineEndsSetStart(&e->line, ArrowOf(v));
         break;
       case 465:

@@ -11,7 +11,7 @@
 #include "worddoc/converter/doc_converter.h"
 #include "worddoc/draw/doc_drawing.h"
 #include "worddoc/file/doc_file.h"
-#include "richtext/draw/auto_shape.h"
+#include "autoshapes/auto_shape.h"
 #include "richtext/draw/freeform.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/para_format.h"
@@ -336,8 +336,8 @@ DocFrame* DocConverter::ConvertAutoShape(DocShapeAnchor* anchor, DocShapeEntry* 
     }
   }
   if (outline) {
-    if (shape->flipV) outline->FlipVertical(f->rect.bottom - f->rect.top);
-    if (shape->flipH) outline->FlipHorizontal(f->rect.right - f->rect.left);
+    if (shape->flipV) outline->FlipV();
+    if (shape->flipH) outline->FlipH();
   }
   return f;
 }

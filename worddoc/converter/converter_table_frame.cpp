@@ -11,7 +11,7 @@
 #include "worddoc/converter/converter_shape_common.h"
 #include "worddoc/converter/converter_table_records.h"
 #include "worddoc/converter/doc_converter.h"
-#include "richtext/draw/auto_shape.h"
+#include "autoshapes/auto_shape.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/char_format.h"
 #include "richtext/format/para_format.h"

@@ -1,4 +1,4 @@
-#include "richtext/draw/draw_attr.h"
+#include "autoshapes/draw_attr.h"
 
 namespace {
 
