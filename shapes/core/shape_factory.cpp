@@ -29,7 +29,7 @@ PageShape* ShapeNewOfType(int32_t t) {
   if (t == kShapeVertexList) return new VertexListShape;
   if (IsEmptyType(t)) return new EmptyPageShape(t);
   using Family = PageShape* (*)(int32_t);
-  for (Family make : {NewConnectorShape, NewBasicShape, NewBlockArrowShape, NewFlowchartShape, NewStarShape, NewArcFaceShape})
+  for (Family make : {NewConnectorShape, NewBasicShape, NewBlockArrowShape, NewFlowchartShape, NewStarShape, NewArcFaceShape, NewCalloutShape})
     if (PageShape* s = make(t)) return s;
   return new PendingPresetShape(t);
 }

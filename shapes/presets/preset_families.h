@@ -19,3 +19,5 @@ PageShape* NewFlowchartShape(int32_t type);
 PageShape* NewStarShape(int32_t type);
 // Arc, block arc, no-symbol, smiley face, sun and moon.
 PageShape* NewArcFaceShape(int32_t type);
+// Line callouts, the 90-degree callouts, balloon, wedge and cloud callouts.
+PageShape* NewCalloutShape(int32_t type);

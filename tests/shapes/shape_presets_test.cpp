@@ -5,6 +5,7 @@
 
 #include "graphics/bitmap/bezier.h"
 #include "graphics/bitmap/ellipse.h"
+#include "graphics/bitmap/point_array.h"
 #include "shape_test_support.h"
 #include "shapes/presets/preset_families.h"
 
@@ -288,7 +289,7 @@ TEST(BlockArrows, StoredDefaultsAndLimits) {
 TEST(PresetFamilies, EachFamilyClaimsOnlyItsTypes) {
   for (int32_t t = -5; t <= 420; ++t) {
     int claims = 0;
-    for (auto make : {NewConnectorShape, NewBasicShape, NewBlockArrowShape, NewFlowchartShape, NewStarShape, NewArcFaceShape}) {
+    for (auto make : {NewConnectorShape, NewBasicShape, NewBlockArrowShape, NewFlowchartShape, NewStarShape, NewArcFaceShape, NewCalloutShape}) {
       if (PageShape* s = make(t)) {
         ++claims;
         EXPECT_EQ(s->type, t);
@@ -561,6 +562,123 @@ TEST(ArcsAndFaces, NoSymbolSmileySunMoon) {
     AddAdjust(m.get(), 0, a);
     EXPECT_EQ(PointCount(&Built(m.get())->vertices), int32_t(ArcOf(0, 0, 566, 566, -1440, -2880, -3).size())) << a;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- callouts ----
+
+TEST(Callouts, LeadersAndAccentBars) {
+  Rec c1 = Make(41);
+  PageShape* s = Built(c1.get());
+  EXPECT_EQ(Points(&s->extraOutlines[0]), (Pts{{-425, 1610}, {-113, 170}}));
+  EXPECT_EQ(Points(&s->vertices), (Pts{{0, 0}, {1440, 0}, {1440, 1440}, {0, 1440}}));
+  Rec one = Make(41);
+  AddAdjust(one.get(), 0, 10800);
+  s = Built(one.get());
+  EXPECT_EQ(*PointAt(&s->extraOutlines[0], 0), (EnginePoint{720, 1610}));
+  for (auto [xml, x] : {std::pair{false, -113}, {true, -119}}) {
+    Rec a = Make(44, 1440, 1440, xml);
+    s = Built(a.get());
+    EXPECT_EQ(Points(&s->extraOutlines[1]), (Pts{{x, 0}, {x, 1440}})) << xml;
+  }
+  Rec three = Make(46);
+  EXPECT_EQ(PointCount(&Built(three.get())->extraOutlines[0]), 4);
+  // 90-degree callouts: x -120 for the unset ones, the fixed leader unless
+  // both heights are set; no accent bar for 179.
+  Rec r = Make(179);
+  AddAdjust(r.get(), 1, 0);
+  AddAdjust(r.get(), 3, 21600);
+  s = Built(r.get());
+  EXPECT_EQ(Points(&s->extraOutlines[0]), (Pts{{-120, 0}, {-120, 1440}}));
+  EXPECT_EQ(PointCount(&s->extraOutlines[1]), 0);
+  Rec f = Make(178);
+  AddAdjust(f.get(), 0, 100);
+  AddAdjust(f.get(), 1, 100);
+  AddAdjust(f.get(), 2, 100);
+  EXPECT_EQ(Points(&Built(f.get())->extraOutlines[0]), (Pts{{-113, 170}, {-113, 1610}}));
+}
+
+TEST(Callouts, WedgeTips) {
+  Rec w = Make(61);
+  AddAdjust(w.get(), 0, 10);
+  AddAdjust(w.get(), 1, 5000);
+  PageShape* s = Built(w.get());
+  ASSERT_EQ(PointCount(&s->vertices), 21);
+  EXPECT_EQ(*PointAt(&s->vertices, 0), (EnginePoint{0, 333}));
+  // Each region's segment: the tip between the segment's two edge points.
+  struct Region {
+    int32_t x, y;
+    EnginePoint before, after;
+  };
+  const Region regions[] = {
+      {-5000, -5000, {238, 0}, {589, 0}},     {26600, -5000, {851, 0}, {1202, 0}},
+      {30000, 5000, {1440, 238}, {1440, 589}}, {30000, 15000, {1440, 851}, {1440, 1202}},
+      {25000, 25000, {1202, 1440}, {851, 1440}}, {-10000, 25000, {589, 1440}, {238, 1440}},
+      {-5000, 15000, {0, 1202}, {0, 851}},    {-5000, 5000, {0, 589}, {0, 238}},
+  };
+  for (int16_t type : {61, 62, 17}) {
+    for (const Region& g : regions) {
+      Rec r = Make(type);
+      AddAdjust(r.get(), 0, g.x);
+      AddAdjust(r.get(), 1, g.y);
+      Pts p = Points(&Built(r.get())->vertices);
+      EnginePoint tip{int32_t(g.x / 21600.0 * 1440.0), int32_t(g.y / 21600.0 * 1440.0)};
+      bool found = false;
+      for (size_t i = 1; i + 1 < p.size(); ++i) found |= p[i] == tip && p[i - 1] == g.before && p[i + 1] == g.after;
+      EXPECT_TRUE(found) << type << " " << g.x << " " << g.y;
+    }
+  }
+  // Inside the box: the body alone.
+  Rec inside = Make(62);
+  AddAdjust(inside.get(), 0, 10800);
+  AddAdjust(inside.get(), 1, 10800);
+  Rec body = Make(62);
+  AddAdjust(body.get(), 0, -30000);
+  EXPECT_EQ(PointCount(&Built(inside.get())->vertices) + 1, PointCount(&Built(body.get())->vertices));
+  Rec balloon = Make(17);
+  s = Built(balloon.get());
+  EXPECT_EQ(s->adjust[0], 1536);
+  EXPECT_EQ(s->adjust[1], 25931);
+}
+
+TEST(Callouts, WedgeEllipseAndCloud) {
+  Rec e = Make(63, 566, 566);
+  AddAdjust(e.get(), 0, 5000);
+  AddAdjust(e.get(), 1, 5000);
+  PageShape* s = Built(e.get());
+  PointList arc;
+  arc.Init();
+  EllipseArcPoints(&arc, 0, 0, 566, 566, 2320, 5440);
+  EXPECT_EQ(Points(&s->vertices), Points(&arc));  // no tip
+  Rec t = Make(63, 566, 566);
+  s = Built(t.get());
+  EllipseArcPoints(&arc, 0, 0, 566, 566, 4160, 5440);
+  Pts expected = Points(&arc);
+  expected.push_back(EnginePoint{36, 680});
+  EXPECT_EQ(Points(&s->vertices), expected);
+  arc.Destroy();
+  // Cloud bubbles by format; a tip on the centre divides by nothing.
+  for (auto [xml, b1, b2, b3] : {std::tuple{true, EnginePoint{139, 521}, EnginePoint{140, 587}, EnginePoint{148, 619}},
+                                 {false, EnginePoint{62, 524}, EnginePoint{36, 614}, EnginePoint{23, 675}}}) {
+    Rec c = Make(106, 566, 566, xml);
+    s = Built(c.get());
+    ASSERT_EQ(s->subpaths.Size(), 3);
+    const EnginePoint want[3] = {b1, b2, b3};
+    for (int i = 0; i < 3; ++i) {
+      EngineRect r;
+      PointArrayBounds(static_cast<const DynArray*>(s->subpaths.Get(i)), &r);
+      EXPECT_NEAR(r.left, want[i].x, 1) << xml << " " << i;
+      EXPECT_NEAR(r.top, want[i].y, 1) << xml << " " << i;
+    }
+    EXPECT_GT(PointCount(&s->extraOutlines[3]), 0);
+  }
+  Rec centre = Make(106, 566, 566);
+  AddAdjust(centre.get(), 0, 10800);
+  AddAdjust(centre.get(), 1, 10800);
+  EXPECT_EQ(Built(centre.get())->subpaths.Size(), 3);
 }
 
 }  // namespace
