@@ -2,6 +2,7 @@
 // and before every open).
 #include <csetjmp>
 
+#include "docx/handlers/docx_handlers.h"
 #include "worddoc/loader/doc_loader.h"
 #include "engine/event/engine_state.h"
 #include "engine/event/event_handlers.h"
@@ -76,6 +77,7 @@ int EngineInit(EventContext* c) {
   WorkerLoopInstall();
   ShapesInstallFactory();
   DocInstallLoader();
+  DocxInstallReader();
 
   int32_t total = HeapForScreen(EngineHeapSize(), e->width, e->height);
   if (total < kMinHeapSize) total = kMinHeapSize;

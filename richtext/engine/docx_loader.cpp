@@ -6,44 +6,50 @@
 
 namespace {
 
+constexpr int32_t kStatusOk = 1;
 constexpr int32_t kStatusUnsupported = -3;
+constexpr int32_t kStatusPartial = 16;
+constexpr int32_t kStatusCapped = 32;
 
-// Stand-in: the WordprocessingML reader is not part of this build; loading
-// its auxiliary parts and first pass fails, and the document is reported
-// unsupported.
-int DocxLoadParts(DocxLoader* loader) {
-  if (loader->engine) loader->engine->statusCode = kStatusUnsupported;
-  return 0;
-}
-
-// Stand-in: the WordprocessingML reader is not part of this build; a
-// formatting step converts nothing, and the document is reported
-// unsupported.
-int DocxStep(DocxLoader* loader) {
-  if (loader->engine) loader->engine->statusCode = kStatusUnsupported;
-  return 0;
-}
+const DocxReaderHooks* g_DocxReader = nullptr;
 
 }  // namespace
 
+void DocxSetReader(const DocxReaderHooks* hooks) { g_DocxReader = hooks; }
+
 DocxLoader::DocxLoader(DocEngine* e, OoxmlPackage* p) : engine(e), package(p) {}
 
-DocxLoader::~DocxLoader() = default;
+DocxLoader::~DocxLoader() {
+  // The body handler may still hold a suspended parse; its destructor ends it.
+  delete bodyHandler;
+  delete partHandler;
+}
 
-int DocxLoader::Step(const char*, int32_t, int32_t) {
+int DocxLoader::Step(const char*, int32_t, int32_t targetPage) {
+  const DocxReaderHooks* reader = g_DocxReader;
+  if (!reader) {
+    if (engine) engine->statusCode = kStatusUnsupported;
+    return 0;
+  }
   int r;
   if (firstStep) {
     firstStep = 0;
     binding[0] = binding[1] = binding[2] = nullptr;
-    OoxmlHasMainPart(package);
+    if (!OoxmlHasMainPart(package)) {
+      if (engine) engine->statusCode = -4;
+      return 0;
+    }
+    partHandler = reader->newPartHandler(this);
+    bodyHandler = reader->newBodyHandler(this);
+    if (!partHandler || !bodyHandler) return 0;
     binding[0] = bodyHandler;
-    r = DocxLoadParts(this);
-    if (r) r = DocxStep(this);
+    r = reader->loadParts(this);
+    if (r) r = reader->step(this, targetPage);
   } else {
-    r = DocxStep(this);
+    r = bodyHandler ? reader->step(this, targetPage) : 0;
   }
   if (engine && engine->loadAll && !complete) {
-    XmlEndParse(static_cast<XmlElementHandler*>(bodyHandler));
+    XmlEndParse(bodyHandler);
     complete = 1;
   }
   return r;
@@ -51,7 +57,10 @@ int DocxLoader::Step(const char*, int32_t, int32_t) {
 
 int DocxLoader::Load(DocEngine* e, int32_t target) {
   engine = e;
-  return Step(nullptr, 0, target);
+  int r = Step(nullptr, 0, target);
+  int32_t s = engine->statusCode;
+  status = (s == kStatusCapped || s == kStatusPartial) ? s : kStatusOk;
+  return r;
 }
 
 int DocxLoader::HasMore() const { return !complete && engine && !engine->loadAll; }

@@ -1,0 +1,170 @@
+#pragma once
+// The two element handlers of the .docx reader. The part handler reads the
+// supporting parts (fonts, styles, numbering, theme, settings) and makes a
+// first pass over the document part for the body's final section; the body
+// handler reads the document part in formatting steps, turning paragraphs
+// and runs into nodes of cells, estimating page breaks and suspending the
+// parse at a paragraph end once the engine holds enough pages.
+#include <cstdint>
+
+#include "docx/props/docx_props.h"
+#include "ooxml/core/oox_text.h"
+#include "ooxml/xml/xml_handler.h"
+#include "runtime/memory/heap.h"
+
+class DocEngine;
+class DocFrame;
+class DocNode;
+class DocNodeList;
+class DocxBodyHandler;
+class DocxLoader;
+struct DocDefaults;
+struct DocPage;
+struct OoxmlPackage;
+
+// An owning array of records on the engine heap.
+template <class Record>
+class DocxRecordArray {
+ public:
+  DocxRecordArray() = default;
+  ~DocxRecordArray() { Clear(); }
+  DocxRecordArray(const DocxRecordArray&) = delete;
+  DocxRecordArray& operator=(const DocxRecordArray&) = delete;
+  Record* At(int32_t i) const { return i >= 0 && i < count_ ? items_[i] : nullptr; }
+  int32_t Count() const { return count_; }
+  // Takes the record (deleted when it cannot be kept); the record or null.
+  Record* Add(Record* r) {
+    if (!r) return nullptr;
+    if (count_ == capacity_) {
+      int32_t grown = capacity_ ? capacity_ * 2 : 8;
+      void* block = MemRealloc(items_, size_t(grown) * sizeof(Record*));
+      if (!block) {
+        delete r;
+        return nullptr;
+      }
+      items_ = static_cast<Record**>(block);
+      capacity_ = grown;
+    }
+    items_[count_++] = r;
+    return r;
+  }
+  void Clear() {
+    for (int32_t i = 0; i < count_; i++) delete items_[i];
+    MemFree(items_);
+    items_ = nullptr;
+    count_ = capacity_ = 0;
+  }
+
+ private:
+  Record** items_ = nullptr;
+  int32_t count_ = 0;
+  int32_t capacity_ = 0;
+};
+
+class DocxPartHandler : public XmlElementHandler {
+ public:
+  DocxPartHandler();
+  ~DocxPartHandler() override;
+  int StartElement(XmlHandlerContext* c) override;
+  int EndElement(XmlHandlerContext* c) override;
+
+  DocxSectionProps* finalSection = nullptr;  // owned; null when the body has none
+  XmlElementHandler** handlerSlot = nullptr;  // the loader's root handler record
+  OoxmlPackage* package = nullptr;
+  int32_t noteId = -1;
+  uint8_t notesEnabled = 0;
+  DocxRecordArray<DocxRunProps> runPropTable;   // index 0 the default record
+  DocxRecordArray<DocxFontRecord> fonts;
+  DocxRecordArray<DocxStyleRecord> styles;
+  DocxStyleRecord* docDefaults = nullptr;       // owned
+  DocxBodyHandler* body = nullptr;
+  uint8_t hasTheme = 0;
+  uint8_t hasSettings = 0;
+  int32_t abstractNumCount = 0;
+  int32_t numCount = 0;
+
+ private:
+  void FontElement(XmlHandlerContext* c);
+  void StyleElement(XmlHandlerContext* c);
+  void FirstPassElement(XmlHandlerContext* c);
+};
+
+// Loads the supporting parts and runs the first pass: 1 on success.
+int DocxLoadParts(DocxPartHandler* parts, OoxmlPackage* package);
+// The first style record whose name equals name, or null.
+DocxStyleRecord* DocxFindStyleByName(DocxPartHandler* parts, const char* name);
+DocxStyleRecord* DocxFindStyleById(DocxPartHandler* parts, const OoxText& id);
+
+class DocxBodyHandler : public XmlElementHandler {
+ public:
+  DocxBodyHandler();
+  ~DocxBodyHandler() override;
+  int StartElement(XmlHandlerContext* c) override;
+  int EndElement(XmlHandlerContext* c) override;
+
+  // The list that receives paragraphs, and its last node.
+  DocNodeList* CurrentNodeList();
+  DocNode* CurrentParagraph();
+
+  DocEngine* engine = nullptr;
+  OoxmlPackage* package = nullptr;
+  DocxPartHandler* partHandler = nullptr;
+  DocxSectionProps* currentSection = nullptr;  // not owned
+  DocxSectionProps* bodySection = nullptr;     // owned
+  DocxSectionProps* defaultSection = nullptr;  // owned: the section of a body without one
+  uint8_t sectionBreakPending = 0;
+  uint8_t sectionFromParagraph = 0;
+  uint8_t firstPageOfSection = 0;
+  uint8_t pageBreakInParagraph = 0;
+  uint8_t breakSinceText = 0;
+  uint8_t atParagraphStart = 0;
+  DocPage* currentPage = nullptr;
+  DocFrame* currentFrame = nullptr;
+  int32_t runFontSize = 20;
+  int16_t paraFormat = -1;
+  uint16_t runProps = 0xFFFF;
+  DocNodeList* nestedList = nullptr;
+  uint16_t paraMarkFormat = 0xFFFF;
+  uint8_t firstStep = 1;
+  int32_t targetPage = 0;
+  int32_t heightSinceBreak = 0;
+  int32_t columnWidth = 0;
+  int32_t pageHeight = 0;
+  uint8_t inTableCell = 0;
+  int32_t tableDepth = 0;  // open w:tbl elements
+  uint8_t suspended = 0;
+  uint8_t documentComplete = 0;  // the end of w:body was read
+  OoxText savedPartName;
+  DocxParaProps* paraProps = nullptr;  // owned until the paragraph is finished
+  int32_t nodesBefore = 0;
+  int32_t maxFontSize = 0;  // largest character size of the paragraph, twips
+  uint8_t basicTextOnly = 1;
+  DocDefaults* defaults = nullptr;  // owned: the page set-up of new pages
+  DocxRecord* pending = nullptr;    // records between their start and end
+
+  void Adopt(DocxRecord* r);
+  void Release(DocxRecord* r);
+  void AppendText(DocNode* paragraph, const char* utf8);
+  void FinishParagraph(DocNodeList* list);
+  void AddPage();
+  DocNode* NewParagraph(DocNodeList* list);
+
+ private:
+  void BodyChildElement(XmlHandlerContext* c);
+  void ParagraphChildElement(XmlHandlerContext* c);
+  void RunChildElement(XmlHandlerContext* c);
+  void Break(XmlHandlerContext* c, int rendered);
+  void ParagraphEnd();
+  void PageEstimate();
+  int CellFormat(int kind, int subKind);
+  void StartParagraphAfterBreak();
+};
+
+// One formatting step up to targetPage (0x7FFFFFFF: no limit); always 1.
+int DocxStep(DocxBodyHandler* body, int32_t targetPage);
+// Fonts and styles of the package into the engine (0 when there are none).
+int DocxFontsToEngine(DocxBodyHandler* body);
+int DocxStylesToEngine(DocxBodyHandler* body);
+
+// The reader's hooks into the rich-text engine's .docx loader.
+void DocxInstallReader();

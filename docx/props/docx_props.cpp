@@ -1,0 +1,116 @@
+#include "docx/props/docx_props.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "docx/handlers/docx_states.h"
+#include "runtime/memory/heap.h"
+#include "runtime/text/code_pages.h"
+
+namespace {
+
+bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
+
+}  // namespace
+
+const char* DocxAttribute(const XmlHandlerContext* c, const char* name) {
+  const char** a = c ? c->element.attributes : nullptr;
+  for (; a && a[0] && a[1]; a += 2)
+    if (std::strcmp(a[0], name) == 0) return a[1];
+  return nullptr;
+}
+
+int DocxOnOff(const XmlHandlerContext* c) {
+  const char* v = DocxAttribute(c, "w:val");
+  return !(Is(v, "off") || Is(v, "0") || Is(v, "false"));
+}
+
+int32_t DocxDecimal(const char* text) {
+  if (!text) return 0;
+  // Read as a 64-bit value and clamped, so that a huge number stays a number.
+  long long v = std::strtoll(text, nullptr, 10);
+  if (v > 0x7FFFFFFFLL) return 0x7FFFFFFF;
+  if (v < -0x7FFFFFFFLL) return -0x7FFFFFFF;
+  return int32_t(v);
+}
+
+int DocxSectionProps::StartElement(XmlHandlerContext* c) {
+  c->handler = this;
+  if (Is(c->element.name, "w:titlePg")) titlePage = uint8_t(DocxOnOff(c));
+  return 1;
+}
+
+DocxParaProps::~DocxParaProps() { delete section; }
+
+int DocxParaProps::StartElement(XmlHandlerContext* c) {
+  c->handler = this;
+  const char* name = c->element.name;
+  if (Is(name, "w:pStyle")) {
+    styleId.Assign(DocxAttribute(c, "w:val") ? DocxAttribute(c, "w:val") : "");
+  } else if (Is(name, "w:sectPr")) {
+    if (!section) section = new DocxSectionProps;
+    if (const char* rsid = DocxAttribute(c, "w:rsidR")) section->revisionId.Assign(rsid);
+    c->handler = section;
+    c->stateB = kDocxStateSection;
+  } else if (Is(name, "w:rPr")) {
+    // The paragraph mark's run properties: not read here.
+    c->flags |= XmlFlagSkip;
+  }
+  return 1;
+}
+
+int DocxRunProps::StartElement(XmlHandlerContext* c) {
+  c->handler = this;
+  const char* name = c->element.name;
+  if (Is(name, "w:caps")) {
+    caps = int8_t(DocxOnOff(c));
+  } else if (Is(name, "w:smallCaps")) {
+    smallCaps = int8_t(DocxOnOff(c));
+  } else if (Is(name, "w:sz")) {
+    const char* v = DocxAttribute(c, "w:val");
+    int32_t n = DocxDecimal(v);
+    if (v && n > 0 && n < 3277) size = n;
+  } else if (Is(name, "w:rStyle")) {
+    styleId.Assign(DocxAttribute(c, "w:val") ? DocxAttribute(c, "w:val") : "");
+  }
+  return 1;
+}
+
+void DocxRunProps::CopyFrom(const DocxRunProps* o) {
+  if (!o) return;
+  caps = o->caps;
+  smallCaps = o->smallCaps;
+  size = o->size;
+  styleId = o->styleId;
+}
+
+int DocxRunPropsEqual(const DocxRunProps* a, const DocxRunProps* b) {
+  if (!a || !b) return a == b;
+  return a->caps == b->caps && a->smallCaps == b->smallCaps && a->size == b->size && a->styleId.Equals(b->styleId);
+}
+
+int DocxFontRecord::StartElement(XmlHandlerContext* c) {
+  c->handler = this;
+  return 1;
+}
+
+DocxStyleRecord::~DocxStyleRecord() { delete runProps; }
+
+int DocxStyleRecord::StartElement(XmlHandlerContext* c) {
+  c->handler = this;
+  const char* name = c->element.name;
+  const char* v = DocxAttribute(c, "w:val");
+  if (Is(name, "w:name")) {
+    this->name.Assign(v ? v : "");
+  } else if (Is(name, "w:basedOn")) {
+    basedOn.Assign(v ? v : "");
+  } else if (Is(name, "w:rPr")) {
+    if (!runProps) runProps = new DocxRunProps;
+    c->handler = runProps;
+    c->stateB = kDocxStateRunProps;
+  } else if (Is(name, "w:pPr") || Is(name, "w:tblPr") || Is(name, "w:tblStylePr") || Is(name, "w:tcPr") ||
+             Is(name, "w:trPr")) {
+    c->flags |= XmlFlagSkip;
+  }
+  return 1;
+}
