@@ -73,7 +73,7 @@ int DocxStylesToEngine(DocxBodyHandler* b) {
     // Stand-in: the style's formats are converted with the second .docx
     // issue; the engine style takes its name and the default formats.
     style->styleId = b->engine->styles.Size() + 1;
-    StrFromCString(&style->name, s->name.Data());
+    StrAssignCString(&style->name, s->name.Data());
     CharFormatCopy(&style->charFormat, &b->engine->charFormats.defaults);
     ParaFormatCopy(&style->paraFormat, &b->engine->paraFormats.defaults);
     style->charMask = 0xFFFFFFFFu;

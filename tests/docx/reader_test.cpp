@@ -1,0 +1,232 @@
+// The reader on small built packages: loading the supporting parts, the
+// cells of paragraphs and runs, breaks, the steps and their suspension, and
+// bad input.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "docx_fixture.h"
+#include "richtext/engine/font_table.h"
+#include "richtext/format/format_table.h"
+
+namespace {
+
+std::string ManyParagraphs(int n) {
+  std::string body;
+  for (int i = 0; i < n; i++) body += Para("paragraph " + std::to_string(i));
+  return body + SectPr();
+}
+
+int FontIndex(DocEngine* e, const char* name) {
+  std::u16string wide(name, name + std::strlen(name));
+  return e->fonts.FontIndexByName(reinterpret_cast<const uint16_t*>(wide.data()), int32_t(wide.size()));
+}
+
+TEST(DocxLoad, SupportingPartsAreOptionalAndFontsAreCopied) {
+  const std::string longName(40, 'F');
+  DocxBuilder b;
+  b.Body(Para("Hello") + SectPr())
+      .Fonts("<w:font w:name=\"Serif\"/><w:font w:name=\"" + longName + "\"/><w:font w:name=\"Arial\"/>")
+      .Styles("<w:style w:type=\"paragraph\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
+              "<w:style w:type=\"paragraph\" w:styleId=\"NoName\"/>");
+  DocxOpen o;
+  ASSERT_EQ(o.Open(b.WriteFile("fonts.docx")), 1);  // no numbering, theme or settings part
+  EXPECT_EQ(o.engine()->statusCode, 1);
+  EXPECT_EQ(FlowText(o.engine()), u"Hello\n");
+  EXPECT_EQ(FontIndex(o.engine(), "Serif"), -1);
+  EXPECT_GE(FontIndex(o.engine(), "Arial"), 0);
+  int32_t cut = FontIndex(o.engine(), std::string(32, 'F').c_str());
+  ASSERT_GE(cut, 0);
+  uint16_t name[40] = {};
+  EXPECT_EQ(o.engine()->fonts.Name(cut, name, 40), 32);
+  // A style without a name gets no engine style.
+  EngineString normal;
+  StrFromCString(&normal, "Normal");
+  EXPECT_NE(o.engine()->styles.FindByName(&normal), nullptr);
+}
+
+TEST(DocxLoad, NoSupportingPartAtAllAndNoSectionStillOpen) {
+  DocxBuilder b;
+  b.Body(Para("one") + Para("two"));
+  DocxOpen o;
+  ASSERT_EQ(o.Open(b.WriteFile("bare.docx")), 1);
+  EXPECT_EQ(o.engine()->statusCode, 1);
+  EXPECT_EQ(FlowText(o.engine()), u"one\ntwo\n");
+  EXPECT_GE(o.engine()->pages->PageCount(), 1);
+}
+
+TEST(DocxBody, RunsAndBreaksGiveTheirCells) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::u16string text;
+  } cases[] = {
+      {"caps", "<w:p><w:r><w:rPr><w:caps/></w:rPr><w:t>abc xyz</w:t></w:r></w:p>", u"ABC XYZ\n"},
+      {"small caps", "<w:p><w:r><w:rPr><w:smallCaps/></w:rPr><w:t>ab</w:t></w:r></w:p>", u"AB\n"},
+      {"caps off", "<w:p><w:r><w:rPr><w:caps w:val=\"false\"/></w:rPr><w:t>ab</w:t></w:r></w:p>", u"ab\n"},
+      {"tab", "<w:p><w:r><w:t>a</w:t><w:tab/><w:t>b</w:t></w:r></w:p>", u"a\tb\n"},
+      {"line break", "<w:p><w:r><w:t>a</w:t><w:br/><w:t>b</w:t></w:r></w:p>", u"a\x0b" u"b\n"},
+      {"rendered break after text", "<w:p><w:r><w:t>a</w:t><w:lastRenderedPageBreak/><w:t>b</w:t></w:r></w:p>",
+       u"ab\n"},
+      {"runs inside inserts and links",
+       "<w:p><w:ins><w:r><w:t>a</w:t></w:r></w:ins><w:hyperlink><w:r><w:t>b</w:t></w:r></w:hyperlink></w:p>",
+       u"ab\n"},
+      {"deleted text", "<w:p><w:r><w:t>a</w:t></w:r><w:del><w:r><w:delText>x</w:delText></w:r></w:del></w:p>",
+       u"a\n"},
+      {"alternate content reads the fallback",
+       "<w:p><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:r><w:t>choice</w:t></w:r></mc:Choice>"
+       "<mc:Fallback><w:r><w:t>fallback</w:t></w:r></mc:Fallback></mc:AlternateContent></w:p>",
+       u"fallback\n"},
+      {"content control", "<w:sdt><w:sdtPr><w:id w:val=\"1\"/></w:sdtPr><w:sdtContent>" + Para("in") +
+       "</w:sdtContent></w:sdt>", u"in\n"},
+      {"empty paragraph", "<w:p/>", u"\n"},
+  };
+  for (const Case& c : cases) {
+    DocxBuilder b;
+    b.Body(c.body + SectPr());
+    DocxOpen o;
+    ASSERT_EQ(o.Open(b.WriteFile("cells.docx")), 1) << c.name;
+    EXPECT_EQ(FlowText(o.engine()), c.text) << c.name;
+  }
+}
+
+TEST(DocxBody, PageBreakEndsItsParagraphAndAddsAPage) {
+  DocxBuilder b;
+  b.Body("<w:p><w:r><w:t>a</w:t><w:br w:type=\"page\"/><w:t>b</w:t></w:r></w:p>" + SectPr());
+  DocxSteps s(b.WriteFile("pagebreak.docx"));
+  ASSERT_EQ(s.opened, 1);
+  ASSERT_EQ(s.loader->Load(s.b.engine, kAllPages), 1);
+  std::vector<DocCell> cells = FlowCells(s.b.engine);
+  ASSERT_GE(cells.size(), 4u);
+  EXPECT_EQ(cells[0].code, u'a');
+  EXPECT_EQ(cells[1].code, 10);
+  EXPECT_EQ(DocCellSubKind(&cells[1]), kTextPageBreak);
+  EXPECT_EQ(cells[2].code, u'b');
+  EXPECT_EQ(s.b.engine->pages->PageCount(), 2);
+  // The text after the break went to the new page.
+  DocNode* onSecond = s.b.engine->pages->PageAt(2)->FirstNode();
+  ASSERT_NE(onSecond, nullptr);
+  EXPECT_EQ(onSecond->FirstCell()->code, u'b');
+}
+
+TEST(DocxBody, RenderedBreakAtParagraphStartMakesAPage) {
+  DocxBuilder b;
+  b.Body(Para("a") + "<w:p><w:r><w:lastRenderedPageBreak/><w:t>b</w:t></w:r></w:p>" + SectPr());
+  DocxSteps s(b.WriteFile("rendered.docx"));
+  ASSERT_EQ(s.loader->Load(s.b.engine, kAllPages), 1);
+  EXPECT_EQ(s.b.engine->pages->PageCount(), 2);
+  std::vector<DocCell> cells = FlowCells(s.b.engine);
+  ASSERT_GE(cells.size(), 3u);
+  EXPECT_EQ(cells[2].code, 10);
+  EXPECT_EQ(DocCellSubKind(&cells[2]), kTextColumnBreak);
+}
+
+TEST(DocxBody, TableCellsReadRowByRowAndLineBreaksStayInTheCell) {
+  auto cell = [](const std::string& inner) { return "<w:tc><w:tcPr><w:tcW w:w=\"2000\"/></w:tcPr>" + inner + "</w:tc>"; };
+  std::string table = "<w:tbl><w:tblPr/><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr>" + cell(Para("A1")) +
+                      cell("<w:p><w:r><w:t>B1</w:t><w:br/><w:t>more</w:t></w:r></w:p>") + "</w:tr><w:tr>" +
+                      cell(Para("A2")) + cell(Para("B2")) + "</w:tr></w:tbl>";
+  DocxBuilder b;
+  b.Body(Para("before") + table + Para("after") + SectPr());
+  DocxOpen o;
+  ASSERT_EQ(o.Open(b.WriteFile("table.docx")), 1);
+  EXPECT_EQ(FlowText(o.engine()), u"before\nA1\nB1\x0bmore\nA2\nB2\nafter\n");
+}
+
+TEST(DocxBody, LongRunsSplitIntoNodesOfOneParagraphFormat) {
+  DocxBuilder b;
+  b.Body(Para(std::string(300, 'x')) + SectPr());
+  DocxOpen o;
+  ASSERT_EQ(o.Open(b.WriteFile("long.docx")), 1);
+  DocNode* first = o.engine()->FirstNode();
+  ASSERT_NE(first, nullptr);
+  int nodes = 0;
+  for (DocNode* n = first; n; n = n->NextInFlow()) {
+    nodes++;
+    EXPECT_EQ(n->paraFormat, first->paraFormat);
+    EXPECT_GE(n->paraFormat, 0);
+  }
+  EXPECT_GT(nodes, 1);
+  EXPECT_EQ(FlowText(o.engine()), std::u16string(300, u'x') + u"\n");
+}
+
+TEST(DocxStep, WithoutATargetThePartIsReadInOneStep) {
+  DocxBuilder b;
+  b.Body(ManyParagraphs(400));
+  DocxSteps s(b.WriteFile("onestep.docx"));
+  ASSERT_EQ(s.loader->Load(s.b.engine, kAllPages), 1);
+  EXPECT_TRUE(s.b.engine->loadAll);
+  EXPECT_FALSE(s.loader->HasMore());
+  EXPECT_GT(s.b.engine->pages->PageCount(), 4);
+  EXPECT_NE(FlowText(s.b.engine).find(u"paragraph 399\n"), std::u16string::npos);
+}
+
+TEST(DocxStep, ATargetSuspendsTheParseAndTheNextStepResumesIt) {
+  DocxBuilder b;
+  b.Body(ManyParagraphs(400));
+  DocxSteps s(b.WriteFile("steps.docx"));
+  ASSERT_EQ(s.loader->Load(s.b.engine, 1), 1);
+  EXPECT_EQ(s.b.engine->pages->PageCount(), 4);
+  EXPECT_EQ(s.body()->suspended, 1);
+  EXPECT_FALSE(s.b.engine->loadAll);
+  EXPECT_TRUE(s.loader->HasMore());
+  std::u16string first = FlowText(s.b.engine);
+  EXPECT_EQ(first.find(u"paragraph 399"), std::u16string::npos);
+  // The next step goes on at the next paragraph: nothing lost, nothing twice.
+  ASSERT_EQ(s.loader->Load(s.b.engine, 1), 1);
+  std::u16string second = FlowText(s.b.engine);
+  ASSERT_GT(second.size(), first.size());
+  EXPECT_EQ(second.substr(0, first.size()), first);
+  ASSERT_EQ(s.loader->Load(s.b.engine, kAllPages), 1);
+  EXPECT_TRUE(s.b.engine->loadAll);
+  std::u16string all = FlowText(s.b.engine);
+  std::u16string expected;
+  for (int i = 0; i < 400; i++) {
+    std::string p = "paragraph " + std::to_string(i) + "\n";
+    expected += std::u16string(p.begin(), p.end());
+  }
+  EXPECT_EQ(all, expected);
+  EXPECT_EQ(s.b.engine->statusCode, 1);
+}
+
+TEST(DocxBadInput, ACutDocumentPartShowsWhatWasReadAsPartial) {
+  std::string whole = std::string("<?xml version=\"1.0\"?><w:document ") + DocxBuilder::kNs + "><w:body>" +
+                      Para("first") + Para("second") + Para("third") + SectPr() + "</w:body></w:document>";
+  std::string cut = whole.substr(0, whole.find("third") + 2);
+  DocxBuilder b;
+  b.DocumentXml(cut);
+  DocxOpen o;
+  ASSERT_EQ(o.Open(b.WriteFile("cut.docx")), 1);
+  EXPECT_EQ(o.engine()->statusCode, 16);
+  std::u16string text = FlowText(o.engine());
+  EXPECT_EQ(text.substr(0, 13), u"first\nsecond\n");
+  // The paragraph cut open was closed.
+  EXPECT_EQ(text.back(), u'\n');
+}
+
+TEST(DocxBadInput, NoPackageOrNoDocumentPart) {
+  DocxOpen o;
+  std::string path = ::testing::TempDir() + "/not_a_zip.docx";
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("plain text, no zip", f);
+  std::fclose(f);
+  EXPECT_EQ(o.Open(path), 0);
+  EXPECT_EQ(o.engine()->statusCode, -4);
+  std::remove(path.c_str());
+}
+
+TEST(DocxBadInput, LongStyleIdsStillMatch) {
+  const std::string id(200, 's');
+  DocxBuilder b;
+  b.Styles("<w:style w:type=\"paragraph\" w:styleId=\"" + id + "\"><w:name w:val=\"Long\"/>"
+           "<w:rPr><w:caps/></w:rPr></w:style>");
+  b.Body("<w:p><w:pPr><w:pStyle w:val=\"" + id + "\"/></w:pPr><w:r><w:rPr><w:b/></w:rPr><w:t>abc</w:t></w:r></w:p>" +
+         SectPr());
+  DocxOpen o;
+  ASSERT_EQ(o.Open(b.WriteFile("longid.docx")), 1);
+  // The paragraph style's run properties (caps) reach the run.
+  EXPECT_EQ(FlowText(o.engine()), u"ABC\n");
+}
+
+}  // namespace

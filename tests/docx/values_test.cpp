@@ -1,0 +1,137 @@
+// The value tables: colours, dark colours and shadings, dashes, compound
+// lines, arrow heads, border lines, cell shading fills, list kinds and
+// picture types.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "docx/drawing/docx_values.h"
+
+namespace {
+
+ShadingSpec Shading(const char* pattern, const char* color, const char* fill) {
+  ShadingSpec s;
+  DocxCopyBounded(s.pattern, sizeof s.pattern, pattern);
+  DocxCopyBounded(s.color, sizeof s.color, color);
+  DocxCopyBounded(s.fill, sizeof s.fill, fill);
+  return s;
+}
+
+TEST(DocxValues, Colours) {
+  struct Case {
+    const char* text;
+    uint32_t value;
+  } cases[] = {
+      {"auto", 0xFF000000u}, {"Auto", 0x0A0000},   {"RED", 0xFFFFFF},   {"red", 0x0000FF},
+      {"#abc", 0xCCBBAA},    {"#ABCDEF", 0xEFCDAB}, {"FF0000", 0x0000FF}, {"#f00", 0x0000FF},
+      {"beige", 0xBE0000},     {"navy", 0x800000},   {"fill darken(153)", 0}, {"", 0xFFFFFF},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DocxColorFromName(c.text), c.value) << c.text;
+}
+
+TEST(DocxValues, DarkColoursAndShadings) {
+  EXPECT_EQ(DocxIsDarkColor(0x000000), 1);
+  EXPECT_EQ(DocxIsDarkColor(0xFFFFFF), 0);
+  EXPECT_EQ(DocxIsDarkColor(0x800000), 1);  // dark red: R below 204, G and B 0
+  EXPECT_EQ(DocxIsDarkColor(0x0000FF), 1);  // blue: R and G below 36
+  EXPECT_EQ(DocxIsDarkColor(0x00FF00), 0);
+  struct Case {
+    const char* pattern;
+    const char* color;
+    const char* fill;
+    int dark;
+  } cases[] = {
+      {"pct80", "auto", "", 1},    {"pct75", "auto", "", 0},    {"clear", "auto", "auto", 0},
+      {"clear", "auto", "000080", 1}, {"pct50", "000000", "", 1}, {"solid", "auto", "FFFFFF", 0},
+  };
+  for (const Case& c : cases) {
+    ShadingSpec s = Shading(c.pattern, c.color, c.fill);
+    EXPECT_EQ(DocxIsDarkShading(&s), c.dark) << c.pattern << " " << c.color << " " << c.fill;
+  }
+  EXPECT_EQ(DocxIsDarkShading(nullptr), 0);
+}
+
+TEST(DocxValues, DashesCompoundsAndArrowHeads) {
+  EXPECT_EQ(DocxDashStyle("DASH"), 4);
+  EXPECT_EQ(DocxDashStyle("Dash"), 4);
+  EXPECT_EQ(DocxDashStyle("longDashDotDot"), 8);
+  EXPECT_EQ(DocxDashStyle("1 1"), 2);
+  EXPECT_EQ(DocxDashStyle("solid"), 1);
+  EXPECT_EQ(DocxCompoundStyle("THICKBETWEENTHIN"), 5);
+  EXPECT_EQ(DocxCompoundStyle("single"), 1);
+  EXPECT_EQ(DocxArrowHead("block"), 1);
+  EXPECT_EQ(DocxArrowHead("Block"), 0);
+  EXPECT_EQ(DocxArrowHead("oval"), 5);
+}
+
+TEST(DocxValues, BorderLines) {
+  struct Case {
+    const char* style;
+    int32_t size;
+    int32_t width;
+    uint8_t dash, compound;
+  } cases[] = {
+      {"single", 4, 10, 1, 1}, {"single", 6, 15, 1, 1}, {"none", 24, -1, 0, 1}, {"nil", 4, -1, 0, 1},
+      {"dashed", 8, 20, 4, 1}, {"double", 4, 10, 1, 2}, {"thinThickThinLargeGap", 4, 10, 1, 5},
+  };
+  for (const Case& c : cases) {
+    BorderSpec spec = {};
+    DocxCopyBounded(spec.style, sizeof spec.style, c.style);
+    DocxCopyBounded(spec.color, sizeof spec.color, "auto");
+    spec.size = c.size;
+    BorderLine line = {};
+    ASSERT_EQ(DocxBorderLine(&spec, &line), 1);
+    EXPECT_EQ(line.width, c.width) << c.style << " " << c.size;
+    EXPECT_EQ(line.dash, c.dash) << c.style;
+    EXPECT_EQ(line.compound, c.compound) << c.style;
+  }
+  BorderLine line;
+  EXPECT_EQ(DocxBorderLine(nullptr, &line), 0);
+}
+
+TEST(DocxValues, ShadingFills) {
+  ShadingFill f;
+  ShadingSpec grey = Shading("pct12", "auto", "");
+  DocxShadingFill(&grey, &f);
+  EXPECT_EQ(f.color, 0xDFDFDFu);
+  EXPECT_EQ(f.kind, 1);
+  ShadingSpec pattern = Shading("pct12", "000000", "");
+  DocxShadingFill(&pattern, &f);
+  EXPECT_EQ(f.kind, 2);
+  EXPECT_EQ(f.pattern, 2);
+  EXPECT_EQ(f.color, 0u);
+  ShadingSpec alpha = Shading("pct37", "FF0000", "");
+  DocxShadingFill(&alpha, &f);
+  EXPECT_EQ(f.kind, 1);
+  EXPECT_EQ(f.alpha, 38);
+  ShadingSpec clear = Shading("clear", "auto", "00FF00");
+  DocxShadingFill(&clear, &f);
+  EXPECT_EQ(f.color, 0x00FF00u);
+  ShadingSpec stripes = Shading("diagCross", "0000FF", "");
+  DocxShadingFill(&stripes, &f);
+  EXPECT_EQ(f.pattern, 15);
+  EXPECT_EQ(f.color, 0xFF0000u);
+}
+
+TEST(DocxValues, ListKindsAndPictureTypes) {
+  EXPECT_EQ(DocxListFormatKind("bullet"), 127);
+  EXPECT_EQ(DocxListFormatKind("lowerRoman"), 2);
+  EXPECT_EQ(DocxListFormatKind("chicago"), 0);
+  EXPECT_EQ(DocxPictureType("media/image1.jpg"), 0);
+  EXPECT_EQ(DocxPictureType("media/image1.png"), 3);
+  EXPECT_EQ(DocxPictureType("media/image1.emf"), 11);
+  EXPECT_EQ(DocxPictureType("media/noextension"), 0);
+}
+
+TEST(DocxValues, BoundedCopiesCutOnWholeCharacters) {
+  char out[5];
+  DocxCopyBounded(out, sizeof out, "abcdefgh");
+  EXPECT_STREQ(out, "abcd");
+  DocxCopyBounded(out, sizeof out, "ab\xc3\xa9\xc3\xa9");  // "abéé": the second é does not fit
+  EXPECT_STREQ(out, "ab\xc3\xa9");
+  DocxCopyBounded(out, sizeof out, nullptr);
+  EXPECT_STREQ(out, "");
+}
+
+}  // namespace
