@@ -167,9 +167,10 @@ TEST_F(FrontEndRules, APackageWhoseSlidesFailIsDroppedAndOpenedAgain) {
   EXPECT_EQ(g_FakeReaders.opens, 2);
 }
 
-// The readers of this build: .xlsx workbooks, presentations and .docx
-// documents report an unsupported file until their readers land (a .docx
-// that is no package at all is unreadable); an .xls workbook opens.
+// The readers of this build: .xlsx workbooks and presentations report an
+// unsupported file until their readers land; a .docx package opens through
+// its reader, one that is no package at all is unreadable; an .xls workbook
+// opens.
 class BuildReaders : public EngineRoad {};
 
 TEST_F(BuildReaders, AnXlsWorkbookOpens) {
@@ -189,7 +190,7 @@ TEST_F(BuildReaders, DocumentsWithoutAReaderAreUnsupported) {
     if (!present) path = Scratch(name);
     Open(path);
     bool docx = std::string(name).find(".docx") != std::string::npos;
-    EXPECT_EQ(OpenOutcome(), docx && !present ? -4 : -3) << name;
+    EXPECT_EQ(OpenOutcome(), docx ? (present ? 0 : -4) : -3) << name;
     Plain(kEvClose);
   }
 }
