@@ -95,11 +95,11 @@ int32_t Range(const DynArray* list, bool x) {
 int32_t VertexRangeX(const VertexListBase* shape) { return Range(&shape->vertexList, true); }
 int32_t VertexRangeY(const VertexListBase* shape) { return Range(&shape->vertexList, false); }
 
-// Stand-in: the outline builders of the basic shapes, flowchart symbols,
-// stars, ribbons, callouts, block and curved arrows, brackets, buttons,
-// XML-only presets, arcs, arrow callouts, lines, connectors, the vertex-list
-// shape and the list bullet mark are not part of this build; their objects
-// keep box and properties with an empty outline, so they draw nothing.
+// Stand-in: the outline builders of the ribbons, scrolls and waves, the
+// bent, circular and curved arrows, brackets and braces, bevels and action
+// buttons, the XML-only presets, the arrow callouts, the vertex-list shape
+// and the list bullet mark are not part of this build; their objects keep
+// box and properties with an empty outline, so they draw nothing.
 static void PendingOutline(PageShape*) {}
 
 void PendingPresetShape::BuildOutline() { PendingOutline(this); }

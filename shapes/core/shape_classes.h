@@ -90,7 +90,8 @@ class EmptyPageShape : public PageShape {
   void BuildOutline() override {}
 };
 
-// Presets whose outline builders are not part of this build.
+// Presets whose outline builders are not part of this build (the preset
+// families of shapes/presets/ take theirs first).
 class PendingPresetShape : public PageShape {
  public:
   explicit PendingPresetShape(int32_t id) { type = id; }

@@ -12,14 +12,24 @@ namespace {
 
 TEST(ShapeFuzzReplay, GeneratedRecordsBuildAndDrawCleanly) {
   std::mt19937 rng(41);
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 6000; ++i) {
     std::vector<uint8_t> b(rng() % 600);
     for (uint8_t& c : b) c = uint8_t(rng());
     if (b.size() > 20) {
       // Most inputs: a type with an outline builder and a box of up to
       // 65535 twips a side.
-      static const uint8_t kBuilt[] = {1, 16, 22, 23, 75, 109, 136, 202, 206, 211};
-      if (i % 4 != 3) b[0] = kBuilt[rng() % sizeof kBuilt], b[1] = 0;
+      static const uint16_t kBuilt[] = {
+          1,   16,  22,  23,  75,  109, 136, 202, 206, 211, 2,   3,   4,   5,   6,   7,   8,   9,   10,  11,
+          12,  13,  15,  17,  19,  20,  21,  32,  33,  34,  35,  36,  37,  38,  39,  40,  41,  42,  43,  44,
+          45,  46,  47,  48,  49,  50,  51,  52,  55,  56,  57,  58,  59,  60,  61,  62,  63,  65,  66,  67,
+          68,  69,  70,  71,  72,  73,  74,  76,  92,  93,  94,  95,  96,  106, 110, 111, 112, 113, 114, 115,
+          116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 128, 130, 131, 132, 133, 134, 135, 176,
+          177, 178, 179, 180, 181, 182, 183, 184, 187, 324, 325, 326, 327};
+      if (i % 4 != 3) {
+        const uint16_t t = kBuilt[rng() % (sizeof kBuilt / sizeof kBuilt[0])];
+        b[0] = uint8_t(t);
+        b[1] = uint8_t(t >> 8);
+      }
       if (i % 4 != 3) {
         b[4] = b[5] = b[8] = b[9] = b[12] = b[13] = b[16] = b[17] = 0;
         b[19] = uint8_t(b[19] % 12);

@@ -682,3 +682,79 @@ TEST(Callouts, WedgeEllipseAndCloud) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every type of the families with edge adjust values in every slot, on
+// boxes of every shape and size, both formats: built and drawn cleanly with
+// a bounded outline.
+class PresetSweep : public ShapeScreen {};
+
+TEST_F(PresetSweep, EdgeAdjustValuesBuildAndDrawSoundly) {
+  std::vector<int16_t> types;
+  for (int32_t t = 1; t <= 327; ++t)
+    for (auto make : {NewConnectorShape, NewBasicShape, NewBlockArrowShape, NewFlowchartShape, NewStarShape,
+                      NewArcFaceShape, NewCalloutShape})
+      if (PageShape* s = make(t)) {
+        types.push_back(int16_t(t));
+        delete s;
+      }
+  EXPECT_EQ(types.size(), 103u);
+  const int32_t values[] = {0, -1, -21600, 21601, 100001, 2000000000, INT32_MIN};
+  const std::pair<int32_t, int32_t> boxes[] = {{200, 100}, {100, 200}, {1, 1}, {0, 30}, {2000000000, 3}};
+  for (int16_t t : types) {
+    for (int32_t v : values) {
+      for (auto [w, h] : boxes) {
+        for (bool xml : {false, true}) {
+          // Each record freed at once: the engine heap holds one at a time.
+          Rec r(NewRecord(t, 10, 10, w, h));
+          r->fromXml = xml;
+          for (uint8_t i = 0; i < 8; ++i) AddAdjust(r.get(), i, v);
+          AddValue(r.get(), kPropFillKind, 1);
+          AddValue(r.get(), kPropFillColour, 0x00FF00);
+          AddValue(r.get(), kPropByte11, 1);
+          AddValue(r.get(), kPropByte12, 1);
+          AddValue(r.get(), kPropRotation, 30);
+          PageShape* s = Draw(r.get());
+          ASSERT_NE(s, nullptr);
+          EXPECT_LE(PointCount(&s->vertices), 20000) << t << " " << v;
+        }
+      }
+    }
+  }
+  g_EngineStatus = 0;
+}
+
+// No shape of the families draws as a solid block: a 20 x 20 pixel shape
+// outlined in black and filled white shows black lines and white inside.
+TEST_F(PresetSweep, NoShapeIsASolidBlackBlock) {
+  for (int32_t t = 1; t <= 327; ++t) {
+    bool ours = false;
+    for (auto make : {NewConnectorShape, NewBasicShape, NewBlockArrowShape, NewFlowchartShape, NewStarShape,
+                      NewArcFaceShape, NewCalloutShape})
+      if (PageShape* s = make(t)) {
+        ours = true;
+        delete s;
+      }
+    if (!ours) continue;
+    for (bool xml : {false, true}) {
+      Open(60, 60);
+      ShapeRecord* r = Record(int16_t(t), 20, 20, 20, 20);
+      r->fromXml = xml;
+      AddValue(r, kPropFillKind, 1);
+      AddValue(r, kPropFillColour, 0xFFFFFF);
+      AddValue(r, kPropByte11, 1);
+      AddValue(r, kPropByte12, 1);
+      AddValue(r, kPropValue13, 0);
+      Draw(r);
+      int32_t black = 0;
+      // The leaders of the borderless callouts lie beside the box.
+      for (int32_t y = 0; y < 60; ++y)
+        for (int32_t x = 0; x < 60; ++x) black += At(x, y) == Px(0);
+      EXPECT_GT(black, 0) << t << " draws nothing";
+      EXPECT_LT(black, 300) << t << " is a black block";
+    }
+  }
+}
+
+}  // namespace

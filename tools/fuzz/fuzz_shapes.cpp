@@ -4,7 +4,9 @@
 // canvas, with one picture in the page's image list.
 // Input: repeated records of a type (signed 16-bit), x, y, width, height
 // (signed 32-bit), a from-XML byte, a property count byte and the
-// properties: a type byte (0-22) and that type's values.
+// properties: a type byte (0-22) and that type's values; then a byte whose
+// set bits add adjust values 1-8 taken from a table of edge values (0,
+// negative, beyond 21600 and 100000, huge), chosen by the next byte each.
 #include <cstdint>
 #include <cstring>
 
@@ -24,6 +26,9 @@ namespace {
 constexpr int kMaxRecords = 16;
 constexpr int kMaxPoints = 512;
 constexpr int16_t kZooms[3] = {25, 100, 400};
+// Adjust values the preset builders must survive unclamped.
+constexpr int32_t kEdgeAdjusts[16] = {0,       -1,          -21600,     21601,    43200,  100000, 100001, 250000,
+                                      -100000, 2000000000, -2000000000, INT32_MAX, INT32_MIN, 10800, 50000, 1 << 24};
 
 void ReadProperty(FuzzBytes& in, ShapeRecord* r) {
   uint32_t type = in.U8() % kPropTypeCount;
@@ -128,6 +133,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     r->fromXml = in.U8() & 1;
     int props = in.U8() % 24;
     for (int i = 0; i < props && in.More(); ++i) ReadProperty(in, r);
+    const uint8_t edges = in.U8();
+    for (int i = 0; i < 8; ++i) {
+      if (!(edges & (1 << i))) continue;
+      auto* a = static_cast<PropertyAdjust*>(ShapeAddProperty(r, kPropAdjust));
+      if (!a) break;
+      a->index = uint8_t(i);
+      a->value = kEdgeAdjusts[in.U8() % 16];
+    }
     PageShapeObject* s = ShapeFactory(r);
     if (s) {
       EngineRect bounds;
