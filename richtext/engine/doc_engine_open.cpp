@@ -12,6 +12,7 @@
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_page.h"
+#include "runtime/state/engine_state.h"
 
 namespace {
 
@@ -45,13 +46,18 @@ constexpr int32_t kStatusUnreadable = -4;
 
 // The engine keeps the package for as long as the document is open. A file
 // that is no package (no zip, no content types, no root relationships) is
-// unreadable: the open fails with that status rather than success.
+// unreadable: the open fails with that status rather than success. The
+// open request's memory image, when it gives one, is read instead of the
+// path, as for a .doc.
 int OpenPackage(DocEngine* engine, const char* path) {
   delete engine->docxLoader;
   engine->docxLoader = nullptr;
   delete engine->package;
   engine->package = new OoxmlPackage();
-  if (engine->package && engine->package->Open(path)) return 1;
+  const bool image = g_OpenMemoryImage.kind == kOpenSourceMemoryImage && g_OpenMemoryImage.data;
+  if (engine->package && (image ? engine->package->OpenMemory(g_OpenMemoryImage.data, g_OpenMemoryImage.size)
+                                : engine->package->Open(path)))
+    return 1;
   delete engine->package;
   engine->package = nullptr;
   engine->statusCode = kStatusUnreadable;

@@ -1,0 +1,119 @@
+// The fuzz harness replayed on the corpus packages, on built packages cut at
+// many lengths and with bytes flipped, and on document parts cut short: each
+// input is converted, laid out and drawn page by page without a fault (the
+// harness aborts when a laid-out page cannot be drawn).
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "docx_fixture.h"
+#include "engine/convert/doc_cache.h"
+#include "pagemodel/document/convert_request.h"
+#include "pagemodel/document/document.h"
+#include "pagemodel/document/page.h"
+#include "runtime/state/engine_state.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace {
+
+void Replay(uint8_t mode, const std::vector<uint8_t>& bytes) {
+  std::vector<uint8_t> input(1, mode);
+  input.insert(input.end(), bytes.begin(), bytes.end());
+  EXPECT_EQ(LLVMFuzzerTestOneInput(input.data(), input.size()), 0);
+  EXPECT_EQ(g_DocCache, nullptr);
+}
+
+std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+TEST(DocxFuzzReplay, CorpusPackages) {
+  const std::string dir = std::string(PL_CORPUS_DIR) + "/docx";
+  DIR* d = opendir(dir.c_str());
+  if (!d) GTEST_SKIP() << "no corpus at " << dir;
+  int files = 0;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name.size() < 5 || name.substr(name.size() - 5) != ".docx") continue;
+    std::ifstream in(dir + "/" + name, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SCOPED_TRACE(name);
+    Replay(0, bytes);
+    files++;
+  }
+  closedir(d);
+  EXPECT_GT(files, 0);
+}
+
+TEST(DocxFuzzReplay, BuiltPackagesCutAndFlipped) {
+  std::string body;
+  for (int i = 0; i < 60; i++)
+    body += "<w:p><w:r><w:rPr><w:caps/></w:rPr><w:t>line " + std::to_string(i) +
+            "</w:t><w:tab/><w:br/></w:r></w:p><w:tbl><w:tr><w:tc>" + Para("cell") + "</w:tc></w:tr></w:tbl>";
+  DocxBuilder b;
+  b.Body(body + "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>" + SectPr())
+      .Styles("<w:style w:type=\"paragraph\" w:styleId=\"A\"><w:name w:val=\"A\"/></w:style>");
+  const std::vector<uint8_t> whole = b.Bytes();
+  ASSERT_GT(whole.size(), 200u);
+  Replay(0, whole);
+  for (size_t cut = 0; cut < whole.size(); cut += whole.size() / 23 + 1) {
+    SCOPED_TRACE(cut);
+    Replay(0, std::vector<uint8_t>(whole.begin(), whole.begin() + long(cut)));
+  }
+  uint32_t seed = 12345;
+  for (int k = 0; k < 24; k++) {
+    std::vector<uint8_t> flipped = whole;
+    for (int j = 0; j < 8; j++) {
+      seed = seed * 1103515245u + 12345u;
+      flipped[(seed >> 8) % flipped.size()] ^= uint8_t(1u << (seed % 8));
+    }
+    SCOPED_TRACE(k);
+    Replay(0, flipped);
+  }
+}
+
+TEST(DocxFuzzReplay, DocumentPartsOfTheFixedPackage) {
+  const std::string part = std::string("<w:document ") + DocxBuilder::kNs + "><w:body>" + Para("a") +
+                           "<w:p><w:r><w:t>b</w:t><w:br w:type=\"page\"/><w:lastRenderedPageBreak/></w:r></w:p>" +
+                           "<mc:AlternateContent><mc:Fallback>" + Para("c") + "</mc:Fallback></mc:AlternateContent>" +
+                           SectPr() + "</w:body></w:document>";
+  for (size_t cut = 0; cut <= part.size(); cut += 7) {
+    SCOPED_TRACE(cut);
+    Replay(0xFF, Bytes(part.substr(0, cut)));
+  }
+  // Deep nesting and a long text.
+  std::string deep = std::string("<w:document ") + DocxBuilder::kNs + "><w:body>";
+  for (int i = 0; i < 100; i++) deep += "<w:sdt><w:sdtContent>";
+  deep += Para(std::string(9000, 'x'));
+  Replay(0xFF, Bytes(deep));
+}
+
+}  // namespace
+
+namespace {
+
+// What the harness drives: a package from the open request's memory image
+// through the converted-document cache gives drawn pages with the text.
+TEST(DocxFuzzReplay, TheCacheConvertsAPackageFromTheMemoryImage) {
+  DocxInstallReader();
+  DocxBuilder b;
+  b.Body(Para("from memory") + SectPr());
+  const std::vector<uint8_t> bytes = b.Bytes();
+  g_OpenMemoryImage = {kOpenSourceMemoryImage, bytes.data(), uint32_t(bytes.size())};
+  ConvertRequest request{};
+  request.status = 1;
+  ASSERT_EQ(ConvertTextDocumentPage("/nonexistent/memory.docx", 1, &request), 1);
+  ASSERT_NE(g_DocCache, nullptr);
+  EXPECT_EQ(FlowText(g_DocCache->engine), u"from memory\n");
+  delete request.page;
+  DocCacheRelease();
+  delete request.document;
+  g_OpenMemoryImage = {kOpenSourceFile, nullptr, 0};
+  DocxSetReader(nullptr);
+}
+
+}  // namespace
