@@ -17,6 +17,7 @@
 #include "pagemodel/records/shape_record.h"
 #include "runtime/base/numbers.h"
 #include "shapes/core/shape_factory.h"
+#include "shapes/presets/preset_families.h"
 #include "tests/support/engine_heap_scope.h"
 
 namespace {
@@ -187,6 +188,61 @@ void BM_BuildShapes(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * int64_t(s.records().size()));
 }
+
+// ---- outlines of the preset families ----
+// Every type of a family built on three boxes (a small square, 2:1 and
+// 1:2) from binary and XML records, beside the plain rectangle built the
+// same number of times in the same run: the ratio is what a family's
+// geometry costs over the simplest outline.
+
+using FamilyMaker = PageShape* (*)(int32_t);
+constexpr FamilyMaker kFamilies[7] = {NewConnectorShape, NewBasicShape,  NewBlockArrowShape, NewFlowchartShape,
+                                      NewStarShape,      NewArcFaceShape, NewCalloutShape};
+constexpr Box kOutlineBoxes[3] = {{0, 0, 96, 96}, {0, 0, 192, 96}, {0, 0, 96, 192}};
+
+std::vector<int32_t> FamilyTypes(int family) {
+  std::vector<int32_t> out;
+  for (int32_t t = 1; t <= 327; ++t)
+    if (PageShape* p = kFamilies[family](t)) {
+      out.push_back(t);
+      delete p;
+    }
+  return out;
+}
+
+void AddOutlineRecords(Screen& s, const std::vector<int32_t>& types, int16_t asType) {
+  for (int32_t t : types)
+    for (const Box& b : kOutlineBoxes)
+      for (int xml = 0; xml < 2; ++xml) s.Add(asType ? asType : int16_t(t), b)->fromXml = uint8_t(xml);
+}
+
+void RebuildAll(Screen& s) {
+  for (ShapeRecord* r : s.records()) {
+    delete r->shape;
+    r->shape = nullptr;
+    benchmark::DoNotOptimize(ShapeFactory(r));
+  }
+}
+
+// Arg: the family (0 lines and connectors, 1 basic shapes, 2 block arrows,
+// 3 flowchart, 4 stars, 5 arcs and faces, 6 callouts).
+void BM_PresetOutlines(benchmark::State& state) {
+  Screen s;
+  AddOutlineRecords(s, FamilyTypes(int(state.range(0))), 0);
+  for (auto _ : state) RebuildAll(s);
+  state.SetItemsProcessed(state.iterations() * int64_t(s.records().size()));
+}
+
+// The same number of plain rectangles as the family's records.
+void BM_RectangleOutlines(benchmark::State& state) {
+  Screen s;
+  AddOutlineRecords(s, FamilyTypes(int(state.range(0))), 1);
+  for (auto _ : state) RebuildAll(s);
+  state.SetItemsProcessed(state.iterations() * int64_t(s.records().size()));
+}
+
+BENCHMARK(BM_PresetOutlines)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RectangleOutlines)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
 // -1 the mixed page; 0 solid, 1 pattern, 2 gradient fills alone.
 BENCHMARK(BM_ShapeRectangles)->Arg(-1)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -250,28 +250,20 @@ void ArcFaceShape::Smiley() {
   Tail();
 }
 
-// The point of the box's ellipse at the angle (degrees): the first of a
-// one-degree run, or, for polygons of fewer than 360 points, the polygon
-// point at the angle's share of the count. The centre for an empty one.
-EnginePoint CirclePoint(int32_t x, int32_t y, int32_t w, int32_t h, int32_t degrees) {
-  EnginePoint centre{int32_t(x + w / 2), int32_t(y + h / 2)};
-  PointList run;
-  run.Init();
-  EllipseArcPoints(&run, x, y, w, h, degrees * 16, 16);
-  EnginePoint p = centre;
-  if (PointCount(&run) > 0) {
-    p = *PointAt(&run, 0);
-  } else {
-    EllipsePolygon(&run, x, y, w, h);
-    const int32_t c = PointCount(&run);
-    if (c > 0) {
-      int64_t i = int64_t(NormalizeAngle16(degrees * 16)) * c / 5760;
-      if (i < 0) i += c;
-      if (i >= c) i = c - 1;
-      p = *PointAt(&run, int32_t(i));
-    }
+// The point of an ellipse (its polygon given) at the angle in degrees: the
+// first of a one-degree run, or, for polygons of fewer than 360 points, the
+// polygon point at the angle's share of the count; the fallback for an
+// empty one.
+EnginePoint CirclePoint(const DynArray* polygon, int32_t degrees, EnginePoint fallback) {
+  EnginePoint p = fallback;
+  if (FirstArcPoint(polygon, degrees * 16, 16, &p)) return p;
+  const int32_t c = PointCount(polygon);
+  if (c > 0) {
+    int64_t i = int64_t(NormalizeAngle16(degrees * 16)) * c / 5760;
+    if (i < 0) i += c;
+    if (i >= c) i = c - 1;
+    p = *PointAt(polygon, int32_t(i));
   }
-  run.Destroy();
   return p;
 }
 
@@ -294,6 +286,12 @@ void ArcFaceShape::Sun() {
   const int64_t n2 = 2 * int64_t(N);
   if (n2 <= kMostPresetEllipse && n2 >= -kMostPresetEllipse) {
     const int32_t l = int32_t((kSpace - n2) / 2);
+    PointList circle, rayCircle;
+    circle.Init();
+    rayCircle.Init();
+    EllipsePolygon(&circle, 0, 0, kSpace, kSpace);
+    EllipsePolygon(&rayCircle, l, l, int32_t(n2), int32_t(n2));
+    const EnginePoint centre{kSpace / 2, kSpace / 2};
     for (int32_t ray = 0; ray < 8; ++ray) {
       const int32_t theta = ray * 45;
       EnginePoint tip;
@@ -302,15 +300,17 @@ void ArcFaceShape::Sun() {
         case 2: tip = {283, 0}; break;
         case 4: tip = {0, 283}; break;
         case 6: tip = {283, 566}; break;
-        default: tip = CirclePoint(0, 0, kSpace, kSpace, theta); break;
+        default: tip = CirclePoint(&circle, theta, centre); break;
       }
       PointList& r = parts[ray];
       if (!PointListResize(&r, 3)) continue;
       *PointAt(&r, 0) = tip;
-      *PointAt(&r, 1) = CirclePoint(l, l, int32_t(n2), int32_t(n2), theta - M / 2);
-      *PointAt(&r, 2) = CirclePoint(l, l, int32_t(n2), int32_t(n2), theta + M / 2);
+      *PointAt(&r, 1) = CirclePoint(&rayCircle, theta - M / 2, centre);
+      *PointAt(&r, 2) = CirclePoint(&rayCircle, theta + M / 2, centre);
       AddSubpath(&r, kSubpathPart);
     }
+    rayCircle.Destroy();
+    circle.Destroy();
   }
   Tail();
 }

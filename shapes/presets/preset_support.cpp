@@ -2,6 +2,7 @@
 
 #include "graphics/bitmap/ellipse.h"
 #include "runtime/base/engine_math.h"
+#include "runtime/base/numbers.h"
 #include "runtime/state/engine_state.h"
 
 bool SetPoints(DynArray* list, const double* xy, int32_t n) {
@@ -66,3 +67,15 @@ void DegreesSinCos(double degrees, double* s, double* c) {
   *c = MathCos(r);
 }
 
+
+bool FirstArcPoint(const DynArray* polygon, int32_t start, int32_t sweep, EnginePoint* out) {
+  int64_t s = NormalizeAngle16(start);
+  const int64_t g = NormalizeAngle16(sweep);
+  if (s < 0) s += 5760;
+  const int64_t c = PointCount(polygon);
+  if (g <= 0 || g * c / 5760 == 0) return false;
+  int64_t index = s * c / 5760;
+  if (index >= c) index = 0;
+  *out = *PointAt(polygon, int32_t(index));
+  return true;
+}

@@ -31,3 +31,8 @@ double XmlAdjust(PageShape* s, int32_t n, int32_t fallback);
 // Sine and cosine of an angle in degrees, exact where they are 0, 1/2 or 1
 // (so points on the axes and at 30-degree steps land where they should).
 void DegreesSinCos(double degrees, double* s, double* c);
+
+// The first point that EllipseArcPoints would give for the start and a
+// positive sweep, taken from the box's polygon computed once; false when
+// that arc has no point.
+bool FirstArcPoint(const DynArray* polygon, int32_t start, int32_t sweep, EnginePoint* out);

@@ -62,19 +62,22 @@ void StarShape::FromArcs(int32_t n, int32_t delta, int32_t inner, double v) {
   extentW = extentH = kSpace;
   const int32_t b = ShapeCoord(v * kMmSpace), e = ShapeCoord((100 - v) * kMmSpace);
   const int32_t at = e / 200, side = b / 100;
+  // The two circles' polygons once; each point is the first of its arc.
   PointList outer, in;
   outer.Init();
   in.Init();
+  EllipsePolygon(&outer, 0, 0, kSpace, kSpace);
+  // An empty or absurd inner circle (v of 0, a huge adjust value) puts
+  // the inner points on the centre.
+  const bool hasInner = v != 0 && PresetEllipse(&in, at, at, side, side);
   if (PointListResize(&outline, 2 * n)) {
+    const EnginePoint centre{kSpace / 2, kSpace / 2};
     for (int32_t k = 0; k < n; ++k) {
-      EnginePoint centre{kSpace / 2, kSpace / 2};
-      EllipseArcPoints(&outer, 0, 0, kSpace, kSpace, k * delta, delta);
-      *PointAt(&outline, 2 * k) = PointCount(&outer) > 0 ? *PointAt(&outer, 0) : centre;
-      // An empty or absurd inner circle (v of 0, a huge adjust value) puts
-      // the inner points on the centre.
       EnginePoint p = centre;
-      if (v != 0 && PresetArc(&in, at, at, side, side, k * delta + inner, delta) && PointCount(&in) > 0)
-        p = *PointAt(&in, 0);
+      FirstArcPoint(&outer, k * delta, delta, &p);
+      *PointAt(&outline, 2 * k) = p;
+      p = centre;
+      if (hasInner) FirstArcPoint(&in, k * delta + inner, delta, &p);
       *PointAt(&outline, 2 * k + 1) = p;
     }
   }
