@@ -83,13 +83,28 @@ inline Cell Wide16(uint32_t p) {
   return Cell{((p << 3) | 7) & 0xFF, ((p >> 3) & 0xFF) | 3, ((p >> 8) & 0xFF) | 7, 0};
 }
 
+// True when every column is two whole pixels (a halving): the sums then
+// take a loop without branches.
+bool Halving(const ColumnRun* runs, int32_t dstWidth) {
+  for (int32_t d = 0; d < dstWidth; ++d)
+    if (runs[d].start != 2 * d || runs[d].end != 2 * d + 2 || runs[d].tail >= 0 || runs[d].headWeight) return false;
+  return true;
+}
+
 void ShrinkRows16Plain(const ResampleJob& j, const ResampleWeight* yw, Cell* cur, Cell* next, Cell* across,
                        const ColumnRun* runs, uint32_t full) {
   const size_t rowBytes = sizeof(Cell) * (size_t(j.dstWidth) + 1);
+  const bool halving = Halving(runs, j.dstWidth);
   int32_t written = 0;
   for (int32_t sy = 0; sy < j.srcHeight && written < j.dstHeight; ++sy) {
     const uint16_t* row = reinterpret_cast<const uint16_t*>(SourceRow(j, sy)) + j.srcX;
-    for (int32_t d = 0; d < j.dstWidth; ++d) {
+    for (int32_t d = 0; halving && d < j.dstWidth; ++d) {
+      // The fields of the pair summed, widened as below (n = 2).
+      const uint32_t p = row[2 * d], q = row[2 * d + 1];
+      across[d] = Cell{(((p & 0x1F) + (q & 0x1F)) * 8 + 14) * full, ((((p >> 5) & 0x3F) + ((q >> 5) & 0x3F)) * 4 + 6) * full,
+                       (((p >> 11) + (q >> 11)) * 8 + 14) * full, 0};
+    }
+    for (int32_t d = 0; !halving && d < j.dstWidth; ++d) {
       const ColumnRun& run = runs[d];
       uint64_t packed = 0;
       for (int32_t x = run.start; x < run.end; ++x) packed += PackedFields(row[x]);

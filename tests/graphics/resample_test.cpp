@@ -433,7 +433,8 @@ std::vector<uint16_t> Shrunk(const DibImage* src, int32_t dw, int32_t dh, Colour
 TEST_F(ResampleTest, Plain16BitShrinkEqualsThePixelByPixelSums) {
   const int32_t sizes[][4] = {{620, 878, 310, 439}, {2000, 150, 480, 80}, {7, 5, 3, 2},
                               {100, 100, 99, 1},      {3, 9, 1, 9},         {640, 480, 640, 479},
-                              {1001, 3, 1000, 3},     {40000, 2, 1, 1}, {33000, 1, 1, 1}};
+                              {1001, 3, 1000, 3},     {40000, 2, 1, 1}, {33000, 1, 1, 1},
+                              {64, 7, 32, 3},         {2, 2, 1, 1}};
   uint32_t seed = 7;
   for (const auto& z : sizes) {
     Owned src(Solid(z[0], z[1], kWhite));
