@@ -12,8 +12,8 @@
 #include "runtime/containers/ptr_array.h"
 
 constexpr int32_t kAutoShapeAdjusts = 10;
-constexpr int32_t kShapeRectangle = 1;
-constexpr int32_t kShapeGeneric = -1;
+constexpr int32_t kAutoShapeRectangle = 1;
+constexpr int32_t kAutoShapeGeneric = -1;
 // Alias codes stand for shape types; codes above the last give no shape.
 constexpr int32_t kFirstAliasCode = 10216;
 constexpr int32_t kLastAliasCode = 10339;
@@ -108,7 +108,7 @@ class AutoShape : public ShapeElement {
   double Adjust(int32_t k, double fallback) const;
   bool AnyAdjustSet() const;
 
-  int32_t type = kShapeGeneric;
+  int32_t type = kAutoShapeGeneric;
   int32_t adjust[kAutoShapeAdjusts] = {};
   uint8_t adjustSet[kAutoShapeAdjusts] = {};
   uint8_t flippedV = 0;
@@ -136,7 +136,7 @@ class AutoShape : public ShapeElement {
 // Type -1: no builder, no paths, the whole box for text.
 class GenericAutoShape final : public AutoShape {
  public:
-  GenericAutoShape() { type = kShapeGeneric; }
+  GenericAutoShape() { type = kAutoShapeGeneric; }
 };
 
 // The shape of a type (or alias code 10216-10339) for the bounds, flipped

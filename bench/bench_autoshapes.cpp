@@ -47,7 +47,7 @@ void BM_GenericShapes(benchmark::State& state) {
   const size_t n = Types().size();
   for (auto _ : state) {
     for (size_t i = 0; i < n; ++i) {
-      AutoShape* s = AutoShapeFactory(kShapeGeneric, 0, 0, 2880, 1440, 0, 0);
+      AutoShape* s = AutoShapeFactory(kAutoShapeGeneric, 0, 0, 2880, 1440, 0, 0);
       benchmark::DoNotOptimize(s->textRect.left);
       delete s;
     }

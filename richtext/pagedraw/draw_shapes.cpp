@@ -233,7 +233,7 @@ int DrawElementItself(PageDraw* pd, DocFrame* frame, DrawElement* e) {
 
 int DrawAutoShape(PageDraw* pd, DocFrame* frame) {
   AutoShape* a = frame->outline;
-  if (!a || a->type == kShapeGeneric) return 0;
+  if (!a || a->type == kAutoShapeGeneric) return 0;
   if (a->attr.fillState == kFillPicture && (frame->flags & kFramePicture)) {
     // A picture fill is the frame's picture: it takes the shape's place.
     DrawPictureFrame(pd, frame);

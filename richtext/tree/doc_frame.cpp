@@ -389,7 +389,7 @@ void DocFrame::Bounds(EngineRect* out, int32_t mode) const {
 
 void DocFrame::SetRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int remap) {
   RectSet(&rect, left, top, right, bottom);
-  if (kind == kFrameTextBox && outline && outline->type != kShapeGeneric && remap) MapTextInsets(0);
+  if (kind == kFrameTextBox && outline && outline->type != kAutoShapeGeneric && remap) MapTextInsets(0);
 }
 
 void DocFrame::SetRectRelayout(int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -398,7 +398,7 @@ void DocFrame::SetRectRelayout(int32_t left, int32_t top, int32_t right, int32_t
 
 void DocFrame::MapTextInsets(int always) {
   if (!outline) return;
-  if (!always && outline->type == kShapeRectangle) return;
+  if (!always && outline->type == kAutoShapeRectangle) return;
   insets = outline->MapTextRect(0, 0, WrapSub(rect.right, rect.left), WrapSub(rect.bottom, rect.top));
   // The text is laid out again from the first node by the layout, which
   // watches the needs-layout flag.

@@ -293,7 +293,7 @@ TEST(Freeform, OutlinesWithoutWidthMapOntoTheLeftEdge) {
 
 TEST(AutoShape, FrameOutlineClone) {
   AutoShape* s = AutoShapeFactory(1, 0, 0, 100, 100, 1, 0);
-  EXPECT_EQ(s->type, kShapeRectangle);
+  EXPECT_EQ(s->type, kAutoShapeRectangle);
   EXPECT_EQ(s->flippedV, 1);
   EXPECT_EQ(s->flippedH, 0);
   const EngineRect insets = s->MapTextRect(0, 0, 100, 100);

@@ -80,7 +80,7 @@ TEST(Frame, RectInsetsAndOverflow) {
   EXPECT_EQ(box->insets.bottom, 0);
   EXPECT_TRUE(nodes[0]->flags & kNodeNeedsLayout);
   delete box->outline;
-  box->outline = AutoShapeFactory(kShapeRectangle, 0, 0, 10, 10, 0, 0);
+  box->outline = AutoShapeFactory(kAutoShapeRectangle, 0, 0, 10, 10, 0, 0);
   RectSet(&box->insets, 7, 7, 7, 7);
   box->MapTextInsets(0);
   EXPECT_EQ(box->insets.left, 7);  // a plain rectangle keeps its insets
@@ -243,7 +243,7 @@ TEST(Frame, DeepCopyOwnsEverything) {
   DocTreeBuilder::AddText(DocTreeBuilder::CellFrame(table, 1, 0), u"cell");
   table->Table()->RowAt(1)->CellAt(0)->mergeState = kMergeEnd;
   DocFrame* box = DocFrameNew(kFrameTextBox);
-  box->outline = AutoShapeFactory(kShapeRectangle, 0, 0, 10, 10, 0, 0);
+  box->outline = AutoShapeFactory(kAutoShapeRectangle, 0, 0, 10, 10, 0, 0);
   DocTreeBuilder::AddText(box, u"one\ntwo");
   DocFrame* line = DocFrameNew(kFrameLine);
   static_cast<DrawLine*>(line->Element())->SetPoints(1, 2, 3, 4);

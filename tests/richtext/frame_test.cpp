@@ -11,7 +11,7 @@ DocFrame* Framed(uint8_t kind, int32_t l, int32_t t, int32_t r, int32_t bt, int3
   DocFrame* f = DocFrameNew(kind);
   RectSet(&f->rect, l, t, r, bt);
   if (border >= 0) {
-    f->outline = AutoShapeFactory(kShapeRectangle, l, t, r, bt, 0, 0);
+    f->outline = AutoShapeFactory(kAutoShapeRectangle, l, t, r, bt, 0, 0);
     f->outline->line.width = border;
   }
   return f;
@@ -78,7 +78,7 @@ TEST(Frame, BoundsInThreeModes) {
   EXPECT_EQ(r.bottom, 4001 + 10 + 452);
 
   // A shadowed outline widens a text frame; a line widens a drawing.
-  f->outline = AutoShapeFactory(kShapeRectangle, 1000, 2000, 3000, 4000, 0, 0);
+  f->outline = AutoShapeFactory(kAutoShapeRectangle, 1000, 2000, 3000, 4000, 0, 0);
   f->outline->Fill()->shadowOffsetX = -50;
   f->outline->effect->shadowOffsetY = 70;
   f->Bounds(&r, 2);

@@ -795,7 +795,7 @@ TEST(PageDrawerTest, GradientFillsOfAutoshapes) {
     DocFrame* f = DocFrameNew(kFrameRect);
     f->rect = {1000, 1000, 3000, 2000};
     f->Element()->attr.fillState = kFillGradient;
-    f->outline = AutoShapeFactory(kShapeRectangle, 1000, 1000, 3000, 2000, 0, 0);
+    f->outline = AutoShapeFactory(kAutoShapeRectangle, 1000, 1000, 3000, 2000, 0, 0);
     f->outline->attr.fillState = kFillGradient;
     f->outline->attr.fillStyle = c.style;
     f->outline->attr.fillColor = 0x0000FF;
@@ -805,7 +805,7 @@ TEST(PageDrawerTest, GradientFillsOfAutoshapes) {
     Drawn d;
     auto shapes = Records<ShapeRecord>(d.page, kTagShape);
     ASSERT_EQ(shapes.size(), 1u) << c.style;
-    EXPECT_EQ(shapes[0]->shapeType, kShapeRectangle);
+    EXPECT_EQ(shapes[0]->shapeType, kAutoShapeRectangle);
     PropertyGradient* g = nullptr;
     int32_t kind = -1;
     for (PropertyRecord* p : shapes[0]->properties) {

@@ -8,6 +8,11 @@
 //   w.AddCharRun(0, 5, {0x35, 0x08, 0x01});   // bold over the first 5 bytes
 //   std::vector<uint8_t> file = w.Build();
 //
+// Drawn shapes: AddDrawnShape anchors a shape of an Office drawing type at
+// a character position of the main text (where the text holds 0x08) with
+// its rectangle in twips from the margins; a shape with text gets a
+// text-box story, written after the main text.
+//
 // Every table is laid out in the usual way; tests damage the result through
 // the recorded FIB or table offsets.
 #include <cstdint>
@@ -54,6 +59,16 @@ class DocWriter {
   std::vector<uint8_t> data;
   std::vector<std::pair<uint32_t, std::vector<uint8_t>>> extraTables;  // FIB offset, bytes
 
+  struct DrawnShape {
+    uint16_t type;
+    uint32_t cp;                       // of its 0x08 anchor character
+    int32_t left, top, right, bottom;  // twips
+    std::string text;                  // the text box's paragraphs ("\r" between them); empty: none
+    std::vector<std::pair<uint16_t, uint32_t>> props;  // Office Art properties (id, value)
+  };
+  std::vector<DrawnShape> shapes;
+  void AddDrawnShape(const DrawnShape& s) { shapes.push_back(s); }
+
   // Laid out by Build.
   std::vector<uint8_t> fib, main, table;
   std::vector<uint32_t> pieceFc;
@@ -97,6 +112,14 @@ class DocWriter {
   }
 
   std::vector<uint8_t> BuildStreams() {
+    const uint32_t mainChars = TotalChars();
+    std::string boxText;
+    for (const DrawnShape& d : shapes)
+      if (!d.text.empty()) boxText += d.text + "\r";
+    if (!boxText.empty()) {
+      boxText += "\r";
+      AddText(boxText);
+    }
     fib.assign(kFibSize, 0);
     Put16(fib, 0, 0xA5EC);
     Put16(fib, 2, nFib);
@@ -145,6 +168,12 @@ class DocWriter {
     std::vector<uint8_t> dop(dopSize, 0);
     PlaceTable(0x192, dop);
     for (auto& [offset, bytes] : extraTables) PlaceTable(offset, bytes);
+    if (!shapes.empty()) {
+      PlaceDrawing(mainChars);
+      Put32(fib, 0x4C, mainChars);
+      Put32(fib, 0x64, uint32_t(boxText.size()));
+    }
+    if (!boxText.empty()) pieces.pop_back();
     std::memcpy(main.data(), fib.data(), kFibSize);
     return main;
   }
@@ -164,6 +193,78 @@ class DocWriter {
   }
 
  private:
+  static std::vector<uint8_t> ArtRecord(uint16_t type, uint16_t instance, const std::vector<uint8_t>& body,
+                                        uint8_t version = 0xF) {
+    std::vector<uint8_t> r;
+    Add16(r, uint32_t(version | instance << 4));
+    Add16(r, type);
+    Add32(r, uint32_t(body.size()));
+    r.insert(r.end(), body.begin(), body.end());
+    return r;
+  }
+  static void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& v) { to.insert(to.end(), v.begin(), v.end()); }
+  static std::vector<uint8_t> ArtShape(uint32_t id, uint32_t flags, uint16_t type,
+                                       const std::vector<std::pair<uint16_t, uint32_t>>& props) {
+    std::vector<uint8_t> sp, opt, body;
+    Add32(sp, id);
+    Add32(sp, flags);
+    for (auto& [pid, value] : props) {
+      Add16(opt, pid);
+      Add32(opt, value);
+    }
+    Append(body, ArtRecord(0xF00A, type, sp, 2));
+    if (!props.empty()) Append(body, ArtRecord(0xF00B, uint16_t(props.size()), opt, 3));
+    return ArtRecord(0xF004, 0, body);
+  }
+
+  // The drawing group and the main document's drawing, the shape anchors
+  // and the text-box table.
+  void PlaceDrawing(uint32_t mainChars) {
+    constexpr uint32_t kFirstId = 1025;
+    std::vector<uint8_t> drawing = ArtRecord(0xF000, 0, ArtRecord(0xF006, 0, std::vector<uint8_t>(16, 0)));
+    drawing.push_back(0);  // the main document's drawing
+    std::vector<uint8_t> group = ArtShape(kFirstId - 1, 0x5, 0, {});
+    for (size_t i = 0; i < shapes.size(); i++) Append(group, ArtShape(kFirstId + uint32_t(i), 0xA00, shapes[i].type, shapes[i].props));
+    std::vector<uint8_t> dg = ArtRecord(0xF008, 1, std::vector<uint8_t>(8, 0));
+    Append(dg, ArtRecord(0xF003, 0, group));
+    Append(drawing, ArtRecord(0xF002, 0, dg));
+    PlaceTable(0x22A, drawing);
+    std::vector<uint8_t> anchors;
+    for (const DrawnShape& d : shapes) Add32(anchors, d.cp);
+    Add32(anchors, mainChars);
+    for (size_t i = 0; i < shapes.size(); i++) {
+      const DrawnShape& d = shapes[i];
+      Add32(anchors, kFirstId + uint32_t(i));
+      Add32(anchors, uint32_t(d.left));
+      Add32(anchors, uint32_t(d.top));
+      Add32(anchors, uint32_t(d.right));
+      Add32(anchors, uint32_t(d.bottom));
+      Add16(anchors, 3u << 5);  // no wrapping: in front of the text, from the margins
+      Add32(anchors, 0);
+    }
+    PlaceTable(0x1DA, anchors);
+    std::vector<uint8_t> cps, entries;
+    uint32_t cp = 0;
+    for (size_t i = 0; i < shapes.size(); i++) {
+      if (shapes[i].text.empty()) continue;
+      Add32(cps, cp);
+      cp += uint32_t(shapes[i].text.size() + 1);
+      std::vector<uint8_t> e(22, 0);
+      Put32(e, 0, 1);
+      Put32(e, 14, kFirstId + uint32_t(i));
+      Append(entries, e);
+    }
+    if (cps.empty()) return;
+    // A closing entry over the story's last paragraph mark.
+    Add32(cps, cp);
+    Add32(cps, cp + 1);
+    std::vector<uint8_t> e(22, 0);
+    Put32(e, 0, 0xFFFFFFFF);
+    Append(entries, e);
+    Append(cps, entries);
+    PlaceTable(0x25A, cps);
+  }
+
   // Writes FKP pages for the runs, as many runs to a page as its 512 bytes
   // hold, and returns the bin table (a boundary per page, the last run's
   // end, then the page numbers).

@@ -15,6 +15,7 @@
 #include "richtext/draw/freeform.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/para_format.h"
+#include "richtext/format/wrapping.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
 #include "runtime/base/little_endian.h"
@@ -51,6 +52,24 @@ int32_t FindTextBoxStory(const OwningPtrArray& list, int32_t shapeId) {
     if (e && e->shapeId == shapeId) return i;
   }
   return -1;
+}
+
+// The text of a shape sits inside the shape's text area (as the document
+// flips it), the margins of the properties within that area. A rectangle's
+// area is the whole frame.
+EngineRect ShapeTextInsets(const AutoShape* outline, const EngineRect& r, const EngineRect& margins, bool flipV,
+                           bool flipH) {
+  if (!outline || outline->type == kShapeTypeRectangle || outline->type == kAutoShapeGeneric) return margins;
+  AutoShape* area = outline->Clone(r.left, r.top, r.right, r.bottom);
+  if (!area) return margins;
+  if (flipV) area->FlipV();
+  if (flipH) area->FlipH();
+  const EngineRect m = area->MapTextRect(0, 0, WrapSub(r.right, r.left), WrapSub(r.bottom, r.top));
+  delete area;
+  EngineRect out;
+  RectSet(&out, WrapAdd(margins.left, std::max(0, m.left)), WrapAdd(margins.top, std::max(0, m.top)),
+          WrapAdd(margins.right, std::max(0, m.right)), WrapAdd(margins.bottom, std::max(0, m.bottom)));
+  return out;
 }
 
 void SetVerticalCentre(DocFrame* f) { f->flags = (f->flags & ~kFrameVerticalMask) | kFrameVerticalCentre; }
@@ -329,7 +348,7 @@ DocFrame* DocConverter::ConvertAutoShape(DocShapeAnchor* anchor, DocShapeEntry* 
     else if (file && file->mainTextBoxes.Size() > 0) list = &file->mainTextBoxes;
     int32_t story = list && f->kind == kFrameTextBox ? FindTextBoxStory(*list, anchor->shapeId) : -1;
     if (story >= 0) {
-      ConvertTextBoxStory(f, story, insets);
+      ConvertTextBoxStory(f, story, ShapeTextInsets(outline, f->rect, insets, shape->flipV, shape->flipH));
       if (type == kShapeTypeVerticalCentred) SetVerticalCentre(f);
     } else if (type != kShapeTypeRectangle && type != 109 && type != kShapeTypeTextBox) {
       f->flags |= kFrameNoOutlineText;

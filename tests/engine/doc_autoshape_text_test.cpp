@@ -1,0 +1,102 @@
+// Text inside drawn shapes of a generated .doc: a rounded rectangle, an
+// ellipse, a cube and a line callout, each holding a word, anchored in
+// front of the text. Each word is laid out inside its shape's text area,
+// and the page shows as the fixture that was looked at.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "autoshapes/auto_shape.h"
+#include "engine/convert/doc_cache.h"
+#include "graphics/text/cp949.h"
+#include "pagemodel/document/convert_request.h"
+#include "pagemodel/document/document.h"
+#include "pagemodel/document/page.h"
+#include "pagemodel/records/shape_record.h"
+#include "runtime/state/engine_state.h"
+#include "shapes/core/shape_factory.h"
+#include "support/doc_writer.h"
+#include "support/engine_heap_scope.h"
+#include "support/rendered_fixture.h"
+#include "worddoc/loader/doc_loader.h"
+
+namespace {
+
+struct Placed {
+  int16_t type;
+  EngineRect box;  // twips on the page
+};
+
+std::string WriteShapesDoc() {
+  DocWriter w;
+  w.AddText("Shapes with text\r\x08\x08\x08\x08\r");
+  w.AddCharRun(DocWriter::kTextStart + 17, DocWriter::kTextStart + 21, {0x55, 0x08, 0x01});
+  const std::vector<std::pair<uint16_t, uint32_t>> fill = {{0x0181, 0xF0D0A0}, {0x01C0, 0x000000}};
+  w.AddDrawnShape({2, 17, 0, 2400, 3600, 4800, "Rounded", fill});
+  w.AddDrawnShape({3, 18, 4200, 2400, 7800, 4800, "Ellipse", fill});
+  w.AddDrawnShape({16, 19, 0, 5600, 3600, 8600, "Cube", fill});
+  w.AddDrawnShape({41, 20, 5000, 5600, 7800, 7600, "Callout", fill});
+  const std::string path = ::testing::TempDir() + "/autoshape_text.doc";
+  const std::vector<uint8_t> bytes = w.Build();
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return path;
+}
+
+TEST(DocAutoShapeText, EachTextLiesInItsShapesTextArea) {
+  const std::string path = WriteShapesDoc();
+  EngineHeapScope heap(64 << 20);
+  Cp949RegisterAcpCodec();
+  DocInstallLoader();
+  ShapesInstallFactory();
+  ConvertRequest r{};
+  r.password = "";
+  r.status = 1;
+  g_EngineStatus = 1;
+  ASSERT_TRUE(ConvertTextDocumentPage(path.c_str(), 1, &r));
+  ASSERT_NE(r.page, nullptr);
+  std::vector<Placed> shapes;
+  std::vector<const PageRecord*> texts;
+  for (PageRecord* rec : r.page->records) {
+    if (!rec) continue;
+    if (rec->Tag() == kTagShape) {
+      auto* s = static_cast<ShapeRecord*>(rec);
+      EngineRect b;
+      RectSet(&b, s->x, s->y, s->x + s->fullWidth, s->y + s->height);
+      shapes.push_back({s->shapeType, b});
+    } else if (rec->Tag() == kTagTextLine || rec->Tag() == kTagTextBlock) {
+      texts.push_back(rec);
+    }
+  }
+  ASSERT_EQ(shapes.size(), 4u);
+  for (const Placed& p : shapes) {
+    const int32_t w = p.box.right - p.box.left, h = p.box.bottom - p.box.top;
+    AutoShape* a = AutoShapeFactory(p.type, 0, 0, w, h, 0, 0);
+    ASSERT_NE(a, nullptr);
+    const EngineRect in = a->MapTextRect(0, 0, w, h);
+    delete a;
+    const EngineRect area = {p.box.left + in.left, p.box.top + in.top, p.box.right - in.right, p.box.bottom - in.bottom};
+    int inside = 0;
+    for (const PageRecord* t : texts) {
+      const bool inFrame = t->x >= p.box.left && t->x < p.box.right && t->y >= p.box.top && t->y < p.box.bottom;
+      if (!inFrame) continue;
+      ++inside;
+      EXPECT_GE(t->x, area.left) << "type " << p.type;
+      EXPECT_GE(t->y, area.top) << "type " << p.type;
+      EXPECT_LE(t->x + t->width, area.right) << "type " << p.type;
+      EXPECT_LE(t->y + t->height, area.bottom) << "type " << p.type;
+    }
+    EXPECT_GE(inside, 1) << "type " << p.type << " holds no text";
+  }
+  delete r.page;
+  DocCacheRelease();
+  delete r.document;
+}
+
+TEST(DocAutoShapeText, PageMatchesItsFixture) {
+  ExpectRenderedPage(WriteShapesDoc(), 1, std::string(PL_TEST_DATA_DIR) + "/doc/autoshape-text-480x640.png", 300);
+}
+
+}  // namespace
