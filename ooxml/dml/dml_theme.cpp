@@ -1,17 +1,13 @@
 #include "ooxml/dml/dml_theme.h"
 
+#include "ooxml/dml/dml_text.h"
 #include "ooxml/walks/part_walks.h"
 
 int DmlFontCollection::StartElement(XmlHandlerContext* c) {
   c->handler = this;
-  const char* n = DmlName(c);
-  std::string* slot = DmlIs(n, "latin") ? &latin : DmlIs(n, "ea") ? &ea : DmlIs(n, "cs") ? &cs : nullptr;
-  if (slot) {
-    const char* t = DmlAttr(c, "typeface");
-    *slot = t ? t : "";
-  }
+  int known = DmlFontCollectionSetFont(c, this);
   c->flags |= XmlFlagSkip;
-  return slot != nullptr;
+  return known;
 }
 
 DmlTheme::DmlTheme(void* owner) : XmlElementHandler(owner), scheme(new ThemeColourScheme(owner)) {}
