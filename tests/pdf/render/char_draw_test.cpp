@@ -337,3 +337,19 @@ TEST_F(CharDraw, CorpusFilesGoTheirWay) {
     }
   }
 }
+
+TEST_F(CharDraw, EachGlyphSitsAtItsOwnRoundedOrigin) {
+  for (FontCase c : {TrueTypeCase(), Type1Case(), CffCase()}) {
+    if (c.program.empty()) GTEST_SKIP() << "font packages are not installed";
+    // 60 l's of 2.78 pixels from x = 72.3: every record sits where its own
+    // origin rounds to, so the line ends within a pixel of the file's place
+    // instead of drifting by the sum of rounded advances.
+    c.fontExtra = "/FirstChar 108 /LastChar 108 /Widths [278]";
+    DisplayedPage p(FontPdf(c, "BT /F1 10 Tf 72.3 700 Td (" + std::string(60, 'l') + ") Tj ET"));
+    std::vector<ImageRecord*> g = Glyphs(p);
+    ASSERT_EQ(g.size(), 60u) << c.fileKey;
+    auto rounded = [](double v) { return int32_t(v + 0.5); };
+    for (int i = 0; i < 60; ++i)
+      EXPECT_EQ(g[size_t(i)]->x - g[0]->x, PixelsToTwips(rounded(72.3 + 2.78 * i) - rounded(72.3))) << c.fileKey << " glyph " << i;
+  }
+}
