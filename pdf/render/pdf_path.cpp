@@ -99,7 +99,7 @@ void PdfPathInit(PdfPath* p) {
 
 PdfPath* PdfPathNew() {
   auto* p = static_cast<PdfPath*>(MemAlloc(sizeof(PdfPath)));
-  PdfPathInit(p);
+  if (p) PdfPathInit(p);
   return p;
 }
 

@@ -18,7 +18,6 @@ constexpr double kThousandth = 0.001;
 // twice as far.
 constexpr double kType3Adjust = 0.002;
 constexpr int32_t kWeightPerByte = 10;
-constexpr int32_t kInvisibleModeBits = 3;
 constexpr uint8_t kSpaceByte = 32;
 
 double Num(const PdfObject* o) { return PdfObjectGetNumber(o); }
@@ -209,7 +208,8 @@ int32_t PdfInterpreterTextOp(PdfContentInterpreter* in, int32_t handler, PdfObje
       dev->SetType3CharBox(s, Num(&a[0]), Num(&a[1]), Num(&a[2]), Num(&a[3]), Num(&a[4]), Num(&a[5]));
       break;
     case PdfOp::ShowText:
-      if (s->font && (s->renderMode & kInvisibleModeBits) != kInvisibleModeBits) PdfInterpreterShowText(in, a[0].string);
+      // Invisible text still moves the text position; the device leaves it undrawn.
+      if (s->font) PdfInterpreterShowText(in, a[0].string);
       break;
     case PdfOp::MoveShowTextQuote:
       if (!s->font) break;

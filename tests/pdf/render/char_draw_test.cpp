@@ -78,6 +78,13 @@ std::vector<ImageRecord*> Glyphs(const DisplayedPage& p) {
   return out;
 }
 
+std::vector<BoxRecord*> Lines(const DisplayedPage& p) {
+  std::vector<BoxRecord*> out;
+  for (uint32_t i = 0; i < p.Count(); ++i)
+    if (p.At(i)->Tag() == kTagBox) out.push_back(static_cast<BoxRecord*>(p.At(i)));
+  return out;
+}
+
 FontCase TrueTypeCase() { return {"TrueType", "FontFile2", "", "", ReadFileBytes(kDejaVuSans)}; }
 FontCase Type1Case() { return {"Type1", "FontFile", "", "", ReadFileBytes(kUrwType1)}; }
 FontCase CffCase() {
@@ -180,11 +187,50 @@ TEST_F(CharDraw, SmallTextAtItsOwnSizeAndDeviceTextToTheCollector) {
   DisplayedPage text(FontPdf(c, "BT /F1 24 Tf 72 700 Td (AB) Tj ET"));
   EXPECT_TRUE(Glyphs(text).empty());
   EXPECT_NE(text.Tags().find('7'), std::string::npos);
-  // Stroked only (render mode 1): device text does not apply and glyphs
-  // are not drawn.
+  // Stroked only (render mode 1): device text does not apply; the outlines
+  // become lines and no glyph image is made.
   DisplayedPage stroked(FontPdf(c, "BT /F1 24 Tf 1 Tr 72 700 Td (AB) Tj ET"));
   EXPECT_TRUE(Glyphs(stroked).empty());
   EXPECT_EQ(stroked.Tags().find('7'), std::string::npos);
+  EXPECT_GT(Lines(stroked).size(), 10u);
+}
+
+TEST_F(CharDraw, RenderModesAlikeForEveryShowingOperator) {
+  FontCase c = CffCase();
+  if (c.program.empty()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  struct Case {
+    int mode;
+    bool filled, stroked;
+  };
+  const Case cases[] = {{0, true, false}, {1, false, true}, {2, true, true}, {3, false, false},
+                        {4, true, false}, {5, false, true}, {6, true, true}, {7, false, false}};
+  const char* const shows[] = {"(H) Tj", "[(H)] TJ", "(H) '", "0 0 (H) \""};
+  for (const Case& k : cases)
+    for (const char* show : shows) {
+      DisplayedPage p(FontPdf(c, "BT /F1 24 Tf 14 TL " + std::to_string(k.mode) + " Tr 72 700 Td " + show + " ET"));
+      ASSERT_TRUE(p.ok);
+      EXPECT_EQ(!Glyphs(p).empty(), k.filled) << "mode " << k.mode << " " << show;
+      std::vector<BoxRecord*> lines = Lines(p);
+      EXPECT_EQ(!lines.empty(), k.stroked) << "mode " << k.mode << " " << show;
+      // The outline sits where the filled glyph does: about the cap height
+      // above the base line at x 72 (pixels at 72 dpi, twips in records).
+      const std::string text = show;
+      const bool nextLine = text.find('\'') != std::string::npos || text.find('"') != std::string::npos;
+      const int32_t baseLine = (nextLine ? 92 + 14 : 92) * 15;
+      for (BoxRecord* l : lines) {
+        EXPECT_NEAR(l->x, (72 + 9) * 15, 10 * 15) << "mode " << k.mode << " " << show;
+        EXPECT_LE(l->y, baseLine + 15) << "mode " << k.mode << " " << show;
+        EXPECT_GE(l->y, baseLine - 20 * 15) << "mode " << k.mode << " " << show;
+      }
+    }
+  // A matrix that collapses to a point, and pens of no or enormous width,
+  // stroke a bounded picture or nothing.
+  for (const char* content : {"BT /F1 24 Tf 0 0 0 0 72 700 Tm 1 Tr (H) Tj ET", "0 w BT /F1 24 Tf 2 Tr 72 700 Td (H) Tj ET",
+                              "1000000 w BT /F1 24 Tf 1 Tr 72 700 Td (H) Tj ET"}) {
+    DisplayedPage p(FontPdf(c, content));
+    EXPECT_TRUE(p.ok) << content;
+    EXPECT_LT(p.Count(), 200u) << content;
+  }
 }
 
 TEST_F(CharDraw, TheTextMatrixIsReadForEveryStringWithoutANewFont) {

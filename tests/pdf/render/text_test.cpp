@@ -53,11 +53,14 @@ TEST(PdfTextShowTest, StateOperatorsAndInvisibleText) {
   PdfConfigScope config;
   Shown s = Show("BT /F1 -12 Tf 0 -14 TD 3 Tr (hidden) Tj (quoted) ' 0 Tr /Missing 5 Tf (x) Tj ET", kFonts,
                  FontObjects());
-  // Tj skips render mode 3, "'" does not; an unknown font keeps the old one.
-  ASSERT_EQ(s.chars.size(), 7u);
-  EXPECT_EQ(s.chars[0].code, uint32_t('q'));
-  EXPECT_DOUBLE_EQ(s.chars[0].y, -28);  // TD -14, then "'" one leading further
-  EXPECT_DOUBLE_EQ(s.chars[0].dx, 6);   // size |-12| x 0.5
+  // Invisible text reaches the device like any other (which leaves it
+  // undrawn) and moves the text position; an unknown font keeps the old one.
+  ASSERT_EQ(s.chars.size(), 13u);
+  EXPECT_EQ(s.chars[0].code, uint32_t('h'));
+  EXPECT_DOUBLE_EQ(s.chars[0].y, -14);
+  EXPECT_EQ(s.chars[6].code, uint32_t('q'));
+  EXPECT_DOUBLE_EQ(s.chars[6].y, -28);  // TD -14, then "'" one leading further
+  EXPECT_DOUBLE_EQ(s.chars[6].dx, 6);   // size |-12| x 0.5
   // Each text object tells the device the font again.
   s = Show("BT /F1 10 Tf (a) Tj ET BT (b) Tj ET", kFonts, FontObjects());
   EXPECT_EQ(s.fontUpdates, 2);
