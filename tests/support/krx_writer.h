@@ -3,6 +3,7 @@
 // background colour holding one text block per line of text. The engine
 // heap must be set up (an initialised engine or an EngineHeapScope).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,11 @@ constexpr int32_t kKrxLineStep = 600;
 constexpr int32_t kKrxLineLeft = 900;
 constexpr uint16_t kKrxFontSize = 220;    // tenths of a point... as the style stores it
 
-inline bool WriteKrx(const std::string& path, const std::vector<KrxPageContent>& pages) {
+// addRecords[i], when given, adds further records (shapes ...) to page i
+// after its text blocks.
+using KrxRecordAdder = std::function<void(PageModelPage*)>;
+inline bool WriteKrx(const std::string& path, const std::vector<KrxPageContent>& pages,
+                     const std::vector<KrxRecordAdder>& addRecords = {}) {
   PageModelDocument* doc = DocumentObjectInit(nullptr);
   if (!doc) return false;
   doc->info.pageCount = uint16_t(pages.size());
@@ -48,6 +53,8 @@ inline bool WriteKrx(const std::string& path, const std::vector<KrxPageContent>&
       run->length = uint16_t(run->chars.Count());
       y += kKrxLineStep;
     }
+    const size_t index = size_t(&content - pages.data());
+    if (index < addRecords.size() && addRecords[index]) addRecords[index](page);
   }
   int32_t ok = DocSaveToFile(doc, path.c_str());
   delete doc;
