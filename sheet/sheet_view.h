@@ -1,10 +1,8 @@
 #pragma once
 // Services of the spreadsheet subsystem that the viewer reaches: the sheet
-// view (over the PageView that shows the page), the workbook readers and the
-// sheet page builder. The .xls reader opens workbooks and loads sheets
-// (sheet/xls/); the .xlsx reader, the sheet page builder and the sheet
-// renderer are not built yet: until they are, no .xlsx workbook opens, a
-// sheet's page is blank, and the view neither moves nor draws.
+// view, the workbook readers and the sheet page builder. The view works on
+// a SheetViewState that the engine fills from its view object before a call
+// and takes back after it (the view object lives above this library).
 #include <cstdint>
 
 #include "pagemodel/records/grid_record.h"
@@ -15,23 +13,60 @@
 struct PageView;
 struct ConvertRequest;
 class DynArray;
+class Canvas;
+class PageModelDocument;
+class PageModelPage;
+class XlsSheet;
 
-void SheetViewGetScrollOffset(PageView* view, int32_t* y, int32_t* x);
-void SheetViewScrollToOffset(PageView* view, int32_t x, int32_t y, int32_t, int32_t);
-void SheetViewComputeScrollLimits(PageView* view);
-void SheetViewComputePageSize(PageView* view);
-int32_t SheetViewLayout(PageView* view);
-int32_t SheetViewLayoutUniform(PageView* view);
-void SheetViewPan(PageView* view, int32_t dx, int32_t dy);
-// 1 when it moved one row or column (commands 11, 12, 308, 309).
-int32_t SheetViewScrollStep(PageView* view, int32_t command);
-void SheetViewCenterOnCell(PageView* view, uint32_t row, uint32_t column);
-void SheetViewScrollToSearchHit(PageView* view, uint32_t row, uint32_t column);
-// 1 when the text record lies at the given place.
-int32_t SheetViewRecordHit(PageView* view, PageRecord* record, uint8_t tag, int32_t x, int32_t width, int32_t y);
+// What the sheet view reads and writes of the view that shows a page.
+struct SheetViewState {
+  PageView* view = nullptr;  // DPI, zoom and canvas
+  PageModelDocument* document = nullptr;
+  PageModelPage* page = nullptr;
+  int32_t width = 0, height = 0;  // the view's size in pixels
+  int32_t firstRow = 0, firstColumn = 0;
+  int32_t previousRow = 0, previousColumn = 0;
+  int32_t endRow = 0, endColumn = 0;
+  int32_t rowLimit = 0, columnLimit = 0;
+  int32_t offsetX = 0, offsetY = 0;  // inside the first column and row
+  int32_t firstRowHeight = 0, firstColumnWidth = 0;
+  int32_t rowCount = 0, columnCount = 0;
+  int32_t extentWidth = 0, extentHeight = 0;  // twips
+  uint16_t viewMode = 0;                      // bit 2 uniform sizes, bit 4 grid only
+  uint8_t scrollMode = 0;                     // 0 step, 1 page, 2 to the end
+  uint8_t firstColumnPinned = 0;              // the first column stays 0
+  int32_t scrollStep = 40;
+  int32_t frame[4] = {-1, -1, -1, -1};        // the search-hit frame, pixels
+};
+
+constexpr uint16_t kSheetUniformSizes = 0x04;
+constexpr uint16_t kSheetGridOnly = 0x10;
+
+// Sizes in pixels at the view's zoom (hidden ones 0; uniform mode takes
+// the grid's defaults).
+int32_t SheetViewRowHeightPx(SheetViewState* s, int32_t row);
+int32_t SheetViewColumnWidthPx(SheetViewState* s, int32_t column);
+void SheetViewGetScrollOffset(SheetViewState* s, int32_t* y, int32_t* x);
+void SheetViewScrollToOffset(SheetViewState* s, int32_t x, int32_t y, int32_t anchorX, int32_t anchorY);
+void SheetViewComputeScrollLimits(SheetViewState* s);
+void SheetViewComputePageSize(SheetViewState* s);
+void SheetViewSkipHiddenFirst(SheetViewState* s);
+int32_t SheetViewLayout(SheetViewState* s);
+int32_t SheetViewLayoutUniform(SheetViewState* s);
+void SheetViewPan(SheetViewState* s, int32_t dx, int32_t dy);
+// 1 when it moved (commands 11 up, 12 down, 308 left, 309 right).
+int32_t SheetViewScrollStep(SheetViewState* s, int32_t command);
+void SheetViewCenterOnCell(SheetViewState* s, uint32_t row, uint32_t column);
 // The row's or column's record, or null for the default size.
-RowColInfo* SheetViewGetRowInfo(PageView* view, uint32_t index);
-RowColInfo* SheetViewGetColumnInfo(PageView* view, uint32_t index);
+RowColInfo* SheetViewGetRowInfo(SheetViewState* s, uint32_t index);
+RowColInfo* SheetViewGetColumnInfo(SheetViewState* s, uint32_t index);
+// Width in pixels of the cell's widest line at the zoom and dpi, measured
+// with the canvas's fonts.
+int32_t SheetViewMeasureCellText(PageModelDocument* document, const CellRecord* cell, int32_t zoom, int32_t dpi,
+                                 Canvas* canvas);
+// Stand-in until cell fills, borders and overflow are drawn: each cell's
+// text left-aligned and clipped to its own box.
+void SheetViewDrawRow(SheetViewState* s, int32_t row, int32_t top, RowColInfo* info, int32_t endColumn);
 
 // The .xlsx document: the workbook model with the .xlsx flag.
 class XlsxDocument : public XlsDocument {};
@@ -40,5 +75,17 @@ void XlsxDocumentInit(XlsxDocument* doc, int32_t);
 int32_t XlsxReadWorkbook(XlsxDocument* doc);
 int32_t XlsxLoadSheet(XlsxDocument* doc, int32_t index);
 // Builds the page of one sheet into the request and then frees the loaded
-// sheets; 0 on failure.
+// sheets; 0 when the sheet is not loaded.
 int32_t XlsBuildSheetPage(XlsDocument* doc, int32_t index, ConvertRequest* request);
+int32_t XlsBuildEmptyPage(XlsDocument* doc, ConvertRequest* request);
+void XlsAddTextStyleForFont(XlsDocument* doc, PageModelDocument* pages, const XlsFont* font);
+void XlsAddTextStylesForFonts(XlsDocument* doc, PageModelDocument* pages);
+void XlsAddCellFormatForXf(XlsDocument* doc, PageModelDocument* pages, const XlsCellFormat* xf);
+void XlsAddCellFormats(XlsDocument* doc, PageModelDocument* pages);
+int32_t XlsDocAddFont(XlsDocument* doc, XlsFont* font);
+XlsFont* XlsFontClone(const XlsFont* font);
+// Fits the automatic rows to their fonts and wrapped text.
+void XlsSheetFitRowHeights(XlsSheet* sheet, int32_t firstRow, int32_t firstColumn, int32_t lastRow,
+                           int32_t lastColumn, int32_t atLeastDefault, uint8_t automaticValue);
+// Lines of a cell text: CR LF, CR LF LF and LF each break once.
+int32_t XlsCellTextLineCount(const uint16_t* text, int32_t n);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/view/sheet_bridge.h"
 #include "engine/render/record_draw.h"
 #include "engine/view/thumbnail.h"
 #include "engine/view/view_controller.h"
@@ -310,6 +311,8 @@ int DrawCurrentPage(EngineObject* obj, int forOverview) {
       obj->canvas->SetTextColor(0);
   }
   bool pdf = g_ViewSettings.sourceKind == kSourcePdf;
+  // A sheet page is drawn by the sheet view: its window of rows and columns.
+  if (g_ViewSettings.sourceKind == kSourceSheet) EngineSheetDraw(obj);
   EngineRect box;
   for (PageRecord* rec : obj->page->records) {
     LoadProgressStep();

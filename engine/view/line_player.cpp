@@ -18,7 +18,7 @@
 #include "runtime/memory/heap.h"
 #include "runtime/state/screen.h"
 #include "runtime/text/string_format.h"
-#include "sheet/sheet_view.h"
+#include "engine/view/sheet_bridge.h"
 
 namespace {
 
@@ -155,13 +155,13 @@ bool RecordAtTap(const EngineObject* obj, const PageRecord* rec, int32_t y) {
 }
 
 int32_t RowHeight(EngineObject* obj, GridRecord* grid, uint32_t row) {
-  if (RowColInfo* info = SheetViewGetRowInfo(obj, row)) return int32_t(info->size);
+  if (RowColInfo* info = EngineSheetRowInfo(obj, row)) return int32_t(info->size);
   if (RowColInfo* info = GridFindRowCol(grid, row, kRowColRow)) return int32_t(info->size);
   return grid->defaultRowHeight;
 }
 
 int32_t ColumnWidth(EngineObject* obj, GridRecord* grid, uint32_t column) {
-  if (RowColInfo* info = SheetViewGetColumnInfo(obj, column)) return int32_t(info->size);
+  if (RowColInfo* info = EngineSheetColumnInfo(obj, column)) return int32_t(info->size);
   if (RowColInfo* info = GridFindRowCol(grid, column, kRowColColumn)) return int32_t(info->size);
   return grid->defaultColumnWidth;
 }

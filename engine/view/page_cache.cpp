@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/view/sheet_bridge.h"
 #include "engine/convert/converter_road.h"
 #include "engine/convert/doc_cache.h"
 #include "engine/event/engine_state.h"
@@ -194,6 +195,7 @@ PageModelPage* LoadConvertedPage(EngineObject* obj, uint32_t n) {
   if (IsGridView(obj)) {
     obj->gridRows = int32_t(page->header.height);
     obj->gridCols = int32_t(page->header.width);
+    EngineSheetPageLoaded(obj);
   }
   if ((obj->docClass & kDocClassMask) == kDocClassWord && !DocIsFullyLoaded())
     PageCacheMarkNotCacheable(e);

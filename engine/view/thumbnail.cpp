@@ -14,7 +14,7 @@
 #include "graphics/bitmap/pixel.h"
 #include "runtime/memory/heap.h"
 #include "runtime/state/screen.h"
-#include "sheet/sheet_view.h"
+#include "engine/view/sheet_bridge.h"
 
 namespace {
 
@@ -189,7 +189,7 @@ void PlaceThumbnail(EngineObject* obj, const DibImage* thumbnail) {
 
 void GridViewportInThumbnail(EngineObject* obj) {
   int32_t sy = 0, sx = 0;
-  SheetViewGetScrollOffset(obj, &sy, &sx);
+  EngineSheetGetScrollOffset(obj, &sy, &sx);
   int32_t p[4];
   VisiblePart(obj, ScreenWidth(), ScreenHeight(), p);
   double pw = std::max(obj->pageWidth100, 1), ph = std::max(obj->pageHeight100, 1);
@@ -215,7 +215,7 @@ void DrawViewportMarker(EngineObject* obj, DibImage* thumbnail) {
     int32_t y = obj->scrollY;
     if (grid) {
       int32_t gx = 0;
-      SheetViewGetScrollOffset(obj, &y, &gx);
+      EngineSheetGetScrollOffset(obj, &y, &gx);
     }
     m[0] = 0;
     m[2] = tw;
@@ -335,7 +335,7 @@ int ThumbnailTap(int32_t out[2], EngineObject* obj, int32_t x, int32_t y) {
   int32_t sx = obj->scrollX, sy = obj->scrollY;
   if (grid) {
     sy = sx = 0;
-    SheetViewGetScrollOffset(obj, &sy, &sx);
+    EngineSheetGetScrollOffset(obj, &sy, &sx);
   }
   int64_t t = int64_t(sx) + (quarter ? ScreenHeight() : ScreenWidth()) / 2;
   int64_t u = int64_t(sy) + (quarter ? ScreenWidth() : ScreenHeight()) / 2;
@@ -343,7 +343,7 @@ int ThumbnailTap(int32_t out[2], EngineObject* obj, int32_t x, int32_t y) {
   int64_t down = int64_t(o) * (py - u / int64_t(o));
   auto clamp32 = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); };
   if (grid) {
-    SheetViewScrollToOffset(obj, clamp32(sx + across), clamp32(sy + down), 0, 0);
+    EngineSheetScrollToOffset(obj, clamp32(sx + across), clamp32(sy + down));
     DrawCurrentPage(obj, 0);
     return 1;
   }

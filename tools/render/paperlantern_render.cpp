@@ -21,6 +21,7 @@
 #include "engine/view/engine_object.h"
 #include "engine/view/search_cycle.h"
 #include "pagemodel/document/page.h"
+#include "pagemodel/records/grid_record.h"
 #include "pagemodel/records/text_block.h"
 #include "runtime/text/engine_string.h"
 #include "shell/ui_font_file.h"
@@ -181,6 +182,23 @@ void PrintPageText(uint32_t page) {
   EngineObject* obj = GetEngineObject();
   if (!obj || !obj->page) return;
   for (PageRecord* rec : obj->page->records) {
+    if (rec && rec->Tag() == kTagGrid) {
+      // A sheet: each row's cell texts, left to right, a tab between them.
+      for (GridRow* row : static_cast<GridRecord*>(rec)->rows) {
+        if (!row) continue;
+        std::string line;
+        bool any = false;
+        for (CellRecord* cell : row->cells) {
+          if (!cell || StrLength(&cell->text) == 0) continue;
+          if (any) line += '\t';
+          const uint16_t* units = StrData(&cell->text);
+          AppendUtf8(&line, std::vector<uint16_t>(units, units + StrLength(&cell->text)));
+          any = true;
+        }
+        if (any) std::printf("%s\n", line.c_str());
+      }
+      continue;
+    }
     if (!rec || rec->Tag() != kTagTextBlock) continue;
     std::string line;
     for (const TextRun* run : static_cast<TextBlockRecord*>(rec)->runs)

@@ -1,0 +1,99 @@
+#include "engine/view/sheet_bridge.h"
+
+#include "engine/view/view_settings.h"
+#include "pagemodel/document/document.h"
+#include "pagemodel/document/source_kinds.h"
+#include "runtime/state/screen.h"
+
+void SheetStateFrom(EngineObject* obj, SheetViewState* s, bool drawing) {
+  s->view = obj;
+  s->document = obj->document;
+  s->page = obj->page;
+  if (drawing) {
+    BitmapGetSize(&obj->pageBitmap, &s->width, &s->height);
+  } else {
+    s->width = ScreenWidthRotated(0, obj->rotation);
+    s->height = ScreenHeightRotated(0, obj->rotation);
+  }
+  s->firstRow = obj->gridRow;
+  s->firstColumn = obj->gridCol;
+  s->previousRow = obj->gridWords[0];
+  s->previousColumn = obj->gridWords[1];
+  s->endRow = obj->gridWordsKept[0];
+  s->endColumn = obj->gridWordsKept[1];
+  s->rowLimit = obj->gridRowLimit;
+  s->columnLimit = obj->gridColLimit;
+  s->offsetX = obj->gridOffsetX;
+  s->offsetY = obj->gridOffsetY;
+  s->firstRowHeight = obj->gridContentHeight;
+  s->firstColumnWidth = obj->gridContentWidth;
+  s->rowCount = obj->gridRows;
+  s->columnCount = obj->gridCols;
+  s->extentWidth = obj->gridPageWidth;
+  s->extentHeight = obj->gridPageHeight;
+  s->viewMode = obj->document && obj->document->info.sourceKind != kSourceSheet ? kSheetUniformSizes : 0;
+  s->scrollStep = g_ViewSettings.scrollStep > 0 ? g_ViewSettings.scrollStep : 40;
+  s->firstColumnPinned = GetOpenFormatId() == 11;
+}
+
+void SheetStateBack(EngineObject* obj, const SheetViewState* s) {
+  obj->gridRow = s->firstRow;
+  obj->gridCol = s->firstColumn;
+  obj->gridWords[0] = s->previousRow;
+  obj->gridWords[1] = s->previousColumn;
+  obj->gridWordsKept[0] = s->endRow;
+  obj->gridWordsKept[1] = s->endColumn;
+  obj->gridRowLimit = s->rowLimit;
+  obj->gridColLimit = s->columnLimit;
+  obj->gridOffsetX = s->offsetX;
+  obj->gridOffsetY = s->offsetY;
+  obj->gridContentHeight = s->firstRowHeight;
+  obj->gridContentWidth = s->firstColumnWidth;
+  obj->gridPageWidth = s->extentWidth;
+  obj->gridPageHeight = s->extentHeight;
+}
+
+void EngineSheetGetScrollOffset(EngineObject* obj, int32_t* y, int32_t* x) {
+  SheetViewState s;
+  SheetStateFrom(obj, &s, false);
+  SheetViewGetScrollOffset(&s, y, x);
+}
+
+void EngineSheetScrollToOffset(EngineObject* obj, int32_t x, int32_t y) {
+  SheetViewState s;
+  SheetStateFrom(obj, &s, false);
+  SheetViewScrollToOffset(&s, x, y, 0, 0);
+  SheetStateBack(obj, &s);
+}
+
+RowColInfo* EngineSheetRowInfo(EngineObject* obj, uint32_t row) {
+  SheetViewState s;
+  SheetStateFrom(obj, &s, false);
+  return SheetViewGetRowInfo(&s, row);
+}
+
+RowColInfo* EngineSheetColumnInfo(EngineObject* obj, uint32_t column) {
+  SheetViewState s;
+  SheetStateFrom(obj, &s, false);
+  return SheetViewGetColumnInfo(&s, column);
+}
+
+void EngineSheetPageLoaded(EngineObject* obj) {
+  if (!obj || !obj->page || !obj->document || obj->document->info.sourceKind != kSourceSheet) return;
+  SheetViewState s;
+  SheetStateFrom(obj, &s, false);
+  SheetViewComputeScrollLimits(&s);
+  SheetViewComputePageSize(&s);
+  SheetStateBack(obj, &s);
+}
+
+int32_t EngineSheetDraw(EngineObject* obj) {
+  if (!obj || !obj->page || !obj->document || obj->document->info.sourceKind != kSourceSheet) return 0;
+  SheetViewState s;
+  SheetStateFrom(obj, &s, true);
+  int32_t drawn = SheetViewLayout(&s);
+  SheetStateBack(obj, &s);
+  if (drawn && s.frame[0] != -1 && s.frame[1] != -1 && s.frame[2] != -1 && s.frame[3] != -1)
+    for (int i = 0; i < 4; i++) obj->hitBox[i] = s.frame[i];
+  return drawn;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The view object's sheet fields handed to the sheet view and back.
+#include <cstdint>
+
+#include "engine/view/engine_object.h"
+#include "sheet/sheet_view.h"
+
+// Fills the state from the view object (the view size is the page bitmap's
+// when drawing, else the rotated screen's).
+void SheetStateFrom(EngineObject* obj, SheetViewState* s, bool drawing);
+void SheetStateBack(EngineObject* obj, const SheetViewState* s);
+
+void EngineSheetGetScrollOffset(EngineObject* obj, int32_t* y, int32_t* x);
+void EngineSheetScrollToOffset(EngineObject* obj, int32_t x, int32_t y);
+RowColInfo* EngineSheetRowInfo(EngineObject* obj, uint32_t row);
+RowColInfo* EngineSheetColumnInfo(EngineObject* obj, uint32_t column);
+// After a page load or a zoom change: scroll limits and page extent.
+void EngineSheetPageLoaded(EngineObject* obj);
+// Draws the grid page into the page bitmap; 0 without a grid.
+int32_t EngineSheetDraw(EngineObject* obj);

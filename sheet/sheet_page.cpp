@@ -1,0 +1,598 @@
+// The sheet page builder: one loaded sheet becomes one page holding a grid
+// record (row and column sizes, rows of cells with their display texts,
+// merged ranges); the page-model document's text styles and cell formats
+// follow the workbook's fonts and XFs index for index.
+#include <cstring>
+
+#include "graphics/canvas/canvas.h"
+#include "pagemodel/document/convert_request.h"
+#include "pagemodel/document/doc_records.h"
+#include "pagemodel/document/document.h"
+#include "pagemodel/document/page.h"
+#include "pagemodel/document/source_kinds.h"
+#include "runtime/base/numbers.h"
+#include "sheet/model/cell.h"
+#include "sheet/model/numfmt_format.h"
+#include "sheet/model/xls_sheet.h"
+#include "sheet/sheet_view.h"
+
+namespace {
+
+constexpr int32_t kMaxColumn = 0x7FFE;
+
+XlsCellFormat* XfAt(XlsDocument* doc, int32_t index) {
+  return index >= 0 && index < doc->cellFormats.Count() ? doc->cellFormats.At(index) : nullptr;
+}
+
+XlsBorder* BorderOf(XlsDocument* doc, const XlsCellFormat* xf) {
+  if (!xf || xf->borderIndex < 0 || xf->borderIndex >= doc->borders.Count()) return nullptr;
+  return doc->borders.At(xf->borderIndex);
+}
+
+XlsFill* FillOf(XlsDocument* doc, const XlsCellFormat* xf) {
+  if (!xf || xf->fillIndex < 0 || xf->fillIndex >= doc->fills.Count()) return nullptr;
+  return doc->fills.At(xf->fillIndex);
+}
+
+void MakeDocument(XlsDocument* doc, ConvertRequest* request, uint16_t pages, uint16_t active) {
+  if (request->document) return;
+  auto* d = new PageModelDocument;
+  d->info.sourceKind = kSourceSheet;
+  d->info.pageCount = pages;
+  d->info.dpi = 96;
+  d->info.value = active;
+  StrAssignCString(&d->info.encoding, "KSC-5601");
+  request->document = d;
+  (void)doc;
+}
+
+bool FontsEqual(const XlsFont* a, const XlsFont* b) {
+  return a->height == b->height && a->bold == b->bold && a->italic == b->italic && a->underline == b->underline &&
+         a->strikeout == b->strikeout && a->outline == b->outline && a->shadow == b->shadow &&
+         a->colour == b->colour && StrEqual(&a->name, &b->name);
+}
+
+// The formatted text with blanks trimmed is empty.
+bool BlankText(const XlsRichString& t) {
+  for (int32_t i = 0; i < t.length; i++) {
+    uint16_t u = t.CharAt(i);
+    if (u != ' ' && u != '\t' && u != '\r' && u != '\n') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+XlsFont* XlsFontClone(const XlsFont* font) {
+  auto* f = new XlsFont;
+  f->colour = font->colour;
+  f->bold = font->bold;
+  f->italic = font->italic;
+  f->outline = font->outline;
+  f->shadow = font->shadow;
+  f->strikeout = font->strikeout;
+  f->underline = font->underline;
+  StrFromUnits(&f->name, StrData(&font->name), uint32_t(StrLength(&font->name)));
+  f->height = font->height;
+  return f;
+}
+
+int32_t XlsDocAddFont(XlsDocument* doc, XlsFont* font) {
+  // Font index 4 is never used by the file format.
+  if (doc->fonts.Count() == 4) doc->fonts.Append(nullptr);
+  int32_t index = doc->fonts.Count();
+  doc->fonts.Append(font);
+  return index;
+}
+
+void XlsAddTextStyleForFont(XlsDocument* doc, PageModelDocument* pages, const XlsFont* font) {
+  TextStyleRecord style;
+  std::memset(&style, 0, sizeof style);
+  TextStyleRecordInit(&style);
+  std::memset(style.fontName, 0, sizeof style.fontName);
+  const char* fallback = "Arial";
+  if (font && StrLength(&font->name) > 0) {
+    int32_t n = StrLength(&font->name);
+    const uint16_t* units = StrData(&font->name);
+    for (int32_t i = 0; i < n && i < 32; i++) style.fontName[i] = units[i];
+  } else {
+    for (int32_t i = 0; fallback[i]; i++) style.fontName[i] = uint8_t(fallback[i]);
+  }
+  style.size = uint16_t(font ? font->height : 200);
+  style.bold = font ? font->bold : 0;
+  style.italic = font ? font->italic : 0;
+  style.underline = font ? font->underline : 0;
+  style.strike = font ? font->strikeout : 0;
+  style.colour = font ? doc->palette.GetColourSwapped(font->colour) : 0;
+  style.scale = 100;
+  pages->textStyles.Append(style);
+}
+
+void XlsAddTextStylesForFonts(XlsDocument* doc, PageModelDocument* pages) {
+  for (int32_t i = int32_t(pages->textStyles.Count()); i < doc->fonts.Count(); i++)
+    XlsAddTextStyleForFont(doc, pages, doc->fonts.At(i));
+}
+
+void XlsAddCellFormatForXf(XlsDocument* doc, PageModelDocument* pages, const XlsCellFormat* xf) {
+  CellFormatRecord f;
+  std::memset(&f, 0, sizeof f);
+  CellFormatInitDefault(&f);
+  XlsPalette* palette = &doc->palette;
+  if (xf) {
+    f.align1 = uint8_t(xf->horizontalAlign);
+    f.align2 = uint8_t(xf->verticalAlign);
+    f.numberFormat = uint16_t(xf->fontIndex);
+    f.formatByte1 = xf->hidden;
+    f.formatByte2 = xf->wrap;
+    f.value16 = uint16_t(xf->rotation);
+    f.value8 = xf->shrinkToFit;
+    if (XlsFill* fill = FillOf(doc, xf)) {
+      f.fillPattern = fill->pattern;
+      f.fillColour = palette->GetColourSwapped(fill->colourA);
+      f.fillBackground = palette->GetColourSwapped(fill->colourB);
+    }
+    f.spare = 0;
+    if (XlsBorder* b = BorderOf(doc, xf)) {
+      f.borderStyles[0] = b->leftStyle;
+      f.borderStyles[1] = b->topStyle;
+      f.borderStyles[2] = b->rightStyle;
+      f.borderStyles[3] = b->bottomStyle;
+      f.diagonalStyle = b->diagonalStyle;
+      f.diagonalFlags = b->diagonalFlags;
+      f.borderColours[0] = palette->GetColourSwapped(b->leftColour);
+      f.borderColours[1] = palette->GetColourSwapped(b->topColour);
+      f.borderColours[2] = palette->GetColourSwapped(b->rightColour);
+      f.borderColours[3] = palette->GetColourSwapped(b->bottomColour);
+      f.diagonalColour = palette->GetColourSwapped(b->diagonalColour);
+    }
+  }
+  pages->cellFormats.Append(f);
+}
+
+void XlsAddCellFormats(XlsDocument* doc, PageModelDocument* pages) {
+  if (pages->cellFormats.Count() != 0) return;
+  // An empty XF slot still gets a record, so that format indexes stay XF indexes.
+  for (int32_t i = 0; i < doc->cellFormats.Count(); i++) XlsAddCellFormatForXf(doc, pages, doc->cellFormats.At(i));
+}
+
+int32_t XlsBuildEmptyPage(XlsDocument* doc, ConvertRequest* request) {
+  MakeDocument(doc, request, 1, 0);
+  PageModelDocument* pages = request->document;
+  TextStyleRecord style;
+  std::memset(&style, 0, sizeof style);
+  TextStyleRecordInit(&style);
+  std::memset(style.fontName, 0, sizeof style.fontName);
+  const char* arial = "Arial";
+  for (int i = 0; arial[i]; i++) style.fontName[i] = uint8_t(arial[i]);
+  style.size = 200;
+  style.bold = 1;
+  style.scale = 100;
+  pages->textStyles.Resize(0);
+  pages->textStyles.Append(style);
+  for (int i = 0; i < 16; i++) {
+    CellFormatRecord f;
+    std::memset(&f, 0, sizeof f);
+    f.fillColour = 0xFFFFFF;
+    for (auto& c : f.borderColours) c = 0xFFFFFF;
+    f.diagonalColour = 0xFFFFFF;
+    pages->cellFormats.Append(f);
+  }
+  PageModelPage* page = PageObjectInit();
+  page->header.width = 15360;
+  page->header.height = 11520;
+  GridRecord* grid = GridRecordInit();
+  grid->gridLines = 1;
+  grid->defaultRowHeight = 255;
+  grid->defaultColumnWidth = 800;
+  RowColInfo rows{kRowColRow, 0, 0x3FFFFFFF, 0, 0, 0, 255};
+  RowColInfo columns{kRowColColumn, 0, 0x7FFF, 0, 0, 0, 800};
+  grid->rowCols.Append(rows);
+  grid->rowCols.Append(columns);
+  auto* row = new GridRow;
+  row->cells.Append(new CellRecord);
+  grid->rows.Append(row);
+  grid->rowCount = 1;
+  page->records.Append(grid);
+  request->page = page;
+  return 1;
+}
+
+namespace {
+
+class PageBuilder {
+ public:
+  PageBuilder(XlsDocument* doc, XlsSheet* sheet, int32_t index, ConvertRequest* request, Canvas* canvas)
+      : doc_(doc), sheet_(sheet), index_(index), request_(request), canvas_(canvas) {
+    tokens_.Init();
+    rich_.Init();
+  }
+  ~PageBuilder() {
+    tokens_.Destroy();
+    rich_.Destroy();
+  }
+
+  int32_t Run() {
+    pages_ = request_->document;
+    XlsAddTextStylesForFonts(doc_, pages_);
+    XlsAddCellFormats(doc_, pages_);
+    if (!sheet_->rowHeightsFitted) XlsSheetFitRowHeights(sheet_, 0, 0, sheet_->RowCount() - 1, 0x7FFF, 1, 1);
+    PageModelPage* page = PageObjectInit();
+    request_->page = page;
+    grid_ = GridRecordInit();
+    page->records.Append(grid_);
+    grid_->zeroDefault = sheet_->xlsxFlag;
+    grid_->defaultRowHeight = 255;
+    grid_->defaultColumnWidth = 800;
+    grid_->gridLines = sheet_->gridLines ? 1 : 0;
+    grid_->pane[0] = uint16_t(sheet_->paneTopRow);
+    grid_->pane[1] = uint16_t(sheet_->frozenRows);
+    grid_->pane[2] = uint16_t(sheet_->paneLeftColumn);
+    grid_->pane[3] = uint16_t(sheet_->frozenColumns);
+    grid_->working = uint16_t(index_);
+    AddRuns(&sheet_->rowRuns, kRowColRow);
+    AddRuns(&sheet_->columnRuns, kRowColColumn);
+    int32_t rows = TrimmedRows();
+    for (int32_t i = 0; i < sheet_->merged.Count(); i++) {
+      CellRange* m = sheet_->merged.At(i);
+      if (!m) continue;
+      if (m->lastRow != 0xFFFF && m->lastRow != 0xFFFFF && rows <= m->lastRow) rows = m->lastRow + 1;
+      if (m->lastColumn != 255 && m->lastColumn != 0x3FFF && columns_ <= m->lastColumn) columns_ = m->lastColumn + 1;
+      auto* g = new GridMergedRange;
+      g->firstColumn = uint32_t(m->firstColumn);
+      g->firstRow = uint32_t(m->firstRow);
+      g->lastColumn = uint32_t(m->lastColumn);
+      g->lastRow = uint32_t(m->lastRow);
+      grid_->ranges.Append(g);
+    }
+    GridTruncateRows(grid_, uint32_t(rows));
+    for (int32_t k = 0; k < rows; k++) {
+      XlsRowList* row = k < sheet_->rows.Count() ? sheet_->rows.At(k) : nullptr;
+      if (row) BuildRow(k, row);
+    }
+    // Stand-in: the sheet's drawings (shapes, pictures, text boxes and
+    // charts) become page records with the drawing layer; none yet.
+    if (columns_ == 0 && rows == 0) grid_->fixedPage = 1;
+    page->header.width = uint32_t(columns_ + 1);
+    page->header.height = uint32_t(rows + 1);
+    return 1;
+  }
+
+ private:
+  void AddRuns(RangeRunList* list, uint8_t kind) {
+    for (RangeRun* r = list->first; r; r = r->next) {
+      RowColInfo info;
+      RowColInfoInit(&info);
+      info.kind = kind;
+      info.first = uint32_t(r->first);
+      info.last = uint32_t(r->last);
+      info.format = uint16_t(r->xf);
+      info.hidden = r->hidden;
+      info.size = r->hidden || r->size < 0 ? 0 : uint32_t(r->size);
+      grid_->rowCols.Append(info);
+    }
+  }
+
+  // Formats the cell into rich_; false when it has no text to show.
+  void Format(Cell* cell) {
+    rich_.Reset();
+    XlsFormatCellText(cell, &rich_, &tokens_);
+  }
+
+  bool RowInUse(XlsRowList* row) {
+    for (int32_t j = 0; j < row->Count(); j++) {
+      Cell* cell = row->At(j);
+      if (!cell) continue;
+      XlsCellFormat* xf = XfAt(doc_, cell->GetXf());
+      if (XlsBorder* b = BorderOf(doc_, xf))
+        if (b->leftStyle > 1 || b->topStyle > 1 || b->rightStyle > 1 || b->bottomStyle > 1 || b->diagonalStyle > 1)
+          return true;
+      if (XlsFill* f = FillOf(doc_, xf))
+        if (f->pattern != 0) return true;
+      if (cell->type == kCellNumber || cell->type == kCellBoolean || cell->type == kCellError) return true;
+      if (cell->type == kCellString && cell->string && cell->string->length > 0 && XlsCellNumFormat(cell)) {
+        Format(cell);
+        if (!BlankText(rich_)) return true;
+      }
+    }
+    return false;
+  }
+
+  int32_t TrimmedRows() {
+    int32_t r = sheet_->RowCount();
+    while (r > 0) {
+      XlsRowList* row = sheet_->rows.At(r - 1);
+      if (row && RowInUse(row)) break;
+      r--;
+    }
+    return r;
+  }
+
+  int32_t ColumnWidthPx(int32_t column) {
+    RowColInfo* info = GridFindRowCol(grid_, uint32_t(column), kRowColColumn);
+    int32_t twips = info ? int32_t(info->size) : grid_->defaultColumnWidth;
+    return TwipsToScreen(twips, 96, 100);
+  }
+
+  const XlsCellFormat* FormatOfSlot(XlsRowList* row, int32_t k, int32_t column) {
+    Cell* c = column < row->Count() ? row->At(column) : nullptr;
+    int32_t xf = c ? c->GetXf() : GridRowColFormat(grid_, uint32_t(k), uint32_t(column)) & 0x0FFF;
+    return XfAt(doc_, xf);
+  }
+
+  bool EmptySlot(XlsRowList* row, int32_t column) {
+    Cell* c = column < row->Count() ? row->At(column) : nullptr;
+    return !c || c->type == kCellEmpty;
+  }
+
+  bool InMerged(int32_t k, int32_t j) {
+    for (int32_t i = 0; i < sheet_->merged.Count(); i++) {
+      CellRange* m = sheet_->merged.At(i);
+      if (m && k >= m->firstRow && k <= m->lastRow && j >= m->firstColumn && j <= m->lastColumn) return true;
+    }
+    return false;
+  }
+
+  void ColourVariant(Cell* cell, CellRecord* record) {
+    XlsCellFormat* xf = XfAt(doc_, cell->GetXf());
+    if (!xf) return;
+    XlsFont* font = xf->fontIndex >= 0 && xf->fontIndex < doc_->fonts.Count() ? doc_->fonts.At(xf->fontIndex) : nullptr;
+    if (!font) return;
+    XlsCellFormat* copy = xf->Clone();
+    XlsFont* fontCopy = XlsFontClone(font);
+    fontCopy->colour = rich_.colourCode;
+    int32_t found = -1;
+    for (int32_t i = 0; i < doc_->fonts.Count(); i++) {
+      XlsFont* f = doc_->fonts.At(i);
+      if (f && FontsEqual(f, fontCopy)) {
+        found = i;
+        break;
+      }
+    }
+    uint16_t flags = uint16_t(cell->formatWord & 0xF000);
+    if (found >= 0) {
+      StrRelease(&fontCopy->name);
+      delete fontCopy;
+      copy->fontIndex = int16_t(found);
+      for (int32_t i = 0; i < doc_->cellFormats.Count(); i++) {
+        XlsCellFormat* x = doc_->cellFormats.At(i);
+        if (x && x->Equals(*copy)) {
+          record->format = uint16_t(flags | (i & 0x0FFF));
+          delete copy;
+          return;
+        }
+      }
+    } else {
+      int32_t index = XlsDocAddFont(doc_, fontCopy);
+      copy->fontIndex = int16_t(index);
+      XlsAddTextStylesForFonts(doc_, pages_);
+    }
+    int32_t x = doc_->cellFormats.Count();
+    if (x > 0x0FFF) {  // the record's format field holds 12 bits
+      delete copy;
+      return;
+    }
+    doc_->cellFormats.Append(copy);
+    record->format = uint16_t(flags | (x & 0x0FFF));
+    XlsAddCellFormatForXf(doc_, pages_, copy);
+  }
+
+  void BuildRow(int32_t k, XlsRowList* row) {
+    auto* g = new GridRow;
+    g->cells.Resize(uint32_t(row->Count()));
+    grid_->rows[uint32_t(k)] = g;
+    for (int32_t j = 0; j < row->Count(); j++) {
+      Cell* cell = row->At(j);
+      if (!cell) continue;
+      auto* record = new CellRecord;
+      g->cells[uint32_t(j)] = record;
+      record->format = cell->formatWord;
+      record->value = cell->type == kCellNumber ? 1 : 0;
+      Format(cell);
+      int32_t n = rich_.length > 0x7FFF ? 0x7FFF : rich_.length;
+      StrFromUnits(&record->text, rich_.Units(), n);
+      record->length = uint16_t(n);
+      if (n > 0 && cell->type == kCellNumber && cell->GetNumber() < 0 && rich_.hasColour) ColourVariant(cell, record);
+      if (cell->runs && cell->runs->count > 0 && cell->runs->data) {
+        record->runPairs = new PmArray<CellRunPair>;
+        for (int32_t i = 0; i < cell->runs->count; i++) {
+          const uint8_t* e = cell->runs->data + 4 * i;
+          CellRunPair p{uint16_t(e[0] | e[1] << 8), uint16_t(e[2] | e[3] << 8)};
+          record->runPairs->Append(p);
+        }
+        delete cell->runs;
+        cell->runs = nullptr;
+      }
+      if (j > columns_) columns_ = j;
+      Overflow(k, j, row, record);
+    }
+  }
+
+  void Overflow(int32_t k, int32_t j, XlsRowList* row, CellRecord* record) {
+    if (InMerged(k, j) || record->length == 0) return;
+    Cell* cell = row->At(j);
+    const XlsCellFormat* xf = XfAt(doc_, record->format & 0x0FFF);
+    int32_t align = xf ? xf->horizontalAlign : 0;
+    if (align == 0) {
+      if (cell->type == kCellNumber) return;
+      align = 1;
+    }
+    if (align == 1 || align == 5 || align == 2) {
+      const XlsCellFormat* own = XfAt(doc_, cell->GetXf());
+      if (own && own->wrap) return;
+      int32_t w = SheetViewMeasureCellText(pages_, record, 100, 96, canvas_);
+      int32_t sum = align == 2 ? ColumnWidthPx(j) / 2 : 0;
+      int32_t l = j;
+      if (align == 2) {
+        while ((w + 2) / 2 >= sum && l < kMaxColumn) sum += ColumnWidthPx(++l);
+      } else {
+        sum = ColumnWidthPx(j);
+        while (w + 2 >= sum && l < kMaxColumn) sum += ColumnWidthPx(++l);
+      }
+      if (l + 1 > columns_ + 1 && l > j) columns_ = l;
+    } else if (align == 4) {
+      if (j >= 0x7FFF) return;
+      int32_t sum = 0;
+      int32_t c = j;
+      for (; c <= kMaxColumn; c++) {
+        if (c != j && !EmptySlot(row, c)) break;
+        const XlsCellFormat* f = FormatOfSlot(row, k, c);
+        if (!f || f->horizontalAlign != 4) break;
+        sum += ColumnWidthPx(c);
+      }
+      if (c - 1 > columns_) columns_ = c - 1;
+      int32_t w = SheetViewMeasureCellText(pages_, record, 100, 96, canvas_);
+      // A text without width repeats once: nothing to divide by.
+      int32_t m = w > 0 ? (sum - 2) / w : 1;
+      if (m > 1) RepeatText(record, m);
+    } else if (align == 6) {
+      int32_t c = j + 1;
+      for (; c <= kMaxColumn; c++) {
+        if (!EmptySlot(row, c)) break;
+        const XlsCellFormat* f = FormatOfSlot(row, k, c);
+        if (!f || f->horizontalAlign != 6) break;
+      }
+      if (c - 1 > columns_) columns_ = c - 1;
+    }
+  }
+
+  // The text itself is repeated (up to what a 16-bit length holds), so that
+  // the length never outruns it.
+  void RepeatText(CellRecord* record, int32_t m) {
+    int32_t n = StrLength(&record->text);
+    if (n <= 0) return;
+    if (int64_t(n) * m > 0x7FFF) m = 0x7FFF / n;
+    if (m <= 1) return;
+    WideTextBuilder t;
+    t.Init();
+    for (int32_t i = 0; i < m; i++) t.AppendStringRef(&record->text);
+    StrRelease(&record->text);
+    t.ToString(&record->text);
+    record->length = uint16_t(t.length);
+    t.Destroy();
+  }
+
+  XlsDocument* doc_;
+  XlsSheet* sheet_;
+  int32_t index_;
+  ConvertRequest* request_;
+  PageModelDocument* pages_ = nullptr;
+  GridRecord* grid_ = nullptr;
+  int32_t columns_ = 0;
+  NumFormatReader tokens_;
+  XlsRichString rich_;
+  Canvas* canvas_;
+};
+
+}  // namespace
+
+int32_t XlsBuildSheetPage(XlsDocument* doc, int32_t index, ConvertRequest* request) {
+  if (doc->entries.Count() == 0) return XlsBuildEmptyPage(doc, request);
+  XlsSheet* sheet = index >= 0 && index < doc->sheets.Count() ? doc->sheets.At(index) : nullptr;
+  if (!sheet) return 0;
+  int32_t count = doc->entries.Count();
+  MakeDocument(doc, request, uint16_t(count < 0x10000 ? count : 0xFFFF), uint16_t(doc->activeSheet));
+  XlsDocument* previous = g_CurrentXlsDocument;
+  g_CurrentXlsDocument = doc;
+  int32_t result;
+  {
+    // Text is measured with the fonts of a canvas of its own.
+    Canvas canvas;
+    PageBuilder builder(doc, sheet, index, request, &canvas);
+    result = builder.Run();
+    canvas.Dispose(0);
+  }
+  g_CurrentXlsDocument = previous ? previous : doc;
+  XlsDocFreeSheets(doc);
+  return result;
+}
+
+// ---- automatic row heights --------------------------------------------------
+
+namespace {
+
+// A font's line height in pixels at 96 dpi: its size plus the leading the
+// painter's fonts add (a 10-point font gives 16 pixels).
+int32_t FontLineHeight(XlsDocument* doc, int32_t fontIndex) {
+  XlsFont* font = fontIndex >= 0 && fontIndex < doc->fonts.Count() ? doc->fonts.At(fontIndex) : nullptr;
+  int32_t twips = font ? font->height : 200;
+  int32_t px = (twips * 96 + 720) / 1440;
+  return px + (px + 4) / 6 + 1;
+}
+
+int32_t XfLineHeight(XlsDocument* doc, int32_t xfIndex) {
+  XlsCellFormat* xf = XfAt(doc, xfIndex);
+  return FontLineHeight(doc, xf ? xf->fontIndex : 0);
+}
+
+}  // namespace
+
+void XlsSheetFitRowHeights(XlsSheet* sheet, int32_t firstRow, int32_t firstColumn, int32_t lastRow,
+                           int32_t lastColumn, int32_t atLeastDefault, uint8_t automaticValue) {
+  XlsDocument* doc = sheet->document ? sheet->document : g_CurrentXlsDocument;
+  if (!doc || lastRow < firstRow) return;
+  int32_t tallest = 0;
+  for (RangeRun* r = sheet->columnRuns.first; r; r = r->next) {
+    if (r->last < firstColumn || r->first > lastColumn) continue;
+    int32_t l = XfLineHeight(doc, r->xf);
+    if (l > tallest) tallest = l;
+  }
+  if (tallest == 0) tallest = XfLineHeight(doc, 15);
+  int32_t minimum = (tallest * 1440 + 1488) / 96;
+  if (lastRow >= sheet->RowCount()) lastRow = sheet->RowCount() - 1;
+  NumFormatReader tokens;
+  tokens.Init();
+  XlsRichString rich;
+  rich.Init();
+  for (int32_t row = firstRow; row <= lastRow; row++) {
+    RangeRun* run = sheet->rowRuns.Find(row);
+    if (!run || run->hidden || run->automatic != automaticValue) continue;
+    XlsRowList* cells = sheet->rows.At(row);
+    if (!cells) continue;
+    int32_t h = XfLineHeight(doc, run->xf) + 1;
+    int32_t current = (sheet->rowRuns.SizeAt(row) * 96 + 720) / 1440;
+    int32_t end = cells->Count() - 1;
+    if (end > lastColumn) end = lastColumn;
+    for (int32_t j = end; j >= firstColumn; j--) {
+      Cell* cell = cells->At(j);
+      if (!cell) continue;
+      XlsCellFormat* xf = XfAt(doc, cell->GetXf());
+      int32_t line = FontLineHeight(doc, xf ? xf->fontIndex : 0);
+      int32_t c = line + 1;
+      // The row's own height is kept, never grown on a refit.
+      if (!cell->IsEmpty() && current > c) c = current;
+      if (cell->type == kCellString && xf && (xf->wrap || xf->horizontalAlign == 5) && sheet->merged.Count() == 0) {
+        rich.Reset();
+        if (XlsFormatCellText(cell, &rich, &tokens)) {
+          int32_t lines = XlsCellTextLineCount(rich.Units(), rich.length);
+          int32_t t = lines * line;
+          if (t + 1 > c) c = int32_t((t + 1) * 1.7);
+        }
+      }
+      if (c > h) h = c;
+    }
+    if (h > 28800) h = 28800;
+    int32_t twips = (h * 1440 + 48) / 96;
+    if (twips < minimum) twips = minimum;
+    if (atLeastDefault && twips < sheet->rowRuns.defaultSize) twips = sheet->rowRuns.defaultSize;
+    if (twips != sheet->rowRuns.SizeAt(row)) sheet->rowRuns.SetRangeSize(row, row, twips, 0, automaticValue);
+  }
+  rich.Destroy();
+  tokens.Destroy();
+  sheet->rowHeightsFitted = 1;
+}
+
+int32_t XlsCellTextLineCount(const uint16_t* text, int32_t n) {
+  int32_t lines = n > 0 ? 1 : 0;
+  for (int32_t i = 0; i < n; i++) {
+    if (text[i] == '\r') {
+      // CR LF and CR LF LF make one break; a lone CR also takes the
+      // character after it.
+      lines++;
+      i++;
+      if (i + 1 < n && text[i] == '\n' && text[i + 1] == '\n') i++;
+    } else if (text[i] == '\n') {
+      lines++;
+    }
+  }
+  return lines;
+}
