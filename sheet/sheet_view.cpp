@@ -296,11 +296,12 @@ void SelectStyle(Canvas* canvas, const TextStyleRecord* style, int32_t zoom, int
 
 int32_t SheetViewMeasureCellText(PageModelDocument* doc, const CellRecord* cell, int32_t zoom, int32_t dpi,
                                  Canvas* canvas) {
-  if (!cell || !canvas) {
-    // Without a canvas: half the font size per character.
-    const TextStyleRecord* style = cell ? StyleOfCell(doc, cell) : nullptr;
+  if (!cell) return 0;
+  if (!canvas || !g_FontEngineHolder) {
+    // Without fonts: half the font size per character.
+    const TextStyleRecord* style = StyleOfCell(doc, cell);
     int32_t px = TwipsToScreen(style ? style->size : 200, dpi, zoom);
-    return cell ? StrLength(&cell->text) * (px / 2 > 0 ? px / 2 : 1) : 0;
+    return StrLength(&cell->text) * (px / 2 > 0 ? px / 2 : 1);
   }
   SelectStyle(canvas, StyleOfCell(doc, cell), zoom, dpi);
   const CellFormatRecord* f = doc ? doc->cellFormats.At(cell->format & 0x0FFF) : nullptr;

@@ -1,0 +1,335 @@
+// The sheet page builder and the sheet view on workbooks made in memory.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "graphics/bitmap/bitmap_holder.h"
+#include "graphics/bitmap/dib_image.h"
+#include "graphics/canvas/canvas.h"
+#include "pagemodel/document/convert_request.h"
+#include "pagemodel/document/document.h"
+#include "pagemodel/document/page.h"
+#include "pagemodel/document/page_view.h"
+#include "runtime/base/numbers.h"
+#include "runtime/memory/heap.h"
+#include "sheet/model/cell.h"
+#include "sheet/model/numfmt.h"
+#include "sheet/model/xls_sheet.h"
+#include "sheet/sheet_view.h"
+
+namespace {
+
+std::string Text(const CellRecord* c) {
+  std::string s;
+  const uint16_t* u = StrData(&c->text);
+  for (int32_t i = 0; i < StrLength(&c->text); i++) s += char(u[i]);
+  return s;
+}
+
+// A workbook of one sheet entry with the default styles; cells are added by
+// the tests and the page is built by Build().
+struct Book {
+  Book() {
+    XlsDocumentInit(&doc, 0);
+    XlsDocFillDefaults(&doc);
+    doc.AddSheetEntry();
+    NewSheet();
+  }
+  ~Book() {
+    delete request.page;
+    delete request.document;
+    XlsDocumentDestroy(&doc);
+  }
+  void NewSheet() {
+    sheet = new XlsSheet;
+    XlsSheetInit(sheet, &doc, 0);
+    doc.sheets.Set(0, sheet);
+  }
+  Cell* At(int32_t row, int32_t column) { return XlsRowCell(sheet->Row(row), column); }
+  Cell* Number(int32_t row, int32_t column, double v, int32_t xf = 0) {
+    Cell* c = At(row, column);
+    c->type = kCellNumber;
+    c->value = v;
+    c->SetXf(uint16_t(xf));
+    return c;
+  }
+  Cell* String(int32_t row, int32_t column, const char* text, int32_t xf = 0) {
+    Cell* c = At(row, column);
+    XlsCellMakeString(c, 0);
+    c->string->AppendCString(text);
+    c->SetXf(uint16_t(xf));
+    return c;
+  }
+  int32_t AddXf(int16_t format, int16_t align = 0, uint8_t wrap = 0, int32_t border = 0, int32_t fill = 0) {
+    auto* xf = new XlsCellFormat;
+    xf->Set(0, format, 0, align, wrap, 2, 0, 0);
+    xf->borderIndex = border;
+    xf->fillIndex = fill;
+    doc.cellFormats.Append(xf);
+    return doc.cellFormats.Count() - 1;
+  }
+  int32_t Build() {
+    delete request.page;
+    request.page = nullptr;
+    int32_t r = XlsBuildSheetPage(&doc, 0, &request);
+    sheet = nullptr;
+    return r;
+  }
+  GridRecord* Grid() { return request.page ? PageGetGrid(request.page, request.document) : nullptr; }
+
+  XlsDocument doc;
+  XlsSheet* sheet = nullptr;
+  ConvertRequest request{};
+};
+
+TEST(SheetPageTest, DocumentGridAndExtent) {
+  Book b;
+  b.Number(0, 0, 1);
+  b.String(2, 3, "x");
+  ASSERT_EQ(b.Build(), 1);
+  PageModelDocument* d = b.request.document;
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->info.sourceKind, 10);
+  EXPECT_EQ(d->info.dpi, 96);
+  EXPECT_EQ(d->info.pageCount, 1);
+  EXPECT_TRUE(StrEqualsCString(&d->info.encoding, "KSC-5601"));
+  GridRecord* g = b.Grid();
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->defaultColumnWidth, 800);
+  EXPECT_EQ(g->defaultRowHeight, 255);
+  EXPECT_EQ(b.request.page->header.width, 4u);   // C = 3
+  EXPECT_EQ(b.request.page->header.height, 4u);  // R = 3
+  EXPECT_EQ(Text(GridCellAt(g, 0, 0)), "1");
+  EXPECT_EQ(GridCellAt(g, 0, 0)->value, 1);
+  EXPECT_EQ(Text(GridCellAt(g, 2, 3)), "x");
+  EXPECT_EQ(d->textStyles.Count(), uint32_t(b.doc.fonts.Count()));
+  EXPECT_EQ(d->cellFormats.Count(), uint32_t(b.doc.cellFormats.Count()));
+  for (int32_t i = 0; i < b.doc.sheets.Count(); i++) EXPECT_EQ(b.doc.sheets.At(i), nullptr);
+  // A sheet slot without a sheet builds nothing.
+  EXPECT_EQ(b.Build(), 0);
+}
+
+TEST(SheetPageTest, TrailingRowsAreTrimmedUnlessTheyShow) {
+  struct Case {
+    const char* name;
+    uint8_t borderStyle;
+    uint8_t pattern;
+    bool number;
+    const char* text;
+    uint32_t rows;
+  } cases[] = {
+      {"thin border", 1, 0, false, nullptr, 1}, {"blank string", 0, 0, false, "   ", 1},
+      {"medium border", 2, 0, false, nullptr, 3}, {"fill", 0, 1, false, nullptr, 3},
+      {"number", 0, 0, true, nullptr, 3},
+  };
+  for (const Case& c : cases) {
+    Book b;
+    b.String(0, 0, "top");
+    int32_t border = XlsDocAddBorder(&b.doc, c.borderStyle, 0, 0, 0, 0, 8, 8, 8, 8, 8, 0);
+    int32_t fill = XlsDocAddFill(&b.doc, c.pattern, 10, 9);
+    int32_t xf = b.AddXf(0, 0, 0, border, fill);
+    if (c.number)
+      b.Number(2, 1, 5, xf);
+    else
+      b.String(2, 1, c.text ? c.text : "", xf);
+    ASSERT_EQ(b.Build(), 1) << c.name;
+    EXPECT_EQ(b.request.page->header.height, c.rows + 1) << c.name;
+  }
+}
+
+TEST(SheetPageTest, NegativeColourVariantGetsOneFontAndXf) {
+  Book b;
+  XlsDocSetNumFormat(&b.doc, 164, NumFormatFromCString(164, 0, "0;[Red]0"));
+  int32_t xf = b.AddXf(164);
+  b.Number(0, 0, -5, xf);
+  b.Number(1, 0, -7, xf);
+  b.Number(2, 0, 3, xf);
+  int32_t fonts = b.doc.fonts.Count();
+  int32_t xfs = b.doc.cellFormats.Count();
+  ASSERT_EQ(b.Build(), 1);
+  GridRecord* g = b.Grid();
+  CellRecord* a = GridCellAt(g, 0, 0);
+  CellRecord* c = GridCellAt(g, 1, 0);
+  EXPECT_EQ(Text(a), "5");
+  EXPECT_EQ(b.doc.cellFormats.Count(), xfs + 1);
+  EXPECT_EQ(b.doc.fonts.Count(), fonts + 1);
+  EXPECT_EQ(b.doc.fonts.At(fonts)->colour, 6);
+  EXPECT_EQ(a->format & 0x0FFF, xfs);
+  EXPECT_EQ(c->format & 0x0FFF, xfs);
+  EXPECT_EQ(GridCellAt(g, 2, 0)->format & 0x0FFF, xf);
+  EXPECT_EQ(b.request.document->cellFormats.Count(), uint32_t(xfs + 1));
+  EXPECT_EQ(b.request.document->textStyles.Count(), uint32_t(b.doc.fonts.Count()));
+}
+
+TEST(SheetPageTest, OverflowWidensTheExtentUnlessWrapped) {
+  for (uint8_t wrap : {0, 1}) {
+    Book b;
+    int32_t xf = b.AddXf(0, 1, wrap);
+    b.String(0, 0, "a long text that runs well past the first column into the next ones", xf);
+    ASSERT_EQ(b.Build(), 1);
+    if (wrap)
+      EXPECT_EQ(b.request.page->header.width, 1u);
+    else
+      EXPECT_GT(b.request.page->header.width, 2u);
+  }
+}
+
+TEST(SheetPageTest, FillAlignmentRepeatsTheTextWithinItsLength) {
+  Book b;
+  int32_t xf = b.AddXf(0, 4);
+  b.String(0, 0, "ab", xf);
+  b.At(0, 1)->SetXf(uint16_t(xf));
+  b.At(0, 2)->SetXf(uint16_t(xf));
+  ASSERT_EQ(b.Build(), 1);
+  CellRecord* c = GridCellAt(b.Grid(), 0, 0);
+  EXPECT_GT(StrLength(&c->text), 2);
+  EXPECT_EQ(c->length, StrLength(&c->text));
+  EXPECT_EQ(StrLength(&c->text) % 2, 0);
+}
+
+TEST(SheetPageTest, EmptyWorkbookPage) {
+  XlsDocument doc;
+  XlsDocumentInit(&doc, 0);
+  ConvertRequest request{};
+  ASSERT_EQ(XlsBuildSheetPage(&doc, 0, &request), 1);
+  EXPECT_EQ(request.page->header.width, 15360u);
+  EXPECT_EQ(request.page->header.height, 11520u);
+  EXPECT_EQ(request.document->cellFormats.Count(), 16u);
+  GridRecord* g = PageGetGrid(request.page, request.document);
+  ASSERT_NE(g, nullptr);
+  EXPECT_NE(GridCellAt(g, 0, 0), nullptr);
+  delete request.page;
+  delete request.document;
+  XlsDocumentDestroy(&doc);
+}
+
+int32_t Lines(const char16_t* t, int32_t n) { return XlsCellTextLineCount(reinterpret_cast<const uint16_t*>(t), n); }
+
+TEST(RowHeightTest, WrappedLinesAndLineBreaks) {
+  EXPECT_EQ(Lines(u"a\r\nb", 4), 2);
+  EXPECT_EQ(Lines(u"a\r\n\nb", 5), 2);
+  EXPECT_EQ(Lines(u"a\nb\nc", 5), 3);
+  Book b;
+  int32_t xf = b.AddXf(0, 0, 1);
+  b.String(0, 0, "one\ntwo\nthree", xf);
+  b.String(1, 0, "plain");
+  XlsSheetFitRowHeights(b.sheet, 0, 0, b.sheet->RowCount() - 1, 0x7FFF, 0, 1);
+  EXPECT_EQ(b.sheet->rowRuns.SizeAt(0), 1245);  // 3 lines of 16 px: 83 px
+  int32_t plain = b.sheet->rowRuns.SizeAt(1);
+  EXPECT_EQ(plain, 270);
+  // A refit keeps the heights.
+  XlsSheetFitRowHeights(b.sheet, 0, 0, b.sheet->RowCount() - 1, 0x7FFF, 0, 1);
+  EXPECT_EQ(b.sheet->rowRuns.SizeAt(0), 1245);
+  EXPECT_EQ(b.sheet->rowRuns.SizeAt(1), plain);
+}
+
+// A view over a built page, drawing into a 16-bit bitmap.
+struct View {
+  explicit View(Book* book, int32_t w = 480, int32_t h = 640) {
+    pv.dpiX = pv.dpiY = 96;
+    pv.zoom = 100;
+    pv.canvas = &canvas;
+    BitmapHolderInit(&holder);
+    holder.dib = DibCreate(w, h, 16);
+    DibFill(holder.dib, 0xFFFFFF, 255);
+    canvas.SelectDib(&holder);
+    s.view = &pv;
+    s.document = book->request.document;
+    s.page = book->request.page;
+    s.width = w;
+    s.height = h;
+    s.rowCount = int32_t(s.page->header.height);
+    s.columnCount = int32_t(s.page->header.width);
+  }
+  ~View() {
+    canvas.Dispose(0);
+    MemFree(holder.dib);
+  }
+  uint16_t Pixel(int32_t x, int32_t y) {
+    return reinterpret_cast<uint16_t*>(DibBits(holder.dib) + y * DibRowStride(holder.dib))[x];
+  }
+  PageView pv{};
+  Canvas canvas;
+  BitmapHolder holder;
+  SheetViewState s;
+};
+
+uint16_t Packed565(int r, int g, int b) { return uint16_t((r >> 3) | ((g >> 2) << 5) | ((b >> 3) << 11)); }
+
+TEST(SheetViewTest, ExtentAndScrollLimits) {
+  Book empty;
+  ASSERT_EQ(empty.Build(), 1);
+  View e(&empty);
+  SheetViewComputePageSize(&e.s);
+  EXPECT_EQ(e.s.extentWidth, 11906);
+  EXPECT_EQ(e.s.extentHeight, 16838);
+  SheetViewScrollToOffset(&e.s, 100000, 100000, 0, 0);
+  EXPECT_EQ(e.s.firstRow, 0);  // never -1 on a short page
+  EXPECT_EQ(e.s.firstColumn, 0);
+
+  Book b;
+  for (int r = 0; r < 200; r++) b.Number(r, r % 30, r);
+  ASSERT_EQ(b.Build(), 1);
+  View v(&b);
+  SheetViewComputeScrollLimits(&v.s);
+  SheetViewScrollToOffset(&v.s, 1 << 30, 1 << 30, 0, 0);
+  EXPECT_EQ(v.s.firstRow, v.s.rowCount - 2);
+  EXPECT_EQ(v.s.firstColumn, v.s.columnCount - 1);
+  v.s.firstColumn = 0;
+  SheetViewPan(&v.s, 0x7FFF, 0);
+  EXPECT_EQ(v.s.firstColumn, v.s.columnCount - 1);
+  SheetViewPan(&v.s, -0x7FFF, 0);
+  EXPECT_EQ(v.s.firstColumn, 0);
+  SheetViewPan(&v.s, 3, 0);
+  EXPECT_EQ(v.s.firstColumn, 1);
+  v.s.firstRow = 5;
+  EXPECT_EQ(SheetViewScrollStep(&v.s, 12), 1);
+  EXPECT_EQ(v.s.firstRow, 6);
+}
+
+TEST(SheetViewTest, GridLinesCellsAndHitFrame) {
+  for (int lines : {1, 0}) {
+    Book b;
+    b.sheet->gridLines = lines;
+    b.String(1, 1, "hit");
+    ASSERT_EQ(b.Build(), 1);
+    b.request.document->search.row = 1;
+    b.request.document->search.col = 1;
+    View v(&b);
+    ASSERT_EQ(SheetViewLayout(&v.s), 1);
+    int32_t edge = SheetViewColumnWidthPx(&v.s, 0);  // first column edge
+    uint16_t grey = Packed565(200, 200, 200);
+    if (lines) {
+      EXPECT_EQ(v.Pixel(edge, 300), grey);
+      EXPECT_NE(v.Pixel(edge + 3, 300), grey);
+    } else {
+      EXPECT_NE(v.Pixel(edge, 300), grey);
+    }
+    // The frame of the hit cell, 2 px, in (0, 150, 150).
+    EXPECT_EQ(v.s.frame[0], edge);
+    EXPECT_EQ(v.Pixel(v.s.frame[0] + 1 < v.s.frame[2] ? (v.s.frame[0] + v.s.frame[2]) / 2 : 0, v.s.frame[1]),
+              Packed565(0, 150, 150));
+  }
+}
+
+TEST(SheetViewTest, NothingWithoutRowsAndHiddenRowsAreNotFirst) {
+  Book b;
+  b.String(0, 0, "a");
+  b.String(1, 0, "b");
+  b.String(2, 0, "c");
+  b.sheet->rowRuns.SetRange(1, 1, 0, 0, 255, 0, 0, 0, 1);
+  ASSERT_EQ(b.Build(), 1);
+  View v(&b);
+  v.s.firstRow = 1;
+  SheetViewLayout(&v.s);
+  EXPECT_NE(v.s.firstRow, 1);
+
+  GridTruncateRows(b.Grid(), 0);
+  b.request.document->search.row = 0;
+  b.request.document->search.col = 0;
+  View w(&b);
+  SheetViewLayout(&w.s);
+  for (int32_t f : w.s.frame) EXPECT_EQ(f, -1);
+}
+
+}  // namespace
