@@ -266,6 +266,23 @@ AutoShape* AutoShape::Clone(int32_t left, int32_t top, int32_t right, int32_t bo
   return copy;
 }
 
+SunShape::~SunShape() { MemFree(points); }
+
+void SunShape::BuildPath(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (PathBuilder builder = AutoShapeBuilderOf(type)) builder(this, left, top, right, bottom);
+}
+
+void SunShape::SetArcPoints(double x0, double y0, double r, double c, double span) {
+  if (!points) {
+    points = static_cast<EnginePoint*>(MemAlloc(3 * sizeof(EnginePoint)));
+    if (!points) return;
+  }
+  pointCount = 3;
+  points[0].x = TruncDoubleToInt32(x0);
+  points[0].y = TruncDoubleToInt32(y0);
+  EllipsePoints(500 - r, 500 - r, 2 * r, 2 * r, float(c - span / 2), &points[1], float(c + span / 2), &points[2]);
+}
+
 int32_t AutoShapeTypeOfCode(int32_t code) {
   if (code >= kFirstAliasCode && code <= kLastAliasCode) return kAliasTypes[code - kFirstAliasCode];
   return code;
@@ -283,7 +300,12 @@ AutoShape* AutoShapeFactory(int32_t code, int32_t left, int32_t top, int32_t rig
   if (code > kLastAliasCode) return nullptr;
   const int32_t type = AutoShapeTypeOfCode(code);
   AutoShape* shape;
-  if (PathBuilder builder = AutoShapeBuilderOf(type)) {
+  if (type == 183) {
+    shape = new SunShape;
+    if (!shape) return nullptr;
+    shape->BuildPath(left, top, right, bottom);
+    shape->UpdatePathBox();
+  } else if (PathBuilder builder = AutoShapeBuilderOf(type)) {
     shape = new PresetAutoShape(type, builder);
     if (!shape) return nullptr;
     shape->BuildPath(left, top, right, bottom);

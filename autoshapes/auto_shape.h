@@ -139,6 +139,21 @@ class GenericAutoShape final : public AutoShape {
   GenericAutoShape() { type = kAutoShapeGeneric; }
 };
 
+// Type 183 (the sun) also keeps three points of its rays' arc.
+class SunShape final : public AutoShape {
+ public:
+  SunShape() { type = 183; }
+  ~SunShape() override;
+  void BuildPath(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+  // Point 0 is (x0, y0); points 1 and 2 lie on the circle of the radius
+  // about the box's centre at centre - span / 2 and centre + span / 2
+  // degrees.
+  void SetArcPoints(double x0, double y0, double radius, double centre, double span);
+
+  EnginePoint* points = nullptr;
+  int32_t pointCount = 0;
+};
+
 // The shape of a type (or alias code 10216-10339) for the bounds, flipped
 // vertically and then horizontally when asked; unknown types give the
 // generic shape. Null for codes above 10339 (nothing allocated).

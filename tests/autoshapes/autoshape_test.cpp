@@ -147,6 +147,24 @@ TEST(Rings, EllipsePoints) {
   EXPECT_EQ(a.y, 146);
 }
 
+TEST(SunShape, ArcPoints) {
+  Shape sun = Make(10238);
+  ASSERT_EQ(sun->type, 183);
+  auto* s = dynamic_cast<SunShape*>(sun.get());
+  ASSERT_NE(s, nullptr);
+  s->SetArcPoints(500.7, -3.9, 500, 90, 90);
+  ASSERT_EQ(s->pointCount, 3);
+  EXPECT_EQ(s->points[0].x, 500);
+  EXPECT_EQ(s->points[0].y, -3);
+  EXPECT_EQ(s->points[1].x, 854);
+  EXPECT_EQ(s->points[1].y, 146);
+  EXPECT_EQ(s->points[2].x, 146);
+  EXPECT_EQ(s->points[2].y, 146);
+  s->SetArcPoints(0, 0, 1e308, 0, 1e308);  // non-finite edges saturate
+  EXPECT_EQ(s->pointCount, 3);
+  EXPECT_EQ(dynamic_cast<SunShape*>(Make(12).get()), nullptr);
+}
+
 TEST(PathBox, OutlinePoints) {
   Shape callout = Make(41);
   callout->ClearPaths();
