@@ -1,5 +1,5 @@
 // The .xls reader on arbitrary bytes, opened as an in-memory workbook with
-// every listed sheet loaded. The first byte chooses how the rest is read:
+// every listed sheet loaded, built into its page and drawn. The first byte chooses how the rest is read:
 // even, as the whole file; odd, as the "Workbook" stream of a compound file
 // made around it (so the fuzzer works on the records rather than on the
 // container).
@@ -7,16 +7,53 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/bitmap/bitmap_holder.h"
+#include "graphics/bitmap/dib_image.h"
+#include "graphics/canvas/canvas.h"
+#include "pagemodel/document/convert_request.h"
+#include "pagemodel/document/document.h"
+#include "pagemodel/document/page.h"
+#include "pagemodel/document/page_view.h"
+#include "runtime/memory/heap.h"
 #include "runtime/memory/kel_try.h"
 #include "runtime/state/engine_state.h"
 #include "sheet/model/xls_document.h"
 #include "sheet/model/xls_sheet.h"
+#include "sheet/sheet_view.h"
 #include "sheet/xls/xls_workbook.h"
 #include "support/cfb_builder.h"
 
 namespace {
 
-XlsDocument g_doc;  // a global: a raise leaves no destructor to skip
+XlsDocument g_doc;  // globals: a raise leaves no destructor to skip
+ConvertRequest g_request;
+
+// Draws the page at the handset's size from its top left and scrolled in.
+void DrawPage(PageModelDocument* doc, PageModelPage* page) {
+  static DibImage* dib = DibCreate(240, 320, 16);
+  if (!dib) return;
+  BitmapHolder holder;
+  BitmapHolderInit(&holder);
+  holder.dib = dib;
+  Canvas canvas;
+  canvas.SelectDib(&holder);
+  PageView view{96, 96, 100, &canvas};
+  SheetViewState s;
+  s.view = &view;
+  s.document = doc;
+  s.page = page;
+  s.width = 240;
+  s.height = 320;
+  s.rowCount = int32_t(page->header.height);
+  s.columnCount = int32_t(page->header.width);
+  SheetViewComputeScrollLimits(&s);
+  SheetViewComputePageSize(&s);
+  SheetViewLayout(&s);
+  SheetViewPan(&s, 0x7FFF, 0x7FFF);
+  SheetViewLayout(&s);
+  canvas.Dispose(0);
+  holder.dib = nullptr;
+}
 
 }  // namespace
 
@@ -38,12 +75,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (XlsDocumentOpenMemory(&g_doc, image.data(), int32_t(image.size()), &status)) {
       for (int32_t n = 0; n < g_doc.entries.Count(); n++) {
         int32_t sheetStatus = 1;
-        XlsDocLoadSheet(&g_doc, n, &sheetStatus);
+        if (XlsDocLoadSheet(&g_doc, n, &sheetStatus) && XlsBuildSheetPage(&g_doc, n, &g_request) &&
+            g_request.page)
+          DrawPage(g_request.document, g_request.page);
+        delete g_request.page;
+        g_request.page = nullptr;
         XlsDocFreeSheets(&g_doc);
       }
     }
   }
   KelTryFailed(&frame);
+  delete g_request.page;
+  g_request.page = nullptr;
+  delete g_request.document;
+  g_request.document = nullptr;
   g_CurrentXlsDocument = nullptr;
   XlsDocumentDestroy(&g_doc);
   g_EngineStatus = 1;
