@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "autoshapes/auto_shape.h"
+
 namespace {
 
 struct NameValue {
@@ -241,4 +243,27 @@ int32_t DocxPictureType(const char* target) {
   if (!dot) return 0;
   static constexpr NameValue kTypes[] = {{"emf", 11}, {"wmf", 10}, {"jpeg", 1}, {"png", 3}, {"gif", 2}};
   return Lookup(kTypes, sizeof kTypes / sizeof kTypes[0], dot + 1, 0);
+}
+
+void DocxSetAdjustValue(int32_t value, int32_t index, AutoShape* shape) {
+  if (!shape || value == 0 || index < 0 || index >= kAutoShapeAdjusts) return;
+  shape->adjust[index] = value;
+  shape->adjustSet[index] = 1;
+}
+
+AutoShape* DocxShadingToAutoShape(const ShadingSpec* shading) {
+  constexpr int32_t kRectangle = 1;
+  AutoShape* s = AutoShapeFactory(kRectangle, 0, 0, 1000, 1000, 0, 0);
+  if (!s) return nullptr;
+  s->line.width = 0;
+  s->line.color = kNoLine;
+  s->lineCompound = 0;
+  ShadingFill f;
+  DocxShadingFill(shading, &f);
+  // "auto" is black here; the fill would read its bits as a system colour.
+  s->attr.SetColor(f.color == kDocxColorAuto ? 0 : int32_t(f.color));
+  s->attr.SetBackColor(int32_t(f.secondColor));
+  if (f.kind == 2) s->attr.SetPattern(f.pattern);
+  s->attr.fillAlpha = f.alpha;
+  return s;
 }

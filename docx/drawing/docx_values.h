@@ -59,3 +59,11 @@ int DocxBorderLine(const BorderSpec* spec, BorderLine* line);
 void DocxShadingFill(const ShadingSpec* shading, ShadingFill* out);
 // By the text after the first '.' of a picture's target.
 int32_t DocxPictureType(const char* target);
+
+class AutoShape;
+
+// Adjust value index (0-9) of the shape; 0 and other indexes are ignored.
+void DocxSetAdjustValue(int32_t value, int32_t index, AutoShape* shape);
+// A new rectangle shape (owned by the caller) that paints a shaded cell:
+// no line, the fill of DocxShadingFill. Null without memory.
+AutoShape* DocxShadingToAutoShape(const ShadingSpec* shading);

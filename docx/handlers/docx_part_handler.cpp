@@ -83,7 +83,8 @@ int DocxPartHandler::StartElement(XmlHandlerContext* c) {
   } else if (Is(name, "w:document")) {
     c->stateB = kDocxStateBody;
   } else {
-    // Headers, footers and notes are read with the later .docx issues.
+    // Stand-in: headers, footers and notes are read with the later .docx
+    // issues; other roots are not the reader's.
     c->flags |= XmlFlagSkip;
   }
   return 1;

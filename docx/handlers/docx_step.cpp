@@ -81,6 +81,21 @@ int DocxStylesToEngine(DocxBodyHandler* b) {
     b->engine->styles.Add(style);
     DocStyleFree(style);
   }
+  // Based-on styles by their engine number.
+  for (int32_t i = 0; i < b->engine->styles.Size(); i++) {
+    DocStyle* style = b->engine->styles.At(i);
+    if (!style) continue;
+    DocxStyleRecord* record = nullptr;
+    for (int32_t k = 0; k < parts->styles.Count() && !record; k++) {
+      DocxStyleRecord* r = parts->styles.At(k);
+      if (r && StrEqualsCString(&style->name, r->name.Data())) record = r;
+    }
+    DocxStyleRecord* base = record ? DocxFindStyleById(parts, record->basedOn) : nullptr;
+    if (!base || base->name.Empty()) continue;
+    EngineString baseName;
+    StrFromCString(&baseName, base->name.Data());
+    if (DocStyle* target = b->engine->styles.FindByName(&baseName)) style->basedOn = target->styleId;
+  }
   return 1;
 }
 

@@ -230,3 +230,28 @@ TEST(DocxBadInput, LongStyleIdsStillMatch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DocxLoad, StylesKeepTheirBasedOnStyle) {
+  DocxBuilder b;
+  b.Body(Para("x") + SectPr())
+      .Styles("<w:style w:type=\"paragraph\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
+              "<w:style w:type=\"paragraph\" w:styleId=\"NoName\"/>"
+              "<w:style w:type=\"paragraph\" w:styleId=\"H1\"><w:name w:val=\"heading 1\"/>"
+              "<w:basedOn w:val=\"Normal\"/></w:style>");
+  DocxOpen o;
+  ASSERT_EQ(o.Open(b.WriteFile("basedon.docx")), 1);
+  EngineString n1, n2;
+  StrFromCString(&n1, "Normal");
+  StrFromCString(&n2, "heading 1");
+  DocStyle* normal = o.engine()->styles.FindByName(&n1);
+  DocStyle* heading = o.engine()->styles.FindByName(&n2);
+  ASSERT_NE(normal, nullptr);
+  ASSERT_NE(heading, nullptr);
+  EXPECT_EQ(heading->basedOn, normal->styleId);
+  // The style without a name is not counted: the heading follows Normal.
+  EXPECT_EQ(heading->styleId, normal->styleId + 1);
+}
+
+}  // namespace

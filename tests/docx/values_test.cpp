@@ -135,3 +135,35 @@ TEST(DocxValues, BoundedCopiesCutOnWholeCharacters) {
 }
 
 }  // namespace
+
+#include "autoshapes/auto_shape.h"
+
+namespace {
+
+TEST(DocxValues, ShadingShapesAndAdjustValues) {
+  ShadingSpec grey = Shading("pct12", "auto", "");
+  AutoShape* s = DocxShadingToAutoShape(&grey);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->type, 1);
+  EXPECT_EQ(s->line.color, kNoLine);
+  EXPECT_EQ(s->line.width, 0);
+  EXPECT_EQ(s->attr.fillState, kFillColor);
+  EXPECT_EQ(s->attr.fillColor, 0xDFDFDF);
+  delete s;
+  ShadingSpec pattern = Shading("pct12", "000000", "");
+  s = DocxShadingToAutoShape(&pattern);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->attr.fillState, kFillPattern);
+  EXPECT_EQ(s->attr.fillPattern, 2);
+  EXPECT_EQ(s->attr.fillColor, 0);
+  // An adjust list "0,5400": only value 1 is set.
+  DocxSetAdjustValue(0, 0, s);
+  DocxSetAdjustValue(5400, 1, s);
+  DocxSetAdjustValue(77, 10, s);
+  EXPECT_EQ(s->adjustSet[0], 0);
+  EXPECT_EQ(s->adjustSet[1], 1);
+  EXPECT_EQ(s->adjust[1], 5400);
+  delete s;
+}
+
+}  // namespace
