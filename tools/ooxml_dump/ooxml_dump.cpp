@@ -5,11 +5,19 @@
 // relationships, the walks of the file's format, and for every XML part the
 // number of elements a counting handler saw and whether the parse reached
 // the part's end. --events PART also prints that part's element events.
+// Then the DrawingML view: every theme with its resolved scheme slots and
+// style lists, and every slide, layout, master, drawing and document part
+// with its shape tree (shapes, pictures, tables, presets without a shape
+// type, and the points of every custom geometry's paths).
 // Ends with "open: 1" (exit 0) or "open: 0" (exit 1).
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include <vector>
+
+#include "ooxml/dml/dml_shape_tree.h"
+#include "ooxml/dml/dml_theme.h"
 #include "ooxml/package/package.h"
 #include "ooxml/walks/part_walks.h"
 #include "support/engine_heap_scope.h"
@@ -117,6 +125,8 @@ void WalkFormat(OoxmlPackage* p, const std::string& mainName) {
   }
 }
 
+void DumpDml(OoxmlPackage* p);
+
 int Dump(const char* path, const char* eventsPart) {
   std::printf("file: %s\n", path);
   auto* p = new OoxmlPackage();
@@ -171,9 +181,91 @@ int Dump(const char* path, const char* eventsPart) {
     std::printf("events of %s:\n", eventsPart);
     if (!p->ParsePart(eventsPart, &printer)) std::printf("(no such part)\n");
   }
+  if (p->zip) DumpDml(p);
   delete p;
   std::printf("open: %d\n", opened);
   return opened ? 0 : 1;
+}
+
+struct DmlTotals {
+  long themes = 0, themeSlots = 0, shapeParts = 0, shapes = 0, pictures = 0, tables = 0, unknownPresets = 0,
+       points = 0;
+};
+
+void CountNode(DmlShapeNode* n, DmlTotals* t, int depth) {
+  t->shapes++;
+  if (n->kind == 2) t->pictures++;
+  if (n->kind == 3) {
+    auto* f = static_cast<DmlGraphicFrameNode*>(n);
+    if (f->data && f->data->kind == 2) t->tables++;
+  }
+  if (DmlShapeProps* p = n->GetShapeProps()) {
+    if (p->preset && p->preset->type == -1) t->unknownPresets++;
+    if (p->custom) {
+      std::vector<int32_t> pts, kinds;
+      int32_t count = 0;
+      DmlBuildShapePath(p->custom, p->x.extCx < 0 ? 0 : p->x.extCx, p->x.extCy < 0 ? 0 : p->x.extCy, &pts, &kinds,
+                        &count);
+      t->points += long(pts.size() / 2);
+    }
+    // Resolve the colours a consumer would ask for.
+    uint8_t r = 0, g = 0, b = 0;
+    if (p->fill) p->fill->ResolveColour(&r, &g, &b, nullptr, nullptr);
+  }
+  if (n->kind == 5 && depth < 64)
+    for (DmlShapeNode* m : static_cast<DmlGrpSpNode*>(n)->members.items) CountNode(m, t, depth + 1);
+}
+
+bool IsShapePart(const std::string& n) {
+  if (!EndsWith(n, ".xml")) return false;
+  for (const char* prefix : {"ppt/slides/slide", "ppt/slideLayouts/slideLayout", "ppt/slideMasters/slideMaster",
+                             "ppt/notesSlides/", "xl/drawings/drawing", "word/document.xml"})
+    if (n.compare(0, std::strlen(prefix), prefix) == 0) return true;
+  return false;
+}
+
+void DumpDml(OoxmlPackage* p) {
+  DmlTotals all;
+  g_DmlPicturePackage = p;
+  for (int32_t i = 0; i < p->itemCount; i++) {
+    const ZipItemInfo* item = p->Item(i);
+    if (!item) continue;
+    std::string name = item->name;
+    if (name.find("theme/theme") != std::string::npos && EndsWith(name, ".xml")) {
+      DmlTheme theme(nullptr);
+      p->ParsePart(item->name, &theme);
+      int resolved = 0;
+      for (int32_t s = 0; s < 12; s++) {
+        uint8_t r = 0, g = 0, b = 0;
+        resolved += theme.scheme->ResolveSlot(s, &r, &g, &b);
+      }
+      auto count = [](auto* list, auto member) { return list ? int((list->*member).Count()) : -1; };
+      std::printf("dml theme %s: slots %d, fonts %d, fills %d, background fills %d, lines %d, effects %d\n",
+                  item->name, resolved, theme.fonts.Count(), count(theme.fillStyles, &DmlFillList::fills),
+                  count(theme.bgFillStyles, &DmlFillList::fills), count(theme.lineStyles, &DmlLineList::lines),
+                  count(theme.effectStyles, &DmlEffectContainer::effects));
+      all.themes++;
+      all.themeSlots += resolved;
+    } else if (IsShapePart(name)) {
+      DmlShapeTreeReader reader;
+      p->ParsePart(item->name, &reader);
+      DmlTotals t;
+      for (DmlShapeNode* n : reader.nodes.items) {
+        CountNode(n, &t, 0);
+        n->ApplyTransform(nullptr);
+      }
+      std::printf("dml shapes %s: shapes %ld, pictures %ld, tables %ld, unknown presets %ld, path points %ld\n",
+                  item->name, t.shapes, t.pictures, t.tables, t.unknownPresets, t.points);
+      all.shapeParts++;
+      all.shapes += t.shapes, all.pictures += t.pictures, all.tables += t.tables;
+      all.unknownPresets += t.unknownPresets, all.points += t.points;
+    }
+  }
+  g_DmlPicturePackage = nullptr;
+  std::printf("dml: themes %ld (slots %ld), shape parts %ld, shapes %ld, pictures %ld, tables %ld, unknown presets %ld, "
+              "path points %ld\n",
+              all.themes, all.themeSlots, all.shapeParts, all.shapes, all.pictures, all.tables, all.unknownPresets,
+              all.points);
 }
 
 }  // namespace
