@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 PACKAGES=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
           zlib1g-dev libminizip-dev libpng-dev libjpeg62-turbo-dev libexpat1-dev
           libfreetype-dev libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-nanum fonts-urw-base35 fonts-dejavu-core fonts-wqy-zenhei)
+          fonts-nanum fonts-urw-base35 fonts-dejavu-core fonts-wqy-zenhei fonts-liberation2)
 
 install_missing() {
   local missing=()

@@ -6,6 +6,7 @@
 #include "pdf/core/pdf_config.h"
 #include "pdf/core/pdf_to_unicode.h"
 #include "pdf/render/pdf_simple_font_encodings.h"
+#include "pdf/render/pdf_standard_widths.h"
 #include "runtime/memory/heap.h"
 
 namespace {
@@ -168,6 +169,19 @@ void ReadWidths(PdfSimpleFont* f, const PdfDictionary* dict) {
         if (first >= 0 && first < kPdfSimpleCodes && w != f->widths[first]) f->flags &= ~kPdfFontFixedPitch;
       }
       PdfObjectFree(&e);
+    }
+  } else if (const PdfStandardFont* standard =
+                 f->embeddedNumber < 0 && f->baseName ? PdfStandardFontFind(f->baseName->buffer, f->baseName->length)
+                                                      : nullptr) {
+    // A standard font without "Widths" takes the standard widths; a name
+    // the font does not have keeps the missing width.
+    for (int32_t i = 0; i < kPdfSimpleCodes; i++) {
+      int32_t w = PdfStandardFontWidth(standard, f->names[i]);
+      if (w >= 0) f->widths[i] = w * kMilli;
+    }
+    if (!f->names[kSpace]) {
+      int32_t w = PdfStandardFontWidth(standard, "space");
+      if (w >= 0) f->widths[kSpace] = w * kMilli;
     }
   } else {
     Canvas canvas;

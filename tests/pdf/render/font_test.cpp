@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "pdf/render/pdf_standard_widths.h"
+
 #include <cstring>
 
 #include "graphics/canvas/canvas.h"
@@ -112,6 +114,34 @@ TEST(PdfSimpleFontTest, WithoutWidthsEachNamedCodeIsMeasuredByItsNamesFirstLette
   f.Unicode("W", &dx);
   EXPECT_DOUBLE_EQ(dx, w[uint8_t('W')]);
   EXPECT_EQ(f.font->flags & kPdfFontFixedPitch, 0);
+}
+
+TEST(PdfSimpleFontTest, StandardFontsWithoutWidthsTakeTheStandardWidths) {
+  PdfConfigScope config;
+  struct Case {
+    const char* baseFont;
+    char code;
+    double width;  // text space, of a size-1 font
+  };
+  const Case cases[] = {
+      {"Helvetica", 'W', 0.944},        {"Helvetica", 'i', 0.222},      {"Helvetica", ' ', 0.278},
+      {"Helvetica-Bold", 'i', 0.278},   {"Arial,Bold", 'i', 0.278},     {"ABCDEF+ArialMT", 'W', 0.944},
+      {"Times-Roman", 'W', 0.944},      {"TimesNewRomanPS-ItalicMT", 'W', 0.833},
+      {"Times-Bold", 'W', 1.0},         {"Courier", 'i', 0.6},          {"CourierNew,BoldItalic", 'W', 0.6},
+  };
+  for (const Case& c : cases) {
+    MadeFont f(std::string("<< /Subtype /Type1 /BaseFont /") + c.baseFont + " >>");
+    ASSERT_NE(f.font, nullptr) << c.baseFont;
+    double dx = 0;
+    f.Unicode(std::string(1, c.code), &dx);
+    EXPECT_NEAR(dx, c.width, 1e-9) << c.baseFont << " " << c.code;
+  }
+  // A name that is no standard font keeps being measured otherwise; the
+  // finder reads no further than the name's length and refuses long names.
+  EXPECT_EQ(PdfStandardFontFind("Garamond", 8), nullptr);
+  EXPECT_EQ(PdfStandardFontFind("HelveticaX", 9)->name, std::string("Helvetica"));
+  EXPECT_EQ(PdfStandardFontFind(std::string(4096, 'A').c_str(), 4096), nullptr);
+  EXPECT_EQ(PdfStandardFontWidth(PdfStandardFontFind("Courier", 7), "nosuchglyph"), -1);
 }
 
 TEST(PdfSimpleFontTest, ToUnicodeLigaturesAndDescriptor) {
