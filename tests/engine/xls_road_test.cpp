@@ -7,8 +7,10 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/binary_dir.h"
+#include "support/rendered_fixture.h"
 #include "support/shell_output.h"
 
 namespace {
@@ -61,6 +63,79 @@ TEST(XlsRoadTest, EveryCorpusWorkbookShowsItsSheetsOrItsStatus) {
     EXPECT_EQ(pages, c.pages) << shown;
     ShellOutput("rm -rf '" + out + "'");
   }
+}
+
+// Display texts as --text prints them (a tab between a row's cells), lines
+// recorded after looking at the pages; each must begin a row (whole cells),
+// in this order.
+struct XlsTextCase {
+  const char* name;
+  const char* pages;
+  std::vector<std::string> lines;
+};
+
+TEST(XlsRoadTest, CellTextsRowByRow) {
+  const std::string dir = std::string(PL_CORPUS_DIR) + "/xls";
+  if (!std::ifstream(dir + "/" + kCases[0].name)) GTEST_SKIP() << "no corpus in " << dir;
+  const XlsTextCase cases[] = {
+      {"poi__spreadsheet__testEXCEL_95.xls",
+       "1",
+       {"Sample Excel Worksheet - Numbers and their Squares", "Number\tSquare\tFormatted", "1\t1\t100.00%",
+        "2\t4\t155.00%", "3\t9", "5\t25\t1,125", "9\t81\t189,945", "10\t100\t1,234,500"}},
+      {"sheetjs__number_format.xls",
+       "1",
+       {"Format\tValue\tB Fmt\tVBA Fmt\tFmt\tMacro", "0\t12345.6789\tGeneral", "3\t12,346\t#,##0",
+        "9\t1234568%\t0%", "11\t1.23E+04\t0.00E+00", "12\t12345 2/3\t# ?/?",
+        "13\t12345 55/81\t# ?\?/?\?", "15\t18-Oct-33\td-mmm-yy", "17\tOct-33\tmmm-yy",
+        "21\t16:17:37\th:mm:ss", "46\t296296:17:37\t[h]:mm:ss", "48\t123.5E+2\t##0.0E+0"}},
+      {"sheetjs__merge_cells.xls", "1", {"A1:B2\tC1:C2\tSeparate blocks", "A3:B3\tC3"}},
+      {"sheetjs__phonetic_text.xls", "1", {"\xe6\xbc\xa2\xe5\xad\x97", "\xe6\xbc\xa2\xe5\xad\x97withColor"}},
+      {"calamine__tests__biff5-rich-text-string.xls",
+       "1",
+       {"1788\tMcNally\tHenry\tCape Police\tSalary\tGrootvlakte\tColonial Government\tE",
+        "1797\tSchoeman\tJohannes Cornells\tE"}},
+      {"poi__spreadsheet__StringContinueRecords.xls", "1", {".\t15-12-2006 16:02\tuntil 18:48\tX\tYes"}},
+  };
+  const std::string bin = BinaryDir();
+  for (const XlsTextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string shown = ShellOutput("timeout 300 '" + bin + "/paperlantern-render' --pages " + c.pages +
+                                          " --text --out none '" + dir + "/" + c.name + "' 2>&1");
+    size_t at = 0;
+    for (const std::string& line : c.lines) {
+      size_t found = shown.find("\n" + line, at);
+      while (found != std::string::npos && found + 1 + line.size() < shown.size() &&
+             shown[found + 1 + line.size()] != '\n' && shown[found + 1 + line.size()] != '\t')
+        found = shown.find("\n" + line, found + 1);
+      EXPECT_NE(found, std::string::npos) << line << "\n" << shown.substr(0, 4000);
+      if (found != std::string::npos) at = found + 1;
+    }
+  }
+  // The budget-cut sheet still ends with its status.
+  const std::string cut = ShellOutput("timeout 300 '" + bin + "/paperlantern-render' --pages 1 --out none '" + dir +
+                                      "/poi__spreadsheet__StringContinueRecords.xls' 2>&1");
+  EXPECT_NE(cut.find("status: 16 (ok)"), std::string::npos) << cut;
+}
+
+TEST(XlsRoadTest, FindingACellWordFramesItsCell) {
+  const std::string file = std::string(PL_CORPUS_DIR) + "/xls/sheetjs__merge_cells.xls";
+  if (!std::ifstream(file)) GTEST_SKIP() << "no corpus";
+  const std::string out = ::testing::TempDir() + "/xls_find_out";
+  const std::string shown = ShellOutput("timeout 300 '" + BinaryDir() + "/paperlantern-render' --find Separate --out '" +
+                                        out + "' '" + file + "' 2>&1");
+  EXPECT_NE(shown.find("hit: page 1 240,0,80,21"), std::string::npos) << shown;
+  ShellOutput("rm -rf '" + out + "'");
+}
+
+// Looked at: grid lines and number-format texts; a merged range's labels;
+// a sheet with three frozen rows, drawn as one window without a split.
+TEST(XlsRoadTest, SheetPagesMatchTheirFixtures) {
+  const std::string dir = std::string(PL_CORPUS_DIR) + "/xls/";
+  if (!std::ifstream(dir + kCases[0].name)) GTEST_SKIP() << "no corpus";
+  const std::string data = std::string(PL_TEST_DATA_DIR) + "/sheet/";
+  ExpectRenderedPage(dir + "sheetjs__number_format.xls", 1, data + "number_format-1.png", 2000);
+  ExpectRenderedPage(dir + "sheetjs__merge_cells.xls", 1, data + "merge_cells-1.png", 200);
+  ExpectRenderedPage(dir + "poi__spreadsheet__StringContinueRecords.xls", 1, data + "frozen_rows-1.png", 2000);
 }
 
 }  // namespace
