@@ -139,6 +139,8 @@ class DocxBodyHandler : public XmlElementHandler {
   int32_t nodesBefore = 0;
   int32_t maxFontSize = 0;  // largest character size of the paragraph, twips
   uint8_t basicTextOnly = 1;
+  uint8_t shapePicture = 0;   // a picture is being made as the fill of a shape
+  uint8_t inHeaderFooter = 0;  // header and footer parts are being read
   DocDefaults* defaults = nullptr;  // owned: the page set-up of new pages
   DocxRecord* pending = nullptr;    // records between their start and end
 
@@ -159,6 +161,19 @@ class DocxBodyHandler : public XmlElementHandler {
   int CellFormat(int kind, int subKind);
   void StartParagraphAfterBreak();
 };
+
+// Frame kind that asks for a picture frame.
+constexpr uint8_t kDocxPictureFrameRequest = 50;
+struct EngineRect;
+// A new frame of kind for the body handler's current page (see the kinds of
+// the document tree; kDocxPictureFrameRequest a picture frame), numbered
+// from the engine's frame counter, inline (bits 8-9 0x100) or not, with its
+// content when asked. The caller owns it until it is put in a list.
+DocFrame* DocxCreateFrame(DocxBodyHandler* body, uint8_t kind, const EngineRect& rect, int inlineFlag,
+                          int32_t pageNumber, int withContent);
+// Anchors frame in the current paragraph (an anchor cell naming its id) and
+// puts it in the engine's anchored-frame list.
+void DocxAnchorFrame(DocxBodyHandler* body, DocFrame* frame);
 
 // One formatting step up to targetPage (0x7FFFFFFF: no limit); always 1.
 int DocxStep(DocxBodyHandler* body, int32_t targetPage);

@@ -255,3 +255,47 @@ TEST(DocxLoad, StylesKeepTheirBasedOnStyle) {
 }
 
 }  // namespace
+
+#include "richtext/tree/doc_frame.h"
+#include "runtime/base/geometry.h"
+
+namespace {
+
+TEST(DocxFrames, CreatedFramesAreNumberedAndAnchoredInTheParagraph) {
+  DocxBuilder b;
+  b.Body(Para("x") + SectPr());
+  DocxSteps s(b.WriteFile("frames.docx"));
+  ASSERT_EQ(s.loader->Load(s.b.engine, kAllPages), 1);
+  DocxBodyHandler* body = s.body();
+  const int32_t counter = s.b.engine->frameCounter;
+  EngineRect r = {100, 200, 1100, 1200};
+  DocFrame* text = DocxCreateFrame(body, kFrameTextBox, r, 1, 3, 1);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->id, counter + 1);
+  EXPECT_EQ(text->sourceId, 3);
+  EXPECT_EQ(text->flags & 0x300u, 0x100u);
+  EXPECT_EQ(text->rect.right, 1100);
+  EXPECT_NE(text->NodeList(), nullptr);
+  DocFrame* picture = DocxCreateFrame(body, kDocxPictureFrameRequest, r, 0, 1, 0);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->kind, kFrameRect);
+  EXPECT_EQ(picture->flags & 0x300u, 0u);
+  body->shapePicture = 1;
+  DocFrame* fill = DocxCreateFrame(body, kDocxPictureFrameRequest, r, 0, 1, 0);
+  body->shapePicture = 0;
+  ASSERT_NE(fill, nullptr);
+  EXPECT_EQ(fill->kind, kFrameTextBox);
+  EXPECT_NE(fill->content, nullptr);
+  DocxAnchorFrame(body, text);
+  DocNode* p = body->CurrentParagraph();
+  ASSERT_NE(p, nullptr);
+  ASSERT_GT(p->CellCount(), 0);
+  EXPECT_EQ(p->LastCell()->code, text->id);
+  EXPECT_EQ(DocCellKind(p->LastCell()), kCellAnchor);
+  EXPECT_TRUE(p->flags & kNodeHoldsAnchor);
+  EXPECT_EQ(text->owner, s.b.engine->anchoredFrames);
+  delete picture;
+  delete fill;
+}
+
+}  // namespace
