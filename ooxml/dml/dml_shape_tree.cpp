@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "ooxml/dml/dml_table.h"
 #include "runtime/base/numbers.h"
 
 namespace {
@@ -79,9 +80,7 @@ void ComposeGroup(DmlGrpSpNode* g) {
 
 }  // namespace
 
-DmlGraphicData::~DmlGraphicData() {
-  // Stand-in: tables are not read yet; table stays null.
-}
+DmlGraphicData::~DmlGraphicData() { delete table; }
 
 int32_t DmlPlaceholderTypeFromName(const char* n) {
   static const char* const kTypes[16] = {"body", "chart", "clipArt", "ctrTitle", "dgm", "dt", "ftr", "hdr",
@@ -368,9 +367,10 @@ int DmlGraphicFrameNode::StartElement(XmlHandlerContext* c) {
     if (DmlIs(n, "graphicData")) {
       if (const char* u = DmlAttr(c, "uri")) uri = u;
     } else if (DmlIs(n, "tbl")) {
-      // Stand-in: the table itself is not read yet; the frame records one.
-      DmlReplace(data, new DmlGraphicData(owner, 2));
-      c->handler = data;
+      auto* d = new DmlGraphicData(owner, 2);
+      d->table = new DmlTable(owner);
+      DmlReplace(data, d);
+      c->handler = d->table;
       c->stateB = 0;
     } else if (DmlIs(n, "chart")) {
       auto* d = new DmlGraphicData(owner, 1);

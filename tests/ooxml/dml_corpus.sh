@@ -2,7 +2,8 @@
 # dml_corpus.sh DUMP CORPUS TABLE: the DrawingML totals line of the dump tool
 # for every package of the corpus must match the recorded table (file name,
 # then the "dml:" line: themes and resolved scheme slots, shape parts,
-# shapes, pictures, tables, presets without a shape type, path points).
+# shapes, pictures, tables with the cells whose style part gives a fill,
+# table styles, presets without a shape type, path points).
 set -uo pipefail
 dump=$1 corpus=$2 table=$3
 bad=0 checked=0

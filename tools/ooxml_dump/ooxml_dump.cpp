@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ooxml/dml/dml_shape_tree.h"
+#include "ooxml/dml/dml_table.h"
 #include "ooxml/dml/dml_theme.h"
 #include "ooxml/package/package.h"
 #include "ooxml/walks/part_walks.h"
@@ -189,7 +190,8 @@ int Dump(const char* path, const char* eventsPart) {
 
 struct DmlTotals {
   long themes = 0, themeSlots = 0, shapeParts = 0, shapes = 0, pictures = 0, tables = 0, unknownPresets = 0,
-       points = 0;
+       points = 0, styledCells = 0;
+  const DmlList<DmlTableStyle>* tableStyles = nullptr;
 };
 
 void CountNode(DmlShapeNode* n, DmlTotals* t, int depth) {
@@ -197,7 +199,20 @@ void CountNode(DmlShapeNode* n, DmlTotals* t, int depth) {
   if (n->kind == 2) t->pictures++;
   if (n->kind == 3) {
     auto* f = static_cast<DmlGraphicFrameNode*>(n);
-    if (f->data && f->data->kind == 2) t->tables++;
+    if (f->data && f->data->kind == 2) {
+      t->tables++;
+      // Resolve each cell's style part and fill through the table styles.
+      DmlTable* table = f->data->table;
+      if (table) {
+        table->styles = t->tableStyles;
+        int32_t rows = table->rows.Count();
+        for (int32_t r = 0; r < rows; r++) {
+          int32_t cols = table->rows[r]->cells.Count();
+          for (int32_t c = 0; c < cols; c++)
+            if (DmlTableGetCellFill(table, r, c, rows, cols)) t->styledCells++;
+        }
+      }
+    }
   }
   if (DmlShapeProps* p = n->GetShapeProps()) {
     if (p->preset && p->preset->type == -1) t->unknownPresets++;
@@ -227,6 +242,8 @@ bool IsShapePart(const std::string& n) {
 void DumpDml(OoxmlPackage* p) {
   DmlTotals all;
   g_DmlPicturePackage = p;
+  DmlTableStyleList tableStyles;
+  if (p->HasItem("ppt/tableStyles.xml")) p->ParsePart("ppt/tableStyles.xml", &tableStyles);
   for (int32_t i = 0; i < p->itemCount; i++) {
     const ZipItemInfo* item = p->Item(i);
     if (!item) continue;
@@ -250,22 +267,24 @@ void DumpDml(OoxmlPackage* p) {
       DmlShapeTreeReader reader;
       p->ParsePart(item->name, &reader);
       DmlTotals t;
+      t.tableStyles = &tableStyles.styles;
       for (DmlShapeNode* n : reader.nodes.items) {
         CountNode(n, &t, 0);
         n->ApplyTransform(nullptr);
       }
-      std::printf("dml shapes %s: shapes %ld, pictures %ld, tables %ld, unknown presets %ld, path points %ld\n",
-                  item->name, t.shapes, t.pictures, t.tables, t.unknownPresets, t.points);
+      std::printf("dml shapes %s: shapes %ld, pictures %ld, tables %ld, styled cells %ld, unknown presets %ld, "
+                  "path points %ld\n",
+                  item->name, t.shapes, t.pictures, t.tables, t.styledCells, t.unknownPresets, t.points);
       all.shapeParts++;
       all.shapes += t.shapes, all.pictures += t.pictures, all.tables += t.tables;
-      all.unknownPresets += t.unknownPresets, all.points += t.points;
+      all.unknownPresets += t.unknownPresets, all.points += t.points, all.styledCells += t.styledCells;
     }
   }
   g_DmlPicturePackage = nullptr;
-  std::printf("dml: themes %ld (slots %ld), shape parts %ld, shapes %ld, pictures %ld, tables %ld, unknown presets %ld, "
-              "path points %ld\n",
-              all.themes, all.themeSlots, all.shapeParts, all.shapes, all.pictures, all.tables, all.unknownPresets,
-              all.points);
+  std::printf("dml: themes %ld (slots %ld), shape parts %ld, shapes %ld, pictures %ld, tables %ld (styled cells %ld), "
+              "table styles %d, unknown presets %ld, path points %ld\n",
+              all.themes, all.themeSlots, all.shapeParts, all.shapes, all.pictures, all.tables, all.styledCells,
+              tableStyles.styles.Count(), all.unknownPresets, all.points);
 }
 
 }  // namespace

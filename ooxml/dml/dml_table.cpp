@@ -1,0 +1,437 @@
+#include "ooxml/dml/dml_table.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool IsFillName(const char* n) {
+  return DmlIs(n, "blipFill") || DmlIs(n, "gradFill") || DmlIs(n, "noFill") || DmlIs(n, "pattFill") ||
+         DmlIs(n, "solidFill") || DmlIs(n, "grpFill");
+}
+
+uint8_t Flag(XmlHandlerContext* c, const char* name) { return uint8_t(DmlAttrBool(c, name)); }
+
+int32_t EmuAttrTwips(XmlHandlerContext* c, const char* name) {
+  const char* v = DmlAttr(c, name);
+  return v ? DmlEmuToTwips(int32_t(std::strtol(v, nullptr, 10))) : 0;
+}
+
+DmlStyleRef* NewRef(XmlHandlerContext* c, int32_t kind, void* owner) {
+  auto* r = new DmlStyleRef(kind, owner);
+  if (kind == 3) {
+    if (const char* v = DmlAttr(c, "idx")) r->idxText = v;
+  } else if (kind != 0 || DmlAttr(c, "idx")) {
+    r->idx = DmlAttrInt(c, "idx", -1);
+  }
+  c->handler = r->holder;
+  c->stateB = 0;
+  return r;
+}
+
+}  // namespace
+
+int32_t DmlTableStylePartCode(const char* n) {
+  static const char* const kParts[13] = {"band1H", "band1V", "band2H", "band2V", "firstCol", "firstRow", "lastCol",
+                                         "lastRow", "neCell", "nwCell", "seCell", "swCell", "wholeTbl"};
+  for (int32_t i = 0; i < 13; i++)
+    if (DmlIs(n, kParts[i])) return i + 1;
+  return 0;
+}
+
+DmlTableBorder::~DmlTableBorder() {
+  delete line;
+  delete ref;
+}
+
+int DmlTableBorder::StartElement(XmlHandlerContext* c) {
+  c->handler = this;
+  const char* n = DmlName(c);
+  if (DmlIs(n, "ln")) {
+    DmlLine* l = DmlParseLine(this, c);
+    DmlReplace(line, l);
+  } else if (DmlIs(n, "lnRef")) {
+    DmlReplace(ref, NewRef(c, 2, this));
+  } else {
+    c->flags |= XmlFlagSkip;
+  }
+  return 1;
+}
+
+DmlTableCellStyle::~DmlTableCellStyle() {
+  delete fill;
+  delete fillRef;
+}
+
+int DmlTableCellStyle::StartElement(XmlHandlerContext* c) {
+  c->handler = this;
+  const char* n = DmlName(c);
+  if (c->stateB == 34) {
+    DmlFill* f = DmlParseFill(this, c);
+    if (f) DmlReplace(fill, f);
+    else c->flags |= XmlFlagSkip;
+    return 1;
+  }
+  if (c->stateB == 35) {
+    static const char* const kSides[8] = {"left", "top", "right", "bottom", "insideH", "insideV", "tl2br", "tr2bl"};
+    for (int32_t i = 0; i < 8; i++)
+      if (DmlIs(n, kSides[i])) {
+        auto* b = new DmlTableBorder(this, uint8_t(i + 1));
+        if (borders.Add(b)) {
+          c->handler = b;
+          c->stateB = 0;
+          return 1;
+        }
+      }
+    c->flags |= XmlFlagSkip;
+    return 1;
+  }
+  if (DmlIs(n, "fill")) c->stateB = 34;
+  else if (DmlIs(n, "fillRef")) DmlReplace(fillRef, NewRef(c, 0, this));
+  else if (DmlIs(n, "tcBdr")) c->stateB = 35;
+  else c->flags |= XmlFlagSkip;
+  return 1;
+}
+
+DmlTableCellTextStyle::~DmlTableCellTextStyle() {
+  delete fonts;
+  delete fontRef;
+  delete colour;
+}
+
+int DmlTableCellTextStyle::StartElement(XmlHandlerContext* c) {
+  c->handler = this;
+  const char* n = DmlName(c);
+  if (DmlIs(n, "font")) {
+    auto* f = new DmlFontCollection(this);
+    DmlReplace(fonts, f);
+    c->handler = f;
+  } else if (DmlIs(n, "fontRef")) {
+    DmlReplace(fontRef, NewRef(c, 3, this));
+  } else {
+    DmlColour* col = DmlParseColour(c);
+    if (col) DmlReplace(colour, col);
+  }
+  return 1;
+}
+
+DmlTableStylePart::~DmlTableStylePart() {
+  delete cellStyle;
+  delete textStyle;
+}
+
+int DmlTableStylePart::StartElement(XmlHandlerContext* c) {
+  c->handler = this;
+  const char* n = DmlName(c);
+  if (DmlIs(n, "tcStyle")) {
+    auto* s = new DmlTableCellStyle(this);
+    DmlReplace(cellStyle, s);
+    c->handler = s;
+    c->stateB = 0;
+  } else if (DmlIs(n, "tcTxStyle")) {
+    auto* s = new DmlTableCellTextStyle(this);
+    DmlReplace(textStyle, s);
+    c->handler = s;
+    c->stateB = 0;
+  } else {
+    c->flags |= XmlFlagSkip;
+  }
+  return 1;
+}
+
+DmlTableStyle::~DmlTableStyle() {
+  delete backgroundEffect;
+  delete backgroundFill;
+}
+
+const DmlTableStylePart* DmlTableStyle::FindPart(int32_t code) const {
+  for (const DmlTableStylePart* p : parts.items)
+    if (p->code == code) return p;
+  return nullptr;
+}
+
+int DmlTableStyle::StartElement(XmlHandlerContext* c) {
+  c->handler = this;
+  const char* n = DmlName(c);
+  if (c->stateB == 33) {
+    DmlFill* f = DmlParseFill(this, c);
+    if (f) DmlReplace(backgroundFill, f);
+    else c->flags |= XmlFlagSkip;
+    return 1;
+  }
+  if (c->stateB == 32) {
+    if (DmlIs(n, "fill")) {
+      c->stateB = 33;
+    } else if (DmlIs(n, "fillRef") || DmlIs(n, "effectRef")) {
+      DmlStyleRef* r = NewRef(c, n[0] == 'f' ? 0 : 1, this);
+      if (!backgroundRefs.Add(r)) c->handler = this, c->flags |= XmlFlagSkip;
+    } else if (DmlIs(n, "effect")) {
+      if (!backgroundEffect) backgroundEffect = new DmlEffectContainer(this);
+      c->handler = backgroundEffect;
+      c->stateB = 0;
+    } else {
+      c->flags |= XmlFlagSkip;
+    }
+    return 1;
+  }
+  int32_t code = DmlTableStylePartCode(n);
+  if (code) {
+    auto* p = new DmlTableStylePart(this, uint8_t(code));
+    if (parts.Add(p)) c->handler = p;
+    else c->flags |= XmlFlagSkip;
+  } else if (DmlIs(n, "tblBg")) {
+    c->stateB = 32;
+  } else {
+    c->flags |= XmlFlagSkip;
+  }
+  return 1;
+}
+
+DmlTableProps::~DmlTableProps() {
+  delete fill;
+  delete effects;
+  delete style;
+}
+
+int DmlTableProps::StartElement(XmlHandlerContext* c) {
+  c->handler = this;
+  const char* n = DmlName(c);
+  if (IsFillName(n) && !fill) {
+    fill = DmlParseFill(this, c);
+    if (!fill) c->flags |= XmlFlagSkip;
+  } else if ((DmlIs(n, "effectLst") || DmlIs(n, "effectDag")) && !effects) {
+    effects = new DmlEffectContainer(this);
+    c->handler = effects;
+    c->stateB = n[6] == 'L' ? 10 : 11;
+  } else if (DmlIs(n, "tableStyle") && !style) {
+    style = new DmlTableStyle(this);
+    if (const char* v = DmlAttr(c, "styleId")) style->styleId = v;
+    if (const char* v = DmlAttr(c, "styleName")) style->styleName = v;
+    c->handler = style;
+    c->stateB = 0;
+  } else if (DmlIs(n, "tableStyleId")) {
+    c->flags |= XmlFlagWantEnd;
+  } else {
+    c->flags |= XmlFlagSkip;
+  }
+  return 1;
+}
+
+int DmlTableProps::EndElement(XmlHandlerContext* c) {
+  if (DmlIs(DmlName(c), "tableStyleId") && c->element.text) styleId = c->element.text;
+  return 1;
+}
+
+DmlTableCellProps::~DmlTableCellProps() {
+  delete fill;
+  for (DmlLine*& l : lines) delete l;
+}
+
+int DmlTableCellProps::StartElement(XmlHandlerContext* c) {
+  c->handler = this;
+  const char* n = DmlName(c);
+  static const char* const kLines[6] = {"lnB", "lnT", "lnL", "lnR", "lnBlToTr", "lnTlToBr"};
+  for (int32_t i = 0; i < 6; i++)
+    if (DmlIs(n, kLines[i])) {
+      if (!lines[i]) lines[i] = DmlParseLine(this, c);
+      else c->flags |= XmlFlagSkip;
+      return 1;
+    }
+  if (IsFillName(n) && !fill) {
+    fill = DmlParseFill(this, c);
+    if (!fill) c->flags |= XmlFlagSkip;
+  } else {
+    c->flags |= XmlFlagSkip;
+  }
+  return 1;
+}
+
+DmlTableCell::~DmlTableCell() {
+  delete props;
+  delete textBody;
+}
+
+int DmlTableCell::StartElement(XmlHandlerContext* c) {
+  c->handler = this;
+  const char* n = DmlName(c);
+  if (DmlIs(n, "tcPr") && !props) {
+    auto* p = new DmlTableCellProps(owner);
+    if (const char* v = DmlAttr(c, "anchor")) {
+      static const char* const kA[5] = {"b", "ctr", "dist", "just", "t"};
+      for (int32_t i = 0; i < 5; i++)
+        if (DmlIs(v, kA[i])) p->anchor = i + 1;
+    }
+    p->anchorCtr = Flag(c, "anchorCtr");
+    if (const char* v = DmlAttr(c, "horzOverflow")) p->horzOverflow = DmlIs(v, "clip") ? 1 : DmlIs(v, "overflow") ? 2 : 0;
+    if (const char* v = DmlAttr(c, "vert")) {
+      static const char* const kV[7] = {"eaVert", "horz", "mongolianVert", "vert", "vert270", "wordArtVert", "wordArtVertRtl"};
+      for (int32_t i = 0; i < 7; i++)
+        if (DmlIs(v, kV[i])) p->vert = i + 1;
+    }
+    p->marL = EmuAttrTwips(c, "marL"), p->marR = EmuAttrTwips(c, "marR");
+    p->marT = EmuAttrTwips(c, "marT"), p->marB = EmuAttrTwips(c, "marB");
+    props = p;
+    c->handler = p;
+    c->stateB = 0;
+  } else if (DmlIs(n, "txBody")) {
+    auto* t = new DmlTextBody(owner);
+    DmlReplace(textBody, t);
+    c->handler = t;
+    c->stateB = 0;
+  } else {
+    c->flags |= XmlFlagSkip;
+  }
+  return 1;
+}
+
+int DmlTableRow::StartElement(XmlHandlerContext* c) {
+  c->handler = this;
+  if (!DmlIs(DmlName(c), "tc")) {
+    c->flags |= XmlFlagSkip;
+    return 0;
+  }
+  auto* cell = new DmlTableCell(owner);
+  cell->gridSpan = DmlAttrInt(c, "gridSpan");
+  cell->rowSpan = DmlAttrInt(c, "rowSpan");
+  cell->hMerge = Flag(c, "hMerge");
+  cell->vMerge = Flag(c, "vMerge");
+  if (cells.Add(cell)) c->handler = cell;
+  else c->flags |= XmlFlagSkip;
+  return 1;
+}
+
+int DmlTable::StartElement(XmlHandlerContext* c) {
+  c->handler = this;
+  const char* n = DmlName(c);
+  if (c->stateB == 36) {
+    const char** a = c->element.attributes;
+    if (DmlIs(n, "gridCol") && a && a[0] && DmlIs(XmlLocalName(a[0]), "w") && gridColumns.size() < size_t(kDmlListCap))
+      gridColumns.push_back(DmlEmuToTwips(ParseDecimalInt(a[1])));
+    c->flags |= XmlFlagSkip;
+    return 1;
+  }
+  if (DmlIs(n, "tblPr")) {
+    auto* p = new DmlTableProps(owner);
+    p->bandCol = Flag(c, "bandCol"), p->bandRow = Flag(c, "bandRow");
+    p->firstCol = Flag(c, "firstCol"), p->lastCol = Flag(c, "lastCol");
+    p->firstRow = Flag(c, "firstRow"), p->lastRow = Flag(c, "lastRow"), p->rtl = Flag(c, "rtl");
+    DmlReplace(props, p);
+    c->handler = p;
+    c->stateB = 0;
+  } else if (DmlIs(n, "tblGrid")) {
+    c->stateB = 36;
+  } else if (DmlIs(n, "tr")) {
+    auto* r = new DmlTableRow(owner);
+    r->height = DmlEmuToTwips(DmlAttrInt(c, "h"));
+    if (rows.Add(r)) c->handler = r;
+    else c->flags |= XmlFlagSkip;
+  } else {
+    c->flags |= XmlFlagSkip;
+  }
+  return 1;
+}
+
+const DmlTableStylePart* DmlTableFindPart(const DmlTable* t, int32_t code) {
+  if (t->props && t->props->style)
+    if (const DmlTableStylePart* p = t->props->style->FindPart(code)) return p;
+  if (t->styles && t->props)
+    for (const DmlTableStyle* s : t->styles->items)
+      if (s->styleId == t->props->styleId) return s->FindPart(code);
+  return nullptr;
+}
+
+int32_t DmlTableCellPart(const DmlTable* t, int32_t row, int32_t col, int32_t rows, int32_t cols) {
+  static const DmlTableProps kNone(nullptr);
+  const DmlTableProps& p = t->props ? *t->props : kNone;
+  int32_t lastRow = rows - 1, lastCol = cols - 1;
+  if (row == 0) {
+    if (p.firstRow) return 6;
+    if (p.firstCol && col == 0) return 5;
+    if (p.lastCol && col == lastCol) return 7;
+  } else if (row == lastRow) {
+    if (p.lastRow) return 8;
+    if (p.firstCol && col == 0) return 5;
+    if (p.lastCol && col == lastCol) return 7;
+  } else {
+    if (col == 0 && p.firstCol) return 5;
+    if (col == lastCol && col != 0 && p.lastCol) return 7;
+  }
+  if (p.bandRow && row % 2 == (p.firstRow ? 1 : 0)) return 1;
+  if (p.bandCol && col % 2 == (p.firstCol ? 1 : 0)) return 2;
+  return 0;
+}
+
+DmlFill* DmlTableGetCellFill(const DmlTable* t, int32_t row, int32_t col, int32_t rows, int32_t cols) {
+  int32_t code = DmlTableCellPart(t, row, col, rows, cols);
+  if (code == 0) code = 13;
+  if (t->props && t->props->style)
+    if (const DmlTableStylePart* p = t->props->style->FindPart(code))
+      return p->cellStyle ? p->cellStyle->fill : nullptr;
+  if (!t->styles || !t->props) return nullptr;
+  for (const DmlTableStyle* s : t->styles->items) {
+    if (s->styleId != t->props->styleId) continue;
+    const DmlTableStylePart* p = s->FindPart(code);
+    if (!p) continue;
+    if (p->cellStyle && p->cellStyle->fill) return p->cellStyle->fill;
+    int32_t band = 13;
+    if (t->props->bandRow && row % 2 == (t->props->firstRow ? 1 : 0)) band = 1;
+    else if (t->props->bandCol && col % 2 == (t->props->firstCol ? 1 : 0)) band = 2;
+    const DmlTableStylePart* b = s->FindPart(band);
+    return b && b->cellStyle ? b->cellStyle->fill : nullptr;
+  }
+  return nullptr;
+}
+
+XlsxHandlerBase* DmlTableGetBackground(const DmlTable* t) {
+  auto of = [](const DmlTableStyle* s) -> XlsxHandlerBase* {
+    if (s->backgroundFill) return s->backgroundFill;
+    for (DmlStyleRef* r : s->backgroundRefs.items)
+      if (r->kind == 0) return r->holder;
+    return nullptr;
+  };
+  if (t->props && t->props->style)
+    if (XlsxHandlerBase* b = of(t->props->style)) return b;
+  if (t->styles && t->props)
+    for (const DmlTableStyle* s : t->styles->items)
+      if (s->styleId == t->props->styleId)
+        if (XlsxHandlerBase* b = of(s)) return b;
+  return nullptr;
+}
+
+int DmlTableStyleList::StartElement(XmlHandlerContext* c) {
+  c->handler = this;
+  const char* n = DmlName(c);
+  if (DmlIs(n, "tblStyleLst")) return 1;
+  if (DmlIs(n, "tblStyle")) {
+    auto* s = new DmlTableStyle(this);
+    if (const char* v = DmlAttr(c, "styleId")) s->styleId = v;
+    if (const char* v = DmlAttr(c, "styleName")) s->styleName = v;
+    if (styles.Add(s)) {
+      c->handler = s;
+      c->stateB = 0;
+      return 1;
+    }
+  }
+  c->flags |= XmlFlagSkip;
+  return 1;
+}
+
+DmlTextStylesHandler::~DmlTextStylesHandler() {
+  delete body;
+  delete title;
+  delete other;
+}
+
+int DmlTextStylesHandler::StartElement(XmlHandlerContext* c) {
+  c->handler = this;
+  const char* n = DmlName(c);
+  DmlListStyle** slot = DmlIs(n, "bodyStyle") ? &body : DmlIs(n, "titleStyle") ? &title : DmlIs(n, "otherStyle") ? &other : nullptr;
+  if (!slot) {
+    c->flags |= XmlFlagSkip;
+    return 0;
+  }
+  auto* l = new DmlListStyle(this);
+  DmlReplace(*slot, l);
+  c->handler = l;
+  c->stateB = 0;
+  return 1;
+}

@@ -1,0 +1,142 @@
+#pragma once
+// DrawingML tables (grid, properties, rows, cells) and table styles with
+// the choice of a cell's style part and fill; the master's text styles.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ooxml/dml/dml_shape_tree.h"
+
+class DmlTableStyle;
+
+class DmlTableBorder : public XmlElementHandler {
+ public:
+  DmlTableBorder(void* owner, uint8_t side) : XmlElementHandler(owner), side(side) {}
+  int StartElement(XmlHandlerContext* c) override;
+  ~DmlTableBorder() override;
+  uint8_t side;  // 1 left, 2 top, 3 right, 4 bottom, 5 insideH, 6 insideV, 7 tl2br, 8 tr2bl
+  DmlLine* line = nullptr;
+  DmlStyleRef* ref = nullptr;
+};
+
+class DmlTableCellStyle : public XmlElementHandler {
+ public:
+  explicit DmlTableCellStyle(void* owner) : XmlElementHandler(owner) {}
+  int StartElement(XmlHandlerContext* c) override;
+  ~DmlTableCellStyle() override;
+  DmlFill* fill = nullptr;
+  DmlStyleRef* fillRef = nullptr;
+  DmlList<DmlTableBorder> borders;
+};
+
+class DmlTableCellTextStyle : public XmlElementHandler {
+ public:
+  explicit DmlTableCellTextStyle(void* owner) : XmlElementHandler(owner) {}
+  int StartElement(XmlHandlerContext* c) override;
+  ~DmlTableCellTextStyle() override;
+  DmlFontCollection* fonts = nullptr;
+  DmlStyleRef* fontRef = nullptr;
+  DmlColour* colour = nullptr;
+};
+
+class DmlTableStylePart : public XmlElementHandler {
+ public:
+  DmlTableStylePart(void* owner, uint8_t code) : XmlElementHandler(owner), code(code) {}
+  int StartElement(XmlHandlerContext* c) override;
+  ~DmlTableStylePart() override;
+  uint8_t code;  // 1 band1H ... 13 wholeTbl
+  DmlTableCellStyle* cellStyle = nullptr;
+  DmlTableCellTextStyle* textStyle = nullptr;
+};
+
+class DmlTableStyle : public XmlElementHandler {
+ public:
+  explicit DmlTableStyle(void* owner) : XmlElementHandler(owner) {}
+  int StartElement(XmlHandlerContext* c) override;
+  ~DmlTableStyle() override;
+  const DmlTableStylePart* FindPart(int32_t code) const;
+  DmlList<DmlTableStylePart> parts;
+  DmlEffectContainer* backgroundEffect = nullptr;
+  DmlFill* backgroundFill = nullptr;
+  DmlList<DmlStyleRef> backgroundRefs;
+  std::string styleId, styleName;
+};
+int32_t DmlTableStylePartCode(const char* name);  // 0 for other names
+
+class DmlTableProps : public XmlElementHandler {
+ public:
+  explicit DmlTableProps(void* owner) : XmlElementHandler(owner) {}
+  int StartElement(XmlHandlerContext* c) override;
+  int EndElement(XmlHandlerContext* c) override;
+  ~DmlTableProps() override;
+  uint8_t bandCol = 0, bandRow = 0, firstCol = 0, lastCol = 0, firstRow = 0, lastRow = 0, rtl = 0;
+  DmlFill* fill = nullptr;
+  DmlEffectContainer* effects = nullptr;
+  DmlTableStyle* style = nullptr;
+  std::string styleId;
+};
+
+class DmlTableCellProps : public XmlElementHandler {
+ public:
+  explicit DmlTableCellProps(void* owner) : XmlElementHandler(owner) {}
+  int StartElement(XmlHandlerContext* c) override;
+  ~DmlTableCellProps() override;
+  int32_t anchor = 0, horzOverflow = 0, vert = 0;
+  uint8_t anchorCtr = 0;
+  int32_t marT = 0, marL = 0, marR = 0, marB = 0;
+  DmlFill* fill = nullptr;
+  DmlLine* lines[6] = {};  // lnB, lnT, lnL, lnR, lnBlToTr, lnTlToBr
+};
+
+class DmlTableCell : public XmlElementHandler {
+ public:
+  explicit DmlTableCell(void* owner) : XmlElementHandler(owner) {}
+  int StartElement(XmlHandlerContext* c) override;
+  ~DmlTableCell() override;
+  int32_t gridSpan = 0, rowSpan = 0;
+  uint8_t hMerge = 0, vMerge = 0;
+  DmlTableCellProps* props = nullptr;
+  DmlTextBody* textBody = nullptr;
+};
+
+class DmlTableRow : public XmlElementHandler {
+ public:
+  explicit DmlTableRow(void* owner) : XmlElementHandler(owner) {}
+  int StartElement(XmlHandlerContext* c) override;
+  int32_t height = 0;
+  DmlList<DmlTableCell> cells;
+};
+
+class DmlTable : public XmlElementHandler {
+ public:
+  explicit DmlTable(void* owner) : XmlElementHandler(owner) {}
+  int StartElement(XmlHandlerContext* c) override;
+  ~DmlTable() override { delete props; }
+  std::vector<int32_t> gridColumns;
+  DmlTableProps* props = nullptr;
+  DmlList<DmlTableRow> rows;
+  const DmlList<DmlTableStyle>* styles = nullptr;  // the reader's, not owned
+};
+
+const DmlTableStylePart* DmlTableFindPart(const DmlTable* t, int32_t code);
+int32_t DmlTableCellPart(const DmlTable* t, int32_t row, int32_t col, int32_t rows, int32_t cols);
+DmlFill* DmlTableGetCellFill(const DmlTable* t, int32_t row, int32_t col, int32_t rows, int32_t cols);
+XlsxHandlerBase* DmlTableGetBackground(const DmlTable* t);
+
+// A table-style part (tblStyleLst): each tblStyle becomes a style.
+class DmlTableStyleList : public XmlElementHandler {
+ public:
+  explicit DmlTableStyleList(void* owner = nullptr) : XmlElementHandler(owner) {}
+  int StartElement(XmlHandlerContext* c) override;
+  DmlList<DmlTableStyle> styles;
+};
+
+class DmlTextStylesHandler : public XmlElementHandler {
+ public:
+  explicit DmlTextStylesHandler(void* owner) : XmlElementHandler(owner) {}
+  int StartElement(XmlHandlerContext* c) override;
+  ~DmlTextStylesHandler() override;
+  DmlListStyle* body = nullptr;
+  DmlListStyle* title = nullptr;
+  DmlListStyle* other = nullptr;
+};

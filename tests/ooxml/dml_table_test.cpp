@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "ooxml/dml/dml_table.h"
+#include "ooxml/dml_fixture.h"
+
+namespace {
+
+const char kStyles[] =
+    "<a:tblStyleLst " DML_NS " def=\"{S}\"><a:tblStyle styleId=\"{S}\" styleName=\"Medium\">"
+    "<a:tblBg><a:fillRef idx=\"3\"><a:schemeClr val=\"accent1\"/></a:fillRef></a:tblBg>"
+    "<a:wholeTbl><a:tcTxStyle><a:fontRef idx=\"minor\"/><a:schemeClr val=\"dk1\"/></a:tcTxStyle><a:tcStyle><a:tcBdr>"
+    "<a:left><a:ln w=\"12700\"/></a:left><a:insideH><a:lnRef idx=\"1\"><a:schemeClr val=\"lt1\"/></a:lnRef></a:insideH>"
+    "</a:tcBdr><a:fill><a:solidFill><a:srgbClr val=\"000013\"/></a:solidFill></a:fill></a:tcStyle></a:wholeTbl>"
+    "<a:band1H><a:tcStyle><a:fill><a:solidFill><a:srgbClr val=\"000001\"/></a:solidFill></a:fill></a:tcStyle></a:band1H>"
+    "<a:firstRow><a:tcStyle><a:fill><a:solidFill><a:srgbClr val=\"000006\"/></a:solidFill></a:fill></a:tcStyle></a:firstRow>"
+    "</a:tblStyle></a:tblStyleLst>";
+
+const char kTable[] =
+    "<a:tbl " DML_NS "><a:tblPr firstRow=\"1\" bandRow=\"true\"><a:tableStyleId>{S}</a:tableStyleId></a:tblPr>"
+    "<a:tblGrid><a:gridCol w=\"914400\"/><a:gridCol w=\"457200\"/><a:gridCol w=\"1\"/></a:tblGrid>"
+    "<a:tr h=\"370840\"><a:tc gridSpan=\"2\"><a:txBody><a:bodyPr/><a:p><a:r><a:t>A</a:t></a:r></a:p></a:txBody>"
+    "<a:tcPr marL=\"91440\" anchor=\"ctr\"><a:lnL w=\"1\"/><a:lnL w=\"2\"/><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></a:tcPr></a:tc>"
+    "<a:tc hMerge=\"1\"/><a:tc/></a:tr><a:tr h=\"1\"><a:tc/><a:tc/><a:tc/></a:tr><a:tr><a:tc/><a:tc/><a:tc/></a:tr>"
+    "<a:tr><a:tc/><a:tc/><a:tc/></a:tr></a:tbl>";
+
+TEST(DmlTable, GridRowsCellsAndStyleParts) {
+  DmlTableStyleList styles;
+  ASSERT_EQ(DmlParseString(kStyles, &styles), 1);
+  ASSERT_EQ(styles.styles.Count(), 1);
+  DmlTableStyle* s = styles.styles[0];
+  EXPECT_EQ(s->styleName, "Medium");
+  ASSERT_EQ(s->parts.Count(), 3);
+  const DmlTableStylePart* whole = s->FindPart(13);
+  ASSERT_TRUE(whole && whole->cellStyle && whole->textStyle);
+  ASSERT_EQ(whole->cellStyle->borders.Count(), 2);
+  EXPECT_EQ(whole->cellStyle->borders[0]->line->width, 12700);
+  EXPECT_EQ(whole->cellStyle->borders[1]->side, 5);
+  EXPECT_EQ(whole->cellStyle->borders[1]->ref->idx, 1);
+  EXPECT_EQ(whole->textStyle->fontRef->idxText, "minor");
+  ASSERT_TRUE(whole->textStyle->colour);
+
+  DmlTable t(nullptr);
+  DmlCatch root([&](XmlHandlerContext* c) { c->handler = &t; });
+  ASSERT_EQ(DmlParseString(kTable, &root), 1);
+  t.styles = &styles.styles;
+  EXPECT_EQ(t.gridColumns, (std::vector<int32_t>{1440, 720, 0}));
+  ASSERT_EQ(t.rows.Count(), 4);
+  EXPECT_EQ(t.rows[0]->height, 584);
+  EXPECT_EQ(t.props->styleId, "{S}");
+  EXPECT_EQ(t.props->firstRow, 1);
+  EXPECT_EQ(t.props->bandRow, 1);
+  DmlTableCell* c0 = t.rows[0]->cells[0];
+  EXPECT_EQ(c0->gridSpan, 2);
+  EXPECT_EQ(t.rows[0]->cells[1]->hMerge, 1);
+  EXPECT_EQ(c0->props->marL, 144);
+  EXPECT_EQ(c0->props->anchor, 2);
+  EXPECT_EQ(c0->props->lines[2]->width, 1);
+  EXPECT_EQ(c0->textBody->paragraphs[0]->runs[0]->text, u"A");
+  // Rows 0-3 of the middle column.
+  const int32_t want[4] = {6, 1, 0, 1};
+  const uint8_t blue[4] = {6, 1, 0x13, 1};
+  for (int32_t r = 0; r < 4; r++) {
+    EXPECT_EQ(DmlTableCellPart(&t, r, 1, 4, 3), want[r]) << r;
+    DmlFill* f = DmlTableGetCellFill(&t, r, 1, 4, 3);
+    ASSERT_TRUE(f) << r;
+    uint8_t rr = 0, g = 0, b = 0;
+    f->ResolveColour(&rr, &g, &b, nullptr, nullptr);
+    EXPECT_EQ(b, blue[r]) << r;
+  }
+  XlsxHandlerBase* bg = DmlTableGetBackground(&t);
+  ASSERT_TRUE(bg);
+  EXPECT_EQ(bg->HasPlaceholderColour(), 0);
+  // Without a matching style nothing is found.
+  t.props->styleId = "{other}";
+  EXPECT_EQ(DmlTableGetCellFill(&t, 0, 1, 4, 3), nullptr);
+  EXPECT_EQ(DmlTableGetBackground(&t), nullptr);
+}
+
+TEST(DmlTable, FrameHoldsTheTableAndMasterTextStyles) {
+  DmlShapeTreeReader r;
+  DmlParseString(std::string("<p:spTree " DML_NS " xmlns:p=\"p\"><p:graphicFrame><a:graphic><a:graphicData>") + (kTable + 0) +
+                     "</a:graphicData></a:graphic></p:graphicFrame></p:spTree>",
+                 &r);
+  ASSERT_EQ(r.nodes.Count(), 1);
+  auto* f = static_cast<DmlGraphicFrameNode*>(r.nodes[0]);
+  ASSERT_TRUE(f->data && f->data->table);
+  EXPECT_EQ(f->data->table->rows.Count(), 4);
+  DmlTextStylesHandler ts(nullptr);
+  DmlCatch root([&](XmlHandlerContext* c) { c->handler = &ts; });
+  DmlParseString("<p:txStyles xmlns:p=\"p\" " DML_NS "><p:titleStyle><a:lvl1pPr algn=\"ctr\"/></p:titleStyle><p:bodyStyle/>"
+                 "<p:otherStyle/><p:extra/></p:txStyles>",
+                 &root);
+  ASSERT_TRUE(ts.title && ts.body && ts.other);
+  EXPECT_EQ(ts.title->levels[0]->alignment, 1);
+}
+
+}  // namespace
