@@ -7,6 +7,9 @@
 // that were looked at.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -124,7 +127,8 @@ void ArrowPage(PageModelPage* page) {
 class PresetPages : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    path_ = new std::string(::testing::TempDir() + "/preset_pages.krx");
+    // One file per process: the runner may run these tests side by side.
+    path_ = new std::string(::testing::TempDir() + "/preset_pages_" + std::to_string(getpid()) + ".krx");
     EngineHeapScope heap;
     std::vector<KrxPageContent> pages(4);
     std::vector<KrxRecordAdder> adders;
