@@ -187,6 +187,25 @@ TEST(SheetPageTest, FillAlignmentRepeatsTheTextWithinItsLength) {
   EXPECT_EQ(StrLength(&c->text) % 2, 0);
 }
 
+TEST(SheetPageTest, IndexesPastTheirListsAreAbsent) {
+  Book b;
+  XlsDocSetNumFormat(&b.doc, 164, NumFormatFromCString(164, 0, "0;[Red]0"));
+  auto* xf = new XlsCellFormat;
+  xf->Set(999, 164, 0, 1, 0, 2, 0, 0);
+  xf->fillIndex = 999;
+  xf->borderIndex = -3;
+  b.doc.cellFormats.Append(xf);
+  int32_t index = b.doc.cellFormats.Count() - 1;
+  b.Number(0, 0, -4, index);
+  b.Number(1, 0, 2, 3000);  // an XF past the list: the cell's own text
+  int32_t xfs = b.doc.cellFormats.Count();
+  ASSERT_EQ(b.Build(), 1);
+  EXPECT_EQ(Text(GridCellAt(b.Grid(), 0, 0)), "4");
+  EXPECT_EQ(Text(GridCellAt(b.Grid(), 1, 0)), "2");
+  EXPECT_EQ(b.doc.cellFormats.Count(), xfs);  // no variant without a font
+  EXPECT_EQ(b.request.document->cellFormats.Count(), uint32_t(xfs));
+}
+
 TEST(SheetPageTest, EmptyWorkbookPage) {
   XlsDocument doc;
   XlsDocumentInit(&doc, 0);
