@@ -30,23 +30,24 @@ struct Placed {
   EngineRect box;  // twips on the page
 };
 
-std::string WriteShapesDoc() {
+// flipped: the cube flipped horizontally, its text area on the right.
+std::string WriteShapesDoc(bool flipped = false) {
   DocWriter w;
   w.AddText("Shapes with text\r\x08\x08\x08\x08\r");
   w.AddCharRun(DocWriter::kTextStart + 17, DocWriter::kTextStart + 21, {0x55, 0x08, 0x01});
   const std::vector<std::pair<uint16_t, uint32_t>> fill = {{0x0181, 0xF0D0A0}, {0x01C0, 0x000000}};
   w.AddDrawnShape({2, 17, 0, 2400, 3600, 4800, "Rounded", fill});
   w.AddDrawnShape({3, 18, 4200, 2400, 7800, 4800, "Ellipse", fill});
-  w.AddDrawnShape({16, 19, 0, 5600, 3600, 8600, "Cube", fill});
+  w.AddDrawnShape({16, 19, 0, 5600, 3600, 8600, "Cube", fill, flipped ? 0xA40u : 0xA00u});
   w.AddDrawnShape({41, 20, 5000, 5600, 7800, 7600, "Callout", fill});
-  const std::string path = ::testing::TempDir() + "/autoshape_text.doc";
+  const std::string path = ::testing::TempDir() + (flipped ? "/autoshape_text_flipped.doc" : "/autoshape_text.doc");
   const std::vector<uint8_t> bytes = w.Build();
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   return path;
 }
 
-TEST(DocAutoShapeText, EachTextLiesInItsShapesTextArea) {
-  const std::string path = WriteShapesDoc();
+void ExpectTextsInTextAreas(bool flipped) {
+  const std::string path = WriteShapesDoc(flipped);
   EngineHeapScope heap(64 << 20);
   Cp949RegisterAcpCodec();
   DocInstallLoader();
@@ -73,7 +74,7 @@ TEST(DocAutoShapeText, EachTextLiesInItsShapesTextArea) {
   ASSERT_EQ(shapes.size(), 4u);
   for (const Placed& p : shapes) {
     const int32_t w = p.box.right - p.box.left, h = p.box.bottom - p.box.top;
-    AutoShape* a = AutoShapeFactory(p.type, 0, 0, w, h, 0, 0);
+    AutoShape* a = AutoShapeFactory(p.type, 0, 0, w, h, 0, flipped && p.type == 16);
     ASSERT_NE(a, nullptr);
     const EngineRect in = a->MapTextRect(0, 0, w, h);
     delete a;
@@ -94,6 +95,11 @@ TEST(DocAutoShapeText, EachTextLiesInItsShapesTextArea) {
   DocCacheRelease();
   delete r.document;
 }
+
+TEST(DocAutoShapeText, EachTextLiesInItsShapesTextArea) { ExpectTextsInTextAreas(false); }
+
+// The flipped cube's text area starts right of the side face (750 twips in).
+TEST(DocAutoShapeText, AFlippedShapesTextFollowsItsArea) { ExpectTextsInTextAreas(true); }
 
 TEST(DocAutoShapeText, PageMatchesItsFixture) {
   ExpectRenderedPage(WriteShapesDoc(), 1, std::string(PL_TEST_DATA_DIR) + "/doc/autoshape-text-480x640.png", 300);

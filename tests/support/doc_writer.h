@@ -65,6 +65,7 @@ class DocWriter {
     int32_t left, top, right, bottom;  // twips
     std::string text;                  // the text box's paragraphs ("\r" between them); empty: none
     std::vector<std::pair<uint16_t, uint32_t>> props;  // Office Art properties (id, value)
+    uint32_t spFlags = 0xA00;          // has an anchor and a type; 0x40 flips horizontally, 0x80 vertically
   };
   std::vector<DrawnShape> shapes;
   void AddDrawnShape(const DrawnShape& s) { shapes.push_back(s); }
@@ -224,7 +225,7 @@ class DocWriter {
     std::vector<uint8_t> drawing = ArtRecord(0xF000, 0, ArtRecord(0xF006, 0, std::vector<uint8_t>(16, 0)));
     drawing.push_back(0);  // the main document's drawing
     std::vector<uint8_t> group = ArtShape(kFirstId - 1, 0x5, 0, {});
-    for (size_t i = 0; i < shapes.size(); i++) Append(group, ArtShape(kFirstId + uint32_t(i), 0xA00, shapes[i].type, shapes[i].props));
+    for (size_t i = 0; i < shapes.size(); i++) Append(group, ArtShape(kFirstId + uint32_t(i), shapes[i].spFlags, shapes[i].type, shapes[i].props));
     std::vector<uint8_t> dg = ArtRecord(0xF008, 1, std::vector<uint8_t>(8, 0));
     Append(dg, ArtRecord(0xF003, 0, group));
     Append(drawing, ArtRecord(0xF002, 0, dg));
