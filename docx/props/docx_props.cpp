@@ -1,5 +1,6 @@
 #include "docx/props/docx_props.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,6 +32,21 @@ int32_t DocxDecimal(const char* text) {
   long long v = std::strtoll(text, nullptr, 10);
   if (v > 0x7FFFFFFFLL) return 0x7FFFFFFF;
   if (v < -0x7FFFFFFFLL) return -0x7FFFFFFF;
+  return int32_t(v);
+}
+
+int32_t DocxHexadecimal(const char* text) {
+  // Like "%x" into a value preset to -1: leading blanks, an optional 0x, then
+  // hex digits; anything else leaves -1. Wider values keep their low 32 bits.
+  if (!text) return -1;
+  while (*text == ' ' || *text == '\t') text++;
+  if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && std::isxdigit(uint8_t(text[2]))) text += 2;
+  if (!std::isxdigit(uint8_t(*text))) return -1;
+  uint32_t v = 0;
+  for (; std::isxdigit(uint8_t(*text)); text++) {
+    char ch = *text;
+    v = (v << 4) | uint32_t(ch <= '9' ? ch - '0' : (ch | 0x20) - 'a' + 10);
+  }
   return int32_t(v);
 }
 
@@ -91,6 +107,22 @@ int DocxRunPropsEqual(const DocxRunProps* a, const DocxRunProps* b) {
 
 int DocxFontRecord::StartElement(XmlHandlerContext* c) {
   c->handler = this;
+  const char* name = c->element.name;
+  const char* v = DocxAttribute(c, "w:val");
+  if (Is(name, "w:charset")) {
+    int32_t n = DocxHexadecimal(v);
+    charset = n < 0 ? 255 : uint8_t(n & 0xFF);
+  } else if (Is(name, "w:panose1")) {
+    panose.Assign(v ? v : "");
+  } else if (Is(name, "w:family")) {
+    if (Is(v, "roman")) family = 0x10;
+    else if (Is(v, "swiss")) family = 0x20;
+    else if (Is(v, "modern")) family = 0x30;
+    else if (Is(v, "script")) family = 0x40;
+  } else if (Is(name, "w:pitch")) {
+    if (Is(v, "fixed")) pitch = 1;
+    else if (Is(v, "variable")) pitch = 2;
+  }
   return 1;
 }
 

@@ -13,6 +13,8 @@ const char* DocxAttribute(const XmlHandlerContext* c, const char* name);
 // An on/off element: on unless its w:val is "off", "0" or "false".
 int DocxOnOff(const XmlHandlerContext* c);
 int32_t DocxDecimal(const char* text);
+// Hexadecimal like "%x" into a value preset to -1.
+int32_t DocxHexadecimal(const char* text);
 
 // A record that someone must delete: the body handler keeps the ones made at
 // an element's start in a chain until their element's end takes them, so
@@ -58,13 +60,14 @@ int DocxRunPropsEqual(const DocxRunProps* a, const DocxRunProps* b);
 
 class DocxFontRecord : public XmlElementHandler {
  public:
-  // Stand-in: the character set, family and pitch children are read with
-  // the second .docx issue; the name comes from the w:font element itself.
+  // The name comes from the w:font element itself; its children give the
+  // character set, the PANOSE text, the family and the pitch.
   int StartElement(XmlHandlerContext* c) override;
   uint16_t name[33] = {};  // UTF-16, at most 32 units, 0-terminated
-  uint8_t charset = 0;
-  uint8_t family = 0;
-  uint8_t pitch = 0;
+  uint8_t charset = 129;   // low byte of w:charset; 255 when not hexadecimal
+  OoxText panose;
+  uint8_t family = 0;      // 0x10 roman, 0x20 swiss, 0x30 modern, 0x40 script
+  uint8_t pitch = 0;       // 1 fixed, 2 variable
 };
 
 class DocxStyleRecord : public XmlElementHandler {

@@ -45,6 +45,38 @@ TEST(DocxLoad, SupportingPartsAreOptionalAndFontsAreCopied) {
   EXPECT_NE(o.engine()->styles.FindByName(&normal), nullptr);
 }
 
+TEST(DocxLoad, FontCharsetFamilyAndPitchReachTheEngine) {
+  struct Case {
+    const char* name;
+    const char* children;
+    uint8_t charset;
+    uint8_t pitchAndFamily;
+  };
+  const Case cases[] = {
+      {"Swissy", "<w:charset w:val=\"00\"/><w:family w:val=\"swiss\"/><w:pitch w:val=\"variable\"/>", 0, 0x22},
+      {"Hangul", "<w:charset w:val=\"81\"/><w:family w:val=\"modern\"/><w:pitch w:val=\"fixed\"/>", 129, 0x31},
+      {"Plain", "<w:panose1 w:val=\"020B0604020202020204\"/><w:sig w:usb0=\"1\"/>", 129, 0},
+      {"Odd", "<w:charset w:val=\"zz\"/><w:family w:val=\"auto\"/><w:pitch w:val=\"default\"/>", 255, 0},
+      {"Roman", "<w:charset w:val=\"1CC\"/><w:family w:val=\"roman\"/><w:family w:val=\"other\"/>", 0xCC, 0x10},
+      {"Script", "<w:family w:val=\"script\"/><w:pitch w:val=\"variable\"/>", 129, 0x42},
+  };
+  std::string table;
+  for (const Case& k : cases) table += std::string("<w:font w:name=\"") + k.name + "\">" + k.children + "</w:font>";
+  DocxBuilder b;
+  b.Body(Para("x") + SectPr()).Fonts(table);
+  DocxOpen o;
+  ASSERT_EQ(o.Open(b.WriteFile("fontbytes.docx")), 1);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    int32_t i = FontIndex(o.engine(), k.name);
+    ASSERT_GE(i, 0);
+    const uint8_t* record = o.engine()->fonts.At(i);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record[23], k.charset);
+    EXPECT_EQ(record[27], k.pitchAndFamily);
+  }
+}
+
 TEST(DocxLoad, NoSupportingPartAtAllAndNoSectionStillOpen) {
   DocxBuilder b;
   b.Body(Para("one") + Para("two"));
