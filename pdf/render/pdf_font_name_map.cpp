@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "graphics/text/cp949.h"
 #include "pagemodel/document/document.h"
 #include "pdf/render/pdf_color_space.h"
 #include "pdf/render/pdf_font.h"
@@ -182,7 +183,18 @@ void PdfTextMapFontName(PdfTextCollector* c, PdfGraphicsState* s, PageModelDocum
   uint8_t italic = font ? uint8_t(font->flags & kPdfFontItalic) : 0;
   uint16_t name[kStyleNameUnits] = {};
   const char* device = DeviceName(font);
-  for (int32_t i = 0; i < kStyleNameUnits && device[i]; i++) name[i] = uint8_t(device[i]);
+  // The mapped names are code page 949 bytes; styles name faces in UTF-16
+  // (through the tables themselves: the names are ours, not the file's).
+  const auto* bytes = reinterpret_cast<const uint8_t*>(device);
+  for (int32_t i = 0, n = 0; bytes[i] && n < kStyleNameUnits; ++n) {
+    if (bytes[i + 1] && Cp949IsDoubleByte(bytes[i], bytes[i + 1])) {
+      uint16_t unit = Cp949TableToUnicode(uint16_t(bytes[i] << 8 | bytes[i + 1]));
+      name[n] = unit ? unit : kCp949MissingUnicode;
+      i += 2;
+    } else {
+      name[n] = bytes[i++];
+    }
+  }
   // The name is part of the match: two fonts of one size and colour keep
   // their own faces.
   bool first = DocTextStyleCount(doc) == 0;

@@ -175,10 +175,22 @@ TEST(PdfTextCollectorTest, TinyCharactersBeyondTheAllowanceAreDropped) {
   EXPECT_EQ(Text(content).size(), 20001u);
 }
 
+// The style's face name as UTF-8.
 std::string FontName(const TextStyleRecord& s) {
   std::string out;
-  for (uint16_t u : s.fontName)
-    if (u) out += char(u);
+  for (uint16_t u : s.fontName) {
+    if (!u) continue;
+    if (u < 0x80) {
+      out += char(u);
+    } else if (u < 0x800) {
+      out += char(0xC0 | u >> 6);
+      out += char(0x80 | (u & 0x3F));
+    } else {
+      out += char(0xE0 | u >> 12);
+      out += char(0x80 | (u >> 6 & 0x3F));
+      out += char(0x80 | (u & 0x3F));
+    }
+  }
   return out;
 }
 
@@ -192,8 +204,11 @@ TEST(PdfTextStyleTest, DeviceNamesSizesAndFlags) {
     uint8_t bold;
   };
   const Case cases[] = {
-      {PlainFont("/BaseFont /ABCDEF+GulimChe"), "12", "\xB1\xBC\xB8\xB2\xC3\xBC", 240, 0},
-      {PlainFont("/BaseFont /ABCDEF+Gulim"), "12", "\xB1\xBC\xB8\xB2", 240, 0},
+      // Korean faces are named in UTF-16, not as code page 949 bytes.
+      {PlainFont("/BaseFont /ABCDEF+GulimChe"), "12", "\uAD74\uB9BC\uCCB4", 240, 0},
+      {PlainFont("/BaseFont /ABCDEF+Gulim"), "12", "\uAD74\uB9BC", 240, 0},
+      {PlainFont("/BaseFont /Batang"), "12", "\uBC14\uD0D5", 240, 0},
+      {PlainFont("/BaseFont /H2hdrM"), "12", "HY\uD5E4\uB4DC\uB77C\uC778M", 240, 0},
       {PlainFont("/BaseFont /Arial,Bold"), "200", "Arial", 200, 1},
       {PlainFont("/BaseFont /Helvetica"), "8", "Arial", 160, 0},
       {PlainFont("/BaseFont /TimesNewRoman"), "8", "Times New Roman", 160, 0},
