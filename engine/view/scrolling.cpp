@@ -3,6 +3,7 @@
 #include "engine/event/engine_state.h"
 #include "engine/queue/request_queue.h"
 #include "engine/view/line_player.h"
+#include "engine/view/sheet_bridge.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"
@@ -64,6 +65,10 @@ PageModelPage* MasterOf(const EngineObject* obj, const PageModelPage* page) {
 }  // namespace
 
 void PanBy(EngineObject* obj, int32_t dx, int32_t dy) {
+  if (EngineShowsSheet(obj)) {
+    EngineSheetPan(obj, -dx, -dy);
+    return;
+  }
   obj->scrollX -= dx;
   obj->scrollY -= dy;
   if (obj->scrollX < 0) obj->scrollX = 0;
@@ -114,6 +119,7 @@ void ScrollToContentOrigin(EngineObject* obj) {
 }
 
 int ScrollStep(EngineObject* obj, int command) {
+  if (EngineShowsSheet(obj)) return EngineSheetStep(obj, command);
   bool across = command == kCommandLeft || command == kCommandRight;
   int32_t amount = g_ViewSettings.scrollStep;
   if (obj->quickFlag == 1)

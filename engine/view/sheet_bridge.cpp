@@ -97,3 +97,38 @@ int32_t EngineSheetDraw(EngineObject* obj) {
     for (int i = 0; i < 4; i++) obj->hitBox[i] = s.frame[i];
   return drawn;
 }
+
+bool EngineShowsSheet(const EngineObject* obj) {
+  return obj && obj->page && obj->document && obj->document->info.sourceKind == kSourceSheet &&
+         PageGetGrid(obj->page, obj->document);
+}
+
+namespace {
+
+// The pixel scroll position follows the first visible row and column, so
+// that the view controller sees a sheet move as any page does.
+void SyncScroll(EngineObject* obj, SheetViewState* s) {
+  SheetStateBack(obj, s);
+  int32_t y = 0, x = 0;
+  SheetViewGetScrollOffset(s, &y, &x);
+  obj->scrollX = x + s->offsetX;
+  obj->scrollY = y + s->offsetY;
+}
+
+}  // namespace
+
+int EngineSheetStep(EngineObject* obj, int command) {
+  SheetViewState s;
+  SheetStateFrom(obj, &s, false);
+  s.scrollMode = obj->quickFlag == 1 ? 1 : obj->quickFlag == 2 ? 2 : 0;
+  int moved = SheetViewScrollStep(&s, command);
+  SyncScroll(obj, &s);
+  return moved;
+}
+
+void EngineSheetPan(EngineObject* obj, int32_t dx, int32_t dy) {
+  SheetViewState s;
+  SheetStateFrom(obj, &s, false);
+  SheetViewPan(&s, dx, dy);
+  SyncScroll(obj, &s);
+}

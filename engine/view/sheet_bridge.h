@@ -18,3 +18,10 @@ RowColInfo* EngineSheetColumnInfo(EngineObject* obj, uint32_t column);
 void EngineSheetPageLoaded(EngineObject* obj);
 // Draws the grid page into the page bitmap; 0 without a grid.
 int32_t EngineSheetDraw(EngineObject* obj);
+// The view shows a sheet page through the sheet view.
+bool EngineShowsSheet(const EngineObject* obj);
+// A scroll command (11 up, 12 down, 308 left, 309 right; the quick flag
+// gives page and far steps) and a drag of dx, dy pixels towards later
+// columns and rows; both keep scrollX/scrollY at the sheet's offset.
+int EngineSheetStep(EngineObject* obj, int command);
+void EngineSheetPan(EngineObject* obj, int32_t dx, int32_t dy);
