@@ -7,11 +7,13 @@
 #include "richtext/engine/doc_defaults.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/notes/page_separator.h"
+#include "richtext/style/style_sheet.h"
 #include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_page.h"
 #include "runtime/text/code_pages.h"
+#include "runtime/text/engine_string.h"
 
 namespace {
 
@@ -166,6 +168,41 @@ int DocxBodyHandler::CellFormat(int kind, int subKind) {
   DocCell cell = {base, 0};
   DocCellSetKind(&cell, uint8_t(kind), uint8_t(subKind));
   return cell.format;
+}
+
+// The text of a shaded table cell takes a copy of its run properties, white
+// on a dark shading, interned like any run's properties.
+void DocxBodyHandler::ShadedCellRunProps() {
+  if (!partHandler) return;
+  DocxRecordArray<DocxRunProps>& table = partHandler->runPropTable;
+  const DocxRunProps* current = table.At(runProps == 0xFFFF ? 0 : runProps);
+  auto* copy = new DocxRunProps;
+  copy->CopyFrom(current);
+  if (DocxIsDarkShading(&cellShading)) copy->color.Assign("FFFFFF");
+  int32_t found = -1;
+  for (int32_t i = 0; i < table.Count() && found < 0; i++)
+    if (DocxRunPropsEqual(table.At(i), copy)) found = i;
+  if (found >= 0) {
+    delete copy;
+  } else if (table.Count() >= 0xFFFF) {
+    delete copy;
+    return;
+  } else if (table.Add(copy)) {  // Add deletes the copy when it fails
+    found = table.Count() - 1;
+  } else {
+    return;
+  }
+  runProps = uint16_t(found);
+}
+
+// The 1-based index of the first engine style named name, or 1.
+int32_t DocxBodyHandler::EngineStyleIndex(const OoxText& name) {
+  if (!engine || name.Empty()) return 1;
+  for (int32_t i = 0; i < engine->styles.Size(); i++) {
+    DocStyle* s = engine->styles.At(i);
+    if (s && StrEqualsCString(&s->name, name.Data())) return i + 1;
+  }
+  return 1;
 }
 
 void DocxBodyHandler::AppendText(DocNode* node, const char* utf8) {
@@ -334,6 +371,15 @@ int DocxBodyHandler::StartElement(XmlHandlerContext* c) {
     case kDocxStateRun:
       RunChildElement(c);
       break;
+    case kDocxStateCellProps:
+      if (Is(name, "w:shd")) {
+        DocxCopyBounded(cellShading.pattern, sizeof cellShading.pattern, DocxAttribute(c, "w:val"));
+        DocxCopyBounded(cellShading.color, sizeof cellShading.color, DocxAttribute(c, "w:color"));
+        DocxCopyBounded(cellShading.fill, sizeof cellShading.fill, DocxAttribute(c, "w:fill"));
+        hasCellShading = 1;
+      }
+      c->flags |= XmlFlagSkip;
+      return 1;
     default:
       break;
   }
@@ -373,7 +419,14 @@ void DocxBodyHandler::BodyChildElement(XmlHandlerContext* c) {
       c->stateB = kDocxStateSection;
       c->flags |= XmlFlagWantEnd;
     }
-  } else if (Is(name, "w:tblPr") || Is(name, "w:tblGrid") || Is(name, "w:trPr") || Is(name, "w:tcPr") ||
+  } else if (Is(name, "w:tc")) {
+    hasCellShading = 0;
+    cellShading = {};
+  } else if (Is(name, "w:tcPr")) {
+    // Only the cell's shading is read here: it turns text on a dark cell white.
+    c->handler = this;
+    c->stateB = kDocxStateCellProps;
+  } else if (Is(name, "w:tblPr") || Is(name, "w:tblGrid") || Is(name, "w:trPr") ||
              Is(name, "w:sdtPr") || Is(name, "w:sdtEndPr")) {
     // Properties that the table stand-in does not read.
     c->flags |= XmlFlagSkip;
@@ -412,6 +465,7 @@ void DocxBodyHandler::RunChildElement(XmlHandlerContext* c) {
     c->stateB = kDocxStateRunProps;
     c->flags |= XmlFlagWantEnd;
   } else if (Is(name, "w:t")) {
+    if (inTableCell && hasCellShading) ShadedCellRunProps();
     c->handler = this;
     c->stateB = kDocxStateText;
     c->flags |= XmlFlagWantEnd;
@@ -462,13 +516,23 @@ int DocxBodyHandler::EndElement(XmlHandlerContext* c) {
     auto* r = static_cast<DocxRunProps*>(c->handler);
     Release(r);
     if (r->size > 0) runFontSize = r->size;
+    runPropsBeforeStyle = -2;
+    if (!r->styleId.Empty()) {
+      // A character style names the paragraph's style; the properties in
+      // effect before it are kept.
+      if (DocNode* p = CurrentParagraph()) p->paraWord = EngineStyleIndex(r->styleId);
+      runPropsBeforeStyle = int16_t(runProps == 0xFFFF ? 0 : runProps);
+    }
     DocxRecordArray<DocxRunProps>& table = partHandler->runPropTable;
     int32_t found = -1;
     for (int32_t i = 0; i < table.Count() && found < 0; i++)
       if (DocxRunPropsEqual(table.At(i), r)) found = i;
     if (found >= 0) {
       delete r;
-    } else if (table.Count() < 0xFFFF && table.Add(r)) {
+    } else if (table.Count() >= 0xFFFF) {
+      delete r;  // a full table: the run takes the defaults
+      found = 0;
+    } else if (table.Add(r)) {  // Add deletes the record when it fails
       found = table.Count() - 1;
     } else {
       found = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "docx/props/docx_props.h"
+#include "docx/drawing/docx_values.h"
 #include "ooxml/core/oox_text.h"
 #include "ooxml/xml/xml_handler.h"
 #include "runtime/memory/heap.h"
@@ -131,6 +132,9 @@ class DocxBodyHandler : public XmlElementHandler {
   int32_t columnWidth = 0;
   int32_t pageHeight = 0;
   uint8_t inTableCell = 0;
+  uint8_t hasCellShading = 0;  // the open table cell's w:tcPr has a w:shd
+  ShadingSpec cellShading = {};
+  int16_t runPropsBeforeStyle = -2;  // run properties in effect before a character style
   int32_t tableDepth = 0;  // open w:tbl elements
   uint8_t suspended = 0;
   uint8_t documentComplete = 0;  // the end of w:body was read
@@ -159,6 +163,8 @@ class DocxBodyHandler : public XmlElementHandler {
   void ParagraphEnd();
   void PageEstimate();
   int CellFormat(int kind, int subKind);
+  void ShadedCellRunProps();
+  int32_t EngineStyleIndex(const OoxText& name);
   void StartParagraphAfterBreak();
 };
 

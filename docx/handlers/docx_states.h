@@ -21,6 +21,7 @@ enum DocxState : uint32_t {
   kDocxStateText = 17,          // w:t
   kDocxStateVml = 18,           // w:pict, w:object
   kDocxStateTable = 30,         // w:tbl
+  kDocxStateCellProps = 33,     // w:tcPr
   kDocxStateRun = 41,           // w:r
   kDocxStateHeader = 42,        // w:hdr
   kDocxStateFooter = 43,        // w:ftr

@@ -86,6 +86,8 @@ int DocxRunProps::StartElement(XmlHandlerContext* c) {
     const char* v = DocxAttribute(c, "w:val");
     int32_t n = DocxDecimal(v);
     if (v && n > 0 && n < 3277) size = n;
+  } else if (Is(name, "w:color")) {
+    color.Assign(DocxAttribute(c, "w:val") ? DocxAttribute(c, "w:val") : "");
   } else if (Is(name, "w:rStyle")) {
     styleId.Assign(DocxAttribute(c, "w:val") ? DocxAttribute(c, "w:val") : "");
   }
@@ -97,12 +99,14 @@ void DocxRunProps::CopyFrom(const DocxRunProps* o) {
   caps = o->caps;
   smallCaps = o->smallCaps;
   size = o->size;
+  color = o->color;
   styleId = o->styleId;
 }
 
 int DocxRunPropsEqual(const DocxRunProps* a, const DocxRunProps* b) {
   if (!a || !b) return a == b;
-  return a->caps == b->caps && a->smallCaps == b->smallCaps && a->size == b->size && a->styleId.Equals(b->styleId);
+  return a->caps == b->caps && a->smallCaps == b->smallCaps && a->size == b->size && a->color.Equals(b->color) &&
+         a->styleId.Equals(b->styleId);
 }
 
 int DocxFontRecord::StartElement(XmlHandlerContext* c) {

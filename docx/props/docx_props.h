@@ -47,13 +47,15 @@ class DocxParaProps : public DocxRecord {
 
 class DocxRunProps : public DocxRecord {
  public:
-  // Stand-in: only caps, small caps, the size and the character style are
-  // read; fonts, colours and the rest come with the second .docx issue.
+  // Stand-in: only caps, small caps, the size, the colour text and the
+  // character style are read; fonts and the rest come with the second .docx
+  // issue.
   int StartElement(XmlHandlerContext* c) override;
   void CopyFrom(const DocxRunProps* other);
   int8_t caps = -1;       // -1 unset
   int8_t smallCaps = -1;
   int32_t size = -1;      // half-points, -1 unset
+  OoxText color;          // w:color w:val, empty unset
   OoxText styleId;
 };
 int DocxRunPropsEqual(const DocxRunProps* a, const DocxRunProps* b);

@@ -331,3 +331,65 @@ TEST(DocxFrames, CreatedFramesAreNumberedAndAnchoredInTheParagraph) {
 }
 
 }  // namespace
+
+namespace {
+
+bool HasRunPropsColored(DocxPartHandler* parts, const char* color) {
+  for (int32_t i = 0; i < parts->runPropTable.Count(); i++)
+    if (parts->runPropTable.At(i) && parts->runPropTable.At(i)->color.Equals(color)) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(DocxBody, TextOnADarkCellShadingTurnsWhite) {
+  struct Case {
+    const char* shd;
+    bool white;
+  };
+  const Case cases[] = {
+      {"<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"000080\"/>", true},
+      {"<w:shd w:val=\"pct80\" w:color=\"auto\" w:fill=\"auto\"/>", true},
+      {"<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"FFFF00\"/>", false},
+      {"", false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.shd);
+    DocxBuilder b;
+    b.Body(std::string("<w:tbl><w:tr><w:tc><w:tcPr><w:tcW w:w=\"2000\"/>") + k.shd +
+           "</w:tcPr><w:p><w:r><w:rPr><w:color w:val=\"112233\"/></w:rPr><w:t>cell</w:t></w:r></w:p></w:tc>"
+           "<w:tc><w:p><w:r><w:t>plain</w:t></w:r></w:p></w:tc></w:tr></w:tbl>" +
+           Para("after") + SectPr());
+    DocxSteps s(b.WriteFile("shaded.docx"));
+    ASSERT_EQ(s.loader->Load(s.b.engine, kAllPages), 1);
+    EXPECT_NE(FlowText(s.b.engine).find(u"cell"), std::u16string::npos);
+    EXPECT_EQ(HasRunPropsColored(s.parts(), "FFFFFF"), k.white);
+    EXPECT_TRUE(HasRunPropsColored(s.parts(), "112233"));
+  }
+}
+
+TEST(DocxBody, ACharacterStyleNamesTheParagraphsStyle) {
+  DocxBuilder b;
+  b.Styles("<w:style w:type=\"paragraph\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
+           "<w:style w:type=\"character\" w:styleId=\"Strong\"><w:name w:val=\"Strong\"/></w:style>")
+      .Body(Para("plain") + "<w:p><w:r><w:rPr><w:rStyle w:val=\"Strong\"/></w:rPr><w:t>bold</w:t></w:r></w:p>" +
+            "<w:p><w:r><w:rPr><w:rStyle w:val=\"Missing\"/></w:rPr><w:t>none</w:t></w:r></w:p>" + SectPr());
+  DocxSteps s(b.WriteFile("charstyle.docx"));
+  ASSERT_EQ(s.loader->Load(s.b.engine, kAllPages), 1);
+  DocEngine* e = s.b.engine;
+  EngineString strong;
+  StrFromCString(&strong, "Strong");
+  DocStyle* style = e->styles.FindByName(&strong);
+  ASSERT_NE(style, nullptr);
+  int32_t expected = -1;
+  for (int32_t i = 0; i < e->styles.Size(); i++)
+    if (e->styles.At(i) == style) expected = i + 1;
+  std::vector<int32_t> words;
+  for (DocNode* n = e->FirstNode(); n; n = n->NextInFlow()) words.push_back(n->paraWord);
+  ASSERT_EQ(words.size(), 3u);
+  EXPECT_EQ(words[0], 1);
+  EXPECT_EQ(words[1], expected);
+  EXPECT_GT(expected, 1);
+  EXPECT_EQ(words[2], 1);  // an unknown style gives the first
+  EXPECT_EQ(s.body()->runPropsBeforeStyle, 0);
+}
