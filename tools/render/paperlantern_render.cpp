@@ -112,6 +112,25 @@ const char* StatusMessage(int32_t status) {
   }
 }
 
+// A row of 5-6-5 pixels (red in the low bits) as 8-bit RGB, each channel
+// widened by repeating its top bits.
+void RgbRow(const uint16_t* in, int32_t w, uint8_t* out) {
+  uint32_t last = 0x10000, rgb = 0;
+  for (int32_t x = 0; x < w; ++x) {
+    const uint32_t p = in[x];
+    // Pages are mostly runs of one colour: a pixel like the one before
+    // reuses its bytes.
+    if (p != last) {
+      const uint32_t r = p & 0x1F, g = (p >> 5) & 0x3F, b = p >> 11;
+      rgb = ((r << 3) | (r >> 2)) | ((g << 2) | (g >> 4)) << 8 | ((b << 3) | (b >> 2)) << 16;
+      last = p;
+    }
+    out[size_t(x) * 3] = uint8_t(rgb);
+    out[size_t(x) * 3 + 1] = uint8_t(rgb >> 8);
+    out[size_t(x) * 3 + 2] = uint8_t(rgb >> 16);
+  }
+}
+
 bool WritePng(const std::string& path, int32_t w, int32_t h, const std::vector<uint16_t>& px) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
@@ -132,14 +151,7 @@ bool WritePng(const std::string& path, int32_t w, int32_t h, const std::vector<u
   png_write_info(png, info);
   std::vector<uint8_t> row(size_t(w) * 3);
   for (int32_t y = 0; y < h; ++y) {
-    for (int32_t x = 0; x < w; ++x) {
-      uint16_t p = px[size_t(y) * size_t(w) + size_t(x)];
-      // 5-6-5 with red in the low bits; each channel widened by repeating its top bits.
-      uint32_t r = p & 0x1F, g = (p >> 5) & 0x3F, b = p >> 11;
-      row[size_t(x) * 3] = uint8_t((r << 3) | (r >> 2));
-      row[size_t(x) * 3 + 1] = uint8_t((g << 2) | (g >> 4));
-      row[size_t(x) * 3 + 2] = uint8_t((b << 3) | (b >> 2));
-    }
+    RgbRow(px.data() + size_t(y) * size_t(w), w, row.data());
     png_write_row(png, row.data());
   }
   png_write_end(png, nullptr);
