@@ -273,9 +273,38 @@ int32_t PdfPageModelDevice::DrawImage(PdfGraphicsState* state, const PdfObject*,
     for (size_t i = 0; i < sumCount; i++) sums[i] = blockPixels / 2;
     for (int32_t k = 0; k < fy; k++) {
       const uint8_t* samples = PdfImageLineReaderReadLine(&reader);
+      // The column's output pixel (column / fx) kept by counting, not
+      // divided per sample.
+      int32_t cell = rightToLeft ? (width - 1) / fx : 0, within = rightToLeft ? (width - 1) % fx : 0;
+      // The current cell's sums stay in registers until the cell changes.
+      int32_t open = -1;
+      uint64_t red = 0, green = 0, blue = 0;
+      auto flush = [&]() {
+        if (open < 0) return;
+        uint64_t* sum = sums + size_t(open) * 3;
+        sum[0] += red;
+        sum[1] += green;
+        sum[2] += blue;
+        red = green = blue = 0;
+      };
       for (int32_t x = 0; x < width; x++, samples += components) {
         const int32_t column = rightToLeft ? width - 1 - x : x;
-        if (column >= covered) continue;
+        const int32_t here = cell;
+        if (rightToLeft) {
+          if (within == 0) {
+            within = fx - 1;
+            cell--;
+          } else {
+            within--;
+          }
+        } else if (++within == fx) {
+          within = 0;
+          cell++;
+        }
+        if (column >= covered) {
+          if (!rightToLeft) break;  // every later column lies further right
+          continue;
+        }
         // One pixel of memo: runs of equal samples skip the colour map.
         bool same = haveMemo && components <= kPixelMemo;
         for (int32_t i = 0; same && i < memoCount; i++) same = samples[i] == memo[i];
@@ -284,11 +313,15 @@ int32_t PdfPageModelDevice::DrawImage(PdfGraphicsState* state, const PdfObject*,
           std::memcpy(memo, samples, size_t(memoCount));
           haveMemo = true;
         }
-        uint64_t* sum = sums + size_t(column / fx) * 3;
-        sum[0] += uint8_t(colour.r);
-        sum[1] += uint8_t(colour.g);
-        sum[2] += uint8_t(colour.b);
+        if (here != open) {
+          flush();
+          open = here;
+        }
+        red += uint8_t(colour.r);
+        green += uint8_t(colour.g);
+        blue += uint8_t(colour.b);
       }
+      flush();
       Yield();
       if (EngineWorkerStopping()) {
         // The worker is being stopped: the partial picture is dropped whole.
