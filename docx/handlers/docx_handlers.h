@@ -9,6 +9,7 @@
 
 #include "docx/props/docx_props.h"
 #include "docx/drawing/docx_values.h"
+#include "ooxml/dml/dml_theme.h"
 #include "ooxml/core/oox_text.h"
 #include "ooxml/xml/xml_handler.h"
 #include "runtime/memory/heap.h"
@@ -79,8 +80,8 @@ class DocxPartHandler : public XmlElementHandler {
   DocxRecordArray<DocxStyleRecord> styles;
   DocxStyleRecord* docDefaults = nullptr;       // owned
   DocxBodyHandler* body = nullptr;
-  uint8_t hasTheme = 0;
-  uint8_t hasSettings = 0;
+  DmlTheme* theme = nullptr;       // owned, or null without a theme part
+  DocxSettings* settings = nullptr;  // owned, or null without a settings part
   int32_t abstractNumCount = 0;
   int32_t numCount = 0;
 

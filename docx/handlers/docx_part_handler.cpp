@@ -40,6 +40,8 @@ DocxPartHandler::~DocxPartHandler() {
   XmlEndParse(this);
   delete finalSection;
   delete docDefaults;
+  delete theme;
+  delete settings;
 }
 
 int DocxPartHandler::StartElement(XmlHandlerContext* c) {
@@ -72,14 +74,14 @@ int DocxPartHandler::StartElement(XmlHandlerContext* c) {
   } else if (Is(name, "w:numbering")) {
     c->stateB = kDocxStateNumbering;
   } else if (Is(name, "a:theme")) {
-    // Stand-in: the theme's colours and fonts are read with the second
-    // .docx issue; its presence is noted.
-    hasTheme = 1;
-    c->flags |= XmlFlagSkip;
+    // The theme object reads its colour, font and format schemes.
+    DmlThemeHolder holder{package, theme};
+    DmlThemeBeginElement(&holder, c);
+    theme = holder.theme;
   } else if (Is(name, "w:settings")) {
-    // Stand-in: the settings record comes with the second .docx issue.
-    hasSettings = 1;
-    c->flags |= XmlFlagSkip;
+    delete settings;
+    settings = new DocxSettings;
+    c->handler = settings;
   } else if (Is(name, "w:document")) {
     c->stateB = kDocxStateBody;
   } else {
@@ -151,8 +153,10 @@ int DocxLoadParts(DocxPartHandler* parts, OoxmlPackage* package) {
   DocxParseNumbering(package, parts);
   DocxParseTheme(package, parts);
   DocxParseSettings(package, parts);
-  // Stand-in: the settings' colour map replaces the theme's scheme colours
-  // with the second .docx issue.
+  // The settings' colour-scheme mapping replaces the theme's, entry by
+  // entry.
+  if (parts->theme && parts->theme->scheme && parts->settings)
+    for (int32_t i = 0; i < 12; i++) parts->theme->scheme->map.entries[i] = parts->settings->colourMap.entries[i];
   int r = OoxmlParseMainPart(package, parts);
   XmlEndParse(parts);
   if (parts->handlerSlot) *parts->handlerSlot = previous;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "ooxml/core/oox_text.h"
+#include "ooxml/dml/dml_colour.h"
 #include "ooxml/xml/xml_handler.h"
 
 // The value of an attribute (qualified name compared exactly), or null.
@@ -83,4 +84,13 @@ class DocxStyleRecord : public XmlElementHandler {
   OoxText name;
   OoxText basedOn;
   DocxRunProps* runProps = nullptr;  // owned, or null
+};
+
+// The settings part as far as the reader uses it: the colour-scheme mapping,
+// which replaces the theme's, and whether even pages take their own headers.
+class DocxSettings : public XmlElementHandler {
+ public:
+  int StartElement(XmlHandlerContext* c) override;
+  ThemeColourMap colourMap = {};  // entry i from the mapping's attribute i
+  uint8_t evenAndOddHeaders = 0;
 };

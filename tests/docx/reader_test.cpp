@@ -393,3 +393,51 @@ TEST(DocxBody, ACharacterStyleNamesTheParagraphsStyle) {
   EXPECT_EQ(words[2], 1);  // an unknown style gives the first
   EXPECT_EQ(s.body()->runPropsBeforeStyle, 0);
 }
+
+TEST(DocxLoad, TheSettingsColourMappingReplacesTheThemes) {
+  DocxBuilder b;
+  b.Body(Para("x") + SectPr())
+      .Theme("<a:themeElements><a:clrScheme name=\"t\">"
+             "<a:dk1><a:srgbClr val=\"101010\"/></a:dk1><a:lt1><a:srgbClr val=\"F0F0F0\"/></a:lt1>"
+             "<a:dk2><a:srgbClr val=\"202020\"/></a:dk2><a:lt2><a:srgbClr val=\"E0E0E0\"/></a:lt2>"
+             "<a:accent1><a:srgbClr val=\"AA0000\"/></a:accent1></a:clrScheme>"
+             "<a:fontScheme name=\"f\"><a:majorFont><a:latin typeface=\"Major\"/></a:majorFont>"
+             "<a:minorFont><a:latin typeface=\"Minor\"/></a:minorFont></a:fontScheme></a:themeElements>")
+      .Settings("<w:defaultTabStop w:val=\"720\"><w:clrSchemeMapping w:bg1=\"light1\"/></w:defaultTabStop>"
+                "<w:evenAndOddHeaders/>"
+                "<w:clrSchemeMapping w:t1=\"light1\" w:bg1=\"dark1\" w:t2=\"accent1\" w:bg2=\"nonsense\"/>");
+  DocxSteps s(b.WriteFile("settings.docx"));
+  ASSERT_EQ(s.loader->Load(s.b.engine, kAllPages), 1);
+  DocxPartHandler* parts = s.parts();
+  ASSERT_NE(parts->settings, nullptr);
+  EXPECT_EQ(parts->settings->evenAndOddHeaders, 1);
+  const ThemeColourMap& map = parts->settings->colourMap;
+  EXPECT_STREQ(map.entries[0].name, "tx1");
+  EXPECT_EQ(map.entries[0].slot, 0);
+  EXPECT_STREQ(map.entries[1].name, "bg1");
+  EXPECT_EQ(map.entries[1].slot, 1);
+  EXPECT_STREQ(map.entries[2].name, "tx2");
+  EXPECT_EQ(map.entries[2].slot, 4);
+  EXPECT_STREQ(map.entries[3].name, "bg2");
+  EXPECT_EQ(map.entries[3].slot, 0);
+  EXPECT_STREQ(map.entries[4].name, "");  // the skipped mapping below defaultTabStop set nothing
+  ASSERT_NE(parts->theme, nullptr);
+  ASSERT_NE(parts->theme->scheme, nullptr);
+  EXPECT_EQ(parts->theme->fonts.Count(), 2);
+  // "tx1" now names the light colour, "tx2" the first accent.
+  uint8_t r = 0, g = 0, bl = 0;
+  EXPECT_EQ(parts->theme->scheme->ResolveName("tx1", &r, &g, &bl, &parts->theme->scheme->map), 1);
+  EXPECT_EQ(r, 0xF0);
+  EXPECT_EQ(parts->theme->scheme->ResolveName("tx2", &r, &g, &bl, &parts->theme->scheme->map), 1);
+  EXPECT_EQ(r, 0xAA);
+  EXPECT_EQ(g, 0x00);
+}
+
+TEST(DocxLoad, WithoutThemeOrSettingsNeitherIsMade) {
+  DocxBuilder b;
+  b.Body(Para("x") + SectPr());
+  DocxSteps s(b.WriteFile("nosettings.docx"));
+  ASSERT_EQ(s.loader->Load(s.b.engine, kAllPages), 1);
+  EXPECT_EQ(s.parts()->theme, nullptr);
+  EXPECT_EQ(s.parts()->settings, nullptr);
+}
