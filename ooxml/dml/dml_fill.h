@@ -6,7 +6,7 @@
 #include "ooxml/dml/dml_colour.h"
 
 class DmlEffect;
-class OoxmlPackage;
+struct OoxmlPackage;
 
 class DmlGradientStop : public EngineHeapObject {
  public:

@@ -435,3 +435,80 @@ int DmlTextStylesHandler::StartElement(XmlHandlerContext* c) {
   c->stateB = 0;
   return 1;
 }
+
+const DmlTableBorder* DmlTableStyleHasSide(const DmlTableStylePart* part, int32_t side) {
+  if (!part || !part->cellStyle) return nullptr;
+  for (const DmlTableBorder* b : part->cellStyle->borders.items)
+    if (b->side == side) return b;
+  return nullptr;
+}
+
+const DmlTableStylePart* DmlTableBorderPart(const DmlTable* t, int32_t row, int32_t col, int32_t rows, int32_t cols,
+                                            int32_t side) {
+  static const DmlTableProps kNone(nullptr);
+  const DmlTableProps& p = t->props ? *t->props : kNone;
+  const int32_t lastRow = rows - 1, lastCol = cols - 1;
+  auto part = [&](int32_t code) -> const DmlTableStylePart* {
+    const DmlTableStylePart* s = DmlTableFindPart(t, code);
+    return s && s->cellStyle ? s : nullptr;
+  };
+  auto withSide = [&](int32_t code, int32_t s) -> const DmlTableStylePart* {
+    const DmlTableStylePart* x = DmlTableFindPart(t, code);
+    return DmlTableStyleHasSide(x, s) ? x : nullptr;
+  };
+  auto bandCols = [&]() -> const DmlTableStylePart* {
+    return p.bandCol && (col % 2) + (p.firstCol ? 0 : 1) == 1 ? part(2) : nullptr;
+  };
+  auto bandRows = [&]() -> const DmlTableStylePart* {
+    return p.bandRow && (row % 2) + (p.firstRow ? 0 : 1) == 1 ? part(1) : nullptr;
+  };
+  const DmlTableStylePart* r = nullptr;
+  switch (side) {
+    case 1:
+      if (col == 0) return p.firstCol && part(5) ? part(5) : DmlTableFindPart(t, 13);
+      if (col == lastCol) {
+        if (p.lastCol && p.firstRow && row == 0 && (r = withSide(9, 1))) return r;
+        if (p.lastCol && p.lastRow && row == lastRow && (r = withSide(11, 1))) return r;
+        if (p.lastCol && (r = part(7))) return r;
+      }
+      return bandCols();
+    case 2:
+      if (row == 0) return p.firstRow && part(6) ? part(6) : DmlTableFindPart(t, 13);
+      if (row == lastRow) {
+        if (p.firstCol && p.lastRow && col == 0 && (r = withSide(12, 2))) return r;
+        if (p.lastCol && p.lastRow && col == lastCol && (r = withSide(11, 2))) return r;
+        if (p.lastRow && (r = part(8))) return r;
+      }
+      return bandRows();
+    case 3:
+      if (col == 0) {
+        if (p.firstCol && p.firstRow && row == 0 && (r = withSide(10, 3))) return r;
+        if (p.firstCol && p.lastRow && row == lastRow && (r = withSide(12, 3))) return r;
+        if (p.firstCol && (r = part(5))) return r;
+      }
+      if (col != lastCol) return bandCols();
+      return p.lastCol && part(7) ? part(7) : DmlTableFindPart(t, 13);
+    case 4:
+      if (row == 0) {
+        if (p.firstCol && p.firstRow && col == 0 && (r = withSide(10, 4))) return r;
+        if (p.lastCol && p.firstRow && col == lastCol && (r = withSide(9, 4))) return r;
+        if (p.firstRow && (r = part(6))) return r;
+      }
+      if (row != lastRow) return bandRows();
+      return p.lastRow && part(8) ? part(8) : DmlTableFindPart(t, 13);
+    default:
+      return nullptr;
+  }
+}
+
+const DmlTableBorder* DmlTableGetCellBorder(const DmlTable* t, int32_t row, int32_t col, int32_t rows, int32_t cols,
+                                            int32_t side) {
+  if (side < 1 || side > 4) return nullptr;
+  if (const DmlTableBorder* b = DmlTableStyleHasSide(DmlTableBorderPart(t, row, col, rows, cols, side), side)) return b;
+  int32_t mapped = side;
+  if (side == 1 && col != 0) mapped = 6;
+  if (side == 2 && row != 0) mapped = 5;
+  if (side == 3 && col != cols - 1) mapped = 6;
+  if (side == 4 && row != rows - 1) mapped = 5;
+  return DmlTableStyleHasSide(DmlTableFindPart(t, 13), mapped);
+}

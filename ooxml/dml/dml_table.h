@@ -122,6 +122,16 @@ const DmlTableStylePart* DmlTableFindPart(const DmlTable* t, int32_t code);
 int32_t DmlTableCellPart(const DmlTable* t, int32_t row, int32_t col, int32_t rows, int32_t cols);
 DmlFill* DmlTableGetCellFill(const DmlTable* t, int32_t row, int32_t col, int32_t rows, int32_t cols);
 XlsxHandlerBase* DmlTableGetBackground(const DmlTable* t);
+// The part's first border of the side, or null.
+const DmlTableBorder* DmlTableStyleHasSide(const DmlTableStylePart* part, int32_t side);
+// The style part that gives a cell's border on side 1 left, 2 top, 3 right,
+// 4 bottom; null when none does.
+const DmlTableStylePart* DmlTableBorderPart(const DmlTable* t, int32_t row, int32_t col, int32_t rows, int32_t cols,
+                                            int32_t side);
+// The border of that side: from the border part, else the whole-table
+// part's inside border (outer sides keep their own).
+const DmlTableBorder* DmlTableGetCellBorder(const DmlTable* t, int32_t row, int32_t col, int32_t rows, int32_t cols,
+                                            int32_t side);
 
 // A table-style part (tblStyleLst): each tblStyle becomes a style.
 class DmlTableStyleList : public XmlElementHandler {

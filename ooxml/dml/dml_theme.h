@@ -8,7 +8,7 @@
 #include "ooxml/dml/dml_effect.h"
 #include "ooxml/dml/dml_line.h"
 
-class OoxmlPackage;
+struct OoxmlPackage;
 
 // The latin, east-Asian and complex-script typefaces of a font collection
 // (UTF-8 as written).

@@ -95,3 +95,30 @@ TEST(DmlTable, FrameHoldsTheTableAndMasterTextStyles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DmlTable, BordersFromPartsAndInsideLines) {
+  DmlTableStyleList styles;
+  DmlParseString(kStyles, &styles);
+  DmlTable t(nullptr);
+  DmlCatch root([&](XmlHandlerContext* c) { c->handler = &t; });
+  DmlParseString(kTable, &root);
+  t.styles = &styles.styles;
+  // Left of column 0: the whole table's own left line.
+  const DmlTableBorder* b = DmlTableGetCellBorder(&t, 1, 0, 4, 3, 1);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->side, 1);
+  EXPECT_EQ(b->line->width, 12700);
+  // Top of row 2: no part gives it, so the whole table's inside line.
+  b = DmlTableGetCellBorder(&t, 2, 1, 4, 3, 2);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->side, 5);
+  // Top of row 0: the first-row part has no borders, the whole table's
+  // part has no top line.
+  EXPECT_EQ(DmlTableGetCellBorder(&t, 0, 1, 4, 3, 2), nullptr);
+  EXPECT_EQ(DmlTableBorderPart(&t, 0, 1, 4, 3, 2)->code, 6);
+  EXPECT_EQ(DmlTableGetCellBorder(&t, 0, 1, 4, 3, 9), nullptr);
+}
+
+}  // namespace
