@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -23,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 namespace {
 
 void Replay(uint8_t mode, const std::vector<uint8_t>& bytes) {
-  std::vector<uint8_t> input(1, mode);
-  input.insert(input.end(), bytes.begin(), bytes.end());
+  std::vector<uint8_t> input(1 + bytes.size(), mode);
+  std::copy(bytes.begin(), bytes.end(), input.begin() + 1);
   EXPECT_EQ(LLVMFuzzerTestOneInput(input.data(), input.size()), 0);
   EXPECT_EQ(g_DocCache, nullptr);
 }
