@@ -4,8 +4,10 @@
 
 #include "docx/handlers/docx_handlers.h"
 #include "docx/handlers/docx_states.h"
+#include "ooxml/walks/part_walks.h"
 #include "richtext/engine/doc_defaults.h"
 #include "richtext/engine/doc_engine.h"
+#include "richtext/notes/note_items.h"
 #include "richtext/notes/page_separator.h"
 #include "richtext/style/style_sheet.h"
 #include "richtext/tree/doc_cell.h"
@@ -205,6 +207,45 @@ int32_t DocxBodyHandler::EngineStyleIndex(const OoxText& name) {
   return 1;
 }
 
+// A link's start cell names the note item that its end will append; a link
+// without a relationship (an anchor only) gets its start cell alone.
+void DocxBodyHandler::HyperlinkStart(XmlHandlerContext* c) {
+  c->flags |= XmlFlagWantEnd;
+  hyperlinkPending = 0;
+  hyperlinkTarget.Assign("");
+  hyperlinkDisplay.Assign("");
+  if (const char* id = DocxAttribute(c, "r:id")) {
+    hyperlinkTarget = DocxGetHyperlinkTarget(package, id);
+    hyperlinkPending = 1;
+  }
+  DocNode* p = CurrentParagraph();
+  if (!p || !engine) return;
+  DocCell cell = {DocxCharFormatIndex(this, nullptr), uint16_t(engine->noteItems.Size())};
+  DocCellSetKind(&cell, 4, 193);
+  DocCellArrayAppend(p->EnsureCells(), &cell);
+}
+
+// Closes the link after its first text: the end cell and the note item.
+void DocxBodyHandler::HyperlinkEnd() {
+  DocNode* p = CurrentParagraph();
+  const char* target = hyperlinkTarget.Data();
+  if (std::strncmp(target, "word/", 5) == 0) target += 5;
+  int32_t kind = std::strstr(target, "http://") ? kLinkHttp : std::strstr(target, "mailto:") ? kLinkMailto : kLinkOther;
+  if (p && engine) {
+    DocCell cell = {DocxCharFormatIndex(this, nullptr), uint16_t(engine->noteItems.Size())};
+    DocCellSetKind(&cell, 4, 194);
+    DocCellArrayAppend(p->EnsureCells(), &cell);
+    if (auto* item = static_cast<DocNoteItem*>(NoteItemCreate(kNoteKindItem))) {
+      item->Set(kind, 0, hyperlinkDisplay.Data(), target, kHyperlinkFrameBlank);
+      StrAssignCString(&item->label, kNoteLabelHyperlink);
+      engine->noteItems.Insert(item);
+    }
+  }
+  hyperlinkPending = 0;
+  hyperlinkTarget.Assign("");
+  hyperlinkDisplay.Assign("");
+}
+
 void DocxBodyHandler::AppendText(DocNode* node, const char* utf8) {
   if (!node || !utf8 || !*utf8) return;
   DocNodeList* list = node->owner;
@@ -241,6 +282,11 @@ void DocxBodyHandler::AppendText(DocNode* node, const char* utf8) {
     if (upper && u >= 'a' && u <= 'z') u = uint16_t(u - 'a' + 'A');
     if (u >= 0x1000) basicTextOnly = 0;
     DocCell cell = {format, u};
+    if (hyperlinkPending) {
+      DocCellSetKind(&cell, 4, 196);
+      char byte = char(u & 0xFF);
+      if (byte) hyperlinkDisplay.Append(&byte, 1);
+    }
     DocCellArrayAppend(node->cells, &cell);
     sum += size;
     if ((columnWidth > 0 && sum >= columnWidth) || u == kCodeCarriageReturn) {
@@ -446,12 +492,14 @@ void DocxBodyHandler::ParagraphChildElement(XmlHandlerContext* c) {
     c->stateB = kDocxStateRun;
     c->handler = this;
     c->flags |= XmlFlagWantEnd;
+  } else if (Is(name, "w:hyperlink")) {
+    HyperlinkStart(c);
   } else if (Is(name, "w:del") || Is(name, "w:moveFrom") || Is(name, "w:customXmlDelRangeStart")) {
     // Deleted text is not shown.
     c->flags |= XmlFlagSkip;
   }
   // Hyperlinks, bookmarks and simple fields keep the paragraph's state: their
-  // runs are read as ordinary runs until the third .docx issue.
+  // runs are read as ordinary runs.
 }
 
 void DocxBodyHandler::RunChildElement(XmlHandlerContext* c) {
@@ -546,7 +594,14 @@ int DocxBodyHandler::EndElement(XmlHandlerContext* c) {
         p->paraFormat = paraFormat;
       }
       AppendText(p, c->element.text);
+      if (hyperlinkPending && !hyperlinkTarget.Empty()) HyperlinkEnd();
     }
+  } else if (Is(name, "w:hyperlink")) {
+    // A link whose text never came ends with its element: it must not turn
+    // the text of later runs into link text.
+    hyperlinkPending = 0;
+    hyperlinkTarget.Assign("");
+    hyperlinkDisplay.Assign("");
   } else if (Is(name, "w:tbl") && c->stateB != kDocxStateText) {
     if (tableDepth > 0) tableDepth--;
   } else if (Is(name, "w:sectPr") && c->stateB == kDocxStateSection) {

@@ -135,7 +135,10 @@ class DocxBodyHandler : public XmlElementHandler {
   uint8_t inTableCell = 0;
   uint8_t hasCellShading = 0;  // the open table cell's w:tcPr has a w:shd
   ShadingSpec cellShading = {};
-  int16_t runPropsBeforeStyle = -2;  // run properties in effect before a character style
+  int16_t runPropsBeforeStyle = -2;
+  uint8_t hyperlinkPending = 0;  // a w:hyperlink with a relationship is open
+  OoxText hyperlinkTarget;
+  OoxText hyperlinkDisplay;      // 8-bit text of its cells so far  // run properties in effect before a character style
   int32_t tableDepth = 0;  // open w:tbl elements
   uint8_t suspended = 0;
   uint8_t documentComplete = 0;  // the end of w:body was read
@@ -165,6 +168,8 @@ class DocxBodyHandler : public XmlElementHandler {
   void PageEstimate();
   int CellFormat(int kind, int subKind);
   void ShadedCellRunProps();
+  void HyperlinkStart(XmlHandlerContext* c);
+  void HyperlinkEnd();
   int32_t EngineStyleIndex(const OoxText& name);
   void StartParagraphAfterBreak();
 };

@@ -8,6 +8,7 @@
 #include "docx_fixture.h"
 #include "richtext/engine/font_table.h"
 #include "richtext/format/format_table.h"
+#include "richtext/notes/note_items.h"
 
 namespace {
 
@@ -100,9 +101,9 @@ TEST(DocxBody, RunsAndBreaksGiveTheirCells) {
       {"line break", "<w:p><w:r><w:t>a</w:t><w:br/><w:t>b</w:t></w:r></w:p>", u"a\x0b" u"b\n"},
       {"rendered break after text", "<w:p><w:r><w:t>a</w:t><w:lastRenderedPageBreak/><w:t>b</w:t></w:r></w:p>",
        u"ab\n"},
-      {"runs inside inserts and links",
+      {"runs inside inserts and links (a link's start cell names note item 1)",
        "<w:p><w:ins><w:r><w:t>a</w:t></w:r></w:ins><w:hyperlink><w:r><w:t>b</w:t></w:r></w:hyperlink></w:p>",
-       u"ab\n"},
+       u"a\x01" u"b\n"},
       {"deleted text", "<w:p><w:r><w:t>a</w:t></w:r><w:del><w:r><w:delText>x</w:delText></w:r></w:del></w:p>",
        u"a\n"},
       {"alternate content reads the fallback",
@@ -440,4 +441,34 @@ TEST(DocxLoad, WithoutThemeOrSettingsNeitherIsMade) {
   ASSERT_EQ(s.loader->Load(s.b.engine, kAllPages), 1);
   EXPECT_EQ(s.parts()->theme, nullptr);
   EXPECT_EQ(s.parts()->settings, nullptr);
+}
+
+TEST(DocxBody, HyperlinkTextCellsAreMarkedAndTheLinkBecomesANoteItem) {
+  DocxBuilder b;
+  b.Link("rIdL", "http://example.org/a")
+      .Body("<w:p><w:r><w:t>see </w:t></w:r><w:hyperlink r:id=\"rIdL\"><w:r><w:t>site</w:t></w:r>"
+            "<w:r><w:t>!</w:t></w:r></w:hyperlink><w:r><w:t>.</w:t></w:r></w:p>"
+            "<w:p><w:hyperlink w:anchor=\"here\"><w:r><w:t>in</w:t></w:r></w:hyperlink></w:p>"
+            "<w:p><w:hyperlink r:id=\"rIdMissing\"></w:hyperlink><w:r><w:t>x</w:t></w:r></w:p>" +
+            SectPr());
+  DocxOpen o;
+  ASSERT_EQ(o.Open(b.WriteFile("links.docx")), 1);
+  DocEngine* e = o.engine();
+  std::vector<DocCell> cells = FlowCells(e);
+  std::u16string kinds;  // per cell: 's' start, 't' link text, 'e' end, '.' other
+  for (const DocCell& c : cells) {
+    uint8_t kind = DocCellKind(&c), sub = DocCellSubKind(&c);
+    kinds += kind != 4 ? u'.' : sub == 193 ? u's' : sub == 196 ? u't' : sub == 194 ? u'e' : u'?';
+  }
+  // "see " [start] "site" [end] "!" "." \n ; [start] "in" \n ; [start] "x" \n
+  EXPECT_EQ(kinds, u"....stttte..." u"s..." u"s..");
+  ASSERT_GE(e->noteItems.Size(), 2);
+  auto* item = static_cast<DocNoteItem*>(e->noteItems.At(e->noteItems.Size() - 1));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->noteKind, kNoteKindItem);
+  EXPECT_EQ(item->linkKind, kLinkHttp);
+  EXPECT_TRUE(StrEqualsCString(&item->label, kNoteLabelHyperlink));
+  EXPECT_EQ(int32_t(cells[4].code), e->noteItems.Size() - 1);  // the start names the item
+  EXPECT_EQ(int32_t(cells[9].code), e->noteItems.Size() - 1);
+  EXPECT_EQ(char16_t(cells[10].code), u'!');
 }

@@ -48,6 +48,11 @@ class DocxBuilder {
     parts_.push_back({type, name, xml, id.empty() ? "rId" + std::to_string(parts_.size() + 10) : id});
     return *this;
   }
+  // An external hyperlink relationship of the document part.
+  DocxBuilder& Link(const std::string& id, const std::string& target) {
+    links_.push_back({id, target});
+    return *this;
+  }
   DocxBuilder& Styles(const std::string& inner) {
     return Part("styles", "styles.xml", std::string("<?xml version=\"1.0\"?><w:styles ") + kNs + ">" + inner +
                                             "</w:styles>");
@@ -125,6 +130,9 @@ class DocxBuilder {
         "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     for (const PartSpec& p : parts_)
       rels += "<Relationship Id=\"" + p.id + "\" Type=\"" + relNs + p.type + "\" Target=\"" + p.name + "\"/>";
+    for (const auto& l : links_)
+      rels += "<Relationship Id=\"" + l.first + "\" Type=\"" + relNs + "hyperlink\" Target=\"" + l.second +
+              "\" TargetMode=\"External\"/>";
     rels += "</Relationships>";
     Add(z, "word/_rels/document.xml.rels", rels);
     Add(z, "word/document.xml", document_);
@@ -134,4 +142,5 @@ class DocxBuilder {
 
   std::string document_;
   std::vector<PartSpec> parts_;
+  std::vector<std::pair<std::string, std::string>> links_;
 };
