@@ -78,7 +78,9 @@ class AutoShape : public ShapeElement {
   AutoShape& operator=(const AutoShape&) = delete;
 
   // A shape of this type for new bounds carrying the drawing properties,
-  // adjust values and flips; null when the factory gives none.
+  // adjust values and flips; null when the factory gives none. The element's
+  // own copy without bounds stays reachable beside it.
+  using ShapeElement::Clone;
   virtual AutoShape* Clone(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
   virtual void FlipV();
   virtual void FlipH();
