@@ -128,10 +128,10 @@ bool PdfFtRenderGlyph(FT_Face face, FT_Size size, const FT_Matrix* matrix, uint3
     FT_Outline_Get_CBox(&slot->outline, &cbox);
     hasArea = slot->outline.n_points > 2 && cbox.xMax > cbox.xMin && cbox.yMax > cbox.yMin;
     if (!antiAlias) {
-      // Smart drop-out control with stubs: a stem or dot narrower than a
+      // Smart drop-out control: a stem or dot narrower than a
       // pixel still sets the pixel nearest to it instead of vanishing.
       slot->outline.flags &= ~FT_OUTLINE_IGNORE_DROPOUTS;
-      slot->outline.flags |= FT_OUTLINE_SMART_DROPOUTS | FT_OUTLINE_INCLUDE_STUBS;
+      slot->outline.flags |= FT_OUTLINE_SMART_DROPOUTS;
     }
   }
   if (FT_Render_Glyph(slot, antiAlias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO)) return false;

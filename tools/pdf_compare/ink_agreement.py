@@ -147,6 +147,8 @@ def main():
                 break
             tw, th, trows = read_pgm(theirs)
             w, h = min(x1 - x0, tw), min(y1 - y0, th)
+            if w <= 0 or h <= 0:
+                break
             a = ink_rows(orows, x0, y0, w, h)
             b = ink_rows(trows, 0, 0, w, h)
             ink = agreement(a, b, w, h)
