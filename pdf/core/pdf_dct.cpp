@@ -902,7 +902,16 @@ int32_t PdfDctStream::ReadBlock(uint8_t* out, int32_t n) {
         uint8_t* o = out + got;
         if (comps == 3) {
           const uint8_t *c0 = rows_[0] + at, *c1 = rows_[1] + at, *c2 = rows_[2] + at;
-          for (int32_t i = 0; i < take; i++, o += 3) {
+          int32_t i = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+          // Four bytes stored per pixel, the fourth overwritten by the next
+          // pixel (the last pixel is stored by bytes).
+          for (; i + 1 < take; i++, o += 3) {
+            const uint32_t word = uint32_t(c0[i]) | uint32_t(c1[i]) << 8 | uint32_t(c2[i]) << 16;
+            std::memcpy(o, &word, 4);
+          }
+#endif
+          for (; i < take; i++, o += 3) {
             o[0] = c0[i];
             o[1] = c1[i];
             o[2] = c2[i];

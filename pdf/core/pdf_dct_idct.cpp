@@ -135,6 +135,15 @@ template <int PreShift, int RotateShift, int DcShift, bool Row>
 inline void PassLanes(const __m128i* in, __m128i* out) {
   constexpr int32_t kPreRound = 1 << (PreShift - 1), kRotateRound = 1 << (RotateShift - 1),
                     kDcRound = 1 << (DcShift - 1);
+  const __m128i ac = _mm_or_si128(_mm_or_si128(_mm_or_si128(in[1], in[2]), _mm_or_si128(in[3], in[4])),
+                                  _mm_or_si128(_mm_or_si128(in[5], in[6]), in[7]));
+  const __m128i flat = _mm_cmpeq_epi32(ac, _mm_setzero_si128());
+  const __m128i dcAll = Round<DcShift>(Times(in[0], kSqrt2), kDcRound);
+  if (_mm_movemask_epi8(flat) == 0xFFFF) {
+    // Every lane takes its shortcut.
+    for (int32_t k = 0; k < 8; k++) out[k] = dcAll;
+    return;
+  }
   __m128i x0 = Round<PreShift>(Times(in[0], kSqrt2), kPreRound);
   __m128i x1 = Round<PreShift>(Times(in[4], kSqrt2), kPreRound);
   __m128i x2 = in[2], x3 = in[6];
@@ -166,10 +175,7 @@ inline void PassLanes(const __m128i* in, __m128i* out) {
   t = Round<12>(Add(Times(x5, kSin1), Times(x6, kCos1)), 2048);
   x5 = Round<12>(Sub(Times(x5, kCos1), Times(x6, kSin1)), 2048);
   x6 = t;
-  const __m128i ac = _mm_or_si128(_mm_or_si128(_mm_or_si128(in[1], in[2]), _mm_or_si128(in[3], in[4])),
-                                  _mm_or_si128(_mm_or_si128(in[5], in[6]), in[7]));
-  const __m128i flat = _mm_cmpeq_epi32(ac, _mm_setzero_si128());
-  const __m128i dc = _mm_and_si128(flat, Round<DcShift>(Times(in[0], kSqrt2), kDcRound));
+  const __m128i dc = _mm_and_si128(flat, dcAll);
   const __m128i results[8] = {Add(x0, x7), Add(x1, x6), Add(x2, x5), Add(x3, x4),
                               Sub(x3, x4), Sub(x2, x5), Sub(x1, x6), Sub(x0, x7)};
   for (int32_t k = 0; k < 8; k++) out[k] = _mm_or_si128(dc, _mm_andnot_si128(flat, results[k]));
