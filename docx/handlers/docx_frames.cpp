@@ -14,19 +14,6 @@ constexpr uint32_t kInlineBits = 0x300;
 constexpr uint32_t kInline = 0x100;
 constexpr uint32_t kSetPageFlags = 7;
 
-void MakeContent(DocFrame* f) {
-  if (f->content) return;
-  f->content = f->CreateContent(f->kind);
-  if (!f->content) return;
-  if (f->kind == kFrameContainer) {
-    f->ChildList()->owner = f;
-    f->ChildList()->ownerKind = kListOwnerFrame;
-  } else if (DocFrameIsText(f->kind)) {
-    f->NodeList()->ownerFrame = f;
-  } else if (f->kind == kFrameTable) {
-    f->Table()->frame = f;
-  }
-}
 
 }  // namespace
 
@@ -56,7 +43,7 @@ DocFrame* DocxCreateFrame(DocxBodyHandler* b, uint8_t kind, const EngineRect& re
   f->SetRect(rect.left, rect.top, rect.right, rect.bottom, 0);
   f->SetPage(b->currentPage, kSetPageFlags);
   f->flags = (f->flags & ~kInlineBits) | (inlineFlag ? kInline : 0);
-  if (withContent) MakeContent(f);
+  if (withContent) DocFrameMakeContent(f);
   return f;
 }
 

@@ -377,6 +377,8 @@ int32_t PdfDctStream::ReadBits(int32_t n) {
 }
 
 int32_t PdfDctStream::DecodeSymbol(const DctHuffmanTable* table) {
+  uint32_t code = 0;
+  int32_t bits = 1;
   if (bitCount_ < kDctLookupBits) FillBits();
   if (bitCount_ >= kDctLookupBits) {
     const uint32_t window = uint32_t(bitBuffer_ >> (bitCount_ - kDctLookupBits)) & ((1u << kDctLookupBits) - 1);
@@ -385,24 +387,13 @@ int32_t PdfDctStream::DecodeSymbol(const DctHuffmanTable* table) {
       bitCount_ -= entry >> 8 & 0x0F;
       return (entry & 0x1000) ? kFailed : (entry & 0xFF);
     }
-    // Longer codes: go on from the window's bits.
-    uint32_t code = window;
+    // A longer code: the walk goes on from the window's bits.
+    code = window;
     bitCount_ -= kDctLookupBits;
-    for (int32_t bits = kDctLookupBits + 1; bits <= kMaxCodeLength; bits++) {
-      int32_t bit = ReadBit();
-      if (bit < 0) return kFailed;
-      code = code << 1 | uint32_t(bit);
-      uint32_t offset = code - table->firstCode[bits];
-      if (code >= table->firstCode[bits] && offset < table->count[bits]) {
-        uint32_t index = table->firstSymbol[bits] + offset;
-        return index < 256 ? table->symbols[index] : kFailed;
-      }
-    }
-    return kFailed;
+    bits = kDctLookupBits + 1;
   }
-  // Near the end of the data: bit by bit.
-  uint32_t code = 0;
-  for (int32_t bits = 1; bits <= kMaxCodeLength; bits++) {
+  // Bit by bit (near the end of the data, or past the window).
+  for (; bits <= kMaxCodeLength; bits++) {
     int32_t bit = ReadBit();
     if (bit < 0) return kFailed;
     code = code << 1 | uint32_t(bit);

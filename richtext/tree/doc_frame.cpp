@@ -223,6 +223,12 @@ DocFrame* DocFrameNew(uint8_t kind) {
   return frame;
 }
 
+void DocFrameMakeContent(DocFrame* frame) {
+  if (frame->content) return;
+  frame->content = frame->CreateContent(frame->kind);
+  AdoptContent(frame, frame->content);
+}
+
 void DocFrameDelete(DocFrame* frame) {
   if (!frame) return;
   if (frame->owner) frame->owner->Unlink(frame);

@@ -161,6 +161,8 @@ class DocFrame : public EngineHeapObject {
 void DocFrameInit(DocFrame* frame);
 // A new frame of a kind with its content made (the frame id from the engine).
 DocFrame* DocFrameNew(uint8_t kind);
+// Gives a frame without content the content its kind calls for, owned by it.
+void DocFrameMakeContent(DocFrame* frame);
 // Unlinks and deletes.
 void DocFrameDelete(DocFrame* frame);
 // The frame after f in depth-first order within root's subtree (root

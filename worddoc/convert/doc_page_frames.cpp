@@ -27,20 +27,6 @@ int32_t Columns(const SepProps* sep) {
 
 int32_t Wrap32(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
 
-// The content the frame's kind calls for, owned by the frame.
-void MakeContent(DocFrame* f) {
-  if (f->content) return;
-  f->content = f->CreateContent(f->kind);
-  if (!f->content) return;
-  if (f->kind == kFrameContainer) {
-    f->ChildList()->owner = f;
-    f->ChildList()->ownerKind = kListOwnerFrame;
-  } else if (DocFrameIsText(f->kind)) {
-    f->NodeList()->ownerFrame = f;
-  } else if (f->kind == kFrameTable) {
-    f->Table()->frame = f;
-  }
-}
 
 // A column frame from left to right over top..bottom, counted into the
 // page's width sum and text height.
@@ -169,7 +155,7 @@ DocFrame* DocNewFrame(DocConverterState* s, uint8_t kind, const EngineRect& rect
   f->rect = rect;
   f->SetPage(s->page, 0);
   f->flags = (f->flags & ~(kFrameAnchoredBit | kFramePageOnlyBit)) | (anchored ? kFrameAnchoredBit : 0);
-  if (createContent) MakeContent(f);
+  if (createContent) DocFrameMakeContent(f);
   f->SetPage(s->page, 0);
   return f;
 }
@@ -178,7 +164,7 @@ DocNodeList* DocCurrentNodeList(DocConverterState* s, bool recount) {
   DocFrame* f = s->frame;
   if (!f || !DocFrameIsText(f->kind)) return nullptr;
   if (!f->content) {
-    MakeContent(f);
+    DocFrameMakeContent(f);
     s->nodeCount = 0;
   } else if (recount) {
     s->nodeCount = f->NodeList()->Count();
