@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "graphics/canvas/canvas.h"
+
 namespace {
 
 bool IsFillName(const char* n) {
@@ -511,4 +513,156 @@ const DmlTableBorder* DmlTableGetCellBorder(const DmlTable* t, int32_t row, int3
   if (side == 3 && col != cols - 1) mapped = 6;
   if (side == 4 && row != rows - 1) mapped = 5;
   return DmlTableStyleHasSide(DmlTableFindPart(t, 13), mapped);
+}
+
+// Row fitting: text is measured on a canvas without a target bitmap; its
+// font size and advances are points, so x 20 gives twips.
+namespace {
+
+constexpr int32_t kFitMaxPoints = 3000;
+constexpr int64_t kFitMaxTwips = INT32_MAX;
+
+int32_t FitClampPoints(int32_t points) {
+  if (points < 1) return 1;
+  return points > kFitMaxPoints ? kFitMaxPoints : points;
+}
+
+int64_t FitClampTwips(int64_t v) {
+  if (v < 0) return 0;
+  return v > kFitMaxTwips ? kFitMaxTwips : v;
+}
+
+// Space before/after adds nothing when not given; line spacing then
+// stands for the line itself.
+int64_t FitSpacing(int64_t line, const DmlSpacing& s, bool unsetIsZero) {
+  if (s.kind == 255) return unsetIsZero ? 0 : line;
+  return DmlSpacingApply(int32_t(FitClampTwips(line)), s);
+}
+
+int32_t FitStyleSize(const DmlListStyle* s, int32_t level) {
+  if (!s) return 0;
+  int32_t size = 0;
+  if (s->defPPr && s->defPPr->defRunProps) size = s->defPPr->defRunProps->size;
+  if (size <= 0 && s->levels[0] && s->levels[0]->defRunProps) {
+    int32_t l = level < 0 ? 0 : level > 8 ? 8 : level;
+    if (s->levels[l] && s->levels[l]->defRunProps) size = s->levels[l]->defRunProps->size;
+  }
+  return size;
+}
+
+void FitSpacingFrom(const DmlParagraphProps* own, int32_t level, int32_t which, const DmlListStyle* master,
+                    const DmlListStyle* defaults, DmlSpacing* out) {
+  *out = DmlSpacing();
+  if (own && own->GetSpacing(which, out)) return;
+  if (master && master->GetSpacing(level, which, out)) return;
+  *out = DmlSpacing();
+  if (defaults && defaults->GetSpacing(level, which, out)) return;
+  *out = DmlSpacing();
+}
+
+}  // namespace
+
+void DmlTableParaMetrics(const DmlTable*, DmlTableParaMetricsOut* out, const DmlParagraph* p,
+                         const DmlListStyle* master, const DmlListStyle* defaults) {
+  *out = DmlTableParaMetricsOut();
+  const DmlParagraphProps* own = p ? p->props : nullptr;
+  int32_t level = own ? own->level : 0;
+  int32_t size = own && own->defRunProps ? own->defRunProps->size : 0;
+  if (size <= 0) size = FitStyleSize(master, level);
+  if (size <= 0) size = FitStyleSize(defaults, level);
+  out->fontSize = size > 0 ? size : 0;
+  FitSpacingFrom(own, level, 0, master, defaults, &out->lineSpacing);
+  FitSpacingFrom(own, level, 1, master, defaults, &out->spaceBefore);
+  FitSpacingFrom(own, level, 2, master, defaults, &out->spaceAfter);
+}
+
+void DmlTableCellTextHeight(const DmlTable* t, Canvas* canvas, const DmlTextBody* body, int32_t x0, int32_t width,
+                            int32_t height, DmlTableRow* target, const DmlListStyle* master,
+                            const DmlListStyle* defaults) {
+  if (!canvas || !body || !target) return;
+  int64_t total = 0;
+  const int32_t paragraphs = body->paragraphs.Count();
+  for (int32_t pi = 0; pi < paragraphs && total < kFitMaxTwips; pi++) {
+    const DmlParagraph* p = body->paragraphs[pi];
+    DmlTableParaMetricsOut m;
+    DmlTableParaMetrics(t, &m, p, master, defaults);
+    int64_t x = x0, line = 0;
+    bool wrapped = false;
+    const int32_t runs = p->runs.Count();
+    for (int32_t ri = 0; ri < runs; ri++) {
+      const DmlRun* r = p->runs[ri];
+      if (!r->props) continue;
+      int32_t points = FitClampPoints(r->props->size == -1 ? m.fontSize : r->props->size);
+      canvas->SelectFont(points, r->props->bold == 1, 0, 0, 0, 0);
+      int64_t fontTwips = int64_t(canvas->GetFontSize()) * 20;
+      if (fontTwips > line) line = fontTwips;
+      const size_t n = r->text.size();
+      for (size_t i = 0; i < n; i++) {
+        uint16_t unit = r->text[i];
+        int64_t advance = int64_t(canvas->GetCharWidthExact(&unit)) * 20;
+        x += advance;
+        if (x <= width || (ri == runs - 1 && i == n - 1)) continue;
+        if (!wrapped) total += FitSpacing(line, m.spaceBefore, true);
+        total += FitSpacing(line, m.lineSpacing, false);
+        x = advance;
+        line = fontTwips;
+        wrapped = true;
+        // A huge text cannot push the row past what a height can hold.
+        if (total >= kFitMaxTwips) break;
+      }
+      if (total >= kFitMaxTwips) break;
+    }
+    if (line == 0) {
+      int32_t end = p->endProps ? p->endProps->size : 0;
+      line = 20 * int64_t(end > 0 ? end : m.fontSize);
+    }
+    total += line;
+    if (!wrapped) total += FitSpacing(line, m.spaceBefore, true);
+    if (pi != paragraphs - 1) total += FitSpacing(line, m.spaceAfter, true);
+  }
+  total = FitClampTwips(total);
+  if (total > height) target->height = int32_t(FitClampTwips(int64_t(target->height) + (total - height)));
+}
+
+void DmlTableFitRowHeights(DmlTable* t, const DmlListStyle* master, const DmlListStyle* defaults) {
+  if (!t) return;
+  Canvas canvas;
+  const int32_t rows = t->rows.Count();
+  const int32_t gridCount = int32_t(t->gridColumns.size());
+  for (int32_t ri = 0; ri < rows; ri++) {
+    DmlTableRow* row = t->rows[ri];
+    const int32_t cells = row->cells.Count();
+    for (int32_t j = 0; j < cells; j++) {
+      const DmlTableCell* cell = row->cells[j];
+      if (cell->hMerge || cell->vMerge) continue;
+      int64_t width = j < gridCount ? t->gridColumns[j] : 0;
+      int64_t height = row->height;
+      DmlTableRow* target = row;
+      if (cell->gridSpan != 0 || cell->rowSpan != 0) {
+        int32_t extraRows = (cell->rowSpan > 1 ? cell->rowSpan : 1) - 1;
+        for (int32_t k = 1; k <= extraRows && ri + k < rows; k++) height += t->rows[ri + k]->height;
+        int32_t extraCols = (cell->gridSpan > 1 ? cell->gridSpan : 1) - 1;
+        for (int32_t k = 1; k <= extraCols && j + k < gridCount; k++) width += t->gridColumns[j + k];
+        if (cell->rowSpan != 0) {
+          int64_t last = int64_t(ri) + cell->rowSpan - 1;
+          if (last >= rows) last = rows - 1;
+          if (last < ri) last = ri;
+          target = t->rows[int32_t(last)];
+        }
+      }
+      const DmlTextBody* body = cell->textBody;
+      if (!body) continue;
+      static const int32_t kDefaultInsets[4] = {144, 72, 144, 72};
+      const int32_t* insets = body->bodyProps ? body->bodyProps->insets : kDefaultInsets;
+      int32_t left = insets[0], top = insets[1], right = insets[2], bottom = insets[3];
+      if (const DmlTableCellProps* cp = cell->props) {
+        if (cp->marL != 0) left = cp->marL;
+        if (cp->marT != 0) top = cp->marT;
+        if (cp->marR != 0) right = cp->marR;
+        if (cp->marB != 0) bottom = cp->marB;
+      }
+      int64_t w = FitClampTwips(width - left - right), h = FitClampTwips(height - top - bottom);
+      DmlTableCellTextHeight(t, &canvas, body, 0, int32_t(w), int32_t(h), target, master, defaults);
+    }
+  }
 }

@@ -133,6 +133,27 @@ const DmlTableStylePart* DmlTableBorderPart(const DmlTable* t, int32_t row, int3
 const DmlTableBorder* DmlTableGetCellBorder(const DmlTable* t, int32_t row, int32_t col, int32_t rows, int32_t cols,
                                             int32_t side);
 
+class Canvas;
+class DmlParagraph;
+class DmlTextBody;
+
+struct DmlTableParaMetricsOut {
+  int32_t fontSize = 0;  // points
+  DmlSpacing lineSpacing, spaceBefore, spaceAfter;
+};
+// A paragraph's font size and spacings: its own, else the master's level,
+// else the default style's (either style may be null).
+void DmlTableParaMetrics(const DmlTable* t, DmlTableParaMetricsOut* out, const DmlParagraph* p,
+                         const DmlListStyle* master, const DmlListStyle* defaults);
+// Measures the body's text wrapped to width (twips) on the canvas and grows
+// the target row by what does not fit in height.
+void DmlTableCellTextHeight(const DmlTable* t, Canvas* canvas, const DmlTextBody* body, int32_t x0, int32_t width,
+                            int32_t height, DmlTableRow* target, const DmlListStyle* master,
+                            const DmlListStyle* defaults);
+// Grows row heights until every cell's text fits; run once per table,
+// before the cells are placed.
+void DmlTableFitRowHeights(DmlTable* t, const DmlListStyle* master, const DmlListStyle* defaults);
+
 // A table-style part (tblStyleLst): each tblStyle becomes a style.
 class DmlTableStyleList : public XmlElementHandler {
  public:

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "ooxml/dml/dml_table.h"
 #include "ooxml/dml_fixture.h"
+#include "support/ui_font_scope.h"
 
 namespace {
 
@@ -119,6 +123,70 @@ TEST(DmlTable, BordersFromPartsAndInsideLines) {
   EXPECT_EQ(DmlTableGetCellBorder(&t, 0, 1, 4, 3, 2), nullptr);
   EXPECT_EQ(DmlTableBorderPart(&t, 0, 1, 4, 3, 2)->code, 6);
   EXPECT_EQ(DmlTableGetCellBorder(&t, 0, 1, 4, 3, 9), nullptr);
+}
+
+
+std::string FitTable(const std::string& gridW, const std::string& rowH, const std::string& cell) {
+  return "<a:tbl " DML_NS "><a:tblGrid><a:gridCol w=\"" + gridW + "\"/></a:tblGrid><a:tr h=\"" + rowH + "\">" + cell +
+         "</a:tr></a:tbl>";
+}
+
+std::string TextCell(const std::string& text) {
+  return "<a:tc><a:txBody><a:bodyPr/><a:p><a:r><a:rPr lang=\"en-US\" sz=\"1800\"/><a:t>" + text +
+         "</a:t></a:r></a:p></a:txBody></a:tc>";
+}
+
+TEST(DmlTable, FitRowHeightsGrowsOnlyRowsWhoseTextDoesNotFit) {
+  UiFontScope font;
+  if (!font.ok()) GTEST_SKIP() << "UI font missing";
+  const std::string longText(60, 'W');
+  struct Case {
+    const char* name;
+    std::string xml;
+    bool grows;
+  };
+  const Case cases[] = {
+      // 1 inch column, a 0.4 inch row: sixty 18 pt letters need many lines.
+      {"wraps", FitTable("914400", "370840", TextCell(longText)), true},
+      // A two-inch row holds one short line.
+      {"fits", FitTable("914400", "1828800", TextCell("A")), false},
+      {"empty cell", FitTable("914400", "370840", "<a:tc/>"), false},
+      {"merged cell", FitTable("914400", "370840", "<a:tc hMerge=\"1\"><a:txBody><a:bodyPr/><a:p><a:r><a:rPr sz=\"1800\"/>"
+                                                  "<a:t>" + longText + "</a:t></a:r></a:p></a:txBody></a:tc>"), false},
+      {"run without properties", FitTable("914400", "1828800",
+                                          "<a:tc><a:txBody><a:bodyPr/><a:p><a:r><a:t>" + longText +
+                                              "</a:t></a:r></a:p></a:txBody></a:tc>"), false},
+  };
+  for (const Case& k : cases) {
+    DmlTable t(nullptr);
+    DmlCatch root([&](XmlHandlerContext* c) { c->handler = &t; });
+    ASSERT_EQ(DmlParseString(k.xml.c_str(), &root), 1) << k.name;
+    ASSERT_EQ(t.rows.Count(), 1) << k.name;
+    const int32_t before = t.rows[0]->height;
+    DmlTableFitRowHeights(&t, nullptr, nullptr);
+    if (k.grows) {
+      // Several 360-twip lines plus the insets.
+      EXPECT_GT(t.rows[0]->height, before + 720) << k.name;
+    } else {
+      EXPECT_EQ(t.rows[0]->height, before) << k.name;
+    }
+  }
+}
+
+TEST(DmlTable, FitRowHeightsStaysBoundedForHugeText) {
+  UiFontScope font;
+  if (!font.ok()) GTEST_SKIP() << "UI font missing";
+  // A zero-width column puts every letter on its own line.
+  DmlTable t(nullptr);
+  const std::string xml = FitTable("0", "1", TextCell(std::string(400000, 'W')));
+  DmlCatch root([&](XmlHandlerContext* c) { c->handler = &t; });
+  ASSERT_EQ(DmlParseString(xml.c_str(), &root), 1);
+  DmlTableFitRowHeights(&t, nullptr, nullptr);
+  EXPECT_GT(t.rows[0]->height, 1000000);
+  EXPECT_LE(t.rows[0]->height, INT32_MAX);
+  // Fitting again does not overflow.
+  DmlTableFitRowHeights(&t, nullptr, nullptr);
+  EXPECT_GT(t.rows[0]->height, 0);
 }
 
 }  // namespace
