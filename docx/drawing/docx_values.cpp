@@ -176,9 +176,9 @@ uint8_t DocxArrowHead(const char* name) {
   return uint8_t(Lookup(kHeads, sizeof kHeads / sizeof kHeads[0], name, 0));
 }
 
-int DocxBorderLine(const BorderSpec* spec, BorderLine* line) {
-  if (!spec || !line) return 0;
-  if (Is(spec->style, "nil") || Is(spec->style, "none")) {
+int DocxBorderLine(const BorderSpec* border, BorderLine* line) {
+  if (!border || !line) return 0;
+  if (Is(border->style, "nil") || Is(border->style, "none")) {
     line->width = -1;
     line->dash = 0;
     line->compound = 1;
@@ -188,13 +188,13 @@ int DocxBorderLine(const BorderSpec* spec, BorderLine* line) {
   line->dash = 1;
   line->compound = 1;
   for (const BorderStyleEntry& e : kBorderStyles)
-    if (Is(spec->style, e.name)) {
+    if (Is(border->style, e.name)) {
       line->dash = e.dash;
       line->compound = e.compound;
     }
-  line->color = DocxColorFromName(spec->color);
+  line->color = DocxColorFromName(border->color);
   // Eighths of a point to twips, rounded half away from zero.
-  int64_t t = int64_t(spec->size) * 20;
+  int64_t t = int64_t(border->size) * 20;
   line->width = int32_t(t >= 0 ? (t + 4) / 8 : (t - 4) / 8);
   return 1;
 }

@@ -54,7 +54,7 @@ uint8_t DocxDashStyle(const char* name);
 uint8_t DocxCompoundStyle(const char* name);
 uint8_t DocxArrowHead(const char* name);
 // 1, or 0 when either is missing.
-int DocxBorderLine(const BorderSpec* spec, BorderLine* line);
+int DocxBorderLine(const BorderSpec* border, BorderLine* line);
 // The fill of a shaded cell (the rectangle shape's fill of the drawing layer).
 void DocxShadingFill(const ShadingSpec* shading, ShadingFill* out);
 // By the text after the first '.' of a picture's target.

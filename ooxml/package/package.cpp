@@ -471,12 +471,15 @@ OoxmlPart* OoxmlPackage::GetPart(const OoxmlPartName* name) {
   if (OoxmlPart* known = parts->Find(name)) return known;
   OoxText plain = name->ToString();
   if (!HasItem(plain.Data())) return nullptr;
-  OoxmlPartName* own = OoxmlPartName::FromText(plain.Data());
-  if (!own) return nullptr;
-  OoxText type = contentTypes ? contentTypes->ContentTypeOf(own) : OoxText();
-  auto* part = new OoxmlPart(this, own, type);
+  return RegisterPart(OoxmlPartName::FromText(plain.Data()));
+}
+
+OoxmlPart* OoxmlPackage::RegisterPart(OoxmlPartName* name) {
+  if (!name) return nullptr;
+  OoxText type = contentTypes ? contentTypes->ContentTypeOf(name) : OoxText();
+  auto* part = new OoxmlPart(this, name, type);
   if (!part) {
-    delete own;
+    delete name;
     return nullptr;
   }
   OoxmlPart* other = parts->Add(part);
@@ -506,19 +509,7 @@ OoxmlPart* OoxmlPackage::PartOfRootRelationship(const OoxmlRelationship* relatio
     delete name;
     return known;
   }
-  OoxText type = contentTypes ? contentTypes->ContentTypeOf(name) : OoxText();
-  auto* part = new OoxmlPart(this, name, type);
-  if (!part) {
-    delete name;
-    return nullptr;
-  }
-  OoxmlPart* other = parts->Add(part);
-  if (other == part) {
-    delete part;
-    return nullptr;
-  }
-  delete other;
-  return part;
+  return RegisterPart(name);
 }
 
 int OoxmlPackage::ParsePart(const char* partName, const XmlParseRoot& root, int keep, XmlParseOutcome* outcome) {

@@ -200,6 +200,9 @@ struct OoxmlPackage : public EngineHeapObject {
   ZipItemInfo** items = nullptr;
 
  private:
+  // A new part for the name (taken over), with its content type, owned by the
+  // part list; null when it cannot be registered.
+  OoxmlPart* RegisterPart(OoxmlPartName* name);
   int OpenParts();
   const uint8_t* memory_ = nullptr;
   uint32_t memoryLength_ = 0;

@@ -76,12 +76,12 @@ TEST(DocxValues, BorderLines) {
       {"dashed", 8, 20, 4, 1}, {"double", 4, 10, 1, 2}, {"thinThickThinLargeGap", 4, 10, 1, 5},
   };
   for (const Case& c : cases) {
-    BorderSpec spec = {};
-    DocxCopyBounded(spec.style, sizeof spec.style, c.style);
-    DocxCopyBounded(spec.color, sizeof spec.color, "auto");
-    spec.size = c.size;
+    BorderSpec border = {};
+    DocxCopyBounded(border.style, sizeof border.style, c.style);
+    DocxCopyBounded(border.color, sizeof border.color, "auto");
+    border.size = c.size;
     BorderLine line = {};
-    ASSERT_EQ(DocxBorderLine(&spec, &line), 1);
+    ASSERT_EQ(DocxBorderLine(&border, &line), 1);
     EXPECT_EQ(line.width, c.width) << c.style << " " << c.size;
     EXPECT_EQ(line.dash, c.dash) << c.style;
     EXPECT_EQ(line.compound, c.compound) << c.style;
