@@ -6,43 +6,27 @@
 // untimed, the layout of the whole text timed).
 #include <benchmark/benchmark.h>
 
-#include <dirent.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/document_road.h"
 #include "worddoc/file/doc_file.h"
 #include "worddoc/loader/doc_loader.h"
 #include "worddoc/text/piece_table.h"
-#include "engine/convert/doc_cache.h"
-#include "engine/event/engine_event.h"
-#include "engine/event/headless_driver.h"
-#include "engine/queue/notify.h"
 #include "graphics/text/cp949.h"
-#include "richtext/engine/doc_engine.h"
-#include "richtext/layout/layout_driver.h"
-#include "richtext/tree/doc_page.h"
 #include "runtime/io/compound_file.h"
 #include "runtime/memory/heap.h"
-#include "shell/ui_font_file.h"
 #include "tests/support/doc_writer.h"
 #include "tests/support/engine_heap_scope.h"
 
 namespace {
 
+using namespace document_road;
+
 constexpr int kGeneratedPages = 300;
 constexpr int kParagraphsPerPage = 12;  // four-line paragraphs at the default size
-constexpr int32_t kHeapBudget = 512 << 20;
 const std::string kGeneratedPath = "/tmp/paperlantern_bench_300.doc";
-
-int g_Frames = 0;
-void OnNotice(EngineNotice* n) {
-  HeadlessNoteTicks(n);
-  if (n->kind == kNoticeFrame && n->code != kEvTick && static_cast<EngineFrame*>(n->data)->pixels) ++g_Frames;
-}
-void Pump() { PumpTicks(OnNotice, 1000000); }
 
 // Paragraphs of words, each with its paragraph run, about 300 pages.
 void WriteGeneratedDoc() {
@@ -67,10 +51,6 @@ void WriteGeneratedDoc() {
   std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);
 }
-
-struct Sample {
-  std::string name, path, textPath;
-};
 
 // The main story of a .doc as CP949 text with CR LF line ends; false when
 // the file does not open.
@@ -120,77 +100,18 @@ bool WriteTextOf(const std::string& path, const std::string& out) {
 const std::vector<Sample>& Samples() {
   static const std::vector<Sample> samples = [] {
     Cp949RegisterAcpCodec();
-    std::vector<Sample> out;
-    std::vector<std::string> names;
-    std::string dir = std::string(PL_CORPUS_DIR) + "/doc/";
-    if (DIR* d = opendir(dir.c_str())) {
-      while (dirent* e = readdir(d)) {
-        std::string n = e->d_name;
-        if (n.size() > 4 && n.substr(n.size() - 4) == ".doc") names.push_back(n);
-      }
-      closedir(d);
-    }
-    std::sort(names.begin(), names.end());
     WriteGeneratedDoc();
-    for (const std::string& n : names) {
-      Sample s{n, dir + n, "/tmp/paperlantern_bench_doc_" + std::to_string(out.size()) + ".txt"};
-      if (WriteTextOf(s.path, s.textPath)) out.push_back(s);
-    }
-    Sample g{"generated-300-pages.doc", kGeneratedPath, "/tmp/paperlantern_bench_doc_generated.txt"};
-    if (WriteTextOf(g.path, g.textPath)) out.push_back(g);
-    return out;
+    return CollectSamples("doc", ".doc", WriteTextOf, "generated-300-pages.doc", kGeneratedPath);
   }();
   return samples;
 }
 
-// The sample the benchmark's argument names, labelled; null (and the run
-// skipped) when there is none.
-const Sample* SampleOf(benchmark::State& state) {
-  auto i = size_t(state.range(0));
-  if (i >= Samples().size()) {
-    state.SkipWithError("no sample");
-    return nullptr;
-  }
-  state.SetLabel(Samples()[i].name);
-  return &Samples()[i];
-}
-
-// A new converted-document cache with its engine, as the viewer prepares it.
-DocEngine* FreshCacheEngine() {
-  auto* cache = static_cast<DocCache*>(MemAlloc(sizeof(DocCache)));
-  DocCacheInit(cache);
-  g_DocCache = cache;
-  DocCachePrepare(cache);
-  return cache->engine;
-}
-
-struct Engine {
-  Engine() {
-    InstallUiFontFinder();
-    PostInitEvent(OnNotice, 480, 640);
-    Pump();
-  }
-};
-void TheEngine() { static Engine engine; }
+const Sample* SampleOf(benchmark::State& state) { return document_road::SampleOf(state, Samples()); }
 
 void BM_DocOpenToFirstFrame(benchmark::State& state) {
   const Sample* sample = SampleOf(state);
   if (!sample) return;
-  TheEngine();
-  for (auto _ : state) {
-    int before = g_Frames;
-    PostOpenEvent(OnNotice, sample->path.c_str());
-    // Until the first frame is shown; the pages the viewer then prepares
-    // ahead are not counted.
-    PumpTicks(OnNotice, 1000000, [before] { return g_Frames > before; });
-    if (g_Frames == before) state.SkipWithError("no frame");
-    state.PauseTiming();
-    Pump();
-    state.counters["pages"] = g_DocCache && g_DocCache->engine ? g_DocCache->engine->pages->PageCount() : 0;
-    PostPlainEvent(OnNotice, kEvClose);
-    Pump();
-    state.ResumeTiming();
-  }
+  OpenToFirstFrame(state, *sample);
 }
 
 // Baseline: the container opened from the file and every stream read raw.
@@ -220,19 +141,7 @@ void BM_DocStreamsReadRaw(benchmark::State& state) {
 void BM_DocTextLaidOutAsPlainText(benchmark::State& state) {
   const Sample* sample = SampleOf(state);
   if (!sample) return;
-  EngineHeapScope heap(kHeapBudget);
-  for (auto _ : state) {
-    state.PauseTiming();
-    DocEngine* engine = FreshCacheEngine();
-    engine->Open(sample->textPath.c_str(), 0);
-    state.ResumeTiming();
-    engine->LayoutAllFrames();
-    DocEngineLayoutFrom(engine, engine->FirstNode(), nullptr, 0, 0);
-    state.PauseTiming();
-    state.counters["pages"] = engine->pages->PageCount();
-    DocCacheRelease();
-    state.ResumeTiming();
-  }
+  TextLaidOutAsPlainText(state, *sample);
 }
 
 // The rich-text engine's open alone (container, file, the converter's first
