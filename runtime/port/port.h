@@ -42,6 +42,9 @@ const char* PortProgramFolder();
 const char* PortUiLocale();
 // 1 when something exists at the path, else 0 (also for a null path).
 int PortPathExists(const char* path);
+// The system's font folders, searched in order from index 0 (packages lay
+// their files out below them by kind and package); null past the last.
+const char* PortFontFolder(int32_t index);
 // The program folder followed by "/krxcode.dat"; a static buffer.
 const char* PortCodeDataPath();
 // The engine's temporary folder: a per-user folder (mode 0700) below $TMPDIR

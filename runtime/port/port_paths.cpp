@@ -50,6 +50,12 @@ const char* PortCodeDataPath() {
   return g_codeDataPath;
 }
 
+const char* PortFontFolder(int32_t index) {
+  static const char* const kFolders[] = {"/usr/share/fonts", "/usr/local/share/fonts"};
+  constexpr int32_t kCount = int32_t(sizeof kFolders / sizeof kFolders[0]);
+  return index >= 0 && index < kCount ? kFolders[index] : nullptr;
+}
+
 int PortPathExists(const char* path) {
   struct stat st;
   return path && stat(path, &st) == 0 ? 1 : 0;
