@@ -12,6 +12,7 @@
 
 #include "graphics/bitmap/dib_view.h"
 #include "graphics/bitmap/pixel.h"
+#include "runtime/memory/heap.h"
 
 namespace {
 
@@ -51,17 +52,102 @@ Span ClipCorners(int64_t s, int64_t d, int64_t len, int64_t sSize, int64_t dSize
   return Span{slo, dlo, std::min(shi - slo, dhi - dlo)};
 }
 
+// Lookup tables of one palette copy. The wide ones are built only when the
+// copy is large enough to repay building them.
+struct PaletteTables {
+  uint16_t pixel[256];
+  // 1-bit sources: the eight pixels of every source byte.
+  const uint16_t (*eightOfByte)[8] = nullptr;
+  // 8-bit sources: the two pixels of every two source bytes, read as one
+  // little-endian 16-bit value (engine heap; null when not built).
+  uint32_t* pairs = nullptr;
+};
+
+// Copies at least this many pixels repay a table of byte-pair pixels
+// (65,536 entries): one lookup then serves two pixels.
+constexpr int64_t kPairTableMinPixels = 1 << 17;
+// ... and this many a table of the eight pixels of every byte (2,048 entries).
+constexpr int64_t kByteTableMinPixels = 1 << 12;
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define PL_NIBBLE_SHUFFLE
+// 4-bit rows sixteen pixels a step: the sixteen palette entries are one
+// register of low bytes and one of high bytes, and a byte shuffle looks up
+// sixteen indices at once. A keyed pixel keeps the destination. Returns the
+// pixels done (from an even first column).
+template <bool Keyed>
+__attribute__((target("ssse3"))) int32_t NibbleRowShuffled(uint16_t* out, const uint8_t* in, int32_t n, uint32_t key,
+                                                           const uint16_t* table) {
+  alignas(16) uint8_t lo[16], hi[16];
+  for (int i = 0; i < 16; ++i) {
+    lo[i] = uint8_t(table[i]);
+    hi[i] = uint8_t(table[i] >> 8);
+  }
+  const __m128i tableLo = _mm_load_si128(reinterpret_cast<const __m128i*>(lo));
+  const __m128i tableHi = _mm_load_si128(reinterpret_cast<const __m128i*>(hi));
+  const __m128i nibble = _mm_set1_epi8(0x0F), keyed = _mm_set1_epi8(char(key));
+  int32_t c = 0;
+  for (; c + 16 <= n; c += 16) {
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + (c >> 1)));
+    // The high nibble is the first pixel of its byte.
+    const __m128i index =
+        _mm_unpacklo_epi8(_mm_and_si128(_mm_srli_epi16(bytes, 4), nibble), _mm_and_si128(bytes, nibble));
+    const __m128i l = _mm_shuffle_epi8(tableLo, index), h = _mm_shuffle_epi8(tableHi, index);
+    __m128i first = _mm_unpacklo_epi8(l, h), second = _mm_unpackhi_epi8(l, h);
+    auto* o = reinterpret_cast<__m128i*>(out + c);
+    if constexpr (Keyed) {
+      const __m128i keep = _mm_cmpeq_epi8(index, keyed);
+      const __m128i keepFirst = _mm_unpacklo_epi8(keep, keep), keepSecond = _mm_unpackhi_epi8(keep, keep);
+      first = _mm_or_si128(_mm_and_si128(keepFirst, _mm_loadu_si128(o)), _mm_andnot_si128(keepFirst, first));
+      second = _mm_or_si128(_mm_and_si128(keepSecond, _mm_loadu_si128(o + 1)), _mm_andnot_si128(keepSecond, second));
+    }
+    _mm_storeu_si128(o, first);
+    _mm_storeu_si128(o + 1, second);
+  }
+  return c;
+}
+#endif
+
+// pairs[second << 8 | first] holds the pixel of `first` in its low half and
+// that of `second` in its high half.
+void FillPairTable(const uint16_t pixel[256], uint32_t* pairs) {
+  for (uint32_t second = 0; second < 256; ++second) {
+    uint32_t* row = pairs + (second << 8);
+    uint32_t first = 0;
+#if defined(__SSE2__)
+    const __m128i high = _mm_set1_epi16(int16_t(pixel[second]));
+    for (; first < 256; first += 8) {
+      const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel + first));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + first), _mm_unpacklo_epi16(low, high));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + first + 4), _mm_unpackhi_epi16(low, high));
+    }
+#endif
+    for (; first < 256; ++first) row[first] = uint32_t(pixel[first]) | uint32_t(pixel[second]) << 16;
+  }
+}
+
 // One destination row from a palette row. Depth, direction and key are
 // fixed per instance, so the loops hold no branch but the key's own.
 template <int Bits, bool Mirror, bool Keyed>
 void PaletteRowAs(uint16_t* out, const uint8_t* row, int32_t first, int32_t n, uint32_t key,
-                  const uint16_t* table) {
+                  const PaletteTables& tables) {
+  const uint16_t* table = tables.pixel;
   if constexpr (Bits == 8 && !Mirror && !Keyed) {
-    // Eight indices by one load and four pixels by one store: the loop is
-    // then bound by the table lookups alone.
     const uint8_t* in = row + first;
     int32_t c = 0;
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (const uint32_t* pairs = tables.pairs) {
+      for (; c + 8 <= n; c += 8) {
+        uint64_t k;
+        std::memcpy(&k, in + c, 8);
+        const uint64_t lo = uint64_t(pairs[k & 0xFFFF]) | uint64_t(pairs[(k >> 16) & 0xFFFF]) << 32;
+        const uint64_t hi = uint64_t(pairs[(k >> 32) & 0xFFFF]) | uint64_t(pairs[k >> 48]) << 32;
+        std::memcpy(out + c, &lo, 8);
+        std::memcpy(out + c + 4, &hi, 8);
+      }
+    }
+    // Eight indices by one load and four pixels by one store: the loop is
+    // then bound by the table lookups alone.
     for (; c + 8 <= n; c += 8) {
       uint64_t k;
       std::memcpy(&k, in + c, 8);
@@ -78,10 +164,14 @@ void PaletteRowAs(uint16_t* out, const uint8_t* row, int32_t first, int32_t n, u
     // Whole bytes at a time once the walk is on a byte boundary.
     int32_t c = 0;
     for (; c < n && ((first + c) & 7) != 0; ++c) out[c] = table[DibRowIndex(row, first + c, 1)];
-    const uint16_t zero = table[0], one = table[1];
-    for (; c + 8 <= n; c += 8) {
-      const uint32_t b = row[(first + c) >> 3];
-      for (int i = 0; i < 8; ++i) out[c + i] = (b >> (7 - i)) & 1 ? one : zero;
+    if (tables.eightOfByte) {
+      for (; c + 8 <= n; c += 8) std::memcpy(out + c, tables.eightOfByte[row[(first + c) >> 3]], 8 * sizeof(uint16_t));
+    } else {
+      const uint16_t zero = table[0], one = table[1];
+      for (; c + 8 <= n; c += 8) {
+        const uint32_t b = row[(first + c) >> 3];
+        for (int i = 0; i < 8; ++i) out[c + i] = (b >> (7 - i)) & 1 ? one : zero;
+      }
     }
     for (; c < n; ++c) out[c] = table[DibRowIndex(row, first + c, 1)];
   } else if constexpr (Bits == 4 && !Mirror) {
@@ -92,6 +182,10 @@ void PaletteRowAs(uint16_t* out, const uint8_t* row, int32_t first, int32_t n, u
       if (!Keyed || k != key) out[at] = table[k];
     };
     if (n > 0 && (first & 1)) put(c++, row[first >> 1] & 0x0F);
+#if defined(PL_NIBBLE_SHUFFLE)
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    if (shuffles) c += NibbleRowShuffled<Keyed>(out + c, row + ((first + c) >> 1), n - c, key, table);
+#endif
     for (; c + 2 <= n; c += 2) {
       const uint32_t b = row[(first + c) >> 1];
       put(c, b >> 4);
@@ -108,14 +202,14 @@ void PaletteRowAs(uint16_t* out, const uint8_t* row, int32_t first, int32_t n, u
 
 template <int Bits>
 void PaletteRow(uint16_t* out, const uint8_t* row, const Span& cols, bool mirror, bool keyed, uint32_t key,
-                const uint16_t* table) {
+                const PaletteTables& tables) {
   const int32_t first = int32_t(cols.src), n = int32_t(cols.count);
   if (mirror)
-    keyed ? PaletteRowAs<Bits, true, true>(out, row, first, n, key, table)
-          : PaletteRowAs<Bits, true, false>(out, row, first, n, key, table);
+    keyed ? PaletteRowAs<Bits, true, true>(out, row, first, n, key, tables)
+          : PaletteRowAs<Bits, true, false>(out, row, first, n, key, tables);
   else
-    keyed ? PaletteRowAs<Bits, false, true>(out, row, first, n, key, table)
-          : PaletteRowAs<Bits, false, false>(out, row, first, n, key, table);
+    keyed ? PaletteRowAs<Bits, false, true>(out, row, first, n, key, tables)
+          : PaletteRowAs<Bits, false, false>(out, row, first, n, key, tables);
 }
 
 // 16-bit rows: a key keeps the destination where the source has it, written
@@ -160,8 +254,23 @@ void DibBlit(DibImage* dst, int32_t dx, int32_t dy, const DibImage* src, int32_t
                                                        : PixelFromPacked(uint32_t(transparent));
     }
   }
-  uint16_t table[256];
-  if (palette) DibPalettePixels(src, table);
+  PaletteTables tables;
+  alignas(16) uint16_t eight[256][8];
+  if (palette) {
+    DibPalettePixels(src, tables.pixel);
+    const int64_t pixels = cols.count * rows.count;
+    if (!mirror && !keyed && s.bitCount == 1 && pixels >= kByteTableMinPixels) {
+      for (int b = 0; b < 256; ++b)
+        for (int i = 0; i < 8; ++i) eight[b][i] = tables.pixel[(b >> (7 - i)) & 1];
+      tables.eightOfByte = eight;
+    }
+    if (!mirror && !keyed && s.bitCount == 8 && pixels >= kPairTableMinPixels) {
+      // A large request: the heap may refuse it, and the copy then looks up
+      // one pixel at a time.
+      tables.pairs = static_cast<uint32_t*>(MemAlloc(sizeof(uint32_t) << 16));
+      if (tables.pairs) FillPairTable(tables.pixel, tables.pairs);
+    }
+  }
 
   for (int64_t r = 0; r < rows.count; ++r) {
     const int64_t sr = flip ? rows.src + rows.count - 1 - r : rows.src + r;
@@ -181,13 +290,14 @@ void DibBlit(DibImage* dst, int32_t dx, int32_t dy, const DibImage* src, int32_t
         PixelRowAs<false, true>(out, in, cols.src, cols.count, k16);
     } else {
       switch (s.bitCount) {
-        case 8: PaletteRow<8>(out, srow, cols, mirror, keyed, key, table); break;
-        case 4: PaletteRow<4>(out, srow, cols, mirror, keyed, key, table); break;
-        case 2: PaletteRow<2>(out, srow, cols, mirror, keyed, key, table); break;
-        default: PaletteRow<1>(out, srow, cols, mirror, keyed, key, table); break;
+        case 8: PaletteRow<8>(out, srow, cols, mirror, keyed, key, tables); break;
+        case 4: PaletteRow<4>(out, srow, cols, mirror, keyed, key, tables); break;
+        case 2: PaletteRow<2>(out, srow, cols, mirror, keyed, key, tables); break;
+        default: PaletteRow<1>(out, srow, cols, mirror, keyed, key, tables); break;
       }
     }
   }
+  MemFree(tables.pairs);
 }
 
 void DibBlitOpaque(DibImage* dst, int32_t dx, int32_t dy, const DibImage* src, int32_t sx,

@@ -382,3 +382,37 @@ TEST_F(DibBlitTest, PaletteRowsOfEveryDepthMatchThePixelRule) {
       }
   }
 }
+
+// Copies large enough for the wide lookup tables (byte and byte-pair
+// pixels), from starts on and off a byte, against the pixel rule.
+TEST_F(DibBlitTest, LargePaletteCopiesMatchThePixelRule) {
+  struct Case {
+    int32_t bits, width, height;
+  };
+  for (const Case& t : {Case{1, 200, 40}, Case{4, 200, 40}, Case{8, 520, 260}}) {
+    DibImage* s = DibCreate(t.width, t.height, t.bits);
+    ASSERT_NE(s, nullptr);
+    images_.push_back(s);
+    DigitPalette(s);
+    for (int32_t i = 0; i < DibRowStride(s) * t.height; ++i) DibBits(s)[i] = uint8_t(i * 37 + (i >> 7));
+    for (int32_t sx : {0, 3}) {
+      DibImage* d = DibCreate(t.width, t.height, 16);
+      ASSERT_NE(d, nullptr);
+      images_.push_back(d);
+      DibBlit(d, 0, 0, s, sx, 0, t.width - sx, t.height, kNoColourKey);
+      int bad = 0;
+      for (int32_t y = 0; y < t.height; ++y) {
+        const uint8_t* srow = DibBits(s) + int64_t(y) * DibRowStride(s);
+        const auto* out = reinterpret_cast<const uint16_t*>(DibBits(d) + int64_t(y) * DibRowStride(d));
+        for (int32_t c = 0; c < t.width - sx; ++c) {
+          const int32_t x = sx + c;
+          const uint32_t k = t.bits == 8   ? srow[x]
+                             : t.bits == 4 ? (srow[x >> 1] >> ((~x & 1) * 4)) & 15
+                                           : (srow[x >> 3] >> (~x & 7)) & 1;
+          bad += out[c] != uint16_t(0x1000 + k);
+        }
+      }
+      EXPECT_EQ(bad, 0) << t.bits << " bits, start " << sx;
+    }
+  }
+}
