@@ -1,9 +1,10 @@
 // The readers of this build behind the front ends: the workbook readers of
-// the spreadsheet library, and the presentation readers, which this build
-// does not hold yet.
+// the spreadsheet library and the .ppt reader; the .pptx reader is not part
+// of this build yet.
 #include "engine/convert/reader_services.h"
 
 #include "sheet/sheet_view.h"
+#include "slides/ppt/presentation_doc.h"
 
 namespace {
 
@@ -61,22 +62,59 @@ class XlsxWorkbook final : public WorkbookReader {
   XlsxDocument doc_;
 };
 
-// Stand-in: the .ppt reader is not part of this build; its documents fail
-// to open as an unsupported file does.
-class UnreadableDeck final : public SlideDeckReader {
+// The .ppt reader: a presentation document in one-page mode, whose header
+// document (holding the text styles and the master pages) goes to the
+// engine with the first page and is taken back from the engine's request on
+// later pages.
+class PptDeck final : public SlideDeckReader {
  public:
-  int32_t Status() override { return kStatusUnsupported; }
-  void NewWorkSlide() override {}
-  void DeleteWorkSlide() override {}
-  void SetFirstPageMode(int32_t) override {}
-  int32_t Open(const char*, int32_t) override { return 0; }
-  int32_t PrepareSlides() override { return 0; }
-  int32_t SetupPage(int32_t) override { return 0; }
-  int32_t BuildCurrentPage(ConvertRequest*) override { return 0; }
-  int32_t OpenFileHandle(const char*) override { return 0; }
-  void CloseFileHandle() override {}
-  int32_t ReadSlideList() override { return 0; }
-  int32_t RenderPage(int32_t, ConvertRequest*) override { return 0; }
+  ~PptDeck() override {
+    DeleteWorkSlide();
+    if (!handedOut_) delete doc_.headerDocument;
+  }
+  int32_t Status() override { return doc_.error; }
+  void NewWorkSlide() override {
+    DeleteWorkSlide();
+    doc_.currentSlide = new QbSlide();
+  }
+  void DeleteWorkSlide() override {
+    delete doc_.currentSlide;
+    doc_.currentSlide = nullptr;
+    if (doc_.context) doc_.context->target = nullptr;
+  }
+  void SetFirstPageMode(int32_t page) override {
+    doc_.onePageMode = 1;
+    doc_.requestedPage = page;
+  }
+  int32_t Open(const char* path, int32_t page) override { return doc_.Open(path, 0, page) ? 1 : 0; }
+  int32_t PrepareSlides() override { return doc_.PrepareSlides() ? 1 : 0; }
+  int32_t SetupPage(int32_t page) override { return doc_.SetupPage(page); }
+  int32_t BuildCurrentPage(ConvertRequest* request) override {
+    PageResult result{};
+    if (!doc_.BuildCurrentPage(&result)) return 0;
+    return HandOver(result, request);
+  }
+  int32_t OpenFileHandle(const char* path) override { return doc_.OpenFileHandle(path) ? 1 : 0; }
+  void CloseFileHandle() override { doc_.CloseFileHandle(); }
+  int32_t ReadSlideList() override { return doc_.ReadSlideList() ? 1 : 0; }
+  int32_t RenderPage(int32_t page, ConvertRequest* request) override {
+    if (request->document && handedOut_) doc_.UseHeaderDocument(request->document);
+    PageResult result{};
+    if (!doc_.RenderPage(page, &result)) return 0;
+    return HandOver(result, request);
+  }
+
+ private:
+  int32_t HandOver(const PageResult& result, ConvertRequest* request) {
+    request->document = result.headerDocument;
+    request->masterPage = result.masterPage;
+    request->page = result.slidePage;
+    handedOut_ = true;
+    return 1;
+  }
+
+  PresentationDoc doc_;
+  bool handedOut_ = false;
 };
 
 // Stand-in: the .pptx reader is not part of this build either.
@@ -90,7 +128,7 @@ class UnreadablePackage final : public SlidePackageReader {
 
 WorkbookReader* MakeXls() { return new XlsWorkbook; }
 WorkbookReader* MakeXlsx() { return new XlsxWorkbook; }
-SlideDeckReader* MakePpt() { return new UnreadableDeck; }
+SlideDeckReader* MakePpt() { return new PptDeck; }
 SlidePackageReader* MakePptx() { return new UnreadablePackage; }
 
 constexpr ReaderFactories kBuildReaders = {MakeXls, MakeXlsx, MakePpt, MakePptx};

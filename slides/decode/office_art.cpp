@@ -4,6 +4,7 @@
 
 #include "runtime/base/numbers.h"
 #include "runtime/memory/heap.h"
+#include "slides/model/presentation_link.h"
 #include "slides/model/text_frame.h"
 
 namespace {
@@ -33,12 +34,11 @@ QbShadow* ShadowOf(QbShape* s) {
 
 }  // namespace
 
-// Stand-in: the picture store and its lookup arrive with the .ppt reader; until
-// then no reader context exists and every lookup answers "no picture".
+// The picture store belongs to the registered presentation; without one
+// every lookup answers "no picture".
 QbLoadedPicture* PptLoadPictureDefault(int32_t index, bool asForPattern) {
-  (void)index;
-  (void)asForPattern;
-  return nullptr;
+  const QbPresentationLink* link = QbCurrentPresentation();
+  return link && link->loadPicture ? link->loadPicture(link->presentation, index, asForPattern) : nullptr;
 }
 
 void PptFreeLoadedPicture(QbLoadedPicture* picture) {

@@ -6,6 +6,7 @@
 #include "pagemodel/records/property_record.h"
 #include "runtime/base/characters.h"
 #include "slides/draw/slide_draw.h"
+#include "slides/model/presentation_link.h"
 #include "slides/text/text_layout.h"
 
 namespace {
@@ -312,10 +313,10 @@ void DrawColumn(QbMeasure* m, QbShape* s, int32_t x0, int32_t top, QbParagraph* 
 uint16_t QbClampU16(int64_t v) { return uint16_t(v < 0 ? 0 : (v > 0xFFFF ? 0xFFFF : v)); }
 int16_t QbClampI16(int64_t v) { return int16_t(v < -32768 ? -32768 : (v > 32767 ? 32767 : v)); }
 
-// Stand-in: the presentation document (with its one-page mode) arrives with
-// the .ppt reader; until then there is none and drawing uses the document it
-// is given.
-PageModelDocument* QbOnePageModeDocument() { return nullptr; }
+PageModelDocument* QbOnePageModeDocument() {
+  const QbPresentationLink* link = QbCurrentPresentation();
+  return link && link->onePageDocument ? link->onePageDocument(link->presentation) : nullptr;
+}
 
 int32_t QbTextStyleIndex(PageModelDocument* doc, int32_t formatIndex) {
   if (!doc) return -1;

@@ -311,6 +311,7 @@ class QbSlide : public EngineHeapObject {
   int32_t height = 10800;
   QbShape* currentShape = nullptr;
   uint16_t layoutFlags = 7;
+  int32_t masterId = 0;  // the master's id (a master: its own slide id)
   uint8_t isMaster = 0;
   uint8_t showDate = 0;
   uint8_t showFooter = 0;

@@ -1,0 +1,73 @@
+#pragma once
+// Small ordered collections of 32-bit values kept in a chain of
+// fixed-capacity blocks, so that an insert in the middle moves at most one
+// block's contents; and a key-to-value map of (key, value) pairs kept in
+// ascending key order on top of it. Neither owns what its values point to.
+#include <cstdint>
+
+struct BlockedListBlock {
+  BlockedListBlock* prev;
+  BlockedListBlock* next;
+  uint16_t capacity;
+  uint16_t count;
+  uint32_t* values;
+};
+
+struct BlockedList {
+  BlockedListBlock* first;
+  BlockedListBlock* cursorBlock;
+  BlockedListBlock* last;
+  uint16_t cursorIndex;     // inside the cursor block
+  uint16_t maxCapacity;     // a full block splits
+  uint16_t initialCapacity;
+  uint16_t growth;
+  int32_t count;
+};
+
+void BlockedListInit(BlockedList* list, int32_t maxCapacity, int32_t initialCapacity, int32_t growth);
+// An index at or past the count appends. False when memory ran out.
+bool BlockedListInsert(BlockedList* list, uint32_t value, int32_t index);
+// The removed value; 0 past the end.
+uint32_t BlockedListRemoveAt(BlockedList* list, int32_t index);
+// The old value; 0 past the end (nothing set).
+uint32_t BlockedListSetAt(BlockedList* list, uint32_t value, int32_t index);
+uint32_t BlockedListGetAt(const BlockedList* list, int32_t index);
+uint32_t BlockedListFastGet(const BlockedList* list, int32_t index);
+// Moves the cursor to index; its value (0 past the end, cursor unchanged).
+uint32_t BlockedListSeek(BlockedList* list, int32_t index);
+uint32_t BlockedListFirst(BlockedList* list);
+// The value after the cursor (0 at the end, cursor unchanged).
+uint32_t BlockedListNext(BlockedList* list);
+uint32_t BlockedListCurrent(const BlockedList* list);
+// The cursor's index inside its block; -1 when the list is empty.
+int32_t BlockedListCursorIndex(const BlockedList* list);
+// The array of the only block, or null when there are several or none.
+uint32_t* BlockedListSingleBlockData(const BlockedList* list);
+int32_t BlockedListBlockCount(const BlockedList* list);
+// Frees every block; the list is empty again.
+void BlockedListClear(BlockedList* list);
+void BlockedListFree(BlockedList* list);
+
+struct SortedPairMap {
+  BlockedList list;
+  int32_t pairCount;
+};
+
+void SortedPairMapInit(SortedPairMap* map, int32_t initialPairs, int32_t growthPairs);
+// The value index (2 x pair index) of key, or -1 with *insertAt the value
+// index where it belongs.
+int32_t SortedPairMapFind(const SortedPairMap* map, uint32_t key, int32_t* insertAt);
+// False when the key is present (map unchanged) or memory ran out.
+bool SortedPairMapInsert(SortedPairMap* map, uint32_t key, uint32_t value);
+// Sets (or inserts) the key's value; the old value or 0.
+uint32_t SortedPairMapSet(SortedPairMap* map, uint32_t key, uint32_t value);
+uint32_t SortedPairMapGet(const SortedPairMap* map, uint32_t key);
+// Moves the cursor to the key's pair; its value or 0.
+uint32_t SortedPairMapSeek(SortedPairMap* map, uint32_t key);
+// Iteration over pairs: the value of the first/next pair (0 at the end);
+// the current pair's key is BlockedListCurrent(&map->list).
+uint32_t SortedPairMapFirst(SortedPairMap* map);
+uint32_t SortedPairMapNext(SortedPairMap* map);
+uint32_t SortedPairMapCurrentValue(SortedPairMap* map);
+void SortedPairMapClear(SortedPairMap* map);
+void SortedPairMapFree(SortedPairMap* map);

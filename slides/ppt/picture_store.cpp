@@ -1,0 +1,176 @@
+#include "slides/ppt/picture_store.h"
+
+#include <cstring>
+
+#include "graphics/bitmap/picture_effects.h"
+#include "graphics/codecs/image_front_end.h"
+#include "runtime/io/compound_file.h"
+#include "runtime/memory/heap.h"
+
+namespace {
+
+constexpr uint32_t kFbseMinimum = 32;
+constexpr int32_t kDecodeClassPpt = 4;
+constexpr int32_t kDefaultDecodeSide = 320;
+constexpr int32_t kMaxDecodeSide = 4096;
+
+bool IsMetafile(uint16_t instance) {
+  const uint16_t i = instance & 0xFFFE;
+  return i == 534 || i == 980 || i == 1346;
+}
+
+bool HasTagByte(uint16_t instance) {
+  const uint16_t i = instance & 0xFFFE;
+  return i == 1130 || i == 1760 || i == 1960;
+}
+
+
+}  // namespace
+
+void PptReadPictureStore(PptReaderContext* ctx) {
+  PptStream* s = &ctx->doc;
+  const uint32_t back = s->Tell();
+  ctx->pictureCount = 0;
+  PptRecordHeader doc, group, dgg, bstore;
+  uint32_t start = 0;
+  uint32_t end = s->size;
+  if (PptReadDocumentHeader(ctx, &doc)) {
+    s->Seek(doc.Body());
+    const uint32_t docEnd = doc.End() > s->size ? s->size : doc.End();
+    if (PptFindChild(s, kRtDrawingGroup, docEnd, &group, 0) &&
+        PptFindChild(s, kRtDggContainer, group.End() > docEnd ? docEnd : group.End(), &dgg, 0)) {
+      start = dgg.Body();
+      end = dgg.End() > docEnd ? docEnd : dgg.End();
+    } else {
+      s->TakeError();
+      s->Seek(back);
+      return;
+    }
+  }
+  s->Seek(start);
+  while (PptFindChild(s, kRtBStoreContainer, end, &bstore, 0)) {
+    if (bstore.length == 0) {
+      s->Seek(bstore.End());
+      continue;
+    }
+    const uint32_t bEnd = bstore.End() > end ? end : bstore.End();
+    PptRecordHeader f;
+    uint32_t pos = bstore.Body();
+    while (pos + kRecordHeaderSize <= bEnd) {
+      s->Seek(pos);
+      if (!PptReadRecordHeader(s, &f)) break;
+      if (f.type == kRtFbse && f.length >= kFbseMinimum) {
+        s->Skip(20);
+        const uint32_t size = s->U32();
+        s->Skip(4);
+        const uint32_t delay = s->U32();
+        if (s->error || ctx->pictureCount >= 0x7FFF) break;
+        if (ctx->pictureCount == ctx->pictureCapacity) {
+          auto* grown = static_cast<PptPictureEntry*>(
+              MemRealloc(ctx->pictures, sizeof(PptPictureEntry) * size_t(ctx->pictureCapacity + 16)));
+          if (!grown) break;
+          ctx->pictures = grown;
+          ctx->pictureCapacity += 16;
+        }
+        ctx->pictures[ctx->pictureCount++] = PptPictureEntry{f.instance, delay, size};
+      }
+      const uint32_t next = f.End();
+      if (next <= f.offset) break;
+      pos = next;
+    }
+    break;
+  }
+  s->TakeError();
+  s->Seek(back);
+}
+
+void PptPictureResultFree(PptPictureResult* result) {
+  if (!result) return;
+  MemFree(result->data);
+  MemFree(result);
+}
+
+PptPictureResult* PptLoadPicture(PptReaderContext* ctx, int32_t index, int32_t transparent, double cropTop,
+                                 double cropBottom, double cropLeft, double cropRight, int32_t brightness,
+                                 int32_t contrast, int32_t colourMode, bool pattern) {
+  (void)pattern;
+  if (index <= 0 || index > ctx->pictureCount || !ctx->file) return nullptr;
+  CompoundStream* cs = ctx->file->OpenStream("Pictures");
+  if (!cs) {
+    ctx->file->TakeError();
+    return nullptr;
+  }
+  PptStream s;
+  s.Attach(cs);
+  const PptPictureEntry& e = ctx->pictures[index - 1];
+  if (!s.Seek(e.offset)) return nullptr;
+  PptRecordHeader h;
+  if (!PptReadRecordHeader(&s, &h) || h.type < kRtBlipFirst || h.type > kRtBlipLast || h.length == 0)
+    return nullptr;
+  const uint32_t end = h.End() > s.size ? s.size : h.End();
+  const uint16_t instance = h.instance;
+  uint32_t skip = (instance & 1) ? 32 : 16;
+  if (IsMetafile(instance)) skip += 4 + 16 + 8 + 6;
+  else if (HasTagByte(instance)) skip += 1;
+  const uint32_t dataStart = h.Body() + skip;
+  if (dataStart >= end) return nullptr;
+  const int32_t dataLength = int32_t(end - dataStart);
+  const bool cropped = cropTop != 0 || cropBottom != 0 || cropLeft != 0 || cropRight != 0;
+  const int32_t type = instance & 0xFFFE;
+  auto* r = static_cast<PptPictureResult*>(MemAlloc(sizeof(PptPictureResult)));
+  if (!r) return nullptr;
+  std::memset(r, 0, sizeof *r);
+  r->transparent = -1;
+  if (!IsMetafile(instance) || cropped) {
+    ImageInfo info{};
+    int32_t w = kDefaultDecodeSide, h2 = kDefaultDecodeSide;
+    if (ImageGetInfoStream(cs, type, int32_t(dataStart), dataLength, &info) && info.width > 0 && info.height > 0) {
+      const double scale = ImageDecodeScaleLimit(info.width, info.height, kDecodeClassPpt, type);
+      w = int32_t(info.width * scale);
+      h2 = int32_t(info.height * scale);
+      if (transparent == -1) transparent = info.key;
+    }
+    if (w < 1) w = 1;
+    if (h2 < 1) h2 = 1;
+    if (w > kMaxDecodeSide) w = kMaxDecodeSide;
+    if (h2 > kMaxDecodeSide) h2 = kMaxDecodeSide;
+    ColourKey key = transparent;
+    DibImage* dib = ImageDecodeStream(cs, int32_t(dataStart), dataLength, type, w, h2, &key, nullptr, nullptr, 0);
+    if (!dib) {
+      MemFree(r);
+      return nullptr;
+    }
+    if (cropped) dib = DibCrop(dib, cropLeft, cropRight, cropTop, cropBottom, nullptr);
+    if (brightness != 0 || contrast != 0 || colourMode != 1) {
+      PictureEffects fx{};
+      fx.brightness = int16_t(brightness);
+      fx.contrast = int16_t(contrast);
+      fx.greyscale = colourMode == 2 ? 1 : 0;
+      fx.blackWhite = colourMode == 3 ? 1 : 0;
+      fx.colourMode = uint8_t(colourMode);
+      if (colourMode == 4) {
+        fx.brightness = 70;
+        fx.contrast = -70;
+      }
+      dib = ImageApplyEffects(dib, &fx, transparent);
+    }
+    r->kind = kPptPictureBitmap;
+    r->data = reinterpret_cast<uint8_t*>(dib);
+    r->size = int32_t(DibBlockSize(dib));
+    r->transparent = transparent;
+    return r;
+  }
+  r->data = static_cast<uint8_t*>(MemAlloc(size_t(dataLength)));
+  if (!r->data) {
+    MemFree(r);
+    return nullptr;
+  }
+  s.Seek(dataStart);
+  if (s.Read(r->data, dataLength) != dataLength) {
+    PptPictureResultFree(r);
+    return nullptr;
+  }
+  r->kind = type;
+  r->size = dataLength;
+  return r;
+}

@@ -1,0 +1,415 @@
+#include "slides/ppt/shape_properties.h"
+
+#include <initializer_list>
+
+#include "runtime/memory/heap.h"
+#include "runtime/text/engine_string.h"
+#include "slides/decode/office_art.h"
+#include "slides/ppt/picture_store.h"
+#include "slides/ppt/shape_clusters.h"
+
+namespace {
+
+constexpr uint32_t kSchemeBase = 0x08000000;
+constexpr uint32_t kModifiedColour = 0x10000000;
+constexpr int32_t kDefaultLineWidth = 10025;
+constexpr uint32_t kDefaultShadowColour = 0x808080;
+constexpr int32_t kDefaultShadowOffset = 25400;
+constexpr int32_t kDefaultInsetX = 91440;
+constexpr int32_t kDefaultInsetY = 45720;
+constexpr int32_t kNoPattern = 4095;
+constexpr int32_t kDibPictureKind = 1960;
+
+constexpr uint8_t kPatterns[59][8] = {
+    {0xFF, 0xFF, 0xFF, 0xF7, 0xFF, 0xFF, 0xFF, 0x7F}, {0xFF, 0xF7, 0xFF, 0x7F, 0xFF, 0xF7, 0xFF, 0x7F},
+    {0xFF, 0xDD, 0xFF, 0x77, 0xFF, 0xDD, 0xFF, 0x77}, {0xDD, 0x77, 0xDD, 0x77, 0xDD, 0x77, 0xDD, 0x77},
+    {0xEE, 0x55, 0xBB, 0x55, 0xEE, 0x55, 0xBB, 0x55}, {0xEA, 0x55, 0xAA, 0x55, 0xAE, 0x55, 0xAA, 0x55},
+    {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}, {0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22, 0x88},
+    {0xDD, 0x77, 0xDD, 0x77, 0xDD, 0x77, 0xDD, 0x77}, {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00},
+    {0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33}, {0x7C, 0xF8, 0xF1, 0xE3, 0xC7, 0x8F, 0x1F, 0x3E},
+    {0x3E, 0x1F, 0x8F, 0xC7, 0xE3, 0xF1, 0xF8, 0x7C}, {0x66, 0x99, 0x99, 0x66, 0x66, 0x99, 0x99, 0x66},
+    {0x66, 0x00, 0x99, 0x00, 0x66, 0x00, 0x99, 0x00}, {0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x00},
+    {0x77, 0x77, 0x77, 0x77, 0x77, 0x77, 0x77, 0x77}, {0xEE, 0xDD, 0xBB, 0x77, 0xEE, 0xDD, 0xBB, 0x77},
+    {0x77, 0xBB, 0xDD, 0xEE, 0x77, 0xBB, 0xDD, 0xEE}, {0x77, 0x77, 0x77, 0x00, 0x77, 0x77, 0x77, 0x00},
+    {0xEE, 0x55, 0xBB, 0x55, 0xEE, 0x55, 0xBB, 0x55}, {0xFF, 0xDD, 0xFF, 0x77, 0xFF, 0xDD, 0xFF, 0x77},
+    {0xFF, 0xF7, 0xFF, 0x7F, 0xFF, 0xF7, 0xFF, 0x7F}, {0xFF, 0xFF, 0xFF, 0xF7, 0xFF, 0xFF, 0xFF, 0x7F},
+    {0xEA, 0x55, 0xAA, 0x55, 0xAE, 0x55, 0xAA, 0x55}, {0xAA, 0x44, 0xAA, 0x11, 0xAA, 0x44, 0xAA, 0x11},
+    {0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00, 0x88}, {0x00, 0x01, 0x00, 0x10, 0x00, 0x01, 0x00, 0x10},
+    {0x80, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00}, {0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x0F, 0x0F, 0x0F},
+    {0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x00}, {0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x55},
+    {0xF7, 0xF7, 0xF7, 0x00, 0x7F, 0x7F, 0x7F, 0x00}, {0x7E, 0xBD, 0xDB, 0xE7, 0xF7, 0xFB, 0xFD, 0xFE},
+    {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA}, {0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00},
+    {0xF7, 0xF7, 0xF7, 0xF7, 0x7F, 0x7F, 0x7F, 0x7F}, {0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0xFF, 0x0F},
+    {0x66, 0xCC, 0x99, 0x33, 0x66, 0xCC, 0x99, 0x33}, {0x66, 0x33, 0x99, 0xCC, 0x66, 0x33, 0x99, 0xCC},
+    {0xFF, 0xFF, 0xEE, 0xDD, 0xBB, 0x77, 0xFF, 0xFF}, {0xFF, 0xFF, 0x77, 0xBB, 0xDD, 0xEE, 0xFF, 0xFF},
+    {0xFF, 0xEF, 0xC7, 0x83, 0x01, 0x83, 0xC7, 0xEF}, {0xFE, 0x7D, 0xBB, 0xD7, 0xEF, 0xD7, 0xBB, 0x7D},
+    {0xFF, 0xDD, 0xFF, 0xF7, 0xFF, 0xDD, 0xFF, 0x7F}, {0x72, 0xF3, 0x3F, 0x27, 0xE4, 0xFC, 0xCF, 0x4E},
+    {0xFB, 0xDF, 0xFE, 0xEF, 0xFD, 0xBF, 0xF7, 0x7F}, {0xE7, 0xDB, 0xBD, 0x7E, 0xE7, 0xDB, 0xBD, 0x7E},
+    {0x7F, 0xFE, 0x7F, 0xFF, 0xEF, 0xF7, 0xEF, 0xFF}, {0x3F, 0xDA, 0xE7, 0xFF, 0x3F, 0xDA, 0xE7, 0xFF},
+    {0xFE, 0xFE, 0xFD, 0xF3, 0xCF, 0xB7, 0x7B, 0xFC}, {0xAE, 0xDD, 0xEB, 0x77, 0xBA, 0xDD, 0xAB, 0x77},
+    {0x0F, 0x0F, 0x0F, 0x0F, 0xAA, 0x55, 0xAA, 0x55}, {0x07, 0x07, 0x67, 0x88, 0x70, 0x70, 0x76, 0x88},
+    {}, {}, {}, {}, {},
+};
+
+bool NoFillType(int32_t t) {
+  return t == 19 || t == 20 || (t >= 32 && t <= 40) || t == 74 || t == 75 || (t >= 85 && t <= 88) || t == 185 ||
+         t == 186;
+}
+
+const OfficeArtPropertySet* Props(PptReaderContext* ctx) { return &ctx->props; }
+
+QbRgb Rgb(uint32_t v) { return QbRgb{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16)}; }
+uint32_t Ref(QbRgb c) { return uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16; }
+
+// A modified colour (bit 28): lighter or darker than the base.
+uint32_t Modified(uint32_t value, QbRgb base) {
+  const int32_t op = int32_t((value >> 8) & 0xFF);
+  const int32_t w = int32_t((value >> 16) & 0xFF) * 100 / 255;
+  const bool black = base.r == 0 && base.g == 0 && base.b == 0;
+  if (op == 2) return Ref(black ? ColorLighten(QbRgb{255, 255, 255}, 100 - w) : ColorLighten(base, 200 - w));
+  return Ref(ColorDarken(base, (150 - w) * 2));
+}
+
+void ApplyPicture(PptReaderContext* ctx, QbShape* shape) {
+  const OfficeArtPropertySet* p = Props(ctx);
+  if (!PptPropertyIsSet(p, kOptPib) && !PptPropertyIsSet(p, kOptPibName) && !PptPropertyIsSet(p, kOptPibFlags))
+    return;
+  const uint32_t m = PptPropertyGet(p, kOptBlipBools, 0) & 7;
+  int32_t contrast = 0;
+  if (PptPropertyIsSet(p, kOptPictureContrast)) {
+    const uint32_t v = p->values[kOptPictureContrast];
+    if (v > 0x10000) contrast = 100 - 2 * int32_t(51.0 / (double(v) / 65536.0));
+    else if (v < 0x10000) contrast = int32_t(int64_t(v) * 101 / 65536) - 100;
+  }
+  int32_t brightness = int16_t(PptPropertyGet(p, kOptPictureBrightness, 0)) / 327;
+  int32_t mode = 1;
+  if ((m & 2) && (m & 4)) {
+    mode = 3;
+  } else if ((m & 4) && !(m & 2)) {
+    if (contrast == -70 && brightness == 70) {
+      mode = 4;
+      contrast = brightness = 0;
+    } else {
+      mode = 2;
+    }
+  }
+  const double crop[4] = {int32_t(PptPropertyGet(p, kOptCropTop, 0)) / 65536.0,
+                          int32_t(PptPropertyGet(p, kOptCropBottom, 0)) / 65536.0,
+                          int32_t(PptPropertyGet(p, kOptCropLeft, 0)) / 65536.0,
+                          int32_t(PptPropertyGet(p, kOptCropRight, 0)) / 65536.0};
+  const int32_t transparent = int32_t(PptPropertyGet(p, kOptPictureTransparent, 0xFFFFFFFF));
+  PptPictureResult* r = PptLoadPicture(ctx, int32_t(PptPropertyGet(p, kOptPib, 0)), transparent, crop[0], crop[1],
+                                       crop[2], crop[3], brightness, contrast, mode, false);
+  if (!r) return;
+  delete shape->picture;
+  auto* pic = new QbPicture();
+  if (!pic) {
+    PptPictureResultFree(r);
+    return;
+  }
+  pic->pictureMode = mode;
+  pic->brightness = brightness;
+  pic->contrast = contrast;
+  for (int32_t i = 0; i < 4; i++) pic->crop[i] = 0;  // the loader applied them
+  if (r->kind == kDibPictureKind) {
+    pic->pictureType = 12;
+  } else {
+    pic->pictureType = r->kind;
+  }
+  pic->pictureLength = r->size;
+  pic->imageData = r->data;
+  r->data = nullptr;
+  if (r->kind == 534 || r->kind == 980 || r->kind == 1346) pic->pictureParam = 0xF7F7F7;
+  shape->picture = pic;
+  PptPictureResultFree(r);
+}
+
+}  // namespace
+
+QbRgb PptSchemeColor(const PptSlideEntry* entry, int32_t index) {
+  if (!entry || index < 0 || index >= 8) return QbRgb{0, 0, 0};
+  return Rgb(entry->scheme[index]);
+}
+
+uint32_t PptResolveColor(const PptSlideEntry* entry, uint32_t value) {
+  if (value >= kSchemeBase && value <= kSchemeBase + 7) return Ref(PptSchemeColor(entry, int32_t(value - kSchemeBase)));
+  return value & 0xFFFFFF;
+}
+
+void PptApplyFill(PptReaderContext* ctx, PptSlideEntry* entry, QbShape* shape, int32_t shapeType) {
+  const OfficeArtPropertySet* p = Props(ctx);
+  uint32_t d = PptPropertyGet(p, kOptFillBools, 0);
+  if (!PptPropertyOwnBoolean(p, kOptFillBools, kFillFilled) && NoFillType(shapeType)) d &= ~kFillFilled;
+  if (!(d & kFillFilled)) return;
+  OfficeArtFillProp(shape, kOptFillType, PptPropertyGet(p, kOptFillType, 0));
+  if (PptPropertyIsSet(p, kOptFillColor))
+    OfficeArtFillProp(shape, kOptFillColor, PptResolveColor(entry, p->values[kOptFillColor]));
+  if (PptPropertyIsSet(p, kOptFillOpacity)) OfficeArtFillProp(shape, kOptFillOpacity, p->values[kOptFillOpacity]);
+  if (PptPropertyIsSet(p, kOptFillBackOpacity))
+    OfficeArtFillProp(shape, kOptFillBackOpacity, p->values[kOptFillBackOpacity]);
+  if (PptPropertyIsSet(p, kOptFillBackColor))
+    OfficeArtFillProp(shape, kOptFillBackColor, PptResolveColor(entry, p->values[kOptFillBackColor]));
+  for (int32_t id : {int32_t(kOptFillAngle), int32_t(kOptFillFocus), 399, 400})
+    if (PptPropertyIsSet(p, id)) OfficeArtFillProp(shape, id, p->values[id]);
+  if (shape->gradientPending) {
+    int32_t angle = int32_t(PptPropertyGet(p, kOptFillAngle, 0)) / 65536;
+    if (angle > 360) angle -= 360;
+    OfficeArtBuildGradient(shape, angle);
+  }
+  if (PptPropertyIsSet(p, kOptFillBlip)) {
+    OfficeArtFillProp(shape, kOptFillWidth, PptPropertyGet(p, kOptFillWidth, 0));
+    OfficeArtFillProp(shape, kOptFillHeight, PptPropertyGet(p, kOptFillHeight, 0));
+    OfficeArtFillProp(shape, kOptFillBlip, p->values[kOptFillBlip]);
+  }
+}
+
+void PptApplyLine(PptReaderContext* ctx, PptSlideEntry* entry, QbShape* shape, int32_t shapeType) {
+  const OfficeArtPropertySet* p = Props(ctx);
+  uint32_t d = PptPropertyGet(p, kOptLineBools, 0);
+  if (!PptPropertyOwnBoolean(p, kOptLineBools, kLineLine) && shapeType == 75) d &= ~kLineLine;
+  QbLineStyle* line = &shape->line;
+  if (d & kLineLine) {
+    OfficeArtLineProp(line, kOptLineStyle, PptPropertyGet(p, kOptLineStyle, 0));
+    OfficeArtLineProp(line, kOptLineDashing, PptPropertyGet(p, kOptLineDashing, 0));
+    OfficeArtLineProp(line, kOptLineColor, PptResolveColor(entry, PptPropertyGet(p, kOptLineColor, 0)));
+    if (PptPropertyIsSet(p, kOptLineBackColor))
+      OfficeArtLineProp(line, kOptLineBackColor, PptResolveColor(entry, p->values[kOptLineBackColor]));
+    OfficeArtLineProp(line, kOptLineOpacity, PptPropertyGet(p, kOptLineOpacity, 0));
+    OfficeArtLineProp(line, kOptLineWidth, PptPropertyGet(p, kOptLineWidth, kDefaultLineWidth));
+    if (PptPropertyIsSet(p, kOptLineFillBlip)) {
+      PptPictureResult* r =
+          PptLoadPicture(ctx, int32_t(p->values[kOptLineFillBlip]), -1, 0, 0, 0, 0, 0, 0, 1, true);
+      if (r) {
+        const int32_t index = r->kind == kDibPictureKind ? PptClassifyPattern(r->data, r->size) : kNoPattern;
+        if (index != kNoPattern) {
+          delete line->linePattern;
+          line->linePattern = new QbLinePattern();
+          if (line->linePattern) {
+            line->linePattern->patternIndex = index;
+            line->linePattern->fore = line->color;
+            line->linePattern->back = line->backColor;
+          }
+        }
+        PptPictureResultFree(r);
+      }
+    }
+  } else {
+    OfficeArtLineProp(line, kOptLineBools, d);
+  }
+  const int32_t sw = PptPropertyIsSet(p, kOptLineStartWidth) ? int32_t(p->values[kOptLineStartWidth]) : -1;
+  const int32_t sl = PptPropertyIsSet(p, kOptLineStartLength) ? int32_t(p->values[kOptLineStartLength]) : -1;
+  const int32_t ew = PptPropertyIsSet(p, kOptLineEndWidth) ? int32_t(p->values[kOptLineEndWidth]) : -1;
+  const int32_t el = PptPropertyIsSet(p, kOptLineEndLength) ? int32_t(p->values[kOptLineEndLength]) : -1;
+  if (PptPropertyIsSet(p, kOptLineStartArrow))
+    OfficeArtArrowProp(shape, kOptLineStartArrow, int32_t(p->values[kOptLineStartArrow]), sw, sl);
+  if (PptPropertyIsSet(p, kOptLineEndArrow))
+    OfficeArtArrowProp(shape, kOptLineEndArrow, int32_t(p->values[kOptLineEndArrow]), ew, el);
+}
+
+void PptApplyShadow(PptReaderContext* ctx, PptSlideEntry* entry, QbShape* shape) {
+  const OfficeArtPropertySet* p = Props(ctx);
+  OfficeArtShadowProp(shape, kOptShadowType, PptPropertyGet(p, kOptShadowType, 0));
+  uint32_t colour = kDefaultShadowColour;
+  if (PptPropertyIsSet(p, kOptShadowColor)) {
+    const uint32_t v = p->values[kOptShadowColor];
+    if (v & kModifiedColour) colour = Modified(v, shape->fill ? shape->fill->foreColor : QbRgb{128, 128, 128});
+    else colour = PptResolveColor(entry, v);
+  }
+  OfficeArtShadowProp(shape, kOptShadowColor, colour);
+  if (PptPropertyIsSet(p, kOptShadowOpacity))
+    OfficeArtShadowProp(shape, kOptShadowOpacity, p->values[kOptShadowOpacity]);
+  int32_t off[4];
+  for (int32_t i = 0; i < 4; i++) off[i] = int32_t(PptPropertyGet(p, kOptShadowOffsetX + i, 0));
+  if (off[2] == 0 && off[3] == 0) {
+    if (off[0] == 0) off[0] = kDefaultShadowOffset;
+    if (off[1] == 0) off[1] = kDefaultShadowOffset;
+  }
+  for (int32_t i = 0; i < 4; i++) OfficeArtShadowProp(shape, kOptShadowOffsetX + i, uint32_t(off[i]));
+  for (int32_t id : {521, 522, 523, 524, 525, 526, 528, 529})
+    OfficeArtShadowProp(shape, id, PptPropertyGet(p, id, 0));
+  OfficeArtShadowKind(shape);
+}
+
+void PptApplyTextBox(PptReaderContext* ctx, QbShape* shape, int32_t verticalMode) {
+  const OfficeArtPropertySet* p = Props(ctx);
+  OfficeArtTextProp(shape, kOptTextLeft, int32_t(PptPropertyGet(p, kOptTextLeft, kDefaultInsetX)));
+  OfficeArtTextProp(shape, kOptTextRight, int32_t(PptPropertyGet(p, kOptTextRight, kDefaultInsetX)));
+  OfficeArtTextProp(shape, kOptTextTop, int32_t(PptPropertyGet(p, kOptTextTop, kDefaultInsetY)));
+  // The decoder takes the three pending insets in id order.
+  if (shape->textFrame) {
+    shape->textFrame->pendingInsets[0] = int32_t(int64_t(PptPropertyGet(p, kOptTextLeft, kDefaultInsetX)) * 1440 / 914400);
+    shape->textFrame->pendingInsets[1] = int32_t(int64_t(PptPropertyGet(p, kOptTextTop, kDefaultInsetY)) * 1440 / 914400);
+    shape->textFrame->pendingInsets[2] = int32_t(int64_t(PptPropertyGet(p, kOptTextRight, kDefaultInsetX)) * 1440 / 914400);
+  }
+  OfficeArtTextProp(shape, kOptTextBottom, int32_t(PptPropertyGet(p, kOptTextBottom, kDefaultInsetY)));
+  int32_t r = shape->flipV ? 18000 : 0;
+  if (PptPropertyIsSet(p, kOptTextFlow)) {
+    const uint32_t flow = p->values[kOptTextFlow];
+    if (flow == 2) r += 9000;
+    else if (flow == 1 || flow == 3 || flow == 5) r += 27000;
+  }
+  const int32_t f = int32_t(PptPropertyGet(p, kOptFontRotation, 0)) * 9000;
+  if (r != f) OfficeArtTextProp(shape, kOptTextFlow, r - f);
+  OfficeArtTextProp(shape, kOptWrapText, int32_t(PptPropertyGet(p, kOptWrapText, 0)));
+  OfficeArtTextProp(shape, kOptAnchorText, int32_t(PptPropertyGet(p, kOptAnchorText, 0)));
+  shape->verticalTextMode = verticalMode;
+}
+
+void PptApplyShapeProperties(PptSlideHolder* holder, PptStream* s, QbShape* shape, const PptShapeRecord* rec) {
+  PptReaderContext* ctx = holder->ctx;
+  const OfficeArtPropertySet* p = Props(ctx);
+  const uint32_t back = s->Tell();
+  auto readUnits = [&](int32_t id, EngineString* out) {
+    if (!PptPropertySeekComplex(p, id, s)) return;
+    uint32_t n = PptPropertyComplexLength(p, id) / 2;
+    if (n > 0x8000) n = 0x8000;
+    auto* units = static_cast<uint16_t*>(MemAlloc(sizeof(uint16_t) * (n ? n : 1)));
+    if (!units) return;
+    uint32_t k = 0;
+    for (; k < n && !s->error; k++) units[k] = s->U16();
+    while (k > 0 && units[k - 1] == 0) k--;
+    StrRelease(out);
+    StrFromUnits(out, units, k);
+    MemFree(units);
+    s->TakeError();
+  };
+  readUnits(kOptGtextUnicode, &shape->wordArtText);
+  readUnits(kOptGtextFont, &shape->wordArtFont.name);
+  if (PptPropertyIsSet(p, kOptGtextAlign)) shape->wordArtAlign = int32_t(p->values[kOptGtextAlign]);
+  if (PptPropertyIsSet(p, kOptGtextSize)) shape->wordArtFont.size = int32_t(p->values[kOptGtextSize] / 65536);
+  if (PptPropertyIsSet(p, 250)) shape->wordArtFont.underline = uint8_t(((p->values[250] & 0x3F) >> 5) & 1);
+  if (PptPropertyIsSet(p, 251)) shape->wordArtFont.bold = uint8_t(((p->values[251] & 0x1F) >> 4) & 1);
+  if (PptPropertyIsSet(p, 252)) shape->wordArtFont.italic = uint8_t(((p->values[252] & 0xF) >> 3) & 1);
+  if (PptPropertyIsSet(p, 255)) {
+    const uint32_t v = p->values[255] & 0x7FFF;
+    shape->wordArtFont.strike = uint8_t(v & 1);
+    shape->wordArtFont.extra[0] = uint8_t((v & 0x7000) == 0x7000 ? 1 : 0);
+  }
+  const int32_t type = rec ? rec->shapeType : shape->shapeType;
+  if (PptPropertyGet(p, kOptFillBools, 0) & kFillFilled) PptApplyFill(ctx, holder->entry, shape, type);
+  if (PptPropertyGet(p, kOptLineBools, 0) & kLineLine) PptApplyLine(ctx, holder->entry, shape, type);
+  if (PptPropertyGet(p, kOptShadowBools, 0) & kShadowShadow) PptApplyShadow(ctx, holder->entry, shape);
+  shape->rotation = ctx->rotation;
+  ApplyPicture(ctx, shape);
+  s->Seek(back);
+}
+
+int32_t PptClassifyPattern(const uint8_t* dib, int32_t size) {
+  if (!dib || size < 40) return kNoPattern;
+  const int32_t width = int32_t(uint32_t(dib[4]) | uint32_t(dib[5]) << 8 | uint32_t(dib[6]) << 16 | uint32_t(dib[7]) << 24);
+  const int32_t height = int32_t(uint32_t(dib[8]) | uint32_t(dib[9]) << 8 | uint32_t(dib[10]) << 16 | uint32_t(dib[11]) << 24);
+  const int32_t bits = dib[14] | dib[15] << 8;
+  const uint32_t compression = uint32_t(dib[16]) | uint32_t(dib[17]) << 8;
+  uint32_t used = uint32_t(dib[32]) | uint32_t(dib[33]) << 8 | uint32_t(dib[34]) << 16;
+  if (used == 0 && bits <= 8) used = 1u << bits;
+  if (width <= 0 || height < 8 || bits <= 0 || bits > 32 || used > 256) return kNoPattern;
+  const int64_t stride = (int64_t(bits) * width + 31) / 32 * 4;
+  const int64_t pixels = 40 + int64_t(used) * 4 + (compression == 3 ? 12 : 0);
+  if (pixels + stride * height > size) return kNoPattern;
+  for (int32_t row = 0; row < 59; row++) {
+    bool all = true;
+    for (int32_t k = 0; k < 8 && all; k++) {
+      const int64_t stored = height - 1 - k;  // bottom-up: the top row is stored last
+      all = dib[pixels + stored * stride] == kPatterns[row][k];
+    }
+    if (all) return row + 1;
+  }
+  return kNoPattern;
+}
+
+bool PptReadBackground(PptSlideHolder* holder, PptStream* s, const PptRecordHeader& container) {
+  PptReaderContext* ctx = holder->ctx;
+  const uint32_t back = s->Tell();
+  s->Seek(container.offset);
+  PptRecordIndexBuild(&ctx->shapeChildren, s, false, 0);
+  PptReadShapeOpt(ctx, s);
+  const OfficeArtPropertySet* p = Props(ctx);
+  auto* fill = new QbFill();
+  if (!fill) return false;
+  fill->kind = kQbFillNone;
+  fill->backColor = QbRgb{255, 255, 255};
+  fill->opacity = 255;
+  fill->gradientStyle = 1;
+  fill->gradientVariant = 2;
+  if (PptPropertyGet(p, kOptFillBools, 0) & kFillFilled) {
+    const uint32_t type = PptPropertyGet(p, kOptFillType, 0);
+    switch (type) {
+      case 0: fill->kind = kQbFillSolid; break;
+      case 1: fill->kind = kQbFillPattern; break;
+      case 2: fill->kind = kQbFillTexture; break;
+      case 3: fill->kind = kQbFillPicture; break;
+      case 5: fill->kind = kQbFillGradient; fill->gradientStyle = 5; break;
+      case 6: fill->kind = kQbFillGradient; fill->gradientStyle = 6; break;
+      case 4:
+      case 7:
+      case 8: fill->kind = kQbFillGradient; fill->gradientStyle = 1; break;
+      default: break;
+    }
+    fill->foreColor = Rgb(PptResolveColor(holder->entry, PptPropertyGet(p, kOptFillColor, 0xFFFFFF)));
+    if (PptPropertyIsSet(p, kOptFillBackColor)) {
+      const uint32_t v = p->values[kOptFillBackColor];
+      fill->backColor = Rgb((v & kModifiedColour) ? Modified(v, fill->foreColor) : PptResolveColor(holder->entry, v));
+    }
+    if (PptPropertyIsSet(p, kOptFillAngle) && fill->gradientStyle != 5 && fill->gradientStyle != 6) {
+      const int32_t a = int32_t(p->values[kOptFillAngle]) / 65536;
+      if (a == -135) fill->gradientStyle = 3;
+      else if (a == -90) fill->gradientStyle = 2;
+      else if (a == -45) fill->gradientStyle = 4;
+    }
+    if (PptPropertyIsSet(p, kOptFillFocus)) {
+      const int32_t focus = int32_t(p->values[kOptFillFocus]);
+      if (focus == 50) fill->gradientVariant = fill->gradientStyle == 1 ? 4 : 3;
+      else if (focus == 100) fill->gradientVariant = 1;
+      else fill->gradientVariant = fill->gradientStyle == 1 ? 3 : (fill->gradientStyle == 6 ? 2 : 4);
+    }
+    if (fill->kind == kQbFillGradient) {
+      auto* d = new QbFillDetail();
+      if (d) {
+        d->detailKind = 1;
+        d->gradient = new QbGradientColours();
+        if (d->gradient) {
+          d->gradient->style = fill->gradientStyle;
+          d->gradient->variant = fill->gradientVariant;
+          d->gradient->first = fill->foreColor;
+          d->gradient->second = fill->backColor;
+        }
+        QbFillSetDetail(fill, d);
+      }
+    }
+    if (PptPropertyIsSet(p, kOptPib) || PptPropertyIsSet(p, kOptPibName) || PptPropertyIsSet(p, kOptPibFlags) ||
+        PptPropertyIsSet(p, kOptFillBlip)) {
+      const bool pattern = fill->kind == kQbFillPattern;
+      PptPictureResult* r =
+          PptLoadPicture(ctx, int32_t(PptPropertyGet(p, kOptFillBlip, 0)), -1, 0, 0, 0, 0, 0, 0, 1, pattern);
+      if (!r) {
+        delete fill;
+        s->Seek(back);
+        return false;
+      }
+      auto* d = new QbFillDetail();
+      if (d) {
+        if (pattern) {
+          d->detailKind = 2;
+          d->pattern = new QbPatternRecord();
+          if (d->pattern) {
+            d->pattern->patternIndex =
+                r->kind == kDibPictureKind ? PptClassifyPattern(r->data, r->size) : kNoPattern;
+            d->pattern->fore = fill->foreColor;
+            d->pattern->back = fill->backColor;
+          }
+        } else if (fill->kind == kQbFillTexture || fill->kind == kQbFillPicture) {
+          d->detailKind = fill->kind == kQbFillTexture ? 3 : 4;
+          d->pictureType = r->kind == kDibPictureKind ? 12 : r->kind;
+          d->pictureLength = r->size;
+          d->pictureData = r->data;
+          r->data = nullptr;
+        }
+        QbFillSetDetail(fill, d);
+      }
+      PptPictureResultFree(r);
+    }
+  }
+  holder->slide->SetBackground(fill);
+  s->Seek(back);
+  return true;
+}

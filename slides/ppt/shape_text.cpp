@@ -1,0 +1,692 @@
+#include "slides/ppt/shape_text.h"
+
+#include <cstring>
+#include <utility>
+
+#include "runtime/memory/heap.h"
+#include "slides/ppt/header_footer.h"
+#include "slides/ppt/master_styles.h"
+#include "slides/ppt/shape_properties.h"
+
+namespace {
+
+constexpr uint32_t kMaxBytesText = 65535;
+constexpr uint32_t kMaxCharsText = 32767;
+constexpr int32_t kMaxRuns = 4096;
+constexpr int32_t kMaxFields = 64;
+constexpr int32_t kMaxFieldUnits = 128;
+constexpr uint16_t kCarriageReturn = 13;
+constexpr uint16_t kVerticalTab = 11;
+constexpr uint16_t kAsterisk = '*';
+constexpr uint16_t kSymbolFirst = 0xF000;
+constexpr uint16_t kSymbolLast = 0xF0FF;
+constexpr int32_t kDefaultTextType = 4;
+
+enum : uint32_t {
+  kPfBulletOn = 0x1,
+  kPfBulletFont = 0x10,
+  kPfBulletColour = 0x20,
+  kPfBulletSize = 0x40,
+  kPfBulletChar = 0x80,
+  kPfLeftMargin = 0x100,
+  kPfIndent = 0x400,
+  kPfAlign = 0x800,
+  kPfLineSpacing = 0x1000,
+  kPfSpaceBefore = 0x2000,
+  kPfSpaceAfter = 0x4000,
+  kPfDefaultTab = 0x8000,
+};
+
+enum : uint32_t {
+  kCfFont = 0x10000,
+  kCfSize = 0x20000,
+  kCfColour = 0x40000,
+  kCfPosition = 0x80000,
+  kCfEastAsian = 0x200000,
+  kCfAnsi = 0x400000,
+  kCfSymbol = 0x800000,
+};
+
+struct ParaRun {
+  uint32_t count;
+  uint16_t level;
+  uint32_t mask;
+  PptParaLevel v;
+};
+
+struct CharRun {
+  uint32_t count;
+  uint32_t mask;
+  PptCharLevel v;
+  int16_t symbolFont;
+};
+
+struct TextChar {
+  uint16_t code;
+  uint16_t para;
+  uint16_t run;
+};
+
+struct Field {
+  uint32_t position;
+  uint16_t units[kMaxFieldUnits];
+  int32_t length;
+};
+
+struct TextWork {
+  TextChar* chars = nullptr;
+  int32_t count = 0;
+  int32_t capacity = 0;
+  ParaRun* paras = nullptr;
+  int32_t paraCount = 0;
+  CharRun* runs = nullptr;
+  int32_t runCount = 0;
+  Field* fields = nullptr;
+  int32_t fieldCount = 0;
+  int32_t textType = kDefaultTextType;
+  // Ruler: default tab, left margins and indents per level (-1 unset).
+  int32_t rulerTab = -1;
+  int32_t rulerLeft[5] = {-1, -1, -1, -1, -1};
+  int32_t rulerIndent[5] = {-1, -1, -1, -1, -1};
+  QbTabStop tabs[32];
+  uint16_t tabCount = 0;
+
+  ~TextWork() {
+    MemFree(chars);
+    MemFree(paras);
+    MemFree(runs);
+    MemFree(fields);
+  }
+};
+
+uint32_t ClampedEnd(const PptStream* s, const PptRecordHeader& h, uint32_t limit) {
+  uint32_t e = h.End() > s->size ? s->size : h.End();
+  return e > limit ? limit : e;
+}
+
+void ReadParaRun(PptStream* s, ParaRun* r) {
+  const uint32_t m = r->mask;
+  auto has = [m](int32_t bit) { return (m & (1u << bit)) != 0; };
+  uint32_t set = 0;
+  if (m & 0xF) {
+    const uint16_t flags = s->U16();
+    if (has(0)) {
+      r->v.bulletOn = uint8_t(flags & 1);
+      set |= kPfBulletOn;
+    }
+  }
+  if (has(7)) {
+    r->v.bulletChar = s->U16();
+    set |= kPfBulletChar;
+  }
+  if (has(4)) {
+    r->v.bulletFont = s->U16();
+    set |= kPfBulletFont;
+  }
+  if (has(6)) {
+    r->v.bulletSize = s->U16();
+    set |= kPfBulletSize;
+  }
+  if (has(5)) {
+    uint32_t c = s->U32();
+    if ((c >> 24) == 0 && (c & 0xFFFFFF) == 0 && !(m & 4)) c |= 0x08000000;
+    r->v.bulletColour = c;
+    set |= kPfBulletColour;
+  }
+  // The field order of the file format.
+  if (has(11)) {
+    r->v.alignment = uint16_t(s->U16() & 7);
+    set |= kPfAlign;
+  }
+  if (has(12)) {
+    r->v.lineSpacing = s->I16();
+    set |= kPfLineSpacing;
+  }
+  if (has(13)) {
+    r->v.spaceBefore = s->I16();
+    set |= kPfSpaceBefore;
+  }
+  if (has(14)) {
+    r->v.spaceAfter = s->I16();
+    set |= kPfSpaceAfter;
+  }
+  if (has(8)) {
+    r->v.leftMargin = s->U16();
+    set |= kPfLeftMargin;
+  }
+  if (has(10)) {
+    r->v.indent = s->U16();
+    set |= kPfIndent;
+  }
+  if (has(15)) {
+    r->v.defaultTab = s->U16();
+    set |= kPfDefaultTab;
+  }
+  if (has(20)) {
+    const uint16_t n = s->U16();
+    s->Skip(int64_t(n) * 4);
+  }
+  if (has(16)) s->U16();
+  if (m & 0xE0000) s->U16();
+  if (has(21)) s->U16();
+  r->mask = set;
+}
+
+void ReadCharRun(PptStream* s, CharRun* r) {
+  const uint32_t m = r->mask;
+  uint32_t set = m & 0xFFFF;
+  if (m & 0xFFFF) r->v.style = s->U16();
+  static constexpr int32_t kOrder[] = {16, 21, 22, 23, 17, 18, 19, 20, 24, 25, 26, 27, 28, 29, 30, 31};
+  for (int32_t bit : kOrder) {
+    if (!(m & (1u << bit))) continue;
+    switch (bit) {
+      case 16: r->v.font = s->U16(); set |= kCfFont; break;
+      case 21: r->v.eastAsianFont = s->I16(); set |= kCfEastAsian; break;
+      case 22: r->v.ansiFont = s->I16(); set |= kCfAnsi; break;
+      case 23: r->symbolFont = s->I16(); set |= kCfSymbol; break;
+      case 17: r->v.size = s->U16(); set |= kCfSize; break;
+      case 18: {
+        const uint32_t c = s->U32();
+        r->v.colour = c < 0x01000000 ? 0x08000000 : c;
+        set |= kCfColour;
+        break;
+      }
+      case 19: r->v.position = s->I16(); set |= kCfPosition; break;
+      case 20: s->U32(); break;
+      case 26: s->U32(); break;
+      default: s->U16(); break;
+    }
+  }
+  r->mask = set;
+}
+
+bool Grow(TextWork* w, int32_t need) {
+  if (need <= w->capacity) return true;
+  int32_t cap = need + 256;
+  auto* grown = static_cast<TextChar*>(MemRealloc(w->chars, sizeof(TextChar) * size_t(cap)));
+  if (!grown) return false;
+  w->chars = grown;
+  w->capacity = cap;
+  return true;
+}
+
+void ReadRuler(PptStream* s, TextWork* w) {
+  const uint32_t mask = s->U32();
+  if (mask & 1) w->rulerTab = s->U16();
+  if (mask & 4) {
+    uint16_t n = s->U16();
+    for (uint16_t i = 0; i < n && !s->error; i++) {
+      const uint16_t pos = s->U16();
+      const uint16_t kind = s->U16();
+      if (w->tabCount < 32) w->tabs[w->tabCount++] = QbTabStop{uint16_t(PptSlideUnitsToTwips(pos)), kind};
+    }
+  }
+  for (int32_t i = 0; i < 5; i++) {
+    if (mask & (1u << (3 + i))) w->rulerLeft[i] = s->U16();
+    if (mask & (1u << (8 + i))) w->rulerIndent[i] = s->U16();
+  }
+  s->TakeError();
+}
+
+void AddField(TextWork* w, uint32_t position, const EngineString* text) {
+  if (!w->fields) {
+    w->fields = static_cast<Field*>(MemAlloc(sizeof(Field) * kMaxFields));
+    if (!w->fields) return;
+  }
+  if (w->fieldCount >= kMaxFields) return;
+  Field& f = w->fields[w->fieldCount++];
+  f.position = position;
+  const int32_t n = StrLength(text);
+  f.length = n < kMaxFieldUnits ? n : kMaxFieldUnits;
+  for (int32_t i = 0; i < f.length; i++) f.units[i] = StrCharAt(text, uint32_t(i));
+}
+
+void AddFieldCString(TextWork* w, uint32_t position, const char* text) {
+  EngineString s;
+  StrFromCString(&s, text);
+  AddField(w, position, &s);
+  StrRelease(&s);
+}
+
+// Meta-character atoms after the text: fields and the shape's visibility.
+void ReadFields(PptSlideHolder* holder, PptStream* s, uint32_t from, uint32_t end, TextWork* w, QbShape* shape) {
+  PptReaderContext* ctx = holder->ctx;
+  PptHeaderFooter* hf = holder->entry ? holder->entry->headerFooter : nullptr;
+  PptRecordHeader h;
+  uint32_t pos = from;
+  while (pos + kRecordHeaderSize <= end) {
+    s->Seek(pos);
+    if (!PptReadRecordHeader(s, &h)) break;
+    const uint32_t position = h.length >= 4 ? s->U32() : 0;
+    switch (h.type) {
+      case kRtSlideNumberMetaCharAtom:
+        if (hf) {
+          if (hf->flags & kHfHasSlideNumber) {
+            char digits[16];
+            int32_t n = holder->slideNumber, k = 0;
+            char rev[16];
+            do {
+              rev[k++] = char('0' + n % 10);
+              n /= 10;
+            } while (n > 0 && k < 15);
+            for (int32_t i = 0; i < k; i++) digits[i] = rev[k - 1 - i];
+            digits[k] = 0;
+            AddFieldCString(w, position, digits);
+            shape->visible = 1;
+            shape->fieldKind = 3;
+            holder->slide->showSlideNumber = ctx->buildingMaster;
+          } else {
+            shape->visible = 0;
+          }
+        }
+        break;
+      case kRtGenericDateMetaCharAtom:
+        if (hf) {
+          shape->visible = (hf->flags & kHfHasDate) ? 1 : 0;
+          EngineString text;
+          StrEmpty(&text);
+          if (hf->flags & kHfTodayDate) {
+            PptTime t;
+            PptCurrentTime(&t);
+            PptFormatDate(&text, int32_t(hf->flags & kHfDateFormatMask), t);
+          } else if (StrLength(&hf->texts[kHfTextDate]) > 0) {
+            StrAssign(&text, &hf->texts[kHfTextDate]);
+          } else {
+            StrAssignCString(&text, " ");
+          }
+          AddField(w, position, &text);
+          StrRelease(&text);
+          shape->fieldKind = 1;
+          holder->slide->showDate = ctx->buildingMaster;
+        }
+        break;
+      case kRtHeaderMetaCharAtom:
+        if (hf) shape->visible = (hf->flags & kHfHasHeader) ? 1 : 0;
+        break;
+      case kRtFooterMetaCharAtom:
+        if (hf) {
+          if (hf->flags & kHfHasFooter) {
+            shape->visible = 1;
+            if (StrLength(&hf->texts[kHfTextFooter]) > 0) AddField(w, position, &hf->texts[kHfTextFooter]);
+            else AddFieldCString(w, position, " ");
+            shape->fieldKind = 2;
+            holder->slide->showFooter = ctx->buildingMaster;
+          } else {
+            shape->visible = 0;
+          }
+        }
+        break;
+      case kRtDateTimeMetaCharAtom: {
+        shape->visible = 0;
+        s->Seek(h.Body());
+        const uint16_t p = s->U16();
+        s->U16();
+        const uint16_t format = s->U16();
+        PptTime t;
+        PptCurrentTime(&t);
+        EngineString text;
+        StrEmpty(&text);
+        PptFormatDate(&text, format, t);
+        AddField(w, p, &text);
+        StrRelease(&text);
+        break;
+      }
+      default: break;
+    }
+    const uint32_t next = h.End();
+    if (next <= h.offset) break;
+    pos = next;
+  }
+  s->TakeError();
+}
+
+// Replaces each field's asterisk (or the run's last asterisk, or its last
+// character) by the field's text, from the end of the text to its start.
+void ApplyFields(TextWork* w) {
+  for (int32_t a = 0; a < w->fieldCount; a++)
+    for (int32_t b = a + 1; b < w->fieldCount; b++)
+      if (w->fields[b].position > w->fields[a].position) std::swap(w->fields[a], w->fields[b]);
+  for (int32_t f = 0; f < w->fieldCount; f++) {
+    const Field& field = w->fields[f];
+    if (int64_t(field.position) >= w->count) continue;
+    int32_t at = int32_t(field.position);
+    if (w->chars[at].code != kAsterisk) {
+      if (field.length == 0) continue;
+      const uint16_t run = w->chars[at].run;
+      int32_t last = -1, lastStar = -1;
+      for (int32_t i = 0; i < w->count; i++) {
+        if (w->chars[i].run != run) continue;
+        last = i;
+        if (w->chars[i].code == kAsterisk) lastStar = i;
+      }
+      at = lastStar >= 0 ? lastStar : last;
+      if (at < 0 || w->chars[at].code == kCarriageReturn) continue;
+    }
+    const TextChar model = w->chars[at];
+    const int32_t delta = field.length - 1;
+    if (!Grow(w, w->count + (delta > 0 ? delta : 0))) continue;
+    std::memmove(w->chars + at + field.length, w->chars + at + 1, sizeof(TextChar) * size_t(w->count - at - 1));
+    for (int32_t i = 0; i < field.length; i++) {
+      w->chars[at + i] = model;
+      w->chars[at + i].code = field.units[i];
+    }
+    w->count += delta;
+  }
+}
+
+const PptStyleTables* Tables(PptReaderContext* ctx, int32_t styleType) {
+  if (!ctx->styles || styleType < 0 || styleType >= kPptTextTypes) return nullptr;
+  return &ctx->styles->types[styleType];
+}
+
+int32_t SizeOfType(int32_t t) {
+  if (t == 0 || t == 6) return 44;
+  if (t == 2) return 12;
+  if (t == 3 || t == 4) return 24;
+  return 32;
+}
+
+QbRgb Rgb(uint32_t v) { return QbRgb{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16)}; }
+
+const EngineString* FontOrNull(PptReaderContext* ctx, int32_t index) { return PptFontName(ctx, index); }
+
+}  // namespace
+
+int32_t PptStyleType(int32_t t) {
+  if (t == 0 || t == 6) return 0;
+  if (t == 1 || t == 7 || t == 8) return 1;
+  return t >= 0 && t < kPptTextTypes ? t : kDefaultTextType;
+}
+
+int32_t PptSpacingValue(int16_t v, uint8_t* inPoints) {
+  if (v >= 0) {
+    *inPoints = 0;
+    return v;
+  }
+  *inPoints = 1;
+  return (1 - int32_t(v)) / 8;
+}
+
+QbRgb PptTextColor(const PptSlideEntry* entry, uint32_t value) {
+  if ((value & 0xFFFFFF) == 0 && (value >> 24) != 0) {
+    uint32_t n = value >> 24;
+    if (n == 8) n = 0;
+    if (n >= 8) return QbRgb{0, 0, 0};
+    return PptSchemeColor(entry, int32_t(n));
+  }
+  return Rgb(value);
+}
+
+void PptReadShapeText(PptSlideHolder* holder, PptStream* s, const PptShapeRecord* rec, QbShape* shape) {
+  PptReaderContext* ctx = holder->ctx;
+  const uint32_t back = s->Tell();
+  const uint32_t containerEnd = ClampedEnd(s, *rec->container, s->size);
+  // Client data: placeholders (the master's header and footer ones registered).
+  if (PptRecordHeader* cd = PptRecordIndexFind(&ctx->shapeChildren, kRtClientData, kFindFromFirst)) {
+    const PptRecordHeader data = *cd;
+    if (ctx->buildingMaster && holder->entry)
+      PptRegisterMasterPlaceholder(ctx, s, data, rec->container->offset, holder->entry);
+  }
+  PptRecordHeader* tb = PptRecordIndexFind(&ctx->shapeChildren, kRtClientTextbox, kFindFromFirst);
+  if (!tb) {
+    s->Seek(back);
+    return;
+  }
+  const PptRecordHeader box = *tb;
+  const uint32_t boxEnd = ClampedEnd(s, box, containerEnd);
+  TextWork w;
+  // Where the text records are: the textbox, or the slide list's text.
+  uint32_t from = box.Body(), to = boxEnd;
+  PptRecordHeader h;
+  s->Seek(box.Body());
+  if (PptFindChild(s, kRtOutlineTextRefAtom, boxEnd, &h, 0)) {
+    const uint32_t index = s->U32();
+    const uint16_t instance = ctx->buildingMaster ? 1 : 0;
+    bool found = false;
+    for (PptRecordHeader* l = PptRecordIndexFind(&ctx->docChildren, kRtSlideListWithText, kFindFromFirst); l && !found;
+         l = PptRecordIndexFind(&ctx->docChildren, kRtSlideListWithText, kFindAfterCursor)) {
+      if (l->instance != instance) continue;
+      const uint32_t lEnd = ClampedEnd(s, *l, s->size);
+      uint32_t pos = l->Body();
+      bool inSlide = false;
+      uint32_t seen = 0;
+      PptRecordHeader r;
+      while (pos + kRecordHeaderSize <= lEnd) {
+        s->Seek(pos);
+        if (!PptReadRecordHeader(s, &r)) break;
+        if (r.type == kRtSlidePersistAtom) {
+          if (found) {
+            to = r.offset;
+            break;
+          }
+          s->Skip(12);
+          inSlide = holder->entry && s->U32() == holder->entry->slideId;
+          seen = 0;
+        } else if (r.type == kRtTextHeaderAtom && inSlide) {
+          if (found) {
+            to = r.offset;
+            break;
+          }
+          if (seen++ == index) {
+            found = true;
+            from = r.offset;
+            to = lEnd;
+          }
+        }
+        const uint32_t next = r.End();
+        if (next <= r.offset) break;
+        pos = next;
+      }
+    }
+    if (!found) {
+      s->TakeError();
+      s->Seek(back);
+      return;
+    }
+  }
+  s->TakeError();
+  // Ruler from the textbox.
+  s->Seek(box.Body());
+  if (PptFindChild(s, kRtTextRulerAtom, boxEnd, &h, 0)) ReadRuler(s, &w);
+  // Header, characters and runs.
+  s->Seek(from);
+  if (!PptFindChild(s, kRtTextHeaderAtom, to, &h, 0)) {
+    s->Seek(back);
+    return;
+  }
+  w.textType = int32_t(s->U32());
+  if (w.textType > 8 || w.textType < 0) w.textType = kDefaultTextType;
+  s->Seek(from);
+  PptRecordHeader text;
+  if (!PptFindChildOfTwo(s, kRtTextCharsAtom, kRtTextBytesAtom, to, &text, 0)) {
+    s->TakeError();
+    s->Seek(back);
+    return;
+  }
+  uint32_t n = text.type == kRtTextBytesAtom ? text.length : text.length / 2;
+  if (text.type == kRtTextBytesAtom && n > kMaxBytesText) n = kMaxBytesText;
+  if (text.type == kRtTextCharsAtom && n > kMaxCharsText) n = kMaxCharsText;
+  if (!Grow(&w, int32_t(n) + 1)) {
+    s->Seek(back);
+    return;
+  }
+  for (uint32_t i = 0; i < n; i++) {
+    const uint16_t c = text.type == kRtTextBytesAtom ? s->U8() : s->U16();
+    if (s->error || c == 0) break;
+    w.chars[w.count++] = TextChar{c == kVerticalTab ? kVerticalTab : c, 0, 0};
+  }
+  s->TakeError();
+  const int32_t styleType = PptStyleType(w.textType);
+  // Runs.
+  s->Seek(from);
+  PptRecordHeader style;
+  if (PptFindChild(s, kRtStyleTextPropAtom, to, &style, 0)) {
+    const uint32_t sEnd = ClampedEnd(s, style, to);
+    const int64_t total = int64_t(w.count) + 1;
+    int64_t covered = 0;
+    while (covered < total && s->Tell() + 10 <= sEnd && w.paraCount < kMaxRuns) {
+      auto* grown = static_cast<ParaRun*>(MemRealloc(w.paras, sizeof(ParaRun) * size_t(w.paraCount + 1)));
+      if (!grown) break;
+      w.paras = grown;
+      ParaRun& r = w.paras[w.paraCount];
+      std::memset(&r, 0, sizeof r);
+      r.count = s->U32();
+      r.level = s->U16();
+      if (r.level > 4) r.level = 4;
+      r.mask = s->U32();
+      ReadParaRun(s, &r);
+      if (s->error || r.count == 0) break;
+      w.paraCount++;
+      covered += r.count;
+    }
+    s->error = false;
+    covered = 0;
+    while (covered < total && s->Tell() + 8 <= sEnd && w.runCount < kMaxRuns) {
+      auto* grown = static_cast<CharRun*>(MemRealloc(w.runs, sizeof(CharRun) * size_t(w.runCount + 1)));
+      if (!grown) break;
+      w.runs = grown;
+      CharRun& r = w.runs[w.runCount];
+      std::memset(&r, 0, sizeof r);
+      r.count = s->U16();
+      s->U16();
+      r.mask = s->U32();
+      r.v.eastAsianFont = r.v.ansiFont = r.symbolFont = -1;
+      ReadCharRun(s, &r);
+      if (s->error || r.count == 0) break;
+      w.runCount++;
+      covered += r.count;
+    }
+    s->TakeError();
+  }
+  // Each character's paragraph run and character run.
+  {
+    int32_t pi = 0, ri = 0;
+    int64_t pLeft = w.paraCount ? w.paras[0].count : INT32_MAX, rLeft = w.runCount ? w.runs[0].count : INT32_MAX;
+    for (int32_t i = 0; i < w.count; i++) {
+      while (pLeft <= 0 && pi + 1 < w.paraCount) pLeft = w.paras[++pi].count;
+      while (rLeft <= 0 && ri + 1 < w.runCount) rLeft = w.runs[++ri].count;
+      w.chars[i].para = uint16_t(w.paraCount ? pi : 0xFFFF);
+      w.chars[i].run = uint16_t(w.runCount && rLeft > 0 ? ri : 0xFFFF);
+      pLeft--;
+      rLeft--;
+    }
+  }
+  // Fields: the records after the text atom.
+  ReadFields(holder, s, text.End(), to, &w, shape);
+  ApplyFields(&w);
+  // Paragraphs.
+  const PptStyleTables* master = Tables(ctx, styleType);
+  PptCharLevel defaultChar{};
+  defaultChar.colour = 0x08000003;
+  defaultChar.size = uint16_t(SizeOfType(w.textType));
+  defaultChar.eastAsianFont = defaultChar.ansiFont = -1;
+  int32_t start = 0;
+  bool anyParagraph = false;
+  uint8_t vertical = 0;
+  while (start <= w.count) {
+    int32_t end = start;
+    while (end < w.count && w.chars[end].code != kCarriageReturn) end++;
+    if (end == w.count && start == w.count && anyParagraph) break;
+    const uint16_t paraIndex = start < w.count ? w.chars[start].para : (w.paraCount ? uint16_t(w.paraCount - 1) : 0xFFFF);
+    const ParaRun* pr = paraIndex < w.paraCount ? &w.paras[paraIndex] : nullptr;
+    const int32_t level = pr ? pr->level : 0;
+    const PptParaLevel* mp = master ? &master->paras[level] : nullptr;
+    const PptCharLevel* mc = master ? &master->chars[level] : &defaultChar;
+    auto pv = [&](uint32_t bit, auto PptParaLevel::*field) {
+      return (pr && (pr->mask & bit)) ? pr->v.*field : (mp ? mp->*field : decltype(pr->v.*field)(0));
+    };
+    QbParagraph* p = QbParagraph::New();
+    if (!p) break;
+    uint8_t inPoints = 0;
+    p->lineSpacing = PptSpacingValue(pv(kPfLineSpacing, &PptParaLevel::lineSpacing), &inPoints);
+    if (p->lineSpacing == 0 && !inPoints) p->lineSpacing = 100;
+    p->lineSpacingInPoints = inPoints;
+    p->spaceBefore = PptSpacingValue(pv(kPfSpaceBefore, &PptParaLevel::spaceBefore), &inPoints);
+    p->spaceBeforeInPoints = inPoints;
+    p->spaceAfter = PptSpacingValue(pv(kPfSpaceAfter, &PptParaLevel::spaceAfter), &inPoints);
+    p->spaceAfterInPoints = inPoints;
+    int32_t left = pv(kPfLeftMargin, &PptParaLevel::leftMargin);
+    int32_t indent = pv(kPfIndent, &PptParaLevel::indent);
+    int32_t tab = pv(kPfDefaultTab, &PptParaLevel::defaultTab);
+    if (w.rulerLeft[level] >= 0) left = w.rulerLeft[level];
+    if (w.rulerIndent[level] >= 0) indent = w.rulerIndent[level];
+    if (w.rulerTab >= 0) tab = w.rulerTab;
+    p->leftMargin = PptSlideUnitsToTwips(left);
+    p->firstIndent = PptSlideUnitsToTwips(indent);
+    p->tabWidth = tab > 0 ? PptSlideUnitsToTwips(tab) : 576;
+    int32_t align = pv(kPfAlign, &PptParaLevel::alignment);
+    if (align == 3) align = 0;
+    else if (align == 4) align = 3;
+    p->alignment = align;
+    const uint16_t further = mp ? mp->further : 0;
+    // Character runs.
+    for (int32_t i = start; i < end; i++) {
+      const CharRun* cr = w.chars[i].run < w.runCount ? &w.runs[w.chars[i].run] : nullptr;
+      auto cv = [&](uint32_t bit, auto PptCharLevel::*field) { return (cr && (cr->mask & bit)) ? cr->v.*field : mc->*field; };
+      const uint16_t styleBits = cr ? uint16_t((mc->style & ~(cr->mask & 0xFFFF)) | (cr->v.style & cr->mask & 0xFFFF))
+                                    : mc->style;
+      int32_t size = cv(kCfSize, &PptCharLevel::size);
+      if (further) {
+        if (size <= 36) size = size * 75 / 100;
+        else if (size <= 48) size = size * 70 / 100;
+        else size = size * 65 / 100;
+      }
+      if (size <= 0) size = SizeOfType(w.textType);
+      const uint32_t colour = cv(kCfColour, &PptCharLevel::colour);
+      int32_t fontIndex = cv(kCfFont, &PptCharLevel::font);
+      const int16_t ansi = cv(kCfAnsi, &PptCharLevel::ansiFont);
+      const int16_t eastAsian = cv(kCfEastAsian, &PptCharLevel::eastAsianFont);
+      const uint16_t code = w.chars[i].code;
+      if (code >= kSymbolFirst && code <= kSymbolLast && cr && (cr->mask & kCfSymbol) && cr->symbolFont >= 0)
+        fontIndex = cr->symbolFont;
+      const EngineString* latin = FontOrNull(ctx, ansi >= 0 && ansi < ctx->fontCount ? ansi : fontIndex);
+      const EngineString* east = FontOrNull(ctx, eastAsian >= 0 && eastAsian < ctx->fontCount ? eastAsian : fontIndex);
+      const bool useEast = code > 0xFF || (ansi >= 0 && ansi != fontIndex && code > 0x7F);
+      const EngineString* name = useEast ? east : latin;
+      EngineString fallback;
+      StrFromCString(&fallback, "Arial");
+      const int32_t styleIndex = ctx->styleTable.FindOrAdd(
+          name ? name : &fallback, size, uint8_t(styleBits & 1), uint8_t((styleBits >> 1) & 1),
+          uint8_t((styleBits >> 2) & 1), 0, PptTextColor(holder->entry, colour), uint8_t((styleBits >> 4) & 1),
+          uint8_t((styleBits >> 8) & 1));
+      StrRelease(&fallback);
+      if (ctx->buildingMaster && ctx->styleTable.defaultIndex < 0 && styleIndex >= 0)
+        ctx->styleTable.defaultIndex = styleIndex;
+      vertical = uint8_t((styleBits >> 7) & 1);
+      p->Append(styleIndex < 0 ? 0 : styleIndex, code == kVerticalTab ? int32_t(kQbLineBreak) : int32_t(code), 0, 0);
+    }
+    // Bullet.
+    const bool bulletOn = pv(kPfBulletOn, &PptParaLevel::bulletOn) != 0;
+    if (bulletOn && end > start) {
+      auto* b = new QbBullet();
+      if (b) {
+        b->character = pv(kPfBulletChar, &PptParaLevel::bulletChar);
+        const int32_t bulletFont = pv(kPfBulletFont, &PptParaLevel::bulletFont);
+        if (const EngineString* bf = FontOrNull(ctx, bulletFont)) StrAssign(&b->fontName, bf);
+        uint32_t bc = pv(kPfBulletColour, &PptParaLevel::bulletColour);
+        if (bc == 0x08000000) {
+          const CharRun* first = w.chars[start].run < w.runCount ? &w.runs[w.chars[start].run] : nullptr;
+          bc = first && (first->mask & kCfColour) ? first->v.colour : mc->colour;
+        }
+        b->color = PptTextColor(holder->entry, bc);
+        b->colourKind = 1;
+        b->sizePercent = pv(kPfBulletSize, &PptParaLevel::bulletSize);
+        p->bullet = b;
+      }
+    }
+    if (!QbTextFrameAppendParagraph(shape, p)) {
+      QbParagraph::Delete(p);
+      break;
+    }
+    anyParagraph = true;
+    if (end >= w.count) break;
+    start = end + 1;
+  }
+  if (shape->textFrame) {
+    PptApplyTextBox(ctx, shape, vertical);
+    if (w.tabCount) shape->textFrame->SetTabStops(w.tabs, w.tabCount);
+  }
+  if (ctx->buildingMaster && (styleType == 0 || styleType == 1 || styleType == 5)) shape->visible = 0;
+  s->TakeError();
+  s->Seek(back);
+}

@@ -1,0 +1,402 @@
+#include "slides/ppt/slide_build.h"
+
+#include <cmath>
+
+#include "runtime/base/numbers.h"
+#include "runtime/memory/scheduler.h"
+#include "slides/decode/office_art.h"
+#include "slides/ppt/header_footer.h"
+#include "slides/ppt/shape_clusters.h"
+#include "slides/ppt/shape_properties.h"
+#include "slides/ppt/shape_text.h"
+#include "slides/ppt/slide_list.h"
+
+namespace {
+
+constexpr int32_t kMaxGroupDepth = 32;
+constexpr uint16_t kNoShapeType = 4095;
+constexpr int32_t kFreeformType = 206;
+constexpr int32_t kProtectionNoFreeform = 0x8;
+constexpr int32_t kProtectionNoFreeformUse = 0x80000;
+constexpr int32_t kOptFreeformGuard = 904;
+constexpr uint16_t kCurveSegment = 8193;
+constexpr uint16_t kLineSegment = 1;
+constexpr uint16_t kSegmentEscape = 0x4000;
+constexpr uint32_t kMaxVertices = 0x10000;
+
+uint32_t ClampedEnd(const PptStream* s, const PptRecordHeader& h, uint32_t limit) {
+  uint32_t e = h.End() > s->size ? s->size : h.End();
+  return e > limit ? limit : e;
+}
+
+void CopyShapeFlags(QbShape* shape, uint32_t f) {
+  uint8_t* bytes[12] = {&shape->isGroup,    &shape->isChild,   &shape->isPatriarch, &shape->isDeleted,
+                        &shape->isOleShape, &shape->hasMaster, &shape->flipH,       &shape->flipV,
+                        &shape->isConnector, &shape->hasAnchor, &shape->isBackground, &shape->hasShapeType};
+  for (int32_t i = 0; i < 12; i++) *bytes[i] = uint8_t((f >> i) & 1);
+  shape->textStarted = shape->shadowCreated = shape->fillCreated = shape->lineEndsCreated = 0;
+  shape->gradientPending = 0;
+}
+
+void Anchor(PptReaderContext* ctx, PptStream* s, QbShape* shape) {
+  const uint32_t back = s->Tell();
+  if (PptRecordHeader* a = PptRecordIndexFind(&ctx->shapeChildren, kRtClientAnchor, kFindFromFirst)) {
+    const PptRecordHeader h = *a;
+    s->Seek(h.Body());
+    PptReadClientAnchor(s, h, shape, ctx->rotation);
+  } else if (PptRecordHeader* c = PptRecordIndexFind(&ctx->shapeChildren, kRtChildAnchor, kFindFromFirst)) {
+    const PptRecordHeader h = *c;
+    s->Seek(h.Body());
+    PptReadChildAnchor(s, h, shape);
+  }
+  s->TakeError();
+  s->Seek(back);
+}
+
+void MatchConnectorRules(PptSlideEntry* entry, uint32_t shapeId, QbShape* shape) {
+  if (!entry) return;
+  for (int32_t i = 0; i < entry->ruleCount; i++) {
+    PptConnectorRule& r = entry->rules[i];
+    if (r.shapeA == shapeId) r.foundA = shape;
+    else if (r.shapeB == shapeId) r.foundB = shape;
+    else if (r.shapeC == shapeId) r.foundC = shape;
+  }
+}
+
+QbShape* BuildLeafShape(PptSlideHolder* holder, PptStream* s, const PptRecordHeader& container, int32_t depth,
+                        QbGroup* parent) {
+  PptReaderContext* ctx = holder->ctx;
+  QbSlide* slide = holder->slide;
+  s->Seek(container.offset);
+  PptRecordIndexBuild(&ctx->shapeChildren, s, false, 0);
+  PptShapeRecord rec = {&container, depth, 0, 0, kNoShapeType, false, false, false};
+  if (PptRecordHeader* fsp = PptRecordIndexFind(&ctx->shapeChildren, kRtFsp, kFindFromFirst)) {
+    const PptRecordHeader f = *fsp;
+    s->Seek(f.Body());
+    rec.shapeType = f.instance;
+    rec.shapeId = s->U32();
+    rec.shapeFlags = s->U32();
+    if (s->TakeError()) {
+      rec.shapeId = rec.shapeFlags = 0;
+    }
+  }
+  QbShape* shape = nullptr;
+  const bool group = (rec.shapeFlags & kFspGroup) != 0;
+  if (rec.shapeType != kNoShapeType && !group && rec.shapeType != 0) {
+    slide->NewShape(&slide->shapes, rec.shapeType);
+    shape = slide->currentShape;
+    if (shape) {
+      shape->shapeId = int32_t(rec.shapeId);
+      CopyShapeFlags(shape, rec.shapeFlags);
+    }
+  }
+  if (parent) {
+    if (shape) {
+      parent->AddChild(shape);
+    } else {
+      parent->shapeId = int32_t(rec.shapeId);
+      if (group) CopyShapeFlags(parent, rec.shapeFlags);
+    }
+  }
+  PptReadShapeOpt(ctx, s);
+  rec.properties = true;
+  if (!shape && !group && rec.shapeType == 0 && PptPropertyIsSet(&ctx->props, kOptVertices)) {
+    const uint32_t protection = PptPropertyGet(&ctx->props, kOptProtectionBools, 0);
+    const bool guarded = PptPropertyIsSet(&ctx->props, kOptFreeformGuard) && (protection & kProtectionNoFreeform) &&
+                         (protection & kProtectionNoFreeformUse);
+    if (guarded) return nullptr;
+    slide->NewShape(&slide->shapes, kFreeformType);
+    shape = slide->currentShape;
+    if (shape) {
+      shape->shapeId = int32_t(rec.shapeId);
+      CopyShapeFlags(shape, rec.shapeFlags);
+      if (parent) parent->AddChild(shape);
+    }
+  }
+  if (shape) Anchor(ctx, s, shape);
+  else if (parent && group) Anchor(ctx, s, parent);
+  if (shape) {
+    for (int32_t id = kOptAdjustFirst; id <= kOptAdjustLast; id++)
+      if (PptPropertyIsSet(&ctx->props, id)) OfficeArtAdjustProp(shape, id, int32_t(ctx->props.values[id]));
+    PptReadGeometry(ctx, s, shape);
+    PptReadShapeText(holder, s, &rec, shape);
+    PptApplyShapeProperties(holder, s, shape, &rec);
+  }
+  MatchConnectorRules(holder->entry, rec.shapeId, shape);
+  return shape;
+}
+
+}  // namespace
+
+int32_t PptMasterToTwips(double v) {
+  double t = v * 1440.0 / 576.0;
+  t += t >= 0 ? 0.5 : -0.5;
+  return int32_t(t);
+}
+
+int32_t PptSlideUnitsToTwips(int32_t v) { return MulDivRoundF(v, 1440, 575); }
+
+void PptReadClientAnchor(PptStream* s, const PptRecordHeader& h, QbShape* shape, int32_t rotation) {
+  if (h.length == 8) {
+    const int16_t top = s->I16(), left = s->I16(), right = s->I16(), bottom = s->I16();
+    shape->y = PptSlideUnitsToTwips(top);
+    shape->x = PptSlideUnitsToTwips(left);
+    shape->width = PptSlideUnitsToTwips(right) - shape->x;
+    shape->height = PptSlideUnitsToTwips(bottom) - shape->y;
+  } else {
+    const int32_t top = s->I32(), left = s->I32(), right = s->I32(), bottom = s->I32();
+    shape->y = PptMasterToTwips(top);
+    shape->x = PptMasterToTwips(left);
+    shape->width = PptMasterToTwips(right) - shape->x;
+    shape->height = PptMasterToTwips(bottom) - shape->y;
+  }
+  shape->Recenter();
+  shape->rotation = rotation;
+}
+
+void PptReadChildAnchor(PptStream* s, const PptRecordHeader& h, QbShape* shape) {
+  if (h.length == 8) {
+    const int16_t left = s->I16(), top = s->I16(), right = s->I16(), bottom = s->I16();
+    shape->x = PptSlideUnitsToTwips(left);
+    shape->y = PptSlideUnitsToTwips(top);
+    shape->width = PptSlideUnitsToTwips(right) - shape->x;
+    shape->height = PptSlideUnitsToTwips(bottom) - shape->y;
+  } else {
+    int64_t left = s->I32(), top = s->I32(), right = s->I32(), bottom = s->I32();
+    if (left < 0 || right < 0) {
+      const int64_t low = left < right ? left : right;
+      left -= low;
+      right -= low;
+    }
+    if (top < 0 || bottom < 0) {
+      const int64_t low = top < bottom ? top : bottom;
+      top -= low;
+      bottom -= low;
+    }
+    if (right < left) std::swap(left, right);
+    if (bottom < top) std::swap(top, bottom);
+    shape->x = PptMasterToTwips(double(left));
+    shape->y = PptMasterToTwips(double(top));
+    shape->width = PptMasterToTwips(double(right - left));
+    shape->height = PptMasterToTwips(double(bottom - top));
+  }
+  shape->Recenter();
+}
+
+void PptReadGeometry(PptReaderContext* ctx, PptStream* s, QbShape* shape) {
+  const uint32_t back = s->Tell();
+  if (!PptPropertySeekComplex(&ctx->props, kOptVertices, s)) return;
+  const uint32_t length = PptPropertyComplexLength(&ctx->props, kOptVertices);
+  uint32_t count = s->U16();
+  s->U16();
+  const uint16_t size = s->U16();
+  const uint32_t pointBytes = size == 8 ? 8 : 4;
+  if (count > kMaxVertices) count = kMaxVertices;
+  if (uint64_t(count) * pointBytes > length) count = length / pointBytes;
+  if (s->error || count == 0) {
+    s->TakeError();
+    s->Seek(back);
+    return;
+  }
+  const int32_t old = shape->vertices.Size();
+  if (!shape->vertices.Resize(old + int32_t(count) * 8)) {
+    s->Seek(back);
+    return;
+  }
+  int32_t* out = reinterpret_cast<int32_t*>(shape->vertices.At(old));
+  for (uint32_t i = 0; i < count; i++) {
+    double x, y;
+    if (pointBytes == 8) {
+      x = s->I32();
+      y = s->I32();
+    } else {
+      // Two 16-bit coordinates; values above 32767 are taken as negative.
+      x = s->I16();
+      y = s->I16();
+    }
+    out[2 * i] = PptMasterToTwips(x);
+    out[2 * i + 1] = PptMasterToTwips(y);
+  }
+  shape->vertexCount = 0;
+  s->TakeError();
+  if (PptPropertySeekComplex(&ctx->props, kOptSegments, s)) {
+    const uint32_t segLength = PptPropertyComplexLength(&ctx->props, kOptSegments);
+    uint32_t n = s->U16();
+    s->U16();
+    s->U16();
+    if (uint64_t(n) * 2 > segLength) n = segLength / 2;
+    uint32_t appended = 0;
+    for (uint32_t i = 0; i < n && !s->error; i++) {
+      const uint16_t seg = s->U16();
+      if (seg >= kSegmentEscape) continue;
+      const uint16_t code = (seg >> 13) == 1 ? kCurveSegment : kLineSegment;
+      const uint32_t points = seg & 0x1FFF;
+      for (uint32_t k = 0; k < points && appended < kMaxVertices; k++, appended++) {
+        int32_t v = code;
+        DynArrayAppendInt(&shape->segments, &v);
+      }
+    }
+    s->TakeError();
+  }
+  s->Seek(back);
+}
+
+QbShape* PptBuildShape(PptSlideHolder* holder, PptStream* s, int32_t depth, QbGroup* parent) {
+  PptReaderContext* ctx = holder->ctx;
+  PptRecordHeader c;
+  const uint32_t at = s->Tell();
+  if (!PptReadRecordHeader(s, &c)) {
+    s->TakeError();
+    return nullptr;
+  }
+  if (c.type == kRtSpContainer) return BuildLeafShape(holder, s, c, depth, parent);
+  if (c.type != kRtSpgrContainer || depth >= kMaxGroupDepth) return nullptr;
+  ctx->rotation = 0;
+  auto* group = new QbGroup(0);
+  if (!group) return nullptr;
+  if (!parent || !parent->AddChild(group)) {
+    delete group;
+    return nullptr;
+  }
+  const uint32_t end = ClampedEnd(s, c, s->size);
+  QbShape* first = nullptr;
+  bool firstSeen = false;
+  uint32_t pos = c.Body();
+  PptRecordHeader h;
+  while (pos + kRecordHeaderSize <= end) {
+    s->Seek(pos);
+    if (!PptReadRecordHeader(s, &h)) break;
+    if (h.type == kRtSpContainer || h.type == kRtSpgrContainer) {
+      SchedulerYield(&g_Scheduler);
+      s->Seek(h.offset);
+      QbShape* built = PptBuildShape(holder, s, depth + 1, group);
+      if (!firstSeen) {
+        first = built;
+        firstSeen = true;
+      }
+      parent->nestedRotation = group->rotation;
+    }
+    const uint32_t next = h.End();
+    if (next <= h.offset) break;
+    pos = next;
+  }
+  s->TakeError();
+  s->Seek(at);
+  return first;
+}
+
+namespace {
+
+void BuildDrawingShapes(PptSlideHolder* holder, PptStream* s, const PptRecordHeader& group) {
+  const uint32_t end = ClampedEnd(s, group, s->size);
+  uint32_t pos = group.Body();
+  bool skippedOwn = false;
+  PptRecordHeader h;
+  while (pos + kRecordHeaderSize <= end) {
+    s->Seek(pos);
+    if (!PptReadRecordHeader(s, &h)) break;
+    const uint32_t next = h.End();
+    if (h.type == kRtSpContainer && !skippedOwn) {
+      skippedOwn = true;
+    } else if (h.type == kRtSpContainer || h.type == kRtSpgrContainer) {
+      skippedOwn = true;
+      SchedulerYield(&g_Scheduler);
+      auto* temp = new QbGroup(1);
+      if (temp) {
+        s->Seek(h.offset);
+        PptBuildShape(holder, s, 0, temp);
+        temp->MapChildren();
+        temp->ApplyGroupFlips();
+        if (temp->shapeType < 32 || temp->shapeType > 40) temp->AfterGroupLoad();
+        delete temp;
+      }
+    }
+    if (next <= h.offset) break;
+    pos = next;
+  }
+  s->TakeError();
+}
+
+}  // namespace
+
+bool PptBuildSlide(PptReaderContext* ctx) {
+  PptStream* s = &ctx->doc;
+  const uint32_t back = s->Tell();
+  PptSlideEntry* entry = ctx->CurrentList().At(ctx->listIndex);
+  PptRecordHeader container;
+  if (!entry || !PptSeekSlideContainer(ctx, &container)) return false;
+  QbSlide* slide = ctx->target;
+  const bool isSlide = ctx->listSelector == 1;
+  if (isSlide && (entry->slideFlags & 2)) {
+    for (int32_t i = 0; i < ctx->masters.count; i++) {
+      PptSlideEntry* m = ctx->masters.items[i];
+      if (m->slideId == entry->masterId) {
+        for (int32_t k = 0; k < 8; k++) entry->scheme[k] = m->scheme[k];
+        break;
+      }
+    }
+  }
+  PptSetSlideIds(ctx, ctx->listIndex, ctx->listSelector);
+  PptSlideHolder holder = {ctx, entry, slide,
+                           ctx->onePageMode && isSlide ? ctx->requestedPage : ctx->listIndex + 1};
+  bool titleCase = false;
+  if (isSlide && entry->masterId) {
+    PptSlideEntry* master = nullptr;
+    for (int32_t i = 0; i < ctx->masters.count; i++)
+      if (ctx->masters.items[i]->slideId == entry->masterId) master = ctx->masters.items[i];
+    if (master && master->headerFooter) {
+      if (entry->headerFooter) PptHeaderFooterDestroy(entry->headerFooter);
+      entry->headerFooter = PptHeaderFooterCopy(master->headerFooter, slide);
+    }
+    titleCase = entry->layoutGeometry == 0 && ctx->omitTitlePlace == 1;
+    if (titleCase && entry->headerFooter) entry->headerFooter->flags = 0;
+  }
+  slide->showDate = slide->showFooter = slide->showSlideNumber = titleCase ? 0 : 1;
+  bool ok = true;
+  const uint32_t end = ClampedEnd(s, container, s->size);
+  uint32_t pos = container.Body();
+  PptRecordHeader h;
+  while (pos + kRecordHeaderSize <= end) {
+    s->Seek(pos);
+    if (!PptReadRecordHeader(s, &h)) break;
+    const uint32_t next = h.End();
+    if (h.type == kRtDrawing) {
+      PptRecordHeader dg;
+      if (PptFindChild(s, kRtDgContainer, ClampedEnd(s, h, end), &dg, 0)) {
+        const uint32_t dgEnd = ClampedEnd(s, dg, end);
+        uint32_t cpos = dg.Body();
+        PptRecordHeader child;
+        while (cpos + kRecordHeaderSize <= dgEnd) {
+          s->Seek(cpos);
+          if (!PptReadRecordHeader(s, &child)) break;
+          SchedulerYield(&g_Scheduler);
+          if (child.type == kRtSpgrContainer) {
+            BuildDrawingShapes(&holder, s, child);
+          } else if (child.type == kRtSpContainer && !(entry->slideFlags & 4)) {
+            PptRecordHeader fsp;
+            s->Seek(child.Body());
+            if (PptFindChild(s, kRtFsp, ClampedEnd(s, child, dgEnd), &fsp, 0)) {
+              s->U32();
+              const uint32_t flags = s->U32();
+              if (!s->error && (flags & kFspBackground)) {
+                s->Seek(child.offset);
+                ok = PptReadBackground(&holder, s, child);
+              }
+            }
+          }
+          const uint32_t cnext = child.End();
+          if (cnext <= child.offset) break;
+          cpos = cnext;
+        }
+      }
+    } else if (h.type == kRtHeadersFooters && entry->headerFooter && !titleCase) {
+      PptReadHeadersFooters(s, h, entry->headerFooter);
+      PptBringMasterPlaceholders(&holder, s);
+    }
+    if (next <= h.offset) break;
+    pos = next;
+  }
+  s->TakeError();
+  s->Seek(back);
+  return ok;
+}
