@@ -167,10 +167,10 @@ TEST_F(FrontEndRules, APackageWhoseSlidesFailIsDroppedAndOpenedAgain) {
   EXPECT_EQ(g_FakeReaders.opens, 2);
 }
 
-// The readers of this build: .xlsx workbooks and presentations report an
-// unsupported file until their readers land; a .docx package opens through
-// its reader, one that is no package at all is unreadable; an .xls workbook
-// opens.
+// The readers of this build: .xlsx workbooks and .pptx presentations report
+// an unsupported file until their readers land; a .docx package and a .ppt
+// presentation open through their readers, a file that is no package or
+// compound file at all is unreadable; an .xls workbook opens.
 class BuildReaders : public EngineRoad {};
 
 TEST_F(BuildReaders, AnXlsWorkbookOpens) {
@@ -189,8 +189,9 @@ TEST_F(BuildReaders, DocumentsWithoutAReaderAreUnsupported) {
     bool present = bool(std::ifstream(path));
     if (!present) path = Scratch(name);
     Open(path);
-    bool docx = std::string(name).find(".docx") != std::string::npos;
-    EXPECT_EQ(OpenOutcome(), docx ? (present ? 0 : -4) : -3) << name;
+    const std::string n(name);
+    bool readable = n.find(".docx") != std::string::npos || n.substr(n.size() - 4) == ".ppt";
+    EXPECT_EQ(OpenOutcome(), readable ? (present ? 0 : -4) : -3) << name;
     Plain(kEvClose);
   }
 }
