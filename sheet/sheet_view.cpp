@@ -453,7 +453,3 @@ int32_t SheetViewLayoutUniform(SheetViewState* s) {
   s->viewMode &= uint16_t(~kSheetUniformSizes);
   return r;
 }
-
-void XlsxDocumentInit(XlsxDocument* doc, int32_t) { XlsDocumentInit(doc, 1); }
-int32_t XlsxReadWorkbook(XlsxDocument*) { return 0; }
-int32_t XlsxLoadSheet(XlsxDocument*, int32_t) { return 0; }

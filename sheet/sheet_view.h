@@ -9,6 +9,7 @@
 #include "runtime/containers/dyn_array_range.h"
 #include "sheet/model/xls_document.h"
 #include "sheet/xls/xls_workbook.h"
+#include "sheet/xlsx/xlsx_workbook.h"
 
 struct PageView;
 struct ConvertRequest;
@@ -68,12 +69,6 @@ int32_t SheetViewMeasureCellText(PageModelDocument* document, const CellRecord* 
 // text left-aligned and clipped to its own box.
 void SheetViewDrawRow(SheetViewState* s, int32_t row, int32_t top, RowColInfo* info, int32_t endColumn);
 
-// The .xlsx document: the workbook model with the .xlsx flag.
-class XlsxDocument : public XlsDocument {};
-
-void XlsxDocumentInit(XlsxDocument* doc, int32_t);
-int32_t XlsxReadWorkbook(XlsxDocument* doc);
-int32_t XlsxLoadSheet(XlsxDocument* doc, int32_t index);
 // Builds the page of one sheet into the request and then frees the loaded
 // sheets; 0 when the sheet is not loaded.
 int32_t XlsBuildSheetPage(XlsDocument* doc, int32_t index, ConvertRequest* request);

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int32_t kStatusUnsupported = -3;
+constexpr int32_t kStatusUnreadable = -4;
 
 class XlsWorkbook final : public WorkbookReader {
  public:
@@ -41,19 +42,26 @@ class XlsWorkbook final : public WorkbookReader {
 class XlsxWorkbook final : public WorkbookReader {
  public:
   XlsxWorkbook() { XlsxDocumentInit(&doc_, 1); }
-  ~XlsxWorkbook() override { XlsDocumentDestroy(&doc_); }
+  ~XlsxWorkbook() override { XlsxDocumentDestroy(&doc_); }
   int32_t Open(const char*, int32_t* status) override {
     *status = kStatusUnsupported;
     return 0;
   }
-  // Stand-in: the Office Open XML package reader is not part of this build;
-  // every package fails to open as an unsupported file does.
-  int32_t OpenPackage(const char*, int32_t* status) override {
-    *status = kStatusUnsupported;
+  // The open workbook is the current spreadsheet document while it lives.
+  int32_t OpenPackage(const char* path, int32_t* status) override {
+    if (!path || !doc_.package.Open(path)) {
+      *status = kStatusUnreadable;
+      return 0;
+    }
+    g_CurrentXlsDocument = &doc_;
+    return 1;
+  }
+  int32_t ReadWorkbook(int32_t* status) override {
+    if (XlsxReadWorkbook(&doc_)) return 1;
+    *status = kStatusUnreadable;
     return 0;
   }
-  int32_t ReadWorkbook(int32_t*) override { return XlsxReadWorkbook(&doc_); }
-  int32_t LoadSheet(int32_t index, int32_t*) override { return XlsxLoadSheet(&doc_, index); }
+  int32_t LoadSheet(int32_t index, int32_t* status) override { return XlsxLoadSheet(&doc_, index, status); }
   int32_t BuildSheetPage(int32_t index, ConvertRequest* request) override {
     return XlsBuildSheetPage(&doc_, index, request);
   }

@@ -129,10 +129,20 @@ int OoxmlRelationships::StartElement(XmlHandlerContext* c) {
   return 1;
 }
 
+bool OoxmlRelationships::TypeIs(const OoxText& type, const char* wanted) {
+  if (type.Equals(wanted)) return true;
+  // A strict package writes the same types under its own namespace.
+  static constexpr char kTransitional[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  static constexpr char kStrict[] = "http://purl.oclc.org/ooxml/officeDocument/relationships/";
+  constexpr uint32_t transitionalLength = sizeof kTransitional - 1, strictLength = sizeof kStrict - 1;
+  if (std::strncmp(wanted, kTransitional, transitionalLength) != 0 || !type.StartsWith(kStrict)) return false;
+  return std::strcmp(type.Data() + strictLength, wanted + transitionalLength) == 0;
+}
+
 OoxmlRelationship* OoxmlRelationships::FindByType(const OoxmlRelationships* list, const char* type) {
   if (!list || !type) return nullptr;
   for (OoxmlRelationship* r : list->entries)
-    if (r->type.Equals(type)) return r;
+    if (TypeIs(r->type, type)) return r;
   return nullptr;
 }
 
@@ -140,7 +150,7 @@ void OoxmlRelationships::AllOfType(const OoxmlRelationships* list, const char* t
                                    PmArray<OoxmlRelationship*>* out) {
   if (!list || !type) return;
   for (OoxmlRelationship* r : list->entries)
-    if (r->type.Equals(type) && !out->Append(r)) return;
+    if (TypeIs(r->type, type) && !out->Append(r)) return;
 }
 
 OoxmlRelationship* OoxmlRelationships::FindById(const OoxmlRelationships* list, const char* id) {
@@ -154,7 +164,7 @@ OoxmlRelationship* OoxmlRelationships::FindByTypeAndId(const OoxmlRelationships*
                                                        const char* id) {
   if (!list || !type || !id) return nullptr;
   for (OoxmlRelationship* r : list->entries)
-    if (r->type.Equals(type) && r->id.Equals(id)) return r;
+    if (TypeIs(r->type, type) && r->id.Equals(id)) return r;
   return nullptr;
 }
 

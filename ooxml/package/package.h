@@ -54,6 +54,9 @@ class OoxmlRelationships : public XmlElementHandler {
 
   int StartElement(XmlHandlerContext* c) override;
 
+  // The type is the wanted one, also when written under the strict
+  // namespace of the same relationship.
+  static bool TypeIs(const OoxText& type, const char* wanted);
   // A null list finds nothing.
   static OoxmlRelationship* FindByType(const OoxmlRelationships* list, const char* type);
   static void AllOfType(const OoxmlRelationships* list, const char* type, PmArray<OoxmlRelationship*>* out);

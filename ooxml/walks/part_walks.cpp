@@ -187,7 +187,7 @@ int XlsxParseSheetById(OoxmlPackage* p, XmlElementHandler* h, const char* id, ui
   OoxmlRelationships* sheet = RelationshipsOf(OoxmlTargetPart(p, r));
   if (sheet)
     for (OoxmlRelationship* d : sheet->entries)
-      if (d->type.Equals(kRelDrawing)) ParseTargetByName(p, d, h, 0);
+      if (OoxmlRelationships::TypeIs(d->type, kRelDrawing)) ParseTargetByName(p, d, h, 0);
   return result;
 }
 
@@ -199,7 +199,7 @@ int XlsxParseSheetChart(OoxmlPackage* p, XmlElementHandler* h, const char* sheet
   int result = 0;
   if (sheetRels)
     for (OoxmlRelationship* d : sheetRels->entries) {
-      if (!d->type.Equals(kRelDrawing)) continue;
+      if (!OoxmlRelationships::TypeIs(d->type, kRelDrawing)) continue;
       OoxmlPart* drawing = OoxmlTargetPart(p, d);
       if (!drawing) continue;
       OoxmlRelationship* chart = OoxmlRelationships::FindByTypeAndId(RelationshipsOf(drawing), kRelChart, chartId);

@@ -71,12 +71,19 @@ struct CellRange : EngineHeapObject {
 };
 void CellRangeSet(CellRange* r, int32_t firstRow, int32_t firstColumn, int32_t lastRow, int32_t lastColumn);
 
+// Colours are palette indexes: an .xlsx palette grows past 255 entries.
 struct XlsBorder : EngineHeapObject {
-  uint8_t bottomColour = 0, bottomStyle = 0;
-  uint8_t leftColour = 0, leftStyle = 0;
-  uint8_t rightColour = 0, rightStyle = 0;
-  uint8_t topColour = 0, topStyle = 0;
-  uint8_t diagonalFlags = 0, diagonalColour = 0, diagonalStyle = 0;
+  int32_t bottomColour = 0;
+  uint8_t bottomStyle = 0;
+  int32_t leftColour = 0;
+  uint8_t leftStyle = 0;
+  int32_t rightColour = 0;
+  uint8_t rightStyle = 0;
+  int32_t topColour = 0;
+  uint8_t topStyle = 0;
+  uint8_t diagonalFlags = 0;
+  int32_t diagonalColour = 0;
+  uint8_t diagonalStyle = 0;
 
   void Init() { *this = XlsBorder(); }
   void Set(uint8_t leftS, uint8_t topS, uint8_t rightS, uint8_t bottomS, uint8_t diagonalS, uint8_t leftC,

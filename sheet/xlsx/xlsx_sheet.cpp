@@ -1,0 +1,365 @@
+// The worksheet part: default sizes, column and row runs, cells with their
+// values and formats, and merged ranges, into an XlsSheet. Cells are kept
+// while the row budget and the heap's small pools allow; after that the
+// rest of the part is passed over and the sheet's status says 16.
+#include "sheet/xlsx/xlsx_sheet.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "ooxml/dml/dml_base.h"
+#include "ooxml/walks/part_walks.h"
+#include "runtime/base/numbers.h"
+#include "runtime/memory/heap.h"
+#include "runtime/state/engine_state.h"
+#include "sheet/model/wide_text.h"
+#include "sheet/model/xls_reader.h"
+#include "sheet/xlsx/xlsx_handlers.h"
+
+namespace {
+
+// Value kinds of a cell's "t".
+enum : int16_t {
+  kKindNone = 0,
+  kKindNumber = 1,
+  kKindShared = 2,
+  kKindBoolean = 3,
+  kKindError = 4,
+  kKindFormulaString = 6,
+  kKindInline = 7,
+};
+
+constexpr int32_t kBudgetStep = 50;
+// A "dimension" sizes the row table up to this many rows at once; longer
+// tables grow as their rows arrive.
+constexpr int32_t kDimensionPresize = 65536;
+constexpr int32_t kDefaultRowTwips = 330;
+constexpr int32_t kDefaultColumnTwips = 1080;
+constexpr int32_t kTwipsPerPoint = 20;
+constexpr int32_t kRowRunLimit = 0x3FFFFFFF;
+constexpr int32_t kColumnRunLimit = 0x7FFF;
+constexpr int16_t kRowSecondDefault = 255;
+constexpr int16_t kColumnSecondDefault = 533;
+constexpr int32_t kMaxSizeTwips = 0x7FFF;
+
+bool Is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+
+const char* FirstAttributeValue(const XmlHandlerContext* c) {
+  const char** a = c->element.attributes;
+  return a && a[0] && a[1] ? a[1] : nullptr;
+}
+
+int32_t AttrInt(const XmlHandlerContext* c, const char* name, int32_t fallback = 0) {
+  const char* v = DmlAttr(c, name);
+  if (!v) return fallback;
+  long n = std::strtol(v, nullptr, 10);
+  if (n > 0x7FFFFFFF) return 0x7FFFFFFF;
+  if (n < -0x7FFFFFFF) return -0x7FFFFFFF;
+  return int32_t(n);
+}
+
+int32_t ClampTwips(double twips) {
+  if (!(twips > 0)) return 0;
+  return twips > kMaxSizeTwips ? kMaxSizeTwips : int32_t(twips);
+}
+
+// A width in characters as twips: whole pixels of 8-pixel characters with
+// the cell margin, at 96 dpi.
+int32_t ColumnWidthTwips(double characters) {
+  if (!(characters > 0)) return 0;
+  if (characters > 255) characters = 255;
+  int32_t pixels = int32_t((characters * 256 + 16) / 256 * 8);
+  return ClampTwips(ScreenToDocUnits(pixels, 96, 100));
+}
+
+// A reference "B12": column letters, then the row number (0 when none).
+void ParseCellRef(const char* text, int32_t* column, int32_t* row) {
+  *column = XlsxColumnFromRef(text);
+  while (*text >= 'A' && *text <= 'Z') ++text;
+  while (*text == '$') ++text;
+  long r = 0;
+  while (*text >= '0' && *text <= '9' && r <= kXlsxMaxRows) r = r * 10 + (*text++ - '0');
+  *row = int32_t(r);
+}
+
+// The worksheet or chartsheet relationship with the id names an item of the
+// package.
+bool SheetPartExists(OoxmlPackage* package, const char* id) {
+  OoxmlPart* main = OoxmlMainPart(package);
+  if (!main) return false;
+  OoxmlRelationship* r = OoxmlRelationships::FindByTypeAndId(main->relationships, kRelWorksheet, id);
+  if (!r) r = OoxmlRelationships::FindByTypeAndId(main->relationships, kRelChartsheet, id);
+  if (!r || !r->NamesPart()) return false;
+  return package->HasItem(r->target->NormalisedPath().Data());
+}
+
+}  // namespace
+
+XlsxSheet::~XlsxSheet() { delete handler; }
+
+void XlsxSheetInit(XlsxSheet* sheet, XlsxDocument* document, OoxmlPackage* package) {
+  XlsSheetInit(sheet, document, 1);
+  // The "sheetFormatPr" defaults stand until the part gives its own.
+  XlsSheetSetDefaultRuns(sheet);
+  sheet->package = package;
+}
+
+bool XlsxSheetHandler::Keep(int32_t row) {
+  if (stopped) return false;
+  if (row < budget) return true;
+  if (MemSmallPoolsFull() || budget > CacheLimitForHeap()) {
+    stopped = 1;
+    sheet->status = kXlsxStatusBudget;
+    g_EngineStatus = kXlsxStatusBudget;
+    return false;
+  }
+  budget += kBudgetStep;
+  return true;
+}
+
+int XlsxSheetHandler::StartElement(XmlHandlerContext* c) {
+  if (c->stateB != kXlsxSheetTop) {
+    SectionElement(c);
+    return 1;
+  }
+  const char* name = XmlLocalName(c->element.name);
+  if (Is(name, "dimension")) {
+    const char* ref = FirstAttributeValue(c);
+    const char* colon = ref ? std::strchr(ref, ':') : nullptr;
+    if (colon) {
+      int32_t column, last;
+      ParseCellRef(colon + 1, &column, &last);
+      if (last > 0 && last <= kDimensionPresize && last > sheet->rows.Count()) sheet->rows.Grow(last);
+    }
+  } else if (Is(name, "sheetFormatPr")) {
+    formatSeen = 1;
+    const char* h = DmlAttr(c, "defaultRowHeight");
+    const char* w = DmlAttr(c, "defaultColWidth");
+    int32_t rowTwips = kDefaultRowTwips, columnTwips = kDefaultColumnTwips;
+    if (h) {
+      double points = std::strtod(h, nullptr);
+      if (points > 0 && points < 1639) rowTwips = int32_t(points) * kTwipsPerPoint;
+    }
+    if (w) {
+      int32_t t = ColumnWidthTwips(std::strtod(w, nullptr));
+      if (t > 0) columnTwips = t;
+    }
+    sheet->rowRuns.Init(kRowRunLimit, int16_t(rowTwips), kRowSecondDefault, 1);
+    sheet->columnRuns.Init(kColumnRunLimit, int16_t(columnTwips), kColumnSecondDefault, 0);
+  } else if (Is(name, "cols")) {
+    c->stateB = kXlsxSheetColumns;
+  } else if (Is(name, "sheetData")) {
+    c->stateB = kXlsxSheetData;
+  } else if (Is(name, "mergeCells")) {
+    c->stateB = kXlsxSheetMerged;
+  } else if (Is(name, "wsDr")) {
+    // Stand-in: the drawing part's anchors, shapes, pictures and chart
+    // frames are read with the sheet drawings; its subtree is passed over.
+    c->flags |= XmlFlagSkip;
+  }
+  return 1;
+}
+
+void XlsxSheetHandler::SectionElement(XmlHandlerContext* c) {
+  const char* name = XmlLocalName(c->element.name);
+  switch (c->stateB) {
+    case kXlsxSheetColumns: {
+      if (!Is(name, "col")) return;
+      int32_t first = AttrInt(c, "min") - 1, last = AttrInt(c, "max") - 1;
+      if (first < 0) first = 0;
+      if (last >= kXlsxMaxColumns) last = kXlsxMaxColumns - 1;
+      if (last < first) return;
+      const char* w = DmlAttr(c, "width");
+      int32_t width = w ? ColumnWidthTwips(std::strtod(w, nullptr)) : 0;
+      int32_t outline = AttrInt(c, "outlineLevel");
+      sheet->columnRuns.SetRange(first, last, 0, 0, width, AttrInt(c, "style") & 0xFFFF,
+                                 uint8_t(outline < 0 ? 0 : outline > 7 ? 7 : outline),
+                                 uint8_t(DmlAttrBool(c, "collapsed", 0)), uint8_t(DmlAttrBool(c, "hidden", 0)));
+      return;
+    }
+    case kXlsxSheetData:
+      if (Is(name, "row")) Row(c);
+      return;
+    case kXlsxSheetMerged: {
+      if (!Is(name, "mergeCell")) return;
+      const char* ref = FirstAttributeValue(c);
+      if (!ref) return;
+      int32_t firstColumn, firstRow, lastColumn, lastRow;
+      ParseCellRef(ref, &firstColumn, &firstRow);
+      const char* colon = std::strchr(ref, ':');
+      if (colon) {
+        ParseCellRef(colon + 1, &lastColumn, &lastRow);
+      } else {
+        lastColumn = firstColumn;
+        lastRow = firstRow;
+      }
+      if (firstRow < 1 || lastRow < firstRow || lastColumn < firstColumn || lastColumn >= kXlsxMaxColumns) return;
+      auto* range = new CellRange;
+      CellRangeSet(range, firstRow - 1, firstColumn, lastRow - 1, lastColumn);
+      XlsSheetAddMerged(sheet, range);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void XlsxSheetHandler::Row(XmlHandlerContext* c) {
+  int32_t row = DmlAttr(c, "r") ? AttrInt(c, "r") - 1 : nextRow;
+  if (row < 0 || row >= kXlsxMaxRows || !Keep(row)) {
+    c->flags |= XmlFlagSkip;
+    return;
+  }
+  nextRow = row + 1;
+  const char* ht = DmlAttr(c, "ht");
+  int32_t hidden = DmlAttrBool(c, "hidden", 0);
+  int32_t xf = AttrInt(c, "s") & 0xFFFF;
+  if (ht || hidden || xf) {
+    int32_t height = ht ? ClampTwips(std::strtod(ht, nullptr) * kTwipsPerPoint) : sheet->rowRuns.defaultSize;
+    uint8_t automatic = DmlAttrBool(c, "customHeight", 0) ? 0 : 1;
+    int32_t outline = AttrInt(c, "outlineLevel");
+    sheet->rowRuns.SetRange(row, row, 0, automatic, height, xf, uint8_t(outline < 0 ? 0 : outline > 7 ? 7 : outline),
+                            uint8_t(DmlAttrBool(c, "collapsed", 0)), uint8_t(hidden));
+  }
+  cells.sheet = sheet;
+  cells.row = sheet->Row(row);
+  cells.cell = nullptr;
+  cells.nextColumn = 0;
+  if (!cells.row) {
+    c->flags |= XmlFlagSkip;
+    return;
+  }
+  c->handler = &cells;
+}
+
+int XlsxCellHandler::StartElement(XmlHandlerContext* c) {
+  const char* name = XmlLocalName(c->element.name);
+  if (c->stateA == kXlsxInCell) {
+    if (Is(name, "v") || Is(name, "t")) c->flags |= XmlFlagWantEnd;
+    // Formulas are not evaluated; their cached values are the "v".
+    if (Is(name, "f")) c->flags |= XmlFlagSkip;
+    return 1;
+  }
+  if (!Is(name, "c")) {
+    c->flags |= XmlFlagSkip;
+    return 1;
+  }
+  // A cell without "r" follows the previous one.
+  int32_t column = nextColumn;
+  if (const char* ref = DmlAttr(c, "r")) column = XlsxColumnFromRef(ref);
+  if (column >= kXlsxMaxColumns) {
+    c->flags |= XmlFlagSkip;
+    return 1;
+  }
+  nextColumn = column + 1;
+  cell = XlsRowCell(row, column);
+  if (!cell) {
+    c->flags |= XmlFlagSkip;
+    return 1;
+  }
+  cell->type = kCellEmpty;
+  if (DmlAttr(c, "s")) cell->SetXf(uint16_t(AttrInt(c, "s") & 0x0FFF));
+  kind = kKindNone;
+  if (const char* t = DmlAttr(c, "t")) {
+    if (Is(t, "n"))
+      kind = kKindNumber;
+    else if (Is(t, "s"))
+      kind = kKindShared;
+    else if (Is(t, "b"))
+      kind = kKindBoolean;
+    else if (Is(t, "e"))
+      kind = kKindError;
+    else if (Is(t, "str"))
+      kind = kKindFormulaString;
+    else if (Is(t, "inlineStr"))
+      kind = kKindInline;
+  }
+  valueSeen = 0;
+  c->stateA = kXlsxInCell;
+  return 1;
+}
+
+int XlsxCellHandler::EndElement(XmlHandlerContext* c) {
+  if (!cell || c->stateA != kXlsxInCell) return 1;
+  const char* name = XmlLocalName(c->element.name);
+  if (!Is(name, "v") && !Is(name, "t")) return 1;
+  const char* text = c->element.text ? c->element.text : "";
+  switch (kind) {
+    case kKindNone:
+    case kKindNumber:
+      cell->value = std::strtod(text, nullptr);
+      cell->type = kCellNumber;
+      break;
+    case kKindShared: {
+      const XlsxStringItem* s = XlsxSharedString(static_cast<XlsxDocument*>(sheet->document), std::atoi(text));
+      // An index past the table leaves the cell without text.
+      if (!s) break;
+      cell->SetString(&s->text);
+      if (s->runs) cell->TakeRuns(XlsRunBufferCopy(s->runs));
+      break;
+    }
+    case kKindBoolean:
+      cell->SetBoolean(std::strtod(text, nullptr) == 1.0 ? 1 : 0);
+      break;
+    default: {
+      // Error values, formula strings and inline strings become text; the
+      // runs of a rich inline string join into one text.
+      EngineString s;
+      XlsxStrFromUtf8(&s, text);
+      if (valueSeen && kind == kKindInline && cell->type == kCellString) {
+        EngineString joined;
+        StrEmpty(&joined);
+        WideTextBuilder* held = cell->string;
+        if (held) StrInsertUnits(&joined, 0, held->Units(), uint32_t(held->length));
+        StrAppend(&joined, &s);
+        cell->SetString(&joined);
+        StrRelease(&joined);
+      } else {
+        cell->SetString(&s);
+      }
+      StrRelease(&s);
+      break;
+    }
+  }
+  valueSeen = 1;
+  return 1;
+}
+
+int32_t XlsxLoadSheet(XlsxDocument* doc, int32_t n, int32_t* status) {
+  if (status) *status = kXlsxStatusOk;
+  if (!doc || n < 0 || n >= doc->entries.Count()) return 0;
+  if (auto* loaded = static_cast<XlsxSheet*>(doc->sheets.At(n))) {
+    if (status) *status = loaded->status;
+    return 1;
+  }
+  auto* sheet = new XlsxSheet;
+  XlsxSheetInit(sheet, doc, &doc->package);
+  doc->sheets.Set(n, sheet);
+  if (XlsSheetEntry* e = doc->entries.At(n)) StrAssign(&sheet->name, &e->name);
+  sheet->handler = new XlsxSheetHandler;
+  sheet->handler->sheet = sheet;
+  sheet->handler->budget = kBudgetStep;
+  const OoxText* id = doc->sheetIds.At(n);
+  uint8_t chartsheet = 0;
+  XlsDocument* previous = g_CurrentXlsDocument;
+  g_CurrentXlsDocument = doc;
+  int ok = id && !id->Empty() && XlsxParseSheetById(&doc->package, sheet->handler, id->Data(), &chartsheet);
+  g_CurrentXlsDocument = previous ? previous : doc;
+  if (chartsheet) sheet->rowHeightsFitted = 1;
+  // Stand-in: the drawing objects and charts of the sheet's drawing parts
+  // are built with the sheet drawings.
+  if (!ok) {
+    // A part that is there but cannot be loaded (larger than the heap
+    // allows) gives its sheet empty, cut short as an .xls sheet is.
+    if (id && SheetPartExists(&doc->package, id->Data())) {
+      sheet->status = kXlsxStatusBudget;
+      g_EngineStatus = kXlsxStatusBudget;
+      if (status) *status = kXlsxStatusBudget;
+      return 1;
+    }
+    if (status) *status = kXlsxStatusUnreadable;
+    return 0;
+  }
+  if (status) *status = sheet->status;
+  return 1;
+}

@@ -1,0 +1,62 @@
+// Text and number forms of SpreadsheetML values: UTF-8 texts, cell
+// references and hexadecimal colours.
+#include <cstring>
+
+#include "runtime/memory/heap.h"
+#include "runtime/text/code_pages.h"
+#include "sheet/xlsx/xlsx_workbook.h"
+
+namespace {
+
+// Texts up to this many bytes convert through a stack buffer.
+constexpr int32_t kStackUnits = 256;
+
+}  // namespace
+
+void XlsxStrAppendUtf8(EngineString* out, const char* text) {
+  if (!text || !*text) return;
+  int32_t bytes = int32_t(std::strlen(text));
+  uint16_t local[kStackUnits];
+  // A UTF-8 text never has more UTF-16 units than bytes.
+  int32_t capacity = bytes + 1;
+  uint16_t* units = capacity <= kStackUnits ? local : static_cast<uint16_t*>(MemAlloc(size_t(capacity) * 2));
+  if (!units) return;
+  int32_t n = Utf8DecodeUtf16(reinterpret_cast<const uint8_t*>(text), bytes, units, capacity);
+  if (n > 0) StrInsertUnits(out, uint32_t(StrLength(out)), units, uint32_t(n));
+  if (units != local) MemFree(units);
+}
+
+void XlsxStrFromUtf8(EngineString* out, const char* text) {
+  StrEmpty(out);
+  XlsxStrAppendUtf8(out, text);
+}
+
+int32_t XlsxColumnFromRef(const char* ref) {
+  if (!ref) return 0;
+  int64_t column = 0;
+  for (; *ref >= 'A' && *ref <= 'Z'; ++ref) {
+    column = column * 26 + (*ref - 'A' + 1);
+    // Past every sheet's columns: the reference names no real cell.
+    if (column > 0x7FFFFFF) return 0x7FFFFFF;
+  }
+  return column > 0 ? int32_t(column - 1) : 0;
+}
+
+uint32_t HexToInt(const char* text) {
+  if (!text) return 0;
+  uint32_t value = 0;
+  for (; *text; ++text) {
+    char ch = *text;
+    uint32_t digit;
+    if (ch >= '0' && ch <= '9')
+      digit = uint32_t(ch - '0');
+    else if (ch >= 'A' && ch <= 'F')
+      digit = uint32_t(ch - 'A' + 10);
+    else if (ch >= 'a' && ch <= 'f')
+      digit = uint32_t(ch - 'a' + 10);
+    else
+      return 0;
+    value = value << 4 | digit;
+  }
+  return value;
+}
