@@ -162,7 +162,7 @@ int XlsxStringHandler::StartElement(XmlHandlerContext* c) {
 }
 
 int XlsxStringHandler::EndElement(XmlHandlerContext* c) {
-  if (item && Is(XmlLocalName(c->element.name), "t")) XlsxStrAppendUtf8(&item->text, c->element.text);
+  if (item && Is(XmlLocalName(c->element.name), "t")) XlsxStrAppendEscapedUtf8(&item->text, c->element.text);
   return 1;
 }
 

@@ -305,7 +305,8 @@ int XlsxCellHandler::EndElement(XmlHandlerContext* c) {
       // Error values, formula strings and inline strings become text; the
       // runs of a rich inline string join into one text.
       EngineString s;
-      XlsxStrFromUtf8(&s, text);
+      StrEmpty(&s);
+      XlsxStrAppendEscapedUtf8(&s, text);
       if (valueSeen && kind == kKindInline && cell->type == kCellString) {
         EngineString joined;
         StrEmpty(&joined);

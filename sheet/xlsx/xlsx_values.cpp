@@ -1,6 +1,9 @@
 // Text and number forms of SpreadsheetML values: UTF-8 texts, cell
 // references and hexadecimal colours.
+#include <cctype>
 #include <cstring>
+
+#include "ooxml/core/oox_text.h"
 
 #include "runtime/memory/heap.h"
 #include "runtime/text/code_pages.h"
@@ -24,6 +27,35 @@ void XlsxStrAppendUtf8(EngineString* out, const char* text) {
   int32_t n = Utf8DecodeUtf16(reinterpret_cast<const uint8_t*>(text), bytes, units, capacity);
   if (n > 0) StrInsertUnits(out, uint32_t(StrLength(out)), units, uint32_t(n));
   if (units != local) MemFree(units);
+}
+
+void XlsxStrAppendEscapedUtf8(EngineString* out, const char* text) {
+  if (!text || !std::strstr(text, "_x")) {
+    XlsxStrAppendUtf8(out, text);
+    return;
+  }
+  // Characters XML cannot hold are written "_xHHHH_" (four hex digits);
+  // "_x005F_" escapes the underscore itself.
+  const char* run = text;
+  for (const char* p = text; *p;) {
+    if (p[0] == '_' && p[1] == 'x' && std::strlen(p) >= 7 && p[6] == '_') {
+      char digits[5] = {p[2], p[3], p[4], p[5], 0};
+      bool hex = true;
+      for (int i = 0; i < 4; i++) hex = hex && std::isxdigit(static_cast<unsigned char>(digits[i]));
+      if (hex) {
+        if (p > run) {
+          OoxText piece(run, uint32_t(p - run));
+          XlsxStrAppendUtf8(out, piece.Data());
+        }
+        StrAppendChar(out, uint16_t(HexToInt(digits)));
+        p += 7;
+        run = p;
+        continue;
+      }
+    }
+    ++p;
+  }
+  XlsxStrAppendUtf8(out, run);
 }
 
 void XlsxStrFromUtf8(EngineString* out, const char* text) {

@@ -57,6 +57,8 @@ int32_t XlsxSharedStringCount(const XlsxDocument* doc);
 // UTF-8 text as UTF-16; empty when the bytes do not convert.
 void XlsxStrFromUtf8(EngineString* out, const char* text);
 void XlsxStrAppendUtf8(EngineString* out, const char* text);
+// The same for the texts of cell strings, with "_xHHHH_" escapes decoded.
+void XlsxStrAppendEscapedUtf8(EngineString* out, const char* text);
 // Zero-based column of the capital letters that start a cell reference
 // ("A" 0, "AA" 26); the first other character ends them.
 int32_t XlsxColumnFromRef(const char* ref);
