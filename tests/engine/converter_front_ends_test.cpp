@@ -167,8 +167,8 @@ TEST_F(FrontEndRules, APackageWhoseSlidesFailIsDroppedAndOpenedAgain) {
   EXPECT_EQ(g_FakeReaders.opens, 2);
 }
 
-// The readers of this build: .xlsx workbooks and .pptx presentations report
-// an unsupported file until their readers land; a .docx package and a .ppt
+// The readers of this build: .pptx presentations report an unsupported
+// file until their reader lands; a .docx or .xlsx package and a .ppt
 // presentation open through their readers, a file that is no package or
 // compound file at all is unreadable; an .xls workbook opens.
 class BuildReaders : public EngineRoad {};
@@ -181,16 +181,17 @@ TEST_F(BuildReaders, AnXlsWorkbookOpens) {
   Plain(kEvClose);
 }
 
-TEST_F(BuildReaders, DocumentsWithoutAReaderAreUnsupported) {
+TEST_F(BuildReaders, PackagesOpenThroughTheirReadersOthersAreUnsupported) {
   const char* names[] = {"book.xlsx", "deck.ppt", "deck.pptx", "letter.docx",
-                         "docx/poi__document__headerFooter.docx"};
+                         "docx/poi__document__headerFooter.docx", "xlsx/poi__spreadsheet__Themes.xlsx"};
   for (const char* name : names) {
     std::string path = std::string(PL_CORPUS_DIR) + "/" + name;
     bool present = bool(std::ifstream(path));
     if (!present) path = Scratch(name);
     Open(path);
     const std::string n(name);
-    bool readable = n.find(".docx") != std::string::npos || n.substr(n.size() - 4) == ".ppt";
+    bool readable = n.find(".docx") != std::string::npos || n.find(".xlsx") != std::string::npos ||
+                    n.substr(n.size() - 4) == ".ppt";
     EXPECT_EQ(OpenOutcome(), readable ? (present ? 0 : -4) : -3) << name;
     Plain(kEvClose);
   }

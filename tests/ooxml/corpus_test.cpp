@@ -11,8 +11,9 @@
 namespace {
 
 // Every package of the corpus: its item count (-1: no zip at all), whether it
-// opens, and the main part it reaches ("" when none: the strict namespace,
-// a damaged root relationships part).
+// opens, and the main part it reaches ("" when none: a damaged root
+// relationships part; a strict package reaches its parts through the
+// strict names of the same relationship types).
 struct CorpusPackage {
   const char* path;
   int32_t items;
@@ -48,7 +49,7 @@ const CorpusPackage kCorpus[] = {
       {"xlsx/poi__spreadsheet__58325_db.xlsx", 27, 1, "xl/workbook.xml"},
       {"xlsx/poi__spreadsheet__ConditionalFormattingSamples.xlsx", 132, 1, "xl/workbook.xml"},
       {"xlsx/poi__spreadsheet__ExcelPivotTableSample.xlsx", 27, 1, "xl/workbook.xml"},
-      {"xlsx/poi__spreadsheet__SampleSS.strict.xlsx", 13, 1, ""},
+      {"xlsx/poi__spreadsheet__SampleSS.strict.xlsx", 13, 1, "xl/workbook.xml"},
       {"xlsx/poi__spreadsheet__Tables.xlsx", 46, 1, "xl/workbook.xml"},
       {"xlsx/poi__spreadsheet__Themes.xlsx", 12, 1, "xl/workbook.xml"},
       {"xlsx/poi__spreadsheet__WithTextBox.xlsx", 13, 1, "xl/workbook.xml"},

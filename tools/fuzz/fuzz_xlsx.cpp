@@ -1,0 +1,124 @@
+// The .xlsx reader on arbitrary bytes, opened as an in-memory package with
+// every listed sheet loaded, built into its page and drawn. The first byte
+// chooses how the rest is read: even, as the whole package; odd, as one part
+// (the second byte picks the worksheet, styles, shared strings or theme) of
+// a fixed package around it, so the fuzzer works on the XML rather than on
+// the zip container.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graphics/bitmap/bitmap_holder.h"
+#include "graphics/bitmap/dib_image.h"
+#include "graphics/canvas/canvas.h"
+#include "pagemodel/document/convert_request.h"
+#include "pagemodel/document/document.h"
+#include "pagemodel/document/page.h"
+#include "pagemodel/document/page_view.h"
+#include "runtime/memory/heap.h"
+#include "runtime/memory/kel_try.h"
+#include "runtime/state/engine_state.h"
+#include "sheet/sheet_view.h"
+#include "sheet/xlsx/xlsx_workbook.h"
+#include "support/xlsx_builder.h"
+
+namespace {
+
+XlsxDocument* g_doc = nullptr;  // held past a raise, freed after the scope
+ConvertRequest g_request;
+
+const char* const kSheet =
+    "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" s=\"1\"><v>2</v></c></row></sheetData>";
+const char* const kStyles =
+    "<fonts count=\"1\"><font><sz val=\"11\"/></font></fonts><fills count=\"1\"><fill><patternFill "
+    "patternType=\"solid\"><fgColor theme=\"4\"/></patternFill></fill></fills><cellXfs count=\"2\"><xf/>"
+    "<xf fillId=\"0\"/></cellXfs>";
+const char* const kStrings = "<si><t>x</t></si>";
+
+std::vector<uint8_t> FixedPackage(const std::string& part, uint8_t which) {
+  XlsxBuilder b;
+  const std::string scheme[12] = {"FFFFFF", "000000", "EEECE1", "1F497D", "4F81BD", "C0504D",
+                                  "9BBB59", "8064A2", "4BACC6", "F79646", "0000FF", "800080"};
+  switch (which % 4) {
+    case 0:
+      b.Sheet("S", part).Styles(kStyles).Strings(kStrings);
+      break;
+    case 1:
+      b.Sheet("S", kSheet).Styles(part).Strings(kStrings);
+      break;
+    case 2:
+      b.Sheet("S", kSheet).Styles(kStyles).Strings(part);
+      break;
+    default:
+      b.Sheet("S", kSheet).Sheet("T", part, "hidden").Styles(kStyles).Strings(kStrings);
+      b.Theme(std::vector<std::string>(scheme, scheme + 12));
+      break;
+  }
+  return b.Bytes();
+}
+
+// Draws the page at the handset's size from its top left and scrolled in.
+void DrawPage(PageModelDocument* doc, PageModelPage* page) {
+  static DibImage* dib = DibCreate(240, 320, 16);
+  if (!dib) return;
+  BitmapHolder holder;
+  BitmapHolderInit(&holder);
+  holder.dib = dib;
+  Canvas canvas;
+  canvas.SelectDib(&holder);
+  PageView view{96, 96, 100, &canvas};
+  SheetViewState s;
+  s.view = &view;
+  s.document = doc;
+  s.page = page;
+  s.width = 240;
+  s.height = 320;
+  s.rowCount = int32_t(page->header.height);
+  s.columnCount = int32_t(page->header.width);
+  SheetViewComputeScrollLimits(&s);
+  SheetViewComputePageSize(&s);
+  SheetViewLayout(&s);
+  SheetViewPan(&s, 0x7FFF, 0x7FFF);
+  SheetViewLayout(&s);
+  canvas.Dispose(0);
+  holder.dib = nullptr;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2 || size > (1u << 22)) return 0;
+  std::vector<uint8_t> image;
+  if (data[0] & 1)
+    image = FixedPackage(std::string(reinterpret_cast<const char*>(data + 2), size - 2), data[1]);
+  else
+    image.assign(data + 1, data + size);
+  g_doc = new XlsxDocument;
+  XlsxDocumentInit(g_doc, 1);
+  g_CurrentXlsDocument = g_doc;
+  KelTryFrame frame;
+  kel_try(frame) {
+    if (g_doc->package.OpenMemory(image.data(), uint32_t(image.size())) && XlsxReadWorkbook(g_doc)) {
+      for (int32_t n = 0; n < g_doc->entries.Count(); n++) {
+        int32_t status = 1;
+        if (XlsxLoadSheet(g_doc, n, &status) && XlsBuildSheetPage(g_doc, n, &g_request) && g_request.page)
+          DrawPage(g_request.document, g_request.page);
+        delete g_request.page;
+        g_request.page = nullptr;
+        XlsDocFreeSheets(g_doc);
+      }
+    }
+  }
+  KelTryFailed(&frame);
+  delete g_request.page;
+  g_request.page = nullptr;
+  delete g_request.document;
+  g_request.document = nullptr;
+  g_CurrentXlsDocument = nullptr;
+  XlsxDocumentDestroy(g_doc);
+  delete g_doc;
+  g_doc = nullptr;
+  g_EngineStatus = 1;
+  return 0;
+}
