@@ -97,8 +97,8 @@ int32_t VertexRangeY(const VertexListBase* shape) { return Range(&shape->vertexL
 
 // Stand-in: the outline builders of the ribbons, scrolls and waves, the
 // bent, circular and curved arrows, brackets and braces, bevels and action
-// buttons, the XML-only presets, the arrow callouts, the vertex-list shape
-// and the list bullet mark are not part of this build; their objects keep
+// buttons, the XML-only presets, the arrow callouts, and the vertex-list shape
+// are not part of this build; their objects keep
 // box and properties with an empty outline, so they draw nothing.
 static void PendingOutline(PageShape*) {}
 

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "pagemodel/records/shape_record.h"
+#include "shapes/core/bullet_mark.h"
 #include "shapes/core/shape_classes.h"
 #include "shapes/presets/preset_families.h"
 
@@ -27,6 +28,7 @@ PageShape* ShapeNewOfType(int32_t t) {
   if (t == kShapeDonut) return new DonutShape;
   if (t == kShapeFreeform) return new FreeformShape;
   if (t == kShapeVertexList) return new VertexListShape;
+  if (t == kShapeBulletMark) return new PageBulletMark;
   if (IsEmptyType(t)) return new EmptyPageShape(t);
   using Family = PageShape* (*)(int32_t);
   for (Family make : {NewConnectorShape, NewBasicShape, NewBlockArrowShape, NewFlowchartShape, NewStarShape, NewArcFaceShape, NewCalloutShape})

@@ -26,6 +26,7 @@
 #include "richtext/engine/doc_engine_open.h"
 #include "runtime/base/numbers.h"
 #include "runtime/state/engine_state.h"
+#include "shapes/core/bullet_mark.h"
 #include "shapes/core/shape_factory.h"
 #include "support/engine_heap_scope.h"
 #include "support/rendered_fixture.h"
@@ -49,9 +50,11 @@ std::vector<std::string> CorpusFiles(const std::string& folder) {
   return out;
 }
 
-// A fill that may show as black: solid black, or a pattern of two blacks.
+// A fill that may show as black: solid black, a pattern of two blacks, or
+// a black bullet mark (a small disc or square is solid inside).
 bool FillIsBlack(const PageShape* s) {
   auto black = [](int32_t c) { return (uint32_t(c) & 0xFFFFFF) == 0; };
+  if (const auto* bullet = dynamic_cast<const PageBulletMark*>(s)) return black(bullet->bulletColor);
   if (s->fillKind == 1) return black(s->fillColor);
   if (s->fillKind == 2) return black(s->fillColor) && black(s->backColor);
   if (s->fillKind == 5) return black(s->fillColor) && black(s->backColor);
