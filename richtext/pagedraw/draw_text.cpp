@@ -161,11 +161,27 @@ struct TextWalk {
             middle + kBreakRuleOffset, kBreakLowerColour, kBreakRuleWidth, kBreakCap, kBreakDash);
   }
 
+  // The first cell after the label cell i that is neither part of the
+  // label nor the tab after it: the bullet is sized by the room up to the
+  // item's text, not by the width of the label's own glyph.
+  int32_t LabelEnd(int32_t i) const {
+    const int32_t count = node->CellCount();
+    int32_t k = i + 1;
+    for (; k < count; k++) {
+      const DocCell* c = node->CellAt(k);
+      if (!DocCellCountsAsText(c)) break;
+      const CharFormat* cf = DocCellFormat(c);
+      const bool label = cf && cf->kind == kCellText && cf->subKind == kTextListLabel;
+      if (!label && c->code != kTab) break;
+    }
+    return k;
+  }
+
   bool Bullet(int32_t i, const CharFormat* f, uint16_t code) {
     const int32_t size = FormatSize(f, code < 256);
     int32_t cellWidth = size;
     if (xs) {
-      cellWidth = X(i + 1) - X(i);
+      cellWidth = X(LabelEnd(i)) - X(i);
       if (cellWidth == 0) cellWidth = size / 2;
     }
     const int32_t x = frame->rect.left + X(i);

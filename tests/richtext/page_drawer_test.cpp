@@ -282,6 +282,33 @@ TEST(PageDrawerTest, BulletLabelsBecomeShapes) {
   }
 }
 
+// A bullet glyph narrower than the room before its item's text, the label's
+// tab between them: the mark is sized by the room up to the text.
+TEST(PageDrawerTest, BulletsAreSizedByTheRoomUpToTheirText) {
+  DocTreeBuilder b(4);
+  DocEngine* e = b.engine;
+  DocTreeBuilder::AddBulletList(e);
+  DocPage* page = b.AddPage();
+  DocFrame* col = DocTreeBuilder::Column(page, 0);
+  CharFormat label;
+  CharFormatInit(&label);
+  label.subKind = kTextListLabel;
+  auto nodes = DocTreeBuilder::AddText(col, u"n\t", Format(e, label));
+  DocCell item = {0, u'A'};
+  DocCellArrayAppend(nodes[0]->cells, &item);
+  nodes[0]->listNumber = 1;
+  LayOut(nodes[0], 400, 0, 90);
+
+  Drawn d;
+  auto shapes = Records<ShapeRecord>(d.page, kTagShape);
+  ASSERT_EQ(shapes.size(), 1u);
+  // The text starts at 180: trunc(trunc(180 x 0.865) x 0.7).
+  EXPECT_EQ(shapes[0]->fullWidth, 108);
+  auto blocks = d.Blocks();
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(RunText(blocks[0]->runs[0]), u"A");
+}
+
 TEST(PageDrawerTest, RightToLeftTextGetsASpanAndTabSpaces) {
   DocTreeBuilder b(4);
   DocEngine* e = b.engine;
