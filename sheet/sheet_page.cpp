@@ -11,14 +11,18 @@
 #include "pagemodel/document/page.h"
 #include "pagemodel/document/source_kinds.h"
 #include "runtime/base/numbers.h"
+#include "runtime/memory/scheduler.h"
 #include "sheet/model/cell.h"
 #include "sheet/model/numfmt_format.h"
+#include "sheet/model/sheet_draw_context.h"
 #include "sheet/model/xls_sheet.h"
 #include "sheet/sheet_view.h"
+#include "sheet/xls/xls_workbook.h"
 
 namespace {
 
 constexpr int32_t kMaxColumn = 0x7FFE;
+constexpr int32_t kProgressStepMax = 50;
 
 XlsCellFormat* XfAt(XlsDocument* doc, int32_t index) {
   return index >= 0 && index < doc->cellFormats.Count() ? doc->cellFormats.At(index) : nullptr;
@@ -213,9 +217,14 @@ class PageBuilder {
 
   int32_t Run() {
     pages_ = request_->document;
+    SchedulerYield(&g_Scheduler);
     XlsAddTextStylesForFonts(doc_, pages_);
+    SchedulerYield(&g_Scheduler);
     XlsAddCellFormats(doc_, pages_);
-    if (!sheet_->rowHeightsFitted) XlsSheetFitRowHeights(sheet_, 0, 0, sheet_->RowCount() - 1, 0x7FFF, 1, 1);
+    SchedulerYield(&g_Scheduler);
+    SheetDrawContext::Init(&context_, doc_, canvas_);
+    if (!sheet_->rowHeightsFitted)
+      XlsSheetFitRowHeights(sheet_, &context_, &tokens_, 0, 0, sheet_->RowCount() - 1, 0x7FFF, 1, 1);
     PageModelPage* page = PageObjectInit();
     request_->page = page;
     grid_ = GridRecordInit();
@@ -233,6 +242,7 @@ class PageBuilder {
     AddRuns(&sheet_->columnRuns, kRowColColumn);
     int32_t rows = TrimmedRows();
     for (int32_t i = 0; i < sheet_->merged.Count(); i++) {
+      XlsLoopStep(i + 1, &step_, kProgressStepMax);
       CellRange* m = sheet_->merged.At(i);
       if (!m) continue;
       if (m->lastRow != 0xFFFF && m->lastRow != 0xFFFFF && rows <= m->lastRow) rows = m->lastRow + 1;
@@ -246,6 +256,7 @@ class PageBuilder {
     }
     GridTruncateRows(grid_, uint32_t(rows));
     for (int32_t k = 0; k < rows; k++) {
+      XlsLoopStep(k + 1, &step_, kProgressStepMax);
       XlsRowList* row = k < sheet_->rows.Count() ? sheet_->rows.At(k) : nullptr;
       if (row) BuildRow(k, row);
     }
@@ -254,12 +265,14 @@ class PageBuilder {
     if (columns_ == 0 && rows == 0) grid_->fixedPage = 1;
     page->header.width = uint32_t(columns_ + 1);
     page->header.height = uint32_t(rows + 1);
+    SheetDrawContext::Destroy(&context_);
     return 1;
   }
 
  private:
   void AddRuns(RangeRunList* list, uint8_t kind) {
     for (RangeRun* r = list->first; r; r = r->next) {
+      SchedulerYield(&g_Scheduler);
       RowColInfo info;
       RowColInfoInit(&info);
       info.kind = kind;
@@ -298,8 +311,9 @@ class PageBuilder {
   }
 
   int32_t TrimmedRows() {
-    int32_t r = sheet_->RowCount();
+    int32_t r = sheet_->RowCount(), counter = 0;
     while (r > 0) {
+      XlsLoopStep(++counter, &step_, kProgressStepMax);
       XlsRowList* row = sheet_->rows.At(r - 1);
       if (row && RowInUse(row)) break;
       r--;
@@ -326,6 +340,7 @@ class PageBuilder {
 
   bool InMerged(int32_t k, int32_t j) {
     for (int32_t i = 0; i < sheet_->merged.Count(); i++) {
+      XlsLoopStep(i + 1, &step_, kProgressStepMax);
       CellRange* m = sheet_->merged.At(i);
       if (m && k >= m->firstRow && k <= m->lastRow && j >= m->firstColumn && j <= m->lastColumn) return true;
     }
@@ -481,6 +496,8 @@ class PageBuilder {
   NumFormatReader tokens_;
   XlsRichString rich_;
   Canvas* canvas_;
+  SheetDrawContext context_;
+  int32_t step_ = 3;  // progress every step_ elements, doubling to the maximum
 };
 
 }  // namespace
@@ -506,93 +523,3 @@ int32_t XlsBuildSheetPage(XlsDocument* doc, int32_t index, ConvertRequest* reque
   return result;
 }
 
-// ---- automatic row heights --------------------------------------------------
-
-namespace {
-
-// A font's line height in pixels at 96 dpi: its size plus the leading the
-// painter's fonts add (a 10-point font gives 16 pixels).
-int32_t FontLineHeight(XlsDocument* doc, int32_t fontIndex) {
-  XlsFont* font = fontIndex >= 0 && fontIndex < doc->fonts.Count() ? doc->fonts.At(fontIndex) : nullptr;
-  int32_t twips = font ? font->height : 200;
-  int32_t px = (twips * 96 + 720) / 1440;
-  return px + (px + 4) / 6 + 1;
-}
-
-int32_t XfLineHeight(XlsDocument* doc, int32_t xfIndex) {
-  XlsCellFormat* xf = XfAt(doc, xfIndex);
-  return FontLineHeight(doc, xf ? xf->fontIndex : 0);
-}
-
-}  // namespace
-
-void XlsSheetFitRowHeights(XlsSheet* sheet, int32_t firstRow, int32_t firstColumn, int32_t lastRow,
-                           int32_t lastColumn, int32_t atLeastDefault, uint8_t automaticValue) {
-  XlsDocument* doc = sheet->document ? sheet->document : g_CurrentXlsDocument;
-  if (!doc || lastRow < firstRow) return;
-  int32_t tallest = 0;
-  for (RangeRun* r = sheet->columnRuns.first; r; r = r->next) {
-    if (r->last < firstColumn || r->first > lastColumn) continue;
-    int32_t l = XfLineHeight(doc, r->xf);
-    if (l > tallest) tallest = l;
-  }
-  if (tallest == 0) tallest = XfLineHeight(doc, 15);
-  int32_t minimum = (tallest * 1440 + 1488) / 96;
-  if (lastRow >= sheet->RowCount()) lastRow = sheet->RowCount() - 1;
-  NumFormatReader tokens;
-  tokens.Init();
-  XlsRichString rich;
-  rich.Init();
-  for (int32_t row = firstRow; row <= lastRow; row++) {
-    RangeRun* run = sheet->rowRuns.Find(row);
-    if (!run || run->hidden || run->automatic != automaticValue) continue;
-    XlsRowList* cells = sheet->rows.At(row);
-    if (!cells) continue;
-    int32_t h = XfLineHeight(doc, run->xf) + 1;
-    int32_t current = (sheet->rowRuns.SizeAt(row) * 96 + 720) / 1440;
-    int32_t end = cells->Count() - 1;
-    if (end > lastColumn) end = lastColumn;
-    for (int32_t j = end; j >= firstColumn; j--) {
-      Cell* cell = cells->At(j);
-      if (!cell) continue;
-      XlsCellFormat* xf = XfAt(doc, cell->GetXf());
-      int32_t line = FontLineHeight(doc, xf ? xf->fontIndex : 0);
-      int32_t c = line + 1;
-      // The row's own height is kept, never grown on a refit.
-      if (!cell->IsEmpty() && current > c) c = current;
-      if (cell->type == kCellString && xf && (xf->wrap || xf->horizontalAlign == 5) && sheet->merged.Count() == 0) {
-        rich.Reset();
-        if (XlsFormatCellText(cell, &rich, &tokens)) {
-          int32_t lines = XlsCellTextLineCount(rich.Units(), rich.length);
-          int32_t t = lines * line;
-          if (t + 1 > c) c = int32_t((t + 1) * 1.7);
-        }
-      }
-      if (c > h) h = c;
-    }
-    if (h > 28800) h = 28800;
-    int32_t twips = (h * 1440 + 48) / 96;
-    if (twips < minimum) twips = minimum;
-    if (atLeastDefault && twips < sheet->rowRuns.defaultSize) twips = sheet->rowRuns.defaultSize;
-    if (twips != sheet->rowRuns.SizeAt(row)) sheet->rowRuns.SetRangeSize(row, row, twips, 0, automaticValue);
-  }
-  rich.Destroy();
-  tokens.Destroy();
-  sheet->rowHeightsFitted = 1;
-}
-
-int32_t XlsCellTextLineCount(const uint16_t* text, int32_t n) {
-  int32_t lines = n > 0 ? 1 : 0;
-  for (int32_t i = 0; i < n; i++) {
-    if (text[i] == '\r') {
-      // CR LF and CR LF LF make one break; a lone CR also takes the
-      // character after it.
-      lines++;
-      i++;
-      if (i + 1 < n && text[i] == '\n' && text[i + 1] == '\n') i++;
-    } else if (text[i] == '\n') {
-      lines++;
-    }
-  }
-  return lines;
-}

@@ -1,449 +1,627 @@
 // The sheet view: a page holding a grid record shown as a window of rows
-// and columns from a first visible row and column. There is no frozen-pane
-// split: the pane words travel in the grid record and are not read here.
+// and columns from a first visible row and column, with sub-cell offsets
+// inside a first row or column larger than the view. There is no
+// frozen-pane split: the pane words travel in the grid record and are not
+// read here. The cell painters live in sheet/view/.
 #include "sheet/sheet_view.h"
 
 #include "graphics/canvas/canvas.h"
 #include "graphics/canvas/pen_record.h"
-#include "graphics/text/font_engine_holder.h"
 #include "pagemodel/document/doc_records.h"
 #include "pagemodel/document/document.h"
 #include "pagemodel/document/page.h"
 #include "pagemodel/document/page_view.h"
+#include "pagemodel/document/source_kinds.h"
 #include "runtime/base/numbers.h"
+#include "runtime/memory/scheduler.h"
+#include "sheet/view/sheet_view_cells.h"
 
 namespace {
 
-GridRecord* GridOf(SheetViewState* s) { return s && s->page ? PageGetGrid(s->page, s->document) : nullptr; }
+constexpr int32_t kFar = 0x7FFF;
+constexpr int32_t kCommandUp = 11, kCommandDown = 12, kCommandLeft = 308, kCommandRight = 309;
+constexpr int32_t kEmptyExtentWidth = 11906, kEmptyExtentHeight = 16838;
+constexpr int32_t kMinExtentWidth = 5953, kMinExtentHeight = 8419;
+constexpr int32_t kYieldEvery = 11;
+constexpr int32_t kMinVisibleRows = 20;
 
-int32_t Px(SheetViewState* s, int32_t twips) {
-  int32_t dpi = s->view && s->view->dpiX > 0 ? s->view->dpiX : 96;
-  int32_t zoom = s->view && s->view->zoom > 0 ? s->view->zoom : 100;
-  return TwipsToScreen(twips, dpi, zoom);
+int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
+int32_t Max(int32_t a, int32_t b) { return a > b ? a : b; }
+int32_t Min(int32_t a, int32_t b) { return a < b ? a : b; }
+
+// Recorded sizes (hidden ones at their recorded size, defaults where no
+// record): the scroll limits, the extent and the centring walk use these.
+int32_t RecordedRowTwips(GridRecord* g, int32_t row) {
+  RowColInfo* info = GridFindRowCol(g, uint32_t(row), kRowColRow);
+  return info ? int32_t(info->size) : g->defaultRowHeight;
 }
 
-int32_t RowTwips(SheetViewState* s, GridRecord* g, int32_t row) {
-  if (!(s->viewMode & kSheetUniformSizes))
-    if (RowColInfo* info = GridFindRowCol(g, uint32_t(row), kRowColRow)) return info->hidden ? 0 : int32_t(info->size);
-  return g->defaultRowHeight;
+int32_t RecordedColumnTwips(GridRecord* g, int32_t column) {
+  RowColInfo* info = GridFindRowCol(g, uint32_t(column), kRowColColumn);
+  return info ? int32_t(info->size) : g->defaultColumnWidth;
 }
 
-int32_t ColumnTwips(SheetViewState* s, GridRecord* g, int32_t column) {
-  if (!(s->viewMode & kSheetUniformSizes))
-    if (RowColInfo* info = GridFindRowCol(g, uint32_t(column), kRowColColumn))
-      return info->hidden ? 0 : int32_t(info->size);
-  return g->defaultColumnWidth;
+bool RowHidden(GridRecord* g, int32_t row) {
+  RowColInfo* info = GridFindRowCol(g, uint32_t(row), kRowColRow);
+  return info && info->hidden;
 }
 
-int32_t LastRow(SheetViewState* s) { return s->rowCount - 2 > 0 ? s->rowCount - 2 : 0; }
-int32_t LastColumn(SheetViewState* s) { return s->columnCount - 1 > 0 ? s->columnCount - 1 : 0; }
+bool ColumnHidden(GridRecord* g, int32_t column) {
+  RowColInfo* info = GridFindRowCol(g, uint32_t(column), kRowColColumn);
+  return info && info->hidden;
+}
 
-int32_t Clamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
+int32_t LastRow(SheetViewState* s) { return Max(s->rowCount - 2, 0); }
+int32_t LastColumn(SheetViewState* s) { return Max(s->columnCount - 1, 0); }
 
 void Pin(SheetViewState* s) {
   if (s->firstColumnPinned) s->firstColumn = 0;
 }
 
+// Calls the scheduler's yield point on every eleventh step.
+struct Pacer {
+  int32_t n = 0;
+  void Step() {
+    if (++n == kYieldEvery) {
+      n = 0;
+      SchedulerYield(&g_Scheduler);
+    }
+  }
+};
+
 }  // namespace
 
 RowColInfo* SheetViewGetRowInfo(SheetViewState* s, uint32_t index) {
-  GridRecord* g = GridOf(s);
+  GridRecord* g = SheetViewGrid(s);
   return g ? GridFindRowCol(g, index, kRowColRow) : nullptr;
 }
 
 RowColInfo* SheetViewGetColumnInfo(SheetViewState* s, uint32_t index) {
-  GridRecord* g = GridOf(s);
+  GridRecord* g = SheetViewGrid(s);
   return g ? GridFindRowCol(g, index, kRowColColumn) : nullptr;
 }
 
-int32_t SheetViewRowHeightPx(SheetViewState* s, int32_t row) {
-  GridRecord* g = GridOf(s);
-  return g ? Px(s, RowTwips(s, g, row)) : 0;
-}
+int32_t SheetViewRowHeightPx(SheetViewState* s, int32_t row) { return SheetViewPx(s, SheetViewRowTwips(s, row)); }
 
 int32_t SheetViewColumnWidthPx(SheetViewState* s, int32_t column) {
-  GridRecord* g = GridOf(s);
-  return g ? Px(s, ColumnTwips(s, g, column)) : 0;
+  return SheetViewPx(s, SheetViewColumnTwips(s, column));
 }
 
 void SheetViewComputeScrollLimits(SheetViewState* s) {
-  GridRecord* g = GridOf(s);
+  GridRecord* g = SheetViewGrid(s);
   if (!g) return;
-  // The largest first row (column) from which the rest still fills the view.
-  int32_t sum = 0, r = LastRow(s);
-  for (; r > 0; r--) {
-    sum += SheetViewRowHeightPx(s, r);
-    if (sum >= s->height) break;
+  // From the last row up until the rows below reach the view's height.
+  int64_t sum = 0;
+  int32_t n = s->rowCount - 1;
+  for (; n >= 0; n--) {
+    sum += RecordedRowTwips(g, n);
+    if (SheetViewPx(s, int32_t(sum > 0x7FFFFFFF ? 0x7FFFFFFF : sum)) >= s->height) break;
   }
-  s->rowLimit = r > 0 ? r : 0;
+  s->rowLimit = n >= 0 ? n + 1 : 0;
   sum = 0;
-  int32_t c = LastColumn(s);
-  for (; c > 0; c--) {
-    sum += SheetViewColumnWidthPx(s, c);
-    if (sum >= s->width) break;
+  n = s->columnCount - 1;
+  for (; n >= 0; n--) {
+    sum += RecordedColumnTwips(g, n);
+    if (SheetViewPx(s, int32_t(sum > 0x7FFFFFFF ? 0x7FFFFFFF : sum)) >= s->width) break;
   }
-  s->columnLimit = c > 0 ? c : 0;
+  s->columnLimit = n >= 0 ? n + 1 : 0;
 }
 
 void SheetViewComputePageSize(SheetViewState* s) {
-  GridRecord* g = GridOf(s);
+  GridRecord* g = SheetViewGrid(s);
   if (!g) return;
-  if (g->fixedPage) {
-    s->extentWidth = 11906;
-    s->extentHeight = 16838;
-    return;
-  }
   int64_t w = 0, h = 0;
-  for (int32_t c = 0; c < s->columnCount; c++) w += ColumnTwips(s, g, c);
-  for (int32_t r = 0; r < s->rowCount; r++) h += RowTwips(s, g, r);
-  if (w < 5953) w = 5953;
-  if (h < 8419) h = 8419;
+  uint8_t kind = s->document ? s->document->info.sourceKind : uint8_t(kSourceSheet);
+  if (kind == 1 || kind == 14) {
+    w = int64_t(g->defaultColumnWidth) * Max(s->columnCount - 1, 0);
+    h = int64_t(g->defaultRowHeight) * Max(s->rowCount - 1, 0);
+  } else {
+    for (int32_t c = 0; c < s->columnCount; c++) w += RecordedColumnTwips(g, c);
+    for (int32_t r = 0; r < s->rowCount; r++) h += RecordedRowTwips(g, r);
+  }
+  if (g->fixedPage) {
+    w = kEmptyExtentWidth;
+    h = kEmptyExtentHeight;
+  }
+  if (w < kMinExtentWidth) w = kMinExtentWidth;
+  if (h < kMinExtentHeight) h = kMinExtentHeight;
   s->extentWidth = int32_t(w > 0x7FFFFFFF ? 0x7FFFFFFF : w);
   s->extentHeight = int32_t(h > 0x7FFFFFFF ? 0x7FFFFFFF : h);
 }
 
 void SheetViewGetScrollOffset(SheetViewState* s, int32_t* y, int32_t* x) {
   int32_t sy = 0, sx = 0;
-  if (GridOf(s)) {
-    for (int32_t r = 0; r < s->firstRow; r++) sy += SheetViewRowHeightPx(s, r);
-    for (int32_t c = 0; c < s->firstColumn; c++) sx += SheetViewColumnWidthPx(s, c);
+  if (SheetViewGrid(s)) {
+    for (int32_t r = 0; r < s->firstRow; r++) {
+      SchedulerYield(&g_Scheduler);
+      sy += SheetViewRowHeightPx(s, r);
+    }
+    for (int32_t c = 0; c < s->firstColumn; c++) {
+      SchedulerYield(&g_Scheduler);
+      sx += SheetViewColumnWidthPx(s, c);
+    }
   }
   if (y) *y = sy;
   if (x) *x = sx;
 }
 
-void SheetViewScrollToOffset(SheetViewState* s, int32_t x, int32_t y, int32_t, int32_t) {
-  if (!GridOf(s)) return;
-  int32_t sum = 0, r = 0, last = LastRow(s);
-  while (r < last) {
-    int32_t h = SheetViewRowHeightPx(s, r);
-    if (sum + h > y) break;
-    sum += h;
-    r++;
+void SheetViewScrollToOffset(SheetViewState* s, int32_t x, int32_t y, int32_t anchorX, int32_t anchorY) {
+  if (!SheetViewGrid(s)) return;
+  int32_t oldRow = s->firstRow, oldColumn = s->firstColumn;
+  // The row that contains y: rows are added while the sum stays below it.
+  int64_t sum = 0;
+  int32_t n = 0;
+  while (n < s->rowCount - 2 && sum < y) {
+    SchedulerYield(&g_Scheduler);
+    sum += SheetViewRowHeightPx(s, n);
+    n++;
   }
+  if (sum > y) n--;
+  s->firstRow = n < 0 ? 0 : Min(n, LastRow(s));
   sum = 0;
-  int32_t c = 0, lastC = LastColumn(s);
-  while (c < lastC) {
-    int32_t w = SheetViewColumnWidthPx(s, c);
-    if (sum + w > x) break;
-    sum += w;
-    c++;
+  n = 0;
+  while (n < s->columnCount - 1 && sum < x) {
+    SchedulerYield(&g_Scheduler);
+    sum += SheetViewColumnWidthPx(s, n);
+    n++;
   }
-  s->previousRow = s->firstRow;
-  s->previousColumn = s->firstColumn;
-  s->firstRow = Clamp(r, 0, last);
-  s->firstColumn = Clamp(c, 0, lastC);
+  if (sum > x) n--;
+  s->firstColumn = n < 0 ? 0 : Min(n, LastColumn(s));
+  if (s->firstRow != oldRow) anchorY = -1;
+  if (s->firstColumn != oldColumn) anchorX = -1;
+  if (anchorY != -1 && anchorY > s->height / 2 && s->firstRow < LastRow(s)) s->firstRow++;
+  if (anchorX != -1 && anchorX > s->width / 2 && s->firstColumn < LastColumn(s)) s->firstColumn++;
+  s->previousRow = oldRow;
+  s->previousColumn = oldColumn;
   Pin(s);
 }
 
 void SheetViewSkipHiddenFirst(SheetViewState* s) {
-  GridRecord* g = GridOf(s);
+  GridRecord* g = SheetViewGrid(s);
   if (!g) return;
-  // Moving up skips hidden rows upwards, otherwise downwards; a hidden row
-  // is never left as the first one while a visible row remains.
+  // Hidden rows are skipped in the direction of travel, down to the last
+  // row at most; a row left hidden then looks the other way.
   int32_t last = LastRow(s);
-  auto hiddenRow = [&](int32_t r) { return RowTwips(s, g, r) == 0; };
-  auto hiddenColumn = [&](int32_t c) { return ColumnTwips(s, g, c) == 0; };
-  if (s->firstRow > last) s->firstRow = last;
-  int32_t r = s->firstRow;
-  if (s->firstRow < s->previousRow) {
-    while (r > 0 && hiddenRow(r)) r--;
-  }
-  while (r < last && hiddenRow(r)) r++;
-  if (hiddenRow(r))
-    while (r > 0 && hiddenRow(r)) r--;
-  s->firstRow = r;
+  int32_t r = Min(s->firstRow, last);
+  if (r < s->previousRow)
+    while (r > 0 && RowHidden(g, r)) r--;
+  while (r < last && RowHidden(g, r)) r++;
+  while (r > 0 && RowHidden(g, r)) r--;
+  s->firstRow = r < 0 ? 0 : r;
   int32_t lastC = LastColumn(s);
-  int32_t c = s->firstColumn > lastC ? lastC : s->firstColumn;
+  int32_t c = Min(s->firstColumn, lastC);
   if (c < s->previousColumn)
-    while (c > 0 && hiddenColumn(c)) c--;
-  while (c < lastC && hiddenColumn(c)) c++;
-  if (hiddenColumn(c))
-    while (c > 0 && hiddenColumn(c)) c--;
-  s->firstColumn = c;
+    while (c > 0 && ColumnHidden(g, c)) c--;
+  while (c < lastC && ColumnHidden(g, c)) c++;
+  while (c > 0 && ColumnHidden(g, c)) c--;
+  s->firstColumn = c < 0 ? 0 : c;
   Pin(s);
 }
 
+void SheetViewCellSizePx(SheetViewState* s, int32_t column, int32_t* width, int32_t* height) {
+  *width = SheetViewColumnWidthPx(s, column);
+  *height = SheetViewRowHeightPx(s, s->firstRow);
+}
+
+int32_t SheetViewOversizeFlags(SheetViewState* s, int32_t column) {
+  int32_t w = 0, h = 0;
+  SheetViewCellSizePx(s, column, &w, &h);
+  return (w > s->width ? 1 : 0) | (h > s->height ? 2 : 0);
+}
+
+void SheetViewAdjustOversizeOffset(SheetViewState* s, int32_t, int32_t column, int32_t command, int32_t mode,
+                                   int32_t axis) {
+  int32_t w = 0, h = 0;
+  SheetViewCellSizePx(s, column, &w, &h);
+  int32_t flags = SheetViewOversizeFlags(s, column);
+  // Arriving backwards on an oversize cell shows its far end.
+  if (axis == 0 && (flags & 1) && ((command == kCommandLeft && mode != 2) || (command == kCommandRight && mode == 2)))
+    s->offsetX = w - s->width;
+  if (axis == 1 && (flags & 2) && ((command == kCommandUp && mode != 2) || (command == kCommandDown && mode == 2)))
+    s->offsetY = h - s->height;
+}
+
 void SheetViewPan(SheetViewState* s, int32_t dx, int32_t dy) {
-  if (!GridOf(s)) return;
-  // A mostly vertical drag does not move sideways.
-  if (dx > -12 && dx < 12 && (dy >= 48 || dy <= -48)) dx = 0;
-  s->previousRow = s->firstRow;
-  s->previousColumn = s->firstColumn;
-  if (dx == 0x7FFF)
-    s->firstColumn = LastColumn(s);
-  else if (dx == -0x7FFF)
-    s->firstColumn = 0;
-  else if (dx > 0) {
-    int32_t sum = 0, c = s->firstColumn;
-    do {
-      sum += SheetViewColumnWidthPx(s, c);
-      c++;
-    } while (sum < dx && c < LastColumn(s));
-    s->firstColumn = Clamp(c, 0, LastColumn(s));
-  } else if (dx < 0) {
-    int32_t sum = 0, c = s->firstColumn;
-    while (c > 0 && sum < -dx) {
-      c--;
-      sum += SheetViewColumnWidthPx(s, c);
+  if ((dx == 0 && dy == 0) || !SheetViewGrid(s)) return;
+  // A mostly one-way drag moves one way only.
+  if (Abs(dx) < Abs(dy) / 5)
+    dx = 0;
+  else if (Abs(dy) < Abs(dx) / 5)
+    dy = 0;
+  int32_t flags = SheetViewOversizeFlags(s, s->firstColumn);
+  int32_t w = 0, h = 0;
+  SheetViewCellSizePx(s, s->firstColumn, &w, &h);
+  int32_t row = s->firstRow, column = s->firstColumn;
+  int32_t y0 = 0, x0 = 0;
+  SheetViewGetScrollOffset(s, &y0, &x0);
+  // A short forward drag moves on by a whole column or row.
+  if (dx > 0 && dx < w && !(flags & 1)) dx = w;
+  if (dy > 0 && dy < h && !(flags & 2)) dy = h;
+  bool farX = Abs(dx) == kFar, farY = Abs(dy) == kFar;
+  if (!flags && !farX && !farY) {
+    SheetViewScrollToOffset(s, x0 + dx, y0 + dy, 0, 0);
+  } else {
+    if (farX) {
+      s->firstColumn = dx < 0 ? 0 : LastColumn(s);
+    } else if (dx > 0 && (flags & 1)) {
+      if (s->offsetX + dx < w)
+        s->offsetX += dx;
+      else
+        s->firstColumn = Min(s->firstColumn + 1, LastColumn(s));
+    } else if (dx != 0) {
+      SheetViewScrollToOffset(s, x0 + dx, y0, 0, 0);
+      s->firstRow = row;
     }
-    s->firstColumn = c;
-  }
-  if (dy == 0x7FFF)
-    s->firstRow = LastRow(s);
-  else if (dy == -0x7FFF)
-    s->firstRow = 0;
-  else if (dy > 0) {
-    int32_t sum = 0, r = s->firstRow;
-    do {
-      sum += SheetViewRowHeightPx(s, r);
-      r++;
-    } while (sum < dy && r < LastRow(s));
-    s->firstRow = Clamp(r, 0, LastRow(s));
-  } else if (dy < 0) {
-    int32_t sum = 0, r = s->firstRow;
-    while (r > 0 && sum < -dy) {
-      r--;
-      sum += SheetViewRowHeightPx(s, r);
+    if (farY) {
+      s->firstRow = dy < 0 ? 0 : LastRow(s);
+    } else if (dy > 0 && (flags & 2)) {
+      if (s->offsetY + dy < h)
+        s->offsetY += dy;
+      else
+        s->firstRow = Min(s->firstRow + 1, LastRow(s));
+    } else if (dy != 0) {
+      int32_t keep = s->firstColumn;
+      SheetViewScrollToOffset(s, x0, y0 + dy, 0, 0);
+      s->firstColumn = keep;
     }
-    s->firstRow = r;
   }
-  s->offsetX = s->offsetY = 0;
+  if (s->firstRow != row) {
+    s->offsetY = 0;
+    SheetViewAdjustOversizeOffset(s, s->firstRow, s->firstColumn, dy > 0 ? kCommandDown : kCommandUp,
+                                  dy == kFar ? 2 : 0, 1);
+  } else if (dy < 0 && s->offsetY != 0) {
+    s->offsetY = Max(s->offsetY + dy, 0);
+  }
+  if (s->firstColumn != column) {
+    s->offsetX = 0;
+    SheetViewAdjustOversizeOffset(s, s->firstRow, s->firstColumn, dx > 0 ? kCommandRight : kCommandLeft,
+                                  farX ? 2 : 0, 0);
+  } else if (dx < 0 && s->offsetX != 0) {
+    s->offsetX = Max(s->offsetX + dx, 0);
+  }
+  s->previousRow = row;
+  s->previousColumn = column;
   Pin(s);
 }
 
 int32_t SheetViewScrollStep(SheetViewState* s, int32_t command) {
-  if (!GridOf(s)) return 0;
+  GridRecord* g = SheetViewGrid(s);
+  if (!g) return 0;
+  bool vertical = command == kCommandUp || command == kCommandDown;
+  if (!vertical && command != kCommandLeft && command != kCommandRight) return 0;
   int32_t row = s->firstRow, column = s->firstColumn;
-  s->previousRow = row;
-  s->previousColumn = column;
-  bool vertical = command == 11 || command == 12;
-  if (!vertical && command != 308 && command != 309) return 0;
-  if (!vertical && (s->viewMode & kSheetUniformSizes) && s->scrollMode == 0) return 0;
-  if (s->scrollMode == 2) {
-    if (command == 11) s->firstRow = 0;
-    if (command == 12) s->firstRow = LastRow(s);
-    if (command == 308) s->firstColumn = 0;
-    if (command == 309) s->firstColumn = LastColumn(s);
-  } else {
-    int32_t x0 = 0, y0 = 0;
-    SheetViewGetScrollOffset(s, &y0, &x0);
-    int32_t step = s->scrollStep > 0 ? s->scrollStep : 40;
-    if (s->scrollMode == 1) {
-      if (command == 11) SheetViewScrollToOffset(s, x0, y0 - s->height, 0, 0);
-      if (command == 12) SheetViewScrollToOffset(s, x0, y0 + s->height, 0, 0);
-      if (command == 308) SheetViewScrollToOffset(s, x0 - s->width, y0, 0, 0);
-      if (command == 309) SheetViewScrollToOffset(s, x0 + s->width, y0, 0, 0);
-    } else {
-      auto atLeast = [](int32_t v, int32_t m) { return v < m ? m : v; };
-      if (command == 11 && row > 0) s->firstRow = row - 1;
-      if (command == 12) {
-        int32_t h = atLeast(SheetViewRowHeightPx(s, row), 1);
-        SheetViewScrollToOffset(s, x0, y0 + atLeast(h, step > h ? h : h), 0, 0);
-      }
-      if (command == 308 && column > 0) s->firstColumn = column - 1;
-      if (command == 309) {
-        int32_t w = atLeast(SheetViewColumnWidthPx(s, column), 1);
-        SheetViewScrollToOffset(s, x0 + w, y0, 0, 0);
-      }
+  int32_t y0 = 0, x0 = 0;
+  SheetViewGetScrollOffset(s, &y0, &x0);
+  int32_t V = s->height, W = s->width;
+  int32_t step = s->scrollStep > 0 ? s->scrollStep : 40;
+  auto finish = [&](int32_t mode) {
+    if (vertical)
+      s->firstColumn = column;
+    else
+      s->firstRow = row;
+    Pin(s);
+    if (s->firstRow != row) {
+      s->offsetY = 0;
+      SheetViewAdjustOversizeOffset(s, s->firstRow, s->firstColumn, command, mode, 1);
+    }
+    if (s->firstColumn != column) {
+      s->offsetX = 0;
+      SheetViewAdjustOversizeOffset(s, s->firstRow, s->firstColumn, command, mode, 0);
     }
     s->previousRow = row;
     s->previousColumn = column;
+  };
+  if (s->scrollMode == 1 || s->scrollMode == 2) {
+    int32_t flags = SheetViewOversizeFlags(s, s->firstColumn);
+    int32_t w = 0, h = 0;
+    SheetViewCellSizePx(s, s->firstColumn, &w, &h);
+    bool far = s->scrollMode == 2;
+    switch (command) {
+      case kCommandUp:
+        if (far) {
+          s->offsetY = 0;
+          s->firstRow = 0;
+        } else if ((flags & 2) && s->offsetY >= V) {
+          s->offsetY -= V;
+        } else {
+          s->offsetY = 0;
+          SheetViewScrollToOffset(s, x0, y0 - V, 0, 0);
+        }
+        break;
+      case kCommandDown:
+        if (far) {
+          s->offsetY = 0;
+          s->firstRow = LastRow(s);
+        } else if (flags & 2) {
+          if (s->offsetY + V < h) {
+            s->offsetY += V;
+          } else {
+            s->offsetY = 0;
+            s->firstRow = Min(s->firstRow + 1, Max(s->rowCount - 1, 0));
+          }
+        } else {
+          s->offsetY = 0;
+          SheetViewScrollToOffset(s, x0, y0 + V, 0, 0);
+        }
+        break;
+      case kCommandLeft:
+        if (far) {
+          s->offsetX = 0;
+          s->firstColumn = 0;
+        } else if ((flags & 1) && s->offsetX >= W) {
+          s->offsetX -= W;
+        } else {
+          s->offsetX = 0;
+          SheetViewScrollToOffset(s, x0 - W, y0, 0, 0);
+        }
+        break;
+      default:
+        if (far) {
+          s->offsetX = 0;
+          s->firstColumn = LastColumn(s);
+        } else if (flags & 1) {
+          if (s->offsetX + W < w) {
+            s->offsetX += W;
+          } else {
+            s->offsetX = 0;
+            s->firstColumn = Min(s->firstColumn + 1, LastColumn(s));
+          }
+        } else {
+          s->offsetX = 0;
+          SheetViewScrollToOffset(s, x0 + W, y0, 0, 0);
+        }
+        break;
+    }
+    finish(s->scrollMode);
+    return 1;
   }
-  if (vertical)
-    s->firstColumn = column;
-  else
-    s->firstRow = row;
-  s->offsetX = s->offsetY = 0;
-  Pin(s);
-  return s->firstRow != row || s->firstColumn != column ? 1 : 0;
+  int32_t dx = 0, dy = 0;
+  if (s->viewMode & kSheetUniformSizes) {
+    if (!vertical) return 0;
+    // One text line: the default row and a third of the last style's font.
+    int32_t dpi = SheetViewDpi(s);
+    int32_t f = 0;
+    if (s->document && s->document->textStyles.Count())
+      f = TwipsToScreen(s->document->textStyles[s->document->textStyles.Count() - 1].size, dpi, 100);
+    int32_t line = SheetViewPx(s, g->defaultRowHeight + ScreenToDocUnits(f / 3, dpi, 100));
+    dy = command == kCommandUp ? Min(-line, -step) : Max(line, step);
+  } else {
+    switch (command) {
+      case kCommandUp: {
+        int32_t above = s->firstRow > 0 ? SheetViewPx(s, RecordedRowTwips(g, s->firstRow - 1)) : 0;
+        dy = Min(-Max(above, 1), -step);
+        break;
+      }
+      case kCommandDown: dy = Max(Max(SheetViewRowHeightPx(s, s->firstRow), 1), step); break;
+      case kCommandLeft: {
+        int32_t left = s->firstColumn > 0 ? SheetViewPx(s, RecordedColumnTwips(g, s->firstColumn - 1)) : 0;
+        dx = Min(-Max(left, 1), -step);
+        break;
+      }
+      default: dx = Max(Max(SheetViewColumnWidthPx(s, s->firstColumn), 1), step); break;
+    }
+  }
+  if (dx == 0 && dy == 0) return 0;
+  // Steps inside an oversize cell move the offset first.
+  int32_t V0 = s->height, W0 = s->width;
+  if (command == kCommandDown) {
+    if (dy > V0 && dy - s->offsetY > V0) {
+      s->offsetY += step;
+      return 1;
+    }
+    s->offsetY = 0;
+    SheetViewScrollToOffset(s, x0 + dx, y0 + dy, 0, 0);
+  } else if (command == kCommandUp) {
+    if (s->offsetY != 0) {
+      s->offsetY = Max(s->offsetY - step, 0);
+      return 1;
+    }
+    SheetViewScrollToOffset(s, x0 + dx, y0 + dy, 0, 0);
+  } else if (command == kCommandRight) {
+    if (dx > W0 && dx - s->offsetX > W0) {
+      s->offsetX += step;
+      return 1;
+    }
+    s->offsetX = 0;
+    SheetViewScrollToOffset(s, x0 + dx, y0 + dy, 0, 0);
+  } else {
+    if (s->offsetX != 0) {
+      s->offsetX = Max(s->offsetX - step, 0);
+      return 1;
+    }
+    SheetViewScrollToOffset(s, x0 + dx, y0 + dy, 0, 0);
+  }
+  finish(0);
+  return 1;
 }
 
 void SheetViewCenterOnCell(SheetViewState* s, uint32_t row, uint32_t column) {
-  if (!GridOf(s)) return;
+  GridRecord* g = SheetViewGrid(s);
+  if (!g) return;
+  // Rows above the hit fill half the view; row 0 is taken only for a hit in it.
   int32_t r = int32_t(row);
   s->firstRow = r;
   int32_t sum = 0;
-  while (r != 0) {
+  while (r > 0) {
     s->firstRow = r;
-    sum += SheetViewRowHeightPx(s, r);
+    sum += SheetViewPx(s, RecordedRowTwips(g, r));
     if (sum > s->height / 2 || r - 1 == 0) break;
     r--;
   }
   s->offsetX = s->offsetY = 0;
   s->firstColumn = int32_t(column);
   Pin(s);
+  SheetViewScrollCellToHit(s, int32_t(row), int32_t(column));
 }
 
-// ---- cell text ----------------------------------------------------------------
-
-namespace {
-
-const TextStyleRecord* StyleOfCell(PageModelDocument* doc, const CellRecord* cell) {
-  if (!doc) return nullptr;
-  const CellFormatRecord* f = doc->cellFormats.At(cell->format & 0x0FFF);
-  uint32_t style = f ? f->numberFormat : 0;
-  return doc->textStyles.At(style);
-}
-
-void SelectStyle(Canvas* canvas, const TextStyleRecord* style, int32_t zoom, int32_t dpi) {
-  int32_t size = style ? style->size : 200;
-  canvas->SelectFont(TwipsToScreen(size, dpi, zoom), style ? style->bold : 0, style ? style->underline : 0,
-                     style ? style->strike : 0, style ? style->italic : 0, 0);
-}
-
-}  // namespace
-
-int32_t SheetViewMeasureCellText(PageModelDocument* doc, const CellRecord* cell, int32_t zoom, int32_t dpi,
-                                 Canvas* canvas) {
-  if (!cell) return 0;
-  if (!canvas || !g_FontEngineHolder) {
-    // Without fonts: half the font size per character.
-    const TextStyleRecord* style = StyleOfCell(doc, cell);
-    int32_t px = TwipsToScreen(style ? style->size : 200, dpi, zoom);
-    return StrLength(&cell->text) * (px / 2 > 0 ? px / 2 : 1);
-  }
-  SelectStyle(canvas, StyleOfCell(doc, cell), zoom, dpi);
-  const CellFormatRecord* f = doc ? doc->cellFormats.At(cell->format & 0x0FFF) : nullptr;
-  if (!cell->runPairs && !(f && f->formatByte2)) return canvas->GetTextWidth(&cell->text);
-  int32_t n = StrLength(&cell->text);
-  const uint16_t* u = StrData(&cell->text);
-  int32_t widest = 0, running = 0;
-  uint32_t nextRun = 0;
-  for (int32_t i = 0; i < n; i++) {
-    while (cell->runPairs && nextRun < cell->runPairs->Count() && (*cell->runPairs)[nextRun].second <= i) {
-      const TextStyleRecord* st = doc ? doc->textStyles.At((*cell->runPairs)[nextRun].first) : nullptr;
-      if (st) SelectStyle(canvas, st, zoom, dpi);
-      nextRun++;
-    }
-    if (u[i] == '\n') {
-      running = 0;
-      continue;
-    }
-    running += canvas->GetCharWidth(&u[i]);
-    if (running > widest) widest = running;
-  }
-  return widest;
-}
-
-void SheetViewDrawRow(SheetViewState* s, int32_t row, int32_t top, RowColInfo* info, int32_t endColumn) {
-  // Stand-in: fills, borders and text overflow come with the row drawing of
-  // the cell renderer; meanwhile each cell's text is drawn left-aligned and
-  // clipped to its own box.
-  GridRecord* g = GridOf(s);
-  if (!g || (info && info->hidden) || row < 0 || uint32_t(row) >= g->rows.Count()) return;
-  GridRow* cells = g->rows[uint32_t(row)];
-  Canvas* canvas = s->view ? s->view->canvas : nullptr;
-  if (!cells || !canvas) return;
-  int32_t y = Px(s, top) - s->offsetY;
-  int32_t h = SheetViewRowHeightPx(s, row);
-  if (h <= 0) return;
-  int32_t x = -s->offsetX;
-  int32_t dpi = s->view->dpiX > 0 ? s->view->dpiX : 96;
-  int32_t zoom = s->view->zoom > 0 ? s->view->zoom : 100;
-  for (int32_t c = s->firstColumn; c < endColumn && x < s->width; c++) {
-    int32_t w = SheetViewColumnWidthPx(s, c);
-    CellRecord* cell = uint32_t(c) < cells->cells.Count() ? cells->cells[uint32_t(c)] : nullptr;
-    if (cell && w > 2 && StrLength(&cell->text) > 0) {
-      const TextStyleRecord* style = StyleOfCell(s->document, cell);
-      SelectStyle(canvas, style, zoom, dpi);
-      uint32_t previous = canvas->SetTextColor(style ? style->colour : 0);
-      int32_t left = x + 2 > 0 ? x + 2 : 0, right = x + w - 1 < s->width ? x + w - 1 : s->width;
-      int32_t clipTop = y + 1 > 0 ? y + 1 : 0, clipBottom = y + h < s->height ? y + h : s->height;
-      if (right > left && clipBottom > clipTop) {
-        int32_t textHeight = canvas->GetTextAscent() + canvas->GetTextDescent();
-        int32_t ty = y + h - textHeight - 1;
-        if (ty < y + 1) ty = y + 1;
-        TextClipBox clip{left, clipTop, right - left, clipBottom - clipTop};
-        if (canvas->target)
-          FontEngineDrawText(g_FontEngineHolder, canvas->target, x + 2, ty, StrData(&cell->text),
-                             StrLength(&cell->text), &clip);
-      }
-      canvas->SetTextColor(previous);
-    }
-    x += w;
-  }
+int32_t SheetViewRecordHit(SheetViewState* s, PageRecord* record, int32_t left, int32_t top, int32_t right,
+                           int32_t bottom) {
+  if (!record) return 0;
+  if (right - left < 2) right = left + 1;
+  if (bottom - top < 2) bottom = top + 1;
+  int32_t y = SheetViewPx(s, record->y);
+  int32_t boxTop = y, boxBottom = y + SheetViewPx(s, record->height);
+  // Intersection with a box as wide as the view.
+  int32_t l = Max(left, 0), r = Min(right, s->width);
+  int32_t t = Max(top, boxTop), b = Min(bottom, boxBottom);
+  return r > l && b > t ? 1 : 0;
 }
 
 // ---- the drawing pass -------------------------------------------------------------
 
-int32_t SheetViewLayout(SheetViewState* s) {
-  GridRecord* g = GridOf(s);
-  if (!g) return 0;
+namespace {
+
+// Twips from the first visible row (column) to the top (left) of index:
+// negative above (left of) the view.
+int64_t RelativeRowTwips(SheetViewState* s, GridRecord* g, int32_t row) {
+  int64_t sum = 0;
+  if (row >= s->firstRow)
+    for (int32_t r = s->firstRow; r < row; r++) sum += RecordedRowTwips(g, r);
+  else
+    for (int32_t r = row; r < s->firstRow; r++) sum -= RecordedRowTwips(g, r);
+  return sum;
+}
+
+int64_t RelativeColumnTwips(SheetViewState* s, GridRecord* g, int32_t column) {
+  int64_t sum = 0;
+  if (column >= s->firstColumn)
+    for (int32_t c = s->firstColumn; c < column; c++) sum += RecordedColumnTwips(g, c);
+  else
+    for (int32_t c = column; c < s->firstColumn; c++) sum -= RecordedColumnTwips(g, c);
+  return sum;
+}
+
+int32_t Px64(SheetViewState* s, int64_t twips) {
+  if (twips > 0x7FFFFFF) twips = 0x7FFFFFF;
+  if (twips < -0x7FFFFFF) twips = -0x7FFFFFF;
+  return twips < 0 ? -SheetViewPx(s, int32_t(-twips)) : SheetViewPx(s, int32_t(twips));
+}
+
+}  // namespace
+
+void SheetViewPlaceMergedRanges(SheetViewState* s) {
+  GridRecord* g = SheetViewGrid(s);
+  if (!g) return;
+  // Rows in the window, at least twenty.
+  int32_t v = 0, sum = 0;
+  for (int32_t r = s->firstRow; r <= Max(s->rowLimit, s->firstRow) + kMinVisibleRows && sum <= s->height; r++) {
+    sum += SheetViewRowHeightPx(s, r);
+    v++;
+  }
+  if (v < kMinVisibleRows) v = kMinVisibleRows;
+  Pacer pace;
+  for (GridMergedRange* m : g->ranges) {
+    if (!m) continue;
+    bool wholeRows = m->lastColumn == 255 || m->lastColumn == 0x3FFF;
+    bool wholeColumns = m->lastRow == 0xFFFF || m->lastRow == 0xFFFFF;
+    uint32_t lastColumn = m->lastColumn > 0x7FFF ? 0x7FFF : m->lastColumn;
+    if (wholeRows) {
+      m->box[0] = Px64(s, RelativeColumnTwips(s, g, 0));
+    } else {
+      int64_t left = RelativeColumnTwips(s, g, int32_t(m->firstColumn > 0x7FFF ? 0x7FFF : m->firstColumn));
+      int64_t right = left;
+      for (uint32_t c = m->firstColumn; c <= lastColumn; c++) right += RecordedColumnTwips(g, int32_t(c));
+      m->box[0] = Px64(s, left);
+      m->box[2] = Px64(s, right);
+    }
+    bool reaches = int64_t(m->lastRow) >= s->firstRow && int64_t(s->firstRow) + v >= int64_t(m->firstRow);
+    if (m->lastRow < g->rows.Count() || reaches) {
+      if (wholeColumns) {
+        m->box[1] = Px64(s, RelativeRowTwips(s, g, 0));
+      } else {
+        int64_t top = RelativeRowTwips(s, g, int32_t(m->firstRow > 0x3FFFFFFF ? 0x3FFFFFFF : m->firstRow));
+        int64_t bottom = top;
+        for (uint32_t r = m->firstRow; r <= m->lastRow && r - m->firstRow < 0x100000; r++)
+          bottom += RecordedRowTwips(g, int32_t(r));
+        m->box[1] = Px64(s, top);
+        m->box[3] = Px64(s, bottom);
+      }
+      pace.Step();
+    }
+  }
+}
+
+void SheetViewDrawGridLines(SheetViewState* s) {
+  GridRecord* g = SheetViewGrid(s);
   Canvas* canvas = s->view ? s->view->canvas : nullptr;
-  if (!canvas) return 0;
-  SheetViewSkipHiddenFirst(s);
+  if (!g || !canvas) return;
   int32_t W = s->width, H = s->height;
   int32_t hitRow = s->document ? s->document->search.row : -1;
   int32_t hitColumn = s->document ? s->document->search.col : -1;
-  for (int32_t& f : s->frame) f = -1;
-  // Merged ranges: boxes relative to the first visible row and column.
-  int64_t cx = 0, cy = 0;
-  for (int32_t c = 0; c < s->firstColumn; c++) cx += ColumnTwips(s, g, c);
-  for (int32_t r = 0; r < s->firstRow; r++) cy += RowTwips(s, g, r);
-  for (GridMergedRange* m : g->ranges) {
-    if (!m) continue;
-    int64_t sum = 0;
-    for (uint32_t c = 0; c <= m->lastColumn && c < 0x8000; c++) {
-      if (c == m->firstColumn) m->box[0] = Px(s, int32_t(sum - cx));
-      sum += ColumnTwips(s, g, int32_t(c));
-    }
-    m->box[2] = Px(s, int32_t(sum - cx));
-    sum = 0;
-    for (uint32_t r = 0; r <= m->lastRow && r < g->rows.Count() + 1; r++) {
-      if (r == m->firstRow) m->box[1] = Px(s, int32_t(sum - cy));
-      sum += RowTwips(s, g, int32_t(r));
-    }
-    m->box[3] = Px(s, int32_t(sum - cy));
-  }
-  // Grid lines at the column and row edges.
   PenRecord pen(kPenSolid, 1, 200, 200, 200);
   PenRecord* saved = canvas->SelectPen(&pen);
+  for (int32_t& f : s->frame) f = -1;
   int64_t sum = 0;
   int32_t c = s->firstColumn, x = 0;
   do {
-    if (c == hitColumn) s->frame[0] = Px(s, int32_t(sum));
-    sum += ColumnTwips(s, g, c);
-    x = Px(s, int32_t(sum)) - s->offsetX;
+    if (c == hitColumn) s->frame[0] = Px64(s, sum);
+    sum += SheetViewColumnTwips(s, c);
+    x = Px64(s, sum) - s->offsetX;
     if (g->gridLines) canvas->Line(x, 0, x, H - 1);
     if (c == hitColumn) s->frame[2] = x;
     c++;
-  } while (x < W && c < 0x8000);
+  } while (x < W && c <= 0x7FFF);
   s->endColumn = c;
   sum = 0;
   int32_t r = s->firstRow, y = 0;
   do {
-    if (r == hitRow) s->frame[1] = Px(s, int32_t(sum));
-    sum += RowTwips(s, g, r);
-    y = Px(s, int32_t(sum)) - s->offsetY;
+    if (r == hitRow) s->frame[1] = Px64(s, sum);
+    sum += SheetViewRowTwips(s, r);
+    y = Px64(s, sum) - s->offsetY;
     if (g->gridLines) canvas->Line(0, y, W - 1, y);
     if (r == hitRow) s->frame[3] = y;
     r++;
   } while (y < H && r < 0x3FFFFFFF);
   s->endRow = r;
   canvas->SelectPen(saved);
-  // Cells.
-  if (g->rowCount != 0) {
-    s->firstColumnWidth = SheetViewColumnWidthPx(s, s->firstColumn);
-    int64_t ySum = 0;
-    for (int32_t row = s->firstRow; Px(s, int32_t(ySum)) < H + s->offsetY && row < 0x3FFFFFFF; row++) {
-      RowColInfo* info = GridFindRowCol(g, uint32_t(row), kRowColRow);
-      if (row == s->firstRow) s->firstRowHeight = SheetViewRowHeightPx(s, row);
-      if (uint32_t(row) < g->rows.Count()) SheetViewDrawRow(s, row, int32_t(ySum), info, s->endColumn);
-      int32_t height = info && !(s->viewMode & kSheetUniformSizes) ? int32_t(info->size) : g->defaultRowHeight;
-      if (height <= 0 && uint32_t(row) >= g->rows.Count()) height = g->defaultRowHeight;
-      ySum += height;
-      if (uint32_t(row) >= g->rows.Count() && ySum == 0) break;
-    }
-    if (s->frame[0] != -1 && s->frame[1] != -1 && s->frame[2] != -1 && s->frame[3] != -1) {
-      PenRecord framePen(kPenSolid, 2, 0, 150, 150);
-      PenRecord* before = canvas->SelectPen(&framePen);
-      canvas->FrameRect(s->frame[0], s->frame[1], s->frame[2], s->frame[3]);
-      canvas->SelectPen(before);
-    }
-  } else {
-    for (int32_t& f : s->frame) f = -1;
+}
+
+void SheetViewDrawCells(SheetViewState* s) {
+  GridRecord* g = SheetViewGrid(s);
+  Canvas* canvas = s->view ? s->view->canvas : nullptr;
+  if (!g || !canvas || g->rowCount == 0) return;
+  int32_t W = s->width, H = s->height;
+  int64_t sum = 0;
+  int32_t end = s->firstColumn;
+  do {
+    sum += SheetViewColumnTwips(s, end);
+    end++;
+  } while (Px64(s, sum) - s->offsetX < W && end <= 0x7FFF);
+  s->firstColumnWidth = SheetViewColumnWidthPx(s, s->firstColumn);
+  Pacer pace;
+  int64_t ySum = 0;
+  for (int32_t row = s->firstRow; Px64(s, ySum) < H + s->offsetY && row < 0x3FFFFFFF; row++) {
+    RowColInfo* info = GridFindRowCol(g, uint32_t(row), kRowColRow);
+    if (row == s->firstRow) s->firstRowHeight = SheetViewRowHeightPx(s, row);
+    if (uint32_t(row) < g->rows.Count()) SheetViewDrawRow(s, row, int32_t(ySum), info, end);
+    int32_t height = info && !(s->viewMode & kSheetUniformSizes) ? int32_t(info->size) : g->defaultRowHeight;
+    ySum += height;
+    // Past the rows of cells nothing is left to draw.
+    if (uint32_t(row) >= g->rows.Count()) break;
+    pace.Step();
   }
+  SchedulerYield(&g_Scheduler);
+  if (s->frame[0] != -1 && s->frame[1] != -1 && s->frame[2] != -1 && s->frame[3] != -1) {
+    PenRecord framePen(kPenSolid, 2, 0, 150, 150);
+    PenRecord* before = canvas->SelectPen(&framePen);
+    canvas->FrameRect(s->frame[0], s->frame[1], s->frame[2], s->frame[3]);
+    canvas->SelectPen(before);
+  }
+}
+
+int32_t SheetViewLayout(SheetViewState* s) {
+  GridRecord* g = SheetViewGrid(s);
+  if (!g || !s->view || !s->view->canvas) return 0;
+  SheetViewPlaceMergedRanges(s);
+  SheetViewSkipHiddenFirst(s);
+  SheetViewDrawGridLines(s);
+  if (g->rowCount == 0) {
+    for (int32_t& f : s->frame) f = -1;
+    return 1;
+  }
+  SheetViewDrawCells(s);
+  // The page's other records (drawings, pictures, text boxes) are drawn by
+  // the page renderer over the cells at the same scroll position.
   return 1;
 }
 

@@ -17,7 +17,18 @@ class DynArray;
 class Canvas;
 class PageModelDocument;
 class PageModelPage;
+class PageRecord;
 class XlsSheet;
+class TextBlockRecord;
+struct SheetDrawContext;
+class NumFormatReader;
+
+// Draws one laid-out text line onto the canvas with the page renderer's
+// text drawing (right-to-left runs and search marks included); x is its
+// left edge and y its bottom, in twips of the view. The engine hands its
+// own; without one the view draws the runs itself, left to right.
+using SheetTextLineDraw = void (*)(PageView* view, Canvas* canvas, TextBlockRecord* line,
+                                   PageModelDocument* document, int32_t x, int32_t y);
 
 // What the sheet view reads and writes of the view that shows a page.
 struct SheetViewState {
@@ -38,6 +49,7 @@ struct SheetViewState {
   uint8_t firstColumnPinned = 0;              // the first column stays 0
   int32_t scrollStep = 40;
   int32_t frame[4] = {-1, -1, -1, -1};        // the search-hit frame, pixels
+  SheetTextLineDraw drawLine = nullptr;
 };
 
 constexpr uint16_t kSheetUniformSizes = 0x04;
@@ -57,7 +69,21 @@ int32_t SheetViewLayoutUniform(SheetViewState* s);
 void SheetViewPan(SheetViewState* s, int32_t dx, int32_t dy);
 // 1 when it moved (commands 11 up, 12 down, 308 left, 309 right).
 int32_t SheetViewScrollStep(SheetViewState* s, int32_t command);
+// Makes a search hit visible (and scrolls inside a cell larger than the view).
 void SheetViewCenterOnCell(SheetViewState* s, uint32_t row, uint32_t column);
+// The column's width and the first visible row's height in pixels.
+void SheetViewCellSizePx(SheetViewState* s, int32_t column, int32_t* width, int32_t* height);
+// Bit 0: the column is wider than the view; bit 1: the first row is taller.
+int32_t SheetViewOversizeFlags(SheetViewState* s, int32_t column);
+void SheetViewAdjustOversizeOffset(SheetViewState* s, int32_t row, int32_t column, int32_t command, int32_t mode,
+                                   int32_t axis);
+// 1 when the record's line band meets the band given in pixels.
+int32_t SheetViewRecordHit(SheetViewState* s, PageRecord* record, int32_t left, int32_t top, int32_t right,
+                           int32_t bottom);
+// Steps of the drawing pass.
+void SheetViewPlaceMergedRanges(SheetViewState* s);
+void SheetViewDrawGridLines(SheetViewState* s);
+void SheetViewDrawCells(SheetViewState* s);
 // The row's or column's record, or null for the default size.
 RowColInfo* SheetViewGetRowInfo(SheetViewState* s, uint32_t index);
 RowColInfo* SheetViewGetColumnInfo(SheetViewState* s, uint32_t index);
@@ -65,8 +91,9 @@ RowColInfo* SheetViewGetColumnInfo(SheetViewState* s, uint32_t index);
 // with the canvas's fonts.
 int32_t SheetViewMeasureCellText(PageModelDocument* document, const CellRecord* cell, int32_t zoom, int32_t dpi,
                                  Canvas* canvas);
-// Stand-in until cell fills, borders and overflow are drawn: each cell's
-// text left-aligned and clipped to its own box.
+// One visible row: backgrounds, borders, merged ranges and text, which
+// runs into empty neighbours when it is not wrapped. top is the row's top
+// in twips below the first visible row.
 void SheetViewDrawRow(SheetViewState* s, int32_t row, int32_t top, RowColInfo* info, int32_t endColumn);
 
 // Builds the page of one sheet into the request and then frees the loaded
@@ -79,8 +106,9 @@ void XlsAddCellFormatForXf(XlsDocument* doc, PageModelDocument* pages, const Xls
 void XlsAddCellFormats(XlsDocument* doc, PageModelDocument* pages);
 int32_t XlsDocAddFont(XlsDocument* doc, XlsFont* font);
 XlsFont* XlsFontClone(const XlsFont* font);
-// Fits the automatic rows to their fonts and wrapped text.
-void XlsSheetFitRowHeights(XlsSheet* sheet, int32_t firstRow, int32_t firstColumn, int32_t lastRow,
-                           int32_t lastColumn, int32_t atLeastDefault, uint8_t automaticValue);
-// Lines of a cell text: CR LF, CR LF LF and LF each break once.
-int32_t XlsCellTextLineCount(const uint16_t* text, int32_t n);
+// Fits the rows whose automatic flag is automaticValue to their fonts and
+// wrapped text, measured through the context's canvas; tokens is lent to the
+// number formats.
+void XlsSheetFitRowHeights(XlsSheet* sheet, SheetDrawContext* context, NumFormatReader* tokens, int32_t firstRow,
+                           int32_t firstColumn, int32_t lastRow, int32_t lastColumn, int32_t atLeastDefault,
+                           uint8_t automaticValue);

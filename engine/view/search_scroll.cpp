@@ -6,6 +6,7 @@
 #include "engine/render/record_draw.h"
 #include "engine/render/text_visual_order.h"
 #include "engine/view/search_cycle.h"
+#include "engine/view/sheet_bridge.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
 #include "graphics/bitmap/bitmap_holder.h"
@@ -170,7 +171,11 @@ void TurnRect(int32_t r[4], int32_t w, int32_t h, int32_t rotation) {
 }  // namespace
 
 void ScrollToSearchHit(EngineObject* obj) {
-  if (!obj || !obj->page || g_ViewSettings.sourceKind == kSourceSheet) return;
+  if (!obj || !obj->page) return;
+  if (g_ViewSettings.sourceKind == kSourceSheet) {
+    EngineSheetShowHit(obj);
+    return;
+  }
   ComputePageSize(obj);
   HitPlace hit;
   if (!FindHit(obj, &hit)) return;

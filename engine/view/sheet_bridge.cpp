@@ -1,9 +1,25 @@
 #include "engine/view/sheet_bridge.h"
 
+#include "engine/render/record_draw.h"
 #include "engine/view/view_settings.h"
 #include "pagemodel/document/document.h"
 #include "pagemodel/document/source_kinds.h"
 #include "runtime/state/screen.h"
+
+namespace {
+
+// Cell text lines go through the page renderer's text-block drawing, on
+// the canvas the sheet view hands over.
+void DrawSheetLine(PageView* view, Canvas* canvas, TextBlockRecord* line, PageModelDocument* doc, int32_t x,
+                   int32_t y) {
+  auto* obj = static_cast<EngineObject*>(view);
+  Canvas* saved = obj->canvas;
+  obj->canvas = canvas;
+  DrawTextBlock(obj, line, doc, x, y);
+  obj->canvas = saved;
+}
+
+}  // namespace
 
 void SheetStateFrom(EngineObject* obj, SheetViewState* s, bool drawing) {
   s->view = obj;
@@ -34,6 +50,7 @@ void SheetStateFrom(EngineObject* obj, SheetViewState* s, bool drawing) {
   s->viewMode = obj->document && obj->document->info.sourceKind != kSourceSheet ? kSheetUniformSizes : 0;
   s->scrollStep = g_ViewSettings.scrollStep > 0 ? g_ViewSettings.scrollStep : 40;
   s->firstColumnPinned = GetOpenFormatId() == 11;
+  s->drawLine = DrawSheetLine;
 }
 
 void SheetStateBack(EngineObject* obj, const SheetViewState* s) {
@@ -130,5 +147,13 @@ void EngineSheetPan(EngineObject* obj, int32_t dx, int32_t dy) {
   SheetViewState s;
   SheetStateFrom(obj, &s, false);
   SheetViewPan(&s, dx, dy);
+  SyncScroll(obj, &s);
+}
+
+void EngineSheetShowHit(EngineObject* obj) {
+  if (!EngineShowsSheet(obj) || obj->document->search.row < 0 || obj->document->search.col < 0) return;
+  SheetViewState s;
+  SheetStateFrom(obj, &s, false);
+  SheetViewCenterOnCell(&s, uint32_t(obj->document->search.row), uint32_t(obj->document->search.col));
   SyncScroll(obj, &s);
 }

@@ -25,3 +25,5 @@ bool EngineShowsSheet(const EngineObject* obj);
 // columns and rows; both keep scrollX/scrollY at the sheet's offset.
 int EngineSheetStep(EngineObject* obj, int command);
 void EngineSheetPan(EngineObject* obj, int32_t dx, int32_t dy);
+// After a search hit on a sheet page: the hit cell comes into view.
+void EngineSheetShowHit(EngineObject* obj);

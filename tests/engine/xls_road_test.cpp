@@ -123,7 +123,8 @@ TEST(XlsRoadTest, FindingACellWordFramesItsCell) {
   const std::string out = ::testing::TempDir() + "/xls_find_out";
   const std::string shown = ShellOutput("timeout 300 '" + BinaryDir() + "/paperlantern-render' --find Separate --out '" +
                                         out + "' '" + file + "' 2>&1");
-  EXPECT_NE(shown.find("hit: page 1 240,0,80,21"), std::string::npos) << shown;
+  // The hit lies in the merged range D1:D2, which becomes the first column.
+  EXPECT_NE(shown.find("hit: page 1 0,0,80,40"), std::string::npos) << shown;
   ShellOutput("rm -rf '" + out + "'");
 }
 

@@ -13,9 +13,13 @@
 #include "runtime/base/numbers.h"
 #include "runtime/memory/heap.h"
 #include "sheet/model/cell.h"
+#include "sheet/model/cell_text_painter.h"
+#include "sheet/model/numfmt_reader.h"
+#include "sheet/model/sheet_draw_context.h"
 #include "sheet/model/numfmt.h"
 #include "sheet/model/xls_sheet.h"
 #include "sheet/sheet_view.h"
+#include "support/ui_font_scope.h"
 
 namespace {
 
@@ -162,6 +166,8 @@ TEST(SheetPageTest, NegativeColourVariantGetsOneFontAndXf) {
 }
 
 TEST(SheetPageTest, OverflowWidensTheExtentUnlessWrapped) {
+  UiFontScope fonts;
+  if (!fonts.ok()) GTEST_SKIP() << "no UI font";
   for (uint8_t wrap : {0, 1}) {
     Book b;
     int32_t xf = b.AddXf(0, 1, wrap);
@@ -175,6 +181,8 @@ TEST(SheetPageTest, OverflowWidensTheExtentUnlessWrapped) {
 }
 
 TEST(SheetPageTest, FillAlignmentRepeatsTheTextWithinItsLength) {
+  UiFontScope fonts;
+  if (!fonts.ok()) GTEST_SKIP() << "no UI font";
   Book b;
   int32_t xf = b.AddXf(0, 4);
   b.String(0, 0, "ab", xf);
@@ -222,24 +230,98 @@ TEST(SheetPageTest, EmptyWorkbookPage) {
   XlsDocumentDestroy(&doc);
 }
 
-int32_t Lines(const char16_t* t, int32_t n) { return XlsCellTextLineCount(reinterpret_cast<const uint16_t*>(t), n); }
+// Fits the book's sheet on a measuring canvas, as the page builder does.
+void Fit(Book* b, int32_t atLeastDefault) {
+  Canvas canvas;
+  SheetDrawContext context;
+  SheetDrawContext::Init(&context, &b->doc, &canvas);
+  NumFormatReader tokens;
+  tokens.Init();
+  XlsSheetFitRowHeights(b->sheet, &context, &tokens, 0, 0, b->sheet->RowCount() - 1, 0x7FFF, atLeastDefault, 1);
+  tokens.Destroy();
+  canvas.Dispose(0);
+}
 
-TEST(RowHeightTest, WrappedLinesAndLineBreaks) {
-  EXPECT_EQ(Lines(u"a\r\nb", 4), 2);
-  EXPECT_EQ(Lines(u"a\r\n\nb", 5), 2);
-  EXPECT_EQ(Lines(u"a\nb\nc", 5), 3);
+TEST(RowHeightTest, WrappedLinesAndRefits) {
+  UiFontScope fonts;
+  if (!fonts.ok()) GTEST_SKIP() << "no UI font";
   Book b;
   int32_t xf = b.AddXf(0, 0, 1);
   b.String(0, 0, "one\ntwo\nthree", xf);
   b.String(1, 0, "plain");
-  XlsSheetFitRowHeights(b.sheet, 0, 0, b.sheet->RowCount() - 1, 0x7FFF, 0, 1);
-  EXPECT_EQ(b.sheet->rowRuns.SizeAt(0), 1245);  // 3 lines of 16 px: 83 px
+  // The painter's line height of the default font, as the fitter sees it.
+  Canvas canvas;
+  SheetDrawContext context;
+  SheetDrawContext::Init(&context, &b.doc, &canvas);
+  XlsCellTextPainter painter(&context);
+  painter.SelectFontRecord(0);
+  int32_t line = painter.lineHeight;
+  canvas.Dispose(0);
+  ASSERT_GT(line, 0);
+  Fit(&b, 0);
+  int32_t lines3 = int32_t((3 * line + 1) * 1.7);
+  EXPECT_EQ(b.sheet->rowRuns.SizeAt(0), (lines3 * 1440 + 48) / 96);
   int32_t plain = b.sheet->rowRuns.SizeAt(1);
-  EXPECT_EQ(plain, 270);
-  // A refit keeps the heights.
-  XlsSheetFitRowHeights(b.sheet, 0, 0, b.sheet->RowCount() - 1, 0x7FFF, 0, 1);
-  EXPECT_EQ(b.sheet->rowRuns.SizeAt(0), 1245);
+  EXPECT_GE(plain, ((line + 1) * 1440 + 48) / 96);
+  // A refit keeps the heights: rows never grow on their own.
+  b.sheet->rowHeightsFitted = 0;
+  Fit(&b, 0);
+  EXPECT_EQ(b.sheet->rowRuns.SizeAt(0), (lines3 * 1440 + 48) / 96);
   EXPECT_EQ(b.sheet->rowRuns.SizeAt(1), plain);
+}
+
+TEST(RowHeightTest, HandSetAndHiddenRowsKeepTheirHeight) {
+  UiFontScope fonts;
+  if (!fonts.ok()) GTEST_SKIP() << "no UI font";
+  Book b;
+  int32_t xf = b.AddXf(0, 0, 1);
+  b.String(0, 0, "one\ntwo\nthree\nfour", xf);
+  b.String(1, 0, "one\ntwo\nthree\nfour", xf);
+  b.String(2, 0, "one\ntwo\nthree\nfour", xf);
+  b.sheet->rowRuns.SetRange(0, 0, 0, 0, 400, 15, 0, 0, 0);  // set by hand
+  b.sheet->rowRuns.SetRange(1, 1, 0, 1, 300, 15, 0, 0, 1);  // hidden
+  Fit(&b, 1);
+  EXPECT_EQ(b.sheet->rowRuns.SizeAt(0), 400);
+  EXPECT_TRUE(b.sheet->rowRuns.Find(1)->hidden);
+  EXPECT_GT(b.sheet->rowRuns.SizeAt(2), 400);
+}
+
+TEST(RowHeightTest, MergedAreasTakeFontsOnly) {
+  UiFontScope fonts;
+  if (!fonts.ok()) GTEST_SKIP() << "no UI font";
+  Book b;
+  int32_t xf = b.AddXf(0, 0, 1);
+  b.String(0, 0, "one\ntwo\nthree\nfour", xf);
+  auto* range = new CellRange;
+  CellRangeSet(range, 5, 0, 6, 1);
+  XlsSheetAddMerged(b.sheet, range);
+  Fit(&b, 1);
+  EXPECT_LT(b.sheet->rowRuns.SizeAt(0), 600);
+}
+
+TEST(RowHeightTest, EmptySheetGetsTheColumnFontsHeight) {
+  UiFontScope fonts;
+  if (!fonts.ok()) GTEST_SKIP() << "no UI font";
+  Book b;
+  // Column runs in a 16-pixel font: the floor of every row.
+  auto* font = XlsFontClone(b.doc.fonts.At(0));
+  font->height = 240;
+  int32_t f = XlsDocAddFont(&b.doc, font);
+  int32_t xf = b.AddXf(0);
+  b.doc.cellFormats.At(xf)->fontIndex = int16_t(f);
+  b.sheet->columnRuns.SetRange(0, 3, 0, 0, 2048, xf, 0, 0, 0);
+  b.sheet->Row(2);
+  Canvas canvas;
+  SheetDrawContext context;
+  SheetDrawContext::Init(&context, &b.doc, &canvas);
+  XlsCellTextPainter painter(&context);
+  painter.SelectFontRecord(f);
+  int32_t line = painter.lineHeight;
+  canvas.Dispose(0);
+  Fit(&b, 0);
+  int32_t expected = (line * 1440 + 1488) / 96;
+  EXPECT_EQ(b.sheet->rowRuns.SizeAt(2), expected);
+  EXPECT_EQ(b.sheet->rowRuns.SizeAt(0), expected);
 }
 
 // A view over a built page, drawing into a 16-bit bitmap.
@@ -301,9 +383,16 @@ TEST(SheetViewTest, ExtentAndScrollLimits) {
   EXPECT_EQ(v.s.firstColumn, 0);
   SheetViewPan(&v.s, 3, 0);
   EXPECT_EQ(v.s.firstColumn, 1);
+  // One step down moves by the first row or the scroll step, the larger.
   v.s.firstRow = 5;
+  int32_t y0 = 0, y1 = 0;
+  SheetViewGetScrollOffset(&v.s, &y0, nullptr);
   EXPECT_EQ(SheetViewScrollStep(&v.s, 12), 1);
-  EXPECT_EQ(v.s.firstRow, 6);
+  SheetViewGetScrollOffset(&v.s, &y1, nullptr);
+  EXPECT_LE(y1 - y0, v.s.scrollStep);
+  EXPECT_GT(y1 - y0 + SheetViewRowHeightPx(&v.s, v.s.firstRow), v.s.scrollStep);
+  EXPECT_EQ(SheetViewScrollStep(&v.s, 11), 1);
+  EXPECT_LT(v.s.firstRow, 7);
 }
 
 TEST(SheetViewTest, GridLinesCellsAndHitFrame) {

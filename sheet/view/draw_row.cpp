@@ -1,0 +1,282 @@
+// One visible row of a sheet page: every visible column's background and
+// borders, merged ranges, and the cells' text in a text box that reaches
+// into empty neighbours: left-aligned text to the right, right-aligned to
+// the left, centred to both sides; fill and centre-across spans join the
+// following empty cells of the same alignment.
+#include "graphics/canvas/canvas.h"
+#include "pagemodel/document/document.h"
+#include "pagemodel/document/page_view.h"
+#include "runtime/base/numbers.h"
+#include "sheet/view/sheet_view_cells.h"
+
+namespace {
+
+constexpr int32_t kLastSpillColumn = 32766;
+
+class RowPainter {
+ public:
+  RowPainter(SheetViewState* s, int32_t row, int32_t top, RowColInfo* info)
+      : s_(s), row_(row), grid_(SheetViewGrid(s)), canvas_(s->view ? s->view->canvas : nullptr) {
+    cells_ = grid_ && row >= 0 && uint32_t(row) < grid_->rows.Count() ? grid_->rows[uint32_t(row)] : nullptr;
+    int32_t height = info ? int32_t(info->size) : grid_ ? grid_->defaultRowHeight : 0;
+    if (s->viewMode & kSheetUniformSizes) height = grid_ ? grid_->defaultRowHeight : 0;
+    top_ = SheetViewPx(s, top);
+    bottom_ = SheetViewPx(s, top + height);
+  }
+
+  void Draw(int32_t endColumn);
+
+ private:
+  int32_t CellCount() const { return cells_ ? int32_t(cells_->cells.Count()) : 0; }
+  CellRecord* CellAt(int32_t c) const { return c >= 0 && c < CellCount() ? cells_->cells[uint32_t(c)] : nullptr; }
+  bool HasText(int32_t c) const {
+    CellRecord* cell = CellAt(c);
+    return cell && StrLength(&cell->text) > 0;
+  }
+  bool Merged(int32_t c) const { return SheetViewMergedAt(s_, row_, c) != nullptr; }
+  bool Spillable(int32_t c) const { return !HasText(c) && !Merged(c); }
+  int32_t Width(int32_t c) const { return SheetViewColumnTwips(s_, c); }
+  uint8_t AlignOf(int32_t c) const {
+    const CellFormatRecord* f = SheetViewFormatAt(s_, row_, c);
+    return f ? f->align1 : 0;
+  }
+  EngineRect Box(int32_t left, int32_t right) const {
+    EngineRect r;
+    RectSet(&r, left, top_, right, bottom_);
+    return r;
+  }
+
+  void WhiteGround(int32_t left, int32_t right) {
+    canvas_->FillRectRgb(left + 1 - s_->offsetX, top_ + 1 - s_->offsetY, right - s_->offsetX, bottom_ - s_->offsetY,
+                         255, 255, 255);
+  }
+
+  // Repaints a column that a text spans over, without the side borders
+  // that the text crosses.
+  void Repaint(int32_t c, int32_t left, int32_t right, bool dropLeft, bool dropRight, int32_t which) {
+    const CellFormatRecord* own = SheetViewFormatAt(s_, row_, c);
+    if (!own) return;
+    CellFormatRecord f;
+    CellFormatCopy(&f, own);
+    if (dropLeft) f.borderStyles[0] = 0;
+    if (dropRight) f.borderStyles[2] = 0;
+    EngineRect box = Box(left, right);
+    SheetViewFillCellBackground(s_, box, &f);
+    if (SheetViewIsHitCell(s_, row_, c)) return;
+    CellNeighbours n;
+    SheetViewNeighbourBorders(s_, &f, &n, row_, c, which);
+    if (dropLeft) n.leftStyle = 0;
+    SheetViewDrawCellBorders(s_, box, &f, &n, grid_->gridLines != 0);
+  }
+
+  void DrawText(int32_t c, EngineRect text, EngineRect own, uint32_t flags) {
+    CellRecord* cell = CellAt(c);
+    const CellFormatRecord* f = SheetViewFormatOf(s_, cell);
+    const TextStyleRecord* style = f ? SheetViewStyleAt(s_, f->numberFormat) : nullptr;
+    SheetViewSelectStyleFont(canvas_, style, SheetViewZoom(s_), SheetViewDpi(s_));
+    uint32_t saved = canvas_->SetTextColor(style ? style->colour : 0);
+    if (canvas_->GetFontSize() > 0 || cell->runPairs) {
+      RectSet(&text, text.left - s_->offsetX, text.top - s_->offsetY, text.right - s_->offsetX,
+              text.bottom - s_->offsetY);
+      RectSet(&own, own.left - s_->offsetX, own.top - s_->offsetY, own.right - s_->offsetX, own.bottom - s_->offsetY);
+      SheetViewDrawCellText(s_, text, own, flags, cell);
+    }
+    canvas_->SetTextColor(saved);
+  }
+
+  SheetViewState* s_;
+  int32_t row_;
+  GridRecord* grid_;
+  Canvas* canvas_;
+  GridRow* cells_ = nullptr;
+  int32_t top_ = 0, bottom_ = 0;
+};
+
+void RowPainter::Draw(int32_t endColumn) {
+  if (!grid_ || !canvas_) return;
+  int32_t W = s_->width;
+  // A text beyond the pass's end that is centred or right-aligned may reach
+  // back into the view: its column is drawn too.
+  int32_t widened = -1;
+  if (cells_ && endColumn - 1 >= 0 && endColumn - 1 < CellCount()) {
+    int32_t c = endColumn - 1;
+    while (c < CellCount() && !(HasText(c) && !SheetViewColumnHidden(s_, c))) c++;
+    uint8_t a = AlignOf(c);
+    if (a == kAlignCentre || a == kAlignRight || a == kAlignAcross) {
+      widened = c;
+      endColumn = c + 1;
+    }
+  }
+  if (s_->firstColumn >= endColumn) return;
+  int64_t x = 0;
+  int32_t e = s_->firstColumn;
+  // A text left of the view may run into it when the first visible cell is
+  // empty: the nearest cell with text to the left is drawn first.
+  int32_t source = -1;
+  if (e != 0 && cells_ && !HasText(e)) {
+    int32_t c = e - 1;
+    int64_t back = 0;
+    while (c > 0 && !HasText(c)) back -= Width(c--);
+    back -= Width(c);
+    CellRecord* cell = CellAt(c);
+    uint32_t flags = cell ? SheetViewAlignFlags(SheetViewFormatOf(s_, cell), cell, false) : 0;
+    // Only unwrapped left-aligned or centred text reaches to the right.
+    if (HasText(c) && !Merged(c) && !(flags & kCellTextWrap) && (flags & (kCellTextLeft | kCellTextCentre))) {
+      e = source = c;
+      x = back;
+    }
+  }
+  while (e < endColumn) {
+    if (e < s_->firstColumn && e != source) {
+      // The text from the left has been drawn; the view's columns follow.
+      e = s_->firstColumn;
+      x = 0;
+    }
+    int32_t l = SheetViewPx(s_, int32_t(x));
+    x += Width(e);
+    int32_t m = SheetViewPx(s_, int32_t(x));
+    if (l > W) {
+      if (e < widened) {
+        e++;
+        continue;
+      }
+      break;
+    }
+    if (GridMergedRange* range = SheetViewMergedAt(s_, row_, e)) {
+      if (e == s_->firstColumn || uint32_t(e) == range->firstColumn) SheetViewDrawMergedRange(s_, range);
+      e++;
+      continue;
+    }
+    if (SheetViewColumnHidden(s_, e)) {
+      e++;
+      continue;
+    }
+    const CellFormatRecord* f = SheetViewFormatAt(s_, row_, e);
+    SheetViewDrawCellFrame(s_, f, Box(l, m), row_, e);
+    if (!HasText(e)) {
+      e++;
+      continue;
+    }
+    CellRecord* cell = CellAt(e);
+    uint8_t align = f ? f->align1 : 0;
+    uint32_t flags = SheetViewAlignFlags(SheetViewFormatOf(s_, cell), cell, false);
+    EngineRect own = Box(l, m), text = own;
+    int32_t next = e + 1;
+    if (align == kAlignFill || align == kAlignAcross) {
+      // A span over the following empty cells of the same alignment.
+      int32_t last = e, right = m;
+      int64_t xr = x;
+      for (int32_t c = e + 1; c <= kLastSpillColumn && !Merged(c) && !HasText(c) && AlignOf(c) == align; c++) {
+        xr += Width(c);
+        right = SheetViewPx(s_, int32_t(xr));
+        last = c;
+        if (right > W) break;
+      }
+      text = Box(l, right);
+      if (last > e) {
+        WhiteGround(l, right);
+        Repaint(e, l, m, false, true, kNeighbourLeft | kNeighbourTop);
+        int64_t edge = x;
+        for (int32_t c = e + 1; c <= last; c++) {
+          int32_t a = SheetViewPx(s_, int32_t(edge));
+          edge += Width(c);
+          if (!SheetViewColumnHidden(s_, c))
+            Repaint(c, a, SheetViewPx(s_, int32_t(edge)), true, c < last, kNeighbourTop);
+        }
+        x = xr;
+        next = last + 1;
+      }
+      flags = (flags & ~uint32_t(kCellTextLeft | kCellTextRight | kCellTextCentre)) |
+              (align == kAlignFill ? kCellTextLeft : kCellTextCentre);
+      own = text;
+    } else if (!(flags & kCellTextWrap)) {
+      int32_t tw = SheetViewMeasureCellText(s_->document, cell, SheetViewZoom(s_), SheetViewDpi(s_), canvas_);
+      if (align == kAlignCentre) {
+        int32_t half = (tw + 2) / 2, centre = l + (m - l) / 2;
+        if (centre - l + 1 < half) {
+          int32_t left = l, right = m, first = e, last = e;
+          int64_t xl = x - Width(e), xr = x;
+          for (int32_t c = e - 1; c >= 0 && centre - left + 1 < half && Spillable(c); c--) {
+            xl -= Width(c);
+            left = SheetViewPx(s_, int32_t(xl));
+            first = c;
+          }
+          for (int32_t c = e + 1; c <= kLastSpillColumn && right - centre + 1 < half && Spillable(c); c++) {
+            xr += Width(c);
+            right = SheetViewPx(s_, int32_t(xr));
+            last = c;
+          }
+          if (first < e || last > e) {
+            WhiteGround(left, right);
+            int64_t edge = xl;
+            for (int32_t c = first; c <= last; c++) {
+              int32_t a = SheetViewPx(s_, int32_t(edge));
+              edge += Width(c);
+              if (SheetViewColumnHidden(s_, c)) continue;
+              bool leftmost = c == first, rightmost = c == last;
+              Repaint(c, a, SheetViewPx(s_, int32_t(edge)), !leftmost, !rightmost,
+                      leftmost ? kNeighbourLeft | kNeighbourTop : kNeighbourTop);
+            }
+            x = xr;
+            next = last + 1;
+          }
+          text = Box(left, right);
+        }
+      } else if ((flags & kCellTextLeft) && m - l + 1 < tw + 2) {
+        int32_t right = m, last = e;
+        int64_t xr = x;
+        for (int32_t c = e + 1; c <= kLastSpillColumn && right - l + 1 < tw + 2 && Spillable(c); c++) {
+          xr += Width(c);
+          right = SheetViewPx(s_, int32_t(xr));
+          last = c;
+        }
+        if (last > e) {
+          WhiteGround(l, right);
+          Repaint(e, l, m, false, true, kNeighbourLeft | kNeighbourTop);
+          int64_t edge = x;
+          for (int32_t c = e + 1; c <= last; c++) {
+            int32_t a = SheetViewPx(s_, int32_t(edge));
+            edge += Width(c);
+            if (!SheetViewColumnHidden(s_, c))
+              Repaint(c, a, SheetViewPx(s_, int32_t(edge)), true, c < last, kNeighbourTop);
+          }
+          x = xr;
+          next = last + 1;
+        }
+        text = Box(l, right);
+      } else if ((flags & kCellTextRight) && m - l + 1 < tw + 2) {
+        int32_t left = l, first = e;
+        int64_t xl = x - Width(e);
+        for (int32_t c = e - 1; c >= 0 && m - left + 1 < tw + 2 && Spillable(c); c--) {
+          xl -= Width(c);
+          left = SheetViewPx(s_, int32_t(xl));
+          first = c;
+        }
+        if (first < e) {
+          WhiteGround(left, m);
+          Repaint(e, l, m, true, false, kNeighbourTop);
+          int64_t edge = x - Width(e);
+          for (int32_t c = e - 1; c >= first; c--) {
+            int32_t b = SheetViewPx(s_, int32_t(edge));
+            edge -= Width(c);
+            // Every column the text crosses loses the border towards it;
+            // the leftmost keeps its outer left edge.
+            if (!SheetViewColumnHidden(s_, c))
+              Repaint(c, SheetViewPx(s_, int32_t(edge)), b, c > first, true, kNeighbourTop);
+          }
+        }
+        text = Box(left, m);
+      }
+    }
+    DrawText(e, text, own, flags);
+    e = next;
+  }
+}
+
+}  // namespace
+
+void SheetViewDrawRow(SheetViewState* s, int32_t row, int32_t top, RowColInfo* info, int32_t endColumn) {
+  if (!s || (info && info->hidden)) return;
+  RowPainter painter(s, row, top, info);
+  painter.Draw(endColumn);
+}
