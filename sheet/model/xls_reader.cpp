@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "sheet/model/formula.h"
+#include "sheet/model/xls_drawing_object.h"
 #include "sheet/model/wide_text.h"
 
 XlsRunBuffer* XlsRunBufferCopy(const XlsRunBuffer* runs) {
@@ -28,6 +29,8 @@ void XlsReader::Init(XlsDocument* doc, CfbStream* s, uint8_t isBiff8) {
 }
 
 XlsReader::~XlsReader() {
+  if (drawing) drawing->Destroy();
+  delete drawing;
   delete formula;
   for (int32_t i = 0; i < runLists.Count(); i++) delete runLists.At(i);
   runLists.Free();

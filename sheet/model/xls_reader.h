@@ -27,6 +27,9 @@ struct XlsSstBucket {
 
 // The drawing-record state of the reader; the drawing layer fills it.
 struct XlsDrawingObject;
+class XlsPen;
+class XlsBrush;
+struct LineEnds;
 
 constexpr int32_t kXlsSstEagerLimit = 1000;
 constexpr int32_t kXlsSstBucketLimit = 50000;
@@ -56,6 +59,21 @@ class XlsReader : public BiffStream {
   SheetPtrList<XlsRunBuffer> runLists;
   XlsRunBuffer* runs = nullptr;
   uint8_t keepRuns = 0;
+
+  // The current Office Art shape's properties for the drawing objects that
+  // read themselves; fixed results without a shape.
+  void ApplyShapeLineFill(XlsPen* pen);
+  void ReadShapeTextBox(XlsBrush* brush);
+  void GetShapeAnchor(int32_t* adjust, uint8_t* set);
+  LineEnds* MakeShapeGradient();
+  int32_t* GetShapeVertices(int32_t* count);
+  int32_t GetShapeFlip();
+  int32_t GetShapeKind();
+  void GetShapeText(EngineString* out);
+  int32_t GetShapeRotation();
+  void GetShapeFlags(uint8_t* out);
+  void* TakeShapeFill();
+  uint8_t GetShapeOpacity();
 
   // Drops the current run buffer.
   void DropRuns();

@@ -11,6 +11,8 @@ XlsSheet::~XlsSheet() {
   rows.Free();
   for (int32_t i = 0; i < drawings.Count(); i++) delete drawings.At(i);
   drawings.Free();
+  for (int32_t i = 0; i < keptObjects.Count(); i++) delete keptObjects.At(i);
+  keptObjects.Free();
   unused.Free();
   for (int32_t i = 0; i < merged.Count(); i++) delete merged.At(i);
   merged.Free();
@@ -52,6 +54,7 @@ void XlsSheetInit(XlsSheet* sheet, XlsDocument* document, uint8_t xlsxFlag) {
   StrEmpty(&sheet->name);
   sheet->rows.Init();
   sheet->drawings.Init();
+  sheet->keptObjects.Init();
   sheet->unused.Init();
   sheet->merged.Init();
   sheet->gridLines = 1;

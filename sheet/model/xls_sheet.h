@@ -40,7 +40,8 @@ class XlsSheet : public EngineHeapObject {
   RangeRunList columnRuns;
   int16_t zoom = 100;
   XlsDocument* document = nullptr;
-  SheetPtrList<xlsObj>* groups = nullptr;
+  SheetPtrList<xlsObj>* groups = nullptr;  // the top-level groups, not owned
+  SheetPtrList<xlsObj> keptObjects;        // owned objects that are in no drawing list (groups)
   int32_t word = 0;
 
   // Rows that hold a cell list (the row table's length).

@@ -6,6 +6,8 @@
 #include "sheet/model/xls_document.h"
 
 class XlsReader;
+class XlsSheet;
+class SheetDrawingObject;
 
 // Status values of the reader.
 enum : int32_t {
@@ -33,6 +35,15 @@ int32_t XlsReadWorkbookGlobals(XlsReader* reader, int32_t* status);
 int32_t XlsSharedString(XlsReader* reader, EngineString* out, int32_t n);
 // The worksheet substream of sheet n.
 int32_t XlsReadWorksheet(XlsReader* reader, int32_t n, int32_t* status);
+
+// An OBJ record: the drawing object it makes of the current Office Art shape
+// (or of its own object type), joined to the sheet and its group; null when
+// none is kept.
+SheetDrawingObject* XlsReadObject(XlsReader* reader, XlsSheet* sheet);
+// A TXO record and its text and run records for the object: 0 when a record
+// could not be read, 1 with the record that follows in *pendingType, 2 when
+// nothing is left pending.
+int32_t XlsReadTxo(XlsReader* reader, SheetDrawingObject* last, int16_t* pendingType);
 
 // One pass of a record loop: the progress counters advance every step-th
 // count (the step doubling up to maxStep) and the turn passes on.

@@ -6,6 +6,7 @@
 #include "runtime/memory/heap.h"
 #include "runtime/state/engine_state.h"
 #include "sheet/model/cfb_reader.h"
+#include "sheet/model/sheet_drawing.h"
 #include "sheet/model/xls_reader.h"
 #include "sheet/model/xls_sheet.h"
 #include "sheet/xls/xls_workbook.h"
@@ -211,23 +212,32 @@ class WorksheetLoad {
         case kRecLabel:
         case kRecRString: Label(type == kRecRString); break;
         case kRecObj: {
-          // Stand-in: drawing objects come with the sheet-drawing records;
-          // the OBJ record is consumed and no object is kept.
-          lastDrawing_ = nullptr;
+          lastDrawing_ = XlsReadObject(r_, sheet_);
           if (!r_->ReadRecordChecked()) return 0;
           ++records_;
           if (r_->biff8 && r_->recordType == kRecContinue) {
             r_->drawingPresent = 1;
-            // Stand-in: the Office Art reader consumes nothing yet.
+            // Stand-in: the Office Art reader of the drawing layer reads the
+            // next shape from here; it consumes nothing yet.
           } else {
             pending = true;
             pendingType = r_->recordType;
           }
           break;
         }
-        case kRecTxo:
+        case kRecTxo: {
+          if (!lastDrawing_) break;
+          int16_t next = 0;
+          int32_t read = XlsReadTxo(r_, lastDrawing_, &next);
+          if (!read) return 0;
+          if (read == 1) {
+            pending = true;
+            pendingType = next;
+          }
+          break;
+        }
         case kRecCoordList:
-          // Without a drawing object (none is kept yet) there is nothing to attach.
+          if (lastDrawing_) lastDrawing_->ReadCoordinates(r_, 0);
           break;
         case kRecDrawingGroup:
         case kRecDrawing:
@@ -359,7 +369,7 @@ class WorksheetLoad {
   bool stopped_ = false;
   bool frozen_ = false;
   Cell* lastFormula_ = nullptr;
-  void* lastDrawing_ = nullptr;
+  SheetDrawingObject* lastDrawing_ = nullptr;
   int32_t step_ = 3;
   int32_t loops_ = 0;
   int32_t records_ = 0;

@@ -1,0 +1,53 @@
+#pragma once
+// XlsDrawingObject: the Office Art properties of the shape being read, which
+// the drawing layer's Office Art reader resets and fills for every shape of
+// a sheet's drawing records; the OBJ record that follows turns them into a
+// drawing object through the reader's shape getters.
+#include <cstdint>
+
+#include "pagemodel/core/heap_object.h"
+#include "pagemodel/core/line_ends.h"
+#include "runtime/text/engine_string.h"
+
+class XlsReader;
+class XlsPen;
+class XlsBrush;
+struct SheetShadow;
+
+struct XlsDrawingObject : EngineHeapObject {
+  XlsReader* reader = nullptr;
+  int32_t pictureIndex = -1;
+  EngineString pictureName;
+  // Fill: kind, colours (palette indexes), opacity.
+  int32_t fillKind = 0;
+  int32_t fillFore = 0;
+  int32_t fillBack = 0;
+  uint8_t opacity = 255;
+  // Line: colour, width in twips, dash style, arrowheads.
+  int32_t lineColour = 0;
+  int32_t lineWidth = 15;
+  int16_t lineStyle = 1;
+  uint8_t lineSet = 0;
+  LineEnds arrows{};
+  EngineString secondText;
+  SheetShadow* shadow = nullptr;  // owned
+  int32_t shapeType = 0;
+  uint8_t shapeFlags[13] = {};
+  int32_t rotation = 0;
+  int32_t adjust[10] = {};
+  uint8_t adjustSet[10] = {};
+  int32_t box[4] = {0, 0, 0, 0};
+  uint8_t group = 0, child = 0, deleted = 0;
+  uint8_t flip = 0;  // 0 none, 1 horizontal, 2 both, 3 vertical
+  int32_t groupBytesLeft = 0;
+  int32_t savedGroupBytes = 0;
+  EngineString effectText;
+  int32_t effectSize = 36;
+  uint8_t effectFlags[6] = {};
+  int32_t* vertices = nullptr;  // owned pairs, scaled to the geometry box
+  int32_t vertexCount = 0;
+  void* extraFill = nullptr;    // owned by whoever takes it
+
+  void Init(XlsReader* owner);
+  void Destroy();
+};
