@@ -7,53 +7,22 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/bitmap/bitmap_holder.h"
-#include "graphics/bitmap/dib_image.h"
-#include "graphics/canvas/canvas.h"
 #include "pagemodel/document/convert_request.h"
 #include "pagemodel/document/document.h"
 #include "pagemodel/document/page.h"
-#include "pagemodel/document/page_view.h"
 #include "runtime/memory/heap.h"
 #include "runtime/memory/kel_try.h"
 #include "runtime/state/engine_state.h"
 #include "sheet/model/xls_document.h"
 #include "sheet/model/xls_sheet.h"
-#include "sheet/sheet_view.h"
 #include "sheet/xls/xls_workbook.h"
 #include "support/cfb_builder.h"
+#include "support/fuzz_sheet_page.h"
 
 namespace {
 
 XlsDocument g_doc;  // globals: a raise leaves no destructor to skip
 ConvertRequest g_request;
-
-// Draws the page at the handset's size from its top left and scrolled in.
-void DrawPage(PageModelDocument* doc, PageModelPage* page) {
-  static DibImage* dib = DibCreate(240, 320, 16);
-  if (!dib) return;
-  BitmapHolder holder;
-  BitmapHolderInit(&holder);
-  holder.dib = dib;
-  Canvas canvas;
-  canvas.SelectDib(&holder);
-  PageView view{96, 96, 100, &canvas};
-  SheetViewState s;
-  s.view = &view;
-  s.document = doc;
-  s.page = page;
-  s.width = 240;
-  s.height = 320;
-  s.rowCount = int32_t(page->header.height);
-  s.columnCount = int32_t(page->header.width);
-  SheetViewComputeScrollLimits(&s);
-  SheetViewComputePageSize(&s);
-  SheetViewLayout(&s);
-  SheetViewPan(&s, 0x7FFF, 0x7FFF);
-  SheetViewLayout(&s);
-  canvas.Dispose(0);
-  holder.dib = nullptr;
-}
 
 }  // namespace
 
@@ -77,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int32_t sheetStatus = 1;
         if (XlsDocLoadSheet(&g_doc, n, &sheetStatus) && XlsBuildSheetPage(&g_doc, n, &g_request) &&
             g_request.page)
-          DrawPage(g_request.document, g_request.page);
+          FuzzDrawSheetPage(g_request.document, g_request.page);
         delete g_request.page;
         g_request.page = nullptr;
         XlsDocFreeSheets(&g_doc);

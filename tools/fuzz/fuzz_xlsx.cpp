@@ -9,18 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "graphics/bitmap/bitmap_holder.h"
-#include "graphics/bitmap/dib_image.h"
-#include "graphics/canvas/canvas.h"
 #include "pagemodel/document/convert_request.h"
 #include "pagemodel/document/document.h"
 #include "pagemodel/document/page.h"
-#include "pagemodel/document/page_view.h"
 #include "runtime/memory/heap.h"
 #include "runtime/memory/kel_try.h"
 #include "runtime/state/engine_state.h"
-#include "sheet/sheet_view.h"
 #include "sheet/xlsx/xlsx_workbook.h"
+#include "support/fuzz_sheet_page.h"
 #include "support/xlsx_builder.h"
 
 namespace {
@@ -58,33 +54,6 @@ std::vector<uint8_t> FixedPackage(const std::string& part, uint8_t which) {
   return b.Bytes();
 }
 
-// Draws the page at the handset's size from its top left and scrolled in.
-void DrawPage(PageModelDocument* doc, PageModelPage* page) {
-  static DibImage* dib = DibCreate(240, 320, 16);
-  if (!dib) return;
-  BitmapHolder holder;
-  BitmapHolderInit(&holder);
-  holder.dib = dib;
-  Canvas canvas;
-  canvas.SelectDib(&holder);
-  PageView view{96, 96, 100, &canvas};
-  SheetViewState s;
-  s.view = &view;
-  s.document = doc;
-  s.page = page;
-  s.width = 240;
-  s.height = 320;
-  s.rowCount = int32_t(page->header.height);
-  s.columnCount = int32_t(page->header.width);
-  SheetViewComputeScrollLimits(&s);
-  SheetViewComputePageSize(&s);
-  SheetViewLayout(&s);
-  SheetViewPan(&s, 0x7FFF, 0x7FFF);
-  SheetViewLayout(&s);
-  canvas.Dispose(0);
-  holder.dib = nullptr;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -103,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (int32_t n = 0; n < g_doc->entries.Count(); n++) {
         int32_t status = 1;
         if (XlsxLoadSheet(g_doc, n, &status) && XlsBuildSheetPage(g_doc, n, &g_request) && g_request.page)
-          DrawPage(g_request.document, g_request.page);
+          FuzzDrawSheetPage(g_request.document, g_request.page);
         delete g_request.page;
         g_request.page = nullptr;
         XlsDocFreeSheets(g_doc);
