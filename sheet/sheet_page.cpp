@@ -16,6 +16,7 @@
 #include "sheet/model/numfmt_format.h"
 #include "sheet/model/sheet_draw_context.h"
 #include "sheet/model/xls_sheet.h"
+#include "sheet/sheet_drawings.h"
 #include "sheet/sheet_view.h"
 #include "sheet/xls/xls_workbook.h"
 
@@ -260,8 +261,7 @@ class PageBuilder {
       XlsRowList* row = k < sheet_->rows.Count() ? sheet_->rows.At(k) : nullptr;
       if (row) BuildRow(k, row);
     }
-    // Stand-in: the sheet's drawings (shapes, pictures, text boxes and
-    // charts) become page records with the drawing layer; none yet.
+    XlsAddSheetDrawings(doc_, sheet_, pages_, page, canvas_, &rows, &columns_);
     if (columns_ == 0 && rows == 0) grid_->fixedPage = 1;
     page->header.width = uint32_t(columns_ + 1);
     page->header.height = uint32_t(rows + 1);

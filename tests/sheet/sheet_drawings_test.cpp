@@ -1,0 +1,302 @@
+// Drawing objects on a sheet's page: anchors in pixels, group children
+// placed in their group, shapes with their properties, text boxes and their
+// text lines, charts and BIFF5 pictures drawn into images, shadows and
+// right-to-left marks. The objects are test objects of the model's base.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "graphics/canvas/canvas.h"
+#include "pagemodel/document/document.h"
+#include "pagemodel/document/page.h"
+#include "pagemodel/records/basic_records.h"
+#include "pagemodel/records/shape_record.h"
+#include "pagemodel/records/text_block.h"
+#include "sheet/model/sheet_drawing.h"
+#include "sheet/model/xls_document.h"
+#include "sheet/model/xls_sheet.h"
+#include "sheet/sheet_drawings.h"
+
+namespace {
+
+class DrawnObject : public SheetDrawingObject {
+ public:
+  explicit DrawnObject(int32_t t, int32_t result = 1) : drawResult(result) { type = t; }
+  int32_t Draw(Canvas*, int32_t, int32_t, int32_t r, int32_t b) override {
+    drawnWidth = r;
+    drawnHeight = b;
+    return drawResult;
+  }
+  int32_t drawResult;
+  int32_t drawnWidth = -1, drawnHeight = -1;
+};
+
+class SheetDrawingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    XlsDocumentInit(&doc_, 0);
+    doc_.biff8 = 1;
+    XlsDocFillDefaults(&doc_);
+    sheet_ = new XlsSheet;
+    XlsSheetInit(sheet_, &doc_, 0);
+    // Rows 270 twips (18 px), columns 1200 twips (80 px): the .xls defaults.
+    page_ = PageObjectInit();
+    pages_ = new PageModelDocument;
+  }
+  void TearDown() override {
+    delete sheet_;
+    delete page_;
+    delete pages_;
+    canvas_.Dispose(0);
+    XlsDocumentDestroy(&doc_);
+  }
+  DrawnObject* Add(int32_t type, int32_t firstColumn, int32_t firstRow, int32_t lastColumn, int32_t lastRow) {
+    auto* o = new DrawnObject(type);
+    o->anchor = {firstColumn, lastColumn, firstRow, lastRow, 0, 0, 0, 0};
+    XlsSheetAddDrawing(sheet_, o);
+    return o;
+  }
+  void Build() {
+    int32_t rows = 0, columns = 0;
+    XlsAddSheetDrawings(&doc_, sheet_, pages_, page_, &canvas_, &rows, &columns);
+    rows_ = rows;
+    columns_ = columns;
+  }
+  std::vector<uint8_t> Tags() {
+    std::vector<uint8_t> t;
+    for (uint32_t i = 0; i < page_->records.Count(); i++) t.push_back(page_->records[i]->Tag());
+    return t;
+  }
+  template <class T>
+  T* Record(uint32_t i) {
+    return static_cast<T*>(page_->records[i]);
+  }
+  static PropertyRecord* Property(ShapeRecord* s, uint32_t type) {
+    for (uint32_t i = 0; i < s->properties.Count(); i++)
+      if (s->properties[i]->type == type) return s->properties[i];
+    return nullptr;
+  }
+
+  XlsDocument doc_;
+  XlsSheet* sheet_ = nullptr;
+  PageModelPage* page_ = nullptr;
+  PageModelDocument* pages_ = nullptr;
+  Canvas canvas_;
+  int32_t rows_ = 0, columns_ = 0;
+};
+
+TEST_F(SheetDrawingsTest, AnchorsInPixels) {
+  DrawnObject* o = Add(1, 1, 2, 3, 4);
+  o->anchor.firstColumnOffset = 512;  // half the column
+  o->anchor.lastColumnOffset = 1024;
+  o->anchor.lastRowOffset = 256;
+  EngineRect r;
+  XlsAnchorToRect(&r, sheet_, o);
+  EXPECT_EQ(r.left, 80 + 40);
+  EXPECT_EQ(r.top, 2 * 18);
+  EXPECT_EQ(r.right, 4 * 80);
+  EXPECT_EQ(r.bottom, 5 * 18);
+  EXPECT_EQ(XlsSheetLinePixels(sheet_, 0, 1), 18);
+  EXPECT_EQ(XlsSheetLinePixels(sheet_, 0, 0), 80);
+  sheet_->columnRuns.SetRange(1, 1, 0, 0, 1200, 0, 0, 0, 1);
+  EXPECT_EQ(XlsSheetLinePixels(sheet_, 1, 0), 0);  // hidden
+}
+
+TEST_F(SheetDrawingsTest, XlsxOffsetsAreTwips) {
+  sheet_->xlsxFlag = 1;
+  DrawnObject* o = Add(1, 1, 0, 2, 0);
+  o->offsetsInTwips = 1;
+  o->anchor.firstColumnOffset = 720;  // half an inch
+  o->anchor.lastColumnOffset = 0;
+  EngineRect r;
+  XlsAnchorToRect(&r, sheet_, o);
+  EXPECT_EQ(r.left, 80 + 48);
+  EXPECT_EQ(r.right, 2 * 80);
+}
+
+TEST_F(SheetDrawingsTest, ChartsAndBiff5PicturesAreImagesOtherShapesAreShapes) {
+  DrawnObject* chart = Add(kSheetShapeChart, 0, 0, 2, 3);
+  Add(1, 0, 4, 1, 6)->fill.Set(1, 10, 0, 0);
+  Build();
+  ASSERT_EQ(Tags(), (std::vector<uint8_t>{'8', 'e'}));
+  // Offsets 0 in the last column and row: the object ends where they begin.
+  EXPECT_EQ(chart->drawnWidth, 160);
+  EXPECT_EQ(chart->drawnHeight, 3 * 18);
+  auto* image = Record<ImageRecord>(0);
+  EXPECT_EQ(image->imageIndex, 0);
+  EXPECT_EQ(image->width, 160 * 15);
+  ASSERT_EQ(PageImageCount(page_), 1u);
+  auto* shape = Record<ShapeRecord>(1);
+  EXPECT_EQ(shape->shapeType, 1);
+  EXPECT_EQ(shape->y, 4 * 18 * 15);
+  auto* kind = static_cast<PropertyValue*>(Property(shape, kPropFillKind));
+  ASSERT_NE(kind, nullptr);
+  EXPECT_EQ(kind->value, 1);
+  EXPECT_EQ(rows_, 7);
+  EXPECT_EQ(columns_, 2);
+  // A BIFF5 picture draws itself too.
+  delete page_;
+  page_ = PageObjectInit();
+  doc_.biff8 = 0;
+  for (int32_t i = 0; i < sheet_->drawings.Count(); i++) delete sheet_->drawings.At(i);
+  sheet_->drawings.Free();
+  Add(kSheetShapePicture, 0, 0, 1, 1);
+  Build();
+  EXPECT_EQ(Tags(), (std::vector<uint8_t>{'8'}));
+}
+
+TEST_F(SheetDrawingsTest, XlsxPicturesAreShapesWithTheirPicture) {
+  doc_.xlsxFlag = 1;
+  DrawnObject* p = Add(kSheetShapePicture, 0, 0, 1, 1);
+  const uint8_t png[] = {0x89, 'P', 'N', 'G', 1, 2, 3, 4};
+  p->pictureData = static_cast<uint8_t*>(MemAlloc(sizeof png));
+  std::memcpy(p->pictureData, png, sizeof png);
+  p->pictureLength = sizeof png;
+  p->pictureType = 3;
+  Build();
+  ASSERT_EQ(Tags(), (std::vector<uint8_t>{'e'}));
+  auto* picture = static_cast<PropertyStyleBlock*>(Property(Record<ShapeRecord>(0), kPropStyleBlock));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->index, 0);
+  EXPECT_EQ(picture->kind, 3);
+  EXPECT_EQ(picture->size, sizeof png);
+  ASSERT_EQ(PageImageCount(page_), 1u);
+}
+
+TEST_F(SheetDrawingsTest, EmptyRectanglesGiveNothingButWidenTheExtents) {
+  DrawnObject* o = Add(1, 5, 9, 5, 9);
+  o->anchor.lastColumnOffset = o->anchor.firstColumnOffset = 0;
+  o->anchor.lastRowOffset = 0;
+  // Last column and row end where they start: the anchor offsets put the
+  // right edge at the column's left edge and the bottom at the row's top.
+  Build();
+  EXPECT_TRUE(Tags().empty());
+  EXPECT_EQ(rows_, 10);
+  EXPECT_EQ(columns_, 5);
+}
+
+class TextBox : public DrawnObject {
+ public:
+  explicit TextBox(const char* s) : DrawnObject(kSheetShapeTextBox) {
+    hasText = 1;
+    StrAssignCString(&text, s);
+    line.colour = -1;
+  }
+};
+
+std::vector<std::string> Lines(PageModelPage* page) {
+  std::vector<std::string> out;
+  for (uint32_t i = 0; i < page->records.Count(); i++) {
+    if (page->records[i]->Tag() != kTagTextBlock) continue;
+    EngineString s = TextBlockGetText(static_cast<TextBlockRecord*>(page->records[i]));
+    std::string line;
+    for (int32_t k = 0; k < StrLength(&s); k++) line += char(StrCharAt(&s, uint32_t(k)));
+    StrRelease(&s);
+    out.push_back(line);
+  }
+  return out;
+}
+
+TEST_F(SheetDrawingsTest, TextBoxLinesBreakAtLineFeeds) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> lines;
+  } cases[] = {{"one\ntwo", {"one", "two"}},
+               {"one\n\ntwo", {"one", "", "two"}},
+               {"one\r\ntwo", {"one", "", "two"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    delete page_;
+    page_ = PageObjectInit();
+    auto* box = new TextBox(c.text);
+    box->anchor = {0, 4, 0, 10, 0, 0, 0, 0};
+    XlsSheetAddDrawing(sheet_, box);
+    Build();
+    // No line colour: no frame, only the text.
+    EXPECT_EQ(Lines(page_), c.lines);
+    EXPECT_EQ(page_->records.Count(), c.lines.size());
+    for (int32_t i = 0; i < sheet_->drawings.Count(); i++) delete sheet_->drawings.At(i);
+    sheet_->drawings.Free();
+  }
+}
+
+TEST_F(SheetDrawingsTest, AFramedTextBoxGetsABoxAndLinesBelowEachOther) {
+  auto* box = new TextBox("first\nsecond");
+  box->line.colour = 8;
+  box->anchor = {0, 4, 0, 10, 0, 0, 0, 0};
+  XlsSheetAddDrawing(sheet_, box);
+  Build();
+  ASSERT_EQ(Tags(), (std::vector<uint8_t>{'9', '7', '7'}));
+  auto* frame = Record<BoxRecord>(0);
+  EXPECT_EQ(frame->kind, 2);
+  EXPECT_EQ(frame->extentX, (4 * 80 + 1) * 15);
+  EXPECT_LT(DocLineStyleCount(pages_), 0x10000u);
+  EXPECT_GT(Record<TextBlockRecord>(2)->y, Record<TextBlockRecord>(1)->y);
+  EXPECT_EQ(Record<TextBlockRecord>(1)->x, 2 * 15);
+}
+
+TEST_F(SheetDrawingsTest, GroupChildrenScaleIntoTheGroup) {
+  SheetDrawingObject group;
+  group.group = 1;
+  SheetDrawingObject a, b;
+  int32_t ra[4] = {0, 0, 50, 100}, rb[4] = {50, 50, 100, 100};
+  std::memcpy(a.childRect, ra, sizeof ra);
+  std::memcpy(b.childRect, rb, sizeof rb);
+  a.offsetsInTwips = 1;
+  group.children.Append(&a);
+  group.children.Append(&b);
+  XlsPlaceGroupChildren(sheet_, &group, 10, 20, 210, 70);
+  EXPECT_EQ(a.placedRect[0], 10);
+  EXPECT_EQ(a.placedRect[2], 110);
+  EXPECT_EQ(a.placedRect[3], 70);
+  EXPECT_EQ(b.placedRect[0], 110);
+  EXPECT_EQ(b.placedRect[1], 45);
+  EXPECT_EQ(a.offsetsInTwips, 0);
+  // A box without width or height places its children without dividing by 0.
+  SheetDrawingObject flat, c;
+  int32_t rc[4] = {5, 5, 5, 5};
+  std::memcpy(c.childRect, rc, sizeof rc);
+  flat.children.Append(&c);
+  XlsPlaceGroupChildren(sheet_, &flat, 10, 20, 30, 40);
+  EXPECT_EQ(c.placedRect[0], 10);
+  EXPECT_EQ(c.placedRect[1], 20);
+  group.children.Free();
+  flat.children.Free();
+}
+
+TEST_F(SheetDrawingsTest, ShadowsWithoutOffsetsGetTheDefaultOffsetAndPreset) {
+  DrawnObject* o = Add(1, 0, 0, 1, 1);
+  o->shadow = new SheetShadow;
+  Build();
+  auto* s = static_cast<PropertyShadow*>(Property(Record<ShapeRecord>(0), kPropShadow));
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->kind, 1);
+  EXPECT_EQ(s->values[2], 40);
+  EXPECT_EQ(s->values[3], 40);
+  EXPECT_EQ(s->shadowType, 14);
+}
+
+TEST_F(SheetDrawingsTest, BlipTypes) {
+  struct Case {
+    int32_t instance, type;
+  } cases[] = {{534, 10}, {980, 11}, {1130, 1}, {1760, 3}, {1960, 4}, {0, 0}, {1234, 0}};
+  for (const Case& c : cases) EXPECT_EQ(BlipTypeToPictureType(c.instance), c.type) << c.instance;
+}
+
+TEST(MarkRightToLeftRunsTest, HebrewAndArabicWordsBecomeRanges) {
+  TextBlockRecord* block = TextBlockInit();
+  TextRun* run = TextBlockAddRun(block);
+  // "ab " then two Hebrew letters, a space, two Arabic letters, then " cd".
+  const uint16_t text[] = {'a', 'b', ' ', 0x05D0, 0x05D1, ' ', 0x0627, 0x0644, ' ', 'c', 'd'};
+  for (uint16_t u : text) run->chars.Append(u);
+  run->length = uint16_t(run->chars.Count());
+  MarkRightToLeftRuns(block);
+  ASSERT_EQ(block->spans.Count(), 1u);
+  EXPECT_EQ(block->spans[0].langId, kLangRtlRun);
+  EXPECT_EQ(block->spans[0].first, 3);
+  EXPECT_EQ(block->spans[0].last, 8);  // the space after the Arabic word stays inside
+  delete block;
+}
+
+}  // namespace
