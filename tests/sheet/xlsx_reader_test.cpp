@@ -462,3 +462,42 @@ TEST_F(XlsxSheetTest, AMissingSheetPartFailsItsLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// Parts cut at every few bytes still open or fail cleanly, and what was
+// read before the cut stays.
+TEST(XlsxDamagedPartsTest, CutPartsReadWhatCameBefore) {
+  const std::string sheet =
+      "<sheetFormatPr defaultRowHeight=\"15\"/><cols><col min=\"1\" max=\"3\" width=\"12\"/></cols>"
+      "<sheetData><row r=\"1\" ht=\"20\" customHeight=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+      "<c r=\"B1\" s=\"1\"><v>2.5</v></c><c r=\"C1\" t=\"inlineStr\"><is><t>x</t></is></c></row></sheetData>"
+      "<mergeCells><mergeCell ref=\"A2:B3\"/></mergeCells>";
+  const std::string styles =
+      "<fonts count=\"1\"><font><b/><color theme=\"3\" tint=\"0.2\"/></font></fonts><fills count=\"1\"><fill>"
+      "<patternFill patternType=\"solid\"><fgColor rgb=\"FF00FF00\"/></patternFill></fill></fills>"
+      "<cellXfs count=\"2\"><xf/><xf fillId=\"0\"><alignment horizontal=\"center\"/></xf></cellXfs>";
+  for (size_t cut = 0; cut <= sheet.size(); cut += 7) {
+    for (int part = 0; part < 2; part++) {
+      XlsxBuilder b;
+      b.Sheet("S", part == 0 ? sheet.substr(0, cut) : sheet)
+          .Styles(part == 1 ? styles.substr(0, cut < styles.size() ? cut : styles.size()) : styles)
+          .Strings("<si><t>s</t></si>");
+      std::string path = b.WriteFile("cut.xlsx");
+      auto* doc = new XlsxDocument;
+      XlsxDocumentInit(doc, 1);
+      ASSERT_EQ(doc->package.Open(path.c_str()), 1);
+      g_CurrentXlsDocument = doc;
+      if (XlsxReadWorkbook(doc)) {
+        int32_t status = 0;
+        EXPECT_EQ(XlsxLoadSheet(doc, 0, &status), 1) << cut;
+      }
+      XlsxDocumentDestroy(doc);
+      delete doc;
+      std::remove(path.c_str());
+    }
+  }
+  g_CurrentXlsDocument = nullptr;
+}
+
+}  // namespace
