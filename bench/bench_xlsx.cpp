@@ -77,7 +77,8 @@ void BM_XlsxOpenLoadAndBuildPages(benchmark::State& state) {
       auto* doc = new XlsxDocument;
       XlsxDocumentInit(doc, 1);
       g_CurrentXlsDocument = doc;
-      ConvertRequest request;
+      ConvertRequest request{};
+      request.status = 1;
       if (doc->package.OpenMemory(bytes.data(), uint32_t(bytes.size())) && XlsxReadWorkbook(doc)) {
         for (int32_t n = 0; n < doc->entries.Count(); n++) {
           int32_t status = 1;
