@@ -135,7 +135,7 @@ void RowPainter::Draw(int32_t endColumn) {
     int32_t l = SheetViewPx(s_, int32_t(x));
     x += Width(e);
     int32_t m = SheetViewPx(s_, int32_t(x));
-    if (l > W) {
+    if (l > W && e != widened) {
       if (e < widened) {
         e++;
         continue;

@@ -1,0 +1,389 @@
+// The cell text painter and the sheet view's cell drawing: text lines and
+// widths, fills and borders, and text running into empty neighbours, drawn
+// into a bitmap and read back pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pagemodel/records/text_block.h"
+#include "runtime/base/numbers.h"
+#include "sheet/model/cell_text_painter.h"
+#include "sheet/model/sheet_draw_context.h"
+#include "sheet/model/wide_text.h"
+#include "sheet/view/sheet_view_cells.h"
+#include "sheet_book.h"
+#include "support/ui_font_scope.h"
+
+namespace {
+
+using namespace sheet_test;
+
+// A painter over a measuring canvas and the book's fonts.
+struct PainterFixture {
+  explicit PainterFixture(XlsDocument* doc) : painter(&context) { SheetDrawContext::Init(&context, doc, &canvas); }
+  ~PainterFixture() { canvas.Dispose(0); }
+  void Lay(const char16_t* text, int32_t width, uint32_t flags) {
+    WideTextBuilder t;
+    t.Init();
+    for (const char16_t* p = text; *p; p++) t.AppendChar(uint16_t(*p));
+    EngineRect box;
+    RectSet(&box, 0, 0, width - 1, 0);
+    painter.Layout(&t, &box, flags);
+    bottom = box.bottom;
+    t.Destroy();
+  }
+  Canvas canvas;
+  SheetDrawContext context;
+  XlsCellTextPainter painter;
+  int32_t bottom = 0;
+};
+
+TEST(CellTextPainterTest, LinesOfParagraphsAndSeparators) {
+  UiFontScope fonts;
+  if (!fonts.ok()) GTEST_SKIP() << "no UI font";
+  Book b;
+  PainterFixture f(&b.doc);
+  f.painter.SelectFontRecord(0);
+  struct Case {
+    const char16_t* text;
+    int32_t lines;
+    int32_t firstEnd, lastStart;
+  } cases[] = {
+      {u"", 1, 0, 0},
+      {u"a\r\nb", 2, 1, 3},
+      {u"a\r\n\nb", 2, 1, 4},  // the second LF goes with the pair
+      {u"a\rxb", 2, 1, 3},     // a lone CR takes the letter after it
+      {u"a\nb\nc", 3, 1, 4},
+  };
+  for (const Case& c : cases) {
+    f.Lay(c.text, 1000, kPainterWrap | kPainterWriteHeight);
+    std::u16string shown(c.text);
+    SCOPED_TRACE(std::string(shown.begin(), shown.end()));
+    EXPECT_EQ(f.painter.LineCount(), c.lines);
+    EXPECT_EQ(f.painter.LineEnd(0), c.firstEnd);
+    EXPECT_EQ(f.painter.LineStart(f.painter.LineCount() - 1), c.lastStart);
+    EXPECT_EQ(f.bottom, f.painter.lineHeight * c.lines);
+  }
+  f.Lay(u"", 100, 0);
+  EXPECT_EQ(f.painter.LineWidth(0), 0);
+}
+
+TEST(CellTextPainterTest, LongWordsAreCutAndNarrowBoxesTakeOneCharacter) {
+  UiFontScope fonts;
+  if (!fonts.ok()) GTEST_SKIP() << "no UI font";
+  Book b;
+  PainterFixture f(&b.doc);
+  f.painter.SelectFontRecord(0);
+  uint16_t m = 'M';
+  int32_t em = f.canvas.GetCharWidth(&m);
+  // Two words that do not fit together break at the space.
+  f.Lay(u"MMM MMM", em * 5, kPainterWrap);
+  ASSERT_EQ(f.painter.LineCount(), 2);
+  EXPECT_EQ(f.painter.LineEnd(0), 3);
+  EXPECT_EQ(f.painter.LineStart(1), 4);
+  // A word wider than the box is cut at the last character that fits.
+  f.Lay(u"MMMMMMMM", em * 3 + em / 2, kPainterWrap);
+  EXPECT_EQ(f.painter.LineEnd(0), 3);
+  EXPECT_EQ(f.painter.LineCount(), 3);
+  // Narrower than one character: one character per line, never none.
+  f.Lay(u"MMMM", 2, kPainterWrap);
+  EXPECT_EQ(f.painter.LineCount(), 4);
+  for (int32_t i = 0; i < 4; i++) EXPECT_EQ(f.painter.LineEnd(i) - f.painter.LineStart(i), 1);
+  // Without wrapping one line holds everything, its width the widest.
+  f.Lay(u"MMM MMM", em * 2, kPainterWriteHeight | kPainterWriteWidth);
+  EXPECT_EQ(f.painter.LineCount(), 1);
+  EXPECT_EQ(f.painter.widestLine, f.painter.LineWidth(0));
+}
+
+TEST(CellTextPainterTest, FontsOfTheWorkbook) {
+  EXPECT_EQ(XlsFontPixelSize(200), 13);
+  UiFontScope fonts;
+  if (!fonts.ok()) GTEST_SKIP() << "no UI font";
+  Book b;
+  PainterFixture f(&b.doc);
+  f.painter.SelectFontRecord(0);
+  int32_t first = f.painter.lineHeight;
+  EXPECT_GT(first, 0);
+  // An index past the font list takes font 0.
+  f.painter.SelectFontRecord(999);
+  EXPECT_EQ(f.painter.lineHeight, first);
+  EXPECT_EQ(f.painter.fontIndex, 999);
+  EXPECT_EQ(f.canvas.GetFontSize(), XlsFontPixelSize(b.doc.fonts.At(0)->height));
+}
+
+// A built page with its view, the UI font open.
+struct Drawn {
+  Drawn() : fonts(new UiFontScope) {}
+  ~Drawn() {
+    delete view;
+    delete fonts;
+  }
+  void Show(Book* b, int32_t w = 480, int32_t h = 200) {
+    delete view;
+    view = new View(b, w, h);
+  }
+  UiFontScope* fonts;
+  View* view = nullptr;
+};
+
+void SetCell(CellRecord* c, const char* text, uint16_t format = 0, uint8_t numeric = 0) {
+  StrAssignCString(&c->text, text);
+  c->length = uint16_t(StrLength(&c->text));
+  c->format = format;
+  c->value = numeric;
+}
+
+TEST(SheetCellTextTest, MeasuringLinesAndWrapping) {
+  Drawn d;
+  if (!d.fonts->ok()) GTEST_SKIP() << "no UI font";
+  Book b;
+  int32_t wrapXf = b.AddXf(0, 1, 1);
+  b.String(0, 0, "x");
+  ASSERT_EQ(b.Build(), 1);
+  d.Show(&b);
+  PageModelDocument* doc = b.request.document;
+  Canvas* canvas = &d.view->canvas;
+  CellRecord whole;
+  SetCell(&whole, "ab\ncdef");
+  CellRecord tail;
+  SetCell(&tail, "cdef");
+  int32_t all = SheetViewMeasureCellText(doc, &whole, 100, 96, canvas);
+  int32_t last = SheetViewMeasureCellText(doc, &tail, 100, 96, canvas);
+  EXPECT_EQ(all, canvas->GetTextWidth(&whole.text));
+  CellRecord wrapped;
+  SetCell(&wrapped, "ab\ncdef", uint16_t(wrapXf));
+  EXPECT_EQ(SheetViewMeasureCellText(doc, &wrapped, 100, 96, canvas), last);
+  EXPECT_LT(last, all);
+
+  // Two words in a box for either but not both: two lines, the space dropped.
+  CellRecord words;
+  SetCell(&words, "abcd efgh", uint16_t(wrapXf));
+  CellRecord one;
+  SetCell(&one, "abcd");
+  int32_t word = SheetViewMeasureCellText(doc, &one, 100, 96, canvas);
+  PmArray<TextBlockRecord*> lines;
+  SheetViewBreakCellText(&d.view->s, &words, word + 10, 480, 200, kCellTextWrap, &lines, nullptr);
+  ASSERT_EQ(lines.Count(), 2u);
+  EXPECT_EQ(TextBlockCharCount(lines[0]), 4u);
+  EXPECT_EQ(TextBlockCharCount(lines[1]), 4u);
+  SheetViewFreeLines(&lines);
+  // A word wider than the box breaks between characters.
+  SheetViewBreakCellText(&d.view->s, &one, word / 2 + 4, 480, 200, kCellTextWrap, &lines, nullptr);
+  EXPECT_GE(lines.Count(), 2u);
+  for (TextBlockRecord* l : lines) EXPECT_GE(TextBlockCharCount(l), 1u);
+  SheetViewFreeLines(&lines);
+  // Search marks: 2 on the current hit, 1 on other hits.
+  CellRecord marked;
+  SetCell(&marked, "find me here");
+  marked.currentFirst = 0;
+  marked.currentLast = 3;
+  marked.hitSpans.Append(HitSpan{8, 11});
+  SheetViewBreakCellText(&d.view->s, &marked, 1000, 480, 200, 0, &lines, nullptr);
+  ASSERT_EQ(lines.Count(), 1u);
+  TextRun* run = lines[0]->runs[0];
+  ASSERT_EQ(run->marks.Count(), 12u);
+  EXPECT_EQ(run->marks[0], kMarkCurrent);
+  EXPECT_EQ(run->marks[5], kMarkNone);
+  EXPECT_EQ(run->marks[9], kMarkHit);
+  SheetViewFreeLines(&lines);
+}
+
+TEST(SheetCellTextTest, AlignmentFlags) {
+  CellFormatRecord f;
+  CellFormatInitDefault(&f);
+  CellRecord number, text;
+  SetCell(&number, "1", 0, 1);
+  SetCell(&text, "a");
+  f.align1 = 0;
+  f.align2 = 2;
+  EXPECT_EQ(SheetViewAlignFlags(&f, &number, false), uint32_t(kCellTextRight | kCellTextBottom));
+  EXPECT_EQ(SheetViewAlignFlags(&f, &text, false), uint32_t(kCellTextLeft | kCellTextBottom));
+  f.align1 = kAlignFill;
+  f.formatByte2 = 1;
+  EXPECT_EQ(SheetViewAlignFlags(&f, &text, false) & kCellTextWrap, 0u);  // the row never wraps fill
+  EXPECT_NE(SheetViewAlignFlags(&f, &text, true) & kCellTextWrap, 0u);
+  f.formatByte2 = 0;
+  f.align1 = kAlignAcross;
+  f.align2 = 1;
+  EXPECT_EQ(SheetViewAlignFlags(&f, &text, false), uint32_t(kCellTextCentre | kCellTextMiddle));
+  f.align1 = kAlignJustify;
+  EXPECT_NE(SheetViewAlignFlags(&f, &text, false) & kCellTextWrap, 0u);
+}
+
+// Dark pixels (text ink) in a column range of one pixel row band.
+int32_t Ink(View* v, int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
+  int32_t n = 0;
+  for (int32_t y = y0; y < y1; y++)
+    for (int32_t x = x0; x < x1; x++) {
+      uint16_t p = v->Pixel(x, y);
+      if (((p >> 11) & 31) < 12 && ((p >> 5) & 63) < 24 && (p & 31) < 12) n++;
+    }
+  return n;
+}
+
+int32_t RightmostInk(View* v, int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
+  for (int32_t x = x1 - 1; x >= x0; x--)
+    if (Ink(v, x, x + 1, y0, y1) > 0) return x;
+  return -1;
+}
+
+TEST(SheetCellTextTest, GeneralNumbersAreRightAlignedWithATwoPixelMargin) {
+  Drawn d;
+  if (!d.fonts->ok()) GTEST_SKIP() << "no UI font";
+  Book b;
+  b.Number(0, 1, 7);
+  ASSERT_EQ(b.Build(), 1);
+  d.Show(&b);
+  SheetViewLayout(&d.view->s);
+  int32_t left = SheetViewColumnWidthPx(&d.view->s, 0), right = left + SheetViewColumnWidthPx(&d.view->s, 1);
+  int32_t h = SheetViewRowHeightPx(&d.view->s, 0);
+  int32_t ink = RightmostInk(d.view, left + 1, right, 1, h);
+  ASSERT_GT(ink, left);
+  // The digit's advance ends 2 pixels inside the right edge; its ink a
+  // little before.
+  EXPECT_LE(ink, right - 3);
+  EXPECT_GE(ink, right - 6);
+  EXPECT_EQ(Ink(d.view, left + 1, left + (right - left) / 2, 1, h), 0);
+}
+
+TEST(SheetCellFrameTest, FillsPatternsAndNeighbourBorders) {
+  Drawn d;
+  if (!d.fonts->ok()) GTEST_SKIP() << "no UI font";
+  Book b;
+  // Palette index 10 is red: the cell format carries it as 0x0000FF.
+  int32_t red = b.AddXf(0, 0, 0, 0, XlsDocAddFill(&b.doc, 1, 10, 9));
+  int32_t medium = b.AddXf(0, 0, 0, XlsDocAddBorder(&b.doc, 0, 0, 0, 2, 0, 8, 8, 8, 8, 8, 0));
+  int32_t plain = b.AddXf(0);
+  b.At(1, 1)->SetXf(uint16_t(red));
+  b.Number(1, 3, 1, medium);
+  b.Number(2, 3, 1, plain);
+  b.String(4, 0, "end");
+  ASSERT_EQ(b.Build(), 1);
+  EXPECT_EQ(b.request.document->cellFormats[uint32_t(red)].fillColour, 0x0000FFu);
+  d.Show(&b);
+  SheetViewState* s = &d.view->s;
+  SheetViewLayout(s);
+  int32_t cw = SheetViewColumnWidthPx(s, 0), rh = SheetViewRowHeightPx(s, 0);
+  // Red inside B2.
+  EXPECT_EQ(d.view->Pixel(cw + cw / 2, rh + rh / 2), Packed565(255, 0, 0));
+  // The medium bottom border of D2 shows as the top edge of D3, which has
+  // no border of its own: two dark pixel rows across the cell.
+  int32_t y = 3 * rh;
+  int32_t x = 3 * cw + cw / 2;
+  int dark = 0;
+  for (int32_t yy = y - 2; yy <= y + 1; yy++) dark += d.view->Pixel(x, yy) == Packed565(0, 0, 0);
+  EXPECT_GE(dark, 2);
+}
+
+TEST(SheetCellFrameTest, DoubleBordersStopShortAtDoubleNeighbours) {
+  Drawn d;
+  if (!d.fonts->ok()) GTEST_SKIP() << "no UI font";
+  Book b;
+  int32_t twice = b.AddXf(0, 0, 0, XlsDocAddBorder(&b.doc, 0, 0, 6, 6, 0, 8, 8, 8, 8, 8, 0));
+  b.Number(1, 1, 1, twice);
+  b.String(3, 0, "end");
+  ASSERT_EQ(b.Build(), 1);
+  d.Show(&b);
+  SheetViewState* s = &d.view->s;
+  SheetViewLayout(s);
+  int32_t cw = SheetViewColumnWidthPx(s, 0), rh = SheetViewRowHeightPx(s, 0);
+  int32_t bottom = 2 * rh, right = 2 * cw, mid = cw + cw / 2;
+  uint16_t black = Packed565(0, 0, 0), white = Packed565(255, 255, 255);
+  // Three pixel rows at the bottom: inner line, white gap, outer line.
+  EXPECT_EQ(d.view->Pixel(mid, bottom - 1), black);
+  EXPECT_EQ(d.view->Pixel(mid, bottom), white);
+  EXPECT_EQ(d.view->Pixel(mid, bottom + 1), black);
+  // The inner bottom line stops 2 pixels before the right edge, the outer
+  // one runs on to it.
+  EXPECT_NE(d.view->Pixel(right - 1, bottom - 1), black);
+  EXPECT_EQ(d.view->Pixel(right + 1, bottom + 1), black);
+}
+
+TEST(SheetRowTest, LeftTextRunsOverEmptyCellsUntilACellWithContent) {
+  Drawn d;
+  if (!d.fonts->ok()) GTEST_SKIP() << "no UI font";
+  Book b;
+  int32_t left = b.AddXf(0, 1);
+  b.String(0, 0, "a left-aligned text much longer than its cell, on and on", left);
+  b.Number(0, 3, 5);
+  ASSERT_EQ(b.Build(), 1);
+  d.Show(&b);
+  SheetViewState* s = &d.view->s;
+  SheetViewLayout(s);
+  int32_t cw = SheetViewColumnWidthPx(s, 0), rh = SheetViewRowHeightPx(s, 0);
+  uint16_t grey = Packed565(200, 200, 200);
+  // No grid line between the cells the text covers; the one before the
+  // number's cell stays.
+  EXPECT_NE(d.view->Pixel(cw, 2), grey);
+  EXPECT_NE(d.view->Pixel(2 * cw, 2), grey);
+  EXPECT_EQ(d.view->Pixel(3 * cw, 2), grey);
+  EXPECT_GT(Ink(d.view, cw + 1, 2 * cw, 1, rh), 0);
+  EXPECT_GT(Ink(d.view, 2 * cw + 1, 3 * cw, 1, rh), 0);
+  // The number's cell clips the text: only the digit at its right end.
+  EXPECT_EQ(Ink(d.view, 3 * cw + 1, 3 * cw + cw / 2, 1, rh), 0);
+}
+
+TEST(SheetRowTest, RightAndCentredTextSpillWithinTheView) {
+  Drawn d;
+  if (!d.fonts->ok()) GTEST_SKIP() << "no UI font";
+  Book b;
+  int32_t right = b.AddXf(0, 3), centre = b.AddXf(0, 2);
+  b.String(0, 2, "right-aligned text that is long", right);
+  b.String(2, 2, "centred text that is rather long", centre);
+  ASSERT_EQ(b.Build(), 1);
+  d.Show(&b);
+  SheetViewState* s = &d.view->s;
+  SheetViewLayout(s);
+  int32_t cw = SheetViewColumnWidthPx(s, 0), rh = SheetViewRowHeightPx(s, 0);
+  // Right-aligned: ink left of its own cell, none right of it.
+  EXPECT_GT(Ink(d.view, cw + 1, 2 * cw, 1, rh), 0);
+  EXPECT_EQ(Ink(d.view, 3 * cw + 1, 4 * cw, 1, rh), 0);
+  // Centred: ink on both sides.
+  EXPECT_GT(Ink(d.view, cw + 1, 2 * cw, 2 * rh + 1, 3 * rh), 0);
+  EXPECT_GT(Ink(d.view, 3 * cw + 1, 4 * cw, 2 * rh + 1, 3 * rh), 0);
+  // Scrolled so that the right-aligned cell is the first visible column:
+  // it still draws, clipped at the view's left edge.
+  View scrolled(&b, 480, 200);
+  scrolled.s.firstColumn = 2;
+  SheetViewLayout(&scrolled.s);
+  EXPECT_GT(Ink(&scrolled, 0, cw, 1, rh), 0);
+  EXPECT_EQ(Ink(&scrolled, cw + 1, 2 * cw, 1, rh), 0);
+}
+
+TEST(SheetRowTest, FillAlignedCellsFormOneSpan) {
+  Drawn d;
+  if (!d.fonts->ok()) GTEST_SKIP() << "no UI font";
+  Book b;
+  int32_t fill = b.AddXf(0, 4), other = b.AddXf(0, 1);
+  b.String(0, 0, "ab", fill);
+  b.At(0, 1)->SetXf(uint16_t(fill));
+  b.At(0, 2)->SetXf(uint16_t(fill));
+  b.At(0, 3)->SetXf(uint16_t(other));
+  ASSERT_EQ(b.Build(), 1);
+  d.Show(&b);
+  SheetViewState* s = &d.view->s;
+  SheetViewLayout(s);
+  int32_t cw = SheetViewColumnWidthPx(s, 0), rh = SheetViewRowHeightPx(s, 0);
+  for (int32_t c = 0; c < 3; c++) EXPECT_GT(Ink(d.view, c * cw + 1, (c + 1) * cw, 1, rh), 0) << c;
+  EXPECT_EQ(Ink(d.view, 3 * cw + 1, 4 * cw, 1, rh), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SheetCellTextTest, RightToLeftLettersBecomeRightToLeftRuns) {
+  TextBlockRecord* line = TextBlockInit();
+  TextRun* run = TextBlockAddRun(line);
+  const char16_t text[] = u"ab \u05e9\u05dc \u05d5 12";
+  for (const char16_t* p = text; *p; p++) run->chars.Append(uint16_t(*p));
+  SheetViewMarkRightToLeft(line);
+  ASSERT_EQ(line->spans.Count(), 1u);
+  EXPECT_EQ(line->spans[0].langId, kLangRtlRun);
+  EXPECT_EQ(line->spans[0].first, 3u);
+  EXPECT_EQ(line->spans[0].last, 7u);  // the space between Hebrew words stays in the run
+  TextBlockFree(line);
+  delete line;
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// A workbook made for the eye: fills and patterns, every border style with
+// double borders, text running over empty cells left, right and to both
+// sides, fill and centre-across spans, a merged range, wrapped text and
+// right-to-left text, drawn by paperlantern-render as the engine shows it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "support/rendered_fixture.h"
+#include "support/xls_builder.h"
+
+namespace {
+
+using B = XlsBuilder;
+
+Bytes Font(uint16_t height, uint16_t weight, uint16_t colour, const std::string& name) {
+  return B::U16(height) + B::U16(0) + B::U16(colour) + B::U16(weight) + B::U16(0) + B::U8(0) + B::U8(0) + B::U8(0) +
+         B::U8(0) + B::U8(uint32_t(name.size())) + B::U8(0) + Bytes(name.begin(), name.end());
+}
+
+struct XfSpec {
+  uint8_t horizontal = 0, vertical = 2, wrap = 0;
+  uint8_t left = 0, right = 0, top = 0, bottom = 0;  // border styles
+  uint8_t borderColour = 8;
+  uint8_t pattern = 0, fore = 64, back = 65;
+  uint16_t font = 0;
+  uint8_t diagonal = 0, diagonalKind = 0;
+};
+
+// A BIFF8 XF record of a cell.
+Bytes Xf(const XfSpec& x) {
+  uint8_t align = uint8_t(x.horizontal | (x.wrap << 3) | (x.vertical << 4));
+  uint16_t styles = uint16_t(x.left | x.right << 4 | x.top << 8 | x.bottom << 12);
+  uint16_t w12 = uint16_t(x.borderColour | x.borderColour << 7 | x.diagonalKind << 14);
+  uint32_t w14 = uint32_t(x.borderColour) | uint32_t(x.borderColour) << 7 | uint32_t(x.borderColour) << 14 |
+                 uint32_t(x.diagonal) << 21 | uint32_t(x.pattern) << 26;
+  uint16_t w18 = uint16_t(x.fore | x.back << 7);
+  return B::U16(x.font) + B::U16(0) + B::U16(0x0001) + B::U8(align) + B::U8(0) + B::U8(0) + B::U8(0xF8) +
+         B::U16(styles) + B::U16(w12) + B::U32(w14) + B::U16(w18);
+}
+
+Bytes Label(uint32_t row, uint32_t column, uint32_t xf, const std::u16string& text) {
+  Bytes body = B::Cell(row, column, xf) + B::U16(uint32_t(text.size())) + B::U8(1);
+  for (char16_t c : text) body = body + B::U16(c);
+  return body;
+}
+
+std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+std::string MakeWorkbook() {
+  B b;
+  for (int i = 0; i < 4; i++) b.Global(0x0031, Font(200, 400, 0x7FFF, "Arial"));
+  b.Global(0x0031, Font(200, 700, 0x7FFF, "Arial"));  // font 5: bold
+  b.Global(0x0031, Font(240, 400, 12, "Arial"));      // font 6: 12 points, blue
+  // XFs 0-15: the style records and the default cell format.
+  for (int i = 0; i < 16; i++) b.Global(0x00E0, Xf(XfSpec{}));
+  int next = 16;
+  auto add = [&](const XfSpec& x) {
+    b.Global(0x00E0, Xf(x));
+    return next++;
+  };
+  XfSpec s;
+  s.pattern = 1;
+  s.fore = 10;
+  int red = add(s);
+  s = {};
+  s.pattern = 3;
+  s.fore = 12;
+  s.back = 9;
+  int blueDots = add(s);
+  s = {};
+  s.pattern = 7;
+  s.fore = 17;
+  s.back = 13;
+  int stripes = add(s);
+  s = {};
+  s.left = s.right = s.top = s.bottom = 6;
+  s.pattern = 1;
+  s.fore = 13;
+  int doubleBox = add(s);
+  s = {};
+  s.bottom = 6;
+  s.right = 6;
+  int doubleCorner = add(s);
+  s = {};
+  s.bottom = 2;
+  int medium = add(s);
+  s = {};
+  s.bottom = 5;
+  int thick = add(s);
+  s = {};
+  s.bottom = 3;
+  s.top = 4;
+  int dashedDotted = add(s);
+  s = {};
+  s.diagonal = 1;
+  s.diagonalKind = 3;
+  s.left = s.right = s.top = s.bottom = 1;
+  int diagonal = add(s);
+  s = {};
+  s.horizontal = 1;
+  int left = add(s);
+  s = {};
+  s.horizontal = 2;
+  s.font = 5;
+  int centre = add(s);
+  s = {};
+  s.horizontal = 3;
+  int right = add(s);
+  s = {};
+  s.horizontal = 4;
+  int fill = add(s);
+  s = {};
+  s.horizontal = 6;
+  s.pattern = 1;
+  s.fore = 42;
+  int across = add(s);
+  s = {};
+  s.horizontal = 2;
+  s.vertical = 1;
+  s.left = s.right = s.top = s.bottom = 2;
+  s.borderColour = 12;
+  s.font = 6;
+  int merged = add(s);
+  s = {};
+  s.horizontal = 3;
+  int rtl = add(s);
+
+  int sh = b.AddSheet("Cells");
+  auto label = [&](uint32_t r, uint32_t c, int xf, const std::u16string& t) { b.SheetRecord(sh, 0x0204, Label(r, c, uint32_t(xf), t)); };
+  auto blank = [&](uint32_t r, uint32_t c, int xf) { b.SheetRecord(sh, 0x0201, B::Cell(r, c, uint32_t(xf))); };
+  auto number = [&](uint32_t r, uint32_t c, int xf, double v) { b.SheetRecord(sh, 0x0203, B::Cell(r, c, uint32_t(xf)) + B::F64(v)); };
+  label(0, 0, 15, u"Fills");
+  blank(0, 1, red);
+  blank(0, 2, blueDots);
+  blank(0, 3, stripes);
+  label(0, 4, doubleBox, u"double");
+  label(2, 0, 15, u"Borders");
+  blank(2, 1, doubleCorner);
+  blank(2, 2, medium);
+  blank(2, 3, thick);
+  blank(2, 4, dashedDotted);
+  blank(2, 5, diagonal);
+  label(4, 0, left, Wide("Left text runs over the empty cells"));
+  number(4, 3, 15, 42);
+  label(5, 2, centre, Wide("Centred text spills both ways"));
+  label(6, 4, right, Wide("Right-aligned runs left"));
+  label(7, 0, fill, u"=-");
+  blank(7, 1, fill);
+  blank(7, 2, fill);
+  label(7, 3, across, Wide("Across"));
+  blank(7, 4, across);
+  blank(7, 5, across);
+  label(9, 1, merged, Wide("Merged B10:D11"));
+  for (uint32_t r = 9; r <= 10; r++)
+    for (uint32_t c = 1; c <= 3; c++)
+      if (r != 9 || c != 1) blank(r, c, merged);
+  b.SheetRecord(sh, 0x00E5, B::U16(1) + B::U16(9) + B::U16(10) + B::U16(1) + B::U16(3));
+  label(12, 2, rtl, u"\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd");
+  label(13, 2, rtl, u"\u05e9\u05dc\u05d5\u05dd 123 abc");
+  label(14, 2, left, Wide("mixed: ") + u"\u05d0\u05d1\u05d2 end");
+  std::string path = ::testing::TempDir() + "/sheet_cells_fixture.xls";
+  Bytes file = b.File();
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+  return path;
+}
+
+// Looked at: solid, dotted and striped fills; double, medium, thick, dashed,
+// dotted and diagonal borders; text over empty cells to the right (clipped by
+// a number), to both sides and to the left; a fill and a centre-across span;
+// a merged range with a blue medium frame; Hebrew text (the UI font
+// has no Hebrew letters: boxes, in the order the right-to-left runs give).
+TEST(SheetFixtureTest, FillsBordersOverflowAndRightToLeftText) {
+  ExpectRenderedPage(MakeWorkbook(), 1, std::string(PL_TEST_DATA_DIR) + "/sheet/cells-1.png", 500);
+}
+
+}  // namespace
