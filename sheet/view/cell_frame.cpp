@@ -25,7 +25,7 @@ constexpr BorderPen kBorderPens[14] = {
     {1, 1}, {1, 2}, {4, 1}, {2, 1}, {1, 3}, {1, 1}, {2, 1}, {4, 2}, {5, 1}, {5, 2}, {9, 1}, {9, 2}, {5, 2},
 };
 
-constexpr uint8_t kFillPatterns[17][8] = {
+constexpr uint8_t kSheetFillPatterns[17][8] = {
     {0xaa, 0x55, 0xaa, 0x55, 0xaa, 0x55, 0xaa, 0x55}, {0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22, 0x88},
     {0xdd, 0x77, 0xdd, 0x77, 0xdd, 0x77, 0xdd, 0x77}, {0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33},
     {0xff, 0xff, 0x00, 0x00, 0xff, 0xff, 0x00, 0x00}, {0x7c, 0xf8, 0xf1, 0xe3, 0xc7, 0x8f, 0x1f, 0x3e},
@@ -93,7 +93,7 @@ bool BorderStyleIsHeavy(int32_t style) {
 }
 
 const uint8_t* SheetFillPattern(int32_t pattern) {
-  return pattern >= 2 && pattern <= 18 ? kFillPatterns[pattern - 2] : nullptr;
+  return pattern >= 2 && pattern <= 18 ? kSheetFillPatterns[pattern - 2] : nullptr;
 }
 
 void SheetViewFillCellBackground(SheetViewState* s, EngineRect box, const CellFormatRecord* f) {

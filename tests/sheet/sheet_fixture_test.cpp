@@ -176,3 +176,19 @@ TEST(SheetFixtureTest, FillsBordersOverflowAndRightToLeftText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Looked at: the BIFF5 sample's table of numbers and squares with a wrapped
+// note below it in its fitted row; the right-to-left sheet of a corpus
+// workbook, its Hebrew and Arabic letters in right-to-left runs (as boxes:
+// the UI font has none of them).
+TEST(SheetFixtureTest, CorpusSheetsWithWrappedAndRightToLeftText) {
+  const std::string corpus = std::string(PL_CORPUS_DIR);
+  if (!std::ifstream(corpus + "/xls/poi__spreadsheet__testEXCEL_95.xls")) GTEST_SKIP() << "no corpus";
+  const std::string data = std::string(PL_TEST_DATA_DIR) + "/sheet/";
+  ExpectRenderedPage(corpus + "/xls/poi__spreadsheet__testEXCEL_95.xls", 1, data + "numbers_squares-1.png", 1000);
+  ExpectRenderedPage(corpus + "/xlsx/poi__spreadsheet__right-to-left.xlsx", 2, data + "right_to_left-2.png", 100);
+}
+
+}  // namespace
