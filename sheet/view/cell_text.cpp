@@ -10,6 +10,7 @@
 #include "pagemodel/document/page_view.h"
 #include "pagemodel/records/text_block.h"
 #include "runtime/base/numbers.h"
+#include "sheet/sheet_drawings.h"
 #include "sheet/view/sheet_view_cells.h"
 
 namespace {
@@ -138,9 +139,6 @@ void DrawLineFallback(SheetViewState* s, Canvas* canvas, TextBlockRecord* line, 
   StrRelease(&one);
 }
 
-bool IsRightToLeftChar(uint16_t c) {
-  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
-}
 
 }  // namespace
 
@@ -303,22 +301,6 @@ void SheetViewBreakCellText(SheetViewState* s, const CellRecord* cell, int32_t l
   }
 }
 
-void SheetViewMarkRightToLeft(TextBlockRecord* line) {
-  uint32_t index = 0;
-  int32_t first = -1;
-  for (TextRun* run : line->runs) {
-    if (!run) continue;
-    for (uint32_t i = 0; i < run->chars.Count(); i++, index++) {
-      bool rtl = IsRightToLeftChar(run->chars[i]);
-      if (rtl && first < 0) first = int32_t(index);
-      if (!rtl && first >= 0 && run->chars[i] != ' ') {
-        TextBlockAddCharRange(line, kLangRtlRun, uint16_t(first), uint16_t(index - 1));
-        first = -1;
-      }
-    }
-  }
-  if (first >= 0) TextBlockAddCharRange(line, kLangRtlRun, uint16_t(first), uint16_t(index - 1));
-}
 
 void SheetViewDrawCellText(SheetViewState* s, EngineRect t, EngineRect o, uint32_t flags, CellRecord* cell) {
   Canvas* screen = s->view ? s->view->canvas : nullptr;
@@ -370,7 +352,7 @@ void SheetViewDrawCellText(SheetViewState* s, EngineRect t, EngineRect o, uint32
   int32_t y = y0;
   for (uint32_t i = 0; i < lines.Count(); i++) {
     TextBlockRecord* line = lines[i];
-    SheetViewMarkRightToLeft(line);
+    MarkRightToLeftRuns(line);
     int32_t textWidth = line->width - kLineStartWidth;
     int32_t x;
     if (flags & kCellTextCentre)

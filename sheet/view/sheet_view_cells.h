@@ -74,8 +74,6 @@ void SheetViewFreeLines(PmArray<TextBlockRecord*>* lines);
 void SheetViewDrawCellText(SheetViewState* s, EngineRect text, EngineRect own, uint32_t flags, CellRecord* cell);
 void SheetViewScrollCellToHit(SheetViewState* s, int32_t row, int32_t column);
 void SheetViewScrollToHitInCell(SheetViewState* s, EngineRect box, uint32_t flags, CellRecord* cell);
-// Marks the right-to-left characters of a line as right-to-left runs.
-void SheetViewMarkRightToLeft(TextBlockRecord* line);
 
 // ---- backgrounds and borders ----
 struct CellNeighbours {

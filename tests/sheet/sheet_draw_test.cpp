@@ -370,20 +370,3 @@ TEST(SheetRowTest, FillAlignedCellsFormOneSpan) {
 
 }  // namespace
 
-namespace {
-
-TEST(SheetCellTextTest, RightToLeftLettersBecomeRightToLeftRuns) {
-  TextBlockRecord* line = TextBlockInit();
-  TextRun* run = TextBlockAddRun(line);
-  const char16_t text[] = u"ab \u05e9\u05dc \u05d5 12";
-  for (const char16_t* p = text; *p; p++) run->chars.Append(uint16_t(*p));
-  SheetViewMarkRightToLeft(line);
-  ASSERT_EQ(line->spans.Count(), 1u);
-  EXPECT_EQ(line->spans[0].langId, kLangRtlRun);
-  EXPECT_EQ(line->spans[0].first, 3u);
-  EXPECT_EQ(line->spans[0].last, 7u);  // the space between Hebrew words stays in the run
-  TextBlockFree(line);
-  delete line;
-}
-
-}  // namespace
