@@ -267,6 +267,9 @@ void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, 
     if (!run || run->chars.Count() == 0) continue;
     StyleChoice style = StyleOf(doc, run->styleIndex);
     SelectStyle(obj, style, angle);
+    // Text whose glyphs other records draw keeps its boxes and marks but
+    // puts no ink.
+    const bool ink = !(style.colour & kTextColourInkElsewhere);
     if (obj->linkMode && rec->linkIndex != -1) {
       if (rec->linkIndex == obj->selectedLink)
         c->SetTextColorRgb(128, 0, 128);
@@ -321,14 +324,24 @@ void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, 
       }
       if (mark && angle == 0) {
         bool current = mark == kMarkCurrent;
-        c->FillDibRect(nullptr, penX, top, penX + width + u - 1, top + fontSize - 1, current ? 0 : 190,
-                       current ? 150 : 190, current ? 150 : 190);
+        uint8_t r = current ? 0 : 190, g = current ? 150 : 190, b = current ? 150 : 190;
+        // Over glyphs drawn already: XOR that turns the paper into the mark's
+        // colour and keeps the ink visible.
+        int32_t savedOp = c->rasterOp;
+        if (!ink) {
+          c->rasterOp = kRasterXor;
+          r = uint8_t(255 - r);
+          g = uint8_t(255 - g);
+          b = uint8_t(255 - b);
+        }
+        c->FillDibRect(nullptr, penX, top, penX + width + u - 1, top + fontSize - 1, r, g, b);
+        c->rasterOp = savedOp;
       }
       StrTruncate(&one, 0);
       StrAppendChar(&one, ch);
-      if (angle == 0) {
+      if (ink && angle == 0) {
         c->DrawTextSimple(&one, cx + dx, top + dy, u);
-      } else {
+      } else if (ink) {
         int32_t p[2] = {cx - dx, top - dy};
         RotatePoint(centre, p, angle);
         int32_t q[2] = {p[0], p[1] + descent + rise};

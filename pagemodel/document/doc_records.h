@@ -77,6 +77,11 @@ struct DocInfoRecord {
   uint32_t Units() const;
 };
 
+// A text style colour bit: the text's ink is drawn by other records (a PDF
+// page's glyph images), so its runs are laid out, searched and read out but
+// not painted on the page.
+constexpr uint32_t kTextColourInkElsewhere = 0x01000000;
+
 struct TextStyleRecord {
   uint16_t fontName[32];  // zero-padded; 32 units carry no terminator
   uint16_t size;          // twips

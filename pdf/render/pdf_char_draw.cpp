@@ -1,7 +1,7 @@
 // Where a shown character goes: Type 3 text is not drawn (the page counts
-// as shown in part); text without a usable program, and device text (simple
-// fonts of codes 32 to 255 with a ToUnicode map, filled), goes to the text
-// collector; everything else becomes a glyph image of the raster font.
+// as shown in part); text without a usable program or installed face goes
+// to the text collector; everything else becomes a glyph image of the
+// raster font, and text the page model reads is collected beside it.
 #include "pdf/render/pdf_char_draw.h"
 
 #include <cmath>
@@ -22,6 +22,7 @@ constexpr uint32_t kLastDeviceUnicode = 0xFFFC;
 constexpr int32_t kGlyphClip = 10000;
 constexpr int32_t kInvisible = 3;
 constexpr int32_t kInvisibleClip = 7;
+constexpr int32_t kFirstClipMode = 4;
 constexpr int32_t kFillOnly = 0;
 constexpr int32_t kStrokeOnly = 1;
 constexpr int32_t kFillThenStroke = 2;
@@ -32,39 +33,64 @@ bool SameKey(const PdfRasterFontKey& k, const PdfFont* f) {
          k.fileGeneration == f->embeddedGeneration;
 }
 
-// The glyph's outline (device pixels about the origin, y up) brought back
-// to user space and stroked with the state's pen, as a path would be.
-void StrokeGlyph(PdfDeviceFont* raster, PdfPageModelDevice* device, PdfGraphicsState* state, double px, double py,
-                 uint32_t code, const uint32_t* unicode) {
+// Appends the glyph's outline (device pixels about the origin, y up) to
+// the path, brought back to user space; false when the glyph has none or
+// the matrix collapses.
+bool AppendGlyphOutline(PdfDeviceFont* raster, PdfGraphicsState* state, PdfPath* path, double px, double py,
+                        uint32_t code, const uint32_t* unicode) {
   const double* m = state->ctm;
   double det = m[0] * m[3] - m[1] * m[2];
-  if (!(std::fabs(det) > kTinyDeterminant)) return;  // a collapsed matrix strokes nothing
+  if (!(std::fabs(det) > kTinyDeterminant)) return false;
   PdfPath* saved = state->path;
   const double curX = state->curX, curY = state->curY;
-  PdfPath* path = PdfPathNew();
-  if (!path) return;
+  const int32_t first = path->count;
   state->path = path;
-  if (raster->GetGlyphPath(code, unicode, state)) {
-    for (int32_t i = 0; i < path->count; ++i) {
-      PdfSubpath* sub = path->subpaths[i];
-      if (!sub) continue;
-      for (int32_t k = 0; k < sub->count; ++k) {
-        double dx = px + sub->x[k] - m[4], dy = py - sub->y[k] - m[5];
-        sub->x[k] = (m[3] * dx - m[2] * dy) / det;
-        sub->y[k] = (m[0] * dy - m[1] * dx) / det;
-      }
-      if (sub->count > 1) PdfSubpathClose(sub);
-    }
-    device->Stroke(state);
-  }
-  PdfPathFree(path);
-  MemFree(path);
+  bool got = raster->GetGlyphPath(code, unicode, state);
   state->path = saved;
   state->curX = curX;
   state->curY = curY;
+  for (int32_t i = first; got && i < path->count; ++i) {
+    PdfSubpath* sub = path->subpaths[i];
+    if (!sub) continue;
+    for (int32_t k = 0; k < sub->count; ++k) {
+      double dx = px + sub->x[k] - m[4], dy = py - sub->y[k] - m[5];
+      sub->x[k] = (m[3] * dx - m[2] * dy) / det;
+      sub->y[k] = (m[0] * dy - m[1] * dx) / det;
+    }
+    if (sub->count > 1) PdfSubpathClose(sub);
+  }
+  return got;
+}
+
+// The glyph's outline stroked with the state's pen, as a path would be.
+void StrokeGlyph(PdfDeviceFont* raster, PdfPageModelDevice* device, PdfGraphicsState* state, double px, double py,
+                 uint32_t code, const uint32_t* unicode) {
+  PdfPath* path = PdfPathNew();
+  if (!path) return;
+  if (AppendGlyphOutline(raster, state, path, px, py, code, unicode)) {
+    PdfPath* saved = state->path;
+    state->path = path;
+    device->Stroke(state);
+    state->path = saved;
+  }
+  PdfPathFree(path);
+  MemFree(path);
 }
 
 }  // namespace
+
+void PdfDeviceAddTextClip(PdfPageModelDevice* device, PdfGraphicsState* state, PdfDeviceFont* raster, double px,
+                          double py, uint32_t code, const uint32_t* unicode) {
+  if (!device->textClip) device->textClip = PdfPathNew();
+  if (device->textClip) AppendGlyphOutline(raster, state, device->textClip, px, py, code, unicode);
+}
+
+void PdfDeviceDropTextClip(PdfPageModelDevice* device) {
+  if (!device->textClip) return;
+  PdfPathFree(device->textClip);
+  MemFree(device->textClip);
+  device->textClip = nullptr;
+}
 
 PdfDeviceFont* PdfRasterFontForState(PdfRasterFontEngines* e, PdfPageModelDevice* device, PdfGraphicsState* state) {
   PdfFont* font = state->font;
@@ -99,30 +125,34 @@ void PdfDeviceDrawCharHook(PdfPageModelDevice* device, PdfGraphicsState* state, 
     g_EngineStatus = kShownInPart;
     return;
   }
-  auto collect = [&] {
-    if (device->text)
-      PdfTextCollectorAddChar(device->text, state, x, y, dx, dy, originX, originY, code, unicode, unicodeCount, 0);
+  auto collect = [&](bool inkElsewhere) {
+    if (!device->text) return;
+    PdfTextCollectorSetInkElsewhere(device->text, state, device->GetTargetDocument(), inkElsewhere);
+    PdfTextCollectorAddChar(device->text, state, x, y, dx, dy, originX, originY, code, unicode, unicodeCount, 0);
   };
   const int32_t mode = state->renderMode;
-  // Invisible text (3, and 7 which only clips) is neither drawn nor handed
-  // to the collector, whose words are drawn too, whichever operator shows it.
-  if (mode == kInvisible || mode == kInvisibleClip) return;
-  PdfDeviceFont* raster = font && device->rasterFonts ? PdfRasterFontForState(device->rasterFonts, device, state) : nullptr;
-  if (!raster) {
-    collect();
-    return;
-  }
-  const int32_t paint = mode & 3;
-  if (font->deviceText && font->HasToUnicode() && unicodeCount > 0 && unicode[0] <= kLastDeviceUnicode &&
-      paint == kFillOnly) {
-    collect();
-    return;
-  }
-  // Modes 0-2 and 4-6: fill, stroke, or fill then stroke (office exports
-  // draw bold that way for a face without a bold member).
   if (mode < 0 || mode > kInvisibleClip) return;
+  // Invisible text (3) is neither drawn nor handed to the collector, whose
+  // words are drawn too, whichever operator shows it; 7 only adds to the clip.
+  if (mode == kInvisible) return;
+  PdfDeviceFont* raster = font && device->rasterFonts ? PdfRasterFontForState(device->rasterFonts, device, state) : nullptr;
   double px, py;
   PdfGraphicsStateTransform(state, x - originX, y - originY, &px, &py);
+  if (raster && mode >= kFirstClipMode) PdfDeviceAddTextClip(device, state, raster, px, py, code, unicode);
+  if (mode == kInvisibleClip) return;
+  if (!raster) {
+    collect(false);
+    return;
+  }
+  // Text the page model reads (fonts from code 32 with a ToUnicode map, and
+  // fonts drawn by an installed face) is drawn as glyphs like any other and
+  // also collected, unpainted, for search and the text view.
+  if ((font->deviceText && font->HasToUnicode() && unicodeCount > 0 && unicode[0] <= kLastDeviceUnicode) ||
+      font->embeddedNumber < 0)
+    collect(true);
+  // Modes 0-2 and 4-6: fill, stroke, or fill then stroke (office exports
+  // draw bold that way for a face without a bold member).
+  const int32_t paint = mode & 3;
   if (paint == kFillOnly || paint == kFillThenStroke) {
     PdfRgb rgb = {0, 0, 0};
     if (state->fillColorSpace) state->fillColorSpace->GetRgb(&state->fillColor, &rgb);

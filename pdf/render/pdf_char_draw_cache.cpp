@@ -10,6 +10,7 @@
 #include "pdf/render/pdf_ft_engine.h"
 #include "pdf/render/pdf_page_model_device.h"
 #include "pdf/render/pdf_simple_font.h"
+#include "pdf/render/pdf_substitute_font.h"
 #include "pdf/render/pdf_t1_engine.h"
 #include "pdf/render/pdf_truetype_font_file.h"
 #include "runtime/memory/heap.h"
@@ -277,7 +278,16 @@ PdfDeviceFont* PdfDeviceLoadTrueTypeFont(PdfRasterFontEngines* e, PdfPageModelDe
                                          const double m[4]) {
   if (PdfLoadedFontEntry* loaded = FindLoaded(&e->freetypeLoaded, KeyOf(font)))
     return TrueTypeOn(static_cast<PdfFreeTypeFontFile*>(loaded->file), font, m);
-  if (font->embeddedNumber < 0) return nullptr;
+  if (font->embeddedNumber < 0) {
+    if (font->noInstalledFace) return nullptr;
+    PdfFreeTypeFontFile* installed = PdfSubstituteFontFileNew(e->freetype, font);
+    if (!installed) {
+      font->noInstalledFace = 1;  // no later attempt
+      return nullptr;
+    }
+    AddLoaded(&e->freetypeLoaded, KeyOf(font), installed);
+    return TrueTypeOn(installed, font, m);
+  }
   PdfRasterFontKey key = KeyOf(font);
   PdfFontFileData* data = PdfFontReadEmbeddedFile(font, device->xref);
   if (!data) return nullptr;

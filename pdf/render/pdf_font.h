@@ -82,6 +82,8 @@ class PdfFont {
   // 1: the device may hand this font's characters to the text collector
   // (simple fonts with FirstChar 32 and LastChar at most 255).
   int32_t deviceText = 0;
+  // 1 once no installed face could stand in for the missing program.
+  int32_t noInstalledFace = 0;
 };
 
 // The fonts of one resource "Font" dictionary; slots of fonts that could

@@ -199,7 +199,8 @@ void PdfTextMapFontName(PdfTextCollector* c, PdfGraphicsState* s, PageModelDocum
   // their own faces.
   bool first = DocTextStyleCount(doc) == 0;
   int32_t index = 0;
-  DocFindOrAddTextStyle(doc, &index, StyleSize(c, s), bold, italic, 0, 0, 0, name, StyleColour(s), 0, kFullScale);
+  uint32_t colour = StyleColour(s) | (c->inkElsewhere ? kTextColourInkElsewhere : 0);
+  DocFindOrAddTextStyle(doc, &index, StyleSize(c, s), bold, italic, 0, 0, 0, name, colour, 0, kFullScale);
   if (index < 0) index = 0;
   c->style = uint16_t(index);
   if (first) c->wordStyle = c->style;

@@ -9,6 +9,7 @@
 
 #include "pdf/core/pdf_alloc.h"
 #include "runtime/memory/heap.h"
+#include "runtime/port/port.h"
 
 namespace {
 
@@ -79,6 +80,21 @@ PdfFreeTypeFontFile* OpenFace(PdfFreeTypeFontEngine* engine, const uint8_t* prog
   return f;
 }
 
+// FreeType's reads of an installed face: a seek then a read of the port's
+// file; a read of count 0 is a seek alone and answers 0 when it succeeds.
+unsigned long ReadStream(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+  auto* file = static_cast<FILE*>(stream->descriptor.pointer);
+  if (!file || offset > stream->size) return count ? 0 : 1;
+  if (PortFileSeek(file, long(offset), SEEK_SET) != 0) return count ? 0 : 1;
+  if (count == 0) return 0;
+  return PortFileRead(buffer, 1, count, file);
+}
+
+void CloseStream(FT_Stream stream) {
+  if (auto* file = static_cast<FILE*>(stream->descriptor.pointer)) PortFileClose(file);
+  stream->descriptor.pointer = nullptr;
+}
+
 bool Present(const PdfFreeTypeFontFile* f, uint32_t code) {
   return f->cidPresent && code < uint32_t(kCidCount) && (f->cidPresent[code >> 3] & (1 << (code & 7)));
 }
@@ -127,7 +143,10 @@ PdfFreeTypeFontEngine* PdfFreeTypeFontEngineNew(int32_t context, int32_t antiAli
 
 void PdfFreeTypeFontFile::Destroy(int32_t flags) {
   if (face) FT_Done_Face(face);
+  else if (stream && stream->close) stream->close(stream);
   face = nullptr;
+  MemFree(stream);
+  stream = nullptr;
   MemFree(program);
   MemFree(codeTable);
   MemFree(cidPresent);
@@ -161,6 +180,40 @@ PdfFreeTypeFontFile* PdfFreeTypeFontFileNew(PdfFreeTypeFontEngine* engine, const
   return f;
 }
 
+PdfFreeTypeFontFile* PdfFreeTypeInstalledFileNew(PdfFreeTypeFontEngine* engine, const char* path, int32_t faceIndex) {
+  auto* f = PdfNew<PdfFreeTypeFontFile>();
+  if (!f) return nullptr;
+  f->engine = engine;
+  if (!engine || !engine->ok || !path || faceIndex < 0) return f;
+  uint32_t size = 0, time = 0;
+  PortFileSizeAndTime(path, &size, &time);
+  FILE* file = size ? PortFileOpen(path, "rb") : nullptr;
+  if (!file) return f;
+  f->stream = static_cast<FT_StreamRec*>(MemAlloc(sizeof(FT_StreamRec)));
+  if (!f->stream) {
+    PortFileClose(file);
+    return f;
+  }
+  std::memset(f->stream, 0, sizeof(FT_StreamRec));
+  f->stream->size = size;
+  f->stream->descriptor.pointer = file;
+  f->stream->read = ReadStream;
+  f->stream->close = CloseStream;
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = f->stream;
+  // FreeType closes the stream itself when the open fails.
+  if (FT_Open_Face(engine->library, &args, faceIndex, &f->face)) {
+    f->face = nullptr;
+    f->stream->close = nullptr;
+    return f;
+  }
+  if (FT_Select_Charmap(f->face, FT_ENCODING_UNICODE)) FT_Select_Charmap(f->face, FT_ENCODING_MS_SYMBOL);
+  f->mode = kPdfFtModeUnicode;
+  f->ok = 1;
+  return f;
+}
+
 PdfFreeTypeFontFile* PdfFreeTypeCidFontFileNew(PdfFreeTypeFontEngine* engine, const uint8_t* program,
                                                int32_t length, int32_t cff) {
   PdfFreeTypeFontFile* f = OpenFace(engine, program, length);
@@ -187,6 +240,9 @@ uint32_t PdfFreeTypeGlyphIndex(const PdfFreeTypeFontFile* f, uint32_t code, uint
       return code < uint32_t(f->codeTableLength) ? f->codeTable[code] : 0;
     case kPdfFtModeCffCharset: return Present(f, code) ? code : 0;
     case kPdfFtModeCid: return code;
+    case kPdfFtModeTableThenUnicode:
+      if (code < uint32_t(f->codeTableLength) && f->codeTable[code]) return f->codeTable[code];
+      return unicode ? FT_Get_Char_Index(f->face, unicode) : 0;
     default: return 0;
   }
 }

@@ -44,6 +44,7 @@ enum PdfFtCodeMode : int32_t {
   kPdfFtModeTable = 4,      // the font's code-to-glyph table
   kPdfFtModeCffCharset = 5, // the code, when the CFF charset holds it
   kPdfFtModeCid = 6,        // the code is the glyph (CID-keyed Type 1)
+  kPdfFtModeTableThenUnicode = 7,  // the table, else the face's Unicode map
 };
 constexpr int32_t kPdfFtSymbolOffset = 0xF000;
 
@@ -60,6 +61,7 @@ class PdfFreeTypeFontFile {
   uint8_t* program = nullptr;  // owned: the face reads it for its whole life
   int32_t programLength = 0;
   uint8_t* cidPresent = nullptr;  // mode 5: one bit per code the charset holds
+  FT_StreamRec* stream = nullptr;  // owned: an installed face read from its file
   int32_t ok = 0;
 };
 
@@ -82,6 +84,10 @@ PdfFreeTypeFontEngine* PdfFreeTypeFontEngineNew(int32_t context, int32_t antiAli
 // glyph numbers) too. embeddedMap 1 selects the table.
 PdfFreeTypeFontFile* PdfFreeTypeFontFileNew(PdfFreeTypeFontEngine* engine, const uint8_t* program, int32_t length,
                                             const uint16_t* codeTable, int32_t tableLength, int32_t embeddedMap);
+// An installed face (member faceIndex of the file) read through the port's
+// files as FreeType asks for it, never whole into memory; codes go through
+// its Unicode map until the caller gives it a table.
+PdfFreeTypeFontFile* PdfFreeTypeInstalledFileNew(PdfFreeTypeFontEngine* engine, const char* path, int32_t faceIndex);
 // Other CID fonts.
 PdfFreeTypeFontFile* PdfFreeTypeCidFontFileNew(PdfFreeTypeFontEngine* engine, const uint8_t* program,
                                                int32_t length, int32_t cff);

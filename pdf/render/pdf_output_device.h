@@ -47,6 +47,8 @@ class PdfOutputDevice {
   // Text shown character by character (when UsesDrawChar): each string is
   // bracketed by BeginString and EndString; positions and advances are in
   // the text space mapped through the text matrix, not yet the CTM.
+  // "ET": the text object ends (its clip, in modes 4-7, takes effect).
+  virtual void EndTextObject(PdfGraphicsState*) {}
   virtual void BeginString(PdfGraphicsState*, const PdfString*) {}
   virtual void EndString(PdfGraphicsState*) {}
   virtual void DrawChar(PdfGraphicsState*, double, double, double, double, double, double, uint32_t,

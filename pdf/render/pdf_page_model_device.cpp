@@ -4,6 +4,7 @@
 #include "pagemodel/document/source_kinds.h"
 #include "pdf/core/pdf_config.h"
 #include "pdf/render/pdf_char_draw.h"
+#include "pdf/render/pdf_font.h"
 #include "pdf/render/pdf_glyph_cache.h"
 #include "pdf/render/pdf_graphics_state.h"
 #include "pdf/render/pdf_text_collect.h"
@@ -33,6 +34,7 @@ void PdfPageModelDevice::Destroy(int32_t flags) {
   text = nullptr;
   PdfRasterFontEnginesFree(rasterFonts);
   rasterFonts = nullptr;
+  PdfDeviceDropTextClip(this);
   delete embedded;
   embedded = nullptr;
   PdfOutputDevice::Destroy(flags);
@@ -93,6 +95,7 @@ void PdfPageModelDevice::StartPage(int32_t, PdfGraphicsState* state) {
   pageWidth = state->pageWidth;
   pageHeight = state->pageHeight;
   currentFont = nullptr;
+  PdfDeviceDropTextClip(this);
   if (rasterFonts) PdfRasterFontEnginesStartPage(rasterFonts);
   PdfGlyphReuseTablesReset();
   if (text) PdfTextCollectorStartPage(text, state);
@@ -143,8 +146,23 @@ void PdfPageModelDevice::UpdateFlatness(PdfGraphicsState* state) { flatness = st
 
 void PdfPageModelDevice::UpdateFont(PdfGraphicsState* state, int32_t) {
   fontChanged = 0;
-  if (text) PdfTextCollectorUpdateFont(text, state, GetTargetDocument());
+  if (text) {
+    // Said before the style is chosen, so that no style goes unused.
+    PdfFont* font = state->font;
+    text->inkElsewhere = font && font->type != kPdfFontType3 && rasterFonts &&
+                         PdfRasterFontForState(rasterFonts, this, state);
+    PdfTextCollectorUpdateFont(text, state, GetTargetDocument());
+  }
   currentFont = state->font;
+}
+
+void PdfPageModelDevice::EndTextObject(PdfGraphicsState* state) {
+  if (!textClip) return;
+  PdfPath* saved = state->path;
+  state->path = textClip;
+  WriteClip(state, 0);
+  state->path = saved;
+  PdfDeviceDropTextClip(this);
 }
 
 void PdfPageModelDevice::BeginString(PdfGraphicsState* state, const PdfString*) {

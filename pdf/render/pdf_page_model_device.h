@@ -11,6 +11,8 @@
 struct DibImage;
 struct PdfXrefTable;
 struct PdfSubpath;
+struct PdfPath;
+class PdfDeviceFont;
 struct PdfRasterFontEngines;
 struct PdfTextCollector;
 class PdfFont;
@@ -57,6 +59,7 @@ class PdfPageModelDevice : public PdfOutputDevice {
   void Clip(PdfGraphicsState* state) override { WriteClip(state, 0); }
   void EoClip(PdfGraphicsState* state) override { WriteClip(state, 1); }
   void PatternFill(PdfGraphicsState* state) override;
+  void EndTextObject(PdfGraphicsState* state) override;
   void BeginString(PdfGraphicsState* state, const PdfString* text) override;
   void EndString(PdfGraphicsState* state) override;
   void DrawChar(PdfGraphicsState* state, double x, double y, double dx, double dy, double originX, double originY,
@@ -98,6 +101,9 @@ class PdfPageModelDevice : public PdfOutputDevice {
   int32_t countBuffer[kPdfDeviceInlinePolygons];
   int32_t fontChanged = 0;
   PdfFont* currentFont = nullptr;  // the state's font at the last UpdateFont
+  // The outlines (user space) of the text object's glyphs shown in a clip
+  // mode (4-7), or null; owned, made the clip at "ET".
+  PdfPath* textClip = nullptr;
   PdfTextCollector* text = nullptr;  // owned
   PdfRasterFontEngines* rasterFonts = nullptr;  // owned; made by AttachXref (pdf_char_draw.h)
   int32_t saveDepth = 0;
@@ -125,6 +131,13 @@ class PdfPageModelDevice : public PdfOutputDevice {
 void PdfDeviceDrawCharHook(PdfPageModelDevice* device, PdfGraphicsState* state, double x, double y, double dx,
                            double dy, double originX, double originY, uint32_t code, const uint32_t* unicode,
                            int32_t unicodeCount);
+
+// Adds the glyph's outline at device pixel (px, py) to the device's text
+// clip (pdf_char_draw.cpp).
+void PdfDeviceAddTextClip(PdfPageModelDevice* device, PdfGraphicsState* state, PdfDeviceFont* raster, double px,
+                          double py, uint32_t code, const uint32_t* unicode);
+// Forgets the text clip without making it.
+void PdfDeviceDropTextClip(PdfPageModelDevice* device);
 
 // The first and last page numbers of the PDF page conversion.
 extern int32_t g_PdfFirstPage;

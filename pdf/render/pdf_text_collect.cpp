@@ -195,6 +195,18 @@ void PdfTextCollectorClear(PdfTextCollector* c) {
   c->tinyCount = 0;
 }
 
+void PdfTextCollectorSetInkElsewhere(PdfTextCollector* c, PdfGraphicsState* s, PageModelDocument* doc, bool on) {
+  if ((c->inkElsewhere != 0) == on) return;
+  c->inkElsewhere = on ? 1 : 0;
+  PdfTextMapFontName(c, s, doc);
+  if (!c->word) return;
+  if (c->word->count == 0) {
+    c->word->style = c->style;
+  } else if (c->openStrings == 0) {
+    PdfTextCollectorEndWord(c);
+  }
+}
+
 bool PdfTextCollectorHasWords(const PdfTextCollector* c) { return c->firstWord != nullptr || c->lines != nullptr; }
 
 void PdfTextCollectorUpdateFont(PdfTextCollector* c, PdfGraphicsState* s, PageModelDocument* doc) {

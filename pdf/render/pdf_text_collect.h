@@ -66,6 +66,7 @@ struct PdfTextCollector {
   int32_t separatePages;
   uint16_t style;      // text style of the current font
   uint16_t wordStyle;  // the document's first style
+  int32_t inkElsewhere;  // 1: the device draws the current text as glyphs
 };
 
 PdfTextCollector* PdfTextCollectorCreate(int32_t rawOrder, PageModelDocument* document, int32_t separatePages);
@@ -78,6 +79,10 @@ void PdfTextCollectorEndWord(PdfTextCollector* c);
 void PdfTextCollectorAddChar(PdfTextCollector* c, const PdfGraphicsState* state, double x, double y, double dx,
                              double dy, double originX, double originY, uint32_t code, const uint32_t* unicode,
                              int32_t unicodeCount, int32_t deviceCoordinates);
+// Marks the characters that follow as drawn by the device's glyphs (their
+// text style then says so) or not; a change starts a new word.
+void PdfTextCollectorSetInkElsewhere(PdfTextCollector* c, PdfGraphicsState* state, PageModelDocument* document,
+                                     bool on);
 // Whether any word was collected.
 bool PdfTextCollectorHasWords(const PdfTextCollector* c);
 

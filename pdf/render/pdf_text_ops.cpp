@@ -161,7 +161,7 @@ int32_t PdfInterpreterTextOp(PdfContentInterpreter* in, int32_t handler, PdfObje
       dev->UpdateTextPosition(s);
       break;
     }
-    case PdfOp::EndText: break;
+    case PdfOp::EndText: dev->EndTextObject(s); break;
     case PdfOp::CharSpacing:
       s->charSpacing = Num(&a[0]);
       dev->UpdateCharSpacing(s);

@@ -135,10 +135,11 @@ def main():
             if not m:
                 break
             total = int(m.group(2))
-            x0, y0, x1, y1 = (int(m.group(i)) for i in range(3, 7))
+            # the page's rectangle inside the frame: left, top, width, height
+            x0, y0, pw, ph = (int(m.group(i)) for i in range(3, 7))
             ours = os.path.join(d, "page-%03d.png" % page)
             theirs = os.path.join(tmp, "theirs.pgm")
-            if subprocess.run(["mutool", "draw", "-q", "-c", "gray", "-w", str(x1 - x0), "-h", str(y1 - y0), "-o", theirs,
+            if subprocess.run(["mutool", "draw", "-q", "-c", "gray", "-w", str(pw), "-h", str(ph), "-o", theirs,
                                path, str(page)], capture_output=True).returncode != 0 or not os.path.exists(theirs):
                 break
             try:
@@ -146,7 +147,7 @@ def main():
             except (OSError, ValueError):
                 break
             tw, th, trows = read_pgm(theirs)
-            w, h = min(x1 - x0, tw), min(y1 - y0, th)
+            w, h = min(pw, tw), min(ph, th)
             if w <= 0 or h <= 0:
                 break
             a = ink_rows(orows, x0, y0, w, h)

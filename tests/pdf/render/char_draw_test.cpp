@@ -6,6 +6,7 @@
 
 #include "font_program_support.h"
 #include "graphics/bitmap/dib_image.h"
+#include "pagemodel/records/text_block.h"
 #include "pdf/core/pdf_config.h"
 #include "pdf/render/pdf_char_draw.h"
 #include "render_test_support.h"
@@ -159,7 +160,21 @@ TEST_F(CharDraw, NoStrokeIsLostAtSmallSizes) {
   }
 }
 
-TEST_F(CharDraw, SmallTextAtItsOwnSizeAndDeviceTextToTheCollector) {
+// Whether every text block of the page is marked as drawn by its glyphs.
+bool BlocksInkElsewhere(const DisplayedPage& p) {
+  bool any = false;
+  for (uint32_t i = 0; i < p.Count(); ++i) {
+    if (p.At(i)->Tag() != kTagTextBlock) continue;
+    auto* block = static_cast<TextBlockRecord*>(p.At(i));
+    for (TextRun* run : block->runs) {
+      if (!(p.document->textStyles[run->styleIndex].colour & kTextColourInkElsewhere)) return false;
+      any = true;
+    }
+  }
+  return any;
+}
+
+TEST_F(CharDraw, SmallTextAtItsOwnSizeAndDeviceTextDrawnAndRead) {
   FontCase c = CffCase();
   if (c.program.empty()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
   {
@@ -184,14 +199,18 @@ TEST_F(CharDraw, SmallTextAtItsOwnSizeAndDeviceTextToTheCollector) {
   }
   c.fontExtra = "/FirstChar 32 /LastChar 126 /Widths [" + std::string(95 * 4, ' ') + "] /ToUnicode 8 0 R";
   for (int i = 0; i < 95; ++i) c.fontExtra.replace(c.fontExtra.find("[") + 1 + size_t(i) * 4, 3, "600");
+  // Device text (from code 32, with ToUnicode) is drawn by its program and
+  // read into text blocks that say so (they put no ink of their own).
   DisplayedPage text(FontPdf(c, "BT /F1 24 Tf 72 700 Td (AB) Tj ET"));
-  EXPECT_TRUE(Glyphs(text).empty());
+  EXPECT_EQ(Glyphs(text).size(), 2u);
   EXPECT_NE(text.Tags().find('7'), std::string::npos);
-  // Stroked only (render mode 1): device text does not apply; the outlines
-  // become lines and no glyph image is made.
+  EXPECT_TRUE(BlocksInkElsewhere(text));
+  // Stroked only (render mode 1): the outlines become lines, no glyph
+  // image is made, and the text is still read.
   DisplayedPage stroked(FontPdf(c, "BT /F1 24 Tf 1 Tr 72 700 Td (AB) Tj ET"));
   EXPECT_TRUE(Glyphs(stroked).empty());
-  EXPECT_EQ(stroked.Tags().find('7'), std::string::npos);
+  EXPECT_NE(stroked.Tags().find('7'), std::string::npos);
+  EXPECT_TRUE(BlocksInkElsewhere(stroked));
   EXPECT_GT(Lines(stroked).size(), 10u);
 }
 
@@ -338,8 +357,10 @@ TEST(RasterFontCache, MostRecentFirstWithSixtyFourEntries) {
 }
 
 // Which way the first page of each corpus file goes: glyph records ('8')
-// from embedded programs, text blocks ('7') for fonts without one (or
-// device text), neither for Type 3 text and pictures.
+// from embedded programs and from installed faces for fonts without one,
+// text blocks ('7') for device text and fonts without a program, painted
+// only where no face could draw them (the CID font of jo), neither for
+// Type 3 text and pictures.
 TEST_F(CharDraw, CorpusFilesGoTheirWay) {
   if (CorpusPdfFiles().empty()) GTEST_SKIP() << "corpus not present";
   struct Case {
@@ -347,9 +368,9 @@ TEST_F(CharDraw, CorpusFilesGoTheirWay) {
     int minGlyphs;  // 0: none expected
     bool text;
   } cases[] = {
-      {"formatcorpus__pdf-handbuilt-test-corpus__T03_001_no-cross-reference-table.pdf", 0, true},
-      {"fpdf2__tutorial__unicode.pdf", 200, true},  // CID TrueType drawn; a base-14 font as text
-      {"pdf20ex__pdf20-utf8-test.pdf", 0, true},
+      {"formatcorpus__pdf-handbuilt-test-corpus__T03_001_no-cross-reference-table.pdf", 10, true},
+      {"fpdf2__tutorial__unicode.pdf", 200, true},  // CID TrueType and a base-14 font drawn
+      {"pdf20ex__pdf20-utf8-test.pdf", 50, true},
       {"pdfminer__contrib__matplotlib.pdf", 0, false},  // Type 3
       {"pdfminer__samples__jo.pdf", 0, true},           // CID font not embedded
       {"pypdfsamples__002-trivial-libre-office-writer__002-trivial-libre-office-writer.pdf", 500, false},

@@ -370,8 +370,12 @@ TEST(OperatorBudget, TextKeepsRunningAfterTheCut) {
   EXPECT_EQ(g_EngineResultStatus, 16);
   g_EngineStatus = g_EngineResultStatus = 1;
   EXPECT_EQ(BlockTexts(after), wanted);
-  // The save, the fill and the picture are dropped; only text is left.
-  for (uint32_t i = 0; i < after.Count(); ++i) EXPECT_EQ(after.At(i)->Tag(), kTagTextBlock) << i;
+  // The save, the fill and the picture are dropped; only text is left (its
+  // glyphs, drawn by the installed face, and its blocks).
+  for (uint32_t i = 0; i < after.Count(); ++i) {
+    uint8_t tag = after.At(i)->Tag();
+    EXPECT_TRUE(tag == kTagTextBlock || tag == kTagImage) << i;
+  }
 }
 
 TEST(OperatorBudget, RestoresAndFillColoursRunAfterTheCutAndSavesDoNot) {
@@ -387,14 +391,19 @@ TEST(OperatorBudget, RestoresAndFillColoursRunAfterTheCutAndSavesDoNot) {
                              "<< /Font << /F1 10 0 R >> >>", "", {PlainFont()}));
   EXPECT_EQ(g_EngineStatus, 16);
   g_EngineStatus = g_EngineResultStatus = 1;
-  ASSERT_EQ(p.Tags(), "SR77");
+  std::string tags = p.Tags();
+  tags.erase(std::remove(tags.begin(), tags.end(), char(kTagImage)), tags.end());
+  ASSERT_EQ(tags, "SR77");
   EXPECT_EQ(BlockTexts(p), "A/B");
-  auto colour = [&](uint32_t i) {
+  std::vector<uint32_t> colours;
+  for (uint32_t i = 0; i < p.Count(); ++i) {
+    if (p.At(i)->Tag() != kTagTextBlock) continue;
     auto* block = static_cast<TextBlockRecord*>(p.At(i));
-    return p.document->textStyles[block->runs[0]->styleIndex].colour;
-  };
-  EXPECT_EQ(colour(2), 0u);
-  EXPECT_EQ(colour(3), 0x00FF00u);
+    colours.push_back(p.document->textStyles[block->runs[0]->styleIndex].colour & ~kTextColourInkElsewhere);
+  }
+  ASSERT_EQ(colours.size(), 2u);
+  EXPECT_EQ(colours[0], 0u);
+  EXPECT_EQ(colours[1], 0x00FF00u);
 }
 
 }  // namespace

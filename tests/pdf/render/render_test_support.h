@@ -6,6 +6,7 @@
 
 #include "../core/pdf_test_support.h"
 #include "pagemodel/document/document.h"
+#include "pagemodel/records/text_block.h"
 #include "pdf/render/pdf_page_display.h"
 #include "pdf/render/pdf_page_model_device.h"
 #include "support/pdf_writer.h"
@@ -63,6 +64,18 @@ class DisplayedPage {
         out += char(r->Tag());
     }
     return out;
+  }
+  // Tags() without the picture records ('8'), which glyphs are too.
+  std::string TagsWithoutPictures() const {
+    std::string out = Tags();
+    std::erase(out, char(kTagImage));
+    return out;
+  }
+  // The first text block, or null.
+  TextBlockRecord* FirstTextBlock() const {
+    for (uint32_t i = 0; i < Count(); ++i)
+      if (At(i)->Tag() == kTagTextBlock) return static_cast<TextBlockRecord*>(At(i));
+    return nullptr;
   }
 
   OpenedPdf pdf;

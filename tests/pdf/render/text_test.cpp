@@ -116,13 +116,17 @@ TEST(PdfTextCollectorTest, RecordsFollowPaintingOrderAndCarryPositionAndScale) {
   PdfConfigScope config;
   DisplayedPage p(OnePagePdf("BT /F1 10 Tf 72 700 Td (One) Tj ET 0 0 10 10 re f BT /F1 10 Tf 80 Tz 72 600 Td (Two) Tj ET",
                              "<< /Font << /F1 10 0 R >> >>", "", {PlainFont()}));
-  ASSERT_EQ(p.Tags(), "7F7");
-  auto* one = static_cast<TextBlockRecord*>(p.At(0));
+  // The glyphs (pictures) of the installed face come before each block.
+  ASSERT_EQ(p.TagsWithoutPictures(), "7F7");
+  std::vector<TextBlockRecord*> blocks;
+  for (uint32_t i = 0; i < p.Count(); ++i)
+    if (p.At(i)->Tag() == kTagTextBlock) blocks.push_back(static_cast<TextBlockRecord*>(p.At(i)));
+  auto* one = blocks[0];
   EXPECT_EQ(one->x, 72 * 15);
   EXPECT_EQ(one->y, 95 * 15);  // bottom: base line 92 + 0.35 x 10
   EXPECT_EQ(one->width, 15 * 15);
   EXPECT_EQ(one->scale, 1000);
-  auto* two = static_cast<TextBlockRecord*>(p.At(2));
+  auto* two = blocks[1];
   EXPECT_EQ(two->scale, 800);
   EXPECT_EQ(p.page->header.width, 612u * 15);
 }
@@ -218,8 +222,8 @@ TEST(PdfTextStyleTest, DeviceNamesSizesAndFlags) {
   for (const Case& c : cases) {
     DisplayedPage p(OnePagePdf(std::string("BT /F1 ") + c.size + " Tf 72 400 Td (A) Tj ET", "<< /Font << /F1 10 0 R >> >>",
                                "", {c.font, "<< /Flags 262146 >>", "<< /Flags 32 >>"}));
-    ASSERT_EQ(p.Tags(), "7") << c.font;
-    auto* block = static_cast<TextBlockRecord*>(p.At(0));
+    ASSERT_EQ(p.TagsWithoutPictures(), "7") << c.font;
+    TextBlockRecord* block = p.FirstTextBlock();
     const TextStyleRecord& style = p.document->textStyles[block->runs[0]->styleIndex];
     EXPECT_EQ(FontName(style), c.name) << c.font;
     EXPECT_EQ(style.size, c.twips) << c.font;
