@@ -96,35 +96,40 @@ RingPoints EllipseRing(int32_t x32, int32_t y32, int32_t w32, int32_t h32) {
   return ring;
 }
 
-RingPoints EllipseArcRun(double x, double y, double w, double h, int32_t start, int32_t sweep) {
-  RingPoints run;
+RingPoints EllipseRingOfBox(double x, double y, double w, double h) {
+  return EllipseRing(TruncDoubleToInt32(x), TruncDoubleToInt32(y), TruncDoubleToInt32(w), TruncDoubleToInt32(h));
+}
+
+ArcSpan EllipseArcSpan(const RingPoints& ring, int32_t start, int32_t sweep) {
+  ArcSpan span;
   int64_t s = Normalize16(int64_t(start) * 16);
   const int64_t sw = Normalize16(sweep);
   if (s < 0) s += kFullTurn16;
-  if (sw == 0) return run;
-  RingPoints ring = EllipseRing(TruncDoubleToInt32(x), TruncDoubleToInt32(y), TruncDoubleToInt32(w),
-                                TruncDoubleToInt32(h));
   const int64_t n = ring.count;
-  if (n == 0) return run;
+  if (sw == 0 || n == 0) return span;
   int64_t count = (sw < 0 ? -sw : sw) * n / 360;
   if (count > kMaxRunPoints) count = kMaxRunPoints;
-  int64_t pos = s * n / kFullTurn16;
-  if (count == 0) return run;
-  EnginePoint* out = NewPoints(count);
+  // A start at the ring's end is its first point, in both directions.
+  int64_t first = s * n / kFullTurn16;
+  if (first >= n) first = 0;
+  span.ring = ring.points;
+  span.ringCount = n;
+  span.first = first;
+  span.count = int32_t(count);
+  span.forward = sw > 0;
+  return span;
+}
+
+RingPoints EllipseArcRun(double x, double y, double w, double h, int32_t start, int32_t sweep) {
+  RingPoints run;
+  if (Normalize16(sweep) == 0) return run;
+  const RingPoints ring = EllipseRingOfBox(x, y, w, h);
+  const ArcSpan span = EllipseArcSpan(ring, start, sweep);
+  if (span.count == 0) return run;
+  EnginePoint* out = NewPoints(span.count);
   if (!out) return run;
-  if (sw > 0) {
-    for (int64_t k = 0; k < count; ++k) {
-      if (pos >= n) pos = 0;
-      out[k] = ring.points[pos++];
-    }
-  } else {
-    if (pos >= n) pos = 0;
-    for (int64_t k = 0; k < count; ++k) {
-      if (pos < 0) pos = n - 1;
-      out[k] = ring.points[pos--];
-    }
-  }
+  for (int32_t k = 0; k < span.count; ++k) out[k] = span[k];
   run.points = out;
-  run.count = int32_t(count);
+  run.count = span.count;
   return run;
 }

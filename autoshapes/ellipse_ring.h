@@ -33,3 +33,32 @@ RingPoints EllipseRing(int32_t x, int32_t y, int32_t width, int32_t height);
 // |sweep| / 360 of the ring from the start angle, forwards for a positive
 // sweep, backwards otherwise; empty for a sweep of 0 or an empty ring.
 RingPoints EllipseArcRun(double x, double y, double width, double height, int32_t start, int32_t sweep);
+
+// The ring an arc run of the box is cut from (each edge truncated), for
+// builders that cut several runs from one ellipse.
+RingPoints EllipseRingOfBox(double x, double y, double width, double height);
+// The points EllipseArcRun would copy out, read in place on the ring: the
+// ring must outlive the span.
+struct ArcSpan {
+  const EnginePoint* ring = nullptr;
+  int64_t ringCount = 0;
+  int64_t first = 0;
+  int32_t count = 0;
+  bool forward = true;
+  // A run wraps round the ring at most 16 times; one turn costs no division.
+  const EnginePoint& operator[](int32_t k) const {
+    int64_t pos = forward ? first + k : first - k;
+    if (pos >= ringCount) {
+      pos -= ringCount;
+      if (pos >= ringCount) pos %= ringCount;
+    } else if (pos < 0) {
+      pos += ringCount;
+      if (pos < 0) {
+        pos %= ringCount;
+        if (pos < 0) pos += ringCount;
+      }
+    }
+    return ring[pos];
+  }
+};
+ArcSpan EllipseArcSpan(const RingPoints& ring, int32_t start, int32_t sweep);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "autoshapes/auto_shape.h"
+#include "autoshapes/ellipse_ring.h"
 
 namespace {
 
@@ -481,6 +482,25 @@ TEST(CloudCallout, PointAtTheCentre) {
   ExpectSegment(s->Path(5), 0, 415, 415, 8, "bubble 1");
   ExpectSegment(s->Path(6), 0, 445, 445, 8, "bubble 2");
   ExpectSegment(s->Path(7), 0, 470, 470, 8, "bubble 3");
+}
+
+// A span read in place gives the points a run copies out, for starts at
+// and beyond the ring's end and sweeps of both signs.
+TEST(ArcSpans, ReadWhatRunsCopy) {
+  const RingPoints ring = EllipseRingOfBox(-250, 30.7, 1500, 700.9);
+  for (int32_t start : {0, 90, 359, 360, 400, -90, -450, INT32_MIN}) {
+    for (int32_t sweep : {1, 90, -100, 360, -360, 1000, -6000}) {
+      const RingPoints run = EllipseArcRun(-250, 30.7, 1500, 700.9, start, sweep);
+      const ArcSpan span = EllipseArcSpan(ring, start, sweep);
+      ASSERT_EQ(span.count, run.count) << start << " " << sweep;
+      for (int32_t k = 0; k < run.count; ++k) {
+        ASSERT_EQ(span[k].x, run.points[k].x) << start << " " << sweep << " " << k;
+        ASSERT_EQ(span[k].y, run.points[k].y) << start << " " << sweep << " " << k;
+      }
+    }
+  }
+  EXPECT_EQ(EllipseArcSpan(ring, 90, 0).count, 0);
+  EXPECT_EQ(EllipseArcSpan(EllipseRingOfBox(0, 0, 0, 100), 90, 90).count, 0);
 }
 
 // Every type, adjust values of every kind of size, odd bounds and flips:
