@@ -147,11 +147,11 @@ void AddPicture(XlsDocument* doc, PageModelPage* page, ShapeRecord* rec, SheetDr
     bytes = o->pictureData;
     length = o->pictureLength;
     pictureType = o->pictureType;
-  } else {
-    // Stand-in: the workbook's picture list (the BLIP store of the drawing
-    // group) is filled by the drawing layer's Office Art reader; until then
-    // it holds no pictures, so a picture shape has no picture property.
-    (void)doc->pictures.At(o->blipIndex);
+  } else if (const auto* blip = static_cast<const XlsBlip*>(doc->pictures.At(o->blipIndex))) {
+    // The picture list is filled by the drawing group's Office Art reader.
+    bytes = blip->data;
+    length = blip->length;
+    pictureType = BlipTypeToPictureType(blip->instance);
   }
   if (!bytes || !length) return;
   ImageData* data = PageAddImageData(page);

@@ -41,7 +41,12 @@ void XlsPalette::SetEntry(int32_t n, uint8_t red, uint8_t green, uint8_t blue) {
 }
 
 int32_t XlsPalette::Append(uint32_t colour) {
-  Resize(4 * (count + 1));
+  // The capacity doubles, so a styles part with many colours appends in
+  // linear time; a refused block leaves the palette as it was.
+  if (count >= kPaletteMaxEntries) return 0;
+  int64_t needed = int64_t(count + 1) * 4;
+  if (needed > Capacity() && !Resize(int32_t(needed * 2))) return 0;
+  if (!Resize(int32_t(needed))) return 0;
   Item<uint32_t>(count) = colour & 0xFFFFFF;
   return count++;
 }

@@ -6,6 +6,9 @@
 
 #include "runtime/containers/byte_buffer.h"
 
+// Entries beyond this are not appended (Append gives entry 0, black).
+constexpr int32_t kPaletteMaxEntries = 0x1000000;
+
 class XlsPalette : public DynArray {
  public:
   void Init(uint8_t variantXlsx);
@@ -14,6 +17,7 @@ class XlsPalette : public DynArray {
   // 0x00BBGGRR, the order of the canvas and the page model.
   uint32_t GetColourSwapped(int32_t n) const;
   void SetEntry(int32_t n, uint8_t red, uint8_t green, uint8_t blue);
+  // The new entry's index; 0 when the palette cannot grow.
   int32_t Append(uint32_t colour);
   int32_t FindNearest(uint32_t colour, int32_t preferred) const;
 

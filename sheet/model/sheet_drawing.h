@@ -51,6 +51,14 @@ struct SheetShadow : EngineHeapObject {
   uint16_t finalWord = 0;
 };
 
+// One picture of the workbook's BLIP store (the entries of the document's
+// picture list, made by the drawing group's reader, which owns them).
+struct XlsBlip {
+  int32_t instance = 0;  // the BLIP's instance value: its picture kind
+  const uint8_t* data = nullptr;
+  uint32_t length = 0;
+};
+
 class SheetDrawingObject : public xlsObj {
  public:
   SheetDrawingObject();

@@ -164,6 +164,23 @@ TEST_F(SheetDrawingsTest, XlsxPicturesAreShapesWithTheirPicture) {
   ASSERT_EQ(PageImageCount(page_), 1u);
 }
 
+TEST_F(SheetDrawingsTest, Biff8PicturesTakeTheirBlip) {
+  const uint8_t jpeg[] = {0xFF, 0xD8, 0xFF, 0xE0, 9, 9};
+  XlsBlip blip{1130, jpeg, sizeof jpeg};
+  doc_.pictures.Append(nullptr);
+  doc_.pictures.Append(&blip);
+  Add(kSheetShapePicture, 0, 0, 1, 1)->blipIndex = 1;
+  Add(kSheetShapePicture, 0, 2, 1, 3)->blipIndex = 7;  // past the list: no picture
+  Build();
+  ASSERT_EQ(Tags(), (std::vector<uint8_t>{'e', 'e'}));
+  auto* picture = static_cast<PropertyStyleBlock*>(Property(Record<ShapeRecord>(0), kPropStyleBlock));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->kind, 1);  // JPEG
+  EXPECT_EQ(picture->size, sizeof jpeg);
+  EXPECT_EQ(Property(Record<ShapeRecord>(1), kPropStyleBlock), nullptr);
+  doc_.pictures.Free();
+}
+
 TEST_F(SheetDrawingsTest, EmptyRectanglesGiveNothingButWidenTheExtents) {
   DrawnObject* o = Add(1, 5, 9, 5, 9);
   o->anchor.lastColumnOffset = o->anchor.firstColumnOffset = 0;

@@ -501,3 +501,30 @@ TEST(XlsxDamagedPartsTest, CutPartsReadWhatCameBefore) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every RGB colour is a new palette entry: many of them append in linear
+// time and the last one read is the font's.
+TEST(XlsxDamagedPartsTest, ManyColoursGrowThePaletteInLinearTime) {
+  constexpr int kColours = 50000;
+  std::string font = "<fonts count=\"1\"><font>";
+  font.reserve(size_t(kColours) * 24);
+  for (int i = 0; i < kColours; i++) font += "<color rgb=\"FF0102" + std::string(i == kColours - 1 ? "FF" : "03") + "\"/>";
+  font += "</font></fonts>";
+  XlsxBuilder b;
+  b.Sheet("S", "").Styles(font);
+  std::string path = b.WriteFile("colours.xlsx");
+  auto* doc = new XlsxDocument;
+  XlsxDocumentInit(doc, 1);
+  ASSERT_EQ(doc->package.Open(path.c_str()), 1);
+  ASSERT_EQ(XlsxReadWorkbook(doc), 1);
+  EXPECT_EQ(doc->palette.count, 66 + kColours);
+  EXPECT_EQ(doc->palette.GetColour(doc->fonts.At(0)->colour), 0x0102FFu);
+  XlsxDocumentDestroy(doc);
+  delete doc;
+  std::remove(path.c_str());
+  g_CurrentXlsDocument = nullptr;
+}
+
+}  // namespace
