@@ -21,7 +21,10 @@
 #include "pagemodel/document/page.h"
 #include "pagemodel/document/page_view.h"
 #include "runtime/memory/heap.h"
+#include "graphics/text/font_engine_holder.h"
 #include "runtime/state/engine_state.h"
+#include "runtime/state/runtime_hooks.h"
+#include "shell/ui_font_file.h"
 #include "sheet/model/xls_sheet.h"
 #include "sheet/sheet_view.h"
 #include "tests/support/engine_heap_scope.h"
@@ -40,6 +43,9 @@ struct Fixture {
   std::vector<SheetRef> sheets;  // the three with the most cells
   std::vector<double> values;    // their cells' numbers
   Fixture() {
+    // Text is measured and drawn in the UI font, as the engine does.
+    g_RuntimeHooks.uiFontFinder = FindUiFontFile;
+    g_FontEngineHolder = FontEngineGet();
     std::error_code error;
     for (const auto& e : std::filesystem::directory_iterator(std::string(PL_CORPUS_DIR) + "/xls/", error)) {
       if (!e.is_regular_file()) continue;

@@ -12,8 +12,11 @@
 #include "pagemodel/document/page.h"
 #include "pagemodel/document/page_view.h"
 #include "pagemodel/document/source_kinds.h"
+#include "pagemodel/records/text_block.h"
 #include "runtime/base/numbers.h"
 #include "runtime/memory/scheduler.h"
+#include "runtime/port/port.h"
+#include "runtime/state/engine_state.h"
 #include "sheet/view/sheet_view_cells.h"
 
 namespace {
@@ -58,12 +61,18 @@ void Pin(SheetViewState* s) {
   if (s->firstColumnPinned) s->firstColumn = 0;
 }
 
-// Calls the scheduler's yield point on every eleventh step.
+// The time rule of the drawing loops: every eleventh step looks at the
+// time since the loop began and yields when it has grown.
 struct Pacer {
+  uint32_t start = EngineTickCount();
+  int64_t total = 0;
   int32_t n = 0;
   void Step() {
-    if (++n == kYieldEvery) {
-      n = 0;
+    if (++n < kYieldEvery) return;
+    n = 0;
+    int64_t elapsed = EngineTicksSince(start);
+    if (elapsed - total > 0) {
+      total += elapsed;
       SchedulerYield(&g_Scheduler);
     }
   }
@@ -454,14 +463,25 @@ void SheetViewCenterOnCell(SheetViewState* s, uint32_t row, uint32_t column) {
   SheetViewScrollCellToHit(s, int32_t(row), int32_t(column));
 }
 
-int32_t SheetViewRecordHit(SheetViewState* s, PageRecord* record, int32_t left, int32_t top, int32_t right,
-                           int32_t bottom) {
+int32_t SheetViewRecordHit(SheetViewState* s, PageRecord* record, int32_t tag, int32_t left, int32_t top,
+                           int32_t right, int32_t bottom) {
   if (!record) return 0;
   if (right - left < 2) right = left + 1;
   if (bottom - top < 2) bottom = top + 1;
-  int32_t y = SheetViewPx(s, record->y);
-  int32_t boxTop = y, boxBottom = y + SheetViewPx(s, record->height);
-  // Intersection with a box as wide as the view.
+  int32_t y = SheetViewPx(s, record->y) + s->textLineOffset;
+  int32_t boxTop, boxBottom;
+  if (tag == kTagTextLine) {
+    boxTop = y;
+    boxBottom = y + SheetViewPx(s, record->height);
+  } else {
+    // A text block's band is its first run's line above its baseline.
+    if (record->Tag() != kTagTextBlock) return 0;
+    auto* block = static_cast<TextBlockRecord*>(record);
+    if (block->runs.Count() == 0 || !block->runs[0]) return 0;
+    const TextStyleRecord* style = SheetViewStyleAt(s, block->runs[0]->styleIndex);
+    boxTop = y - (style ? SheetViewPx(s, style->size) : 0);
+    boxBottom = y;
+  }
   int32_t l = Max(left, 0), r = Min(right, s->width);
   int32_t t = Max(top, boxTop), b = Min(bottom, boxBottom);
   return r > l && b > t ? 1 : 0;
@@ -607,6 +627,8 @@ void SheetViewDrawCells(SheetViewState* s) {
     canvas->FrameRect(s->frame[0], s->frame[1], s->frame[2], s->frame[3]);
     canvas->SelectPen(before);
   }
+  // The page is drawn: the progress shown catches up with the steps taken.
+  if (g_LoadProgress.shown != g_LoadProgress.done) g_LoadProgress.shown = g_LoadProgress.done;
 }
 
 int32_t SheetViewLayout(SheetViewState* s) {

@@ -49,6 +49,7 @@ struct SheetViewState {
   uint8_t firstColumnPinned = 0;              // the first column stays 0
   int32_t scrollStep = 40;
   int32_t frame[4] = {-1, -1, -1, -1};        // the search-hit frame, pixels
+  int32_t textLineOffset = 0;                 // added to text-line positions in hit tests
   SheetTextLineDraw drawLine = nullptr;
 };
 
@@ -77,9 +78,10 @@ void SheetViewCellSizePx(SheetViewState* s, int32_t column, int32_t* width, int3
 int32_t SheetViewOversizeFlags(SheetViewState* s, int32_t column);
 void SheetViewAdjustOversizeOffset(SheetViewState* s, int32_t row, int32_t column, int32_t command, int32_t mode,
                                    int32_t axis);
-// 1 when the record's line band meets the band given in pixels.
-int32_t SheetViewRecordHit(SheetViewState* s, PageRecord* record, int32_t left, int32_t top, int32_t right,
-                           int32_t bottom);
+// 1 when a text record's line band (tag '^' a text line, else a text
+// block with runs) meets the band given in pixels, across the view's width.
+int32_t SheetViewRecordHit(SheetViewState* s, PageRecord* record, int32_t tag, int32_t left, int32_t top,
+                           int32_t right, int32_t bottom);
 // Steps of the drawing pass.
 void SheetViewPlaceMergedRanges(SheetViewState* s);
 void SheetViewDrawGridLines(SheetViewState* s);
