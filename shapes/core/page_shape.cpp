@@ -243,7 +243,7 @@ bool PageShape::StrokesExtraOutlines() const {
 bool PageShape::PaintsSubpaths() const {
   int32_t t = type;
   return t == 16 || t == 22 || t == 23 || t == 53 || t == 54 || t == 57 || t == 65 || t == 84 || t == 93 ||
-         (t >= 96 && t <= 98) || (t >= 102 && t <= 108) || t == 183;
+         (t >= 96 && t <= 98) || (t >= 102 && t <= 108) || t == 183 || t == kShapeMathDivide;
 }
 
 bool PageShape::HasShadedFaces() const {

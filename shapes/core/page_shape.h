@@ -41,6 +41,8 @@ enum : int32_t {
   kShapeFreeform = 206,
   kShapeBulletMark = 210,
   kShapePictureObject = 211,
+  kShapeMathDivide = 310,
+  kShapeFrame = 319,
   kShapeRotatedRectangle = 400,
   kShapeSlideBackground = 401,
 };

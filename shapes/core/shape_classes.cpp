@@ -94,13 +94,3 @@ int32_t Range(const DynArray* list, bool x) {
 
 int32_t VertexRangeX(const VertexListBase* shape) { return Range(&shape->vertexList, true); }
 int32_t VertexRangeY(const VertexListBase* shape) { return Range(&shape->vertexList, false); }
-
-// Stand-in: the outline builders of the ribbons, scrolls and waves, the
-// bent, circular and curved arrows, brackets and braces, bevels and action
-// buttons, the XML-only presets, the arrow callouts, and the vertex-list shape
-// are not part of this build; their objects keep
-// box and properties with an empty outline, so they draw nothing.
-static void PendingOutline(PageShape*) {}
-
-void PendingPresetShape::BuildOutline() { PendingOutline(this); }
-void VertexListShape::BuildOutline() { PendingOutline(this); }

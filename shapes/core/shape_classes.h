@@ -89,11 +89,3 @@ class EmptyPageShape : public PageShape {
   explicit EmptyPageShape(int32_t id) { type = id; }
   void BuildOutline() override {}
 };
-
-// Presets whose outline builders are not part of this build (the preset
-// families of shapes/presets/ take theirs first).
-class PendingPresetShape : public PageShape {
- public:
-  explicit PendingPresetShape(int32_t id) { type = id; }
-  void BuildOutline() override;
-};

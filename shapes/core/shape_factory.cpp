@@ -31,9 +31,11 @@ PageShape* ShapeNewOfType(int32_t t) {
   if (t == kShapeBulletMark) return new PageBulletMark;
   if (IsEmptyType(t)) return new EmptyPageShape(t);
   using Family = PageShape* (*)(int32_t);
-  for (Family make : {NewConnectorShape, NewBasicShape, NewBlockArrowShape, NewFlowchartShape, NewStarShape, NewArcFaceShape, NewCalloutShape})
+  for (Family make : {NewConnectorShape, NewBasicShape, NewBlockArrowShape, NewFlowchartShape, NewStarShape,
+                      NewArcFaceShape, NewCalloutShape, NewArrowCalloutShape, NewBentArrowShape, NewRibbonShape,
+                      NewBracketShape, NewBevelShape, NewXmlPresetShape})
     if (PageShape* s = make(t)) return s;
-  return new PendingPresetShape(t);
+  return nullptr;
 }
 
 PageShapeObject* ShapesCreate(ShapeRecord* record) {

@@ -55,19 +55,13 @@ void PageShape::StrokeMainOutline(PageView*, Canvas* canvas, const DynArray* scr
   } else if (t >= 37 && t <= 40) {
     canvas->PolyBezierOutline(p, n);
   } else if (t == 185 || t == 186) {
-    canvas->Polyline(p, n);
-    const PenRecord* outline = canvas->pen;
-    PenRecord pale;
-    if (outline) {
-      pale = *outline;
-      pale.SetColor(247, 247, 255);
-    }
-    PenScope scope(canvas, &pale);
-    const EnginePoint& a = p[0];
-    const EnginePoint& b = p[n - 1];
-    const EnginePoint& mid = p[n / 2];
-    canvas->Line(a.x, a.y, b.x, b.y);
-    canvas->Line(a.x, mid.y, b.x, mid.y);
+    // The pairs show only their two curves, the extra outlines. Stroking
+    // the rounded outline and painting its straight sides over in near
+    // white would leave pale lines on any coloured ground.
+  } else if (t == kShapeFrame && n == 10) {
+    // The frame's two rectangles, without the seam that joins them.
+    canvas->PolygonOutline(p, 4);
+    canvas->PolygonOutline(p + 5, 4);
   } else {
     canvas->PolygonOutline(p, n);
   }

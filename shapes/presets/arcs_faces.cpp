@@ -40,11 +40,6 @@ void AppendThinned(DynArray* out, const DynArray* list, int32_t k) {
   for (int32_t i = 0; i < c; i += k) *PointAt(out, j++) = *PointAt(list, i);
 }
 
-void AppendPoint(DynArray* out, double x, double y) {
-  const int32_t n = PointCount(out);
-  if (PointListResize(out, n + 1)) PutPoint(out, n, x, y);
-}
-
 class ArcFaceShape : public PageShape {
  public:
   explicit ArcFaceShape(int32_t id) {

@@ -1,6 +1,6 @@
-// The free polygon (type 206): vertices carried in its own property
-// records, straight or as chains of cubic Bezier segments, scaled by their
-// own extent into the 1440 geometry space.
+// The free polygon (type 206) and the vertex-list shape (100): vertices
+// carried in their own property records, straight or as chains of cubic
+// Bezier segments, scaled by their own extent into the 1440 geometry space.
 #include "graphics/bitmap/bezier.h"
 #include "shapes/core/shape_classes.h"
 
@@ -68,5 +68,45 @@ void FreeformShape::BuildOutline() {
     }
   }
   scaled.Destroy();
+  OutlineTail(&outlineList);
+}
+
+// Straight and curved segments by the segment kinds, the vertex index
+// moving one point for a straight segment and three for a curve; a kind
+// that needs vertices past the last one ends the walk. Vertices left after
+// the last kind close the figure as straight segments.
+void VertexListShape::BuildOutline() {
+  int32_t rx = VertexRangeX(this), ry = VertexRangeY(this);
+  int32_t n = PointCount(&vertexList);
+  PointList scaled;
+  scaled.Init();
+  if (!PointListResize(&scaled, n)) n = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const EnginePoint* p = PointAt(&vertexList, i);
+    PointSet(PointAt(&scaled, i), Scale(p->x, rx), Scale(p->y, ry));
+  }
+  outlineList.Resize(0);
+  const int32_t kinds = segmentKinds.Count<int32_t>();
+  if (kinds == 0) {
+    PointListCopy(&outlineList, &scaled);
+  } else {
+    int32_t i = 0;
+    for (int32_t k = 0; k < kinds; ++k) {
+      if (segmentKinds.Item<int32_t>(k) == 1) {
+        if (i + 1 >= n) break;
+        AppendPoint(&outlineList, PointAt(&scaled, i));
+        AppendPoint(&outlineList, PointAt(&scaled, i + 1));
+        i += 1;
+      } else {
+        if (i + 3 >= n) break;
+        AppendCurve(&outlineList, &scaled, i);
+        i += 3;
+      }
+    }
+    for (int32_t k = PointCount(&outlineList) > 0 ? i + 1 : i; k < n; ++k)
+      AppendPoint(&outlineList, PointAt(&scaled, k));
+  }
+  scaled.Destroy();
+  vertices.Resize(0);
   OutlineTail(&outlineList);
 }

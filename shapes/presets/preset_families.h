@@ -21,3 +21,16 @@ PageShape* NewStarShape(int32_t type);
 PageShape* NewArcFaceShape(int32_t type);
 // Line callouts, the 90-degree callouts, balloon, wedge and cloud callouts.
 PageShape* NewCalloutShape(int32_t type);
+// The arrow callouts (77-83).
+PageShape* NewArrowCalloutShape(int32_t type);
+// Bent, U-turn, circular and curved arrows (89-91, 99, 101-105).
+PageShape* NewBentArrowShape(int32_t type);
+// Ribbons, ellipse ribbons, scrolls and waves (53, 54, 64, 97, 98, 107, 108,
+// 188).
+PageShape* NewRibbonShape(int32_t type);
+// Single and paired brackets and braces (85-88, 185, 186).
+PageShape* NewBracketShape(int32_t type);
+// The bevel and the action buttons (84, 189-200).
+PageShape* NewBevelShape(int32_t type);
+// The presets only the XML formats name (300-323).
+PageShape* NewXmlPresetShape(int32_t type);

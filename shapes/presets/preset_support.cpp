@@ -79,3 +79,15 @@ bool FirstArcPoint(const DynArray* polygon, int32_t start, int32_t sweep, Engine
   *out = *PointAt(polygon, int32_t(index));
   return true;
 }
+
+void AppendPoint(DynArray* list, double x, double y) {
+  const int32_t n = PointCount(list);
+  if (PointListResize(list, n + 1)) PutPoint(list, n, x, y);
+}
+
+void AppendSampled(DynArray* list, const DynArray* source, int32_t step, bool reversed) {
+  if (step < 1) step = 1;
+  const int32_t m = PointCount(source), add = SampledCount(m, step), n = PointCount(list);
+  if (add == 0 || !PointListResize(list, n + add)) return;
+  for (int32_t k = 0; k < add; ++k) *PointAt(list, n + k) = *PointAt(source, reversed ? m - 1 - k * step : k * step);
+}

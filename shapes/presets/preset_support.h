@@ -36,3 +36,26 @@ void DegreesSinCos(double degrees, double* s, double* c);
 // positive sweep, taken from the box's polygon computed once; false when
 // that arc has no point.
 bool FirstArcPoint(const DynArray* polygon, int32_t start, int32_t sweep, EnginePoint* out);
+
+// A point list of a builder's own, released when it goes out of scope.
+struct WorkList {
+  WorkList() { list.Init(); }
+  ~WorkList() { list.Destroy(); }
+  WorkList(const WorkList&) = delete;
+  WorkList& operator=(const WorkList&) = delete;
+  int32_t Count() const { return PointCount(&list); }
+  EnginePoint First() const { return Count() ? *PointAt(&list, 0) : EnginePoint{}; }
+  EnginePoint Last() const { return Count() ? *PointAt(&list, Count() - 1) : EnginePoint{}; }
+  EnginePoint At(int32_t i) const { return *PointAt(&list, i); }
+
+  PointList list;
+};
+
+// Appends one point (a double pair truncated toward zero).
+void AppendPoint(DynArray* list, double x, double y);
+inline void AppendPoint(DynArray* list, const EnginePoint& p) { AppendPoint(list, p.x, p.y); }
+// Appends the source's points of index 0, step, 2 step, ... (all for step
+// 1); reversed walks them from the last point down.
+void AppendSampled(DynArray* list, const DynArray* source, int32_t step, bool reversed = false);
+// ceil(n / step): how many points AppendSampled takes of n.
+inline int32_t SampledCount(int32_t n, int32_t step) { return n > 0 ? (n + step - 1) / step : 0; }

@@ -1,10 +1,13 @@
-// A page-model file holding a record of every preset of the line,
-// connector, basic, arc, block arrow, callout, star and flowchart families:
-// binary defaults on square boxes, XML defaults on 2:1 boxes, edge adjust
-// values on 1:2 boxes with flips and rotations, and lines and connectors
-// with every arrowhead style and size at both ends, plus wedge tips in each
-// region. Its pages as paperlantern-render shows them, against fixtures
-// that were looked at.
+// A page-model file holding a record of every preset type: binary defaults
+// on square boxes, XML defaults on 2:1 boxes, edge adjust values on 1:2
+// boxes with flips and rotations (the line, connector, basic, arc, block
+// arrow, callout, star and flowchart families on pages 1-3; the arrow
+// callouts, bent and curved arrows, ribbons, scrolls and waves, brackets,
+// bevels and buttons, the XML-only presets and the vertex-list shape on
+// pages 5-7), lines and connectors with every arrowhead style and size at
+// both ends, wedge tips in each region, and list bullets of every style.
+// Its pages as paperlantern-render shows them, against fixtures that were
+// looked at.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -16,6 +19,7 @@
 #include "pagemodel/records/shape_record.h"
 #include "shapes/presets/preset_families.h"
 #include "shapes/core/page_shape.h"
+#include "pagemodel/records/property_record.h"
 #include "support/engine_heap_scope.h"
 #include "support/krx_writer.h"
 #include "support/rendered_fixture.h"
@@ -25,15 +29,28 @@ namespace {
 constexpr int32_t kCell = 1100;  // twips, a grid of 10 columns
 constexpr int32_t kLeft = 450, kTop = 400;
 
-std::vector<int16_t> FamilyTypes() {
+using Family = PageShape* (*)(int32_t);
+
+std::vector<int16_t> TypesOf(std::initializer_list<Family> families) {
   std::vector<int16_t> out;
   for (int32_t t = 1; t <= 327; ++t)
-    for (auto make : {NewConnectorShape, NewBasicShape, NewBlockArrowShape, NewFlowchartShape, NewStarShape,
-                      NewArcFaceShape, NewCalloutShape})
+    for (Family make : families)
       if (PageShape* s = make(t)) {
         out.push_back(int16_t(t));
         delete s;
       }
+  return out;
+}
+
+std::vector<int16_t> FamilyTypes() {
+  return TypesOf({NewConnectorShape, NewBasicShape, NewBlockArrowShape, NewFlowchartShape, NewStarShape,
+                  NewArcFaceShape, NewCalloutShape});
+}
+
+std::vector<int16_t> LaterFamilyTypes() {
+  std::vector<int16_t> out = TypesOf({NewArrowCalloutShape, NewBentArrowShape, NewRibbonShape, NewBracketShape,
+                                      NewBevelShape, NewXmlPresetShape});
+  out.push_back(kShapeVertexList);
   return out;
 }
 
@@ -69,8 +86,7 @@ ShapeRecord* Shape(PageModelPage* page, int16_t type, int32_t x, int32_t y, int3
 
 // Every type once on a page: square, 2:1 or 1:2 boxes; variant 2 adds edge
 // adjust values, flips and rotations.
-void GridPage(PageModelPage* page, int variant) {
-  const std::vector<int16_t> types = FamilyTypes();
+void GridPage(PageModelPage* page, int variant, const std::vector<int16_t>& types) {
   for (size_t i = 0; i < types.size(); ++i) {
     const int32_t col = int32_t(i % 10), row = int32_t(i / 10);
     int32_t w = 800, h = 800;
@@ -78,6 +94,15 @@ void GridPage(PageModelPage* page, int variant) {
     if (variant == 2) w = 400;
     const int32_t x = kLeft + col * kCell + (kCell - w) / 2 - 150, y = kTop + row * 1450 + (kCell - h) / 2;
     ShapeRecord* r = Shape(page, types[i], x, y, w, h, variant == 1);
+    if (types[i] == kShapeVertexList) {
+      // A closed figure of straight and curved segments.
+      auto* p = static_cast<PropertyPoints*>(ShapeAddProperty(r, kPropPoints));
+      for (PathPoint q : {PathPoint{0, 0}, PathPoint{100, 0}, PathPoint{100, 60}, PathPoint{60, 100},
+                          PathPoint{30, 30}, PathPoint{0, 100}, PathPoint{0, 0}})
+        p->points.Append(q);
+      auto* k = static_cast<PropertyValueList*>(ShapeAddProperty(r, kPropValueList));
+      for (uint32_t kind : {1u, 1u, 0u, 1u}) k->values.Append(kind);
+    }
     if (variant == 2) {
       static const int32_t kEdges[4] = {0, -5400, 30000, 21600};
       for (uint8_t k = 0; k < 4; ++k) Adjust(r, k, kEdges[(i + k) % 4]);
@@ -124,16 +149,45 @@ void ArrowPage(PageModelPage* page) {
   }
 }
 
+// Bullets of every style (0 draws nothing; 13 and 200 fall back to the
+// disc) in three sizes and two colours, a character bullet, and bullets
+// with a shadow.
+void BulletPage(PageModelPage* page) {
+  const int32_t sides[3] = {120, 240, 480};
+  for (int style = 0; style <= 13; ++style) {
+    for (int k = 0; k < 3; ++k) {
+      auto* r = static_cast<ShapeRecord*>(PageAddRecord(page, kTagShape));
+      r->shapeType = kShapeBulletMark;
+      r->x = kLeft + k * 1400 + (k == 2 ? 200 : 0);
+      r->y = kTop + style * 1050;
+      ShapeRecordSetSize(r, sides[k], k == 1 ? sides[k] / 2 : sides[k]);
+      auto* b = static_cast<PropertyBullet*>(ShapeAddProperty(r, kPropBullet));
+      b->style = uint8_t(style == 13 ? (k == 2 ? 200 : 13) : style);
+      b->colour = k == 1 ? 0x0000C0 : 0x000000;
+      b->character = style == 12 ? uint16_t('A' + k) : 0;
+      if (k == 2 && style % 2 == 1) {
+        auto* sh = static_cast<PropertyShadow*>(ShapeAddProperty(r, kPropShadow));
+        sh->kind = 1;
+        sh->values[0] = 0x909090;
+        sh->values[2] = 60;
+        sh->values[3] = 60;
+      }
+    }
+  }
+}
+
 class PresetPages : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     // One file per process: the runner may run these tests side by side.
     path_ = new std::string(::testing::TempDir() + "/preset_pages_" + std::to_string(getpid()) + ".krx");
     EngineHeapScope heap;
-    std::vector<KrxPageContent> pages(4);
+    std::vector<KrxPageContent> pages(8);
     std::vector<KrxRecordAdder> adders;
-    for (int i = 0; i < 3; ++i) adders.push_back([i](PageModelPage* p) { GridPage(p, i); });
+    for (int i = 0; i < 3; ++i) adders.push_back([i](PageModelPage* p) { GridPage(p, i, FamilyTypes()); });
     adders.push_back(ArrowPage);
+    for (int i = 0; i < 3; ++i) adders.push_back([i](PageModelPage* p) { GridPage(p, i, LaterFamilyTypes()); });
+    adders.push_back(BulletPage);
     ASSERT_TRUE(WriteKrx(*path_, pages, adders));
   }
   static void TearDownTestSuite() {
@@ -159,6 +213,30 @@ TEST_F(PresetPages, EdgeValuesFlipsAndRotationsOnTallBoxes) {
 
 TEST_F(PresetPages, ArrowheadsConnectorsAndTips) {
   ExpectRenderedPage(*path_, 4, std::string(PL_TEST_DATA_DIR) + "/shapes/presets-arrows-480x640.png", 1500);
+}
+
+TEST_F(PresetPages, LaterFamiliesBinaryDefaults) {
+  ExpectRenderedPage(*path_, 5, std::string(PL_TEST_DATA_DIR) + "/shapes/presets2-binary-480x640.png", 2000);
+  ExpectRenderedPage(*path_, 5, std::string(PL_TEST_DATA_DIR) + "/shapes/presets2-binary-960x1280.png", 6000,
+                     "960x1280");
+}
+
+TEST_F(PresetPages, LaterFamiliesXmlDefaultsOnWideBoxes) {
+  ExpectRenderedPage(*path_, 6, std::string(PL_TEST_DATA_DIR) + "/shapes/presets2-xml-480x640.png", 2000);
+  ExpectRenderedPage(*path_, 6, std::string(PL_TEST_DATA_DIR) + "/shapes/presets2-xml-960x1280.png", 6000,
+                     "960x1280");
+}
+
+TEST_F(PresetPages, LaterFamiliesEdgeValuesFlipsAndRotations) {
+  ExpectRenderedPage(*path_, 7, std::string(PL_TEST_DATA_DIR) + "/shapes/presets2-edges-480x640.png", 1500);
+  ExpectRenderedPage(*path_, 7, std::string(PL_TEST_DATA_DIR) + "/shapes/presets2-edges-960x1280.png", 4500,
+                     "960x1280");
+}
+
+TEST_F(PresetPages, BulletsOfEveryStyle) {
+  ExpectRenderedPage(*path_, 8, std::string(PL_TEST_DATA_DIR) + "/shapes/bullets-480x640.png", 300);
+  ExpectRenderedPage(*path_, 8, std::string(PL_TEST_DATA_DIR) + "/shapes/bullets-960x1280.png", 1200,
+                     "960x1280");
 }
 
 }  // namespace

@@ -406,8 +406,10 @@ TEST_F(ShapePainting, ArrowheadsWithoutALineInTheGeneralBranch) {
   EXPECT_GT(CountOf(Px(kRed)), 10);
 }
 
-TEST_F(ShapePainting, StandInsDrawNothing) {
-  for (int16_t t : {53, 100, 210, 300}) {
+// Types built without an outline (by design, or a vertex list or bullet
+// record that carries nothing) draw nothing, in either pass.
+TEST_F(ShapePainting, ShapesWithoutAnOutlineDrawNothing) {
+  for (int16_t t : {14, 100, 129, 210}) {
     Open(20, 20);
     ShapeRecord* r = Record(t, 0, 0, 20, 20);
     AddValue(r, kPropFillKind, 1);
@@ -420,7 +422,7 @@ TEST_F(ShapePainting, StandInsDrawNothing) {
     EXPECT_EQ(Changed(), 0) << t;
   }
   // Nor do they ask for a work bitmap, however large they are.
-  ShapeRecord* huge = Record(53, 0, 0, 10, 10);
+  ShapeRecord* huge = Record(14, 0, 0, 10, 10);
   ShapeRecordSetSize(huge, 2000000000, 2000000000);
   AddValue(huge, kPropFillKind, 2);
   AddValue(huge, kPropPattern, 7);

@@ -17,6 +17,12 @@ struct RecordDeleter {
 using Rec = std::unique_ptr<ShapeRecord, RecordDeleter>;
 using Pts = std::vector<EnginePoint>;
 
+using Family = PageShape* (*)(int32_t);
+constexpr Family kFamilies[] = {NewConnectorShape,    NewBasicShape,     NewBlockArrowShape, NewFlowchartShape,
+                                NewStarShape,         NewArcFaceShape,   NewCalloutShape,    NewArrowCalloutShape,
+                                NewBentArrowShape,    NewRibbonShape,    NewBracketShape,    NewBevelShape,
+                                NewXmlPresetShape};
+
 Rec Make(int16_t type, int32_t w = 1440, int32_t h = 1440, bool xml = false) {
   Rec r(NewRecord(type, 0, 0, w, h));
   r->fromXml = xml ? 1 : 0;
@@ -289,7 +295,7 @@ TEST(BlockArrows, StoredDefaultsAndLimits) {
 TEST(PresetFamilies, EachFamilyClaimsOnlyItsTypes) {
   for (int32_t t = -5; t <= 420; ++t) {
     int claims = 0;
-    for (auto make : {NewConnectorShape, NewBasicShape, NewBlockArrowShape, NewFlowchartShape, NewStarShape, NewArcFaceShape, NewCalloutShape}) {
+    for (auto make : kFamilies) {
       if (PageShape* s = make(t)) {
         ++claims;
         EXPECT_EQ(s->type, t);
@@ -693,13 +699,12 @@ class PresetSweep : public ShapeScreen {};
 TEST_F(PresetSweep, EdgeAdjustValuesBuildAndDrawSoundly) {
   std::vector<int16_t> types;
   for (int32_t t = 1; t <= 327; ++t)
-    for (auto make : {NewConnectorShape, NewBasicShape, NewBlockArrowShape, NewFlowchartShape, NewStarShape,
-                      NewArcFaceShape, NewCalloutShape})
+    for (auto make : kFamilies)
       if (PageShape* s = make(t)) {
         types.push_back(int16_t(t));
         delete s;
       }
-  EXPECT_EQ(types.size(), 103u);
+  EXPECT_EQ(types.size(), 170u);
   const int32_t values[] = {0, -1, -21600, 21601, 100001, 2000000000, INT32_MIN};
   const std::pair<int32_t, int32_t> boxes[] = {{200, 100}, {100, 200}, {1, 1}, {0, 30}, {2000000000, 3}};
   for (int16_t t : types) {
@@ -730,8 +735,7 @@ TEST_F(PresetSweep, EdgeAdjustValuesBuildAndDrawSoundly) {
 TEST_F(PresetSweep, NoShapeIsASolidBlackBlock) {
   for (int32_t t = 1; t <= 327; ++t) {
     bool ours = false;
-    for (auto make : {NewConnectorShape, NewBasicShape, NewBlockArrowShape, NewFlowchartShape, NewStarShape,
-                      NewArcFaceShape, NewCalloutShape})
+    for (auto make : kFamilies)
       if (PageShape* s = make(t)) {
         ours = true;
         delete s;

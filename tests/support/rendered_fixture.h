@@ -1,6 +1,7 @@
 #pragma once
-// A page as paperlantern-render shows it (480 x 640) against a fixture that
-// was looked at, pixel for pixel, with at least minDark dark pixels.
+// A page as paperlantern-render shows it (480 x 640, or the size given as
+// "WxH") against a fixture that was looked at, pixel for pixel, with at
+// least minDark dark pixels.
 // PL_WRITE_SAMPLE=1 writes the fixture anew.
 #include <gtest/gtest.h>
 
@@ -13,7 +14,8 @@
 #include "support/binary_dir.h"
 #include "support/png_rgb.h"
 
-inline void ExpectRenderedPage(const std::string& input, int page, const std::string& fixture, size_t minDark) {
+inline void ExpectRenderedPage(const std::string& input, int page, const std::string& fixture, size_t minDark,
+                               const std::string& size = "") {
   const std::string name = fixture.substr(fixture.find_last_of('/') + 1);
   const std::string out = ::testing::TempDir() + "/rendered_" + name;
   char number[16];
@@ -21,7 +23,8 @@ inline void ExpectRenderedPage(const std::string& input, int page, const std::st
   const std::string shown = out + "/page-" + number + ".png";
   // The renderer's temporary files go to the test's scratch folder too.
   const std::string cmd = "rm -rf '" + out + "' && mkdir -p '" + out + "' && TMPDIR='" + ::testing::TempDir() +
-                          "' '" + BinaryDir() + "/paperlantern-render' --pages " + std::to_string(page) + " --out '" +
+                          "' '" + BinaryDir() + "/paperlantern-render' --pages " + std::to_string(page) +
+                          (size.empty() ? "" : " --size " + size) + " --out '" +
                           out + "' '" + input + "' > /dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << input;
   if (std::getenv("PL_WRITE_SAMPLE")) {

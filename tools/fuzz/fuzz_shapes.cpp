@@ -93,8 +93,13 @@ void ReadProperty(FuzzBytes& in, ShapeRecord* r) {
       for (int i = 0; i < n && in.More(); ++i) t->text.Append(uint16_t(in.S16()));
       break;
     }
-    case kPropBullet:
+    case kPropBullet: {
+      auto* b = static_cast<PropertyBullet*>(p);
+      b->style = in.U8();
+      b->colour = uint32_t(in.Take(4));
+      b->character = uint16_t(in.S16());
       break;
+    }
     default:
       static_cast<PropertyValue*>(p)->value = int32_t(in.Take(4));
       break;
