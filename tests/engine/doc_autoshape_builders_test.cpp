@@ -3,8 +3,10 @@
 // arrow callouts, brackets, scrolls, curved arrows, clouds and the later
 // flowchart symbols (types 53-108 and 176-188 but the line callouts), each
 // holding its type number. A second document holds flipped and adjusted
-// variants. Every number lies inside its shape's text area, and the first
-// page shows as the fixture that was looked at.
+// variants and a decorative text. Every number lies inside its shape's text
+// area, the decorative text keeps its colour, bold italic and size centred
+// across its frame, and the first page shows as the fixture that was looked
+// at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "pagemodel/document/document.h"
 #include "pagemodel/document/page.h"
 #include "pagemodel/records/shape_record.h"
+#include "pagemodel/records/text_block.h"
 #include "runtime/state/engine_state.h"
 #include "shapes/core/shape_factory.h"
 #include "support/doc_writer.h"
@@ -31,6 +34,7 @@ namespace {
 constexpr uint16_t kPropFirstAdjust = 0x0147;
 constexpr uint32_t kFlipH = 0x40, kFlipV = 0x80;
 constexpr int32_t kDegrees16 = 65536;
+constexpr int16_t kDecorativeText = 136;  // plain decorative text
 
 struct Variant {
   int16_t type;
@@ -59,10 +63,12 @@ std::vector<Variant> FlippedAndAdjusted() {
       {99, {{1, 45 * kDegrees16}, {2, 270 * kDegrees16}, {3, 3000}}},
       {106, {{1, 15000}, {2, 3000}}},         {103, {{1, 10000}}},
       {54, {}, kFlipV},                       {92, {{1, 5400}}},
+      {kDecorativeText, {}},
   };
 }
 
 // Seven columns of shapes below a heading, in front of the text.
+constexpr int32_t kLeftMargin = 1800;  // the writer's page
 constexpr int32_t kColumns = 7, kCellW = 1234, kCellH = 1380, kShapeW = 1100, kShapeH = 1200, kTop = 1700;
 
 EngineRect CellOf(size_t i) {
@@ -89,6 +95,16 @@ std::string WriteDoc(const std::vector<Variant>& shapes, const std::string& name
     props.push_back({0x0181, 0xF0E0C0});
     props.push_back({0x01C0, 0x604020});
     const EngineRect c = CellOf(i);
+    if (v.type == kDecorativeText) {
+      // "Art" in 14 points, centred, in dark red: its own text, no story.
+      std::vector<uint8_t> text;
+      for (char16_t ch : std::u16string(u"Art")) DocWriter::Add16(text, ch);
+      DocWriter::Add16(text, 0);
+      const std::vector<std::pair<uint16_t, uint32_t>> art = {
+          {0x80C0, uint32_t(text.size())}, {0x00C2, 1}, {0x00C3, 14u << 16}, {0x0181, 0x000090}};
+      w.AddDrawnShape({uint16_t(v.type), first + uint32_t(i), c.left, c.top, c.right, c.bottom, "", art, 0xA00u, text});
+      continue;
+    }
     const std::string label = std::to_string(v.type);
     storyLength += uint32_t(label.size() + 1);
     w.AddDrawnShape({uint16_t(v.type), first + uint32_t(i), c.left, c.top, c.right, c.bottom, label, props,
@@ -154,10 +170,39 @@ void ExpectNumbersInTextAreas(const std::vector<Variant>& variants, const std::s
       texts.push_back(rec);
     }
   }
-  ASSERT_EQ(shapes.size(), variants.size());
+  // Decorative text draws no outline: it has a frame but no shape record.
+  std::vector<Variant> outlined;
+  for (size_t i = 0; i < variants.size(); ++i) {
+    if (variants[i].type != kDecorativeText) {
+      outlined.push_back(variants[i]);
+      continue;
+    }
+    // Frames lie across from the left margin, down from the page's top.
+    EngineRect cell = CellOf(i);
+    cell.left += kLeftMargin;
+    cell.right += kLeftMargin;
+    int lines = 0;
+    for (const PageRecord* t : texts) {
+      if (t->Tag() != kTagTextBlock || t->x < cell.left || t->x >= cell.right) continue;
+      if (t->y < cell.top || t->y >= cell.bottom) continue;
+      ++lines;
+      auto* block = static_cast<const TextBlockRecord*>(t);
+      ASSERT_GT(block->runs.Count(), 0u);
+      const TextStyleRecord* style = DocTextStyleAt(r.document, block->runs[0]->styleIndex);
+      ASSERT_NE(style, nullptr);
+      EXPECT_EQ(style->colour, 0x000090u) << "its own colour, not black";
+      EXPECT_TRUE(style->bold);
+      EXPECT_TRUE(style->italic);
+      EXPECT_EQ(style->size, 14 * 10) << "the point size times ten, as the reader scales it";
+      const int32_t middle = t->x + t->width / 2, cellMiddle = (cell.left + cell.right) / 2;
+      EXPECT_NEAR(middle, cellMiddle, 60) << "centred across its frame";
+    }
+    EXPECT_EQ(lines, 1) << "decorative text";
+  }
+  ASSERT_EQ(shapes.size(), outlined.size());
   for (size_t i = 0; i < shapes.size(); ++i) {
     const Placed& p = shapes[i];
-    const Variant& v = variants[i];
+    const Variant& v = outlined[i];
     ASSERT_EQ(p.type, v.type) << i;
     const EngineRect area = TextArea(v, p.box);
     int inside = 0;

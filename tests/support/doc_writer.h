@@ -66,6 +66,9 @@ class DocWriter {
     std::string text;                  // the text box's paragraphs ("\r" between them); empty: none
     std::vector<std::pair<uint16_t, uint32_t>> props;  // Office Art properties (id, value)
     uint32_t spFlags = 0xA00;          // has an anchor and a type; 0x40 flips horizontally, 0x80 vertically
+    // The data of the complex properties (id | 0x8000, value = byte count),
+    // in their order, after the property table.
+    std::vector<uint8_t> complexData = {};
   };
   std::vector<DrawnShape> shapes;
   void AddDrawnShape(const DrawnShape& s) { shapes.push_back(s); }
@@ -205,7 +208,8 @@ class DocWriter {
   }
   static void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& v) { to.insert(to.end(), v.begin(), v.end()); }
   static std::vector<uint8_t> ArtShape(uint32_t id, uint32_t flags, uint16_t type,
-                                       const std::vector<std::pair<uint16_t, uint32_t>>& props) {
+                                       const std::vector<std::pair<uint16_t, uint32_t>>& props,
+                                       const std::vector<uint8_t>& complexData = {}) {
     std::vector<uint8_t> sp, opt, body;
     Add32(sp, id);
     Add32(sp, flags);
@@ -213,6 +217,7 @@ class DocWriter {
       Add16(opt, pid);
       Add32(opt, value);
     }
+    Append(opt, complexData);
     Append(body, ArtRecord(0xF00A, type, sp, 2));
     if (!props.empty()) Append(body, ArtRecord(0xF00B, uint16_t(props.size()), opt, 3));
     return ArtRecord(0xF004, 0, body);
@@ -225,7 +230,8 @@ class DocWriter {
     std::vector<uint8_t> drawing = ArtRecord(0xF000, 0, ArtRecord(0xF006, 0, std::vector<uint8_t>(16, 0)));
     drawing.push_back(0);  // the main document's drawing
     std::vector<uint8_t> group = ArtShape(kFirstId - 1, 0x5, 0, {});
-    for (size_t i = 0; i < shapes.size(); i++) Append(group, ArtShape(kFirstId + uint32_t(i), shapes[i].spFlags, shapes[i].type, shapes[i].props));
+    for (size_t i = 0; i < shapes.size(); i++) Append(group, ArtShape(kFirstId + uint32_t(i), shapes[i].spFlags, shapes[i].type, shapes[i].props,
+                                                                shapes[i].complexData));
     std::vector<uint8_t> dg = ArtRecord(0xF008, 1, std::vector<uint8_t>(8, 0));
     Append(dg, ArtRecord(0xF003, 0, group));
     Append(drawing, ArtRecord(0xF002, 0, dg));
