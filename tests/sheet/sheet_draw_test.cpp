@@ -370,3 +370,40 @@ TEST(SheetRowTest, FillAlignedCellsFormOneSpan) {
 
 }  // namespace
 
+
+namespace {
+
+TEST(SheetRowTest, TextFromLeftOfTheViewAndMergedRangesScrolledInto) {
+  Drawn d;
+  if (!d.fonts->ok()) GTEST_SKIP() << "no UI font";
+  Book b;
+  int32_t left = b.AddXf(0, 1);
+  int32_t framed = b.AddXf(0, 2, 0, XlsDocAddBorder(&b.doc, 2, 2, 2, 2, 0, 8, 8, 8, 8, 8, 0));
+  b.String(0, 0, "a long left-aligned text that starts left of the view and runs on", left);
+  b.String(2, 0, "merged", framed);
+  for (int32_t r = 2; r <= 3; r++)
+    for (int32_t c = 0; c <= 2; c++)
+      if (r != 2 || c != 0) b.At(r, c)->SetXf(uint16_t(framed));
+  auto* range = new CellRange;
+  CellRangeSet(range, 2, 0, 3, 2);
+  XlsSheetAddMerged(b.sheet, range);
+  ASSERT_EQ(b.Build(), 1);
+  View v(&b, 480, 200);
+  v.s.firstColumn = 1;
+  SheetViewLayout(&v.s);
+  int32_t cw = SheetViewColumnWidthPx(&v.s, 1), rh = SheetViewRowHeightPx(&v.s, 0);
+  // The text of column A reaches into the view's first columns.
+  EXPECT_GT(Ink(&v, 0, cw, 1, rh), 0);
+  EXPECT_GT(Ink(&v, cw + 1, 2 * cw, 1, rh), 0);
+  // The merged range A3:C4 is drawn from the first visible column: its
+  // medium right edge at the end of C, its bottom edge under B and C, and no
+  // grid line across its inside.
+  int32_t bottom = 4 * rh, right = 2 * cw;
+  uint16_t black = Packed565(0, 0, 0), grey = Packed565(200, 200, 200);
+  EXPECT_EQ(v.Pixel(cw / 2, bottom - 1), black);
+  EXPECT_EQ(v.Pixel(right - 1, 3 * rh), black);
+  EXPECT_NE(v.Pixel(cw / 2, 3 * rh), grey);
+  EXPECT_NE(v.Pixel(cw, 3 * rh - 3), grey);
+}
+
+}  // namespace
