@@ -4,6 +4,7 @@
 
 #include "ooxml/package/package.h"
 #include "richtext/engine/doc_engine_open.h"
+#include "richtext/ops/run_faces.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_page.h"
 
@@ -39,6 +40,7 @@ DocEngine::~DocEngine() {
   if (g_DocEngine == this) g_DocEngine = nullptr;
   delete docLoader;
   delete docxLoader;
+  delete runFaces;
   delete package;
   StrRelease(&sourcePath);
   DocCursorDestroy(&cursor);
@@ -72,6 +74,7 @@ void DocEngine::Reset() {
   pageShapes->Clear();
   pictures.ClearStore();
   fonts.Reset();
+  if (runFaces) runFaces->Clear();
   noteItems.Reset();
   notes.Reset();
   notes.bookmarks->Clear();

@@ -28,6 +28,7 @@ class DocPageList;
 struct DocPage;
 class DocFrame;
 class DocSourceLoader;
+class RunFaces;
 struct OoxmlPackage;
 
 constexpr int32_t kDocKindDocx = 15;
@@ -122,6 +123,7 @@ class DocEngine : public EngineHeapObject {
   EngineString sourcePath = {};  // the document path (UTF-8 bytes as units)
   DocSourceLoader* docLoader = nullptr;   // owned
   DocSourceLoader* docxLoader = nullptr;  // owned
+  RunFaces* runFaces = nullptr;           // the faces that measure runs, owned; made on first use
   OoxmlPackage* package = nullptr;        // the open .docx package, owned; the loader reads it
   int32_t frameCounter = 0;
   uint32_t flags = 0;

@@ -17,6 +17,7 @@
 #include "richtext/ops/labels.h"
 #include "richtext/ops/line_geometry.h"
 #include "richtext/ops/node_split.h"
+#include "richtext/ops/paragraph.h"
 #include "richtext/layout/footnote_areas.h"
 #include "richtext/table/table_notes.h"
 #include "richtext/table/table_parts.h"
@@ -194,6 +195,7 @@ int LineLayout::Begin(DocEngine* e, DocPage* p, DocFrame* f, DocNode* n) {
     firstHeight = n->textHeight + n->extraDepth;
   }
   charFormats = &e->charFormats;
+  DocNodeApplyListSpacing(n, e);
   paraFormat = FormatTableAt(&e->paraFormats, n->paraFormat);
   if (!paraFormat) return 0;
   frameRect = f->rect;

@@ -6,6 +6,7 @@
 #include "richtext/engine/layout_metrics.h"
 #include "richtext/format/char_format.h"
 #include "richtext/ops/labels.h"
+#include "richtext/ops/run_faces.h"
 #include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
@@ -102,6 +103,26 @@ int32_t GlyphTwips(uint16_t code, int32_t points) {
   return width * kTwipsPerPoint;
 }
 
+// The size in twips a character is measured at: halved for raised and
+// lowered text, as the glyph engine's point size is.
+int32_t MeasuredTwips(int32_t size, uint16_t style) {
+  if (size < kTwipsPerPoint) size = kTwipsPerPoint;
+  return (style & kAttrScriptBits) ? size / 2 : size;
+}
+
+// The width of code in the run's face (its linear advance in twips), else
+// the glyph engine's.
+int32_t FaceTwips(DocEngine* engine, uint16_t fontIndex, uint16_t code, int32_t size, uint16_t style, bool bold,
+                  bool italic) {
+  if (RunFaces* faces = DocEngineRunFaces(engine)) {
+    const int32_t width = faces->AdvanceTwips(engine, fontIndex, bold, italic, code, MeasuredTwips(size, style));
+    if (width >= 0) return width;
+  }
+  return GlyphTwips(code, PointsOf(size, style));
+}
+
+uint16_t FontOf(const CharFormat* format, uint16_t code) { return code < 256 ? format->latinFont : format->eastAsianFont; }
+
 bool SpaceIsWide(DocEngine* engine, const CharFormat* format, const DocCellArray* cells, int32_t index) {
   uint32_t flags = engine ? engine->flags : 0;
   bool word = flags & kEngineWordDocument;
@@ -153,7 +174,8 @@ int32_t DocEngineCharWidthTwips(DocEngine* engine, const CharFormat* format, uin
   // Neighbours matter only to a few scripts; most characters skip them.
   const DocCell* after = cells ? cells->CellAt(index + 1) : nullptr;
   bool markFollows = after && IsCombiningMark(after->code);
-  if (!IsRightToLeft(code) && !IsThai(code) && !markFollows) return GlyphTwips(code, points);
+  if (!IsRightToLeft(code) && !IsThai(code) && !markFollows)
+    return FaceTwips(engine, FontOf(format, code), code, size, style, style & kAttrBold, style & kAttrItalic);
   uint16_t previous = NeighbourCode(cells, index, -1);
   uint16_t next = NeighbourCode(cells, index, 1);
   uint16_t shown = code;
@@ -181,14 +203,25 @@ int32_t DocEngineFieldWidth(DocEngine* engine, const CharFormat* format, const D
 
 namespace {
 
+// Labels carry no font of their own: they are measured in the document's
+// first font.
+constexpr uint16_t kLabelFont = 0;
+
 template <class Unit>
-int32_t MeasureUnits(const Unit* units, int32_t size, uint16_t style) {
+int32_t MeasureUnits(DocEngine* engine, const Unit* units, int32_t size, uint16_t style) {
   if (!units) return 0;
-  SelectMeasureFont(PointsOf(size, style), style & kLabelBold, style & kLabelItalic, size, style);
+  const bool bold = style & kLabelBold, italic = style & kLabelItalic;
+  SelectMeasureFont(PointsOf(size, style), bold, italic, size, style);
+  RunFaces* faces = DocEngineRunFaces(engine);
   int32_t total = 0;
   for (int32_t i = 0; units[i]; i++) {
     uint16_t code = uint16_t(units[i]) & (sizeof(Unit) == 1 ? 0xFF : 0xFFFF);
-    total += code == kSpace ? size / 2 : FontEngineCodeWidth(g_FontEngineHolder, code) * kTwipsPerPoint;
+    if (code == kSpace) {
+      total += size / 2;
+      continue;
+    }
+    const int32_t width = faces ? faces->AdvanceTwips(engine, kLabelFont, bold, italic, code, MeasuredTwips(size, style)) : -1;
+    total += width >= 0 ? width : FontEngineCodeWidth(g_FontEngineHolder, code) * kTwipsPerPoint;
   }
   return total;
 }
@@ -202,12 +235,12 @@ int32_t FrameExtent(const DocFrame* f, int vertical) { return vertical ? f->Heig
 
 }  // namespace
 
-int32_t DocEngineMeasureLabel(DocEngine*, const uint16_t* units, int32_t size, uint16_t style) {
-  return MeasureUnits(units, size, style);
+int32_t DocEngineMeasureLabel(DocEngine* engine, const uint16_t* units, int32_t size, uint16_t style) {
+  return MeasureUnits(engine, units, size, style);
 }
 
-int32_t DocEngineMeasureByteLabel(DocEngine*, const char* text, int32_t size, uint16_t style) {
-  return MeasureUnits(text, size, style);
+int32_t DocEngineMeasureByteLabel(DocEngine* engine, const char* text, int32_t size, uint16_t style) {
+  return MeasureUnits(engine, text, size, style);
 }
 
 int32_t DocEngineCellWidth(DocEngine* engine, DocCell* cell, int vertical, const DocCellArray* cells, int32_t index) {

@@ -409,8 +409,9 @@ TEST(DocCacheRoad, NoteReferencesOfADocAreLabelledAndRaised) {
   for (size_t k = 0; k < blocks.size(); k++)
     if (blocks[k].text.rfind(u"Test text", 0) == 0) line = k;
   ASSERT_LT(line + 2, blocks.size());
-  EXPECT_EQ(blocks[line + 1].text, u"1)");
-  EXPECT_EQ(blocks[line + 2].text, u"i>");
+  // Bare numbers in the notes' formats: arabic footnotes, roman endnotes.
+  EXPECT_EQ(blocks[line + 1].text, u"1");
+  EXPECT_EQ(blocks[line + 2].text, u"i");
   EXPECT_LT(blocks[line + 1].y, blocks[line].y) << "the footnote reference is raised";
   EXPECT_LT(blocks[line + 2].y, blocks[line].y) << "the endnote reference is raised";
   PostPlainEvent(RoadCallback, kEvEnd, 1);

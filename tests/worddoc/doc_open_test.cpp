@@ -208,7 +208,7 @@ TEST(DocOpen, CorpusEndToEnd) {
       {"poi__document__57603-seven_columns.doc", {1, nullptr}},
       {"poi__document__Bug50955.doc", {-2, nullptr}},
       {"poi__document__DiffFirstPageHeadFoot.doc", {1, nullptr}},
-      {"poi__document__Fuzzed.doc", {0, "lists"}},  // its levels overrun the override table
+      {"poi__document__Fuzzed.doc", {1, nullptr}},  // its levels overrun the override table: no lists
       {"poi__document__HeaderFooterUnicode.doc", {1, nullptr}},
       {"poi__document__SimpleMacro.doc", {1, nullptr}},
       {"poi__document__WithArtShapes.doc", {1, nullptr}},

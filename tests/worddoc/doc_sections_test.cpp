@@ -122,10 +122,16 @@ TEST(DocLists, DefinitionsLevelsAndOverrides) {
   }
   {
     // The override table starting inside the level: the walk cannot meet it.
+    // The text opens without lists.
     std::vector<uint8_t> fib = w.fib;
     DocWriter::Put32(w.fib, kFibListOverrides, uint32_t(w.FibLong(kFibListOverrides) - 3));
     OpenedDoc doc(w.Pack());
-    EXPECT_STREQ(doc.file()->failedLoader, "lists");
+    ASSERT_TRUE(doc.ok());
+    EXPECT_EQ(doc.file()->failedLoader, nullptr);
+    EXPECT_EQ(doc.file()->listsDropped, 1);
+    EXPECT_EQ(doc.file()->listDefs.Size(), 0);
+    EXPECT_EQ(doc.file()->listLevels.Size(), 0);
+    EXPECT_EQ(doc.file()->listOverrides.Size(), 0);
     w.fib = fib;
   }
   {

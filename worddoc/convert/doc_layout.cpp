@@ -21,7 +21,9 @@ int32_t EmuToTwips(uint32_t v) {
   return int32_t(t >= 0 ? (t + kEmuPerInch / 2) / kEmuPerInch : -((-t + kEmuPerInch / 2) / kEmuPerInch));
 }
 
-int32_t Leading(const DocSpacingState* s) { return s->paragraphStart && s->latinFont ? kLatinLeading : kOtherLeading; }
+// A single line of Latin text is 1.15 times its font size, of other text
+// 1.3 times, wherever in its paragraph the spacing is asked for.
+int32_t Leading(const DocSpacingState* s) { return s->latinFont ? kLatinLeading : kOtherLeading; }
 
 int32_t Round(double v) { return int32_t(std::floor(v + 0.5)); }
 

@@ -209,6 +209,8 @@ int DocConverter::BuildListParagraph(DocNodeList* nodes) {
   node->paraFormat = paraFormat;
   if (pap->spaceBefore == kAutoSpacing && pap->autoSpaceBefore) node->flags |= kNodeDropSpaceBefore;
   if (pap->spaceAfter == kAutoSpacing && pap->autoSpaceAfter) node->flags |= kNodeDropSpaceAfter;
+  // Items of one list in a style without spacing between its paragraphs.
+  if (pap->contextualSpacing) node->flags |= kNodeDropSpaceBefore | kNodeDropSpaceAfter;
   node->flags = (node->flags & ~(kNodeEndsParagraph | kNodeReaderValue)) | kNodeListParagraph |
                 (uint32_t(ilvl) << kLevelShift);
 

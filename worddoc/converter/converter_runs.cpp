@@ -16,11 +16,13 @@
 #include "worddoc/text/piece_table.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/format_table.h"
+#include "richtext/notes/note_settings.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_page.h"
 #include "runtime/base/numbers.h"
 #include "runtime/memory/heap.h"
+#include "runtime/text/engine_string.h"
 
 namespace {
 
@@ -37,6 +39,7 @@ constexpr uint8_t kNoShading = 255;
 constexpr int32_t kPercent = 100;
 
 enum : uint16_t {
+  kChCurrentPage = 0,
   kChPicture = 1,
   kChNoteRef = 2,
   kChSeparator = 3,
@@ -69,6 +72,7 @@ constexpr uint16_t kSymbolCopyright = 211;
 constexpr uint16_t kLatin1Copyright = 169;
 constexpr uint16_t kHyphenLeftover = 150;
 constexpr uint16_t kHyphen = 45;
+constexpr uint16_t kPagePlaceholder = 132;  // the code of a PAGE field's number cell
 
 bool IsAsciiLetter(uint16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -79,6 +83,14 @@ int32_t NextPageBoundary(int32_t y, int32_t limit) {
   if (limit <= 0) return y;
   int64_t r = int64_t(y) + limit - (int64_t(y) % limit);
   return r > INT32_MAX ? INT32_MAX : int32_t(r);
+}
+
+// Word shows a note's number as a raised mark, the bare number in its format,
+// both at the reference and before the note's text.
+void ShowNumbersAsMarks(NoteSettings* settings) {
+  StrTruncate(&settings->prefix, 0);
+  StrTruncate(&settings->suffix, 0);
+  settings->numbersRaised = 1;
 }
 
 }  // namespace
@@ -227,6 +239,11 @@ int DocConverter::ConvertChar(int32_t cp, uint16_t ch, DocCell* cell, DocCellArr
     return -1;
   }
   switch (ch) {
+    case kChCurrentPage:
+      // A NUL in the text stands for the number of the page it is shown on.
+      cell->code = kPagePlaceholder;
+      SetCellKind(cell, kCellText, kTextPageField);
+      break;
     case kChPicture: {
       // Without the special-character property there is no picture to
       // anchor: the character is dropped like an unresolved picture.
@@ -408,11 +425,13 @@ int DocConverter::MarkNoteReference(int32_t cp, DocCell* cell) {
       s.settingsWord++;
       int32_t f = dopWord(kFootnoteFormat), e = dopWord(kEndnoteFormat);
       s.numberKind = uint8_t((f > kLargestFormat || e > kLargestFormat) ? 0 : f);
+      ShowNumbersAsMarks(&s);
     } else if ((number = find(file->endnoteRefs, refEntries(file->endnoteRefs), cp))) {
       subKind = 4;
       NoteSettings& s = engine->notes.endnotes;
       s.settingsWord++;
       s.numberKind = uint8_t(dopWord(kEndnoteFormat) & 0xFF);
+      ShowNumbersAsMarks(&s);
     }
   } else if (cp < footEnd) {
     if ((number = find(file->footnoteTexts, textEntries(file->footnoteTexts), cp - mainEnd))) subKind = 2;

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int32_t kEmptyRowHeight = 360;
-constexpr int32_t kMissingInset = 99;
+constexpr int32_t kDefaultSideInset = 108;
 constexpr uint16_t kNoBorderKind = 255;
 constexpr int32_t kEighthsToTwips = 20;
 constexpr uint16_t kLineEnd = 10;
@@ -371,9 +371,13 @@ int DocConverter::FillTableCells(DocTable* table, DocObjectList* rows) {
           if (node->CellCount() > 0) list->Append(node);
           else delete node;
         }
+        // A side the row leaves unset takes the document's defaults: half the
+        // gap between cells left and right (the stored gap, else 108 twips),
+        // nothing above and below.
+        const int32_t side = t->gapHalf > 0 ? t->gapHalf : kDefaultSideInset;
         int32_t pad[4] = {Padding(t, c, kLeft), Padding(t, c, kTop), Padding(t, c, kRight), Padding(t, c, kBottom)};
-        for (int32_t& p : pad)
-          if (p <= 0) p = kMissingInset;
+        for (int32_t k = 0; k < 4; k++)
+          if (pad[k] < 0) pad[k] = (k % 2 == 0) ? side : 0;
         RectSet(&cf->insets, pad[0], pad[1], pad[2], pad[3]);
         FitPicturesToCell(cf);
       }

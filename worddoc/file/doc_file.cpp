@@ -115,6 +115,7 @@ const char* const kDocLoaderNames[] = {
 
 int DocFile::Open() {
   failedLoader = nullptr;
+  listsDropped = 0;
   g_DocMainStream = nullptr;
   g_DocDataStream = nullptr;
   CompoundStream* main = storage ? storage->OpenStream("WordDocument") : nullptr;
@@ -164,6 +165,12 @@ int DocFile::Open() {
   };
   for (int32_t i = 0; i < int32_t(sizeof kLoaders / sizeof kLoaders[0]); i++) {
     if (!(this->*kLoaders[i])()) {
+      // Damaged list tables cost the labels, not the text.
+      if (kLoaders[i] == &DocFile::LoadLists) {
+        DocListsClear(this);
+        listsDropped = 1;
+        continue;
+      }
       failedLoader = kDocLoaderNames[i];
       return 0;
     }

@@ -196,6 +196,7 @@ struct DocFile {
   OwningPtrArray converterList;  // for the converter's use
   int32_t status;                // the status of the last failed open, 0 otherwise
   const char* failedLoader;      // the name of the loader that failed the open, or null
+  uint8_t listsDropped;          // the list tables were damaged: the text opens without lists
 
   // 1 on success, 0 on failure.
   int Open();

@@ -119,6 +119,7 @@ int DocLoader::Step(const char* filePath, int32_t, int32_t targetPage) {
     }
     docFile->SetConverter(converter);
     converter->SetFile(docFile);
+    if (docFile->listsDropped) engine->statusCode = g_EngineStatus = kStatusPartial;
   } else {
     DocNode* first = engine->FirstNode();
     startNode = first ? first->LastInFlow() : nullptr;

@@ -68,6 +68,8 @@ void OldNumbering(AnldProps* a, SprmOperand op) {
 // operations are applied one level deep: a huge list inside it is skipped.
 int g_hugeDepth = 0;
 
+constexpr uint16_t kContextualSpacingNumber = 109;
+
 
 void HugeList(uint32_t offset) {
   if (!g_DocDataStream || g_hugeDepth > 0) return;
@@ -190,6 +192,7 @@ int32_t ApplyPapSprm(PapProps* pap, uint16_t code, SprmOperand op) {
     case 92: pap->autoSpaceAfter = 1; break;
     case 94: pap->leftIndentNew = v; break;
     case 96: pap->firstLineIndentNew = v; break;
+    case kContextualSpacingNumber: pap->contextualSpacing = b; break;
     default: break;
   }
   return length;

@@ -127,6 +127,7 @@ struct PapProps {
   uint8_t innerTableRowEnd;
   uint8_t autoSpaceBefore;
   uint8_t autoSpaceAfter;
+  uint8_t contextualSpacing;  // no spacing between paragraphs of the same style
 };
 
 enum BorderSide : int32_t { kBorderTop, kBorderLeft, kBorderBottom, kBorderRight, kBorderBetween, kBorderBar };

@@ -1,0 +1,44 @@
+#pragma once
+// The faces that measure a document's runs: each font of the engine's font
+// table is given a face of its class, weight and slant once, and the faces'
+// metrics are read once per document. Widths come out in twips from the
+// faces' linear advances, so that a line measures the same at every zoom.
+#include <cstdint>
+
+#include "pagemodel/core/heap_object.h"
+#include "richtext/ops/face_metrics.h"
+
+class DocEngine;
+
+// Faces held at once; a document naming more kinds of font measures the
+// rest with the glyph engine's own widths.
+constexpr int32_t kRunFaceSlots = 16;
+// Fonts of the table whose face is remembered; later ones are looked up
+// again each time they are measured.
+constexpr int32_t kRunFaceFonts = 256;
+
+class RunFaces : public EngineHeapObject {
+ public:
+  ~RunFaces();
+  // The advance of code in twips at size twips for the engine's font
+  // fontIndex in the asked weight and slant; -1 when no installed face
+  // measures it (the caller falls back to the glyph engine).
+  int32_t AdvanceTwips(DocEngine* engine, uint16_t fontIndex, bool bold, bool italic, uint16_t code, int32_t size);
+  // Forgets every face and font (a new document).
+  void Clear();
+
+ private:
+  struct Slot {
+    uint32_t key = 0;    // the face's request, packed; 0 unused
+    uint8_t loaded = 0;  // 1 metrics read, 2 the face could not be read
+    FaceMetrics metrics;
+  };
+  const FaceMetrics* Metrics(DocEngine* engine, uint16_t fontIndex, bool bold, bool italic);
+  uint32_t RequestKey(DocEngine* engine, uint16_t fontIndex);
+
+  Slot slots[kRunFaceSlots];
+  uint32_t fontKeys[kRunFaceFonts] = {};  // the request of each font without weight and slant; 0 not yet known
+};
+
+// The engine's run faces, made on first use (null when the heap refuses).
+RunFaces* DocEngineRunFaces(DocEngine* engine);
