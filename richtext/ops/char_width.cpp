@@ -54,13 +54,6 @@ uint16_t NeighbourCode(const DocCellArray* cells, int32_t index, int32_t step) {
   return c && DocCellCountsAsText(c) ? c->code : 0;
 }
 
-// At either end of the array, or next to a wide character (the tree's
-// neighbour test reads code-page ranges; this one the Unicode rule).
-bool WideNeighbour(const DocCellArray* cells, int32_t index) {
-  if (index <= 0 || index >= cells->CellCount() - 1) return true;
-  return IsWideTextCode(NeighbourCode(cells, index, -1)) || IsWideTextCode(NeighbourCode(cells, index, 1));
-}
-
 bool FaceIs(DocEngine* engine, uint16_t font, const uint16_t* name) {
   uint16_t face[kFontRecordNameUnits + 1];
   if (!engine || engine->fonts.Name(font, face, kFontRecordNameUnits + 1) < 0) return false;
@@ -129,7 +122,10 @@ bool SpaceIsWide(DocEngine* engine, const CharFormat* format, const DocCellArray
   bool noSpacing = flags & kEngineNoParaSpacing;
   if (word && (flags & kEngineWidthBalance) && !(cells && DocCellArrayNarrowNeighbours(cells, index))) return true;
   if (noSpacing && !(format->fontFlags & kSpaceWidthFlag)) return true;
-  return !word && !noSpacing && (!cells || WideNeighbour(cells, index));
+  // Plain text spaces are half a character wide wherever they stand: a test
+  // of their neighbours would read the ends of a node as wide ones, and a
+  // text's lines would then depend on where its nodes happened to be cut.
+  return !word && !noSpacing;
 }
 
 }  // namespace

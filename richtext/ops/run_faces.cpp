@@ -1,23 +1,111 @@
 #include "richtext/ops/run_faces.h"
 
+#include <cstdio>
+
+#include "fonts/engine/face_finder.h"
 #include "richtext/engine/doc_engine.h"
 #include "runtime/io/program_paths.h"
 
 namespace {
 
 constexpr uint32_t kKnown = 0x80;  // set in every packed request
+constexpr uint32_t kClassMask = 0x07;
+constexpr uint32_t kScriptShift = 3;
+constexpr uint32_t kScriptMask = 0x03;
 constexpr uint32_t kBoldBit = 0x100;
 constexpr uint32_t kItalicBit = 0x200;
+constexpr uint32_t kNameBoldBit = 0x400;    // the name itself asks for bold ("Arial Black")
+constexpr uint32_t kNameItalicBit = 0x800;
 constexpr uint8_t kLoaded = 1;
 constexpr uint8_t kUnreadable = 2;
+constexpr int32_t kNameBytes = 3 * kFontRecordNameUnits + 1;
+// The pitch and family byte of a font record: family in bits 4-6, pitch in
+// bits 0-1.
+constexpr int32_t kPitchFamilyByte = 27;
+constexpr uint8_t kFixedPitch = 1;
+enum : uint8_t { kFamilyRoman = 1, kFamilySwiss = 2, kFamilyModern = 3, kFamilyScript = 4 };
+
+// Korean face names as documents store them, with the Latin names the face
+// finder reads.
+struct KoreanName {
+  const char16_t* name;
+  const char* latin;
+};
+const KoreanName kKoreanNames[] = {
+    {u"\uBC14\uD0D5", "Batang"},           {u"\uAD74\uB9BC", "Gulim"},        {u"\uB3CB\uC6C0", "Dotum"},
+    {u"\uAD81\uC11C", "Gungsuh"},          {u"\uB9D1\uC740 \uACE0\uB515", "Malgun Gothic"},
+    {u"\uBA85\uC870", "Myeongjo"},         {u"\uACE0\uB515", "Gothic"},       {u"\uB098\uB214", "Nanum"},
+};
+
+bool StartsWith(const uint16_t* name, const char16_t* prefix) {
+  for (int32_t i = 0; prefix[i]; i++)
+    if (name[i] != prefix[i]) return false;
+  return true;
+}
+
+bool HasHangul(const uint16_t* name) {
+  for (int32_t i = 0; name[i]; i++)
+    if (name[i] >= 0xAC00 && name[i] <= 0xD7A3) return true;
+  return false;
+}
+
+// The name as the face finder reads it: Korean names by their Latin name,
+// others as UTF-8.
+void FinderName(const uint16_t* name, char* out, int32_t capacity) {
+  for (const KoreanName& k : kKoreanNames)
+    if (StartsWith(name, k.name)) {
+      std::snprintf(out, size_t(capacity), "%s", k.latin);
+      return;
+    }
+  int32_t n = 0;
+  for (int32_t i = 0; name[i] && n + 4 < capacity; i++) {
+    const uint16_t c = name[i];
+    if (c < 0x80) {
+      out[n++] = char(c);
+    } else if (c < 0x800) {
+      out[n++] = char(0xC0 | (c >> 6));
+      out[n++] = char(0x80 | (c & 0x3F));
+    } else {
+      out[n++] = char(0xE0 | (c >> 12));
+      out[n++] = char(0x80 | ((c >> 6) & 0x3F));
+      out[n++] = char(0x80 | (c & 0x3F));
+    }
+  }
+  out[n] = 0;
+}
+
+// The class a name leaves open, from the family the font record carries;
+// sans when it carries none.
+FaceClass ClassOfFamily(const uint8_t* record) {
+  const uint8_t pitchFamily = record ? record[kPitchFamilyByte] : 0;
+  if ((pitchFamily & 3) == kFixedPitch) return FaceClass::kFixedPitch;
+  switch ((pitchFamily >> 4) & 7) {
+    case kFamilyRoman:
+    case kFamilyScript: return FaceClass::kSerif;
+    case kFamilyModern: return FaceClass::kFixedPitch;
+    case kFamilySwiss:
+    default: return FaceClass::kSans;
+  }
+}
+
+uint32_t Pack(const FaceRequest& r) {
+  return kKnown | (uint32_t(r.faceClass) & kClassMask) | ((uint32_t(r.script) & kScriptMask) << kScriptShift) |
+         (r.bold ? kNameBoldBit : 0) | (r.italic ? kNameItalicBit : 0);
+}
+
+FaceRequest Unpack(uint32_t key) {
+  FaceRequest r;
+  r.faceClass = FaceClass(key & kClassMask);
+  r.script = FaceScript((key >> kScriptShift) & kScriptMask);
+  r.bold = key & (kBoldBit | kNameBoldBit);
+  r.italic = key & (kItalicBit | kNameItalicBit);
+  r.outlines = FaceOutlines::kTrueType;  // the glyph engine draws TrueType only
+  return r;
+}
 
 // The file and member of the face a packed request names.
-// Stand-in: every run is measured with the UI font until the class-to-face
-// finder chooses a face of the font's class, weight and slant.
-bool FaceFile(uint32_t, const char** path, int32_t* index) {
-  *path = UiFontFilePath();
-  *index = 0;
-  return *path && **path;
+bool FaceFile(uint32_t key, FoundFace* found) {
+  return FindFace(Unpack(key), found) && found->path[0];
 }
 
 }  // namespace
@@ -29,13 +117,29 @@ void RunFaces::Clear() {
     FaceMetricsFree(&s.metrics);
     s = Slot{};
   }
+  FaceMetricsFree(&ui.metrics);
+  ui = Slot{};
   for (uint32_t& k : fontKeys) k = 0;
 }
 
-uint32_t RunFaces::RequestKey(DocEngine*, uint16_t fontIndex) {
+uint32_t RunFaces::RequestKey(DocEngine* engine, uint16_t fontIndex) {
   if (fontIndex < kRunFaceFonts && fontKeys[fontIndex]) return fontKeys[fontIndex];
-  const uint32_t key = kKnown;
-  if (fontIndex < kRunFaceFonts) fontKeys[fontIndex] = key;
+  uint16_t name[kFontRecordNameUnits + 1] = {};
+  // An index past the table stands for the first font.
+  const int32_t index = engine && engine->fonts.At(fontIndex) ? fontIndex : 0;
+  const uint8_t* record = engine ? engine->fonts.At(index) : nullptr;
+  FaceRequest request;
+  if (record && engine->fonts.Name(index, name, kFontRecordNameUnits + 1) > 0) {
+    char text[kNameBytes];
+    FinderName(name, text, kNameBytes);
+    if (!FaceRequestFromName(text, &request)) request.faceClass = ClassOfFamily(record);
+    if (HasHangul(name)) request.script = FaceScript::kHangul;
+  } else {
+    request.faceClass = ClassOfFamily(record);
+  }
+  const uint32_t key = Pack(request);
+  // A font not in the table yet may be added later: it is looked up again.
+  if (fontIndex < kRunFaceFonts && index == fontIndex) fontKeys[fontIndex] = key;
   return key;
 }
 
@@ -48,9 +152,8 @@ const FaceMetrics* RunFaces::Metrics(DocEngine* engine, uint16_t fontIndex, bool
   }
   if (!free) return nullptr;
   free->key = key;
-  const char* path = nullptr;
-  int32_t index = 0;
-  const bool read = FaceFile(key, &path, &index) && FaceMetricsLoad(path, index, &free->metrics);
+  FoundFace found;
+  const bool read = FaceFile(key, &found) && FaceMetricsLoad(found.path, found.faceIndex, &free->metrics);
   free->loaded = read ? kLoaded : kUnreadable;
   return read ? &free->metrics : nullptr;
 }
@@ -59,6 +162,11 @@ int32_t RunFaces::AdvanceTwips(DocEngine* engine, uint16_t fontIndex, bool bold,
                                int32_t size) {
   const FaceMetrics* m = Metrics(engine, fontIndex, bold, italic);
   return m ? FaceMetricsAdvanceTwips(m, code, size) : -1;
+}
+
+int32_t RunFaces::UiAdvanceTwips(uint16_t code, int32_t size) {
+  if (!ui.loaded) ui.loaded = FaceMetricsLoad(UiFontFilePath(), 0, &ui.metrics) ? kLoaded : kUnreadable;
+  return ui.loaded == kLoaded ? FaceMetricsAdvanceTwips(&ui.metrics, code, size) : -1;
 }
 
 RunFaces* DocEngineRunFaces(DocEngine* engine) {

@@ -24,6 +24,9 @@ class RunFaces : public EngineHeapObject {
   // fontIndex in the asked weight and slant; -1 when no installed face
   // measures it (the caller falls back to the glyph engine).
   int32_t AdvanceTwips(DocEngine* engine, uint16_t fontIndex, bool bold, bool italic, uint16_t code, int32_t size);
+  // The advance of code in twips at size twips in the UI font, which draws
+  // the runs; -1 when it cannot be read or lacks the character.
+  int32_t UiAdvanceTwips(uint16_t code, int32_t size);
   // Forgets every face and font (a new document).
   void Clear();
 
@@ -37,6 +40,7 @@ class RunFaces : public EngineHeapObject {
   uint32_t RequestKey(DocEngine* engine, uint16_t fontIndex);
 
   Slot slots[kRunFaceSlots];
+  Slot ui;  // the UI font
   uint32_t fontKeys[kRunFaceFonts] = {};  // the request of each font without weight and slant; 0 not yet known
 };
 

@@ -35,8 +35,11 @@ const DocRoadCase kCases[] = {
     {"poi__document__Word95.doc", 1, "status: -2 (Unsupported file version)", 0, {}},
     {"poi__document__password_password_cryptoapi.doc", 1, "status: -5 (Document encrypted)", 0, {}},
     {"poi__document__password_tika_binaryrc4.doc", 1, "status: -5 (Document encrypted)", 0, {}},
-    // Its list tables run past their end: the file fails to open.
-    {"poi__document__Fuzzed.doc", 1, "(Unable to show document)", 0, {}},
+    // Its list tables run past their end: the text shows without its lists,
+    // with status 16; the FILENAME field shows its stored result.
+    {"poi__document__Fuzzed.doc", 0, "status: 16 (ok)", 8,
+     {{"Normal", "Heading 1", "Heading 2"}, {}, {}, {}, {}, {}, {},
+      {"This sentence is preceded by a manual page break.", "Office Open XML sample.doc"}}},
     {"formatcorpus__pdfCabinetOfHorrors__text_only.doc", 0, "status: 1 (ok)", 1,
      {{"This is a test document.", "Johan van der Knijff", "neighboring rights to this work."}}},
     // A table of seven empty cells.
@@ -55,11 +58,15 @@ const DocRoadCase kCases[] = {
     {"poi__document__SimpleMacro.doc", 0, "status: 1 (ok)", 1, {{"This is a macro word processing document"}}},
     // Two autoshapes, which draw once the shape subsystems land.
     {"poi__document__WithArtShapes.doc", 0, "status: 1 (ok)", 1, {{}}},
-    {"poi__document__clusterfuzz-testcase-minimized-POIHWPFFuzzer-5418937293340672.doc", 0, "status: 1 (ok)", 1, {{}}},
+    // Its text is fourteen NULs, each the number of the page it stands on.
+    {"poi__document__clusterfuzz-testcase-minimized-POIHWPFFuzzer-5418937293340672.doc", 0, "status: 1 (ok)", 1,
+     {{"11111111111111"}}},
     // An embedded equation shown as its picture.
     {"poi__document__equation.doc", 0, "status: 1 (ok)", 1, {{}}},
-    // The endnote after the text, the footnote at the page's foot.
-    {"poi__document__footnote.doc", 0, "status: 1 (ok)", 1, {{"Test text", "TestEndnote", "1)", "TestFootnote"}}},
+    // The endnote after the text, the footnote at the page's foot, each
+    // with its bare number (arabic and roman) before it.
+    {"poi__document__footnote.doc", 0, "status: 1 (ok)", 1,
+     {{"Test text", "1", "i", "i", "TestEndnote", "1", "TestFootnote"}}},
     {"poi__document__simple-table.doc", 0, "status: 1 (ok)", 1,
      {{"created using Word 97", "a final paragraph.", "Cell 1,1", "Cell 1,2", "Cell 1,3", "Cell 2,1", "Cell 2,2",
        "Cell 2,3", "This text is below the table."}}},
@@ -74,21 +81,21 @@ const DocRoadCase kCases[] = {
     {"poi__document__word_with_embeded.doc", 0, "status: 1 (ok)", 1, {{"I have lots of embedded files in me"}}},
     // Numbered paragraphs: the main list runs on across pages, its sub-lists
     // restart at a.
-    {"tika__test-documents__testMSEquation-govdocs-863534.doc", 0, "status: 1 (ok)", 4,
+    {"tika__test-documents__testMSEquation-govdocs-863534.doc", 0, "status: 1 (ok)", 3,
      {{"DRAFT, May 14, 2004", "Lattice design strategy", "1.", "cost estimate", "2.", "Define output energy", "3.",
-       "a)", "For RT front end", "b)", "For SC option", "4.", "Select transition energy"},
-      {"called \"CDTL\"", "5.", "From my point of view", "6.", "7.", "Define input emittances"},
-      {"be sensitive to the space charge", "10.", "a.", "should be less than 90 deg.", "b.", "c.", "d.", "11.",
-       "a.", "SSR section", "12."},
-      {"as a periodical solutions", "13.", "Longitudinal matching"}}},
+       "a)", "For RT front end", "b)", "For SC option", "4.", "Select transition energy", "called \"CDTL\"", "5.",
+       "From my point of view"},
+      {"6.", "7.", "Define input emittances", "10.", "a.", "should be less than 90", "b.", "c.", "d.", "11.", "a.",
+       "SSR section", "b.", "c."},
+      {"d.", "12.", "as a periodical solutions", "13.", "Longitudinal matching"}}},
     {"tika__test-documents__testWORD_various.doc", 0, "status: 1 (ok)", 2,
      {{"Footnote appears here", "Bold italic underline", "Here is a list:", "Bullet 1", "Bullet 3",
        "Here is a numbered list:", "1)", "Number bullet 1", "2)", "3)", "Number bullet 3", "Keyword1 Keyword2",
        "This is a hyperlink", "Subject is here", "Row 1 Col 1", "Row 1 Col 2", "Row 1 Col 3", "Row 2 Col 1",
-       "Row 2 Col 3", "This is a footnote.", "This is the header text.", "This is the footer text.",
+       "Row 2 Col 3", "Suddenly some Japanese text:", "\u30be\u30eb\u30b2\u3068\u5c3e\u5d0e",
+       "And then some Gothic text:", "This is a footnote.", "This is the header text.", "This is the footer text.",
        "Here is a text box"},
-      {"Suddenly some Japanese text:", "\u30be\u30eb\u30b2\u3068\u5c3e\u5d0e", "And then some Gothic text:",
-       "Here is a citation:", "(Kramer)", "This is a caption for Figure 1", "Row 1 column 1", "Row 2 column 2",
+      {"Here is a citation:", "(Kramer)", "This is a caption for Figure 1", "Row 1 column 1", "Row 2 column 2",
        "This is the header text.", "This is the footer text."}}},
 };
 

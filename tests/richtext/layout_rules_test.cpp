@@ -4,6 +4,7 @@
 // with what they anchor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "richtext/arrange/wrap_areas.h"
@@ -11,6 +12,7 @@
 #include "richtext/layout/layout_pages.h"
 #include "richtext/layout/line_breaking.h"
 #include "richtext/layout/line_layout.h"
+#include "richtext/ops/char_width.h"
 #include "support/layout_fixture.h"
 
 namespace {
@@ -271,7 +273,13 @@ class LineLayoutTest : public ::testing::Test {
 };
 
 TEST_F(LineLayoutTest, KeepWordsBreaksAfterTheSpaceAndSpacesHang) {
-  column->rect.right = column->rect.left + 1000;  // ten letters
+  // Ten letters (a space is half a character, narrower than a letter).
+  const CharFormat* cf = FormatTableAt(&b.engine->charFormats, 0);
+  const int32_t letter = std::max(DocEngineCharWidthTwips(b.engine, cf, 'a', nullptr, nullptr, 0),
+                                  DocEngineCharWidthTwips(b.engine, cf, 'b', nullptr, nullptr, 0));
+  ASSERT_GT(letter, cf->eastAsianSize / 2);
+  const int32_t width = 10 * letter;
+  column->rect.right = column->rect.left + width;
   auto lines = LaidOut(u"aaaa bbbbbbb   cc\n", Format(kParaKeepLatinWords | 1));
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[0], u"aaaa ");
@@ -280,7 +288,7 @@ TEST_F(LineLayoutTest, KeepWordsBreaksAfterTheSpaceAndSpacesHang) {
   // Right aligned: the hanging spaces stand past the end.
   DocNode* second = column->FirstNode()->NextInFlow();
   const int32_t* x = reinterpret_cast<const int32_t*>(second->cellX.Data());
-  EXPECT_EQ(x[7], 1000);
+  EXPECT_EQ(x[7], width);
   // Without keep-words the line breaks at the overflowing letter.
   column->NodeList()->Clear();
   lines = LaidOut(u"aaaa bbbbbbbbbb\n", Format(0));
