@@ -31,7 +31,7 @@ const TextCase kTexts[] = {
     {"chardet__EUC-KR___ude_euc1.txt", 1, 1},
     {"chardet__EUC-KR___ude_euc2.txt", 1, 1},
     {"chardet__EUC-KR__blog.rss.naver.com.xml.txt", 4, 1},
-    {"chardet__EUC-KR__calmguy.egloos.com.xml.txt", 14, 1},
+    {"chardet__EUC-KR__calmguy.egloos.com.xml.txt", 13, 1},
     {"chardet__EUC-KR__console.linuxstudy.pe.kr.xml.txt", 5, 1},
     {"chardet__EUC-KR__critique.or.kr.xml.txt", 4, 1},
     {"chardet__EUC-KR__sparcs.kaist.ac.kr.xml.txt", 4, 1},
@@ -40,7 +40,7 @@ const TextCase kTexts[] = {
     {"rustpython__cjkencodings__cp949.txt", 1, 1},
     {"vim__lang__menu_ko_kr.euckr.vim.txt", 6, 1},
     {"vim__po__ko.po.txt", 146, 1},
-    {"vim__tutor__tutor.ko.utf-8.txt", 22, 1},
+    {"vim__tutor__tutor.ko.utf-8.txt", 23, 1},
 };
 
 // The tools run with the test's scratch folder as their temporary folder,

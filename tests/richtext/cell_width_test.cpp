@@ -1,10 +1,12 @@
-// Cell widths against the glyph engine's own measure of the same character,
-// size and style, with the UI font; the fixed widths of East Asian text,
+// Cell widths: Latin text by the linear advances of a face of its font's
+// class, weight and slant, in twips; the fixed widths of East Asian text,
 // spaces, symbols and control characters.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
+#include "fonts/engine/face_finder.h"
 #include "graphics/text/font_engine_holder.h"
 #include "graphics/text/shaping.h"
 #include "richtext/engine/font_table.h"
@@ -47,12 +49,6 @@ class CellWidthTest : public ::testing::Test {
     g_FontEngineHolder = nullptr;
     g_RuntimeHooks.uiFontFinder = nullptr;
   }
-  // The glyph engine's own width in twips at points and style.
-  static int32_t Direct(uint16_t code, int32_t points, bool bold, bool italic) {
-    FontEngineSetFont(g_FontEngineHolder, points, bold, italic, 0, 0, 0, 1000);
-    int32_t w = FontEngineCodeWidth(g_FontEngineHolder, code);
-    return (w ? w : points / 2) * 20;
-  }
   int32_t Width(uint16_t code, const DocCellArray* cells = nullptr, int32_t index = 0) {
     return DocEngineCharWidthTwips(b.engine, &format, code, nullptr, cells, index);
   }
@@ -66,26 +62,58 @@ class CellWidthTest : public ::testing::Test {
   uint16_t koreanFace = 0;
 };
 
-TEST_F(CellWidthTest, TextMeasuresAsTheGlyphEngineDoes) {
+// The advance widths of the common office faces (per 1000 of the em), which
+// the installed metric-compatible faces share.
+TEST_F(CellWidthTest, TextMeasuresWithTheLinearAdvancesOfItsFontsFace) {
+  const uint16_t times[] = {'T', 'i', 'm', 'e', 's', ' ', 'N', 'e', 'w', ' ', 'R', 'o', 'm', 'a', 'n', 0};
+  const uint16_t arial[] = {'A', 'r', 'i', 'a', 'l', 0};
+  const uint16_t courier[] = {'C', 'o', 'u', 'r', 'i', 'e', 'r', ' ', 'N', 'e', 'w', 0};
+  const uint16_t serif = uint16_t(AddFace(b.engine, times));
+  const uint16_t sans = uint16_t(AddFace(b.engine, arial));
+  const uint16_t fixed = uint16_t(AddFace(b.engine, courier));
+  FaceRequest request;
+  request.faceClass = FaceClass::kSerif;
+  FoundFace found;
+  if (!FindFace(request, &found) || found.isUiFont || !std::strstr(found.path, "Liberation"))
+    GTEST_SKIP() << "the metric-compatible faces are not installed";
   struct Case {
+    uint16_t font;
     uint16_t code;
     uint16_t size;
     uint16_t style;
+    int32_t perThousand;  // the face's advance
   } cases[] = {
-      {'A', 200, 0}, {'W', 240, kAttrBold}, {'g', 180, kAttrItalic}, {'m', 200, kAttrBold | kAttrItalic},
-      {'x', 200, kAttrSuperscript}, {0x3131, 200, 0},  // a Hangul letter, not a syllable
-      {0xE000, 200, 0},  // private use: a code-page range test would call it double-byte
-      {'.', 10, 0},      // below one point: one point
+      {serif, 'A', 200, 0, 722},    {serif, 'i', 240, 0, 278},          {serif, 'A', 200, kAttrItalic, 611},
+      {sans, 'A', 200, 0, 667},     {sans, 'A', 200, kAttrBold, 722},   {sans, 'm', 2400, 0, 833},
+      {fixed, 'i', 200, 0, 600},    {fixed, 'W', 200, kAttrBold, 600},  {sans, 'x', 200, kAttrSuperscript, 500},
   };
   for (const Case& c : cases) {
+    format.latinFont = format.eastAsianFont = c.font;
     format.eastAsianSize = c.size;
     format.attributes = c.style;
-    int32_t points = c.size / 20 < 1 ? 1 : c.size / 20;
-    if (c.style & kAttrScriptBits) points = points / 2 < 1 ? 1 : points / 2;
-    EXPECT_EQ(Width(c.code), Direct(c.code, points, c.style & kAttrBold, c.style & kAttrItalic))
-        << std::hex << c.code;
+    const int32_t size = (c.style & kAttrScriptBits) ? c.size / 2 : c.size;
+    EXPECT_NEAR(Width(c.code), size * c.perThousand / 1000, 1 + size / 200) << std::hex << c.code;
     EXPECT_EQ(g_MeasureSize, c.size);
   }
+  // A font index past the table measures as the first font.
+  format.attributes = 0;
+  format.eastAsianSize = 200;
+  format.latinFont = format.eastAsianFont = 0;
+  const int32_t first = Width('A');
+  format.latinFont = format.eastAsianFont = 999;
+  EXPECT_EQ(Width('A'), first);
+  // Widths grow with the size, never by a screen's whole pixels.
+  format.latinFont = format.eastAsianFont = sans;
+  format.eastAsianSize = 210;
+  EXPECT_NEAR(Width('A'), 210 * 667 / 1000, 1);
+}
+
+TEST_F(CellWidthTest, ABelowOnePointSizeMeasuresAtOnePoint) {
+  format.eastAsianSize = 10;
+  const int32_t tiny = Width('.');
+  format.eastAsianSize = 20;
+  EXPECT_EQ(tiny, Width('.'));
+  EXPECT_GT(tiny, 0);
 }
 
 TEST_F(CellWidthTest, HangulSyllablesAndIdeographsAreTheCharacterSize) {
@@ -111,16 +139,21 @@ TEST_F(CellWidthTest, HangulSyllablesAndIdeographsAreTheCharacterSize) {
 TEST_F(CellWidthTest, SpacesByTheirNeighbours) {
   DocNode* latin = Line(u"a b");
   DocNode* hangul = Line(u"\uAC00 \uB098");
-  int32_t glyphSpace = Direct(' ', 10, false, false);
+  b.engine->flags = kEngineWordDocument;
+  const int32_t faceSpace = Width(' ', latin->cells, 1);
+  EXPECT_GT(faceSpace, 0);
+  EXPECT_LT(faceSpace, 100);  // a face's space is narrower than half the size
   b.engine->flags = kEngineWordDocument | kEngineWidthBalance;
-  EXPECT_EQ(Width(' ', latin->cells, 1), glyphSpace);
+  EXPECT_EQ(Width(' ', latin->cells, 1), faceSpace);
   EXPECT_EQ(Width(' ', hangul->cells, 1), 100);
-  // Without a Word document: wide next to a wide character or at an end.
+  // Plain text: half the size wherever the space stands, so that lines do
+  // not depend on where nodes end.
   b.engine->flags = 0;
-  EXPECT_EQ(Width(' ', latin->cells, 1), glyphSpace);
+  EXPECT_EQ(Width(' ', latin->cells, 1), 100);
   EXPECT_EQ(Width(' ', hangul->cells, 1), 100);
   EXPECT_EQ(Width(' ', latin->cells, 0), 100);
   EXPECT_EQ(Width(' '), 100);
+  const int32_t glyphSpace = faceSpace;
   b.engine->flags = kEngineWordDocument;
   EXPECT_EQ(Width(' ', hangul->cells, 1), glyphSpace);
   // Web documents: half, or a quarter with the style bit.
@@ -173,7 +206,7 @@ TEST_F(CellWidthTest, ControlsSymbolsAndCells) {
   DocCell nothing;
   DocCellMake(&nothing, 999, 0, kCellAnchor, 0);
   DocCellArrayAppend(node->cells, &nothing);
-  EXPECT_EQ(DocEngineCellWidthAt(b.engine, node, 0), Direct('A', 10, false, false));
+  EXPECT_EQ(DocEngineCellWidthAt(b.engine, node, 0), Width('A'));
   EXPECT_EQ(DocEngineCellWidthAt(b.engine, node, 1), 1060);
   EXPECT_EQ(DocEngineCellHeight(b.engine, node, 1), 500);
   EXPECT_EQ(DocEngineCellWidthAt(b.engine, node, 2), 0);
@@ -197,7 +230,9 @@ TEST_F(CellWidthTest, PageFieldsShowThePageInLayout) {
 
 TEST_F(CellWidthTest, LabelsMeasureTheirUnits) {
   const uint16_t label[] = {'1', ' ', ')', 0};
-  int32_t expected = Direct('1', 10, true, false) + 100 + Direct(')', 10, true, false);
+  // In the first font's face, bold by the label bit.
+  format.attributes = kAttrBold;
+  int32_t expected = Width('1') + 100 + Width(')');
   EXPECT_EQ(DocEngineMeasureLabel(b.engine, label, 200, 0x20), expected);
   EXPECT_EQ(DocEngineMeasureByteLabel(b.engine, "1 )", 200, 0x20), expected);
   EXPECT_EQ(DocEngineMeasureLabel(b.engine, nullptr, 200, 0), 0);

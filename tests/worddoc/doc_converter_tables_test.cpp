@@ -335,8 +335,8 @@ TEST_F(ConverterTables, PictureWiderThanItsCellIsCutToIt) {
   static_cast<DocCellText*>(row->cells.Get(0))->nodes.Append(node);
   DocFrame* f = conv.BuildTableFrame(&rows);
   ASSERT_NE(f, nullptr);
-  // The cell's text area: its width less the insets of 99 on each side.
-  EXPECT_EQ(picture->rect.right - picture->rect.left, 1000 - 2 * 99);
+  // The cell's text area: its width less the default side margins of 108.
+  EXPECT_EQ(picture->rect.right - picture->rect.left, 1000 - 2 * 108);
   EXPECT_EQ(picture->rect.bottom - picture->rect.top, 500);
   DocFrameDelete(f);
 }
