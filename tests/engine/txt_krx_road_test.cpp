@@ -23,8 +23,8 @@ struct TextCase {
   int status;
 };
 
-// The files whose bytes are not CP949 (iso-2022-kr, UTF-8) lay out as their
-// bytes decode, as the viewer shows them.
+// Pages 0 with status -1: the file is not CP949 (ISO-2022-KR, UTF-8), and
+// txt-krx refuses it with exit 3 and says why.
 const TextCase kTexts[] = {
     {"chardet__CP949__ricanet.com.xml.txt", 15, 1},
     {"chardet__EUC-KR___chromium_windows-949_with_no_encoding_specified.html.txt", 1, 1},
@@ -36,11 +36,11 @@ const TextCase kTexts[] = {
     {"chardet__EUC-KR__critique.or.kr.xml.txt", 4, 1},
     {"chardet__EUC-KR__sparcs.kaist.ac.kr.xml.txt", 4, 1},
     {"chardet__EUC-KR__xenix.egloos.com.xml.txt", 17, 1},
-    {"chardet__iso-2022-kr___ude_iso2.txt", 1, 1},
+    {"chardet__iso-2022-kr___ude_iso2.txt", 0, -1},
     {"rustpython__cjkencodings__cp949.txt", 1, 1},
     {"vim__lang__menu_ko_kr.euckr.vim.txt", 6, 1},
     {"vim__po__ko.po.txt", 146, 1},
-    {"vim__tutor__tutor.ko.utf-8.txt", 23, 1},
+    {"vim__tutor__tutor.ko.utf-8.txt", 0, -1},
 };
 
 // The tools run with the test's scratch folder as their temporary folder,
@@ -128,7 +128,14 @@ TEST(TxtKrxRoadTest, CorpusTextsDrawEveryPageAndReadBackTheirWords) {
     SCOPED_TRACE(c.name);
     const std::string path = dir + "/" + c.name;
     const std::string krx = ::testing::TempDir() + "/txt_krx_" + c.name + ".krx";
-    const std::string made = Shell("'" + bin + "/txt-krx' '" + path + "' '" + krx + "' 2>&1");
+    const std::string made = Shell("'" + bin + "/txt-krx' '" + path + "' '" + krx + "' 2>&1; echo \"exit: $?\"");
+    if (c.status < 0) {
+      EXPECT_NE(made.find("is not code page 949 text"), std::string::npos) << made;
+      EXPECT_NE(made.find("exit: 3"), std::string::npos) << made;
+      EXPECT_EQ(std::fopen(krx.c_str(), "rb"), nullptr);  // no page file is written
+      continue;
+    }
+    EXPECT_EQ(made.find("undecoded:"), std::string::npos) << "every byte sequence is a CP949 character: " << made;
     EXPECT_NE(made.find("pages: " + std::to_string(c.pages) + " status: " + std::to_string(c.status)),
               std::string::npos)
         << made;
@@ -156,6 +163,35 @@ TEST(TxtKrxRoadTest, CorpusTextsDrawEveryPageAndReadBackTheirWords) {
     Shell("rm -rf '" + out + "'");
   }
   EXPECT_EQ(names.size(), sizeof kTexts / sizeof kTexts[0]);
+}
+
+TEST(TxtKrxRoadTest, ByteSequencesThatAreNoCp949CharacterAreCounted) {
+  // "가" (B0 A1), a lead byte without a trail, an unassigned pair (C9 41),
+  // and ASCII: two of three non-ASCII sequences fail, so the text is refused.
+  const std::string bad = ::testing::TempDir() + "/txt_krx_bad.txt";
+  const std::string krx = bad + ".krx";
+  const std::string mixed = ::testing::TempDir() + "/txt_krx_mixed.txt";
+  {
+    FILE* f = std::fopen(bad.c_str(), "wb");
+    const unsigned char bytes[] = {'a', 0xB0, 0xA1, ' ', 0xFF, ' ', 0xC9, 0x41, '\n'};
+    std::fwrite(bytes, 1, sizeof bytes, f);
+    std::fclose(f);
+    // Mostly good: one bad byte among ten syllables is shown, and counted.
+    f = std::fopen(mixed.c_str(), "wb");
+    for (int i = 0; i < 10; i++) std::fwrite("\xB0\xA1", 1, 2, f);
+    std::fwrite("\xFF\n", 1, 2, f);
+    std::fclose(f);
+  }
+  std::string out = Shell("'" + BinaryDir() + "/txt-krx' '" + bad + "' '" + krx + "' 2>&1; echo \"exit: $?\"");
+  EXPECT_NE(out.find("2 of its 3 non-ASCII byte sequences do not decode"), std::string::npos) << out;
+  EXPECT_NE(out.find("exit: 3"), std::string::npos) << out;
+  out = Shell("'" + BinaryDir() + "/txt-krx' '" + mixed + "' '" + krx + "' 2>&1; echo \"exit: $?\"");
+  EXPECT_NE(out.find("undecoded: 1 of 12 byte sequences"), std::string::npos) << out;
+  EXPECT_NE(out.find("pages: 1 status: 1"), std::string::npos) << out;
+  EXPECT_NE(out.find("exit: 0"), std::string::npos) << out;
+  std::remove(bad.c_str());
+  std::remove(mixed.c_str());
+  std::remove(krx.c_str());
 }
 
 TEST(TxtKrxRoadTest, AnEmptyTextFailsToRead) {

@@ -43,7 +43,9 @@ inline int Draw(const char* path, const char* harness, int32_t n, PageModelDocum
 // what the open request reads.
 inline void DrawAllPages(const char* path, const char* harness, const uint8_t* bytes, size_t size) {
   g_OpenMemoryImage = {kOpenSourceMemoryImage, bytes, uint32_t(size)};
-  PageModelDocument* document = nullptr;
+  // Outside the frame's registers: the scope's jump may come back to it.
+  static PageModelDocument* document;
+  document = nullptr;
   KelTryFrame frame;
   kel_try(frame) {
     if (Draw(path, harness, 1, &document)) {
