@@ -407,3 +407,62 @@ TEST(SheetRowTest, TextFromLeftOfTheViewAndMergedRangesScrolledInto) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SheetCellTextTest, AHitInACellWiderThanTheViewIsScrolledTo) {
+  Drawn d;
+  if (!d.fonts->ok()) GTEST_SKIP() << "no UI font";
+  Book b;
+  int32_t right = b.AddXf(0, 3);
+  b.String(0, 1, "needle", right);
+  b.sheet->columnRuns.SetRange(1, 1, 0, 0, 15000, 15, 0, 0, 0);  // 1000 px
+  ASSERT_EQ(b.Build(), 1);
+  CellRecord* cell = GridCellAt(b.Grid(), 0, 1);
+  cell->currentFirst = 0;
+  cell->currentLast = 5;
+  b.request.document->search.row = 0;
+  b.request.document->search.col = 1;
+  d.Show(&b, 480, 200);
+  SheetViewState* s = &d.view->s;
+  SheetViewCenterOnCell(s, 0, 1);
+  EXPECT_EQ(s->firstColumn, 1);
+  int32_t w = SheetViewColumnWidthPx(s, 1);
+  int32_t tw = SheetViewMeasureCellText(s->document, cell, 100, 96, &d.view->canvas);
+  // The right-aligned text at the cell's far end comes into the view.
+  EXPECT_EQ(s->offsetX, w - (tw + 4));
+  SheetViewLayout(s);
+  EXPECT_GT(Ink(d.view, 0, s->width, 1, SheetViewRowHeightPx(s, 0)), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SheetCellFrameTest, PatternsTileFromTheCellCorner) {
+  Drawn d;
+  if (!d.fonts->ok()) GTEST_SKIP() << "no UI font";
+  Book b;
+  // Colour A (the pattern's set bits) blue, B white.
+  int32_t solid19 = b.AddXf(0, 0, 0, 0, XlsDocAddFill(&b.doc, 19, 12, 9));
+  int32_t checker = b.AddXf(0, 0, 0, 0, XlsDocAddFill(&b.doc, 2, 12, 9));
+  b.At(0, 0)->SetXf(uint16_t(solid19));
+  b.At(0, 1)->SetXf(uint16_t(checker));
+  b.String(2, 0, "end");
+  ASSERT_EQ(b.Build(), 1);
+  d.Show(&b);
+  SheetViewState* s = &d.view->s;
+  SheetViewLayout(s);
+  int32_t cw = SheetViewColumnWidthPx(s, 0);
+  uint16_t blue = Packed565(0, 0, 255), white = Packed565(255, 255, 255);
+  // Pattern 19 fills solid, as pattern 1 does.
+  EXPECT_EQ(d.view->Pixel(cw / 2, 5), blue);
+  EXPECT_EQ(d.view->Pixel(cw / 2 + 1, 6), blue);
+  // Pattern 2: byte 0xaa on even rows, 0x55 on odd ones (bit 0 leftmost).
+  EXPECT_EQ(d.view->Pixel(cw + 8, 8), white);
+  EXPECT_EQ(d.view->Pixel(cw + 9, 8), blue);
+  EXPECT_EQ(d.view->Pixel(cw + 8, 9), blue);
+  EXPECT_EQ(d.view->Pixel(cw + 9, 9), white);
+}
+
+}  // namespace
