@@ -126,6 +126,32 @@ std::vector<std::vector<bool>> InkRows(const PageModelPage* page, const ImageRec
   return rows;
 }
 
+// A Type 1 program whose own encoding puts the minus at code 0 and the bar
+// at 'j' (as the TeX symbol fonts do), with no /Encoding in the PDF: every
+// code the program encodes draws, code 0 included, and codes it leaves out
+// draw nothing.
+TEST_F(CharDraw, TheProgramsOwnEncodingReachesCodeZero) {
+  FontCase c = Type1Case();
+  if (c.program.empty()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  std::string program(c.program.begin(), c.program.end());
+  const std::string standard = "/Encoding StandardEncoding def";
+  size_t at = program.find(standard);
+  ASSERT_NE(at, std::string::npos);
+  program.replace(at, standard.size(),
+                  "/Encoding 256 array\n0 1 255 {1 index exch /.notdef put} for\n"
+                  "dup 0 /minus put\ndup 106 /bar put\ndup 255 /nosuchglyph put\nreadonly def");
+  c.program.assign(program.begin(), program.end());
+  DisplayedPage p(FontPdf(c, "BT /F1 24 Tf 72 700 Td <00> Tj (j) Tj <FF41> Tj ET"));
+  ASSERT_TRUE(p.ok);
+  std::vector<ImageRecord*> glyphs;
+  for (ImageRecord* g : Glyphs(p))
+    if (Ink(p.page, g) > 0) glyphs.push_back(g);
+  ASSERT_EQ(glyphs.size(), 2u);
+  // The minus is a wide flat bar, the bar a tall thin one.
+  EXPECT_GT(glyphs[0]->width, 3 * glyphs[0]->height);
+  EXPECT_GT(glyphs[1]->height, 3 * glyphs[1]->width);
+}
+
 TEST_F(CharDraw, NoStrokeIsLostAtSmallSizes) {
   for (const FontCase& c : {TrueTypeCase(), Type1Case(), CffCase()}) {
     if (c.program.empty()) GTEST_SKIP() << "font packages are not installed";

@@ -1,0 +1,111 @@
+// Fonts without a program drawn by installed faces, and the clip of text
+// render modes 4-7.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "pdf/render/pdf_simple_font.h"
+#include "pdf/render/pdf_substitute_font.h"
+#include "runtime/port/port.h"
+#include "text_test_support.h"
+
+namespace {
+
+struct RequestCase {
+  const char* baseName;  // null: none
+  int32_t flags;
+  double weight;
+  FaceClass faceClass;
+  bool bold, italic;
+};
+
+TEST(SubstituteFont, ClassFromTheStandardNameTheNameOrTheFlags) {
+  const RequestCase cases[] = {
+      {"Times-BoldItalic", kPdfFontSerif, 0, FaceClass::kSerif, true, true},
+      {"Helvetica", kPdfFontSerif, 0, FaceClass::kSans, false, false},  // the name beats the flags
+      {"ABCDEF+Arial,Bold", 0, 0, FaceClass::kSans, true, false},
+      {"CourierNew", 0, 0, FaceClass::kFixedPitch, false, false},
+      {"Symbol", kPdfFontSymbolic, 0, FaceClass::kSymbol, false, false},
+      {"ZapfDingbats", kPdfFontSymbolic, 0, FaceClass::kDingbats, false, false},
+      {"Frobnicate", kPdfFontFixedPitch, 0, FaceClass::kFixedPitch, false, false},
+      {"Frobnicate", kPdfFontSerif | kPdfFontItalic, 700, FaceClass::kSerif, true, true},
+      {"Frobnicate", kPdfFontForceBold, 0, FaceClass::kSans, true, false},
+      {nullptr, 0, 0, FaceClass::kSans, false, false},
+  };
+  for (const RequestCase& c : cases) {
+    auto* font = PdfNew<PdfSimpleFont>();
+    ASSERT_NE(font, nullptr);
+    font->baseName = c.baseName ? PdfStringNewCString(c.baseName) : nullptr;
+    font->flags = c.flags;
+    font->weight = c.weight;
+    font->type = kPdfFontType1;
+    FaceRequest r = PdfSubstituteRequest(font);
+    const char* name = c.baseName ? c.baseName : "(none)";
+    EXPECT_EQ(r.faceClass, c.faceClass) << name;
+    EXPECT_EQ(r.bold, c.bold) << name;
+    EXPECT_EQ(r.italic, c.italic) << name;
+    EXPECT_EQ(r.script, FaceScript::kLatin) << name;
+    EXPECT_EQ(r.outlines, FaceOutlines::kAny) << name;
+    font->Destroy(1);
+  }
+}
+
+bool UrwInstalled() { return PortPathExists("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf"); }
+
+std::vector<ImageRecord*> Pictures(const DisplayedPage& p) {
+  std::vector<ImageRecord*> out;
+  for (uint32_t i = 0; i < p.Count(); ++i)
+    if (p.At(i)->Tag() == kTagImage) out.push_back(static_cast<ImageRecord*>(p.At(i)));
+  return out;
+}
+
+// A standard font without a program: its glyphs come from the installed
+// face, one after the other along the line, and its text is still read.
+TEST(SubstituteFont, AStandardFontIsDrawnByItsFaceAndStillRead) {
+  if (!UrwInstalled()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  PdfConfigScope config;
+  DisplayedPage p(OnePagePdf("BT /F1 24 Tf 72 700 Td (Hello) Tj ET", "<< /Font << /F1 10 0 R >> >>", "",
+                             {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}));
+  ASSERT_TRUE(p.ok);
+  std::vector<ImageRecord*> glyphs = Pictures(p);
+  ASSERT_EQ(glyphs.size(), 5u);
+  for (size_t i = 1; i < glyphs.size(); ++i) EXPECT_GT(glyphs[i]->x, glyphs[i - 1]->x) << i;
+  // "Hello" in Helvetica's widths at 24 px: 722 + 556 + 222 + 222 = 1722
+  // thousandths to the o, about 41 pixels.
+  EXPECT_NEAR(glyphs[4]->x - glyphs[0]->x, 41 * 15, 3 * 15);
+  EXPECT_EQ(BlockTexts(p), "Hello");
+  TextBlockRecord* block = p.FirstTextBlock();
+  ASSERT_NE(block, nullptr);
+  EXPECT_TRUE(p.document->textStyles[block->runs[0]->styleIndex].colour & kTextColourInkElsewhere);
+}
+
+// Text in clip modes adds its outlines to one clip written at "ET"; mode 4
+// also fills, 7 draws nothing.
+TEST(SubstituteFont, ClipModesClipAtTheEndOfTheTextObject) {
+  if (!UrwInstalled()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  PdfConfigScope config;
+  const std::string fonts = "<< /Font << /F1 10 0 R >> >>";
+  const std::vector<std::string> objects = {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+  struct Case {
+    const char* content;
+    const char* tags;  // picture records left out
+    size_t pictures;
+  } cases[] = {
+      {"BT /F1 48 Tf 7 Tr 72 700 Td (O) Tj ET 0 0 612 792 re f", "CF", 0},
+      {"BT /F1 48 Tf 4 Tr 72 700 Td (OK) Tj ET 0 0 612 792 re f", "7CF", 2},
+      {"BT /F1 48 Tf 0 Tr 72 700 Td (O) Tj ET 0 0 612 792 re f", "7F", 1},
+      // The clip comes at ET, after the whole text object.
+      {"BT /F1 48 Tf 7 Tr 72 700 Td (O) Tj 0 Tr (K) Tj ET", "7C", 1},
+      // A clip-mode object that shows nothing makes no clip.
+      {"BT /F1 48 Tf 7 Tr ET 0 0 612 792 re f", "F", 0},
+  };
+  for (const Case& c : cases) {
+    DisplayedPage p(OnePagePdf(c.content, fonts, "", objects));
+    ASSERT_TRUE(p.ok) << c.content;
+    EXPECT_EQ(p.TagsWithoutPictures(), c.tags) << c.content;
+    EXPECT_EQ(Pictures(p).size(), c.pictures) << c.content;
+  }
+}
+
+}  // namespace
