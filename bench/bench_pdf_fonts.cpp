@@ -21,7 +21,9 @@
 #include "pdf/core/pdf_alloc.h"
 #include "pdf/core/pdf_config.h"
 #include "pdf/core/pdf_document.h"
+#include "pdf/render/pdf_char_draw.h"
 #include "pdf/render/pdf_ft_engine.h"
+#include "pdf/render/pdf_glyph_cache.h"
 #include "pdf/render/pdf_page_display.h"
 #include "pdf/render/pdf_page_model_device.h"
 #include "pdf/render/pdf_cff_to_type1.h"
@@ -135,16 +137,18 @@ const std::vector<uint8_t>& DocumentBytes() {
   return *g_document;
 }
 
-// Displays every page; a device per page, or one for all. Returns the
-// glyph records written.
-int64_t DisplayAll(bool devicePerPage) {
-  const std::vector<uint8_t>& bytes = DocumentBytes();
+// Displays the pages up to lastPage (0: every page) of the document (the
+// largest file when none is given); a device per page, or one for all.
+// Returns the glyph records written.
+int64_t DisplayAll(bool devicePerPage, int32_t lastPage = 0, const std::vector<uint8_t>* document = nullptr) {
+  const std::vector<uint8_t>& bytes = document ? *document : DocumentBytes();
   PdfDocument doc;
   PdfDocumentInitMemory(&doc, bytes.data(), uint32_t(bytes.size()));
   PdfString* pw = EmptyPassword();
   int64_t glyphs = 0;
   if (PdfDocumentOpen(&doc, pw, pw)) {
     int32_t pages = PdfDocumentPageCount(&doc);
+    if (lastPage > 0 && lastPage < pages) pages = lastPage;
     g_PdfFirstPage = 1;
     g_PdfLastPage = pages;
     PdfPageModelDevice* device = nullptr;
@@ -178,6 +182,7 @@ int64_t DisplayAll(bool devicePerPage) {
 
 void Observe(FT_Face face, const FT_Matrix* matrix, uint32_t glyph) {
   const uint8_t* base = face->stream->base;
+  if (!base) return;  // an installed face read from its file
   size_t size = face->stream->size;
   size_t program = 0;
   for (; program < g_gathered->programs.size(); ++program) {
@@ -205,6 +210,43 @@ void BM_DisplayPages(benchmark::State& state) {
   for (auto _ : state) glyphs = DisplayAll(perPage);
   state.counters["glyph_records"] = double(glyphs);
   state.SetLabel(perPage ? "cold: a device per page" : "warm: one device");
+}
+
+// The first 20 pages as the engine's conversion shows them (a device per
+// page), and the hit rates of the glyph caches: arg 0 as drawn now, arg 1
+// the baseline with device text and fonts without a program sent to the
+// text collector only, as before they were drawn by their own program or an
+// installed face. The second file's text is all device text.
+constexpr char kDeviceTextFile[] = "pdfminer__samples__zen_of_python_corrupted.pdf";
+constexpr int32_t kFirstPages = 20;
+
+void DisplayCounted(benchmark::State& state, const std::vector<uint8_t>* document, int32_t lastPage) {
+  g_PdfTextFontsAsTextOnly = int32_t(state.range(0));
+  const PdfGlyphCacheCounts before = g_PdfGlyphCacheCounts;
+  int64_t glyphs = 0;
+  for (auto _ : state) glyphs = DisplayAll(true, lastPage, document);
+  g_PdfTextFontsAsTextOnly = 0;
+  const PdfGlyphCacheCounts& after = g_PdfGlyphCacheCounts;
+  auto rate = [](int64_t hits, int64_t lookups) { return lookups ? double(hits) / double(lookups) : 0.0; };
+  state.counters["glyph_records"] = double(glyphs);
+  state.counters["cache_hit_rate"] = rate(after.hits - before.hits, after.lookups - before.lookups);
+  state.counters["page_reuse_rate"] =
+      rate(after.reuseHits - before.reuseHits, after.reuseLookups - before.reuseLookups);
+  state.SetLabel(state.range(0) ? "baseline: text fonts as text only" : "text fonts drawn");
+}
+
+void BM_FirstTwentyPages(benchmark::State& state) {
+  if (DocumentBytes().empty()) return state.SkipWithError("corpus file missing");
+  DisplayCounted(state, nullptr, kFirstPages);
+}
+
+void BM_DeviceTextPage(benchmark::State& state) {
+  static std::vector<uint8_t> bytes = [] {
+    std::string path = CorpusPdfPath(kDeviceTextFile);
+    return std::filesystem::exists(path) ? ReadWholeFile(path) : std::vector<uint8_t>{};
+  }();
+  if (bytes.empty() || DocumentBytes().empty()) return state.SkipWithError("corpus file missing");
+  DisplayCounted(state, &bytes, 0);
 }
 
 // Baseline: FreeType loading and rendering, at the same sizes and matrices,
@@ -273,6 +315,8 @@ void FontArgs(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_DisplayPages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstTwentyPages)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DeviceTextPage)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FreeTypeSameGlyphs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CffToType1All)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreeTypeCffLoadAll)->Unit(benchmark::kMillisecond);

@@ -79,6 +79,8 @@ void StrokeGlyph(PdfDeviceFont* raster, PdfPageModelDevice* device, PdfGraphicsS
 
 }  // namespace
 
+int32_t g_PdfTextFontsAsTextOnly = 0;
+
 void PdfDeviceAddTextClip(PdfPageModelDevice* device, PdfGraphicsState* state, PdfDeviceFont* raster, double px,
                           double py, uint32_t code, const uint32_t* unicode) {
   if (!device->textClip) device->textClip = PdfPathNew();
@@ -147,9 +149,14 @@ void PdfDeviceDrawCharHook(PdfPageModelDevice* device, PdfGraphicsState* state, 
   // Text the page model reads (fonts from code 32 with a ToUnicode map, and
   // fonts drawn by an installed face) is drawn as glyphs like any other and
   // also collected, unpainted, for search and the text view.
-  if ((font->deviceText && font->HasToUnicode() && unicodeCount > 0 && unicode[0] <= kLastDeviceUnicode) ||
-      font->embeddedNumber < 0)
-    collect(true);
+  const bool read =
+      (font->deviceText && font->HasToUnicode() && unicodeCount > 0 && unicode[0] <= kLastDeviceUnicode) ||
+      font->embeddedNumber < 0;
+  if (read && g_PdfTextFontsAsTextOnly && (mode & 3) == kFillOnly) {
+    collect(false);
+    return;
+  }
+  if (read) collect(true);
   // Modes 0-2 and 4-6: fill, stroke, or fill then stroke (office exports
   // draw bold that way for a face without a bold member).
   const int32_t paint = mode & 3;

@@ -75,6 +75,11 @@ struct PdfRasterFontEngines {
   PdfDeviceFont* current = nullptr;
 };
 
+// A benchmark's baseline: 1 sends device text and fonts without a program
+// to the text collector only, the way they went before they were drawn by
+// their own program or an installed face; 0 (the default) draws them.
+extern int32_t g_PdfTextFontsAsTextOnly;
+
 // A device's engines record (no engine yet), and its release with Close.
 PdfRasterFontEngines* PdfRasterFontEnginesNew();
 void PdfRasterFontEnginesFree(PdfRasterFontEngines* engines);

@@ -279,7 +279,7 @@ PdfDeviceFont* PdfDeviceLoadTrueTypeFont(PdfRasterFontEngines* e, PdfPageModelDe
   if (PdfLoadedFontEntry* loaded = FindLoaded(&e->freetypeLoaded, KeyOf(font)))
     return TrueTypeOn(static_cast<PdfFreeTypeFontFile*>(loaded->file), font, m);
   if (font->embeddedNumber < 0) {
-    if (font->noInstalledFace) return nullptr;
+    if (font->noInstalledFace || g_PdfTextFontsAsTextOnly) return nullptr;
     PdfFreeTypeFontFile* installed = PdfSubstituteFontFileNew(e->freetype, font);
     if (!installed) {
       font->noInstalledFace = 1;  // no later attempt

@@ -90,8 +90,11 @@ void PdfGlyphCacheDestroy(PdfGlyphCache* c) {
   c->sets = 0;
 }
 
+PdfGlyphCacheCounts g_PdfGlyphCacheCounts;
+
 bool PdfGlyphCacheLookup(PdfGlyphCache* c, uint32_t code, uint32_t unicode, PdfGlyphRenderFn render, void* instance,
                          PdfCachedGlyph* out) {
+  ++g_PdfGlyphCacheCounts.lookups;
   if (c->sets > 0) {
     int32_t set = int32_t(code & uint32_t(c->sets - 1));
     PdfGlyphTag* tags = c->tags + set * c->ways;
@@ -100,6 +103,7 @@ bool PdfGlyphCacheLookup(PdfGlyphCache* c, uint32_t code, uint32_t unicode, PdfG
       if (!(t.validAge & kPdfGlyphTagValid) || t.code != code) continue;
       Age(c, tags, w, t.validAge & kPdfGlyphTagAge);
       t.validAge = kPdfGlyphTagValid;
+      ++g_PdfGlyphCacheCounts.hits;
       *out = {c->data + int64_t(set * c->ways + w) * c->slotSize, PdfGlyphRowBytes(t.width, c->antiAlias),
               t.xOffset, t.yOffset, t.width, t.height, 0};
       return true;
@@ -153,6 +157,8 @@ int32_t PdfGlyphDrawChar(const PdfGlyphDraw* g, PdfPageModelDevice* device, PdfG
       break;
     }
   }
+  ++g_PdfGlyphCacheCounts.reuseLookups;
+  if (hit) ++g_PdfGlyphCacheCounts.reuseHits;
   PdfCachedGlyph glyph = {nullptr, 0, 0, 0, 0, 0, 0};
   int32_t xOffset, yOffset, width, height;
   if (hit) {

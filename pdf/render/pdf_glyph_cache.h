@@ -47,6 +47,17 @@ struct PdfCachedGlyph {
   int32_t temporary;
 };
 
+// Lookups and hits of both levels since the process started (a benchmark
+// reads them for the hit rate): the instances' bitmap caches, and the pages'
+// reuse tables, whose hits cost no bitmap at all.
+struct PdfGlyphCacheCounts {
+  int64_t lookups = 0;
+  int64_t hits = 0;
+  int64_t reuseLookups = 0;
+  int64_t reuseHits = 0;
+};
+extern PdfGlyphCacheCounts g_PdfGlyphCacheCounts;
+
 // The bits of a byte in the opposite order.
 uint8_t PdfGlyphReverseBits(uint8_t b);
 
