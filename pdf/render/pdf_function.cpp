@@ -360,6 +360,9 @@ void PdfStitchingFunction::Parse(const PdfDictionary* dict) {
     functions[count++] = sub;
     if (sub->inputCount != 1 || (i > 0 && sub->outputCount != functions[0]->outputCount)) return;
   }
+  // Without a Range the outputs are the parts' (left at 0, every colour
+  // painted with them came out black).
+  if (!hasRange) outputCount = functions[0]->outputCount;
   PdfHeldObject e;
   if (!PdfObjectIs(e.Lookup(dict, "Bounds"), PdfObjectKind::Array) || PdfArrayLength(e.obj.array) != k - 1) return;
   bounds[0] = domain[0][0];

@@ -94,6 +94,23 @@ TEST(Functions, SampledExponentialStitchingAndFailures) {
   EXPECT_EQ(Eval1("<< /FunctionType 3 /Domain [0 1] /Bounds [] /Encode [0 1] /Functions [1 0 R] >>", 0.5), kFail);
 }
 
+// A stitching function without a Range gives as many outputs as its
+// parts: a shading through it reads all three colour values (it painted
+// black when the count stayed 0).
+TEST(Functions, StitchingWithoutARangeHasItsPartsOutputs) {
+  const std::string grey = "<< /FunctionType 2 /Domain [0 100] /C0 [.95 .95 .95] /C1 [.5 .5 .5] /N 1 >>";
+  Objects o({"<< /FunctionType 3 /Domain [0 100] /Bounds [50] /Encode [0 1 0 1] /Functions [" + grey + grey + "] >>"});
+  PdfObject obj = o.Get(1);
+  PdfFunction* f = PdfFunctionParse(&obj);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->outputCount, 3);
+  double in[8] = {75}, out[8] = {};
+  f->Transform(in, out);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(out[i], 0.725, 1e-9) << i;
+  PdfFunctionFree(f);
+  PdfObjectFree(&obj);
+}
+
 TEST(Functions, SampledWithEightInputsStaysInItsScratch) {
   std::string data(2 * 256, '\x80');
   std::string f = Stream("/FunctionType 0 /Domain [0 1 0 1 0 1 0 1 0 1 0 1 0 1 0 1] /Range [0 1 0 1] "
