@@ -1,0 +1,98 @@
+#include "slides/ppt/property_set.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/io/compound_file.h"
+#include "support/cfb_builder.h"
+#include "support/ppt_builder.h"
+
+namespace {
+
+using namespace ppt_builder;
+
+class PropertyFixture : public ::testing::Test {
+ protected:
+  // Reads the FOPT of a shape record built with the given properties.
+  void Read(const PptShape& shape) {
+    Release();
+    Bytes fopt;
+    Bytes entries;
+    for (const auto& p : shape.props) {
+      Put16(&entries, p.first);
+      Put32(&entries, p.second);
+    }
+    fopt = Record(0xF00B, Cat({entries, shape.complexData}), uint16_t(shape.props.size()), 3);
+    CfbBuilder b;
+    b.AddStream("S", Cat({fopt, Record(1, U32s({0xABCD}))}));
+    file_ = b.Build();
+    cf_.Init();
+    cf_.OpenMemory(file_.data(), int32_t(file_.size()));
+    s_.Attach(cf_.OpenStream("S"));
+    PptPropertySetInit(&set_, true);
+    PptReadPropertySet(&s_, &set_);
+    after_ = s_.Tell();
+    end_ = uint32_t(fopt.size());
+    loaded_ = true;
+  }
+  void Release() {
+    if (!loaded_) return;
+    PptPropertySetFree(&set_);
+    cf_.Destroy();
+    loaded_ = false;
+  }
+  void TearDown() override { Release(); }
+  bool loaded_ = false;
+  Bytes file_;
+  CompoundFile cf_{};
+  PptStream s_;
+  OfficeArtPropertySet set_;
+  uint32_t after_ = 0, end_ = 0;
+};
+
+TEST_F(PropertyFixture, AnEmptyTableHoldsTheBooleanDefaults) {
+  Read(PptShape{});
+  EXPECT_EQ(PptPropertyGet(&set_, kOptFillBools, 0), 0x1Cu);
+  EXPECT_EQ(PptPropertyGet(&set_, kOptLineBools, 0), 0x1Eu);
+  EXPECT_EQ(PptPropertyGet(&set_, kOptFillColor, 0), 0xFFFFFFu);
+  EXPECT_EQ(PptPropertyGet(&set_, kOptGroupBools, 0), 1u);
+  EXPECT_FALSE(PptPropertyIsSet(&set_, kOptLineWidth));
+  EXPECT_EQ(after_, end_);
+}
+
+TEST_F(PropertyFixture, ABooleanGroupKeepsTheDefaultsItsUseFlagsLeave) {
+  Read(PptShape{}.Prop(kOptFillBools, 0x00100000));
+  EXPECT_EQ(set_.values[kOptFillBools], 0x0010000Cu);
+  EXPECT_FALSE(PptPropertyOwnBoolean(&set_, kOptFillBools, kFillFilled));
+  Read(PptShape{}.Prop(kOptFillBools, 0x00100010));
+  EXPECT_TRUE(PptPropertyOwnBoolean(&set_, kOptFillBools, kFillFilled));
+}
+
+TEST_F(PropertyFixture, ComplexDataIsFoundAfterAVertexArrayWithoutItsHeaderLength) {
+  Bytes vertices = {2, 0, 2, 0, 8, 0};
+  vertices.insert(vertices.end(), 16, 0x11);
+  // The stated length leaves out the 6-byte header (2 x 8).
+  PptShape s;
+  s.props.push_back({uint16_t(kOptVertices | 0x8000), 16});
+  s.complexData = vertices;
+  s.props.push_back({uint16_t(kOptGtextUnicode | 0x8000), 4});
+  s.complexData.insert(s.complexData.end(), {'H', 0, 'i', 0});
+  Read(s);
+  ASSERT_TRUE(PptPropertySeekComplex(&set_, kOptGtextUnicode, &s_));
+  EXPECT_EQ(s_.U16(), 'H');
+  EXPECT_EQ(s_.U16(), 'i');
+}
+
+TEST_F(PropertyFixture, AComplexPropertyOfLengthZeroIsNotSet) {
+  Read(PptShape{}.Prop(uint16_t(kOptGtextUnicode | 0x8000), 0).Prop(kOptLineWidth, 12700));
+  EXPECT_FALSE(PptPropertyIsSet(&set_, kOptGtextUnicode));
+  EXPECT_EQ(PptPropertyGet(&set_, kOptLineWidth, 0), 12700u);
+}
+
+TEST_F(PropertyFixture, AnIdAbove1023EndsTheTable) {
+  Read(PptShape{}.Prop(kOptLineWidth, 1).Prop(0x3FF0, 5).Prop(kOptFillColor, 0x123456));
+  EXPECT_EQ(PptPropertyGet(&set_, kOptLineWidth, 0), 1u);
+  EXPECT_EQ(PptPropertyGet(&set_, kOptFillColor, 0), 0xFFFFFFu);
+  EXPECT_EQ(after_, end_);  // the stream still ends up after the record
+}
+
+}  // namespace

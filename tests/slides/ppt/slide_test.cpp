@@ -1,0 +1,390 @@
+// Building slides: shapes and groups with anchors and geometry, their
+// properties, text and fields, and the pages of the presentation document.
+#include <gtest/gtest.h>
+
+#include "slides/ppt/deck_fixture.h"
+#include "slides/ppt/header_footer.h"
+#include "slides/ppt/shape_text.h"
+#include "slides/ppt/slide_build.h"
+
+namespace {
+
+using namespace ppt_builder;
+
+class SlideTest : public DeckFixture {
+ protected:
+  // Opens a deck of one slide with the shapes and builds it; the shapes of
+  // the slide in drawing order.
+  QbSlide* Build(std::vector<Bytes> shapes, PptDeck* deck = nullptr) {
+    PptDeck local;
+    PptDeck& d = deck ? *deck : local;
+    d.AddMaster();
+    d.AddSlide(std::move(shapes));
+    if (!Open(d.Build())) return nullptr;
+    PageResult r{};
+    if (!FirstPage(1, &r)) return nullptr;
+    return Slide();
+  }
+};
+
+TEST_F(SlideTest, An8ByteAnchorUses575AndA16ByteAnchor576) {
+  PptShape a = PptShape::Rect(1025, 0, 0, 5760, 4320);
+  PptShape b = PptShape::Rect(1026, 0, 0, 0, 0);
+  b.anchor = U32s({0, 0, 5760, 4320});
+  QbSlide* s = Build({a.Build(), b.Build()});
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->ShapeCount(), 2);
+  EXPECT_EQ(s->ShapeAt(0)->width, 14425);
+  EXPECT_EQ(s->ShapeAt(0)->height, 10819);
+  EXPECT_EQ(s->ShapeAt(1)->width, 14400);
+  EXPECT_EQ(s->ShapeAt(1)->height, 10800);
+  EXPECT_EQ(s->width, 14425);
+  EXPECT_EQ(s->height, 10819);
+}
+
+TEST_F(SlideTest, A16ByteClientAnchorKeepsANegativeLeft) {
+  PptShape a = PptShape::Rect(1025, 0, 0, 0, 0);
+  a.anchor = U32s({0, uint32_t(-576), 576, 576});  // top, left, right, bottom
+  QbSlide* s = Build({a.Build()});
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->ShapeAt(0)->x, -1440);
+  EXPECT_EQ(s->ShapeAt(0)->width, 2880);
+}
+
+TEST_F(SlideTest, AFreeformsVerticesScaleBy1440Over576) {
+  Bytes v = {2, 0, 2, 0, 8, 0};
+  v = Cat({v, U32s({0, 0, 576, 576})});
+  Bytes segs = {2, 0, 2, 0, 2, 0, 0x01, 0x40, 0x01, 0x00};
+  PptShape f = PptShape::Rect(1025, 0, 0, 100, 100, 0);
+  f.Complex(kOptVertices, v).Complex(kOptSegments, segs);
+  QbSlide* s = Build({f.Build()});
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->ShapeCount(), 1);
+  const QbShape* shape = s->ShapeAt(0);
+  EXPECT_EQ(shape->shapeType, 206);
+  ASSERT_EQ(shape->vertices.Size(), 16);
+  const int32_t* p = reinterpret_cast<const int32_t*>(shape->vertices.Data());
+  EXPECT_EQ(p[0], 0);
+  EXPECT_EQ(p[2], 1440);
+  EXPECT_EQ(p[3], 1440);
+  EXPECT_EQ(shape->segments.Count<int32_t>(), 1);  // 0x4001 appends nothing, 0x0001 one point
+}
+
+TEST_F(SlideTest, GroupsNestAndMapTheirChildren) {
+  PptShape outer = PptShape::Rect(1025, 0, 0, 2880, 2880);
+  outer.type = 0;
+  outer.flags = 0x201;
+  PptShape inner = outer;
+  inner.id = 1026;
+  inner.anchor.clear();
+  inner.childAnchor = U32s({0, 0, 100, 100});
+  PptShape leaf1 = PptShape::Rect(1027, 0, 0, 0, 0);
+  leaf1.anchor.clear();
+  leaf1.childAnchor = U32s({0, 0, 50, 50});
+  PptShape leaf2 = leaf1;
+  leaf2.id = 1028;
+  leaf2.childAnchor = U32s({50, 50, 100, 100});
+  QbSlide* s = Build({Group(outer, {Group(inner, {leaf1.Build(), leaf2.Build()})})});
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->ShapeCount(), 2);  // leaves stay in the slide, groups go
+  const QbShape* a = s->ShapeAt(0);
+  const QbShape* b = s->ShapeAt(1);
+  EXPECT_EQ(a->x, 0);
+  EXPECT_GT(b->x, a->x);
+  EXPECT_LE(b->x + b->width, 7300);
+}
+
+TEST_F(SlideTest, GroupsNestedBeyondTheLimitBuildWithoutRecursingForever) {
+  PptShape own = PptShape::Rect(1025, 0, 0, 100, 100);
+  own.type = 0;
+  own.flags = 0x201;
+  Bytes g = PptShape::Rect(2000, 0, 0, 10, 10).Build();
+  for (int i = 0; i < 200; i++) g = Group(own, {g});
+  QbSlide* s = Build({g});
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->ShapeCount(), 0);  // the leaf lies deeper than groups are followed
+}
+
+TEST_F(SlideTest, DefaultBooleansFillARectangleWhiteButNotAnArc) {
+  PptShape rect = PptShape::Rect(1025, 0, 0, 100, 100);
+  PptShape arc = PptShape::Rect(1026, 0, 0, 100, 100, 19);
+  PptShape arcFilled = PptShape::Rect(1027, 0, 0, 100, 100, 19);
+  arcFilled.Prop(kOptFillBools, 0x00100010);
+  QbSlide* s = Build({rect.Build(), arc.Build(), arcFilled.Build()});
+  ASSERT_NE(s, nullptr);
+  ASSERT_NE(s->ShapeAt(0)->fill, nullptr);
+  EXPECT_EQ(s->ShapeAt(0)->fill->kind, kQbFillSolid);
+  EXPECT_EQ(s->ShapeAt(0)->fill->foreColor.r, 255);
+  EXPECT_EQ(s->ShapeAt(0)->fill->foreColor.b, 255);
+  EXPECT_EQ(s->ShapeAt(1)->fill, nullptr);
+  EXPECT_NE(s->ShapeAt(2)->fill, nullptr);
+}
+
+TEST_F(SlideTest, APictureFrameHasNoLineUnlessItsTableSetsOne) {
+  PptShape frame = PptShape::Rect(1025, 0, 0, 100, 100, 75);
+  PptShape framed = PptShape::Rect(1026, 0, 0, 100, 100, 75);
+  framed.Prop(kOptLineBools, 0x00080008);
+  PptShape rect = PptShape::Rect(1027, 0, 0, 100, 100);
+  QbSlide* s = Build({frame.Build(), framed.Build(), rect.Build()});
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->ShapeAt(0)->line.dashKind, 0);  // no line
+  EXPECT_NE(s->ShapeAt(1)->line.dashKind, 0);
+  // No width property: 10025 EMU.
+  EXPECT_DOUBLE_EQ(s->ShapeAt(2)->line.widthPoints, 10025.0 / 12700.0);
+}
+
+TEST_F(SlideTest, SchemeColoursResolveThroughTheSlideScheme) {
+  PptShape rect = PptShape::Rect(1025, 0, 0, 100, 100);
+  rect.Prop(kOptFillColor, 0x08000004);
+  PptDeck d;
+  PptSlideSpec spec;
+  spec.shapes = {rect.Build()};
+  spec.extra = Record(2032, U32s({0xFFFFFF, 0, 0x808080, 0, 0x3322FF, 0, 0, 0}));
+  d.AddMaster();
+  d.AddSlide(spec);
+  ASSERT_TRUE(Open(d.Build()));
+  PageResult r{};
+  ASSERT_NE(FirstPage(1, &r), nullptr);
+  const QbFill* f = Slide()->ShapeAt(0)->fill;
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->foreColor.r, 0xFF);
+  EXPECT_EQ(f->foreColor.g, 0x22);
+  EXPECT_EQ(f->foreColor.b, 0x33);
+}
+
+TEST_F(SlideTest, TextBytesACrBGivesTwoParagraphs) {
+  PptShape t = PptShape::Rect(1025, 0, 0, 1000, 1000, 202);
+  t.BytesText(4, "A\rB");
+  QbSlide* s = Build({t.Build()});
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(TextOf(s->ShapeAt(0)), u"A|B");
+}
+
+// A paragraph run and a character run, in the layout of the file format.
+Bytes Runs(uint32_t paraCount, uint32_t paraMask, const Bytes& para, uint32_t charCount, uint32_t charMask,
+           const Bytes& chars) {
+  Bytes b = U32s({paraCount});
+  Put16(&b, 0);
+  b = Cat({b, U32s({paraMask}), para});
+  Put16(&b, charCount);
+  Put16(&b, 0);
+  return Record(4001, Cat({b, U32s({charMask}), chars}));
+}
+
+TEST_F(SlideTest, ASymbolCharacterIsDrawnInTheRunsSymbolFont) {
+  Bytes symbol;
+  Put16(&symbol, 3);
+  PptShape t = PptShape::Rect(1025, 0, 0, 1000, 1000, 202);
+  t.Text(4, u"x\uF0A7", Runs(3, 0, {}, 3, 0x800000, symbol));
+  PptDeck d;
+  d.fonts = {u"Arial", u"Times", u"Courier", u"Wingdings"};
+  QbSlide* s = Build({t.Build()}, &d);
+  ASSERT_NE(s, nullptr);
+  const QbParagraph* p = s->ShapeAt(0)->textFrame->Paragraph(0);
+  ASSERT_EQ(p->Length(), 2);
+  const QbTextStyle* latin = Doc()->context->styleTable.At(p->At(0).formatIndex);
+  const QbTextStyle* sym = Doc()->context->styleTable.At(p->At(1).formatIndex);
+  EXPECT_EQ(StrCharAt(&latin->fontName, 0), u'A');
+  EXPECT_EQ(StrCharAt(&sym->fontName, 0), u'W');
+}
+
+TEST_F(SlideTest, DistributedAlignmentJustifies) {
+  Bytes align;
+  Put16(&align, 4);
+  PptShape t = PptShape::Rect(1025, 0, 0, 1000, 1000, 202);
+  t.Text(4, u"Words", Runs(6, 0x800, align, 6, 0, {}));
+  QbSlide* s = Build({t.Build()});
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->ShapeAt(0)->textFrame->Paragraph(0)->alignment, 3);
+}
+
+TEST_F(SlideTest, ANegativeLineSpacingIsInPoints) {
+  uint8_t inPoints = 0;
+  EXPECT_EQ(PptSpacingValue(int16_t(0xFF60), &inPoints), 20);
+  EXPECT_EQ(inPoints, 1);
+  EXPECT_EQ(PptSpacingValue(90, &inPoints), 90);
+  EXPECT_EQ(inPoints, 0);
+}
+
+TEST_F(SlideTest, FontIndexesPastTheFontListFallBackToArial) {
+  Bytes font;
+  Put16(&font, 77);
+  PptShape t = PptShape::Rect(1025, 0, 0, 1000, 1000, 202);
+  t.Text(4, u"Hi", Runs(3, 0, {}, 3, 0x10000, font));
+  QbSlide* s = Build({t.Build()});
+  ASSERT_NE(s, nullptr);
+  const QbParagraph* p = s->ShapeAt(0)->textFrame->Paragraph(0);
+  const QbTextStyle* st = Doc()->context->styleTable.At(p->At(0).formatIndex);
+  EXPECT_EQ(StrCharAt(&st->fontName, 0), u'A');
+}
+
+// ---- fields and dates ----
+
+void FixedClock(int* year, int* month, int* day, int* weekday, int* hour, int* minute, int* second) {
+  *year = 2008;
+  *month = 3;
+  *day = 5;
+  *weekday = 3;
+  *hour = 13;
+  *minute = 5;
+  *second = 9;
+}
+
+std::string Format(int32_t index, int hour, int minute) {
+  PptTime t{2008, 3, 5, 3, hour, minute, 9};
+  EngineString s;
+  StrEmpty(&s);
+  PptFormatDate(&s, index, t);
+  std::string out;
+  for (int32_t i = 0; i < StrLength(&s); i++) out += char(StrCharAt(&s, uint32_t(i)));
+  StrRelease(&s);
+  return out;
+}
+
+TEST(DateFormats, FormatTheTimeAsTheirPatternsSay) {
+  EXPECT_EQ(Format(0, 9, 7), "3/5/2008");
+  EXPECT_EQ(Format(1, 9, 7), "Wednesday, March 5, 2008");
+  EXPECT_EQ(Format(4, 9, 7), "5-Mar-08");
+  EXPECT_EQ(Format(9, 9, 7), "09:07");
+  EXPECT_EQ(Format(11, 13, 5), "1:5 PM");
+  EXPECT_EQ(Format(200, 13, 5), "1:5:9 PM");  // above 12 uses 12
+}
+
+TEST(DateFormats, NoonIsTwelvePmAndMidnightTwelveAm) {
+  EXPECT_EQ(Format(11, 12, 30), "12:30 PM");
+  EXPECT_EQ(Format(11, 0, 15), "12:15 AM");
+}
+
+class FieldTest : public SlideTest {
+ protected:
+  void SetUp() override { PptSetClock(FixedClock); }
+  void TearDown() override {
+    PptSetClock(nullptr);
+    SlideTest::TearDown();
+  }
+  // A master with a footer and a slide-number placeholder, and slides that
+  // carry text fields of their own.
+  static Bytes Placeholder(uint8_t type) {
+    Bytes ph = U32s({0});
+    ph.push_back(type);
+    ph.push_back(0);
+    ph.push_back(0);
+    ph.push_back(0);
+    return Record(3011, ph);
+  }
+  static Bytes HeadersFooters(uint32_t flags, const std::u16string& footer, uint16_t instance) {
+    Bytes body = Record(4058, U32s({flags}));
+    if (!footer.empty()) body = Cat({body, Record(4026, Units(footer), 2)});
+    return Container(4057, body, instance);
+  }
+};
+
+TEST_F(FieldTest, ASlideNumberFieldReadsTheSlidesNumber) {
+  PptShape masterNumber = PptShape::Rect(2049, 0, 0, 100, 100, 1);
+  masterNumber.clientData = Placeholder(8);
+  masterNumber.Text(4, u"*", Record(4056, U32s({0})));
+  PptShape number = PptShape::Rect(1025, 0, 0, 100, 100, 202);
+  number.Text(4, u"Slide *", Record(4056, U32s({6})));
+  PptDeck d;
+  d.extraDocChildren = HeadersFooters(0x80000, u"", 3);
+  d.AddMaster({masterNumber.Build()});
+  for (int i = 0; i < 12; i++) d.AddSlide(std::vector<Bytes>{number.Build()});
+  ASSERT_TRUE(Open(d.Build(), 12));
+  PageResult r{};
+  ASSERT_NE(FirstPage(12, &r), nullptr);
+  bool found = false;
+  for (int32_t i = 0; i < Slide()->ShapeCount(); i++)
+    if (TextOf(Slide()->ShapeAt(i)) == u"Slide 12") found = true;
+  EXPECT_TRUE(found);
+}
+
+TEST_F(FieldTest, AnEmptyFooterIsOneSpace) {
+  PptShape masterFooter = PptShape::Rect(2049, 0, 0, 100, 100, 1);
+  masterFooter.clientData = Placeholder(9);
+  masterFooter.Text(4, u"*", Record(4090, U32s({0})));
+  PptShape footer = PptShape::Rect(1025, 0, 0, 100, 100, 202);
+  footer.Text(4, u"*", Record(4090, U32s({0})));
+  PptDeck d;
+  d.extraDocChildren = HeadersFooters(0x200000, u"", 3);
+  d.AddMaster({masterFooter.Build()});
+  d.AddSlide(std::vector<Bytes>{footer.Build()});
+  ASSERT_TRUE(Open(d.Build()));
+  PageResult r{};
+  ASSERT_NE(FirstPage(1, &r), nullptr);
+  ASSERT_GE(Slide()->ShapeCount(), 1);
+  EXPECT_EQ(TextOf(Slide()->ShapeAt(0)), u" ");
+  EXPECT_EQ(Slide()->ShapeAt(0)->fieldKind, 2);
+}
+
+TEST_F(FieldTest, ADateTimeFieldUsesItsFormatAndHidesTheShape) {
+  Bytes dt;
+  Put16(&dt, 0);
+  Put16(&dt, 0);
+  Put16(&dt, 9);
+  PptShape date = PptShape::Rect(1025, 0, 0, 100, 100, 202);
+  date.Text(4, u"*", Record(4087, dt));
+  QbSlide* s = Build({date.Build()});
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(TextOf(s->ShapeAt(0)), u"13:05");
+  EXPECT_EQ(s->ShapeAt(0)->visible, 0);
+}
+
+// ---- the presentation document ----
+
+TEST_F(SlideTest, TheDocumentHeaderNamesSlidesAndItsCount) {
+  PptDeck d;
+  d.AddMaster();
+  d.AddSlide(std::vector<Bytes>{});
+  d.AddSlide(std::vector<Bytes>{});
+  ASSERT_TRUE(Open(d.Build()));
+  PageResult r{};
+  ASSERT_NE(FirstPage(1, &r), nullptr);
+  ASSERT_NE(r.headerDocument, nullptr);
+  EXPECT_EQ(r.headerDocument->info.sourceKind, 11);
+  EXPECT_EQ(r.headerDocument->info.pageCount, 2);
+  EXPECT_EQ(r.headerDocument->info.dpi, 96);
+  EXPECT_EQ(StrNarrow(&r.headerDocument->info.encoding), std::string("KSC-5601"));
+  EXPECT_EQ(r.slidePage->header.width, 14425u);
+  EXPECT_EQ(r.masterPage, Doc()->FindMasterPage(r.slidePage->header.masterId));
+  EXPECT_NE(r.masterPage, nullptr);
+}
+
+TEST_F(SlideTest, WithoutMastersEveryPageHasANullMasterPage) {
+  PptDeck d;
+  d.AddSlide(std::vector<Bytes>{});
+  ASSERT_TRUE(Open(d.Build()));
+  PageResult r{};
+  ASSERT_NE(FirstPage(1, &r), nullptr);
+  EXPECT_EQ(Doc()->pageCount, 0);
+  EXPECT_EQ(r.masterPage, nullptr);
+}
+
+TEST_F(SlideTest, AnEmptySlideListWritesNoHeaderAndFailsEveryRequest) {
+  PptDeck d;
+  d.AddMaster();
+  ASSERT_TRUE(Open(d.Build()));
+  ASSERT_TRUE(Doc()->PrepareSlides());
+  EXPECT_EQ(Doc()->slideCount, 0);
+  EXPECT_EQ(Doc()->headerDocument->info.pageCount, 0);
+  PageResult r{};
+  EXPECT_FALSE(Doc()->BuildCurrentPage(&r));
+  EXPECT_FALSE(Doc()->RenderPage(1, &r));
+}
+
+TEST_F(SlideTest, PageSevenInOnePageModeBuildsEntryZero) {
+  PptDeck d;
+  d.AddMaster();
+  for (int i = 0; i < 9; i++) {
+    PptShape t = PptShape::Rect(1025, 0, 0, 1000, 1000, 202);
+    t.Text(4, std::u16string(u"Slide ") + char16_t(u'1' + i));
+    d.AddSlide(std::vector<Bytes>{t.Build()});
+  }
+  ASSERT_TRUE(Open(d.Build(), 7));
+  PageResult r{};
+  ASSERT_NE(FirstPage(7, &r), nullptr);
+  EXPECT_EQ(Doc()->currentPageIndex, 1);
+  EXPECT_EQ(Doc()->slideCount, 9);
+  EXPECT_EQ(TextOf(Slide()->ShapeAt(0)), u"Slide 7");
+}
+
+}  // namespace
