@@ -2,9 +2,12 @@
 
 #include <cstring>
 
+#include <zlib.h>
+
 #include "graphics/bitmap/picture_effects.h"
 #include "graphics/codecs/image_front_end.h"
 #include "runtime/io/compound_file.h"
+#include "runtime/io/zlib_heap.h"
 #include "runtime/memory/heap.h"
 
 namespace {
@@ -13,6 +16,35 @@ constexpr uint32_t kFbseMinimum = 32;
 constexpr int32_t kDecodeClassPpt = 4;
 constexpr int32_t kDefaultDecodeSide = 320;
 constexpr int32_t kMaxDecodeSide = 4096;
+constexpr uint8_t kMetafileDeflated = 0;
+constexpr uint32_t kMaxMetafileBytes = 32u << 20;
+
+// A deflated metafile into a new buffer of its stated size; null when it
+// does not inflate.
+uint8_t* Inflate(const uint8_t* in, int32_t inLength, uint32_t outLength, int32_t* got) {
+  if (outLength == 0 || outLength > kMaxMetafileBytes) return nullptr;
+  auto* out = static_cast<uint8_t*>(MemAlloc(outLength));
+  if (!out) return nullptr;
+  z_stream z{};
+  z.zalloc = ZlibHeapAlloc;
+  z.zfree = ZlibHeapFree;
+  if (inflateInit(&z) != Z_OK) {
+    MemFree(out);
+    return nullptr;
+  }
+  z.next_in = const_cast<Bytef*>(in);
+  z.avail_in = uInt(inLength);
+  z.next_out = out;
+  z.avail_out = uInt(outLength);
+  const int r = inflate(&z, Z_FINISH);
+  *got = int32_t(z.total_out);
+  inflateEnd(&z);
+  if ((r != Z_STREAM_END && r != Z_BUF_ERROR && r != Z_OK) || *got == 0) {
+    MemFree(out);
+    return nullptr;
+  }
+  return out;
+}
 
 bool IsMetafile(uint16_t instance) {
   const uint16_t i = instance & 0xFFFE;
@@ -24,6 +56,33 @@ bool HasTagByte(uint16_t instance) {
   return i == 1130 || i == 1760 || i == 1960;
 }
 
+
+
+// Crop and effects on a decoded picture, then the result of kind bitmap.
+PptPictureResult* Finish(PptPictureResult* r, DibImage* dib, double cropTop, double cropBottom, double cropLeft,
+                         double cropRight, int32_t brightness, int32_t contrast, int32_t colourMode,
+                         int32_t transparent) {
+  const bool cropped = cropTop != 0 || cropBottom != 0 || cropLeft != 0 || cropRight != 0;
+  if (cropped) dib = DibCrop(dib, cropLeft, cropRight, cropTop, cropBottom, nullptr);
+  if (brightness != 0 || contrast != 0 || colourMode != 1) {
+    PictureEffects fx{};
+    fx.brightness = int16_t(brightness);
+    fx.contrast = int16_t(contrast);
+    fx.greyscale = colourMode == 2 ? 1 : 0;
+    fx.blackWhite = colourMode == 3 ? 1 : 0;
+    fx.colourMode = uint8_t(colourMode);
+    if (colourMode == 4) {
+      fx.brightness = 70;
+      fx.contrast = -70;
+    }
+    dib = ImageApplyEffects(dib, &fx, transparent);
+  }
+  r->kind = kPptPictureBitmap;
+  r->data = reinterpret_cast<uint8_t*>(dib);
+  r->size = int32_t(DibBlockSize(dib));
+  r->transparent = transparent;
+  return r;
+}
 
 }  // namespace
 
@@ -121,7 +180,56 @@ PptPictureResult* PptLoadPicture(PptReaderContext* ctx, int32_t index, int32_t t
   if (!r) return nullptr;
   std::memset(r, 0, sizeof *r);
   r->transparent = -1;
-  if (!IsMetafile(instance) || cropped) {
+  if (IsMetafile(instance)) {
+    // The metafile header: its size, bounds, size in EMU, saved size,
+    // compression and filter; the data is deflated unless compression is 0xFE.
+    s.Seek(h.Body() + ((instance & 1) ? 32 : 16));
+    const uint32_t fullSize = s.U32();
+    s.Skip(16 + 8 + 4);
+    const uint8_t compression = s.U8();
+    uint8_t* bytes = nullptr;
+    int32_t length = 0;
+    if (!s.error && compression == kMetafileDeflated) {
+      auto* packed = static_cast<uint8_t*>(MemAlloc(size_t(dataLength)));
+      if (packed && s.Seek(dataStart) && s.Read(packed, dataLength) == dataLength)
+        bytes = Inflate(packed, dataLength, fullSize, &length);
+      MemFree(packed);
+    } else if (!s.error) {
+      bytes = static_cast<uint8_t*>(MemAlloc(size_t(dataLength)));
+      if (bytes && s.Seek(dataStart) && s.Read(bytes, dataLength) == dataLength) {
+        length = dataLength;
+      } else {
+        MemFree(bytes);
+        bytes = nullptr;
+      }
+    }
+    if (!bytes) {
+      MemFree(r);
+      return nullptr;
+    }
+    if (!cropped) {
+      r->kind = type;
+      r->data = bytes;
+      r->size = length;
+      return r;
+    }
+    ColourKey key = transparent;
+    ImageInfo info{};
+    int32_t w = kDefaultDecodeSide, h2 = kDefaultDecodeSide;
+    if (ImageGetInfoMemory(bytes, length, &info) && info.width > 0 && info.height > 0) {
+      const double scale = ImageDecodeScaleLimit(info.width, info.height, kDecodeClassPpt, type);
+      w = info.width * scale > kMaxDecodeSide ? kMaxDecodeSide : int32_t(info.width * scale);
+      h2 = info.height * scale > kMaxDecodeSide ? kMaxDecodeSide : int32_t(info.height * scale);
+    }
+    DibImage* dib = ImageDecodeMemory(bytes, length, w < 1 ? 1 : w, h2 < 1 ? 1 : h2, type, &key, nullptr, nullptr, 0, 0);
+    MemFree(bytes);
+    if (!dib) {
+      MemFree(r);
+      return nullptr;
+    }
+    return Finish(r, dib, cropTop, cropBottom, cropLeft, cropRight, brightness, contrast, colourMode, transparent);
+  }
+  {
     ImageInfo info{};
     int32_t w = kDefaultDecodeSide, h2 = kDefaultDecodeSide;
     if (ImageGetInfoStream(cs, type, int32_t(dataStart), dataLength, &info) && info.width > 0 && info.height > 0) {
@@ -140,37 +248,6 @@ PptPictureResult* PptLoadPicture(PptReaderContext* ctx, int32_t index, int32_t t
       MemFree(r);
       return nullptr;
     }
-    if (cropped) dib = DibCrop(dib, cropLeft, cropRight, cropTop, cropBottom, nullptr);
-    if (brightness != 0 || contrast != 0 || colourMode != 1) {
-      PictureEffects fx{};
-      fx.brightness = int16_t(brightness);
-      fx.contrast = int16_t(contrast);
-      fx.greyscale = colourMode == 2 ? 1 : 0;
-      fx.blackWhite = colourMode == 3 ? 1 : 0;
-      fx.colourMode = uint8_t(colourMode);
-      if (colourMode == 4) {
-        fx.brightness = 70;
-        fx.contrast = -70;
-      }
-      dib = ImageApplyEffects(dib, &fx, transparent);
-    }
-    r->kind = kPptPictureBitmap;
-    r->data = reinterpret_cast<uint8_t*>(dib);
-    r->size = int32_t(DibBlockSize(dib));
-    r->transparent = transparent;
-    return r;
+    return Finish(r, dib, cropTop, cropBottom, cropLeft, cropRight, brightness, contrast, colourMode, transparent);
   }
-  r->data = static_cast<uint8_t*>(MemAlloc(size_t(dataLength)));
-  if (!r->data) {
-    MemFree(r);
-    return nullptr;
-  }
-  s.Seek(dataStart);
-  if (s.Read(r->data, dataLength) != dataLength) {
-    PptPictureResultFree(r);
-    return nullptr;
-  }
-  r->kind = type;
-  r->size = dataLength;
-  return r;
 }
