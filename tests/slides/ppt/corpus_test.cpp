@@ -1,0 +1,156 @@
+// Every corpus presentation through the front end (paperlantern-render, as
+// the shell drives the engine): how it ends, its pages, its words in reading
+// order, and pages looked at and kept as pixel fixtures.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/binary_dir.h"
+#include "support/ppt_builder.h"
+#include "support/rendered_fixture.h"
+#include "support/shell_output.h"
+
+namespace {
+
+const std::string kDir = std::string(PL_CORPUS_DIR) + "/ppt/";
+const std::string kFixtures = std::string(PL_TEST_DATA_DIR) + "/slides_ppt/";
+
+struct Outcome {
+  int exitCode;
+  std::string output;
+};
+
+Outcome Render(const std::string& path, const std::string& pages) {
+  const std::string cmd = "TMPDIR='" + ::testing::TempDir() + "' '" + BinaryDir() + "/paperlantern-render' --pages " +
+                          pages + " --text --out none '" + path + "' 2>&1; echo \"exit $?\"";
+  std::string out = ShellOutput(cmd);
+  const size_t at = out.rfind("exit ");
+  return Outcome{at == std::string::npos ? -1 : std::atoi(out.c_str() + at + 5), out};
+}
+
+int PagesShown(const std::string& out) {
+  int n = 0;
+  for (size_t at = out.find("\npage "); at != std::string::npos; at = out.find("\npage ", at + 1)) n++;
+  if (out.compare(0, 5, "page ") == 0) n++;
+  return n;
+}
+
+std::string StatusLine(const std::string& out) {
+  const size_t at = out.rfind("status: ");
+  if (at == std::string::npos) return "";
+  return out.substr(at, out.find('\n', at) - at);
+}
+
+bool Present(const std::string& name) { return bool(std::ifstream(kDir + name)); }
+
+struct Case {
+  const char* name;
+  int exitCode;
+  const char* status;  // prefix of the status line
+  int pages;
+};
+
+const Case kCases[] = {
+    {"formatcorpus__powerpoint4-mac__ecdl+paris2001.ppt", 0, "status: 16", 16},
+    {"formatcorpus__powerpoint4-mac__ecdl_paris.ppt", 1, "status: -4 (Unable to show document)", 0},
+    {"poi__slideshow__57272_corrupted_usereditatom.ppt", 0, "status: 1", 6},
+    {"poi__slideshow__PPT95.ppt", 1, "status: -2 (Unsupported file version)", 0},
+    {"poi__slideshow__SampleShow.ppt", 0, "status: 1", 2},
+    {"poi__slideshow__SimpleMacro.ppt", 0, "status: 1", 1},
+    {"poi__slideshow__WithLinks.ppt", 0, "status: 1", 2},
+    {"poi__slideshow__WithMaster.ppt", 0, "status: 1", 2},
+    {"poi__slideshow__basic_test_ppt_file.ppt", 0, "status: 1", 2},
+    {"poi__slideshow__bug55902-mixedFontChineseCharacters.ppt", 0, "status: 1", 1},
+    {"poi__slideshow__bullets.ppt", 0, "status: 1", 2},
+    {"poi__slideshow__clusterfuzz-testcase-minimized-POIHSLFFuzzer-5018229722382336.ppt", 1,
+     "status: -2 (Unsupported file version)", 0},
+    {"poi__slideshow__numbers.ppt", 0, "status: 1", 2},
+    {"poi__slideshow__ole2-embedding-2003.ppt", 0, "status: 1", 1},
+    {"poi__slideshow__pp40only.ppt", 1, "status: -4 (Unable to show document)", 0},
+    {"poi__slideshow__ppt_with_png.ppt", 0, "status: 1", 1},
+    {"poi__slideshow__table_test.ppt", 0, "status: 1", 1},
+    {"poi__slideshow__text_shapes.ppt", 0, "status: 1", 1},
+    {"tika__test-documents__testPPT_groups.ppt", 0, "status: 1", 1},
+    {"tika__test-documents__testPPT_masterFooter.ppt", 0, "status: 1", 1},
+    {"tika__test-documents__testWPSAttachment.ppt", 0, "status: 1", 1},
+};
+
+TEST(PptCorpus, EveryFileEndsAsExpectedWithOnePagePerSlide) {
+  if (!Present(kCases[0].name)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  for (const Case& c : kCases) {
+    Outcome o = Render(kDir + c.name, "all");
+    EXPECT_EQ(o.exitCode, c.exitCode) << c.name << "\n" << o.output;
+    EXPECT_EQ(StatusLine(o.output).compare(0, std::strlen(c.status), c.status), 0)
+        << c.name << ": " << StatusLine(o.output);
+    EXPECT_EQ(PagesShown(o.output), c.pages) << c.name;
+  }
+}
+
+// The words of a page's text, in the order the page holds them.
+std::vector<std::string> Lines(const std::string& out, int page) {
+  std::vector<std::string> lines;
+  const std::string head = "=== page " + std::to_string(page) + " ===\n";
+  size_t at = out.find(head);
+  if (at == std::string::npos) return lines;
+  std::istringstream in(out.substr(at + head.size()));
+  for (std::string line; std::getline(in, line);) {
+    if (line.compare(0, 5, "page ") == 0 || line.compare(0, 4, "=== ") == 0 || line.compare(0, 7, "status:") == 0) break;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(PptCorpus, TheBasicDeckShowsItsTitlesAndLinesInReadingOrder) {
+  if (!Present("poi__slideshow__basic_test_ppt_file.ppt")) GTEST_SKIP() << "corpus not found";
+  Outcome o = Render(kDir + "poi__slideshow__basic_test_ppt_file.ppt", "all");
+  EXPECT_EQ(Lines(o.output, 1),
+            (std::vector<std::string>{"This is a test title", "This is a test subtitle", "This is on page 1"}));
+  EXPECT_EQ(Lines(o.output, 2), (std::vector<std::string>{"This is the title on page 2", "This is page two",
+                                                          "It has several blocks of text",
+                                                          "None of them have formatting"}));
+}
+
+TEST(PptCorpus, MasterFootersAndPlaceholderTextReachTheirSlides) {
+  if (!Present("poi__slideshow__WithMaster.ppt")) GTEST_SKIP() << "corpus not found";
+  Outcome a = Render(kDir + "poi__slideshow__WithMaster.ppt", "all");
+  EXPECT_EQ(Lines(a.output, 2), (std::vector<std::string>{"2nd page subtitle", "Footer from the master slide"}));
+  Outcome b = Render(kDir + "tika__test-documents__testPPT_masterFooter.ppt", "all");
+  EXPECT_EQ(Lines(b.output, 1), (std::vector<std::string>{"Master footer is here"}));
+}
+
+TEST(PptCorpus, PageSevenAloneIsThePageThatPagingThroughGives) {
+  const std::string f = "formatcorpus__powerpoint4-mac__ecdl+paris2001.ppt";
+  if (!Present(f)) GTEST_SKIP() << "corpus not found";
+  Outcome all = Render(kDir + f, "all");
+  Outcome seven = Render(kDir + f, "7");
+  ASSERT_FALSE(Lines(all.output, 7).empty());
+  EXPECT_EQ(Lines(seven.output, 7), Lines(all.output, 7));
+}
+
+TEST(PptCorpus, AHandBuiltEncryptedPresentationIsRefused) {
+  ppt_builder::PptDeck d;
+  d.AddMaster();
+  d.AddSlide(std::vector<ppt_builder::Bytes>{});
+  d.encryptedSummary = true;
+  const std::vector<uint8_t> file = d.Build();
+  const std::string path = ::testing::TempDir() + "/encrypted.ppt";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+  Outcome o = Render(path, "all");
+  EXPECT_EQ(o.exitCode, 1);
+  EXPECT_EQ(StatusLine(o.output), "status: -5 (Document encrypted)");
+}
+
+// Pages looked at: a picture, groups with a table and WordArt, filled shapes.
+TEST(PptCorpus, PagesMatchTheirFixtures) {
+  if (!Present("poi__slideshow__ppt_with_png.ppt")) GTEST_SKIP() << "corpus not found";
+  ExpectRenderedPage(kDir + "poi__slideshow__ppt_with_png.ppt", 1, kFixtures + "ppt_with_png-1.png", 2000);
+  ExpectRenderedPage(kDir + "tika__test-documents__testPPT_groups.ppt", 1, kFixtures + "groups-1.png", 500);
+  ExpectRenderedPage(kDir + "poi__slideshow__table_test.ppt", 1, kFixtures + "table-1.png", 0);
+  ExpectRenderedPage(kDir + "poi__slideshow__text_shapes.ppt", 1, kFixtures + "text_shapes-1.png", 500);
+  ExpectRenderedPage(kDir + "poi__slideshow__basic_test_ppt_file.ppt", 2, kFixtures + "basic-2.png", 500);
+}
+
+}  // namespace
