@@ -123,6 +123,8 @@ void PptReadPictureStore(PptReaderContext* ctx) {
         const uint32_t size = s->U32();
         s->Skip(4);
         const uint32_t delay = s->U32();
+        s->U8();
+        const uint8_t nameLength = s->U8();
         if (s->error || ctx->pictureCount >= 0x7FFF) break;
         if (ctx->pictureCount == ctx->pictureCapacity) {
           auto* grown = static_cast<PptPictureEntry*>(
@@ -131,7 +133,12 @@ void PptReadPictureStore(PptReaderContext* ctx) {
           ctx->pictures = grown;
           ctx->pictureCapacity += 16;
         }
-        ctx->pictures[ctx->pictureCount++] = PptPictureEntry{f.instance, delay, size};
+        // A blip embedded in its FBSE (after the 36 bytes of the entry and
+        // its name) is read from the document stream where it lies.
+        const uint32_t embeddedAt = f.Body() + 36 + nameLength;
+        const bool embedded = f.length >= 36 + kRecordHeaderSize && embeddedAt + kRecordHeaderSize <= f.End();
+        ctx->pictures[ctx->pictureCount++] =
+            PptPictureEntry{f.instance, embedded ? embeddedAt : delay, size, uint8_t(embedded ? 1 : 0)};
       }
       const uint32_t next = f.End();
       if (next <= f.offset) break;
@@ -154,14 +161,14 @@ PptPictureResult* PptLoadPicture(PptReaderContext* ctx, int32_t index, int32_t t
                                  int32_t contrast, int32_t colourMode, bool pattern) {
   (void)pattern;
   if (index <= 0 || index > ctx->pictureCount || !ctx->file) return nullptr;
-  CompoundStream* cs = ctx->file->OpenStream("Pictures");
+  const PptPictureEntry& e = ctx->pictures[index - 1];
+  CompoundStream* cs = e.embedded ? ctx->doc.stream : ctx->file->OpenStream("Pictures");
   if (!cs) {
     ctx->file->TakeError();
     return nullptr;
   }
   PptStream s;
   s.Attach(cs);
-  const PptPictureEntry& e = ctx->pictures[index - 1];
   if (!s.Seek(e.offset)) return nullptr;
   PptRecordHeader h;
   if (!PptReadRecordHeader(&s, &h) || h.type < kRtBlipFirst || h.type > kRtBlipLast || h.length == 0)
@@ -221,7 +228,8 @@ PptPictureResult* PptLoadPicture(PptReaderContext* ctx, int32_t index, int32_t t
       w = info.width * scale > kMaxDecodeSide ? kMaxDecodeSide : int32_t(info.width * scale);
       h2 = info.height * scale > kMaxDecodeSide ? kMaxDecodeSide : int32_t(info.height * scale);
     }
-    DibImage* dib = ImageDecodeMemory(bytes, length, w < 1 ? 1 : w, h2 < 1 ? 1 : h2, type, &key, nullptr, nullptr, 0, 0);
+    // The metafile kind is known by its bytes.
+    DibImage* dib = ImageDecodeMemory(bytes, length, w < 1 ? 1 : w, h2 < 1 ? 1 : h2, 0, &key, nullptr, nullptr, 0, 0);
     MemFree(bytes);
     if (!dib) {
       MemFree(r);

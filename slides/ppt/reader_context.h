@@ -116,8 +116,9 @@ struct PptEntryList {
 
 struct PptPictureEntry {
   uint16_t blipType;  // the FBSE instance
-  uint32_t offset;    // of the blip record in "Pictures"
+  uint32_t offset;    // of the blip record in "Pictures", or in the document stream when embedded
   uint32_t size;
+  uint8_t embedded;   // the blip follows its FBSE in the document stream
 };
 
 struct PptReaderContext : EngineHeapObject {
