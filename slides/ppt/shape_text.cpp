@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "runtime/base/characters.h"
 #include "runtime/memory/heap.h"
 #include "slides/ppt/header_footer.h"
 #include "slides/ppt/master_styles.h"
@@ -65,6 +66,8 @@ struct TextChar {
   uint16_t code;
   uint16_t para;
   uint16_t run;
+  int16_t langId;
+  uint32_t langMask;
 };
 
 struct Field {
@@ -246,6 +249,45 @@ void AddFieldCString(TextWork* w, uint32_t position, const char* text) {
   StrFromCString(&s, text);
   AddField(w, position, &s);
   StrRelease(&s);
+}
+
+// Language runs (TextSpecialInfoAtom) over the characters; runs without a
+// language of their own take the document's default.
+void ReadLanguageRuns(PptReaderContext* ctx, PptStream* s, const PptRecordHeader& atom, TextWork* w) {
+  const uint32_t end = ClampedEnd(s, atom, s->size);
+  s->Seek(atom.Body());
+  int64_t at = 0;
+  const int64_t total = int64_t(w->count) + 1;
+  while (at < total && s->Tell() + 8 <= end && !s->error) {
+    const uint32_t count = s->U32();
+    const uint32_t mask = s->U32();
+    // The fields the mask names, in the order of the file format.
+    int16_t lang = 0;
+    if (mask & 0x1) s->U16();
+    if (mask & 0x2) lang = s->I16();
+    if (mask & 0x4) {
+      const int16_t alternative = s->I16();
+      if (lang == 0 || IsRtlLangId(alternative)) lang = alternative;
+    }
+    if (mask & 0x40) s->U16();
+    if (mask & 0x20) s->U32();
+    if (mask & 0x200) {
+      const uint32_t tags = s->U32();
+      s->Skip(int64_t(tags) * 4);
+    }
+    uint32_t useMask = mask;
+    if (mask == 0 || mask == 1 || lang == 0) {
+      useMask = ctx->specialMask;
+      lang = ctx->specialLanguage;
+    }
+    if (count == 0) break;
+    for (int64_t i = at; i < at + count && i < w->count; i++) {
+      w->chars[i].langId = lang;
+      w->chars[i].langMask = useMask;
+    }
+    at += count;
+  }
+  s->TakeError();
 }
 
 // Meta-character atoms after the text: fields and the shape's visibility.
@@ -513,7 +555,7 @@ void PptReadShapeText(PptSlideHolder* holder, PptStream* s, const PptShapeRecord
   for (uint32_t i = 0; i < n; i++) {
     const uint16_t c = text.type == kRtTextBytesAtom ? s->U8() : s->U16();
     if (s->error || c == 0) break;
-    w.chars[w.count++] = TextChar{c == kVerticalTab ? kVerticalTab : c, 0, 0};
+    w.chars[w.count++] = TextChar{c == kVerticalTab ? kVerticalTab : c, 0, 0, 0, 0};
   }
   s->TakeError();
   const int32_t styleType = PptStyleType(w.textType);
@@ -571,6 +613,18 @@ void PptReadShapeText(PptSlideHolder* holder, PptStream* s, const PptShapeRecord
       rLeft--;
     }
   }
+  // Language runs.
+  s->Seek(from);
+  PptRecordHeader special;
+  if (PptFindChild(s, kRtTextSpecialInfoAtom, to, &special, 0)) {
+    ReadLanguageRuns(ctx, s, special, &w);
+  } else {
+    for (int32_t i = 0; i < w.count; i++) {
+      w.chars[i].langId = ctx->specialLanguage;
+      w.chars[i].langMask = ctx->specialMask;
+    }
+  }
+  s->TakeError();
   // Fields: the records after the text atom.
   ReadFields(holder, s, text.End(), to, &w, shape);
   ApplyFields(&w);
@@ -653,7 +707,9 @@ void PptReadShapeText(PptSlideHolder* holder, PptStream* s, const PptShapeRecord
       if (ctx->buildingMaster && ctx->styleTable.defaultIndex < 0 && styleIndex >= 0)
         ctx->styleTable.defaultIndex = styleIndex;
       vertical = uint8_t((styleBits >> 7) & 1);
-      p->Append(styleIndex < 0 ? 0 : styleIndex, code == kVerticalTab ? int32_t(kQbLineBreak) : int32_t(code), 0, 0);
+      const bool spare = further != 0;
+      p->Append(styleIndex < 0 ? 0 : styleIndex, code == kVerticalTab ? int32_t(kQbLineBreak) : int32_t(code),
+                spare && !w.chars[i].langId ? 1 : w.chars[i].langId, spare && !w.chars[i].langId ? 0 : int32_t(w.chars[i].langMask));
     }
     // Bullet.
     const bool bulletOn = pv(kPfBulletOn, &PptParaLevel::bulletOn) != 0;

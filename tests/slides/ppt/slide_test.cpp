@@ -218,6 +218,20 @@ TEST_F(SlideTest, FontIndexesPastTheFontListFallBackToArial) {
   EXPECT_EQ(StrCharAt(&st->fontName, 0), u'A');
 }
 
+TEST_F(SlideTest, LanguageRunsGiveTheCharactersTheirLanguage) {
+  // Two runs: "ab" in language 0x0412, the rest (mask 0) in the default.
+  Bytes special = Cat({U32s({2, 2}), Bytes{0x12, 0x04}, U32s({3, 0})});
+  PptShape t = PptShape::Rect(1025, 0, 0, 1000, 1000, 202);
+  t.Text(4, u"abcd", Record(4010, special));
+  QbSlide* s = Build({t.Build()});
+  ASSERT_NE(s, nullptr);
+  const QbParagraph* p = s->ShapeAt(0)->textFrame->Paragraph(0);
+  ASSERT_EQ(p->Length(), 4);
+  EXPECT_EQ(p->At(0).langId, 0x412);
+  EXPECT_EQ(p->At(1).langId, 0x412);
+  EXPECT_EQ(p->At(2).langId, Doc()->context->specialLanguage);
+}
+
 // ---- fields and dates ----
 
 void FixedClock(int* year, int* month, int* day, int* weekday, int* hour, int* minute, int* second) {
