@@ -93,7 +93,7 @@ void BM_PptFirstPageAndPaging(benchmark::State& state) {
   }
   state.counters["pages"] = benchmark::Counter(double(pages), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PptFirstPageAndPaging)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PptFirstPageAndPaging)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every record header of each document stream read, containers
 // entered, atoms read whole.
