@@ -80,7 +80,10 @@ void PptReadPropertySet(PptStream* s, OfficeArtPropertySet* set) {
             s->error = false;
             s->Seek(back);
           }
-          mapValue = complexPos < 0xFFFF0000u ? uint32_t(complexPos) : 0;
+          // Complex data must lie inside the record: what runs past its end
+          // is not there, and the property counts as unset.
+          if (complexPos + length > end) flags &= uint8_t(~kOptSet);
+          else mapValue = uint32_t(complexPos);
           complexPos += length;
         }
       } else {

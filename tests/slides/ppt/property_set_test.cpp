@@ -88,6 +88,17 @@ TEST_F(PropertyFixture, AComplexPropertyOfLengthZeroIsNotSet) {
   EXPECT_EQ(PptPropertyGet(&set_, kOptLineWidth, 0), 12700u);
 }
 
+TEST_F(PropertyFixture, ComplexDataPastTheRecordIsNotSet) {
+  PptShape s;
+  s.props.push_back({uint16_t(kOptGtextUnicode | 0x8000), 4});
+  s.props.push_back({uint16_t(kOptGtextFont | 0x8000), 0x7FFFFFF0});  // claims far more than the record holds
+  s.complexData = {'H', 0, 'i', 0};
+  Read(s);
+  EXPECT_TRUE(PptPropertyIsSet(&set_, kOptGtextUnicode));
+  EXPECT_FALSE(PptPropertyIsSet(&set_, kOptGtextFont));
+  EXPECT_FALSE(PptPropertySeekComplex(&set_, kOptGtextFont, &s_));
+}
+
 TEST_F(PropertyFixture, AnIdAbove1023EndsTheTable) {
   Read(PptShape{}.Prop(kOptLineWidth, 1).Prop(0x3FF0, 5).Prop(kOptFillColor, 0x123456));
   EXPECT_EQ(PptPropertyGet(&set_, kOptLineWidth, 0), 1u);
