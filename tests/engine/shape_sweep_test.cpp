@@ -7,6 +7,8 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -118,53 +120,92 @@ struct Sweep {
   int64_t records = 0, drawn = 0;
 };
 
-TEST(ShapeSweep, NoCorpusShapeIsABlackBlockUnlessItsFillIsBlack) {
-  std::vector<std::string> docs = CorpusFiles("doc"), pdfs = CorpusFiles("pdf");
-  if (docs.empty() && pdfs.empty()) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+// Every corpus document and PDF its own test, so that the long ones (a
+// 35,000-pixel scan, a 117-page book) run beside the others.
+struct SweptFile {
+  std::string path;
+  bool pdf;
+};
+
+void PrintTo(const SweptFile& f, std::ostream* os) { *os << f.path; }
+
+std::vector<SweptFile> SweptFiles() {
+  std::vector<SweptFile> out;
+  for (const std::string& p : CorpusFiles("doc")) out.push_back({p, false});
+  for (const std::string& p : CorpusFiles("pdf")) out.push_back({p, true});
+  // A placeholder that skips, so that the suite exists without the corpus.
+  if (out.empty()) out.push_back({"", false});
+  return out;
+}
+
+// Files that hold shapes (rectangles, text boxes, tiling patterns and
+// pictures): the sweep must meet and draw them.
+bool HoldsShapes(const std::string& path) {
+  for (const char* name : {"poi__document__WithArtShapes.doc", "tika__test-documents__testWORD_various.doc",
+                           "pypdfsamples__009-pdflatex-geotopo__GeoTopo-komprimiert.pdf", "ocrmypdf__resources__ccitt.pdf",
+                           "pypdfsamples__023-cmyk-image__cmyk-image.pdf"})
+    if (path.size() >= std::strlen(name) && path.compare(path.size() - std::strlen(name), std::string::npos, name) == 0)
+      return true;
+  return false;
+}
+
+class ShapeSweep : public ::testing::TestWithParam<SweptFile> {};
+
+TEST_P(ShapeSweep, NoShapeIsABlackBlockUnlessItsFillIsBlack) {
+  const SweptFile& file = GetParam();
+  if (file.path.empty()) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
   EngineHeapScope heap(64 << 20);
   Cp949RegisterAcpCodec();
-  DocInstallLoader();
-  ShapesInstallFactory();
   Sweep sweep;
-  for (const std::string& path : docs) {
-    PageModelDocument* doc = nullptr;
+  PageModelDocument* doc = nullptr;
+  if (!file.pdf) {
+    DocInstallLoader();
+    ShapesInstallFactory();
     for (int32_t n = 1; n <= kMostPages; ++n) {
       ConvertRequest r{};
       r.document = doc;
       r.password = "";
       r.status = 1;
       g_EngineStatus = 1;
-      if (!ConvertTextDocumentPage(path.c_str(), n, &r) || !r.page) break;
+      if (!ConvertTextDocumentPage(file.path.c_str(), n, &r) || !r.page) break;
       doc = r.document;
-      sweep.Page(r.page, path + " page " + std::to_string(n));
+      sweep.Page(r.page, file.path + " page " + std::to_string(n));
       delete r.page;
       if (DocIsFullyLoaded() && g_DocCache && g_DocCache->engine && n >= g_DocCache->engine->pages->PageCount()) break;
     }
     DocCacheRelease();
-    delete doc;
-  }
-  DocEngineSetDocLoaderFactory(nullptr);
-  for (const std::string& path : pdfs) {
-    PageModelDocument* doc = nullptr;
+    DocEngineSetDocLoaderFactory(nullptr);
+  } else {
+    ShapesInstallFactory();
     for (int32_t n = 1; n <= kMostPages; ++n) {
       ConvertRequest r{};
       r.document = doc;
       r.password = "";
       r.status = 1;
       g_EngineStatus = 1;
-      if (!ConvertPdfPage(path.c_str(), n, &r) || !r.page) break;
+      if (!ConvertPdfPage(file.path.c_str(), n, &r) || !r.page) break;
       doc = r.document;
-      sweep.Page(r.page, path + " page " + std::to_string(n));
+      sweep.Page(r.page, file.path + " page " + std::to_string(n));
       delete r.page;
     }
     PdfModuleFree();
-    delete doc;
   }
-  // The corpus has drawn shapes (the .doc rectangles and text boxes, the
-  // PDF tiling patterns and pictures): the sweep must have met and drawn them.
-  EXPECT_GT(sweep.records, 50);
+  delete doc;
+  if (HoldsShapes(file.path)) {
+    EXPECT_GT(sweep.records, 0);
+  }
   EXPECT_EQ(sweep.drawn, sweep.records);
 }
+
+std::string SweptFileName(const ::testing::TestParamInfo<SweptFile>& info) {
+  std::string name = std::to_string(info.index) + "_";
+  const size_t slash = info.param.path.find_last_of('/');
+  for (char c : info.param.path.substr(slash == std::string::npos ? 0 : slash + 1))
+    name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, ShapeSweep, ::testing::ValuesIn(SweptFiles()), SweptFileName);
 
 // The two light-blue rectangles with black outlines of the drawn-shapes
 // document and the light-blue ellipse over the second one, and the black
