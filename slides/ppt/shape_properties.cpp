@@ -44,25 +44,8 @@ void ApplyPicture(PptReaderContext* ctx, QbShape* shape) {
   const OfficeArtPropertySet* p = Props(ctx);
   if (!PptPropertyIsSet(p, kOptPib) && !PptPropertyIsSet(p, kOptPibName) && !PptPropertyIsSet(p, kOptPibFlags))
     return;
-  const uint32_t m = PptPropertyGet(p, kOptBlipBools, 0) & 7;
-  int32_t contrast = 0;
-  if (PptPropertyIsSet(p, kOptPictureContrast)) {
-    const uint32_t v = p->values[kOptPictureContrast];
-    if (v > 0x10000) contrast = 100 - 2 * int32_t(51.0 / (double(v) / 65536.0));
-    else if (v < 0x10000) contrast = int32_t(int64_t(v) * 101 / 65536) - 100;
-  }
-  int32_t brightness = int16_t(PptPropertyGet(p, kOptPictureBrightness, 0)) / 327;
-  int32_t mode = 1;
-  if ((m & 2) && (m & 4)) {
-    mode = 3;
-  } else if ((m & 4) && !(m & 2)) {
-    if (contrast == -70 && brightness == 70) {
-      mode = 4;
-      contrast = brightness = 0;
-    } else {
-      mode = 2;
-    }
-  }
+  int32_t mode = 1, brightness = 0, contrast = 0;
+  PptPictureAdjustments(p, &mode, &brightness, &contrast);
   const double crop[4] = {int32_t(PptPropertyGet(p, kOptCropTop, 0)) / 65536.0,
                           int32_t(PptPropertyGet(p, kOptCropBottom, 0)) / 65536.0,
                           int32_t(PptPropertyGet(p, kOptCropLeft, 0)) / 65536.0,
@@ -95,6 +78,31 @@ void ApplyPicture(PptReaderContext* ctx, QbShape* shape) {
 }
 
 }  // namespace
+
+void PptPictureAdjustments(const OfficeArtPropertySet* p, int32_t* mode, int32_t* brightness, int32_t* contrast) {
+  const uint32_t m = PptPropertyGet(p, kOptBlipBools, 0) & 7;
+  int32_t c = 0;
+  if (PptPropertyIsSet(p, kOptPictureContrast)) {
+    const uint32_t v = p->values[kOptPictureContrast];
+    if (v > 0x10000) c = 100 - 2 * int32_t(51.0 / (double(v) / 65536.0));
+    else if (v < 0x10000) c = int32_t(int64_t(v) * 101 / 65536) - 100;
+  }
+  int32_t b = int16_t(PptPropertyGet(p, kOptPictureBrightness, 0)) / 327;
+  int32_t colourMode = 1;
+  if ((m & 2) && (m & 4)) {
+    colourMode = 3;
+  } else if ((m & 4) && !(m & 2)) {
+    if (c == -70 && b == 70) {
+      colourMode = 4;
+      c = b = 0;
+    } else {
+      colourMode = 2;
+    }
+  }
+  *mode = colourMode;
+  *brightness = b;
+  *contrast = c;
+}
 
 QbRgb PptSchemeColor(const PptSlideEntry* entry, int32_t index) {
   if (!entry || index < 0 || index >= 8) return QbRgb{0, 0, 0};

@@ -30,6 +30,14 @@ class DeckFixture : public ::testing::Test {
     g_OpenMemoryImage = {kOpenSourceFile, nullptr, 0};
     return ok;
   }
+  // Opens a file by its path in one-page mode.
+  bool OpenPath(const std::string& path, int32_t page = 1) {
+    Close();
+    doc_ = new PresentationDoc();
+    doc_->onePageMode = 1;
+    doc_->currentSlide = new QbSlide();
+    return doc_->Open(path.c_str(), 0, page);
+  }
   // Opens, prepares the slides and builds page n into a page.
   PageModelPage* FirstPage(int32_t page, PageResult* result) {
     if (!doc_->PrepareSlides() || !doc_->SetupPage(page)) return nullptr;

@@ -2,6 +2,8 @@
 // directory, the document atom, the slide lists and the environment.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "slides/ppt/deck_fixture.h"
 
 namespace {
@@ -161,6 +163,32 @@ TEST_F(OpenTest, AFontNameKeepsAllItsUnits) {
   EXPECT_EQ(StrLength(name), 32);
   EXPECT_EQ(StrCharAt(name, 0), u'A');
   EXPECT_EQ(StrCharAt(name, 5), 0);
+}
+
+TEST_F(OpenTest, FilesUnder256KBAreReadWholeAndLargerOnesThroughTheFile) {
+  for (size_t pad : {size_t(200) << 10, size_t(300) << 10}) {
+    PptDeck d = OneSlide();
+    d.pictures = Bytes(pad, 0);
+    const Bytes file = d.Build();
+    const std::string path = ::testing::TempDir() + "/sized.ppt";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    ASSERT_TRUE(OpenPath(path)) << pad;
+    EXPECT_EQ(Doc()->context->wholeFile != nullptr, file.size() < 0x40000) << file.size();
+    PageResult r{};
+    EXPECT_NE(FirstPage(1, &r), nullptr);
+  }
+}
+
+TEST_F(OpenTest, ADrawingGroupWithClusterField2HasNoClusterTable) {
+  for (uint32_t field : {2u, 3u}) {
+    PptDeck d = OneSlide();
+    Bytes block = U32s({3072, field, 3, 1});
+    for (uint32_t i = 0; i + 1 < field; i++) block = Cat({block, U32s({i + 1, 1025 + i})});
+    d.extraDocChildren = Container(1035, Container(0xF000, Record(0xF006, block)));
+    ASSERT_TRUE(Open(d.Build()));
+    EXPECT_EQ(Doc()->context->clusters != nullptr, field == 3) << field;
+    EXPECT_EQ(Doc()->context->maxShapeId, 3072u);
+  }
 }
 
 // Master text styles: a title of one level keeps the defaults on levels

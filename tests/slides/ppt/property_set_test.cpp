@@ -107,3 +107,55 @@ TEST_F(PropertyFixture, AnIdAbove1023EndsTheTable) {
 }
 
 }  // namespace
+
+#include "slides/ppt/shape_properties.h"
+
+namespace {
+
+TEST_F(PropertyFixture, PictureContrastBrightnessAndColourMode) {
+  struct Row {
+    uint32_t blip, contrast, brightness;
+    int32_t mode, b, c;
+  };
+  const Row rows[] = {
+      {0, 0x20000, 0, 1, 0, 50},
+      {0, 0x8000, 0, 1, 0, -50},
+      {0, 0x10000, 0, 1, 0, 0},
+      {0x40004, 0x8000, 3270, 2, 10, -50},               // greyscale
+      {0x60006, 0x10000, 0, 3, 0, 0},                    // black and white
+      {0x40004, uint32_t(0x10000 * 30 / 101) + 1, 22890, 4, 0, 0},  // greyscale at -70, 70 is washout
+  };
+  for (const Row& r : rows) {
+    Read(PptShape{}.Prop(kOptBlipBools, r.blip).Prop(kOptPictureContrast, r.contrast).Prop(kOptPictureBrightness,
+                                                                                              r.brightness));
+    int32_t mode = 0, b = 0, c = 0;
+    PptPictureAdjustments(&set_, &mode, &b, &c);
+    EXPECT_EQ(mode, r.mode) << r.contrast;
+    EXPECT_EQ(b, r.b) << r.contrast;
+    EXPECT_EQ(c, r.c) << r.contrast;
+  }
+}
+
+// An 8 x 8 1-bit bitmap whose top row (stored last) first.
+std::vector<uint8_t> PatternDib(const uint8_t rows[8]) {
+  std::vector<uint8_t> dib(40 + 8 + 8 * 4, 0);
+  dib[0] = 40;
+  dib[4] = 8;
+  dib[8] = 8;
+  dib[12] = 1;
+  dib[14] = 1;
+  for (int k = 0; k < 8; k++) dib[48 + (7 - k) * 4] = rows[k];
+  return dib;
+}
+
+TEST(PatternBitmaps, TheTopRowsNameTheirPattern) {
+  const uint8_t eight[8] = {0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22, 0x88};
+  std::vector<uint8_t> dib = PatternDib(eight);
+  EXPECT_EQ(PptClassifyPattern(dib.data(), int32_t(dib.size())), 8);
+  const uint8_t none[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  dib = PatternDib(none);
+  EXPECT_EQ(PptClassifyPattern(dib.data(), int32_t(dib.size())), 4095);
+  EXPECT_EQ(PptClassifyPattern(dib.data(), 60), 4095);  // too short for its pixels
+}
+
+}  // namespace

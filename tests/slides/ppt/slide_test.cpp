@@ -133,6 +133,26 @@ TEST_F(SlideTest, APictureFrameHasNoLineUnlessItsTableSetsOne) {
   EXPECT_DOUBLE_EQ(s->ShapeAt(2)->line.widthPoints, 10025.0 / 12700.0);
 }
 
+TEST_F(SlideTest, AShapeTakesWhatItLeavesFromItsMasterShape) {
+  PptShape masterShape = PptShape::Rect(1025, 0, 0, 100, 100);
+  masterShape.Prop(kOptFillColor, 0x0000FF).Prop(kOptLineWidth, 25400);
+  PptShape shape = PptShape::Rect(2049, 0, 0, 100, 100);
+  shape.Prop(kOptLineWidth, 12700).Prop(kOptMasterShape, 1025);
+  PptDeck d;
+  d.extraDocChildren =
+      Container(1035, Container(0xF000, Record(0xF006, U32s({3072, 3, 3, 2, 1, 1026, 2, 2050}))));
+  d.AddMaster({masterShape.Build()});
+  d.AddSlide(std::vector<Bytes>{shape.Build()});
+  ASSERT_TRUE(Open(d.Build()));
+  PageResult r{};
+  ASSERT_NE(FirstPage(1, &r), nullptr);
+  const QbShape* s = Slide()->ShapeAt(0);
+  ASSERT_NE(s->fill, nullptr);
+  EXPECT_EQ(s->fill->foreColor.r, 255);  // the master's colour
+  EXPECT_EQ(s->fill->foreColor.b, 0);
+  EXPECT_DOUBLE_EQ(s->line.widthPoints, 1.0);  // its own width
+}
+
 TEST_F(SlideTest, SchemeColoursResolveThroughTheSlideScheme) {
   PptShape rect = PptShape::Rect(1025, 0, 0, 100, 100);
   rect.Prop(kOptFillColor, 0x08000004);
