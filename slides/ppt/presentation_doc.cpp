@@ -59,6 +59,7 @@ void PresentationDoc::Register() {
 }
 
 PresentationDoc::~PresentationDoc() {
+  CloseFileHandle();
   delete context;
   // The master pages belong to the header document (its resident pages).
   MemFree(pages);
@@ -85,11 +86,18 @@ bool PresentationDoc::OpenFileHandle(const char* path) {
     return false;
   }
   f->file = handle;
-  f->fileNotOwned = 0;
+  f->fileNotOwned = 1;
+  ownHandle_ = handle;
   return true;
 }
 
-void PresentationDoc::CloseFileHandle() {}
+void PresentationDoc::CloseFileHandle() {
+  if (!ownHandle_) return;
+  if (context && context->file && context->file->file == ownHandle_) context->file->file = nullptr;
+  ownHandle_->Destroy();
+  MemFree(ownHandle_);
+  ownHandle_ = nullptr;
+}
 
 bool PresentationDoc::Open(const char* path, int32_t, int32_t page) {
   auto* fresh = new PptReaderContext(path);

@@ -11,6 +11,8 @@
 #include "slides/model/slide_model.h"
 #include "slides/ppt/reader_context.h"
 
+struct FileHandle;
+
 struct PageResult {
   PageModelDocument* headerDocument;
   PageModelPage* masterPage;  // of the slide's master, or null
@@ -23,19 +25,20 @@ class PresentationDoc : public EngineHeapObject {
   PresentationDoc(const PresentationDoc&) = delete;
   PresentationDoc& operator=(const PresentationDoc&) = delete;
   virtual ~PresentationDoc();
-  // The .pptx document overrides these; here they do nothing.
-  virtual int32_t OpenPackage(const char*) { return 0; }
-  virtual int32_t Load() { return 0; }
-  virtual int32_t RenderAllMasters() { return 0; }
-  virtual int32_t RenderPageVirtual(int32_t, PageResult*) { return 0; }
+  // The .pptx document overrides the opening, loading, master drawing and
+  // page rendering; Load and RenderAllMasters do nothing here.
+  virtual bool Open(const char* path, int32_t reserved, int32_t requestedPage);
+  virtual bool Load() { return false; }
+  virtual bool RenderAllMasters() { return false; }
+  virtual bool RenderPage(int32_t n, PageResult* result);
 
+  // Gives the compound file a file of the path when it has none (the
+  // front end opens it for each later page); CloseFileHandle closes it.
   bool OpenFileHandle(const char* path);
   void CloseFileHandle();
-  bool Open(const char* path, int32_t reserved, int32_t requestedPage);
   bool PrepareSlides();
   int32_t SetupPage(int32_t n) { return LoadSlide(n) ? 1 : 0; }
   bool BuildCurrentPage(PageResult* result);
-  bool RenderPage(int32_t n, PageResult* result);
   bool ReadSlideList();
 
   bool RenderSlideToPage(QbSlide* slide, PageModelPage* page);
@@ -64,6 +67,7 @@ class PresentationDoc : public EngineHeapObject {
   int32_t error = 1;
 
  private:
+  FileHandle* ownHandle_ = nullptr;  // the handle OpenFileHandle gave the compound file
   bool LoadSlide(int32_t n);
   void SetPageFields(PageModelPage* page, const QbSlide* slide) const;
   void SetSlideSize(QbSlide* slide) const;
