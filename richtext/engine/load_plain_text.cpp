@@ -3,6 +3,7 @@
 
 #include "graphics/text/cp949.h"
 #include "richtext/engine/doc_engine.h"
+#include "richtext/engine/plain_text_check.h"
 #include "runtime/io/engine_file.h"
 #include "runtime/memory/heap.h"
 #include "runtime/state/engine_state.h"
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr int32_t kStatusUnreadableText = -4;
+constexpr int32_t kStatusNotCp949 = -3;  // shown as "Unsupported file type"
 
 // The bytes of the file, or null (empty, unreadable, or more than the heap
 // gives: *refused is then set). *count gets what was read, which may be less
@@ -47,6 +49,13 @@ int DocEngine::LoadPlainText(const char* path) {
   // The open reports why a text did not come in.
   statusCode = refused ? kStatusOutOfMemory : kStatusUnreadableText;
   if (!bytes) return 0;
+  // A text in another encoding would show as garbled syllables: the user is
+  // told instead.
+  if (PlainTextMostlyUndecoded(PlainTextCheckCp949(bytes, count))) {
+    MemFree(bytes);
+    statusCode = kStatusNotCp949;
+    return 0;
+  }
   // A CP949 character takes one or two bytes and gives one unit.
   uint16_t* units = static_cast<uint16_t*>(MemAlloc(size_t(count) * sizeof(uint16_t)));
   if (!units) statusCode = kStatusOutOfMemory;

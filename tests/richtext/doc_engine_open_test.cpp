@@ -113,6 +113,12 @@ TEST(DocEngineOpenTest, CorpusTextsOpenAsPlainTextAndLayOut) {
       EXPECT_EQ(engine->Open(path.c_str(), 0), 0) << name;
       continue;
     }
+    // Texts in other encodings are refused rather than shown garbled.
+    if (name.find("utf-8") != std::string::npos || name.find("iso-2022") != std::string::npos) {
+      EXPECT_EQ(engine->Open(path.c_str(), 0), 0) << name;
+      EXPECT_EQ(engine->statusCode, -3) << name;
+      continue;
+    }
     ASSERT_EQ(engine->Open(path.c_str(), 0), 1) << name;
     EXPECT_EQ(engine->statusCode, 1) << name;
     EXPECT_EQ(engine->documentKind, kDocKindText) << name;
@@ -157,6 +163,10 @@ TEST(DocEngineOpenTest, PlainTextThatCannotBeReadFailsToOpen) {
     EXPECT_EQ(b.engine->Open(huge.c_str(), 0), 0);
   }
   ::unlink(huge.c_str());
+  // UTF-8 Korean: CP949 would read other syllables out of its bytes.
+  std::string utf8 = WriteFile("utf8.txt", "\xED\x95\x9C\xEA\xB8\x80 text\n");
+  EXPECT_EQ(b.engine->Open(utf8.c_str(), 0), 0);
+  EXPECT_EQ(b.engine->statusCode, -3);
   // The engine still opens a readable text afterwards, and its page 1
   // holds only what that text gives.
   std::string small = WriteFile("small.txt", "one\r\ntwo\n");

@@ -2,6 +2,8 @@
 // frames built from row records (heights, merges, filler cells).
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "worddoc/converter/converter_table_records.h"
 #include "worddoc/converter/doc_converter.h"
 #include "worddoc/file/doc_file.h"
@@ -364,6 +366,73 @@ TEST_F(CollectedTables, NestingDeeperThanTheTreeFollowsEnds) {
   EXPECT_EQ(conv.pendingTable->rows.Size(), 0);
   EXPECT_EQ(conv.tableDepth, 0);
   EXPECT_EQ(doc.file()->pieceLeft, 6);
+}
+
+}  // namespace
+
+namespace {
+
+// Two rows of two cells ("a|b|", then a row whose first cell opens with a
+// quotation mark) and a paragraph after them.
+std::vector<uint8_t> QuotedRowFile(const char* firstCell) {
+  DocWriter w;
+  w.styles.push_back({0, u"Normal", 1, 4095, {}, {}});
+  const std::string quoted = std::string(firstCell) + "\x07";
+  w.AddText(std::string("a\x07" "b\x07\x07") + quoted + "d\x07\x07" "after\r");
+  const uint32_t s = DocWriter::kTextStart;
+  const uint32_t q = uint32_t(quoted.size());
+  std::vector<uint8_t> inTable = {0x16, 0x24, 0x01};
+  std::vector<uint8_t> rowEnd = {0x16, 0x24, 0x01, 0x17, 0x24, 0x01};
+  std::vector<uint8_t> def = {0x08, 0xD6, 0x08, 0x00, 0x02, 0x00, 0x00, 0xD0, 0x07, 0xA0, 0x0F};
+  rowEnd.insert(rowEnd.end(), def.begin(), def.end());
+  w.AddParaRun(s, s + 2, 0, inTable);
+  w.AddParaRun(s + 2, s + 4, 0, inTable);
+  w.AddParaRun(s + 4, s + 5, 0, rowEnd);
+  w.AddParaRun(s + 5, s + 5 + q, 0, inTable);
+  w.AddParaRun(s + 5 + q, s + 7 + q, 0, inTable);
+  w.AddParaRun(s + 7 + q, s + 8 + q, 0, rowEnd);
+  w.AddParaRun(s + 8 + q, s + 14 + q, 0, {});
+  return w.Build();
+}
+
+std::u16string CellText(DocTable* t, int32_t r, int32_t c) {
+  DocTableRow* row = t->RowAt(r);
+  DocTableCell* cell = row ? row->CellAt(c) : nullptr;
+  DocNodeList* nodes = cell && cell->frame ? cell->frame->NodeList() : nullptr;
+  std::u16string s;
+  for (DocNode* n = nodes ? nodes->First() : nullptr; n; n = nodes->Next(n))
+    for (int32_t i = 0; i < n->CellCount(); i++)
+      if (n->CellAt(i)->code != 10) s += char16_t(n->CellAt(i)->code);
+  return s;
+}
+
+struct QuotedCells : ConverterTables {};
+
+TEST_F(QuotedCells, ARowWhoseFirstCellOpensWithAQuotationMarkKeepsItsCells) {
+  for (const char* first : {"\"c\"", "\x93" "c\x94", "\x91" "c\x92"}) {
+    SCOPED_TRACE(first);
+    OpenedDoc doc(QuotedRowFile(first));
+    ASSERT_TRUE(doc.ok());
+    conv.file = doc.file();
+    DocTextCursor cursor;
+    DocTextCursorInit(doc.file(), &cursor, 14 + int32_t(std::strlen(first)), 0, nullptr, 0);
+    EXPECT_EQ(conv.BuildTable(0, 0, 1, nullptr), 9 + int32_t(std::strlen(first)));
+    ASSERT_NE(conv.pendingTable, nullptr);
+    ASSERT_EQ(conv.pendingTable->rows.Size(), 2);
+    DocNodeList nodes;
+    DocFrame* f = conv.FinishTable(&nodes, nullptr, conv.pendingTable);
+    ASSERT_NE(f, nullptr);
+    DocTable* t = f->Table();
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->RowCount(), 2);
+    EXPECT_EQ(CellText(t, 0, 0), u"a");
+    EXPECT_EQ(CellText(t, 0, 1), u"b");
+    EXPECT_EQ(CellText(t, 1, 0).size(), 3u);
+    EXPECT_EQ(CellText(t, 1, 0)[1], u'c');
+    EXPECT_EQ(CellText(t, 1, 1), u"d");
+    nodes.Clear();
+    DocFrameDelete(f);
+  }
 }
 
 }  // namespace
