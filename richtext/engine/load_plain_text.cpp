@@ -12,6 +12,9 @@ namespace {
 
 constexpr int32_t kStatusUnreadableText = -4;
 constexpr int32_t kStatusNotCp949 = -3;  // shown as "Unsupported file type"
+// Lines of a plain text stand one line of the UI face apart: its ascent and
+// descent, 1.15 of the size.
+constexpr int32_t kPlainTextLineSpacing = 115;
 
 // The bytes of the file, or null (empty, unreadable, or more than the heap
 // gives: *refused is then set). *count gets what was read, which may be less
@@ -61,6 +64,9 @@ int DocEngine::LoadPlainText(const char* path) {
   if (!units) statusCode = kStatusOutOfMemory;
   int32_t n = units ? Cp949ToUnicodeBuffer(bytes, count, units, count) : 0;
   MemFree(bytes);
+  paraFormats.defaults.lineSpacing = kPlainTextLineSpacing;
+  if (paraFormats.size > 0 && paraFormats.items[0])
+    static_cast<ParaFormat*>(paraFormats.items[0])->lineSpacing = kPlainTextLineSpacing;
   int r = n > 0 ? view.InsertText(units, n) : 0;
   if (units) MemFree(units);
   return r;

@@ -4,6 +4,7 @@
 
 #include "fonts/engine/face_finder.h"
 #include "richtext/engine/doc_engine.h"
+#include "richtext/engine/doc_engine_open.h"
 #include "runtime/io/program_paths.h"
 
 namespace {
@@ -16,6 +17,7 @@ constexpr uint32_t kBoldBit = 0x100;
 constexpr uint32_t kItalicBit = 0x200;
 constexpr uint32_t kNameBoldBit = 0x400;    // the name itself asks for bold ("Arial Black")
 constexpr uint32_t kNameItalicBit = 0x800;
+constexpr uint32_t kUiFaceBit = 0x1000;  // the UI font itself: plain text names no font
 constexpr uint8_t kLoaded = 1;
 constexpr uint8_t kUnreadable = 2;
 constexpr int32_t kNameBytes = 3 * kFontRecordNameUnits + 1;
@@ -105,6 +107,13 @@ FaceRequest Unpack(uint32_t key) {
 
 // The file and member of the face a packed request names.
 bool FaceFile(uint32_t key, FoundFace* found) {
+  if (key & kUiFaceBit) {
+    const char* ui = UiFontFilePath();
+    if (!ui || !*ui) return false;
+    std::snprintf(found->path, sizeof found->path, "%s", ui);
+    found->faceIndex = 0;
+    return true;
+  }
   return FindFace(Unpack(key), found) && found->path[0];
 }
 
@@ -123,6 +132,7 @@ void RunFaces::Clear() {
 }
 
 uint32_t RunFaces::RequestKey(DocEngine* engine, uint16_t fontIndex) {
+  if (engine && engine->documentKind == kDocKindText) return kKnown | kUiFaceBit;
   if (fontIndex < kRunFaceFonts && fontKeys[fontIndex]) return fontKeys[fontIndex];
   uint16_t name[kFontRecordNameUnits + 1] = {};
   // An index past the table stands for the first font.

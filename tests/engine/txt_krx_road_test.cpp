@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -21,26 +22,30 @@ struct TextCase {
   const char* name;
   int pages;
   int status;
+  // The pages a reference office suite lays the same text out on (A4, the
+  // margins of the viewer's plain texts, the UI face at 10 points, one
+  // paragraph per line; tests/data/txt/make_reference.py writes its input).
+  int referencePages;
 };
 
 // Pages 0 with status -1: the file is not CP949 (ISO-2022-KR, UTF-8), and
 // txt-krx refuses it with exit 3 and says why.
 const TextCase kTexts[] = {
-    {"chardet__CP949__ricanet.com.xml.txt", 15, 1},
-    {"chardet__EUC-KR___chromium_windows-949_with_no_encoding_specified.html.txt", 1, 1},
-    {"chardet__EUC-KR___ude_euc1.txt", 1, 1},
-    {"chardet__EUC-KR___ude_euc2.txt", 1, 1},
-    {"chardet__EUC-KR__blog.rss.naver.com.xml.txt", 4, 1},
-    {"chardet__EUC-KR__calmguy.egloos.com.xml.txt", 13, 1},
-    {"chardet__EUC-KR__console.linuxstudy.pe.kr.xml.txt", 5, 1},
-    {"chardet__EUC-KR__critique.or.kr.xml.txt", 4, 1},
-    {"chardet__EUC-KR__sparcs.kaist.ac.kr.xml.txt", 4, 1},
-    {"chardet__EUC-KR__xenix.egloos.com.xml.txt", 17, 1},
-    {"chardet__iso-2022-kr___ude_iso2.txt", 0, -1},
-    {"rustpython__cjkencodings__cp949.txt", 1, 1},
-    {"vim__lang__menu_ko_kr.euckr.vim.txt", 6, 1},
-    {"vim__po__ko.po.txt", 146, 1},
-    {"vim__tutor__tutor.ko.utf-8.txt", 0, -1},
+    {"chardet__CP949__ricanet.com.xml.txt", 12, 1, 11},
+    {"chardet__EUC-KR___chromium_windows-949_with_no_encoding_specified.html.txt", 1, 1, 1},
+    {"chardet__EUC-KR___ude_euc1.txt", 1, 1, 1},
+    {"chardet__EUC-KR___ude_euc2.txt", 1, 1, 1},
+    {"chardet__EUC-KR__blog.rss.naver.com.xml.txt", 3, 1, 3},
+    {"chardet__EUC-KR__calmguy.egloos.com.xml.txt", 11, 1, 10},
+    {"chardet__EUC-KR__console.linuxstudy.pe.kr.xml.txt", 4, 1, 4},
+    {"chardet__EUC-KR__critique.or.kr.xml.txt", 3, 1, 3},
+    {"chardet__EUC-KR__sparcs.kaist.ac.kr.xml.txt", 3, 1, 3},
+    {"chardet__EUC-KR__xenix.egloos.com.xml.txt", 13, 1, 13},
+    {"chardet__iso-2022-kr___ude_iso2.txt", 0, -1, 0},
+    {"rustpython__cjkencodings__cp949.txt", 1, 1, 1},
+    {"vim__lang__menu_ko_kr.euckr.vim.txt", 5, 1, 5},
+    {"vim__po__ko.po.txt", 112, 1, 112},
+    {"vim__tutor__tutor.ko.utf-8.txt", 0, -1, 0},
 };
 
 // The tools run with the test's scratch folder as their temporary folder,
@@ -136,6 +141,8 @@ TEST(TxtKrxRoadTest, CorpusTextsDrawEveryPageAndReadBackTheirWords) {
       continue;
     }
     EXPECT_EQ(made.find("undecoded:"), std::string::npos) << "every byte sequence is a CP949 character: " << made;
+    EXPECT_LE(std::abs(c.pages - c.referencePages) * 10, c.referencePages)
+        << c.pages << " pages for the reference's " << c.referencePages;
     EXPECT_NE(made.find("pages: " + std::to_string(c.pages) + " status: " + std::to_string(c.status)),
               std::string::npos)
         << made;
