@@ -138,7 +138,8 @@ int XlsxSheetHandler::StartElement(XmlHandlerContext* c) {
     int32_t rowTwips = kDefaultRowTwips, columnTwips = kDefaultColumnTwips;
     if (h) {
       double points = std::strtod(h, nullptr);
-      if (points > 0 && points < 1639) rowTwips = int32_t(points) * kTwipsPerPoint;
+      // Rows of no height by default would leave nothing to show.
+      if (points >= 1 && points < 1639) rowTwips = int32_t(points) * kTwipsPerPoint;
     }
     if (w) {
       int32_t t = ColumnWidthTwips(std::strtod(w, nullptr));

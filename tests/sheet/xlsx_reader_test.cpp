@@ -359,6 +359,15 @@ TEST_F(XlsxSheetTest, RowHeightsAreAutomaticUnlessCustom) {
   EXPECT_EQ(s->rowRuns.Find(3)->automatic, 1);
 }
 
+// A default below one point would give rows of no height, through which a
+// view walks without end; the default stands instead.
+TEST_F(XlsxSheetTest, DefaultRowHeightsBelowAPointKeepTheDefault) {
+  XlsSheet* s = One("<sheetFormatPr defaultRowHeight=\"0.75\" defaultColWidth=\"0.001\"/>");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->rowRuns.defaultSize, 330);
+  EXPECT_EQ(s->columnRuns.defaultSize, 1080);
+}
+
 TEST_F(XlsxSheetTest, ColumnWidthsInTwips) {
   XlsSheet* s = One("<cols><col min=\"2\" max=\"4\" width=\"10.5\" customWidth=\"1\"/>"
                     "<col min=\"6\" max=\"6\" width=\"3\" hidden=\"1\"/></cols>");
