@@ -269,7 +269,7 @@ void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, 
     SelectStyle(obj, style, angle);
     // Text whose glyphs other records draw keeps its boxes and marks but
     // puts no ink.
-    const bool ink = !(style.colour & kTextColourInkElsewhere);
+    const bool ink = !TextColourInkElsewhere(style.colour);
     if (obj->linkMode && rec->linkIndex != -1) {
       if (rec->linkIndex == obj->selectedLink)
         c->SetTextColorRgb(128, 0, 128);

@@ -77,10 +77,15 @@ struct DocInfoRecord {
   uint32_t Units() const;
 };
 
-// A text style colour bit: the text's ink is drawn by other records (a PDF
-// page's glyph images), so its runs are laid out, searched and read out but
-// not painted on the page.
+// A text style colour's high byte of 1: the text's ink is drawn by other
+// records (a PDF page's glyph images), so its runs are laid out, searched
+// and read out but not painted on the page. Other high bytes (0xFF, the
+// readers' "automatic") keep their meaning.
 constexpr uint32_t kTextColourInkElsewhere = 0x01000000;
+constexpr uint32_t kTextColourHighByte = 0xFF000000;
+inline bool TextColourInkElsewhere(uint32_t colour) {
+  return (colour & kTextColourHighByte) == kTextColourInkElsewhere;
+}
 
 struct TextStyleRecord {
   uint16_t fontName[32];  // zero-padded; 32 units carry no terminator

@@ -193,7 +193,7 @@ bool BlocksInkElsewhere(const DisplayedPage& p) {
     if (p.At(i)->Tag() != kTagTextBlock) continue;
     auto* block = static_cast<TextBlockRecord*>(p.At(i));
     for (TextRun* run : block->runs) {
-      if (!(p.document->textStyles[run->styleIndex].colour & kTextColourInkElsewhere)) return false;
+      if (!TextColourInkElsewhere(p.document->textStyles[run->styleIndex].colour)) return false;
       any = true;
     }
   }

@@ -77,7 +77,7 @@ TEST(SubstituteFont, AStandardFontIsDrawnByItsFaceAndStillRead) {
   EXPECT_EQ(BlockTexts(p), "Hello");
   TextBlockRecord* block = p.FirstTextBlock();
   ASSERT_NE(block, nullptr);
-  EXPECT_TRUE(p.document->textStyles[block->runs[0]->styleIndex].colour & kTextColourInkElsewhere);
+  EXPECT_TRUE(TextColourInkElsewhere(p.document->textStyles[block->runs[0]->styleIndex].colour));
 }
 
 // Text in clip modes adds its outlines to one clip written at "ET"; mode 4
