@@ -5,6 +5,8 @@
 // shapes benchmark to its canvas twin is the cost of the shape layer (work
 // bitmaps, screen mapping, outline dispatch). Objects are built once, as
 // the page renderer keeps them; BM_BuildShapes times the factory itself.
+// Below: every preset family's outlines beside plain rectangles, and list
+// bullets of each style beside bare filled circles.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -196,8 +198,10 @@ void BM_BuildShapes(benchmark::State& state) {
 // geometry costs over the simplest outline.
 
 using FamilyMaker = PageShape* (*)(int32_t);
-constexpr FamilyMaker kFamilies[7] = {NewConnectorShape, NewBasicShape,  NewBlockArrowShape, NewFlowchartShape,
-                                      NewStarShape,      NewArcFaceShape, NewCalloutShape};
+constexpr FamilyMaker kFamilies[13] = {NewConnectorShape,    NewBasicShape,     NewBlockArrowShape, NewFlowchartShape,
+                                       NewStarShape,         NewArcFaceShape,   NewCalloutShape,    NewArrowCalloutShape,
+                                       NewBentArrowShape,    NewRibbonShape,    NewBracketShape,    NewBevelShape,
+                                       NewXmlPresetShape};
 constexpr Box kOutlineBoxes[3] = {{0, 0, 96, 96}, {0, 0, 192, 96}, {0, 0, 96, 192}};
 
 std::vector<int32_t> FamilyTypes(int family) {
@@ -225,7 +229,9 @@ void RebuildAll(Screen& s) {
 }
 
 // Arg: the family (0 lines and connectors, 1 basic shapes, 2 block arrows,
-// 3 flowchart, 4 stars, 5 arcs and faces, 6 callouts).
+// 3 flowchart, 4 stars, 5 arcs and faces, 6 callouts, 7 arrow callouts,
+// 8 bent and curved arrows, 9 ribbons, scrolls and waves, 10 brackets,
+// 11 bevel and buttons, 12 the XML-only presets).
 void BM_PresetOutlines(benchmark::State& state) {
   Screen s;
   AddOutlineRecords(s, FamilyTypes(int(state.range(0))), 0);
@@ -241,8 +247,50 @@ void BM_RectangleOutlines(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * int64_t(s.records().size()));
 }
 
-BENCHMARK(BM_PresetOutlines)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RectangleOutlines)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresetOutlines)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RectangleOutlines)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
+
+// ---- list bullets ----
+// 1,000 bullets of one style (Arg) on boxes of 4 to 20 pixels, beside the
+// same boxes' filled circles drawn straight on the canvas.
+
+std::vector<Box> BulletBoxes() {
+  std::mt19937 rng(4);
+  std::vector<Box> out;
+  for (int i = 0; i < kShapes; ++i) {
+    const int32_t side = 4 + int32_t(rng() % 17);
+    out.push_back({int32_t(rng() % uint32_t(kW - side)), int32_t(rng() % uint32_t(kH - side)), side, side});
+  }
+  return out;
+}
+
+void BM_Bullets(benchmark::State& state) {
+  Screen s;
+  for (const Box& b : BulletBoxes()) {
+    ShapeRecord* r = s.Add(210, b);
+    auto* bullet = static_cast<PropertyBullet*>(ShapeAddProperty(r, kPropBullet));
+    bullet->style = uint8_t(state.range(0));
+    bullet->colour = 0x202020;
+    bullet->character = 'o';
+  }
+  s.DrawAll();
+  for (auto _ : state) s.DrawAll();
+  state.SetItemsProcessed(state.iterations() * kShapes);
+}
+
+void BM_CanvasDiscs(benchmark::State& state) {
+  Screen s;
+  const std::vector<Box> boxes = BulletBoxes();
+  ColorValue brush(0x202020);
+  ColorValue* previous = s.canvas().SelectBrush(&brush);
+  for (auto _ : state)
+    for (const Box& b : boxes) s.canvas().FillEllipse(b.x, b.y, b.x + b.w, b.y + b.w);
+  s.canvas().SelectBrush(previous);
+  state.SetItemsProcessed(state.iterations() * kShapes);
+}
+
+BENCHMARK(BM_Bullets)->DenseRange(1, 12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CanvasDiscs)->Unit(benchmark::kMicrosecond);
 
 // -1 the mixed page; 0 solid, 1 pattern, 2 gradient fills alone.
 BENCHMARK(BM_ShapeRectangles)->Arg(-1)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
