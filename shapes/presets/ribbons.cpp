@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double kBinary = 1.0 / 21600;
 constexpr double kXml = 1e-5;
 constexpr int32_t kSmallSpace = 566;
 constexpr int32_t kFoldWidth = 115;
