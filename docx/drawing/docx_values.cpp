@@ -207,7 +207,10 @@ void DocxShadingFill(const ShadingSpec* s, ShadingFill* out) {
   out->alpha = 255;
   if (!s) return;
   if (Is(s->pattern, "clear")) {
-    out->color = (Is(s->color, "auto") && Is(s->fill, "auto")) ? 0xFFFFFFu : DocxColorFromName(s->fill);
+    // A fill of "auto", or none given, paints no colour: the cell stays
+    // white whatever its pattern colour.
+    bool noFill = Is(s->fill, "auto") || s->fill[0] == 0;
+    out->color = noFill ? 0xFFFFFFu : DocxColorFromName(s->fill);
     return;
   }
   if (PercentOf(s->pattern) >= 0) {

@@ -2,7 +2,10 @@
 // cells, page breaks, and the page estimate that decides where a step stops.
 #include <cstring>
 
+#include "docx/handlers/docx_formats.h"
 #include "docx/handlers/docx_handlers.h"
+#include "docx/props/docx_table_props.h"
+#include "autoshapes/auto_shape.h"
 #include "docx/handlers/docx_states.h"
 #include "ooxml/walks/part_walks.h"
 #include "richtext/engine/doc_defaults.h"
@@ -21,7 +24,6 @@ namespace {
 
 bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
 
-bool HasAttributes(const XmlHandlerContext* c) { return c->element.attributes && c->element.attributes[0]; }
 
 // A node holds about one line; a run that starts on a longer one starts a
 // new node.
@@ -36,29 +38,9 @@ constexpr uint16_t kCodeParagraphEnd = 10;
 constexpr uint16_t kCodeLineBreak = 11;
 constexpr uint16_t kCodeCarriageReturn = 13;
 
-// Stand-in: run properties become the engine's default character format
-// with the second .docx issue's format conversion.
-uint16_t DocxCharFormatIndex(DocxBodyHandler*, const DocxRunProps*) { return 0; }
-
-// Stand-in: paragraph properties become the engine's default paragraph
-// format with the second .docx issue's format conversion.
-int32_t DocxParaFormatIndex(DocxBodyHandler* b, const DocxParaProps*) {
-  ParaFormat pf;
-  ParaFormatInitDefault(&pf);
-  return b->engine->paraFormats.Intern(&pf);
-}
-
-int32_t FrameWidth(const DocFrame* f) { return f ? f->rect.right - f->rect.left : 0; }
-int32_t FrameHeight(const DocFrame* f) { return f ? f->rect.bottom - f->rect.top : 0; }
-
-// Stand-in: the section's columns come with the second .docx issue; the
-// page keeps the columns of its set-up (one column by default).
-void DocxPageColumns(DocxBodyHandler* b, DocPage* page) {
-  int32_t serial = b->engine->frameCounter;
-  if (!page->flowFrames->First()) page->CreateColumnFrames();
-  b->engine->frameCounter = serial;
-  for (DocFrame* f = page->flowFrames->First(); f; f = page->flowFrames->Next(f)) f->id = b->engine->NextFrameId();
-}
+constexpr int32_t kHalfPointTwips = 10;
+// A cell's paragraphs are measured against its width less its margins.
+constexpr int32_t kCellTextMargins = 198;
 
 DocNodeList* EnsureNodeList(DocFrame* f) {
   if (!f || !DocFrameIsText(f->kind)) return nullptr;
@@ -89,9 +71,7 @@ DocxBodyHandler::~DocxBodyHandler() {
     delete r;
   }
   delete paraProps;
-  delete bodySection;
-  delete defaultSection;
-  delete defaults;
+  delete currentSection;
 }
 
 void DocxBodyHandler::Adopt(DocxRecord* r) {
@@ -108,32 +88,7 @@ void DocxBodyHandler::Release(DocxRecord* r) {
     }
 }
 
-// Stand-in: the page of the section's set-up comes with the second .docx
-// issue; every page is an A4 page of the engine's default set-up.
-void DocxBodyHandler::AddPage() {
-  if (!engine) return;
-  DocPage* p = engine->pages->AppendPage();
-  if (!p) return;
-  if (!defaults && !g_DocDefaults) defaults = new DocDefaults;
-  const DocDefaults* d = g_DocDefaults ? g_DocDefaults : defaults;
-  p->pageSize = d->pageSize;
-  PageSetupFromDefaults(&p->setup, d, 1);
-  PageSeparatorSetOffset(&p->topSeparator, p->setup.topMargin);
-  PageSeparatorSetOffset(&p->bottomSeparator, p->setup.bottomMargin);
-  DocxPageColumns(this, p);
-  currentPage = p;
-  currentFrame = nullptr;
-  heightSinceBreak = 0;
-  pageHeight = 0;
-  for (DocFrame* f = p->flowFrames->First(); f; f = p->flowFrames->Next(f)) {
-    if (!DocFrameIsText(f->kind)) continue;
-    if (!currentFrame) currentFrame = f;
-    pageHeight += FrameHeight(f);
-  }
-  columnWidth = FrameWidth(LastTextFrame(p));
-  if (DocNodeList* list = EnsureNodeList(currentFrame)) nodesBefore = list->Count();
-  engine->pageExtentWidth = p->pageSize.width + 80;
-}
+void DocxBodyHandler::AddPage() { DocxAddPage(this, currentSection); }
 
 DocNodeList* DocxBodyHandler::CurrentNodeList() {
   if (nestedList) return nestedList;
@@ -178,7 +133,7 @@ void DocxBodyHandler::ShadedCellRunProps() {
   if (!partHandler) return;
   DocxRecordArray<DocxRunProps>& table = partHandler->runPropTable;
   const DocxRunProps* current = table.At(runProps == 0xFFFF ? 0 : runProps);
-  auto* copy = new DocxRunProps;
+  auto* copy = new DocxRunProps(nullptr);
   copy->CopyFrom(current);
   if (DocxIsDarkShading(&cellShading)) copy->color.Assign("FFFFFF");
   int32_t found = -1;
@@ -250,6 +205,8 @@ void DocxBodyHandler::AppendText(DocNode* node, const char* utf8) {
   if (!node || !utf8 || !*utf8) return;
   DocNodeList* list = node->owner;
   const DocxRunProps* props = partHandler ? partHandler->runPropTable.At(runProps == 0xFFFF ? 0 : runProps) : nullptr;
+  // Hidden text is not shown.
+  if (props && props->effects[DocxRunProps::kVanish]) return;
   auto startNode = [&]() {
     auto* n = new DocNode;
     DocNodeCopyAttributes(n, node);
@@ -273,9 +230,15 @@ void DocxBodyHandler::AppendText(DocNode* node, const char* utf8) {
   uint16_t format = DocxCharFormatIndex(this, props);
   paraMarkFormat = format;
   const CharFormat* cf = FormatTableAt(&engine->charFormats, format);
-  int32_t size = cf ? cf->latinSize : 200;
-  if (size > maxFontSize) maxFontSize = size;
-  bool upper = props && (props->caps == 1 || props->smallCaps == 1);
+  int32_t size = cf ? cf->latinSize : kDefaultTextSize;
+  if (size / kHalfPointTwips > maxFontSize) maxFontSize = size / kHalfPointTwips;
+  if (cf) {
+    if (!latinFontIsMalgun && (cf->fontFlags & kDocxFontLatinMalgun)) latinFontIsMalgun = 1;
+    if (!eastFontIsMalgun && (cf->fontFlags & kDocxFontEastMalgun)) eastFontIsMalgun = 1;
+    if (!eastFontIsLatin && (cf->fontFlags & kDocxFontEastLatin)) eastFontIsLatin = 1;
+    if (!(cf->fontFlags & kDocxFontLatinLatin)) latinFontsLatin = 0;
+  }
+  bool upper = props && (props->effects[DocxRunProps::kCaps] || props->effects[DocxRunProps::kSmallCaps]);
   int32_t sum = 0;
   for (int32_t i = 0; i < units && wide[i]; i++) {
     uint16_t u = wide[i];
@@ -309,10 +272,13 @@ void DocxBodyHandler::FinishParagraph(DocNodeList* list) {
     const ParaFormat* own = FormatTableAt(&engine->paraFormats, first->paraFormat);
     if (first->paraFormat >= 0 && own) ParaFormatCopy(&pf, own);
   }
-  int32_t index = paraFormat >= 0 ? paraFormat : DocxParaFormatIndex(this, paraProps);
+  DocxParaProps empty(this);
+  DocxParaFormatFromParaProps(this, &pf, paraProps ? paraProps : &empty, 1);
+  int32_t index = DocxInternParaFormat(this, &pf);
   const ParaFormat* f = FormatTableAt(&engine->paraFormats, index);
   paraFormat = int16_t(index);
-  int32_t size = maxFontSize > 0 ? maxFontSize : 200;
+  int32_t size = (maxFontSize > 0 ? maxFontSize : runFontSize) * kHalfPointTwips;
+  if (size <= 0) size = kDefaultTextSize;
   int32_t line = f->lineRule == kLineRuleProportional ? int32_t((int64_t(size) * f->lineSpacing + 50) / 100)
                                                       : f->lineSpacing;
   if (line <= 0) line = size;
@@ -324,6 +290,8 @@ void DocxBodyHandler::FinishParagraph(DocNodeList* list) {
     heightSinceBreak = h > 0x3FFFFFFF ? 0x3FFFFFFF : int32_t(h);
   }
   basicTextOnly = 1;
+  latinFontsLatin = 1;
+  latinFontIsMalgun = eastFontIsMalgun = eastFontIsLatin = 0;
   maxFontSize = 0;
   delete paraProps;
   paraProps = nullptr;
@@ -337,7 +305,7 @@ void DocxBodyHandler::PageEstimate() {
     for (int32_t k = 0; k < add; k++) AddPage();
     heightSinceBreak = 0;
   }
-  if (targetPage == kNoTarget || tableDepth > 0 || !engine) return;
+  if (targetPage == kNoTarget || !engine) return;
   if (int64_t(engine->pages->PageCount()) <= int64_t(targetPage) + 2) return;
   if (!parseState) return;
   currentFrame = nullptr;
@@ -348,13 +316,12 @@ void DocxBodyHandler::PageEstimate() {
 }
 
 void DocxBodyHandler::StartParagraphAfterBreak() {
-  DocNodeList* list = nestedList ? nestedList : CurrentNodeList();
-  if (nestedList) list = nestedList;
+  DocNodeList* list = CurrentNodeList();
   DocNode* before = list ? list->Last() : nullptr;
   DocNode* n = NewParagraph(list);
   if (!n) return;
   if (paraFormat < 0) {
-    paraFormat = int16_t(DocxParaFormatIndex(this, nullptr));
+    paraFormat = DocxParaFormatIndex(this, nullptr);
     for (DocNode* p = before; p && p->paraFormat < 0; p = list->Prev(p)) p->paraFormat = paraFormat;
   }
   n->paraFormat = before && before->paraFormat >= 0 ? before->paraFormat : paraFormat;
@@ -369,13 +336,14 @@ void DocxBodyHandler::Break(XmlHandlerContext* c, int rendered) {
   if (rendered) {
     // Where the file's last layout broke the page: kept only at the start of
     // a paragraph that has no break of its own yet.
-    bool wanted = !breakSinceText && atParagraphStart && !pageBreakInParagraph && !inTableCell;
+    bool wanted = !breakSinceText && atParagraphStart && !pageBreakInParagraph && !inTableCell && !inHeaderFooter &&
+                  !nestedList;
     breakSinceText = 0;
     if (!wanted) return;
     code = kCodeParagraphEnd;
     sub = kTextColumnBreak;
     page = true;
-  } else if (!inTableCell) {
+  } else if (!inTableCell && !inHeaderFooter && !nestedList) {
     const char* type = DocxAttribute(c, "w:type");
     if (Is(type, "page")) {
       pageBreakInParagraph = 1;
@@ -391,8 +359,8 @@ void DocxBodyHandler::Break(XmlHandlerContext* c, int rendered) {
   }
   DocCell cell = {uint16_t(CellFormat(kind, sub)), code};
   DocCellArrayAppend(p->cells, &cell);
-  // In a table cell the break stays in the cell's paragraph.
-  if (inTableCell) return;
+  // In a table cell, a header or a frame the break stays in its paragraph.
+  if (inTableCell || inHeaderFooter || nestedList) return;
   FinishParagraph(p->owner);
   if (page) AddPage();
   StartParagraphAfterBreak();
@@ -417,15 +385,6 @@ int DocxBodyHandler::StartElement(XmlHandlerContext* c) {
     case kDocxStateRun:
       RunChildElement(c);
       break;
-    case kDocxStateCellProps:
-      if (Is(name, "w:shd")) {
-        DocxCopyBounded(cellShading.pattern, sizeof cellShading.pattern, DocxAttribute(c, "w:val"));
-        DocxCopyBounded(cellShading.color, sizeof cellShading.color, DocxAttribute(c, "w:color"));
-        DocxCopyBounded(cellShading.fill, sizeof cellShading.fill, DocxAttribute(c, "w:fill"));
-        hasCellShading = 1;
-      }
-      c->flags |= XmlFlagSkip;
-      return 1;
     default:
       break;
   }
@@ -437,6 +396,15 @@ int DocxBodyHandler::StartElement(XmlHandlerContext* c) {
   return 1;
 }
 
+void DocxBodyHandler::StartTable(XmlHandlerContext* c) {
+  auto* t = new DocxTable(this);
+  Adopt(t);
+  c->handler = t;
+  c->stateB = kDocxStateTable;
+  c->flags |= XmlFlagWantEnd;
+  tableDepth++;
+}
+
 void DocxBodyHandler::BodyChildElement(XmlHandlerContext* c) {
   const char* name = c->element.name;
   if (Is(name, "w:p")) {
@@ -446,35 +414,12 @@ void DocxBodyHandler::BodyChildElement(XmlHandlerContext* c) {
     c->handler = this;
     c->flags |= XmlFlagWantEnd;
     atParagraphStart = 1;
-    inTableCell = tableDepth > 0;
   } else if (Is(name, "w:tbl")) {
-    // Stand-in: tables are built with the second .docx issue; until then the
-    // cells' paragraphs are read as body paragraphs in document order.
-    tableDepth++;
-    c->handler = this;
-    c->flags |= XmlFlagWantEnd;
+    StartTable(c);
   } else if (Is(name, "w:sectPr")) {
-    if (!sectionFromParagraph) {
-      c->flags |= XmlFlagSkip;
-      return;
-    }
-    if (!bodySection) bodySection = new DocxSectionProps;
-    if (const char* rsid = DocxAttribute(c, "w:rsidR")) bodySection->revisionId.Assign(rsid);
-    if (HasAttributes(c)) {
-      c->handler = bodySection;
-      c->stateB = kDocxStateSection;
-      c->flags |= XmlFlagWantEnd;
-    }
-  } else if (Is(name, "w:tc")) {
-    hasCellShading = 0;
-    cellShading = {};
-  } else if (Is(name, "w:tcPr")) {
-    // Only the cell's shading is read here: it turns text on a dark cell white.
-    c->handler = this;
-    c->stateB = kDocxStateCellProps;
-  } else if (Is(name, "w:tblPr") || Is(name, "w:tblGrid") || Is(name, "w:trPr") ||
-             Is(name, "w:sdtPr") || Is(name, "w:sdtEndPr")) {
-    // Properties that the table stand-in does not read.
+    // The body's own section was read by the first pass with every other.
+    c->flags |= XmlFlagSkip;
+  } else if (Is(name, "w:sdtPr") || Is(name, "w:sdtEndPr")) {
     c->flags |= XmlFlagSkip;
   }
 }
@@ -482,7 +427,7 @@ void DocxBodyHandler::BodyChildElement(XmlHandlerContext* c) {
 void DocxBodyHandler::ParagraphChildElement(XmlHandlerContext* c) {
   const char* name = c->element.name;
   if (Is(name, "w:pPr")) {
-    auto* r = new DocxParaProps;
+    auto* r = new DocxParaProps(this);
     Adopt(r);
     c->handler = r;
     c->stateB = kDocxStateParaProps;
@@ -498,17 +443,18 @@ void DocxBodyHandler::ParagraphChildElement(XmlHandlerContext* c) {
     // Deleted text is not shown.
     c->flags |= XmlFlagSkip;
   }
-  // Hyperlinks, bookmarks and simple fields keep the paragraph's state: their
-  // runs are read as ordinary runs.
+  // Bookmarks and simple fields keep the paragraph's state: their runs are
+  // read as ordinary runs.
 }
 
 void DocxBodyHandler::RunChildElement(XmlHandlerContext* c) {
   const char* name = c->element.name;
   if (Is(name, "w:rPr")) {
-    auto* r = new DocxRunProps;
+    auto* r = new DocxRunProps(this);
     Adopt(r);
     if (paraProps && partHandler)
-      if (DocxStyleRecord* s = DocxFindStyleById(partHandler, paraProps->styleId)) r->CopyFrom(s->runProps);
+      if (DocxStyleRecord* s = DocxFindStyleById(partHandler, paraProps->styleId))
+        if (s->runProps) r->CopyFrom(s->runProps);
     c->handler = r;
     c->stateB = kDocxStateRunProps;
     c->flags |= XmlFlagWantEnd;
@@ -522,11 +468,12 @@ void DocxBodyHandler::RunChildElement(XmlHandlerContext* c) {
   } else if (Is(name, "w:tab")) {
     DocNode* p = CurrentParagraph();
     if (p) {
-      DocCell cell = {DocxCharFormatIndex(this, nullptr), kCodeTab};
-      DocCellArrayAppend(p->cells, &cell);
+      const DocxRunProps* props = partHandler ? partHandler->runPropTable.At(runProps == 0xFFFF ? 0 : runProps) : nullptr;
+      DocCell cell = {DocxCharFormatIndex(this, props), kCodeTab};
+      DocCellArrayAppend(p->EnsureCells(), &cell);
     }
     breakSinceText = 0;
-  } else if (Is(name, "w:br")) {
+  } else if (Is(name, "w:br") || Is(name, "w:cr")) {
     Break(c, 0);
   } else if (Is(name, "w:lastRenderedPageBreak")) {
     Break(c, 1);
@@ -535,6 +482,57 @@ void DocxBodyHandler::RunChildElement(XmlHandlerContext* c) {
     // Stand-in: drawings and VML come with the third .docx issue.
     c->flags |= XmlFlagSkip;
   }
+}
+
+// A paragraph in a frame: a text frame of the paragraph's size anchored in
+// the paragraph before it, whose own node list takes the paragraph's runs.
+void DocxBodyHandler::FrameParagraph(const DocxFrameProps* fp) {
+  if (!engine || nestedList || inTableCell) return;
+  // A frame without a width is as wide as the column; without a height it
+  // starts one line high and grows with its text.
+  constexpr int32_t kFirstLine = 240;
+  EngineRect rect = {0, 0, fp->width > 0 ? fp->width : columnWidth, fp->height > 0 ? fp->height : kFirstLine};
+  // Stand-in: a frame is placed by w:x, w:y and its anchors through the
+  // VML positioning of the third .docx issue; until then every framed
+  // paragraph sits in line at its anchor, so that it keeps its place in
+  // the reading order.
+  DocFrame* frame = DocxCreateFrame(this, kFrameTextBox, rect, 1, currentPage ? currentPage->pageNumber : 0, 1);
+  if (!frame) return;
+  framedParagraph = 1;
+  if (fp->width <= 0) frame->flags |= kDocxFrameAutoWidth;
+  if (fp->height <= 0) frame->flags |= kDocxFrameAutoHeight;
+  // The paragraph node the runs would have gone to is the frame's anchor.
+  DocxAnchorFrame(this, frame);
+  if (AutoShape* shape = AutoShapeFactory(1, rect.left, rect.top, rect.right, rect.bottom, 0, 0)) {
+    // The frame's box: no line of its own.
+    shape->line.width = 0;
+    shape->line.color = kNoLine;
+    delete frame->outline;
+    frame->outline = shape;
+  }
+  if (!fp->anchorLock) {
+    uint32_t wrap = Is(fp->wrap, "notBeside") ? 2u : Is(fp->wrap, "none") ? 0u : 1u;
+    frame->flags = (frame->flags & ~kFrameWrapMask) | (wrap << 4);
+  }
+  DocNodeList* list = EnsureNodeList(frame);
+  if (!list) return;
+  DocNode* n = NewParagraph(list);
+  if (n) n->paraFormat = paraFormat;
+  nestedList = list;
+  nodesBefore = 0;
+}
+
+void DocxBodyHandler::ParagraphProperties(DocxParaProps* r) {
+  delete paraProps;
+  paraProps = r;
+  if (r->section) {
+    sectionFromParagraph = 1;
+    sectionBreakPending = 1;
+    return;
+  }
+  paraFormat = DocxParaFormatIndex(this, r);
+  if (DocNode* p = CurrentParagraph()) p->paraFormat = paraFormat;
+  if (r->frameProps && !inHeaderFooter) FrameParagraph(r->frameProps);
 }
 
 int DocxBodyHandler::EndElement(XmlHandlerContext* c) {
@@ -548,22 +546,10 @@ int DocxBodyHandler::EndElement(XmlHandlerContext* c) {
   } else if (Is(name, "w:pPr") && c->stateB == kDocxStateParaProps) {
     auto* r = static_cast<DocxParaProps*>(c->handler);
     Release(r);
-    if (r->section) {
-      sectionFromParagraph = 1;
-      if (r->section->titlePage) firstPageOfSection = 1;
-      sectionBreakPending = 1;
-      delete paraProps;
-      paraProps = r;
-    } else {
-      delete paraProps;
-      paraProps = r;
-      paraFormat = int16_t(DocxParaFormatIndex(this, r));
-      if (DocNode* p = CurrentParagraph()) p->paraFormat = paraFormat;
-    }
+    ParagraphProperties(r);
   } else if (Is(name, "w:rPr") && c->stateB == kDocxStateRunProps) {
     auto* r = static_cast<DocxRunProps*>(c->handler);
     Release(r);
-    if (r->size > 0) runFontSize = r->size;
     runPropsBeforeStyle = -2;
     if (!r->styleId.Empty()) {
       // A character style names the paragraph's style; the properties in
@@ -590,7 +576,7 @@ int DocxBodyHandler::EndElement(XmlHandlerContext* c) {
     DocNode* p = CurrentParagraph();
     if (p) {
       if (p->paraFormat < 0 && paraFormat < 0) {
-        paraFormat = int16_t(DocxParaFormatIndex(this, nullptr));
+        paraFormat = DocxParaFormatIndex(this, nullptr);
         p->paraFormat = paraFormat;
       }
       AppendText(p, c->element.text);
@@ -602,34 +588,181 @@ int DocxBodyHandler::EndElement(XmlHandlerContext* c) {
     hyperlinkPending = 0;
     hyperlinkTarget.Assign("");
     hyperlinkDisplay.Assign("");
-  } else if (Is(name, "w:tbl") && c->stateB != kDocxStateText) {
-    if (tableDepth > 0) tableDepth--;
-  } else if (Is(name, "w:sectPr") && c->stateB == kDocxStateSection) {
-    // Stand-in: applying a section to its pages comes with the second
-    // .docx issue.
+  } else if (Is(name, "w:tbl") && c->stateB == kDocxStateTable) {
+    auto* t = static_cast<DocxTable*>(c->handler);
+    Release(t);
+    nestedList = nullptr;
+    EndTable(t, CurrentNodeList());
+    delete t;
   }
   c->stateB = 0;
   return 1;
+}
+
+void DocxBodyHandler::EndTable(DocxTable* t, DocNodeList* list) {
+  if (tableDepth > 0) tableDepth--;
+  if (!t || !list) return;
+  // The table's rows count toward the page estimate: each row as high as
+  // its tallest cell.
+  int64_t height = 0;
+  for (int32_t r = 0; r < t->rowCount; r++) {
+    DocxTableRow* row = t->RowAt(r);
+    int32_t tallest = row->height > 0 ? row->height : 0;
+    for (int32_t k = 0; k < row->cellCount; k++)
+      if (row->cells[k]->estimatedHeight > tallest && !row->exactHeight) tallest = row->cells[k]->estimatedHeight;
+    height += tallest;
+  }
+  DocxBuildTable(this, t, list);
+  nodesBefore = list->Count();
+  if (inHeaderFooter) return;
+  int64_t h = int64_t(heightSinceBreak) + height;
+  heightSinceBreak = h > 0x3FFFFFFF ? 0x3FFFFFFF : int32_t(h);
+  PageEstimate();
+}
+
+void DocxBodyHandler::SaveParagraphState(DocxParagraphState* s) const {
+  s->currentFrame = currentFrame;
+  s->currentPage = currentPage;
+  s->nestedList = nestedList;
+  s->paraProps = paraProps;
+  s->nodesBefore = nodesBefore;
+  s->heightSinceBreak = heightSinceBreak;
+  s->runFontSize = runFontSize;
+  s->maxFontSize = maxFontSize;
+  s->paraFormat = paraFormat;
+  s->runProps = runProps;
+  s->paraMarkFormat = paraMarkFormat;
+  s->framedParagraph = framedParagraph;
+  s->breakSinceText = breakSinceText;
+  s->atParagraphStart = atParagraphStart;
+  s->inTableCell = inTableCell;
+  s->hasCellShading = hasCellShading;
+  s->basicTextOnly = basicTextOnly;
+  s->latinFontIsMalgun = latinFontIsMalgun;
+  s->eastFontIsMalgun = eastFontIsMalgun;
+  s->eastFontIsLatin = eastFontIsLatin;
+  s->latinFontsLatin = latinFontsLatin;
+  s->hyperlinkPending = hyperlinkPending;
+}
+
+void DocxBodyHandler::RestoreParagraphState(const DocxParagraphState* s) {
+  // A paragraph property record made in a header belongs to it.
+  if (paraProps != s->paraProps) delete paraProps;
+  currentFrame = s->currentFrame;
+  currentPage = s->currentPage;
+  nestedList = s->nestedList;
+  paraProps = s->paraProps;
+  nodesBefore = s->nodesBefore;
+  heightSinceBreak = s->heightSinceBreak;
+  runFontSize = s->runFontSize;
+  maxFontSize = s->maxFontSize;
+  paraFormat = s->paraFormat;
+  runProps = s->runProps;
+  paraMarkFormat = s->paraMarkFormat;
+  framedParagraph = s->framedParagraph;
+  breakSinceText = s->breakSinceText;
+  atParagraphStart = s->atParagraphStart;
+  inTableCell = s->inTableCell;
+  hasCellShading = s->hasCellShading;
+  basicTextOnly = s->basicTextOnly;
+  latinFontIsMalgun = s->latinFontIsMalgun;
+  eastFontIsMalgun = s->eastFontIsMalgun;
+  eastFontIsLatin = s->eastFontIsLatin;
+  latinFontsLatin = s->latinFontsLatin;
+  hyperlinkPending = s->hyperlinkPending;
+}
+
+void DocxBodyHandler::StartCellParagraph(DocxTableCell* cell, XmlHandlerContext* c) {
+  DocNodeList* list = cell->content;
+  nodesBefore = list->Count();
+  NewParagraph(list);
+  nestedList = list;
+  inTableCell = 1;
+  currentCell = cell;
+  hasCellShading = cell->shading ? 1 : 0;
+  if (cell->shading) cellShading = *cell->shading;
+  runProps = 0;
+  atParagraphStart = 1;
+  cellHeight = heightSinceBreak;
+  savedColumnWidth = columnWidth;
+  bool twips = cell->widthUnit[0] == 0 || Is(cell->widthUnit, "dxa");
+  if (twips && cell->width > 2 * kCellTextMargins) columnWidth = cell->width - kCellTextMargins;
+  c->handler = this;
+  c->stateB = kDocxStateParagraph;
+  c->flags |= XmlFlagWantEnd;
+}
+
+void DocxBodyHandler::CloseParagraph(DocNodeList* list) {
+  DocNode* p = list ? list->Last() : nullptr;
+  if (!p) return;
+  DocCell* last = p->LastCell();
+  if (!last || last->code != kCodeParagraphEnd) {
+    uint16_t mark = paraMarkFormat == 0xFFFF ? 0 : paraMarkFormat;
+    DocCell cell = {mark, kCodeParagraphEnd};
+    // An empty paragraph is as high as its mark at the latest run size.
+    if (!last && engine) {
+      cell.format = DocxCharFormatWithSize(this, mark, runFontSize);
+      basicTextOnly = 0;
+    }
+    DocCellArrayAppend(p->EnsureCells(), &cell);
+  }
+  FinishParagraph(list);
+}
+
+void DocxBodyHandler::ResetParagraph() {
+  pageBreakInParagraph = 0;
+  sectionBreakPending = 0;
+  runFontSize = 20;
+  paraFormat = -1;
+  paraMarkFormat = 0xFFFF;
+}
+
+void DocxBodyHandler::EndCellParagraph(DocxTableCell* cell) {
+  int32_t before = cellHeight;
+  CloseParagraph(cell->content);
+  // A cell's height is its own; the row takes the tallest cell.
+  cell->estimatedHeight += heightSinceBreak - before;
+  heightSinceBreak = before;
+  columnWidth = savedColumnWidth;
+  ResetParagraph();
+  inTableCell = 0;
+  hasCellShading = 0;
+  currentCell = nullptr;
+  nestedList = nullptr;
+}
+
+void DocxBodyHandler::SectionEnds() {
+  DocxRecordArray<DocxSectionProps>& all = partHandler->sections;
+  const DocxSectionProps* next = all.At(sectionIndex + 1);
+  if (!next) return;
+  sectionIndex++;
+  currentSection->Merge(next);
+  if (next->titlePage) firstPageOfSection = 1;
+  if (next->continuous) return;
+  // The next section starts on a page of its own: the ended paragraph
+  // breaks the page.
+  if (DocNode* last = CurrentParagraph()) {
+    DocCell cell = {uint16_t(CellFormat(0, kTextPageBreak)), kCodeParagraphEnd};
+    DocCellArrayAppend(last->EnsureCells(), &cell);
+  }
+  firstPageOfSection = 1;
+  AddPage();
 }
 
 void DocxBodyHandler::ParagraphEnd() {
   DocNodeList* list = CurrentNodeList();
   DocNode* p = list ? list->Last() : nullptr;
   if (!p) return;
-  DocCell* last = p->LastCell();
-  if (!last || last->code != kCodeParagraphEnd) {
-    DocCell cell = {uint16_t(paraMarkFormat == 0xFFFF ? 0 : paraMarkFormat), kCodeParagraphEnd};
-    if (!last) cell.format = DocxCharFormatIndex(this, nullptr);
-    DocCellArrayAppend(p->cells, &cell);
+  CloseParagraph(list);
+  if (framedParagraph) {
+    // The framed paragraph is over: the flow goes on in the frame's page.
+    nestedList = nullptr;
+    framedParagraph = 0;
+    if (DocNodeList* main = CurrentNodeList()) nodesBefore = main->Count();
   }
-  FinishParagraph(p->owner);
+  // Stand-in: list labels are made with the third .docx issue.
+  if (sectionBreakPending && !nestedList) SectionEnds();
   if (!nestedList) PageEstimate();
-  // Stand-in: list labels (third .docx issue) and the application of a
-  // paragraph's section (second .docx issue) are not made here.
-  pageBreakInParagraph = 0;
-  sectionBreakPending = 0;
-  runFontSize = 20;
-  paraFormat = -1;
-  paraMarkFormat = 0xFFFF;
+  ResetParagraph();
   inTableCell = 0;
 }

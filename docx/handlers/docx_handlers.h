@@ -20,7 +20,6 @@ class DocNode;
 class DocNodeList;
 class DocxBodyHandler;
 class DocxLoader;
-struct DocDefaults;
 struct DocPage;
 struct OoxmlPackage;
 
@@ -71,6 +70,9 @@ class DocxPartHandler : public XmlElementHandler {
   int EndElement(XmlHandlerContext* c) override;
 
   DocxSectionProps* finalSection = nullptr;  // owned; null when the body has none
+  // Every section of the document part in order (the first pass), the
+  // body-level one last when there is one.
+  DocxRecordArray<DocxSectionProps> sections;
   XmlElementHandler** handlerSlot = nullptr;  // the loader's root handler record
   OoxmlPackage* package = nullptr;
   int32_t noteId = -1;
@@ -84,18 +86,44 @@ class DocxPartHandler : public XmlElementHandler {
   DocxSettings* settings = nullptr;  // owned, or null without a settings part
   int32_t abstractNumCount = 0;
   int32_t numCount = 0;
+  DocFrame* savedFrame = nullptr;  // the body's frame while a header or footer is read
 
  private:
   void FontElement(XmlHandlerContext* c);
   void StyleElement(XmlHandlerContext* c);
   void FirstPassElement(XmlHandlerContext* c);
+  void HeaderFooterRoot(XmlHandlerContext* c, uint8_t kind);
+  void HeaderFooterContent(XmlHandlerContext* c, uint32_t paragraphState);
 };
+
+// Reads the header (kind 19) or footer part with the relationship id into
+// a new frame of the body handler's header page.
+int DocxParseHeaderFooterPart(DocxPartHandler* parts, const char* id, uint8_t kind);
 
 // Loads the supporting parts and runs the first pass: 1 on success.
 int DocxLoadParts(DocxPartHandler* parts, OoxmlPackage* package);
 // The first style record whose name equals name, or null.
 DocxStyleRecord* DocxFindStyleByName(DocxPartHandler* parts, const char* name);
 DocxStyleRecord* DocxFindStyleById(DocxPartHandler* parts, const OoxText& id);
+
+class DocxTable;
+class DocxTableCell;
+struct PageSetup;
+
+// What a paragraph being read keeps while header and footer parts are read
+// in the middle of it.
+struct DocxParagraphState {
+  DocFrame* currentFrame;
+  DocPage* currentPage;
+  DocNodeList* nestedList;
+  DocxParaProps* paraProps;
+  int32_t nodesBefore, heightSinceBreak, runFontSize, maxFontSize;
+  int16_t paraFormat;
+  uint16_t runProps, paraMarkFormat;
+  uint8_t framedParagraph, breakSinceText, atParagraphStart, inTableCell, hasCellShading;
+  uint8_t basicTextOnly, latinFontIsMalgun, eastFontIsMalgun, eastFontIsLatin, latinFontsLatin;
+  uint8_t hyperlinkPending;
+};
 
 class DocxBodyHandler : public XmlElementHandler {
  public:
@@ -111,9 +139,8 @@ class DocxBodyHandler : public XmlElementHandler {
   DocEngine* engine = nullptr;
   OoxmlPackage* package = nullptr;
   DocxPartHandler* partHandler = nullptr;
-  DocxSectionProps* currentSection = nullptr;  // not owned
-  DocxSectionProps* bodySection = nullptr;     // owned
-  DocxSectionProps* defaultSection = nullptr;  // owned: the section of a body without one
+  DocxSectionProps* currentSection = nullptr;  // owned: the section in effect
+  int32_t sectionIndex = 0;                    // of the part handler's sections
   uint8_t sectionBreakPending = 0;
   uint8_t sectionFromParagraph = 0;
   uint8_t firstPageOfSection = 0;
@@ -122,7 +149,7 @@ class DocxBodyHandler : public XmlElementHandler {
   uint8_t atParagraphStart = 0;
   DocPage* currentPage = nullptr;
   DocFrame* currentFrame = nullptr;
-  int32_t runFontSize = 20;
+  int32_t runFontSize = 20;    // half-points
   int16_t paraFormat = -1;
   uint16_t runProps = 0xFFFF;
   DocNodeList* nestedList = nullptr;
@@ -138,18 +165,23 @@ class DocxBodyHandler : public XmlElementHandler {
   int16_t runPropsBeforeStyle = -2;
   uint8_t hyperlinkPending = 0;  // a w:hyperlink with a relationship is open
   OoxText hyperlinkTarget;
-  OoxText hyperlinkDisplay;      // 8-bit text of its cells so far  // run properties in effect before a character style
+  OoxText hyperlinkDisplay;      // 8-bit text of its cells so far
   int32_t tableDepth = 0;  // open w:tbl elements
   uint8_t suspended = 0;
   uint8_t documentComplete = 0;  // the end of w:body was read
   OoxText savedPartName;
   DocxParaProps* paraProps = nullptr;  // owned until the paragraph is finished
   int32_t nodesBefore = 0;
-  int32_t maxFontSize = 0;  // largest character size of the paragraph, twips
+  int32_t maxFontSize = 0;  // largest run size of the paragraph, half-points
   uint8_t basicTextOnly = 1;
   uint8_t shapePicture = 0;   // a picture is being made as the fill of a shape
   uint8_t inHeaderFooter = 0;  // header and footer parts are being read
-  DocDefaults* defaults = nullptr;  // owned: the page set-up of new pages
+  DocPage* headerPage = nullptr;  // the page a header or footer part is read for
+  uint8_t framedParagraph = 0;    // the paragraph was moved into a frame
+  uint8_t latinFontIsMalgun = 0, eastFontIsMalgun = 0, eastFontIsLatin = 0, latinFontsLatin = 1;
+  DocxTableCell* currentCell = nullptr;  // the cell whose paragraph is read
+  int32_t cellHeight = 0;  // estimated height of that cell's paragraphs
+  int32_t savedColumnWidth = 0;  // the page's width budget while a cell's is used
   DocxRecord* pending = nullptr;    // records between their start and end
 
   void Adopt(DocxRecord* r);
@@ -158,6 +190,17 @@ class DocxBodyHandler : public XmlElementHandler {
   void FinishParagraph(DocNodeList* list);
   void AddPage();
   DocNode* NewParagraph(DocNodeList* list);
+  // A paragraph of a table cell, of a header or footer, or of a note:
+  // started for its element and closed at its end.
+  void StartCellParagraph(DocxTableCell* cell, XmlHandlerContext* c);
+  void EndCellParagraph(DocxTableCell* cell);
+  void CloseParagraph(DocNodeList* list);
+  void ResetParagraph();
+  // A table record for a w:tbl element (its children go to it).
+  void StartTable(XmlHandlerContext* c);
+  void EndTable(DocxTable* table, DocNodeList* list);
+  void SaveParagraphState(DocxParagraphState* s) const;
+  void RestoreParagraphState(const DocxParagraphState* s);
 
  private:
   void BodyChildElement(XmlHandlerContext* c);
@@ -172,7 +215,34 @@ class DocxBodyHandler : public XmlElementHandler {
   void HyperlinkEnd();
   int32_t EngineStyleIndex(const OoxText& name);
   void StartParagraphAfterBreak();
+  void ParagraphProperties(DocxParaProps* r);
+  void FrameParagraph(const DocxFrameProps* fp);
+  void SectionEnds();
 };
+
+// Frames made while header and footer parts are read carry this flag bit.
+constexpr uint32_t kDocxHeaderFooterFrameBit = 1u << 29;
+// A frame of a paragraph whose w:framePr gives no width or no height.
+constexpr uint32_t kDocxFrameAutoWidth = 0x2000;
+constexpr uint32_t kDocxFrameAutoHeight = 0x1000;
+
+// The paper code of a page size.
+uint8_t DocxPaperCode(int32_t width, int32_t height);
+// The page set-up of a section (margins, columns); the width of an equal
+// column (0 for one column or listed widths).
+int32_t DocxPageColumns(DocxBodyHandler* body, PageSetup* setup, const DocxSectionProps* section);
+// A new page of the section (the current one when null) at the end of the
+// main list, with its column frames, headers and footers; it becomes the
+// current page.
+DocPage* DocxAddPage(DocxBodyHandler* body, const DocxSectionProps* section);
+// The header and footer of the section chosen for page pageNumber (-1 the
+// current page) read onto it.
+void DocxApplyHeaderFooterRefs(DocxBodyHandler* body, const DocxSectionProps* section, int32_t pageNumber);
+// The document extent from the pages, after each step.
+void DocxArrangePages(DocxBodyHandler* body);
+// The table frame of a table record, its anchor paragraph appended to list:
+// 1, or 0 when a frame could not be made.
+int DocxBuildTable(DocxBodyHandler* body, DocxTable* table, DocNodeList* list);
 
 // Frame kind that asks for a picture frame.
 constexpr uint8_t kDocxPictureFrameRequest = 50;

@@ -3,6 +3,11 @@
 #include <cstring>
 
 #include "docx/handlers/docx_handlers.h"
+#include "docx/props/docx_table_props.h"
+#include "richtext/engine/doc_engine.h"
+#include "richtext/tree/doc_frame.h"
+#include "richtext/tree/doc_node.h"
+#include "richtext/tree/doc_page.h"
 #include "docx/handlers/docx_states.h"
 #include "ooxml/walks/part_walks.h"
 #include "runtime/text/code_pages.h"
@@ -11,23 +16,8 @@ namespace {
 
 bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
 
-bool HasAttributes(const XmlHandlerContext* c) { return c->element.attributes && c->element.attributes[0]; }
 
-// UTF-8 into at most 32 UTF-16 units, 0-terminated; longer names are cut.
-void FontName(const char* utf8, uint16_t out[33]) {
-  out[0] = 0;
-  if (!utf8) return;
-  int32_t bytes = int32_t(std::strlen(utf8));
-  int32_t units = Utf8DecodeUtf16(reinterpret_cast<const uint8_t*>(utf8), bytes, nullptr, 0);
-  if (units <= 0) return;
-  auto* all = static_cast<uint16_t*>(MemAlloc(size_t(units + 1) * 2));
-  if (!all) return;
-  int32_t n = Utf8DecodeUtf16(reinterpret_cast<const uint8_t*>(utf8), bytes, all, units + 1);
-  if (n > 32) n = 32;
-  for (int32_t i = 0; i < n; i++) out[i] = all[i];
-  out[n > 0 ? n : 0] = 0;
-  MemFree(all);
-}
+int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
 
 }  // namespace
 
@@ -62,7 +52,14 @@ int DocxPartHandler::StartElement(XmlHandlerContext* c) {
       c->flags |= XmlFlagSkip;
       return 1;
     case kDocxStateBody:
+    case kDocxStateFirstPassParaProps:
       FirstPassElement(c);
+      return 1;
+    case kDocxStateHeader:
+      HeaderFooterContent(c, kDocxStateHeaderParagraph);
+      return 1;
+    case kDocxStateFooter:
+      HeaderFooterContent(c, kDocxStateFooterParagraph);
       return 1;
     default:
       break;
@@ -84,15 +81,114 @@ int DocxPartHandler::StartElement(XmlHandlerContext* c) {
     c->handler = settings;
   } else if (Is(name, "w:document")) {
     c->stateB = kDocxStateBody;
+  } else if (Is(name, "w:hdr")) {
+    HeaderFooterRoot(c, kFrameHeader);
+  } else if (Is(name, "w:ftr")) {
+    HeaderFooterRoot(c, kFrameFooter);
   } else {
-    // Stand-in: headers, footers and notes are read with the later .docx
-    // issues; other roots are not the reader's.
+    // Stand-in: notes parts are read with the third .docx issue; other
+    // roots are not the reader's.
     c->flags |= XmlFlagSkip;
   }
   return 1;
 }
 
-int DocxPartHandler::EndElement(XmlHandlerContext*) { return 1; }
+// A header or footer part's root: a frame of its page between the page
+// edge and the body's margin receives its paragraphs.
+void DocxPartHandler::HeaderFooterRoot(XmlHandlerContext* c, uint8_t kind) {
+  DocxBodyHandler* b = body;
+  DocPage* page = b ? (b->headerPage ? b->headerPage : b->currentPage) : nullptr;
+  if (!page || !b->engine) {
+    c->flags |= XmlFlagSkip;
+    return;
+  }
+  savedFrame = b->currentFrame;
+  const PageSetup& s = page->setup;
+  const DocxSectionProps* sp = b->currentSection;
+  int32_t headerDistance = sp ? sp->headerDistance : 851, footerDistance = sp ? sp->footerDistance : 992;
+  EngineRect r;
+  r.left = Abs(s.leftMargin);
+  r.right = page->pageSize.width - Abs(s.rightMargin);
+  if (kind == kFrameHeader) {
+    r.top = headerDistance;
+    r.bottom = Abs(s.topMargin);
+    if (r.bottom <= r.top) r.bottom = r.top + 240;
+  } else {
+    // The footer's text ends its footer distance above the page's edge.
+    r.bottom = page->pageSize.height - footerDistance;
+    r.top = page->pageSize.height - Abs(s.bottomMargin);
+    if (r.top >= r.bottom) r.top = r.bottom - 240;
+  }
+  DocPage* keep = b->currentPage;
+  b->currentPage = page;
+  DocFrame* f = DocxCreateFrame(b, kind, r, 0, page->pageNumber, 1);
+  b->currentPage = keep;
+  if (!f || !page->marginFrames->Append(f)) {
+    delete f;
+    c->flags |= XmlFlagSkip;
+    return;
+  }
+  f->SetPage(page, kSetPageAll);
+  if (kind == kFrameHeader)
+    PageSeparatorSetOffset(&page->topSeparator, r.top);
+  else
+    PageSeparatorSetOffset(&page->bottomSeparator, r.bottom);
+  b->currentFrame = f;
+  b->nestedList = nullptr;
+  if (DocNodeList* list = b->CurrentNodeList()) b->nodesBefore = list->Count();
+  c->stateB = kind == kFrameHeader ? kDocxStateHeader : kDocxStateFooter;
+  c->flags |= XmlFlagWantEnd;
+}
+
+void DocxPartHandler::HeaderFooterContent(XmlHandlerContext* c, uint32_t paragraphState) {
+  DocxBodyHandler* b = body;
+  const char* name = c->element.name;
+  if (!b) return;
+  if (Is(name, "w:p")) {
+    DocNodeList* list = b->CurrentNodeList();
+    if (list) b->nodesBefore = list->Count();
+    b->NewParagraph(list);
+    b->runProps = 0;
+    b->atParagraphStart = 1;
+    c->handler = b;
+    c->stateB = paragraphState;
+    c->flags |= XmlFlagWantEnd;
+  } else if (Is(name, "w:tbl")) {
+    b->StartTable(c);
+  } else if (Is(name, "w:sdtPr") || Is(name, "w:sdtEndPr") || Is(name, "mc:Choice")) {
+    c->flags |= XmlFlagSkip;
+  }
+}
+
+int DocxPartHandler::EndElement(XmlHandlerContext* c) {
+  DocxBodyHandler* b = body;
+  const char* name = c->element.name;
+  if (!b) return 1;
+  if (c->stateB == kDocxStateHeader || c->stateB == kDocxStateFooter) {
+    b->currentFrame = savedFrame;
+    savedFrame = nullptr;
+    return 1;
+  }
+  if (Is(name, "w:p") && (c->stateB == kDocxStateHeaderParagraph || c->stateB == kDocxStateFooterParagraph)) {
+    b->CloseParagraph(b->CurrentNodeList());
+    b->ResetParagraph();
+  } else if (Is(name, "w:tbl") && c->stateB == kDocxStateTable) {
+    auto* t = static_cast<DocxTable*>(c->handler);
+    b->Release(t);
+    b->nestedList = nullptr;
+    b->EndTable(t, b->CurrentNodeList());
+    delete t;
+  }
+  return 1;
+}
+
+int DocxParseHeaderFooterPart(DocxPartHandler* parts, const char* id, uint8_t kind) {
+  if (!parts || !parts->package || !id) return 0;
+  // The part is parsed whole into memory, so that it can be read while the
+  // document part's parse waits in one of its callbacks.
+  return kind == kFrameHeader ? DocxParseHeaderById(parts->package, parts, id)
+                              : DocxParseFooterById(parts->package, parts, id);
+}
 
 void DocxPartHandler::FontElement(XmlHandlerContext* c) {
   if (!Is(c->element.name, "w:font")) return;
@@ -101,7 +197,7 @@ void DocxPartHandler::FontElement(XmlHandlerContext* c) {
     c->flags |= XmlFlagSkip;
     return;
   }
-  FontName(DocxAttribute(c, "w:name"), f->name);
+  DocxFontName(DocxAttribute(c, "w:name"), f->name);
   c->handler = f;
   c->stateB = kDocxStateFont;
 }
@@ -127,17 +223,33 @@ void DocxPartHandler::StyleElement(XmlHandlerContext* c) {
   c->stateB = kDocxStateStyle;
 }
 
+// Every w:sectPr of the part is kept in order: those of paragraphs (in
+// their w:pPr) and the body's own, which is also the final section.
 void DocxPartHandler::FirstPassElement(XmlHandlerContext* c) {
   const char* name = c->element.name;
-  if (Is(name, "w:p") || Is(name, "w:tbl") || Is(name, "mc:Choice")) {
-    c->flags |= XmlFlagSkip;
-  } else if (Is(name, "w:sectPr")) {
-    if (!finalSection) finalSection = new DocxSectionProps;
-    if (const char* rsid = DocxAttribute(c, "w:rsidR")) finalSection->revisionId.Assign(rsid);
-    if (HasAttributes(c)) {
-      c->handler = finalSection;
-      c->stateB = kDocxStateSection;
+  bool inParaProps = c->stateB == kDocxStateFirstPassParaProps;
+  if (Is(name, "w:sectPr")) {
+    DocxSectionProps* s = sections.Add(new DocxSectionProps);
+    if (!s) {
+      c->flags |= XmlFlagSkip;
+      return;
     }
+    if (const char* rsid = DocxAttribute(c, "w:rsidR")) s->revisionId.Assign(rsid);
+    if (!inParaProps) {
+      delete finalSection;
+      finalSection = new DocxSectionProps;
+    }
+    // Children are read with or without attributes on the element: a bare
+    // w:sectPr still gives its page size and margins.
+    c->handler = s;
+    c->stateB = kDocxStateSection;
+  } else if (inParaProps) {
+    c->flags |= XmlFlagSkip;
+  } else if (Is(name, "w:pPr")) {
+    c->stateB = kDocxStateFirstPassParaProps;
+  } else if (Is(name, "w:tbl") || Is(name, "w:r") || Is(name, "mc:Choice") || Is(name, "w:hyperlink") ||
+             Is(name, "w:ins") || Is(name, "w:del") || Is(name, "w:sdtPr")) {
+    c->flags |= XmlFlagSkip;
   }
 }
 
@@ -159,6 +271,9 @@ int DocxLoadParts(DocxPartHandler* parts, OoxmlPackage* package) {
     for (int32_t i = 0; i < 12; i++) parts->theme->scheme->map.entries[i] = parts->settings->colourMap.entries[i];
   int r = OoxmlParseMainPart(package, parts);
   XmlEndParse(parts);
+  // The body's own section is the final one.
+  if (parts->finalSection && parts->sections.Count() > 0)
+    parts->finalSection->CopyFrom(parts->sections.At(parts->sections.Count() - 1));
   if (parts->handlerSlot) *parts->handlerSlot = previous;
   return r ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 // last one suspended it.
 #include <cstring>
 
+#include "docx/handlers/docx_formats.h"
 #include "docx/handlers/docx_handlers.h"
 #include "ooxml/walks/part_walks.h"
 #include "richtext/engine/doc_engine.h"
@@ -41,6 +42,12 @@ void CloseOpenParagraph(DocxBodyHandler* b) {
   b->FinishParagraph(list);
 }
 
+int32_t NameLength(const uint16_t* name) {
+  int32_t n = 0;
+  while (n < kDocxFontNameUnits && name[n]) n++;
+  return n;
+}
+
 }  // namespace
 
 int DocxFontsToEngine(DocxBodyHandler* b) {
@@ -70,12 +77,16 @@ int DocxStylesToEngine(DocxBodyHandler* b) {
     if (!s || s->name.Empty()) continue;
     DocStyle* style = DocStyleNew();
     if (!style) continue;
-    // Stand-in: the style's formats are converted with the second .docx
-    // issue; the engine style takes its name and the default formats.
     style->styleId = b->engine->styles.Size() + 1;
     StrAssignCString(&style->name, s->name.Data());
     CharFormatCopy(&style->charFormat, &b->engine->charFormats.defaults);
     ParaFormatCopy(&style->paraFormat, &b->engine->paraFormats.defaults);
+    if (s->runProps) {
+      DocxCharFormatFromRunProps(b, &style->charFormat, s->runProps);
+      StrFromUnits(&style->latinFontName, s->runProps->asciiFont, uint32_t(NameLength(s->runProps->asciiFont)));
+      StrFromUnits(&style->eastAsianFontName, s->runProps->eastAsiaFont, uint32_t(NameLength(s->runProps->eastAsiaFont)));
+    }
+    if (s->paraProps) DocxParaFormatFromParaProps(b, &style->paraFormat, s->paraProps, 0);
     style->charMask = 0xFFFFFFFFu;
     style->paraMask = 0xFFFFFFFFu;
     b->engine->styles.Add(style);
@@ -111,9 +122,12 @@ int DocxStep(DocxBodyHandler* b, int32_t targetPage) {
     DocxStylesToEngine(b);
     if (engine->pages->PageCount() > 0) engine->pages->RemoveAt(1, 1, 1);
     b->firstPageOfSection = 1;
-    // A body without a section of its own takes the default one.
-    if (!b->partHandler->finalSection && !b->defaultSection) b->defaultSection = new DocxSectionProps;
-    b->currentSection = b->partHandler->finalSection ? b->partHandler->finalSection : b->defaultSection;
+    // Pages are made with the section they belong to: the first of the
+    // part's sections (the defaults for a body without one).
+    delete b->currentSection;
+    b->currentSection = new DocxSectionProps;
+    b->currentSection->CopyFrom(b->partHandler->sections.At(0));
+    b->sectionIndex = 0;
     b->AddPage();
     engine->flags |= kOptionDocx;
     before = nullptr;
@@ -135,7 +149,7 @@ int DocxStep(DocxBodyHandler* b, int32_t targetPage) {
     }
     engine->loadAll = 1;
   }
-  // Stand-in: pages are arranged by section with the second .docx issue.
+  DocxArrangePages(b);
   b->firstStep = 0;
   engine->MarkParagraphs(before ? before->NextInFlow() : nullptr);
   return 1;

@@ -12,15 +12,38 @@
 #include "richtext/engine/docx_loader.h"
 #include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_node.h"
+#include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_page.h"
+#include "richtext/tree/doc_table.h"
 #include "support/doc_tree_builder.h"
 #include "support/docx_builder.h"
+
+// The text of a node list; a table's anchor cell gives the table's cells'
+// text, row by row.
+inline void ListText(DocEngine* e, DocNodeList* list, std::u16string* s);
+inline void NodeText(DocEngine* e, DocNode* n, std::u16string* s) {
+  for (int32_t i = 0; i < n->CellCount(); i++) {
+    DocCell* c = n->CellAt(i);
+    DocFrame* f = DocCellKind(c) == kCellAnchor ? DocCellAnchorFrame(c, e) : nullptr;
+    DocTable* t = f ? f->Table() : nullptr;
+    if (!t) {
+      if (DocCellKind(c) != kCellAnchor) *s += char16_t(c->code);
+      continue;
+    }
+    for (int32_t r = 0; r < t->RowCount(); r++)
+      for (int32_t k = 0; k < t->RowAt(r)->cells.Size(); k++)
+        if (DocTableCell* cell = t->RowAt(r)->CellAt(k))
+          if (cell->frame) ListText(e, cell->frame->NodeList(), s);
+  }
+}
+inline void ListText(DocEngine* e, DocNodeList* list, std::u16string* s) {
+  for (DocNode* n = list ? list->First() : nullptr; n; n = list->Next(n)) NodeText(e, n, s);
+}
 
 // The text of the whole flow: each cell's code, paragraph ends as '\n'.
 inline std::u16string FlowText(DocEngine* e) {
   std::u16string s;
-  for (DocNode* n = e->FirstNode(); n; n = n->NextInFlow())
-    for (int32_t i = 0; i < n->CellCount(); i++) s += char16_t(n->CellAt(i)->code);
+  for (DocNode* n = e->FirstNode(); n; n = n->NextInFlow()) NodeText(e, n, &s);
   return s;
 }
 

@@ -163,7 +163,8 @@ TEST(DocxBody, TableCellsReadRowByRowAndLineBreaksStayInTheCell) {
   b.Body(Para("before") + table + Para("after") + SectPr());
   DocxOpen o;
   ASSERT_EQ(o.Open(b.WriteFile("table.docx")), 1);
-  EXPECT_EQ(FlowText(o.engine()), u"before\nA1\nB1\x0bmore\nA2\nB2\nafter\n");
+  // The table's anchor paragraph ends after its cells.
+  EXPECT_EQ(FlowText(o.engine()), u"before\nA1\nB1\x0bmore\nA2\nB2\n\nafter\n");
 }
 
 TEST(DocxBody, LongRunsSplitIntoNodesOfOneParagraphFormat) {

@@ -1,0 +1,274 @@
+#include "docx/props/docx_table_props.h"
+
+#include <cstring>
+
+#include "docx/handlers/docx_handlers.h"
+#include "docx/handlers/docx_states.h"
+#include "richtext/tree/doc_node.h"
+#include "runtime/memory/heap.h"
+
+namespace {
+
+bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
+
+// Appends item to a growable array of pointers, at most limit entries; 0
+// when it was not kept (the caller deletes it).
+template <class T>
+int AppendBounded(T*** items, int32_t* count, int32_t* capacity, T* item, int32_t limit) {
+  if (*count >= limit) return 0;
+  if (*count == *capacity) {
+    int32_t grown = *capacity ? *capacity * 2 : 8;
+    void* block = MemRealloc(*items, size_t(grown) * sizeof(T*));
+    if (!block) return 0;
+    *items = static_cast<T**>(block);
+    *capacity = grown;
+  }
+  (*items)[(*count)++] = item;
+  return 1;
+}
+
+BorderSpec* NewBorder(BorderSpec** slot, const XmlHandlerContext* c) {
+  auto* b = static_cast<BorderSpec*>(MemAlloc(sizeof(BorderSpec)));
+  if (!b) return nullptr;
+  DocxBorderSpecInit(b);
+  DocxBorderSpecRead(b, c);
+  MemFree(*slot);
+  *slot = b;
+  return b;
+}
+
+}  // namespace
+
+void DocxBorderSpecInit(BorderSpec* b) {
+  std::memset(b, 0, sizeof *b);
+  DocxCopyBounded(b->style, sizeof b->style, "single");
+  DocxCopyBounded(b->color, sizeof b->color, "auto");
+}
+
+void DocxBorderSpecRead(BorderSpec* b, const XmlHandlerContext* c) {
+  if (const char* v = DocxAttribute(c, "w:val")) DocxCopyBounded(b->style, sizeof b->style, v);
+  if (const char* v = DocxAttribute(c, "w:sz")) b->size = DocxDecimal(v);
+  if (const char* v = DocxAttribute(c, "w:space")) b->space = DocxDecimal(v);
+  if (const char* v = DocxAttribute(c, "w:color")) DocxCopyBounded(b->color, sizeof b->color, v);
+}
+
+// ------------------------------------------------------------------ table
+
+DocxTable::DocxTable(DocxBodyHandler* body) : bodyHandler(body) {}
+
+DocxTable::~DocxTable() {
+  for (int32_t i = 0; i < rowCount; i++) delete rows[i];
+  MemFree(rows);
+  MemFree(gridColumns);
+  for (BorderSpec* b : borders) MemFree(b);
+}
+
+int DocxTable::StartElement(XmlHandlerContext* c) {
+  c->handler = this;
+  const char* name = c->element.name;
+  const char* v = DocxAttribute(c, "w:val");
+  switch (c->stateB) {
+    case kDocxStateTable:
+      if (Is(name, "w:tblPr")) {
+        c->stateB = kDocxStateTableProps;
+      } else if (Is(name, "w:tblGrid")) {
+        c->stateB = kDocxStateTableGrid;
+      } else if (Is(name, "w:tr")) {
+        auto* row = new DocxTableRow(this, bodyHandler);
+        if (!AppendBounded(&rows, &rowCount, &rowCapacity, row, kDocxMaxRows)) {
+          delete row;
+          c->flags |= XmlFlagSkip;
+          return 1;
+        }
+        c->handler = row;
+        c->stateB = kDocxStateRow;
+      }
+      break;
+    case kDocxStateTableProps:
+      if (Is(name, "w:tblpPr")) {
+        inlineTable = 0;
+        leftFromText = DocxDecimal(DocxAttribute(c, "w:leftFromText"));
+        rightFromText = DocxDecimal(DocxAttribute(c, "w:rightFromText"));
+        DocxCopyBounded(vertAnchor, sizeof vertAnchor, DocxAttribute(c, "w:vertAnchor"));
+        DocxCopyBounded(horzAnchor, sizeof horzAnchor, DocxAttribute(c, "w:horzAnchor"));
+        const char* x = DocxAttribute(c, "w:tblpXSpec");
+        if (Is(x, "left")) horzPosition = 0;
+        else if (Is(x, "right")) horzPosition = 1;
+        else if (Is(x, "center")) horzPosition = 2;
+        else if (Is(x, "inside")) horzPosition = 5;
+        else if (Is(x, "outside")) horzPosition = 6;
+        horzOffset = DocxDecimal(DocxAttribute(c, "w:tblpX"));
+        vertOffset = DocxDecimal(DocxAttribute(c, "w:tblpY"));
+      } else if (Is(name, "w:tblOverlap")) {
+        DocxCopyBounded(overlap, sizeof overlap, v);
+      } else if (Is(name, "w:tblW")) {
+        width = DocxDecimal(DocxAttribute(c, "w:w"));
+        DocxCopyBounded(widthUnit, sizeof widthUnit, DocxAttribute(c, "w:type"));
+      } else if (Is(name, "w:tblStyle")) {
+        if (Is(DocxFirstAttributeName(c), "w:val")) styleId.Assign(v ? v : "");
+      } else if (Is(name, "w:tblBorders")) {
+        c->stateB = kDocxStateTableBorders;
+      } else if (Is(name, "w:tblCellMar")) {
+        c->stateB = kDocxStateCellMargins;
+      } else if (Is(name, "w:tblLook")) {
+        look = DocxDecimal(v);
+      } else if (Is(name, "w:jc")) {
+        if (Is(v, "right") || Is(v, "end")) justification = 1;
+        else if (Is(v, "center")) justification = 2;
+        else if (Is(v, "both")) justification = 3;
+        else if (Is(v, "distribute")) justification = 6;
+      } else if (Is(name, "w:tblInd")) {
+        indent = DocxDecimal(DocxAttribute(c, "w:w"));
+      }
+      break;
+    case kDocxStateTableBorders: {
+      static const char* const kNames[kSides] = {"w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV"};
+      for (int32_t i = 0; i < kSides; i++)
+        if (Is(name, kNames[i]) || (i == kLeft && Is(name, "w:start")) || (i == kRight && Is(name, "w:end")))
+          NewBorder(&borders[i], c);
+      break;
+    }
+    case kDocxStateCellMargins:
+      currentMargin = nullptr;
+      if (Is(name, "w:left") || Is(name, "w:start")) currentMargin = &leftMargin;
+      else if (Is(name, "w:right") || Is(name, "w:end")) currentMargin = &rightMargin;
+      else if (Is(name, "w:top")) currentMargin = &topMargin;
+      else if (Is(name, "w:bottom")) currentMargin = &bottomMargin;
+      if (currentMargin) {
+        if (const char* w = DocxAttribute(c, "w:w")) currentMargin->width = DocxDecimal(w);
+        DocxCopyBounded(currentMargin->unit, sizeof currentMargin->unit, DocxAttribute(c, "w:type"));
+      }
+      break;
+    case kDocxStateTableGrid:
+      if (Is(name, "w:gridCol") && gridCount < kDocxMaxGridColumns) {
+        if (!gridColumns) gridColumns = static_cast<int32_t*>(MemAlloc(sizeof(int32_t) * kDocxMaxGridColumns));
+        if (gridColumns) gridColumns[gridCount++] = DocxDecimal(DocxAttribute(c, "w:w"));
+      }
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+// -------------------------------------------------------------------- rows
+
+DocxTableRow::~DocxTableRow() {
+  for (int32_t i = 0; i < cellCount; i++) delete cells[i];
+  MemFree(cells);
+}
+
+int DocxTableRow::StartElement(XmlHandlerContext* c) {
+  c->handler = this;
+  const char* name = c->element.name;
+  if (c->stateB == kDocxStateRow) {
+    if (Is(name, "w:trPr")) {
+      if (const char* v = DocxAttribute(c, "w:val")) height = DocxDecimal(v);
+      c->stateB = kDocxStateRowProps;
+    } else if (Is(name, "w:tc")) {
+      auto* cell = new DocxTableCell(table, bodyHandler);
+      if (!AppendBounded(&cells, &cellCount, &cellCapacity, cell, kDocxMaxCellsPerRow)) {
+        delete cell;
+        c->flags |= XmlFlagSkip;
+        return 1;
+      }
+      c->handler = cell;
+      c->stateB = kDocxStateCell;
+    }
+  } else if (c->stateB == kDocxStateRowProps) {
+    if (Is(name, "w:cantSplit")) {
+      cantSplit = 1;
+    } else if (Is(name, "w:trHeight")) {
+      heightGiven = 1;
+      height = DocxDecimal(DocxAttribute(c, "w:val"));
+      exactHeight = Is(DocxAttribute(c, "w:hRule"), "exact") ? 1 : 0;
+    }
+  }
+  return 1;
+}
+
+// ------------------------------------------------------------------- cells
+
+DocxTableCell::DocxTableCell(DocxTable* t, DocxBodyHandler* body) : bodyHandler(body), content(new DocNodeList), table(t) {}
+
+DocxTableCell::~DocxTableCell() {
+  for (BorderSpec* b : borders) MemFree(b);
+  MemFree(shading);
+  delete content;
+}
+
+int DocxTableCell::StartElement(XmlHandlerContext* c) {
+  c->handler = this;
+  const char* name = c->element.name;
+  const char* v = DocxAttribute(c, "w:val");
+  switch (c->stateB) {
+    case kDocxStateCell:
+    case kDocxStateNestedTable:
+      if (Is(name, "w:p")) {
+        if (bodyHandler) bodyHandler->StartCellParagraph(this, c);
+      } else if (Is(name, "w:tcPr") && c->stateB == kDocxStateCell) {
+        c->stateB = kDocxStateCellProps;
+      } else if (Is(name, "w:tbl")) {
+        // A nested table is not built: its paragraphs join this cell, and
+        // its own properties are not this cell's.
+        nestedDepth++;
+        c->stateB = kDocxStateNestedTable;
+        c->flags |= XmlFlagWantEnd;
+      } else if (c->stateB == kDocxStateNestedTable &&
+                 (Is(name, "w:tblPr") || Is(name, "w:tblGrid") || Is(name, "w:trPr") || Is(name, "w:tcPr"))) {
+        c->flags |= XmlFlagSkip;
+      }
+      break;
+    case kDocxStateCellProps:
+      if (Is(name, "w:tcW")) {
+        width = DocxDecimal(DocxAttribute(c, "w:w"));
+        DocxCopyBounded(widthUnit, sizeof widthUnit, DocxAttribute(c, "w:type"));
+      } else if (Is(name, "w:tcBorders")) {
+        c->stateB = kDocxStateCellBorders;
+      } else if (Is(name, "w:vAlign")) {
+        if (Is(v, "top")) vertAlign = 0;
+        else if (Is(v, "center")) vertAlign = 1;
+        else if (Is(v, "bottom")) vertAlign = 2;
+      } else if (Is(name, "w:vMerge")) {
+        vertMerge = 1;
+        if (Is(v, "restart")) mergeRestart = 1;
+      } else if (Is(name, "w:shd")) {
+        auto* s = static_cast<ShadingSpec*>(MemAlloc(sizeof(ShadingSpec)));
+        if (s) {
+          std::memset(s, 0, sizeof *s);
+          DocxCopyBounded(s->pattern, sizeof s->pattern, v);
+          DocxCopyBounded(s->color, sizeof s->color, DocxAttribute(c, "w:color"));
+          DocxCopyBounded(s->fill, sizeof s->fill, DocxAttribute(c, "w:fill"));
+          MemFree(shading);
+          shading = s;
+        }
+      } else if (Is(name, "w:gridSpan")) {
+        if (Is(DocxFirstAttributeName(c), "w:val")) {
+          gridSpan = DocxDecimal(v);
+          if (gridSpan < 1) gridSpan = 1;
+          if (gridSpan > kDocxMaxGridSpan) gridSpan = kDocxMaxGridSpan;
+        }
+      }
+      break;
+    case kDocxStateCellBorders: {
+      static const char* const kNames[kSides] = {"w:top", "w:left", "w:bottom", "w:right", "w:tl2br", "w:tr2bl"};
+      for (int32_t i = 0; i < kSides; i++)
+        if (Is(name, kNames[i]) || (i == kLeft && Is(name, "w:start")) || (i == kRight && Is(name, "w:end")))
+          NewBorder(&borders[i], c);
+      break;
+    }
+    default:
+      break;
+  }
+  return 1;
+}
+
+int DocxTableCell::EndElement(XmlHandlerContext* c) {
+  const char* name = c->element.name;
+  if (Is(name, "w:p")) {
+    if (bodyHandler) bodyHandler->EndCellParagraph(this);
+  } else if (Is(name, "w:tbl") && nestedDepth > 0) {
+    nestedDepth--;
+  }
+  return 1;
+}
