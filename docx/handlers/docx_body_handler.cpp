@@ -340,9 +340,20 @@ void DocxBodyHandler::Break(XmlHandlerContext* c, int rendered) {
                   !nestedList;
     breakSinceText = 0;
     if (!wanted) return;
-    code = kCodeParagraphEnd;
-    sub = kTextColumnBreak;
-    page = true;
+    // Where another program's layout last broke the page is no break of the
+    // text: the paragraph only starts on a page of its own in the reader's
+    // pages, so that steps keep pace with the file's pages, and the layout
+    // still flows the text over them as its own lines fall.
+    if (p->CellCount() == 0 && p->owner && p->owner->Last() == p) {
+      int16_t format = int16_t(p->paraFormat);
+      DocNodeList* old = p->owner;
+      old->Unlink(p);
+      delete p;
+      nodesBefore = old->Count();
+      AddPage();
+      if (DocNode* n = NewParagraph(CurrentNodeList())) n->paraFormat = format;
+    }
+    return;
   } else if (!inTableCell && !inHeaderFooter && !nestedList) {
     const char* type = DocxAttribute(c, "w:type");
     if (Is(type, "page")) {
@@ -433,7 +444,7 @@ void DocxBodyHandler::ParagraphChildElement(XmlHandlerContext* c) {
     c->stateB = kDocxStateParaProps;
     c->flags |= XmlFlagWantEnd;
   } else if (Is(name, "w:r")) {
-    runProps = 0;
+    runProps = ParagraphRunProps();
     c->stateB = kDocxStateRun;
     c->handler = this;
     c->flags |= XmlFlagWantEnd;
@@ -452,9 +463,7 @@ void DocxBodyHandler::RunChildElement(XmlHandlerContext* c) {
   if (Is(name, "w:rPr")) {
     auto* r = new DocxRunProps(this);
     Adopt(r);
-    if (paraProps && partHandler)
-      if (DocxStyleRecord* s = DocxFindStyleById(partHandler, paraProps->styleId))
-        if (s->runProps) r->CopyFrom(s->runProps);
+    if (const DocxRunProps* style = ParagraphStyleRunProps()) r->CopyFrom(style);
     c->handler = r;
     c->stateB = kDocxStateRunProps;
     c->flags |= XmlFlagWantEnd;
@@ -525,6 +534,7 @@ void DocxBodyHandler::FrameParagraph(const DocxFrameProps* fp) {
 void DocxBodyHandler::ParagraphProperties(DocxParaProps* r) {
   delete paraProps;
   paraProps = r;
+  paragraphRunProps = 0xFFFF;
   if (r->section) {
     sectionFromParagraph = 1;
     sectionBreakPending = 1;
@@ -681,6 +691,7 @@ void DocxBodyHandler::StartCellParagraph(DocxTableCell* cell, XmlHandlerContext*
   currentCell = cell;
   hasCellShading = cell->shading ? 1 : 0;
   if (cell->shading) cellShading = *cell->shading;
+  paragraphRunProps = 0xFFFF;
   runProps = 0;
   atParagraphStart = 1;
   cellHeight = heightSinceBreak;
@@ -709,7 +720,42 @@ void DocxBodyHandler::CloseParagraph(DocNodeList* list) {
   FinishParagraph(list);
 }
 
+// The run properties of the paragraph's style (the default paragraph style
+// for a paragraph that names none), or null.
+const DocxRunProps* DocxBodyHandler::ParagraphStyleRunProps() {
+  if (!partHandler) return nullptr;
+  DocxStyleRecord* s = paraProps ? DocxFindStyleById(partHandler, paraProps->styleId) : nullptr;
+  if (!s && (!paraProps || paraProps->styleId.Empty())) s = DocxFindStyleById(partHandler, partHandler->defaultParaStyle);
+  return s ? s->runProps : nullptr;
+}
+
+// The run properties of a run without its own: the document defaults and
+// the paragraph's style, interned once per paragraph.
+uint16_t DocxBodyHandler::ParagraphRunProps() {
+  if (paragraphRunProps != 0xFFFF) return paragraphRunProps;
+  const DocxRunProps* style = ParagraphStyleRunProps();
+  bool defaults = partHandler && partHandler->docDefaults && partHandler->docDefaults->runProps;
+  if ((!style && !defaults) || !partHandler) return paragraphRunProps = 0;
+  auto* r = new DocxRunProps(this);
+  if (style) r->CopyFrom(style);
+  r->styleId.Assign("");
+  DocxRecordArray<DocxRunProps>& table = partHandler->runPropTable;
+  int32_t found = -1;
+  for (int32_t i = 0; i < table.Count() && found < 0; i++)
+    if (DocxRunPropsEqual(table.At(i), r)) found = i;
+  if (found >= 0) {
+    delete r;
+  } else if (table.Count() < 0xFFFF && table.Add(r)) {
+    found = table.Count() - 1;
+  } else {
+    if (table.Count() >= 0xFFFF) delete r;
+    found = 0;
+  }
+  return paragraphRunProps = uint16_t(found);
+}
+
 void DocxBodyHandler::ResetParagraph() {
+  paragraphRunProps = 0xFFFF;
   pageBreakInParagraph = 0;
   sectionBreakPending = 0;
   runFontSize = 20;

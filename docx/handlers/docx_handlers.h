@@ -87,6 +87,7 @@ class DocxPartHandler : public XmlElementHandler {
   int32_t abstractNumCount = 0;
   int32_t numCount = 0;
   DocFrame* savedFrame = nullptr;  // the body's frame while a header or footer is read
+  OoxText defaultParaStyle;  // id of the paragraph style marked w:default
 
  private:
   void FontElement(XmlHandlerContext* c);
@@ -182,6 +183,7 @@ class DocxBodyHandler : public XmlElementHandler {
   DocxTableCell* currentCell = nullptr;  // the cell whose paragraph is read
   int32_t cellHeight = 0;  // estimated height of that cell's paragraphs
   int32_t savedColumnWidth = 0;  // the page's width budget while a cell's is used
+  uint16_t paragraphRunProps = 0xFFFF;  // runs without their own: unset 0xFFFF
   DocxRecord* pending = nullptr;    // records between their start and end
 
   void Adopt(DocxRecord* r);
@@ -216,6 +218,8 @@ class DocxBodyHandler : public XmlElementHandler {
   int32_t EngineStyleIndex(const OoxText& name);
   void StartParagraphAfterBreak();
   void ParagraphProperties(DocxParaProps* r);
+  const DocxRunProps* ParagraphStyleRunProps();
+  uint16_t ParagraphRunProps();
   void FrameParagraph(const DocxFrameProps* fp);
   void SectionEnds();
 };

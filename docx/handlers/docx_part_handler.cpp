@@ -149,6 +149,7 @@ void DocxPartHandler::HeaderFooterContent(XmlHandlerContext* c, uint32_t paragra
     if (list) b->nodesBefore = list->Count();
     b->NewParagraph(list);
     b->runProps = 0;
+    b->paragraphRunProps = 0xFFFF;
     b->atParagraphStart = 1;
     c->handler = b;
     c->stateB = paragraphState;
@@ -219,6 +220,11 @@ void DocxPartHandler::StyleElement(XmlHandlerContext* c) {
   }
   if (const char* t = DocxAttribute(c, "w:type")) s->type.Assign(t);
   if (const char* id = DocxAttribute(c, "w:styleId")) s->styleId.Assign(id);
+  s->partHandler = this;
+  // Paragraphs that name no style take the default paragraph style.
+  if (s != docDefaults && s->type.Equals("paragraph") && DocxBoolean(DocxAttribute(c, "w:default"), 0) &&
+      defaultParaStyle.Empty())
+    defaultParaStyle = s->styleId;
   c->handler = s;
   c->stateB = kDocxStateStyle;
 }

@@ -464,6 +464,12 @@ void DocxFrameProps::ReadAttributes(const XmlHandlerContext* c) {
 DocxParaProps::DocxParaProps(DocxBodyHandler* o) : owner(o) {
   DocxPartHandler* parts = PartsOf(o);
   if (parts && parts->docDefaults && parts->docDefaults->paraProps) CopyFrom(parts->docDefaults->paraProps);
+  // A paragraph takes the default paragraph style until it names its own.
+  DocxStyleRecord* normal = parts ? DocxFindStyleById(parts, parts->defaultParaStyle) : nullptr;
+  if (normal && normal->paraProps) {
+    CopyFrom(normal->paraProps);
+    styleId.Assign("");
+  }
 }
 
 DocxParaProps::~DocxParaProps() { FreeOwned(); }
@@ -757,11 +763,23 @@ int DocxStyleRecord::StartElement(XmlHandlerContext* c) {
   } else if (Is(name, "w:rsid")) {
     rsid = DocxHexadecimal(v);
   } else if (Is(name, "w:rPr")) {
-    if (!runProps) runProps = new DocxRunProps;
+    // A style's properties start from the document defaults, so that what
+    // it leaves unsaid keeps the document's value.
+    if (!runProps) {
+      runProps = new DocxRunProps;
+      if (partHandler && partHandler->docDefaults && partHandler->docDefaults != this &&
+          partHandler->docDefaults->runProps)
+        runProps->CopyFrom(partHandler->docDefaults->runProps);
+    }
     c->handler = runProps;
     c->stateB = kDocxStateRunProps;
   } else if (Is(name, "w:pPr")) {
-    if (!paraProps) paraProps = new DocxParaProps;
+    if (!paraProps) {
+      paraProps = new DocxParaProps;
+      if (partHandler && partHandler->docDefaults && partHandler->docDefaults != this &&
+          partHandler->docDefaults->paraProps)
+        paraProps->CopyFrom(partHandler->docDefaults->paraProps);
+    }
     c->handler = paraProps;
     c->stateB = kDocxStateParaProps;
   } else if (Is(name, "w:tblStylePr") || Is(name, "w:tblPr") || Is(name, "w:trPr") || Is(name, "w:tcPr")) {

@@ -213,7 +213,11 @@ int DocEngine::LoadMorePages(int32_t target) {
       layoutDone = 0;
     }
     bool grew = pages->PageCount() > before;
-    if (documentKind != kDocKindDoc || loadAll || target == kAllPages || pages->PageCount() >= target || !*slot ||
+    // Word sources read on until the layout holds the target page: a step
+    // whose text the layout fits on fewer pages than the reader guessed
+    // leaves the target unreached.
+    bool stepped = documentKind == kDocKindDoc || documentKind == kDocKindDocx;
+    if (!stepped || loadAll || target == kAllPages || pages->PageCount() >= target || !*slot ||
         !(*slot)->HasMore() || !grew)
       break;
   }

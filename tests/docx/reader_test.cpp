@@ -142,16 +142,20 @@ TEST(DocxBody, PageBreakEndsItsParagraphAndAddsAPage) {
   EXPECT_EQ(onSecond->FirstCell()->code, u'b');
 }
 
-TEST(DocxBody, RenderedBreakAtParagraphStartMakesAPage) {
+// Another program's last page break starts the paragraph on a reader page
+// of its own, without a break cell: the layout flows the text over pages as
+// its own lines fall.
+TEST(DocxBody, RenderedBreakAtParagraphStartStartsAPageWithoutABreak) {
   DocxBuilder b;
   b.Body(Para("a") + "<w:p><w:r><w:lastRenderedPageBreak/><w:t>b</w:t></w:r></w:p>" + SectPr());
   DocxSteps s(b.WriteFile("rendered.docx"));
   ASSERT_EQ(s.loader->Load(s.b.engine, kAllPages), 1);
   EXPECT_EQ(s.b.engine->pages->PageCount(), 2);
-  std::vector<DocCell> cells = FlowCells(s.b.engine);
-  ASSERT_GE(cells.size(), 3u);
-  EXPECT_EQ(cells[2].code, 10);
-  EXPECT_EQ(DocCellSubKind(&cells[2]), kTextColumnBreak);
+  EXPECT_EQ(FlowText(s.b.engine), u"a\nb\n");
+  DocPage* second = s.b.engine->pages->PageAt(2);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second->FirstNode(), nullptr);
+  EXPECT_EQ(second->FirstNode()->CellAt(0)->code, u'b');
 }
 
 TEST(DocxBody, TableCellsReadRowByRowAndLineBreaksStayInTheCell) {

@@ -354,8 +354,12 @@ int main(int argc, char** argv) {
       if (!FindAll(o)) exitCode = kExitNotShown;
       first = last + 1;
     }
+    const bool allPages = o.pages == "all";
     for (uint32_t page = first; page <= last; ++page) {
       EngineGetViewInfo(&info);
+      // A document that loads as its pages are shown grows its count while
+      // they are: "all" follows it to the end.
+      if (allPages && uint32_t(info.pageCount) > last) last = count = uint32_t(info.pageCount);
       if (uint32_t(info.pageShown) != page && !Step(kEvGoToPage, 0, int32_t(page))) {
         std::printf("page %u/%u: not shown\n", page, count);
         exitCode = kExitNotShown;
