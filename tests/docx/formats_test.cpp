@@ -1,0 +1,461 @@
+// Run, paragraph, section, style and table properties of small built
+// packages, as the formats, pages and tables of the document tree show them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "docx/handlers/docx_formats.h"
+#include "docx/props/docx_table_props.h"
+#include "docx_fixture.h"
+#include "richtext/format/char_format.h"
+#include "richtext/format/format_table.h"
+#include "richtext/format/para_format.h"
+#include "richtext/tree/doc_frame.h"
+#include "richtext/tree/doc_table.h"
+
+namespace {
+
+struct Loaded {
+  explicit Loaded(DocxBuilder& b, const char* name) : s(b.WriteFile(name)) {
+    EXPECT_EQ(s.loader->Load(s.b.engine, kAllPages), 1);
+  }
+  DocEngine* e() { return s.b.engine; }
+  // The format of the first cell of the flow that has code.
+  const CharFormat* CharOf(char16_t code) {
+    for (const DocCell& c : FlowCells(e()))
+      if (c.code == code) return FormatTableAt(&e()->charFormats, c.format);
+    return nullptr;
+  }
+  // The format of the first node whose text starts with first.
+  const ParaFormat* ParaOf(char16_t first) {
+    for (DocNode* n = e()->FirstNode(); n; n = n->NextInFlow())
+      if (n->CellCount() && n->CellAt(0)->code == first) return FormatTableAt(&e()->paraFormats, n->paraFormat);
+    return nullptr;
+  }
+  DocxSteps s;
+};
+
+std::string RunXml(const std::string& rPr, const std::string& text) {
+  return "<w:r><w:rPr>" + rPr + "</w:rPr><w:t>" + text + "</w:t></w:r>";
+}
+
+TEST(DocxRunFormats, RunPropertiesGiveTheAttributeBits) {
+  struct Case {
+    const char* rPr;
+    uint16_t bits;
+  };
+  const Case cases[] = {
+      {"<w:b/><w:i/>", 0xC000},
+      {"<w:b/><w:i/><w:vertAlign w:val=\"superscript\"/>", 0xC001},
+      {"<w:b w:val=\"0\"/><w:i/>", 0x4000},
+      {"<w:b w:val=\"false\"/>", 0},
+      {"<w:b w:val=\"on\"/>", 0x8000},
+      {"<w:dstrike/><w:u w:val=\"double\"/>", 0x3000},
+      {"<w:u w:val=\"none\"/><w:shadow/><w:vertAlign w:val=\"subscript\"/>", 0x0802},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.rPr);
+    DocxBuilder b;
+    b.Body("<w:p>" + RunXml(k.rPr, "x") + "</w:p>" + SectPr());
+    Loaded l(b, "runs.docx");
+    const CharFormat* cf = l.CharOf(u'x');
+    ASSERT_NE(cf, nullptr);
+    EXPECT_EQ(cf->attributes, k.bits);
+  }
+}
+
+TEST(DocxRunFormats, UnderlineNoneKeepsItsTextAndSizesBecomeTwips) {
+  DocxBuilder b;
+  b.Body("<w:p>" + RunXml("<w:u w:val=\"none\"/><w:sz w:val=\"28\"/>", "x") + "</w:p>" + SectPr());
+  Loaded l(b, "underline.docx");
+  const DocxRunProps* found = nullptr;
+  for (int32_t i = 0; i < l.s.parts()->runPropTable.Count(); i++)
+    if (l.s.parts()->runPropTable.At(i)->size == 28) found = l.s.parts()->runPropTable.At(i);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->effects[DocxRunProps::kUnderlined], 0);
+  EXPECT_STREQ(found->underline.Data(), "none");
+  EXPECT_EQ(l.CharOf(u'x')->latinSize, 280);
+}
+
+TEST(DocxRunFormats, RunsWithoutPropertiesTakeTheParagraphStyleAndTheDefaults) {
+  DocxBuilder b;
+  b.Styles(
+      "<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"22\"/></w:rPr></w:rPrDefault></w:docDefaults>"
+      "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"Big\"><w:name w:val=\"Big\"/><w:rPr><w:b/><w:sz w:val=\"40\"/>"
+      "</w:rPr></w:style>");
+  b.Body(Para("p") + "<w:p><w:pPr><w:pStyle w:val=\"Big\"/></w:pPr><w:r><w:t>q</w:t></w:r></w:p>" + SectPr());
+  Loaded l(b, "styled.docx");
+  EXPECT_EQ(l.CharOf(u'p')->latinSize, 220);
+  EXPECT_EQ(l.CharOf(u'q')->latinSize, 400);
+  EXPECT_EQ(l.CharOf(u'q')->attributes, kAttrBold);
+}
+
+std::string ParaWith(const std::string& pPr, const std::string& text) {
+  return "<w:p><w:pPr>" + pPr + "</w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>";
+}
+
+TEST(DocxParaFormats, IndentsAlignmentAndSpacing) {
+  DocxBuilder b;
+  b.Body(ParaWith("<w:ind w:left=\"720\" w:hanging=\"360\"/>", "a") + ParaWith("<w:ind w:leftChars=\"400\"/>", "b") +
+         ParaWith("<w:ind w:leftChars=\"8000\"/>", "c") + ParaWith("<w:ind w:left=\"800\" w:leftChars=\"400\"/>", "d") +
+         ParaWith("<w:spacing w:line=\"300\" w:lineRule=\"atLeast\"/>", "e") +
+         ParaWith("<w:spacing w:line=\"-300\" w:lineRule=\"exact\"/><w:jc w:val=\"center\"/>", "f") +
+         ParaWith("<w:jc w:val=\"left\"/>", "g") + ParaWith("<w:ind w:left=\"20000\" w:hanging=\"100\"/>", "h") +
+         SectPr());
+  Loaded l(b, "paras.docx");
+  EXPECT_EQ(l.ParaOf(u'a')->leftIndent, 360);
+  EXPECT_EQ(l.ParaOf(u'a')->firstIndent, -360);
+  EXPECT_EQ(l.ParaOf(u'b')->leftIndent, 800);
+  EXPECT_EQ(l.ParaOf(u'c')->leftIndent, 0);
+  EXPECT_EQ(l.ParaOf(u'd')->leftIndent, 800);
+  EXPECT_EQ(l.ParaOf(u'e')->lineRule, kLineRuleAtLeast);
+  EXPECT_EQ(l.ParaOf(u'e')->lineSpacing, 300);
+  EXPECT_EQ(l.ParaOf(u'f')->lineRule, kLineRuleExact);
+  EXPECT_EQ(l.ParaOf(u'f')->lineSpacing, 300);
+  EXPECT_EQ(l.ParaOf(u'f')->flags & kParaAlignMask, 2);
+  // No w:jc, or "left", is justified.
+  EXPECT_EQ(l.ParaOf(u'a')->flags & kParaAlignMask, 3);
+  EXPECT_EQ(l.ParaOf(u'g')->flags & kParaAlignMask, 3);
+  EXPECT_EQ(l.ParaOf(u'h')->leftIndent, 0);
+}
+
+TEST(DocxParaFormats, TenOfElevenTabStopsReachTheFormatWithTheirLeaders) {
+  std::string tabs = "<w:tabs>";
+  const char* leaders[] = {"dot", "hyphen", "underscore", "middleDot", "none"};
+  for (int i = 0; i < 11; i++)
+    tabs += "<w:tab w:val=\"" + std::string(i == 1 ? "center" : i == 2 ? "right" : "left") + "\" w:leader=\"" +
+            leaders[i % 5] + "\" w:pos=\"" + std::to_string(1000 * (i + 1)) + "\"/>";
+  tabs += "</w:tabs>";
+  DocxBuilder b;
+  b.Body(ParaWith(tabs, "t") + SectPr());
+  Loaded l(b, "tabs.docx");
+  const ParaFormat* pf = l.ParaOf(u't');
+  ASSERT_NE(pf, nullptr);
+  for (int i = 0; i < kTabStops; i++) EXPECT_EQ(pf->tabPos[i], 1000 * (i + 1));
+  EXPECT_EQ(pf->tabLeader[0], 46);
+  EXPECT_EQ(pf->tabLeader[1], 45);
+  EXPECT_EQ(pf->tabLeader[2], 95);
+  EXPECT_EQ(pf->tabLeader[3], 0xA1A4);
+  EXPECT_EQ(pf->tabLeader[4], 0);
+  EXPECT_EQ(pf->tabKind[1], 2);
+  EXPECT_EQ(pf->tabKind[2], 1);
+}
+
+TEST(DocxParaFormats, LineSpacingFollowsTheFontsAndTheGrid) {
+  const std::string latin = "<w:rFonts w:ascii=\"Times New Roman\" w:eastAsia=\"Times New Roman\"/>";
+  DocxBuilder b;
+  b.Body(ParaWith("<w:spacing w:line=\"480\" w:lineRule=\"auto\"/>", "") +
+         "<w:p><w:pPr><w:spacing w:line=\"480\" w:lineRule=\"auto\"/></w:pPr>" + RunXml(latin, "a") + "</w:p>"
+         "<w:p><w:pPr><w:spacing w:line=\"360\" w:lineRule=\"auto\"/></w:pPr>" + RunXml(latin, "b") + "</w:p>"
+         "<w:sectPr><w:docGrid w:linePitch=\"360\"/></w:sectPr>");
+  Loaded l(b, "grid.docx");
+  EXPECT_EQ(l.ParaOf(u'a')->lineRule, kLineRuleProportional);
+  EXPECT_EQ(l.ParaOf(u'a')->lineSpacing, 230);
+  // With a pitch the one-and-a-half line rounds from the font's line.
+  EXPECT_EQ(l.ParaOf(u'b')->lineSpacing, 173);
+  // Without a grid: 360 x 115 / 240, truncated; a Korean face takes 130.
+  DocxBuilder plain;
+  plain.Body("<w:p><w:pPr><w:spacing w:line=\"360\" w:lineRule=\"auto\"/></w:pPr>" + RunXml(latin, "c") + "</w:p>" +
+             "<w:p><w:pPr><w:spacing w:line=\"360\" w:lineRule=\"auto\"/></w:pPr>" + RunXml("", "d") + "</w:p>" +
+             SectPr());
+  Loaded p(plain, "nogrid.docx");
+  EXPECT_EQ(p.ParaOf(u'c')->lineSpacing, 172);
+  EXPECT_EQ(p.ParaOf(u'd')->lineSpacing, 195);
+}
+
+TEST(DocxParaFormats, GridLineHeightIsWholePitchesAndBounded) {
+  DocxBodyHandler body;
+  DocxSectionProps s;
+  s.linePitch = 360;
+  uint8_t spans = 0;
+  EXPECT_EQ(DocxGridLineHeight(&body, &s, 200, 1.0, &spans, 115), 360);
+  EXPECT_EQ(spans, 0);
+  spans = 0;
+  EXPECT_EQ(DocxGridLineHeight(&body, &s, 400, 1.0, &spans, 115), 720);
+  EXPECT_EQ(spans, 1);
+  // A pitch taller than the page, and a page without room: no endless search.
+  s.linePitch = 40000;
+  EXPECT_GT(DocxGridLineHeight(&body, &s, 30000, 1.0, &spans, 115), 0);
+  s.linePitch = 1;
+  s.pageHeight = 0;
+  EXPECT_GT(DocxGridLineHeight(&body, &s, 200, 1.0, &spans, 115), 0);
+}
+
+TEST(DocxStyles, AHeadingBasedOnAnEarlierStyleTakesItsPropertiesAndKeepsItsSize) {
+  DocxBuilder b;
+  b.Styles(
+      "<w:style w:type=\"paragraph\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/><w:rsid w:val=\"00AB12\"/>"
+      "<w:pPr><w:spacing w:after=\"200\"/></w:pPr><w:rPr><w:rFonts w:ascii=\"Arial\"/><w:sz w:val=\"22\"/></w:rPr>"
+      "</w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/><w:basedOn w:val=\"Normal\"/>"
+      "<w:semiHidden/><w:rPr><w:b/><w:sz w:val=\"32\"/></w:rPr></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"Early\"><w:name w:val=\"Early\"/><w:basedOn w:val=\"Late\"/></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"Late\"><w:name w:val=\"Late\"/><w:rPr><w:i/></w:rPr></w:style>");
+  b.Body(Para("x") + SectPr());
+  Loaded l(b, "styles.docx");
+  DocxStyleRecord* normal = DocxFindStyleById(l.s.parts(), OoxText("Normal"));
+  DocxStyleRecord* h = DocxFindStyleById(l.s.parts(), OoxText("Heading1"));
+  DocxStyleRecord* early = DocxFindStyleById(l.s.parts(), OoxText("Early"));
+  ASSERT_TRUE(normal && h && early);
+  EXPECT_EQ(normal->rsid, 0xAB12);
+  ASSERT_TRUE(h->runProps && h->paraProps);
+  EXPECT_EQ(h->runProps->size, 32);
+  EXPECT_EQ(h->runProps->effects[DocxRunProps::kBold], 1);
+  EXPECT_EQ(h->runProps->asciiFont[0], u'A');
+  EXPECT_EQ(h->paraProps->spaceAfter, 200);
+  EXPECT_EQ(h->semiHidden, 1);
+  EXPECT_EQ(h->basePending, 0);
+  // A base that comes later is never found.
+  EXPECT_EQ(early->basePending, 1);
+  EXPECT_EQ(early->runProps, nullptr);
+}
+
+DocFrame* Column(DocPage* page, int i) {
+  DocFrame* f = page->flowFrames->First();
+  while (f && i-- > 0) f = page->flowFrames->Next(f);
+  return f;
+}
+
+TEST(DocxSections, PagesTakeTheirSectionsSizeMarginsAndColumns) {
+  struct Case {
+    const char* sectPr;
+    int32_t width, height;
+    uint8_t paper, landscape;
+    int columns;
+    int32_t left0, width0, left1;
+  };
+  const Case cases[] = {
+      {"<w:sectPr/>", 11906, 16838, 4, 0, 1, 1440, 9026, 0},
+      {"<w:sectPr><w:cols w:num=\"2\" w:space=\"425\"/></w:sectPr>", 11906, 16838, 4, 0, 2, 1440, 4088, 5953},
+      {"<w:sectPr><w:pgSz w:w=\"16838\" w:h=\"11906\"/></w:sectPr>", 16838, 11906, 5, 1, 1, 1440, 13958, 0},
+      {"<w:sectPr><w:pgSz w:w=\"12246\" w:h=\"20126\"/></w:sectPr>", 12246, 20126, 6, 0, 1, 1440, 9366, 0},
+      {"<w:sectPr><w:pgSz w:w=\"12246\" w:h=\"15840\"/></w:sectPr>", 12246, 15840, 1, 0, 1, 1440, 9366, 0},
+      // Listed widths shorter than the count: equal columns.
+      {"<w:sectPr><w:cols w:num=\"2\" w:space=\"425\" w:equalWidth=\"0\"><w:col w:w=\"3000\"/></w:cols></w:sectPr>",
+       11906, 16838, 4, 0, 2, 1440, 4088, 5953},
+      {"<w:sectPr><w:cols w:num=\"2\" w:equalWidth=\"false\"><w:col w:w=\"3000\" w:space=\"500\"/>"
+       "<w:col w:w=\"5000\"/></w:cols></w:sectPr>",
+       11906, 16838, 4, 0, 2, 1440, 3000, 4940},
+      // A count far beyond a page band is bounded.
+      {"<w:sectPr><w:cols w:num=\"84\" w:space=\"0\"/></w:sectPr>", 11906, 16838, 4, 0, 14, 1440, 644, 2084},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.sectPr);
+    DocxBuilder b;
+    b.Body(Para("x") + k.sectPr);
+    Loaded l(b, "section.docx");
+    DocPage* p = l.e()->pages->PageAt(1);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->pageSize.width, k.width);
+    EXPECT_EQ(p->pageSize.height, k.height);
+    EXPECT_EQ(p->pageSize.sizeKind, k.paper);
+    EXPECT_EQ(p->pageSize.sizeFlag, k.landscape);
+    EXPECT_EQ(p->flowFrames->Count(), k.columns);
+    ASSERT_NE(Column(p, 0), nullptr);
+    EXPECT_EQ(Column(p, 0)->rect.left, k.left0);
+    EXPECT_EQ(Column(p, 0)->rect.right - Column(p, 0)->rect.left, k.width0);
+    EXPECT_EQ(Column(p, 0)->rect.top, 1701);
+    if (k.columns > 1) {
+      ASSERT_NE(Column(p, 1), nullptr);
+      EXPECT_EQ(Column(p, 1)->rect.left, k.left1);
+    }
+  }
+}
+
+TEST(DocxSections, AnEmptySectionHasTheDefaults) {
+  DocxSectionProps s;
+  EXPECT_EQ(s.pageWidth, 11906);
+  EXPECT_EQ(s.pageHeight, 16838);
+  EXPECT_EQ(s.leftMargin, 1440);
+  EXPECT_EQ(s.topMargin, 1701);
+  EXPECT_EQ(s.rightMargin, 1440);
+  EXPECT_EQ(s.bottomMargin, 1440);
+  EXPECT_EQ(s.headerDistance, 851);
+  EXPECT_EQ(s.footerDistance, 992);
+  EXPECT_EQ(s.equalWidth, 1);
+}
+
+TEST(DocxSections, EachSectionStartsItsOwnPageWithItsGeometry) {
+  DocxBuilder b;
+  b.Body("<w:p><w:pPr><w:sectPr><w:pgSz w:w=\"16838\" w:h=\"11906\"/></w:sectPr></w:pPr><w:r><w:t>a</w:t></w:r>"
+         "</w:p>" + Para("b") +
+         "<w:p><w:pPr><w:sectPr/></w:pPr><w:r><w:t>c</w:t></w:r></w:p>" +
+         Para("d") + "<w:sectPr><w:type w:val=\"continuous\"/><w:cols w:num=\"2\"/></w:sectPr>");
+  Loaded l(b, "sections.docx");
+  ASSERT_EQ(l.e()->pages->PageCount(), 2);
+  EXPECT_EQ(l.e()->pages->PageAt(1)->pageSize.width, 16838);
+  EXPECT_EQ(l.e()->pages->PageAt(2)->pageSize.width, 11906);
+  EXPECT_EQ(l.e()->pages->PageAt(2)->FirstNode()->CellAt(0)->code, u'b');
+}
+
+std::string HeaderPart(const char* root, const std::string& text) {
+  return std::string("<?xml version=\"1.0\"?><") + root + " " + DocxBuilder::kNs + ">" + Para(text) + "</" + root +
+         ">";
+}
+
+std::u16string FrameText(DocFrame* f) {
+  std::u16string s;
+  if (f) ListText(g_DocEngine, f->NodeList(), &s);
+  return s;
+}
+
+TEST(DocxHeaders, TitlePageAndEvenPagesChooseTheirHeaders) {
+  for (bool evenOdd : {false, true}) {
+    SCOPED_TRACE(evenOdd);
+    DocxBuilder b;
+    b.Part("header", "header1.xml", HeaderPart("w:hdr", "first"), "rIdH1");
+    b.Part("header", "header2.xml", HeaderPart("w:hdr", "default"), "rIdH2");
+    b.Part("header", "header3.xml", HeaderPart("w:hdr", "even"), "rIdH3");
+    b.Part("footer", "footer1.xml", HeaderPart("w:ftr", "foot"), "rIdF1");
+    if (evenOdd) b.Settings("<w:evenAndOddHeaders/>");
+    b.Body(Para("one") + "<w:p><w:r><w:br w:type=\"page\"/><w:t>two</w:t><w:br w:type=\"page\"/><w:t>three</w:t>"
+           "</w:r></w:p><w:sectPr><w:headerReference w:type=\"first\" r:id=\"rIdH1\"/>"
+           "<w:headerReference w:type=\"default\" r:id=\"rIdH2\"/><w:headerReference w:type=\"even\" r:id=\"rIdH3\"/>"
+           "<w:footerReference w:type=\"default\" r:id=\"rIdF1\"/><w:titlePg/></w:sectPr>");
+    Loaded l(b, "headers.docx");
+    ASSERT_EQ(l.e()->pages->PageCount(), 3);
+    g_DocEngine = l.e();
+    EXPECT_EQ(FrameText(l.e()->pages->PageAt(1)->HeaderFrame()), u"first\n");
+    EXPECT_EQ(FrameText(l.e()->pages->PageAt(2)->HeaderFrame()), evenOdd ? u"even\n" : u"default\n");
+    EXPECT_EQ(FrameText(l.e()->pages->PageAt(3)->HeaderFrame()), u"default\n");
+    DocFrame* footer = l.e()->pages->PageAt(3)->FooterFrame();
+    EXPECT_EQ(FrameText(footer), u"foot\n");
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(footer->rect.bottom, 16838 - 992);
+    DocFrame* header = l.e()->pages->PageAt(1)->HeaderFrame();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->rect.top, 851);
+    // The body's text stays in the body.
+    EXPECT_EQ(FlowText(l.e()).find(u"foot"), std::u16string::npos);
+  }
+}
+
+std::string Cell(const std::string& tcPr, const std::string& text) {
+  return "<w:tc><w:tcPr>" + tcPr + "</w:tcPr>" + Para(text) + "</w:tc>";
+}
+
+DocTable* FirstTable(DocEngine* e) {
+  for (DocNode* n = e->FirstNode(); n; n = n->NextInFlow())
+    for (int32_t i = 0; i < n->CellCount(); i++)
+      if (DocFrame* f = DocCellKind(n->CellAt(i)) == kCellAnchor ? DocCellAnchorFrame(n->CellAt(i), e) : nullptr)
+        if (f->Table()) return f->Table();
+  return nullptr;
+}
+
+TEST(DocxTables, RowsCellsMergesAndMargins) {
+  const std::string grid = "<w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"3000\"/></w:tblGrid>";
+  DocxBuilder b;
+  b.Body("<w:tbl><w:tblPr/>" + grid + "<w:tr>" + Cell("<w:vMerge w:val=\"restart\"/>", "m") + Cell("", "r1") +
+         "</w:tr><w:tr>" + Cell("<w:vMerge/>", "") + Cell("", "r2") + "</w:tr><w:tr>" + Cell("<w:vMerge/>", "") +
+         "</w:tr><w:tr><w:trPr><w:trHeight w:val=\"800\"/></w:trPr>" + Cell("<w:gridSpan w:val=\"2\"/>", "wide") +
+         "</w:tr></w:tbl>" + Para("after") + SectPr());
+  Loaded l(b, "table.docx");
+  DocTable* t = FirstTable(l.e());
+  ASSERT_NE(t, nullptr);
+  // The row that held only a continuing cell is gone.
+  ASSERT_EQ(t->RowCount(), 3);
+  DocTableCell* merged = t->RowAt(0)->CellAt(0);
+  ASSERT_TRUE(merged && merged->frame);
+  EXPECT_EQ(merged->frame->rect.left, 1440);
+  EXPECT_EQ(merged->frame->rect.right, 3440);
+  EXPECT_EQ(merged->frame->rect.top, 0);
+  EXPECT_EQ(merged->frame->rect.bottom, 3 * 360);
+  EXPECT_EQ(t->RowAt(1)->cells.Size(), 1);
+  EXPECT_EQ(t->RowAt(1)->CellAt(0)->frame->rect.left, 3440);
+  DocTableCell* wide = t->RowAt(2)->CellAt(0);
+  EXPECT_EQ(wide->frame->rect.right - wide->frame->rect.left, 5000);
+  EXPECT_EQ(wide->frame->rect.bottom - wide->frame->rect.top, 800);
+  EXPECT_EQ(wide->minHeight, 800);
+  // Cell margins default to 99, 99, 0, 0.
+  EXPECT_EQ(merged->frame->insets.left, 99);
+  EXPECT_EQ(merged->frame->insets.right, 99);
+  EXPECT_EQ(merged->frame->insets.top, 0);
+  // An unstyled table without borders draws none.
+  EXPECT_EQ(merged->borders[1].secondStyle, 0);
+  EXPECT_EQ(FlowText(l.e()), u"m\nr1\nr2\nwide\n\nafter\n");
+}
+
+TEST(DocxTables, AStyledTableWithoutBordersGetsSingleLines) {
+  DocxBuilder b;
+  b.Body("<w:tbl><w:tblPr><w:tblStyle w:val=\"Grid\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid>"
+         "<w:tr>" + Cell("", "a") + "</w:tr><w:tr>" + Cell("<w:tcBorders><w:top w:val=\"double\" w:sz=\"8\" "
+         "w:color=\"FF0000\"/><w:tl2br w:val=\"single\"/></w:tcBorders>", "b") + "</w:tr></w:tbl>" + SectPr());
+  Loaded l(b, "styled_table.docx");
+  DocTable* t = FirstTable(l.e());
+  ASSERT_NE(t, nullptr);
+  for (int side = 0; side < 4; side++) {
+    EXPECT_EQ(t->RowAt(0)->CellAt(0)->borders[side].style, 1) << side;
+    EXPECT_EQ(t->RowAt(0)->CellAt(0)->borders[side].secondStyle, 1) << side;
+  }
+  const DocTableCell* second = t->RowAt(1)->CellAt(0);
+  EXPECT_EQ(second->borders[1].secondStyle, 2);
+  EXPECT_EQ(second->borders[1].color, 0x0000FF);
+  EXPECT_EQ(second->borders[1].width, 20);
+  EXPECT_EQ(second->diagonalMask, kCellDiagonalFalling);
+}
+
+TEST(DocxTables, ANestedTablesParagraphsJoinTheEnclosingCell) {
+  DocxBuilder b;
+  b.Body("<w:tbl><w:tblGrid><w:gridCol w:w=\"4000\"/></w:tblGrid><w:tr><w:tc><w:tcPr><w:vAlign w:val=\"center\"/>"
+         "</w:tcPr>" + Para("outer") + "<w:tbl><w:tr><w:tc><w:tcPr><w:vMerge w:val=\"restart\"/></w:tcPr>" +
+         Para("inner") + "</w:tc></w:tr></w:tbl>" + Para("tail") + "</w:tc></w:tr></w:tbl>" + SectPr());
+  Loaded l(b, "nested.docx");
+  DocTable* t = FirstTable(l.e());
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->RowCount(), 1);
+  ASSERT_EQ(t->RowAt(0)->cells.Size(), 1);
+  DocFrame* f = t->RowAt(0)->CellAt(0)->frame;
+  EXPECT_EQ((f->flags >> 2) & 3, 1u);
+  g_DocEngine = l.e();
+  EXPECT_EQ(FrameText(f), u"outer\ninner\ntail\n");
+}
+
+TEST(DocxTables, AFloatingCentredTableIsCentredOnThePage) {
+  DocxBuilder b;
+  b.Body("<w:tbl><w:tblPr><w:tblpPr w:tblpXSpec=\"center\" w:horzAnchor=\"page\" w:tblpY=\"500\" "
+         "w:vertAnchor=\"text\"/><w:tblW w:w=\"4000\" w:type=\"dxa\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"4000\"/>"
+         "</w:tblGrid><w:tr>" + Cell("", "f") + "</w:tr></w:tbl>" + SectPr());
+  Loaded l(b, "floating.docx");
+  DocTable* t = FirstTable(l.e());
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->frame->offsetX, (11906 - 4000) / 2);
+  EXPECT_EQ(t->frame->offsetY, 500);
+  EXPECT_EQ(t->frame->placement, 2);
+  EXPECT_EQ(t->frame->flags & 0x300u, 0u);
+}
+
+TEST(DocxTables, CountsFromTheFileAreBounded) {
+  std::string cells;
+  for (int i = 0; i < kDocxMaxCellsPerRow + 20; i++) cells += "<w:tc><w:tcPr><w:gridSpan w:val=\"99999\"/></w:tcPr></w:tc>";
+  // A merge that meets no cell above starts a cell of its own.
+  DocxBuilder b;
+  b.Body("<w:tbl><w:tr>" + cells + "</w:tr><w:tr>" + Cell("<w:vMerge/>", "lone") + "</w:tr></w:tbl>" + SectPr());
+  Loaded l(b, "bounded.docx");
+  DocTable* t = FirstTable(l.e());
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->RowAt(0)->cells.Size(), kDocxMaxCellsPerRow);
+  ASSERT_EQ(t->RowCount(), 2);
+  EXPECT_EQ(t->RowAt(1)->cells.Size(), 1);
+  EXPECT_NE(FlowText(l.e()).find(u"lone"), std::u16string::npos);
+}
+
+TEST(DocxFrames, AFramedParagraphGoesIntoAFrameAnchoredInLine) {
+  DocxBuilder b;
+  b.Body(Para("before") + ParaWith("<w:framePr w:w=\"3000\" w:wrap=\"notBeside\"/>", "framed") + Para("after") +
+         SectPr());
+  Loaded l(b, "framed.docx");
+  DocFrame* frame = nullptr;
+  for (DocFrame* f = l.e()->anchoredFrames->First(); f; f = l.e()->anchoredFrames->Next(f))
+    if (f->kind == kFrameTextBox) frame = f;
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->rect.right - frame->rect.left, 3000);
+  EXPECT_NE(frame->flags & kDocxFrameAutoHeight, 0u);
+  EXPECT_EQ((frame->flags >> 4) & 3, 2u);
+  g_DocEngine = l.e();
+  EXPECT_EQ(FrameText(frame), u"framed\n");
+  EXPECT_EQ(FlowText(l.e()).find(u"framed"), std::u16string::npos);
+  EXPECT_NE(FlowText(l.e()).find(u"after"), std::u16string::npos);
+}
+
+}  // namespace
