@@ -1,11 +1,13 @@
 // Every corpus .docx through the front end (paperlantern-render --text, all
-// pages): the status it ends with, its exit code, and body words that must
-// come in this order (table cells row by row). The words were recorded after
-// looking at the drawn pages; files whose body holds only pictures, charts,
-// headers or empty cells show no words. The long file opens after a first
+// pages): the status it ends with, its exit code, its page count against the
+// count the file's docProps/app.xml records, and words that must come in
+// this order (body, table cells row by row, then each page's header and
+// footer). The words were recorded after looking at the drawn pages; files
+// whose body holds only pictures, charts or empty cells show no words. The long file opens after a first
 // step that stops early and reads on as pages are asked for.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -21,37 +23,41 @@ struct CorpusCase {
   const char* status;  // the front end's last line
   int exitCode;
   std::vector<std::string> words;  // in reading order
+  // Pages the file's app.xml records (for the file without one, the count
+  // seen after looking at its pages); 0 for a file that does not open, -1
+  // where the shown count is not yet within a tenth of it.
+  int pages;
 };
 
 const CorpusCase kCases[] = {
     {"formatcorpus__fully-featured-pdf__PDF-Sample-Document-Fully-Featured-Layout.docx", "status: 1 (ok)", 0,
      {"Document", "(Title)", "sample", "Introduction", "strikethrough.", "SUPERCALIFRAGILISTICEXPIALIDOCIOUS",
-      "X-AXIS", "Y-AXIS", "A1", "B1", "C1", "A2", "B2", "C2", "A3", "B3", "C3", "Billions", "Conclusion",
-      "Hopefully"}},
-    {"poi__document__Bug54771a.docx", "status: 1 (ok)", 0, {"BB", "Test", "Subtitle", "User"}},
-    {"poi__document__EmbeddedDocument.docx", "status: 1 (ok)", 0, {"Let", "me", "insert", "worksheet."}},
-    {"poi__document__TestTableColumns.docx", "status: 1 (ok)", 0, {}},
-    {"poi__document__bug53475-password-is-pass.docx", "status: -4 (Unable to show document)", 1, {}},
-    {"poi__document__bug56075-changeTracking_on.docx", "status: 1 (ok)", 0, {"Change", "Tracking", "ON"}},
+      "X-AXIS", "Y-AXIS", "A1", "B1", "C1", "A2", "B2", "C2", "A3", "B3", "C3", "Columns", "header", "(footer)",
+      "Billions", "header", "(footer)", "Conclusion", "Hopefully", "header", "(footer)"}, 3},
+    {"poi__document__Bug54771a.docx", "status: 1 (ok)", 0, {"BB", "Test", "Subtitle", "User"}, 1},
+    {"poi__document__EmbeddedDocument.docx", "status: 1 (ok)", 0, {"Let", "me", "insert", "worksheet."}, 1},
+    {"poi__document__TestTableColumns.docx", "status: 1 (ok)", 0, {}, 1},
+    {"poi__document__bug53475-password-is-pass.docx", "status: -4 (Unable to show document)", 1, {}, 0},
+    {"poi__document__bug56075-changeTracking_on.docx", "status: 1 (ok)", 0, {"Change", "Tracking", "ON"}, 1},
     {"poi__document__checkboxes.docx", "status: 1 (ok)", 0,
-     {"This", "small", "test", "for", "unchecked:", "Or", "checked:", "textbox:", "In", "Table:", "In", "Sequence:"}},
+     {"This", "small", "test", "for", "unchecked:", "Or", "checked:", "textbox:", "In", "Table:", "In", "Sequence:"}, 1},
     {"poi__document__clusterfuzz-testcase-minimized-POIXWPFFuzzer-5313273089884160.docx",
-     "status: -4 (Unable to show document)", 1, {}},
+     "status: -4 (Unable to show document)", 1, {}, 0},
     {"poi__document__documentProtection_readonly_no_password.docx", "status: 1 (ok)", 0,
-     {"Readonly", "senza", "password."}},
-    {"poi__document__drawing.docx", "status: 1 (ok)", 0, {"МОНИТОРИНГ", "СМИ", "12.04-13.04.06", "Источник:"}},
-    {"poi__document__headerFooter.docx", "status: 1 (ok)", 0, {}},
-    {"poi__document__issue_51265_3.docx", "status: 1 (ok)", 0, {}},
-    {"poi__document__testComment.docx", "status: 1 (ok)", 0, {"this", "is", "a", "comment", "paragraph!"}},
-    {"poi__document__truncated62886.docx", "status: -4 (Unable to show document)", 1, {}},
-    {"pydocx__test_files__blk-inner-content.docx", "status: 1 (ok)", 0, {"P1", "T2", "P3"}},
-    {"pydocx__test_files__having-images.docx", "status: 1 (ok)", 0, {}},
+     {"Readonly", "senza", "password."}, 1},
+    {"poi__document__drawing.docx", "status: 1 (ok)", 0, {"МОНИТОРИНГ", "СМИ", "12.04-13.04.06", "Источник:"}, -1},
+    {"poi__document__headerFooter.docx", "status: 1 (ok)", 0, {"simple", "header…", "simple", "footer."}, 1},
+    {"poi__document__issue_51265_3.docx", "status: 1 (ok)", 0, {}, 1},
+    {"poi__document__testComment.docx", "status: 1 (ok)", 0, {"this", "is", "a", "comment", "paragraph!"}, 1},
+    {"poi__document__truncated62886.docx", "status: -4 (Unable to show document)", 1, {}, 0},
+    {"pydocx__test_files__blk-inner-content.docx", "status: 1 (ok)", 0, {"P1", "T2", "P3"}, 1},
+    {"pydocx__test_files__having-images.docx", "status: 1 (ok)", 0, {}, 1},
     {"tika__test-documents__testWORD_EMFAndAttachments.docx", "status: 1 (ok)", 0,
-     {"This", "is", "test", "word", "document", "for", "parser."}},
-    {"tika__test-documents__testWORD_charts.docx", "status: 1 (ok)", 0, {}},
-    {"tika__test-documents__testWORD_protected_passtika.docx", "status: -4 (Unable to show document)", 1, {}},
+     {"This", "is", "test", "word", "document", "for", "parser."}, 1},
+    {"tika__test-documents__testWORD_charts.docx", "status: 1 (ok)", 0, {}, 1},
+    {"tika__test-documents__testWORD_protected_passtika.docx", "status: -4 (Unable to show document)", 1, {}, 0},
     {"tika__test-documents__testWORD_text_box.docx", "status: 1 (ok)", 0,
-     {"This", "text", "is", "directly", "in", "the", "body", "of", "the", "document."}},
+     {"This", "text", "is", "directly", "in", "the", "body", "of", "the", "document."}, 1},
 };
 
 std::string CorpusDocxDir() { return std::string(PL_CORPUS_DIR) + "/docx/"; }
@@ -96,6 +102,11 @@ TEST(DocxCorpus, EveryFileEndsWithItsStatusAndShowsItsWordsInOrder) {
       while (at < got.size() && got[at] != w) at++;
       EXPECT_LT(at, got.size()) << "missing or out of order: " << w;
       if (at < got.size()) at++;
+    }
+    if (c.pages > 0) {
+      int pages = 0;
+      for (size_t p = 0; (p = shown.find("=== page ", p)) != std::string::npos; p++) pages++;
+      EXPECT_LE(std::abs(pages - c.pages) * 10, c.pages) << "pages shown: " << pages;
     }
   }
 }

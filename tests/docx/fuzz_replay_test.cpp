@@ -93,6 +93,35 @@ TEST(DocxFuzzReplay, DocumentPartsOfTheFixedPackage) {
   Replay(0xFF, Bytes(deep));
 }
 
+TEST(DocxFuzzReplay, StylesAndSettingsPartsFromTheBytes) {
+  const std::string styles = std::string("<?xml version=\"1.0\"?><w:styles ") + DocxBuilder::kNs +
+                             "><w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"22\"/></w:rPr></w:rPrDefault>"
+                             "<w:pPrDefault><w:pPr><w:spacing w:after=\"200\" w:line=\"276\"/></w:pPr>"
+                             "</w:pPrDefault></w:docDefaults><w:style w:type=\"paragraph\" w:default=\"1\" "
+                             "w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style><w:style "
+                             "w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/>"
+                             "<w:basedOn w:val=\"Normal\"/><w:pPr><w:tabs><w:tab w:val=\"left\" w:pos=\"9\"/>"
+                             "</w:tabs></w:pPr><w:rPr><w:b/><w:sz w:val=\"32\"/></w:rPr></w:style></w:styles>";
+  const std::string settings = std::string("<?xml version=\"1.0\"?><w:settings ") + DocxBuilder::kNs +
+                               "><w:evenAndOddHeaders/><w:clrSchemeMapping w:bg1=\"light1\" w:t1=\"dark1\"/>"
+                               "</w:settings>";
+  std::string both = styles + '\0' + settings;
+  for (size_t cut = 0; cut <= both.size(); cut += 11) {
+    SCOPED_TRACE(cut);
+    Replay(0xC0, Bytes(both.substr(0, cut)));
+  }
+  uint32_t seed = 777;
+  for (int k = 0; k < 16; k++) {
+    std::string flipped = both;
+    for (int j = 0; j < 6; j++) {
+      seed = seed * 1103515245u + 12345u;
+      flipped[(seed >> 8) % flipped.size()] ^= char(1u << (seed % 8));
+    }
+    SCOPED_TRACE(k);
+    Replay(0xC0, Bytes(flipped));
+  }
+}
+
 }  // namespace
 
 namespace {

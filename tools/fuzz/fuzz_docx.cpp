@@ -1,7 +1,10 @@
 // Arbitrary bytes as a .docx through the converted-document cache, read
 // from the open request's memory image: with a first byte below 128 the
-// rest is the whole package, otherwise it is the document part of a fixed
-// package (styles, fonts and numbering included). The document is converted
+// rest is the whole package; below 192 it is the document part of a fixed
+// package (styles, fonts and numbering included); otherwise it holds the
+// styles and the settings parts (split at its first zero byte, else in the
+// middle) of a package whose body has sections, columns, a header and a
+// table. The document is converted
 // step by step, laid out, and every page is drawn into the page model.
 #include <cstdint>
 #include <string>
@@ -25,6 +28,40 @@ std::vector<uint8_t> FixedPackage(const uint8_t* part, size_t size) {
   return b.Bytes();
 }
 
+// A body that reaches the styles and settings: styled paragraphs and runs,
+// a table, two sections with columns, and header references.
+const char kStyledBody[] =
+    "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr><w:r><w:rPr><w:rStyle w:val=\"Strong\"/></w:rPr>"
+    "<w:t>Title</w:t></w:r></w:p>"
+    "<w:tbl><w:tblPr><w:tblStyle w:val=\"Grid\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"3000\"/>"
+    "<w:gridCol w:w=\"3000\"/></w:tblGrid><w:tr><w:tc><w:tcPr><w:vMerge w:val=\"restart\"/></w:tcPr><w:p><w:r>"
+    "<w:t>a</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>b</w:t></w:r></w:p></w:tc></w:tr><w:tr><w:tc><w:tcPr>"
+    "<w:vMerge/></w:tcPr><w:p/></w:tc><w:tc><w:p><w:r><w:t>c</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
+    "<w:p><w:pPr><w:sectPr><w:cols w:num=\"2\"/><w:titlePg/><w:headerReference w:type=\"even\" r:id=\"rIdH\"/>"
+    "</w:sectPr></w:pPr><w:r><w:t>end of one</w:t></w:r></w:p>"
+    "<w:p><w:r><w:t>two</w:t><w:br w:type=\"page\"/><w:t>three</w:t></w:r></w:p>"
+    "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rIdH\"/><w:pgSz w:w=\"16838\" w:h=\"11906\"/>"
+    "<w:docGrid w:type=\"lines\" w:linePitch=\"360\"/></w:sectPr>";
+
+std::vector<uint8_t> StylesAndSettings(const uint8_t* bytes, size_t size) {
+  size_t cut = size / 2;
+  for (size_t i = 0; i < size; i++)
+    if (bytes[i] == 0) {
+      cut = i;
+      break;
+    }
+  std::string styles(reinterpret_cast<const char*>(bytes), cut);
+  std::string settings = cut < size ? std::string(reinterpret_cast<const char*>(bytes) + cut + 1, size - cut - 1) : "";
+  DocxBuilder b;
+  b.Body(kStyledBody)
+      .Part("styles", "styles.xml", styles)
+      .Part("settings", "settings.xml", settings)
+      .Part("header", "header1.xml",
+            std::string("<?xml version=\"1.0\"?><w:hdr ") + DocxBuilder::kNs + "><w:p><w:r><w:t>h</w:t></w:r></w:p></w:hdr>",
+            "rIdH");
+  return b.Bytes();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -33,8 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bytes;
   if (data[0] < 128)
     bytes.assign(data + 1, data + size);
-  else
+  else if (data[0] < 192)
     bytes = FixedPackage(data + 1, size - 1);
+  else
+    bytes = StylesAndSettings(data + 1, size - 1);
   fuzz_converted_document::DrawAllPages("/nonexistent/fuzz-input.docx", "docx fuzz", bytes.data(), bytes.size());
   return 0;
 }
