@@ -242,6 +242,11 @@ DocPage* DocxAddPage(DocxBodyHandler* body, const DocxSectionProps* section);
 // The header and footer of the section chosen for page pageNumber (-1 the
 // current page) read onto it.
 void DocxApplyHeaderFooterRefs(DocxBodyHandler* body, const DocxSectionProps* section, int32_t pageNumber);
+// The frame that receives notes: for footnotes (1) a note area over the
+// lower part of the current column, which it pairs with, made the current
+// frame; for endnotes (0) the last page's first column. 0 when there is no
+// frame.
+int DocxOpenNotesArea(DocxBodyHandler* body, int footnotes);
 // The document extent from the pages, after each step.
 void DocxArrangePages(DocxBodyHandler* body);
 // The table frame of a table record, its anchor paragraph appended to list:

@@ -190,3 +190,30 @@ void DocxArrangePages(DocxBodyHandler* b) {
   e->pageExtentWidth = widest + kPageGap;
   e->pageExtentHeight = Clamp32(total + int64_t(kPageEdge) * (count + 1));
 }
+
+int DocxOpenNotesArea(DocxBodyHandler* b, int footnotes) {
+  DocEngine* e = b->engine;
+  if (!e) return 0;
+  if (!footnotes) {
+    // Endnotes follow the text on the last page.
+    b->currentPage = e->pages->PageAt(e->pages->PageCount());
+    b->currentFrame = b->currentPage ? b->currentPage->flowFrames->First() : nullptr;
+    return b->currentFrame ? 1 : 0;
+  }
+  DocFrame* column = b->currentFrame;
+  if (!column || !b->currentPage) return 0;
+  // The lower part of the column, as tall as half its top edge's distance
+  // from the page's top.
+  EngineRect r = {column->rect.left, column->rect.bottom - column->rect.top / 2, column->rect.right,
+                  column->rect.bottom};
+  DocFrame* area = DocxCreateFrame(b, kFrameNoteArea, r, 0, column->sourceId, 0);
+  if (!area) return 0;
+  area->pairedId = column->id;
+  column->pairedId = area->id;
+  if (!b->currentPage->marginFrames->Append(area)) {
+    delete area;
+    return 0;
+  }
+  b->currentFrame = area;
+  return 1;
+}

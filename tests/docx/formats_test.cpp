@@ -440,6 +440,29 @@ TEST(DocxTables, CountsFromTheFileAreBounded) {
   EXPECT_NE(FlowText(l.e()).find(u"lone"), std::u16string::npos);
 }
 
+TEST(DocxNotesArea, AFootnoteAreaTakesTheLowerPartOfItsColumn) {
+  DocxBuilder b;
+  b.Body(Para("x") + "<w:sectPr><w:pgMar w:top=\"1701\" w:bottom=\"1440\"/></w:sectPr>");
+  Loaded l(b, "notes.docx");
+  DocxBodyHandler* body = l.s.body();
+  DocPage* page = l.e()->pages->PageAt(1);
+  body->currentPage = page;
+  body->currentFrame = page->flowFrames->First();
+  DocFrame* column = body->currentFrame;
+  ASSERT_EQ(column->rect.bottom, 15398);
+  ASSERT_EQ(DocxOpenNotesArea(body, 1), 1);
+  DocFrame* area = body->currentFrame;
+  ASSERT_NE(area, column);
+  EXPECT_EQ(area->kind, kFrameNoteArea);
+  EXPECT_EQ(area->rect.top, 14548);
+  EXPECT_EQ(area->rect.bottom, 15398);
+  EXPECT_EQ(area->pairedId, column->id);
+  EXPECT_EQ(column->pairedId, area->id);
+  EXPECT_EQ(page->NoteAreaFrame(), area);
+  ASSERT_EQ(DocxOpenNotesArea(body, 0), 1);
+  EXPECT_EQ(body->currentFrame, column);
+}
+
 TEST(DocxFrames, AFramedParagraphGoesIntoAFrameAnchoredInLine) {
   DocxBuilder b;
   b.Body(Para("before") + ParaWith("<w:framePr w:w=\"3000\" w:wrap=\"notBeside\"/>", "framed") + Para("after") +

@@ -3,10 +3,14 @@
 // picture types.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "autoshapes/auto_shape.h"
+#include "autoshapes/draw_attr.h"
 #include "docx/drawing/docx_values.h"
+#include "docx/drawing/docx_vml_fill.h"
 
 namespace {
 
@@ -163,6 +167,70 @@ TEST(DocxValues, ShadingShapesAndAdjustValues) {
   EXPECT_EQ(s->adjustSet[0], 0);
   EXPECT_EQ(s->adjustSet[1], 1);
   EXPECT_EQ(s->adjust[1], 5400);
+  delete s;
+}
+
+}  // namespace
+
+namespace {
+
+DocxVmlFill VmlFill(const char* type, const char* color2, int hasFocus, int angle, int focus, int x = 0, int y = 0) {
+  DocxVmlFill f{};
+  std::snprintf(f.type, sizeof f.type, "%s", type);
+  std::snprintf(f.color2, sizeof f.color2, "%s", color2);
+  f.hasFocus = uint8_t(hasFocus);
+  f.angle = angle;
+  f.focus = focus;
+  f.focusX = x;
+  f.focusY = y;
+  return f;
+}
+
+TEST(DocxVmlFills, KindsAndGradientStyles) {
+  struct Case {
+    DocxVmlFill fill;
+    const char* ofill;
+    int32_t state, style;
+  };
+  const Case cases[] = {
+      {VmlFill("frame", "", 0, 0, 0), "", kFillPicture, -1},
+      {VmlFill("tile", "", 0, 0, 0), "", kFillPicture, -1},
+      {VmlFill("gradient", "red", 0, 0, 0), "", kFillGradient, 3},
+      {VmlFill("gradient", "red", 1, -45, 50), "", kFillGradient, 15},
+      {VmlFill("gradient", "red", 1, -90, 100), "", kFillGradient, 0},
+      {VmlFill("gradient", "red", 1, -135, 30), "", kFillGradient, 12},
+      {VmlFill("gradient", "red", 1, 30, 0), "", kFillGradient, 3},
+      {VmlFill("gradientRadial", "red", 1, 0, 100), "", kFillGradient, 25},
+      {VmlFill("gradientRadial", "red", 0, 0, 0), "", kFillGradient, 24},
+      {VmlFill("gradientRadial", "red", 1, 0, 0, 1, 1), "gradientCenter", kFillGradient, 19},
+      {VmlFill("gradientRadial", "red", 1, 0, 0, 1, 0), "gradientCenter", kFillGradient, 17},
+      {VmlFill("solid", "red", 0, 0, 0), "", kFillNone, -1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.fill.type) + " " + std::to_string(k.fill.angle) + " " + k.ofill);
+    AutoShape* s = AutoShapeFactory(1, 0, 0, 1000, 1000, 0, 0);
+    ASSERT_NE(s, nullptr);
+    DocxVmlOFill of{};
+    std::snprintf(of.type, sizeof of.type, "%s", k.ofill);
+    EXPECT_EQ(DocxApplyVmlFill(s, &k.fill, &of, nullptr), 1);
+    EXPECT_EQ(s->attr.fillState, k.state);
+    if (k.style >= 0) {
+      EXPECT_EQ(s->attr.fillStyle, k.style);
+    }
+    if (k.state == kFillGradient) {
+      EXPECT_EQ(s->attr.fillBackColor, 0x0000FF);
+    }
+    delete s;
+  }
+}
+
+TEST(DocxVmlFills, APatternWithoutItsPictureIsRefused) {
+  AutoShape* s = AutoShapeFactory(1, 0, 0, 1000, 1000, 0, 0);
+  ASSERT_NE(s, nullptr);
+  DocxVmlFill f = VmlFill("pattern", "blue", 0, 0, 0);
+  f.relId.Assign("rId404");
+  EXPECT_EQ(DocxApplyVmlFill(s, &f, nullptr, nullptr), 0);
+  EXPECT_EQ(s->attr.fillState, kFillNone);
   delete s;
 }
 
