@@ -630,11 +630,14 @@ void DocxBodyHandler::EndTable(DocxTable* t, DocNodeList* list) {
   PageEstimate();
 }
 
-void DocxBodyHandler::SaveParagraphState(DocxParagraphState* s) const {
+void DocxBodyHandler::SaveParagraphState(DocxParagraphState* s) {
   s->currentFrame = currentFrame;
   s->currentPage = currentPage;
   s->nestedList = nestedList;
+  // The paragraph's properties are put aside: a header's paragraphs make
+  // and delete their own.
   s->paraProps = paraProps;
+  paraProps = nullptr;
   s->nodesBefore = nodesBefore;
   s->heightSinceBreak = heightSinceBreak;
   s->runFontSize = runFontSize;
@@ -656,8 +659,8 @@ void DocxBodyHandler::SaveParagraphState(DocxParagraphState* s) const {
 }
 
 void DocxBodyHandler::RestoreParagraphState(const DocxParagraphState* s) {
-  // A paragraph property record made in a header belongs to it.
-  if (paraProps != s->paraProps) delete paraProps;
+  // A paragraph property record a header left belongs to it.
+  delete paraProps;
   currentFrame = s->currentFrame;
   currentPage = s->currentPage;
   nestedList = s->nestedList;

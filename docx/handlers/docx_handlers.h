@@ -201,7 +201,8 @@ class DocxBodyHandler : public XmlElementHandler {
   // A table record for a w:tbl element (its children go to it).
   void StartTable(XmlHandlerContext* c);
   void EndTable(DocxTable* table, DocNodeList* list);
-  void SaveParagraphState(DocxParagraphState* s) const;
+  // Takes the paragraph's properties along; Restore gives them back.
+  void SaveParagraphState(DocxParagraphState* s);
   void RestoreParagraphState(const DocxParagraphState* s);
 
  private:

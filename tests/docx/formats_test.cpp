@@ -290,8 +290,8 @@ TEST(DocxSections, EachSectionStartsItsOwnPageWithItsGeometry) {
 }
 
 std::string HeaderPart(const char* root, const std::string& text) {
-  return std::string("<?xml version=\"1.0\"?><") + root + " " + DocxBuilder::kNs + ">" + Para(text) + "</" + root +
-         ">";
+  return std::string("<?xml version=\"1.0\"?><") + root + " " + DocxBuilder::kNs +
+         "><w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p></" + root + ">";
 }
 
 std::u16string FrameText(DocFrame* f) {
@@ -309,7 +309,7 @@ TEST(DocxHeaders, TitlePageAndEvenPagesChooseTheirHeaders) {
     b.Part("header", "header3.xml", HeaderPart("w:hdr", "even"), "rIdH3");
     b.Part("footer", "footer1.xml", HeaderPart("w:ftr", "foot"), "rIdF1");
     if (evenOdd) b.Settings("<w:evenAndOddHeaders/>");
-    b.Body(Para("one") + "<w:p><w:r><w:br w:type=\"page\"/><w:t>two</w:t><w:br w:type=\"page\"/><w:t>three</w:t>"
+    b.Body(Para("one") + "<w:p><w:pPr><w:jc w:val=\"right\"/></w:pPr><w:r><w:br w:type=\"page\"/><w:t>two</w:t><w:br w:type=\"page\"/><w:t>three</w:t>"
            "</w:r></w:p><w:sectPr><w:headerReference w:type=\"first\" r:id=\"rIdH1\"/>"
            "<w:headerReference w:type=\"default\" r:id=\"rIdH2\"/><w:headerReference w:type=\"even\" r:id=\"rIdH3\"/>"
            "<w:footerReference w:type=\"default\" r:id=\"rIdF1\"/><w:titlePg/></w:sectPr>");
