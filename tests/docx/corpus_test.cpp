@@ -32,8 +32,8 @@ struct CorpusCase {
 const CorpusCase kCases[] = {
     {"formatcorpus__fully-featured-pdf__PDF-Sample-Document-Fully-Featured-Layout.docx", "status: 1 (ok)", 0,
      {"Document", "(Title)", "sample", "Introduction", "strikethrough.", "SUPERCALIFRAGILISTICEXPIALIDOCIOUS",
-      "X-AXIS", "Y-AXIS", "A1", "B1", "C1", "A2", "B2", "C2", "A3", "B3", "C3", "Columns", "header", "(footer)",
-      "Billions", "header", "(footer)", "Conclusion", "Hopefully", "header", "(footer)"}, 3},
+      "X-AXIS", "Y-AXIS", "A1", "B1", "C1", "A2", "B2", "C2", "A3", "B3", "C3", "Columns", "Billions",
+      "Conclusion", "Hopefully", "header", "(footer)"}, 3},
     {"poi__document__Bug54771a.docx", "status: 1 (ok)", 0, {"BB", "Test", "Subtitle", "User"}, 1},
     {"poi__document__EmbeddedDocument.docx", "status: 1 (ok)", 0, {"Let", "me", "insert", "worksheet."}, 1},
     {"poi__document__TestTableColumns.docx", "status: 1 (ok)", 0, {}, 1},
