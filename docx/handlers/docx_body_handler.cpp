@@ -488,7 +488,7 @@ void DocxBodyHandler::RunChildElement(XmlHandlerContext* c) {
     Break(c, 1);
   } else if (Is(name, "w:pict") || Is(name, "w:object") || Is(name, "w:drawing") || Is(name, "w:delText") ||
              Is(name, "w:instrText")) {
-    // Stand-in: drawings and VML come with the third .docx issue.
+    // Stand-in: drawings and VML come with the later .docx work.
     c->flags |= XmlFlagSkip;
   }
 }
@@ -502,7 +502,7 @@ void DocxBodyHandler::FrameParagraph(const DocxFrameProps* fp) {
   constexpr int32_t kFirstLine = 240;
   EngineRect rect = {0, 0, fp->width > 0 ? fp->width : columnWidth, fp->height > 0 ? fp->height : kFirstLine};
   // Stand-in: a frame is placed by w:x, w:y and its anchors through the
-  // VML positioning of the third .docx issue; until then every framed
+  // VML positioning of the later .docx work; until then every framed
   // paragraph sits in line at its anchor, so that it keeps its place in
   // the reading order.
   DocFrame* frame = DocxCreateFrame(this, kFrameTextBox, rect, 1, currentPage ? currentPage->pageNumber : 0, 1);
@@ -548,7 +548,7 @@ void DocxBodyHandler::ParagraphProperties(DocxParaProps* r) {
 int DocxBodyHandler::EndElement(XmlHandlerContext* c) {
   const char* name = c->element.name;
   if (c->stateB == kDocxStateBody && Is(name, "w:body")) {
-    // Stand-in: the notes parts are read with the third .docx issue.
+    // Stand-in: the notes parts are read with the later .docx work.
     documentComplete = 1;
   }
   if (Is(name, "w:p") && c->stateB == kDocxStateParagraph) {
@@ -809,7 +809,7 @@ void DocxBodyHandler::ParagraphEnd() {
     framedParagraph = 0;
     if (DocNodeList* main = CurrentNodeList()) nodesBefore = main->Count();
   }
-  // Stand-in: list labels are made with the third .docx issue.
+  // Stand-in: list labels are made with the later .docx work.
   if (sectionBreakPending && !nestedList) SectionEnds();
   if (!nestedList) PageEstimate();
   ResetParagraph();

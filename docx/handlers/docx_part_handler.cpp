@@ -45,7 +45,7 @@ int DocxPartHandler::StartElement(XmlHandlerContext* c) {
       StyleElement(c);
       return 1;
     case kDocxStateNumbering:
-      // Stand-in: numbering definitions are read with the third .docx issue;
+      // Stand-in: numbering definitions are read with the later .docx work;
       // they are counted and passed over.
       if (Is(name, "w:abstractNum")) abstractNumCount++;
       if (Is(name, "w:num")) numCount++;
@@ -86,7 +86,7 @@ int DocxPartHandler::StartElement(XmlHandlerContext* c) {
   } else if (Is(name, "w:ftr")) {
     HeaderFooterRoot(c, kFrameFooter);
   } else {
-    // Stand-in: notes parts are read with the third .docx issue; other
+    // Stand-in: notes parts are read with the later .docx work; other
     // roots are not the reader's.
     c->flags |= XmlFlagSkip;
   }
