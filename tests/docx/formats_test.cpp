@@ -482,3 +482,119 @@ TEST(DocxFrames, AFramedParagraphGoesIntoAFrameAnchoredInLine) {
 }
 
 }  // namespace
+
+namespace {
+
+DocxSectionProps* SectionOf(DocxSteps& s, int i) { return s.parts()->sections.At(i); }
+
+TEST(DocxSectionRecords, AttributesAsTheFirstPassReadsThem) {
+  DocxBuilder b;
+  b.Body("<w:p><w:pPr><w:sectPr><w:titlePg/><w:docGrid w:type=\"default\" w:linePitch=\"312\"/>"
+         "<w:cols w:num=\"2\" w:equalWidth=\"true\"/><w:endnotePr><w:pos w:val=\"docEnd\"/></w:endnotePr>"
+         "<w:footnotePr><w:numFmt w:val=\"lowerLetter\"/><w:numStart w:val=\"3\"/></w:footnotePr>"
+         "</w:sectPr></w:pPr></w:p>"
+         "<w:p><w:pPr><w:sectPr><w:titlePg w:val=\"0\"/><w:docGrid w:type=\"lines\"/>"
+         "<w:cols w:num=\"2\" w:equalWidth=\"0\"/><w:headerReference/></w:sectPr></w:pPr></w:p>"
+         "<w:sectPr><w:titlePg w:foo=\"1\" w:val=\"false\"/><w:pgSz w:w=\"auto\"/></w:sectPr>");
+  DocxSteps s(b.WriteFile("section_records.docx"));
+  ASSERT_EQ(s.loader->Load(s.b.engine, kAllPages), 1);
+  ASSERT_EQ(s.parts()->sections.Count(), 3);
+  DocxSectionProps* a = SectionOf(s, 0);
+  EXPECT_EQ(a->titlePage, 1);
+  EXPECT_EQ(a->gridType, 0);
+  EXPECT_EQ(a->linePitch, 312);
+  EXPECT_EQ(a->equalWidth, 1);
+  ASSERT_TRUE(a->endnoteNumbering && a->footnoteNumbering);
+  EXPECT_STREQ(a->endnoteNumbering->numFmt.Data(), "lowerRoman");
+  EXPECT_STREQ(a->footnoteNumbering->numFmt.Data(), "lowerLetter");
+  EXPECT_EQ(a->footnoteNumbering->numStart, 3);
+  DocxSectionProps* c = SectionOf(s, 1);
+  EXPECT_EQ(c->titlePage, 0);
+  EXPECT_EQ(c->gridType, 1);
+  EXPECT_EQ(c->equalWidth, 0);
+  EXPECT_EQ(c->headerCount, 0);  // a reference without attributes adds nothing
+  // "off" forms clear the flag only as the first attribute; "auto" is no number.
+  DocxSectionProps* d = SectionOf(s, 2);
+  EXPECT_EQ(d->titlePage, 1);
+  EXPECT_EQ(d->pageWidth, 0);
+  ASSERT_NE(s.parts()->finalSection, nullptr);
+  EXPECT_EQ(s.parts()->finalSection->pageWidth, 0);
+}
+
+void Ref(DocxHeaderFooterRef* refs, int32_t* n, const char* type, const char* id) {
+  std::snprintf(refs[*n].type, sizeof refs[*n].type, "%s", type);
+  refs[*n].id.Assign(id);
+  (*n)++;
+}
+
+TEST(DocxSectionRecords, MergeReplacesReferencesByTypeAndKeepsTheRest) {
+  DocxSectionProps current, source;
+  Ref(current.headerRefs, &current.headerCount, "default", "rA");
+  Ref(current.headerRefs, &current.headerCount, "default", "rB");
+  Ref(source.headerRefs, &source.headerCount, "first", "rF");
+  Ref(source.headerRefs, &source.headerCount, "default", "rC");
+  Ref(source.headerRefs, &source.headerCount, "odd", "rX");
+  source.pageWidth = 16838;
+  source.charSpace = 99;
+  source.titlePage = 1;
+  current.charSpace = 7;
+  current.Merge(&source);
+  EXPECT_EQ(current.pageWidth, 16838);
+  EXPECT_EQ(current.titlePage, 1);
+  EXPECT_EQ(current.charSpace, 7);
+  ASSERT_EQ(current.headerCount, 3);
+  EXPECT_STREQ(current.headerRefs[0].id.Data(), "rA");
+  EXPECT_STREQ(current.headerRefs[1].id.Data(), "rC");  // the last "default" replaced
+  EXPECT_STREQ(current.headerRefs[2].id.Data(), "rF");  // "first" appended; "odd" not taken
+  // A current section without references takes the source's all.
+  DocxSectionProps empty;
+  empty.Merge(&source);
+  EXPECT_EQ(empty.headerCount, 3);
+  EXPECT_EQ(DocxFindReference(empty.headerRefs, empty.headerCount, "even"), nullptr);
+  EXPECT_STREQ(DocxFindReference(empty.headerRefs, empty.headerCount, "first")->id.Data(), "rF");
+}
+
+TEST(DocxTableRecords, FirstAttributesReplacementsAndDefaults) {
+  DocxBuilder b;
+  b.Body("<w:tbl><w:tblPr><w:tblStyle w:foo=\"1\" w:val=\"Grid\"/><w:tblLook w:val=\"04A0\"/>"
+         "<w:tblInd w:w=\"300\"/><w:jc w:val=\"center\"/></w:tblPr><w:tr><w:tc><w:tcPr>"
+         "<w:gridSpan w:foo=\"1\" w:val=\"3\"/><w:shd w:val=\"clear\" w:fill=\"000000\"/>"
+         "<w:shd w:val=\"clear\" w:fill=\"FFFF00\"/></w:tcPr>" + Para("t") + "</w:tc></w:tr></w:tbl>" + SectPr());
+  DocxSteps s(b.WriteFile("table_records.docx"));
+  // The records live until the table's end: read them through a table of
+  // the same body built by hand.
+  DocxTable t(nullptr);
+  EXPECT_EQ(t.inlineTable, 1);
+  EXPECT_EQ(t.leftMargin.width, 99);
+  EXPECT_EQ(t.rightMargin.width, 99);
+  EXPECT_EQ(t.topMargin.width, 0);
+  EXPECT_EQ(t.horzPosition, -1);
+  ASSERT_EQ(s.loader->Load(s.b.engine, kAllPages), 1);
+  DocTable* table = FirstTable(s.b.engine);
+  ASSERT_NE(table, nullptr);
+  // No style (w:val was not the first attribute): no default lines; the
+  // second shading replaced the first, so the cell's text is not white.
+  EXPECT_EQ(table->RowAt(0)->CellAt(0)->borders[1].secondStyle, 0);
+  bool white = false;
+  for (int32_t i = 0; i < s.parts()->runPropTable.Count(); i++)
+    white = white || s.parts()->runPropTable.At(i)->color.Equals("FFFFFF");
+  EXPECT_FALSE(white);
+}
+
+TEST(DocxFrameRecords, AnchorsStayUnsetWithoutThem) {
+  DocxBuilder b;
+  b.Body(ParaWith("<w:framePr w:dropCap=\"drop\" w:lines=\"3\"/><w:framePr w:w=\"999\"/>", "D") + SectPr());
+  DocxSteps s(b.WriteFile("dropcap.docx"));
+  ASSERT_EQ(s.loader->Load(s.b.engine, kAllPages), 1);
+  DocFrame* frame = nullptr;
+  for (DocFrame* f = s.b.engine->anchoredFrames->First(); f; f = s.b.engine->anchoredFrames->Next(f))
+    if (f->kind == kFrameTextBox) frame = f;
+  ASSERT_NE(frame, nullptr);
+  // The second w:framePr changed nothing: the width is the column's.
+  EXPECT_EQ(frame->rect.right - frame->rect.left, 9026);
+  DocxFrameProps fp;
+  EXPECT_EQ(fp.horzAnchor, -1);
+  EXPECT_EQ(fp.vertAnchor, -1);
+}
+
+}  // namespace
