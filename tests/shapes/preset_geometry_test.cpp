@@ -355,6 +355,27 @@ TEST(BentArrows, CircularArrow) {
   EXPECT_EQ(s->adjust[0], 11796480);
   EXPECT_EQ(s->adjust[1], 23592960);
   EXPECT_EQ(s->adjust[2], 5400);
+  // XML defaults: the outer arc from -2880 sweeping -2560, the inner one
+  // in (70, 70, 425, 425) from -5440 sweeping 2560.
+  Rec defaults = Make(99, 566, 566, true);
+  const Pts d = Points(&Built(defaults.get())->vertices);
+  PointList outer, inner;
+  outer.Init();
+  inner.Init();
+  EllipseArcPoints(&outer, 0, 0, 566, 566, -2880, -2560);
+  EllipseArcPoints(&inner, 70, 70, 425, 425, -5440, 2560);
+  ASSERT_EQ(d.size(), size_t(PointCount(&outer) + PointCount(&inner) + 3));
+  EXPECT_EQ(d.front(), *PointAt(&outer, 0));
+  EXPECT_EQ(d[size_t(PointCount(&outer)) + 3], *PointAt(&inner, 0));
+  EXPECT_EQ(d.back(), *PointAt(&inner, PointCount(&inner) - 1));
+  // An end angle below the start: 300 to 30 degrees sweeps -90.
+  Rec back = Make(99, 566, 566, false, {{0, 300 << 16}, {1, 30 << 16}});
+  const Pts b = Points(&Built(back.get())->vertices);
+  EllipseArcPoints(&outer, 0, 0, 566, 566, -4800, -1440);
+  EXPECT_EQ(b.front(), *PointAt(&outer, 0));
+  EXPECT_EQ(b[size_t(PointCount(&outer)) - 1], *PointAt(&outer, PointCount(&outer) - 1));
+  inner.Destroy();
+  outer.Destroy();
   Rec xml = Make(99, 566, 566, true, {{0, 90000}, {4, 40000}});
   s = Built(xml.get());
   EXPECT_EQ(s->adjust[4], 25000);
