@@ -87,8 +87,10 @@ int32_t DocxPageColumns(DocxBodyHandler*, PageSetup* p, const DocxSectionProps* 
     }
   }
   for (int32_t i = 0; i < n; i++) {
-    p->columnWidth[0][i] = listed ? s->columnWidths[i] : equal;
-    p->columnGap[0][i] = listed ? s->columnSpaces[i] : space;
+    // Listed widths and spaces stay within the text area.
+    auto within = [text](int32_t v) { return v < 0 ? 0 : v > text ? text : v; };
+    p->columnWidth[0][i] = listed ? within(s->columnWidths[i]) : equal;
+    p->columnGap[0][i] = listed ? within(s->columnSpaces[i]) : space;
     p->columnOrder[0][i] = uint8_t(i + 1);
   }
   return equal;

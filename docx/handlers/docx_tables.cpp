@@ -28,6 +28,10 @@ constexpr uint32_t kFrameVerticalMask = 0xC;
 constexpr uint32_t kFrameWrapped = 0x10;
 constexpr uint32_t kFloatingCleared = 0x20 | 0x300;
 constexpr uint8_t kTableJoin = 1;
+// Widths and heights from the file are kept within two page lengths.
+constexpr int32_t kMaxExtent = 31680 * 2;
+
+int32_t Extent(int64_t v) { return v < 0 ? 0 : v > kMaxExtent ? kMaxExtent : int32_t(v); }
 
 int32_t Clamp32(int64_t v) {
   if (v > 0x3FFFFFFF) return 0x3FFFFFFF;
@@ -255,19 +259,20 @@ int DocxBuildTable(DocxBodyHandler* b, DocxTable* t, DocNodeList* list) {
     DocxTableRow* dr = t->RowAt(r);
     DocTableRow* row = table->AppendRow();
     if (!row) break;
-    int32_t x = left, grid = 0, lastBottom = rowTop + (dr->height > 0 ? dr->height : kDefaultRowHeight);
+    int32_t rowHeight = dr->height > 0 ? Extent(dr->height) : kDefaultRowHeight;
+    int32_t x = left, grid = 0, lastBottom = Clamp32(int64_t(rowTop) + rowHeight);
     for (int32_t k = 0; k < dr->cellCount; k++) {
       DocxTableCell* dc = dr->CellAt(k);
       DocTableCell* cell = row->AppendCell();
       if (!cell || !cell->frame) return 0;
-      if (dr->heightGiven) cell->minHeight = dr->height;
+      if (dr->heightGiven) cell->minHeight = Extent(dr->height);
       if (dr->exactHeight) cell->cellFlags |= kCellExactHeight;
       int64_t w = 0;
-      for (int32_t g = 0; g < dc->gridSpan && grid < t->gridCount; g++) w += t->gridColumns[grid++];
+      for (int32_t g = 0; g < dc->gridSpan && grid < t->gridCount; g++) w += Extent(t->gridColumns[grid++]);
       // A row that runs past the grid keeps the cell's own width.
       if (w == 0) w = dc->width > 0 && (dc->widthUnit[0] == 0 || Is(dc->widthUnit, "dxa")) ? dc->width : 0;
-      int32_t h = dr->height > 0 ? dr->height : kDefaultRowHeight;
-      EngineRect box = {x, rowTop, Clamp32(x + w), Clamp32(int64_t(rowTop) + h)};
+      w = Extent(w);
+      EngineRect box = {x, rowTop, Clamp32(x + w), Clamp32(int64_t(rowTop) + rowHeight)};
       cell->frame->id = e->NextFrameId();
       cell->frame->sourceId = pageNumber;
       cell->frame->SetRect(box.left, box.top, box.right, box.bottom, 0);

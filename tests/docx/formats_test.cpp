@@ -598,3 +598,32 @@ TEST(DocxFrameRecords, AnchorsStayUnsetWithoutThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DocxTables, SizesFromTheFileStayWithinAPage) {
+  DocxBuilder b;
+  b.Body("<w:tbl><w:tblGrid><w:gridCol w:w=\"-3000\"/><w:gridCol w:w=\"2147483647\"/></w:tblGrid>"
+         "<w:tr><w:trPr><w:trHeight w:val=\"-500\"/></w:trPr>" + Cell("", "a") + Cell("", "b") + "</w:tr>"
+         "<w:tr><w:trPr><w:trHeight w:val=\"99999999\"/></w:trPr>" + Cell("", "c") + "</w:tr></w:tbl>"
+         "<w:sectPr><w:cols w:num=\"2\" w:equalWidth=\"0\"><w:col w:w=\"-9000\" w:space=\"-1\"/>"
+         "<w:col w:w=\"99999999\"/></w:cols></w:sectPr>");
+  Loaded l(b, "huge.docx");
+  DocTable* t = FirstTable(l.e());
+  ASSERT_NE(t, nullptr);
+  for (int32_t r = 0; r < t->RowCount(); r++)
+    for (int32_t k = 0; k < t->RowAt(r)->cells.Size(); k++) {
+      const EngineRect& rect = t->RowAt(r)->CellAt(k)->frame->rect;
+      EXPECT_LE(rect.left, rect.right);
+      EXPECT_LE(rect.top, rect.bottom);
+      EXPECT_LE(rect.right - rect.left, 2 * 31680);
+      EXPECT_LE(rect.bottom - rect.top, 2 * 31680);
+    }
+  DocPage* p = l.e()->pages->PageAt(1);
+  for (DocFrame* f = p->flowFrames->First(); f; f = p->flowFrames->Next(f)) {
+    EXPECT_LE(f->rect.left, f->rect.right);
+    EXPECT_LE(f->rect.right, p->pageSize.width);
+  }
+}
+
+}  // namespace
