@@ -139,3 +139,33 @@ TEST(DocReference, PageCountsAndWordsAgreeWithTheReferenceSuite) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text of every page at one screen size, without the frame lines (which
+// name the size).
+std::string PagesAtSize(const std::string& path, const char* size) {
+  const std::string output = ShellOutput("timeout 120 '" + BinaryDir() + "/paperlantern-render' --pages all --size " +
+                                         size + " --text --out none '" + path + "' 2>&1");
+  std::istringstream in(output);
+  std::string kept;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("page ", 0) != 0) kept += line + "\n";
+  return kept;
+}
+
+TEST(DocReference, PagesAndLineBreaksAreTheSameAtEveryScreenSize) {
+  const std::string corpus = std::string(PL_CORPUS_DIR) + "/doc/";
+  for (const char* name : {"tika__test-documents__testMSEquation-govdocs-863534.doc",
+                           "tika__test-documents__testWORD_various.doc", "poi__document__simple-table.doc"}) {
+    SCOPED_TRACE(name);
+    const std::string path = corpus + name;
+    if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << corpus;
+    const std::string medium = PagesAtSize(path, "480x640");
+    EXPECT_NE(medium.find("=== page 1 ==="), std::string::npos);
+    EXPECT_EQ(PagesAtSize(path, "240x320"), medium);
+    EXPECT_EQ(PagesAtSize(path, "1240x1754"), medium);
+  }
+}
+
+}  // namespace
