@@ -1,7 +1,9 @@
 // The .doc road in one run: every corpus .doc that opens and a generated
 // 300-page .doc, opened through the event interface to the first frame
 // shown (container, file reader, converter steps up to page 6, layout, page
-// drawer, renderer); beside reading all the file's streams raw, and laying
+// drawer, renderer), with runs measured in their faces and, as the baseline,
+// in the glyph engine's widths of the UI font; beside reading all the file's
+// streams raw, and laying
 // out the same text as a plain-text document (written beforehand; the open
 // untimed, the layout of the whole text timed).
 #include <benchmark/benchmark.h>
@@ -14,6 +16,7 @@
 #include "worddoc/file/doc_file.h"
 #include "worddoc/loader/doc_loader.h"
 #include "worddoc/text/piece_table.h"
+#include "richtext/ops/run_faces.h"
 #include "graphics/text/cp949.h"
 #include "runtime/io/compound_file.h"
 #include "runtime/memory/heap.h"
@@ -114,6 +117,16 @@ void BM_DocOpenToFirstFrame(benchmark::State& state) {
   OpenToFirstFrame(state, *sample);
 }
 
+// Baseline: the same road with every run measured in the glyph engine's
+// pixel widths of the UI font, as before runs had faces of their own.
+void BM_DocOpenToFirstFrameGlyphWidths(benchmark::State& state) {
+  const Sample* sample = SampleOf(state);
+  if (!sample) return;
+  DocEngineMeasureInFaces(false);
+  OpenToFirstFrame(state, *sample);
+  DocEngineMeasureInFaces(true);
+}
+
 // Baseline: the container opened from the file and every stream read raw.
 void BM_DocStreamsReadRaw(benchmark::State& state) {
   const Sample* sample = SampleOf(state);
@@ -168,6 +181,7 @@ void EachSample(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_DocOpenToFirstFrame)->Apply(EachSample)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DocOpenToFirstFrameGlyphWidths)->Apply(EachSample)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DocEngineOpenAlone)->Apply(EachSample)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DocStreamsReadRaw)->Apply(EachSample)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocTextLaidOutAsPlainText)->Apply(EachSample)->Unit(benchmark::kMillisecond)->Iterations(3);

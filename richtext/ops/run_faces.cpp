@@ -179,8 +179,14 @@ int32_t RunFaces::UiAdvanceTwips(uint16_t code, int32_t size) {
   return ui.loaded == kLoaded ? FaceMetricsAdvanceTwips(&ui.metrics, code, size) : -1;
 }
 
+namespace {
+bool g_MeasureInFaces = true;
+}  // namespace
+
+void DocEngineMeasureInFaces(bool on) { g_MeasureInFaces = on; }
+
 RunFaces* DocEngineRunFaces(DocEngine* engine) {
-  if (!engine) return nullptr;
+  if (!engine || !g_MeasureInFaces) return nullptr;
   if (!engine->runFaces) engine->runFaces = new RunFaces;
   return engine->runFaces;
 }

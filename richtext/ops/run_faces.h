@@ -44,5 +44,10 @@ class RunFaces : public EngineHeapObject {
   uint32_t fontKeys[kRunFaceFonts] = {};  // the request of each font without weight and slant; 0 not yet known
 };
 
-// The engine's run faces, made on first use (null when the heap refuses).
+// The engine's run faces, made on first use (null when the heap refuses, or
+// while faces are switched off).
 RunFaces* DocEngineRunFaces(DocEngine* engine);
+// Switches the faces on (the default) or off, when every run is measured in
+// the glyph engine's pixel widths of the UI font instead: the benchmark's
+// baseline of the older measure.
+void DocEngineMeasureInFaces(bool on);
