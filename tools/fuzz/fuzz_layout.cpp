@@ -1,6 +1,6 @@
 // Layout of fuzzed text with fuzzed formats: the first bytes choose the
 // page's columns, their sizes and writing direction, a few character
-// formats (size, letter spacing, script) and paragraph formats (indents,
+// formats (size, letter spacing, script, weight, slant, font) and paragraph formats (indents,
 // line rule and spacing, space before and after, stretch, alignment, keep
 // bits, tabs); the rest is text over a small alphabet (Latin, spaces, tabs,
 // line feeds and breaks, Hangul, Thai, Arabic, combining marks) with format
@@ -101,7 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CharFormatInit(&cf);
     cf.eastAsianSize = uint16_t(in.U8() * 8);
     cf.letterSpacing = int16_t(int8_t(in.U8()));
-    cf.attributes = uint16_t(in.U8() & 0x3);
+    // Raised or lowered, bold, italic, and a font index (most past the
+    // table): each picks a face that measures the run.
+    const uint8_t style = in.U8();
+    cf.attributes = uint16_t((style & 0x3) | ((style & 0x4) ? kAttrBold : 0) | ((style & 0x8) ? kAttrItalic : 0));
+    cf.latinFont = cf.eastAsianFont = uint16_t(style >> 4);
     chars[i] = engine->charFormats.Intern(&cf);
     ParaFormat pf;
     ParaFormatInitDefault(&pf);
