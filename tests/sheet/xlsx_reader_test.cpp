@@ -459,6 +459,25 @@ TEST_F(XlsxSheetTest, HugeReferencesAndCountsGrowNothing) {
   EXPECT_EQ(s->merged.Count(), 0);
 }
 
+// Only internal part names lead to a sheet part: an external target, a
+// file: URL or an absolute path outside the package name nothing.
+TEST_F(XlsxReaderTest, SheetTargetsNameOnlyPartsOfThePackage) {
+  XlsxBuilder b;
+  b.SheetTarget("Ext", "worksheets/sheet1.xml", true)
+      .SheetTarget("File", "file:///etc/passwd", false)
+      .SheetTarget("Abs", "/../../etc/passwd", false)
+      .SheetTarget("Own", "/xl/worksheets/sheet4.xml", false)
+      .Styles(kEmptyStyles);
+  ASSERT_EQ(Read(b), 1);
+  ASSERT_EQ(doc_.entries.Count(), 4);
+  int32_t status = 0;
+  EXPECT_EQ(XlsxLoadSheet(&doc_, 0, &status), 0);
+  EXPECT_EQ(XlsxLoadSheet(&doc_, 1, &status), 0);
+  EXPECT_EQ(XlsxLoadSheet(&doc_, 2, &status), 0);
+  EXPECT_EQ(status, kXlsxStatusUnreadable);
+  EXPECT_EQ(XlsxLoadSheet(&doc_, 3, &status), 1);  // an absolute name inside the package
+}
+
 TEST_F(XlsxSheetTest, AMissingSheetPartFailsItsLoad) {
   XlsxBuilder b;
   b.Sheet("One", "").Styles(kEmptyStyles);

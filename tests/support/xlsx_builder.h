@@ -31,6 +31,12 @@ class XlsxBuilder {
     sheets_.push_back({name, state, Wrap("worksheet", content)});
     return *this;
   }
+  // A sheet whose relationship names the target as written (for instance
+  // an absolute path, or an external one with external set).
+  XlsxBuilder& SheetTarget(const std::string& name, const std::string& target, bool external) {
+    sheets_.push_back({name, "", Wrap("worksheet", ""), target, external});
+    return *this;
+  }
   XlsxBuilder& Styles(const std::string& inner) {
     parts_.push_back({"styles", "styles.xml", Wrap("styleSheet", inner)});
     return *this;
@@ -78,6 +84,8 @@ class XlsxBuilder {
  private:
   struct SheetSpec {
     std::string name, state, xml;
+    std::string target = "";  // empty: worksheets/sheetN.xml
+    bool external = false;
   };
   struct PartSpec {
     std::string type, name, xml;
@@ -120,8 +128,10 @@ class XlsxBuilder {
     std::string list;
     for (size_t i = 0; i < sheets_.size(); i++) {
       std::string id = "rId" + std::to_string(i + 1);
-      rels += "<Relationship Id=\"" + id + "\" Type=\"" + relNs + "worksheet\" Target=\"worksheets/sheet" +
-              std::to_string(i + 1) + ".xml\"/>";
+      std::string target =
+          sheets_[i].target.empty() ? "worksheets/sheet" + std::to_string(i + 1) + ".xml" : sheets_[i].target;
+      rels += "<Relationship Id=\"" + id + "\" Type=\"" + relNs + "worksheet\" Target=\"" + target + "\"" +
+              (sheets_[i].external ? " TargetMode=\"External\"" : "") + "/>";
       list += "<sheet name=\"" + sheets_[i].name + "\" sheetId=\"" + std::to_string(i + 1) + "\"" +
               (sheets_[i].state.empty() ? "" : " state=\"" + sheets_[i].state + "\"") + " r:id=\"" + id + "\"/>";
     }
