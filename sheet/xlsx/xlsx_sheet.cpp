@@ -4,6 +4,7 @@
 // rest of the part is passed over and the sheet's status says 16.
 #include "sheet/xlsx/xlsx_sheet.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,7 +28,53 @@ enum : int16_t {
   kKindError = 4,
   kKindFormulaString = 6,
   kKindInline = 7,
+  kKindDate = 8,
 };
+
+// Days from the serial epoch (30 December 1899) to 1 January 1970.
+constexpr int64_t kEpochTo1970 = 25569;
+constexpr double kSecondsPerDay = 86400.0;
+
+// Days since 1 January 1970 of a proleptic Gregorian date.
+int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
+  y -= m <= 2;
+  int64_t era = (y >= 0 ? y : y - 399) / 400;
+  int64_t yoe = y - era * 400;
+  int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+// An ISO 8601 date "YYYY-MM-DD", a time "hh:mm[:ss]" or both joined by
+// "T", as a serial number (a zone after them is not applied); false for
+// any other text.
+bool IsoDateSerial(const char* text, double* serial) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+  double sec = 0;
+  int used = 0;
+  double days = 0;
+  bool dated = std::sscanf(text, "%4d-%2d-%2d%n", &y, &mo, &d, &used) == 3;
+  if (dated) {
+    if (mo < 1 || mo > 12 || d < 1 || d > 31) return false;
+    days = double(DaysFromCivil(y, mo, d) + kEpochTo1970);
+    // The serial numbers count a 29 February 1900 that never was.
+    if (days < 61) days -= 1;
+    text += used;
+    if (*text == 'T') ++text;
+  }
+  if (*text) {
+    // A date followed by no time (or a zone) is the date alone.
+    if (std::sscanf(text, "%2d:%2d%n", &h, &mi, &used) != 2) {
+      *serial = days;
+      return dated;
+    }
+    text += used;
+    if (*text == ':') sec = std::strtod(text + 1, nullptr);
+    days += (h * 3600.0 + mi * 60.0 + sec) / kSecondsPerDay;
+  }
+  *serial = days;
+  return true;
+}
 
 constexpr int32_t kBudgetStep = 50;
 // A "dimension" sizes the row table up to this many rows at once; longer
@@ -274,6 +321,8 @@ int XlsxCellHandler::StartElement(XmlHandlerContext* c) {
       kind = kKindFormulaString;
     else if (Is(t, "inlineStr"))
       kind = kKindInline;
+    else if (Is(t, "d"))
+      kind = kKindDate;
   }
   valueSeen = 0;
   c->stateA = kXlsxInCell;
@@ -302,6 +351,15 @@ int XlsxCellHandler::EndElement(XmlHandlerContext* c) {
     case kKindBoolean:
       cell->SetBoolean(std::strtod(text, nullptr) == 1.0 ? 1 : 0);
       break;
+    case kKindDate: {
+      // A date written as text is the serial number its format shows.
+      double serial = 0;
+      if (IsoDateSerial(text, &serial)) {
+        cell->value = serial;
+        cell->type = kCellNumber;
+      }
+      break;
+    }
     default: {
       // Error values, formula strings and inline strings become text; the
       // runs of a rich inline string join into one text.

@@ -426,6 +426,19 @@ TEST_F(XlsxSheetTest, CellValuesByType) {
   EXPECT_EQ(At(s, 0, 9)->GetXf(), 2);
 }
 
+TEST_F(XlsxSheetTest, IsoDatesBecomeSerialNumbers) {
+  XlsSheet* s = One("<sheetData><row r=\"1\"><c r=\"A1\" t=\"d\"><v>2023-03-04</v></c>"
+                    "<c r=\"B1\" t=\"d\"><v>1900-01-01T12:00:00</v></c><c r=\"C1\" t=\"d\"><v>18:00</v></c>"
+                    "<c r=\"D1\" t=\"d\"><v>1900-03-01</v></c><c r=\"E1\" t=\"d\"><v>soon</v></c></row></sheetData>");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(At(s, 0, 0)->type, kCellNumber);
+  EXPECT_EQ(At(s, 0, 0)->value, 44989.0);
+  EXPECT_EQ(At(s, 0, 1)->value, 1.5);
+  EXPECT_EQ(At(s, 0, 2)->value, 0.75);
+  EXPECT_EQ(At(s, 0, 3)->value, 61.0);
+  EXPECT_EQ(At(s, 0, 4)->type, kCellEmpty);
+}
+
 TEST_F(XlsxSheetTest, CellsAndRowsWithoutReferencesFollowThePreviousOne) {
   XlsSheet* s = One("<sheetData><row><c><v>1</v></c><c><v>2</v></c></row>"
                     "<row r=\"3\"><c r=\"C3\"><v>3</v></c><c><v>4</v></c></row><row><c><v>5</v></c></row></sheetData>");
