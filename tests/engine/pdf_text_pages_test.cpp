@@ -25,4 +25,12 @@ TEST(PdfTextPages, GeoTopoTextPagesMatchTheirFixtures) {
     ExpectRenderedPage(input, c.page, std::string(PL_TEST_DATA_DIR) + "/pdf/" + c.fixture, c.minDark);
 }
 
+// Device text (a simple font from code 32 with a ToUnicode map) drawn by its
+// own embedded programs, not by the viewer's face.
+TEST(PdfTextPages, DeviceTextIsDrawnByItsProgram) {
+  const std::string input = std::string(PL_CORPUS_DIR) + "/pdf/pdfminer__samples__zen_of_python_corrupted.pdf";
+  if (!std::ifstream(input)) GTEST_SKIP() << "corpus not found";
+  ExpectRenderedPage(input, 1, std::string(PL_TEST_DATA_DIR) + "/pdf/zen-of-python-page1-480x640.png", 2000);
+}
+
 }  // namespace
