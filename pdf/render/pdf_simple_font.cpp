@@ -243,7 +243,14 @@ int32_t PdfSimpleFont::InitSimpleFont(PdfXrefTable* xref, const char* t, int32_t
   }
   if (base) hasEncoding = 1;
   ReadProgram(this, xref, &base);
-  if (!base) {
+  const PdfStandardFont* standard =
+      !base && embeddedNumber < 0 && baseName ? PdfStandardFontFind(baseName->buffer, baseName->length) : nullptr;
+  if (standard && standard->builtInEncoding) {
+    // Symbol and ZapfDingbats without a program or "Encoding" use their own
+    // encoding (StandardEncoding names glyphs they do not have).
+    base = standard->builtInEncoding;
+    hasEncoding = 1;
+  } else if (!base) {
     if (type == kPdfFontTrueType) {
       base = kPdfWinAnsiEncoding;
     } else {

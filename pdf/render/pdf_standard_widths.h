@@ -11,6 +11,9 @@ struct PdfStandardFont {
   const char* name;
   const PdfStandardWidth* widths;
   int32_t count;
+  // The font's own encoding where it is not StandardEncoding (Symbol and
+  // ZapfDingbats): 256 glyph names, null where none; else null.
+  const char* const* builtInEncoding;
 };
 
 // The standard font a base-font name stands for (a subset tag, spaces and

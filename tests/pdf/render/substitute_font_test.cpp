@@ -80,6 +80,22 @@ TEST(SubstituteFont, AStandardFontIsDrawnByItsFaceAndStillRead) {
   EXPECT_TRUE(TextColourInkElsewhere(p.document->textStyles[block->runs[0]->styleIndex].colour));
 }
 
+// Symbol without a program or "Encoding" reads its codes through its own
+// encoding: "abg" is alpha, beta, gamma in glyphs, widths and text.
+TEST(SubstituteFont, SymbolUsesItsOwnEncoding) {
+  if (!UrwInstalled()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  PdfConfigScope config;
+  DisplayedPage p(OnePagePdf("BT /F1 36 Tf 72 700 Td (abg) Tj ET", "<< /Font << /F1 10 0 R >> >>", "",
+                             {"<< /Type /Font /Subtype /Type1 /BaseFont /Symbol >>"}));
+  ASSERT_TRUE(p.ok);
+  std::vector<ImageRecord*> glyphs = Pictures(p);
+  ASSERT_EQ(glyphs.size(), 3u);
+  // alpha 631 and beta 549 thousandths at 36 pixels: about 23 and 20 apart.
+  EXPECT_NEAR(glyphs[1]->x - glyphs[0]->x, 23 * 15, 4 * 15);
+  EXPECT_NEAR(glyphs[2]->x - glyphs[1]->x, 20 * 15, 4 * 15);
+  EXPECT_EQ(BlockTexts(p), "\\u{03B1}\\u{03B2}\\u{03B3}");
+}
+
 // Text in clip modes adds its outlines to one clip written at "ET"; mode 4
 // also fills, 7 draws nothing.
 TEST(SubstituteFont, ClipModesClipAtTheEndOfTheTextObject) {
