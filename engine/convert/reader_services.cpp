@@ -1,10 +1,10 @@
 // The readers of this build behind the front ends: the workbook readers of
-// the spreadsheet library and the .ppt reader; the .pptx reader is not part
-// of this build yet.
+// the spreadsheet library and the two presentation readers.
 #include "engine/convert/reader_services.h"
 
 #include "sheet/sheet_view.h"
 #include "slides/ppt/presentation_doc.h"
+#include "slides/pptx/pptx_document.h"
 
 namespace {
 
@@ -125,19 +125,36 @@ class PptDeck final : public SlideDeckReader {
   bool handedOut_ = false;
 };
 
-// Stand-in: the .pptx reader is not part of this build either.
-class UnreadablePackage final : public SlidePackageReader {
+// The .pptx reader: the package presentation document in one-page mode,
+// with the same hand-over of its header document as the .ppt reader.
+class PptxPackage final : public SlidePackageReader {
  public:
-  int32_t Status() override { return kStatusUnsupported; }
-  int32_t Open(const char*) override { return 0; }
-  int32_t ReadSlides() override { return 0; }
-  int32_t Page(int32_t, ConvertRequest*) override { return 0; }
+  ~PptxPackage() override {
+    if (!handedOut_) delete doc_.headerDocument;
+  }
+  int32_t Status() override { return doc_.error; }
+  int32_t Open(const char* path) override { return doc_.Open(path, 0, 1) ? 1 : 0; }
+  int32_t ReadSlides() override { return doc_.Load() ? 1 : 0; }
+  int32_t Page(int32_t page, ConvertRequest* request) override {
+    if (request->document && handedOut_) doc_.UseHeaderDocument(request->document);
+    PageResult result{};
+    if (!doc_.RenderPage(page, &result)) return 0;
+    request->document = result.headerDocument;
+    request->masterPage = result.masterPage;
+    request->page = result.slidePage;
+    handedOut_ = true;
+    return 1;
+  }
+
+ private:
+  PptxPresentationDoc doc_;
+  bool handedOut_ = false;
 };
 
 WorkbookReader* MakeXls() { return new XlsWorkbook; }
 WorkbookReader* MakeXlsx() { return new XlsxWorkbook; }
 SlideDeckReader* MakePpt() { return new PptDeck; }
-SlidePackageReader* MakePptx() { return new UnreadablePackage; }
+SlidePackageReader* MakePptx() { return new PptxPackage; }
 
 constexpr ReaderFactories kBuildReaders = {MakeXls, MakeXlsx, MakePpt, MakePptx};
 ReaderFactories g_Readers = kBuildReaders;

@@ -1,0 +1,37 @@
+#pragma once
+// Conversion of collected DrawingML nodes into slide-model shapes: shape
+// types, boxes, fills, lines, shadows, pictures, text and tables.
+#include <cstdint>
+
+#include "ooxml/dml/dml_shape_tree.h"
+#include "ooxml/dml/dml_table.h"
+#include "slides/model/slide_model.h"
+#include "slides/pptx/pptx_slide.h"
+
+// Colours of the theme's fill and background fill style lists: a fill
+// reference of idx 1..999 names entry idx - 1 of the fill styles, 1001 and
+// above entry idx % 1000 - 1 of the background fill styles; 0 and 1000 none.
+DmlFill* PptxStyleFill(const DmlTheme* theme, int32_t idx);
+DmlLine* PptxStyleLine(const DmlTheme* theme, int32_t idx);
+
+// A resolved colour: 1 when the fill gave one.
+int PptxResolveFill(DmlFill* fill, const DmlStyleRef* ref, const PptxSlide* slide, bool ownColours, QbRgb* out,
+                    uint8_t* alpha);
+
+// Turns every collected node into shapes, in order.
+void PptxBuildShapes(PptxSlide* slide, const std::vector<PptxNodeItem>& nodes);
+
+// The first kept placeholder of the entry matching type, index and size.
+DmlShapeNode* PptxFindPlaceholder(const PptxSlideEntry* entry, int32_t type, int32_t index, int32_t size);
+
+void PptxApplyLine(QbShape* shape, const DmlLine* own, const DmlStyleRef* ref, const PptxSlide* slide, bool ownColours);
+bool PptxApplyFill(QbShape* shape, const PptxSlide* slide, DmlFill* own, const DmlStyleRef* ref, bool ownColours);
+// Converts a fill into a new model fill (background, table cells); null for none.
+QbFill* PptxMakeFill(DmlFill* fill, const DmlStyleRef* ref, const PptxSlide* slide, bool ownColours);
+
+// Text of a shape node (inheritance through layout, master and defaults).
+void PptxConvertText(QbShape* shape, PptxSlide* slide, DmlShapeNode* node, bool fromLayout);
+// Text of a table cell.
+void PptxConvertCellText(QbShape* shape, PptxSlide* slide, const DmlTableCell* cell, const DmlListStyle* listStyle);
+// The cells and borders of a table frame; false when it holds no table.
+bool PptxTable(PptxSlide* slide, DmlGraphicFrameNode* frame);
