@@ -167,8 +167,7 @@ TEST_F(FrontEndRules, APackageWhoseSlidesFailIsDroppedAndOpenedAgain) {
   EXPECT_EQ(g_FakeReaders.opens, 2);
 }
 
-// The readers of this build: .pptx presentations report an unsupported
-// file until their reader lands; a .docx or .xlsx package and a .ppt
+// The readers of this build: a .docx, .xlsx or .pptx package and a .ppt
 // presentation open through their readers, a file that is no package or
 // compound file at all is unreadable; an .xls workbook opens.
 class BuildReaders : public EngineRoad {};
@@ -181,7 +180,7 @@ TEST_F(BuildReaders, AnXlsWorkbookOpens) {
   Plain(kEvClose);
 }
 
-TEST_F(BuildReaders, PackagesOpenThroughTheirReadersOthersAreUnsupported) {
+TEST_F(BuildReaders, PackagesAndPresentationsOpenThroughTheirReaders) {
   const char* names[] = {"book.xlsx", "deck.ppt", "deck.pptx", "letter.docx",
                          "docx/poi__document__headerFooter.docx", "xlsx/poi__spreadsheet__Themes.xlsx"};
   for (const char* name : names) {
@@ -189,10 +188,7 @@ TEST_F(BuildReaders, PackagesOpenThroughTheirReadersOthersAreUnsupported) {
     bool present = bool(std::ifstream(path));
     if (!present) path = Scratch(name);
     Open(path);
-    const std::string n(name);
-    bool readable = n.find(".docx") != std::string::npos || n.find(".xlsx") != std::string::npos ||
-                    n.substr(n.size() - 4) == ".ppt";
-    EXPECT_EQ(OpenOutcome(), readable ? (present ? 0 : -4) : -3) << name;
+    EXPECT_EQ(OpenOutcome(), present ? 0 : -4) << name;
     Plain(kEvClose);
   }
 }

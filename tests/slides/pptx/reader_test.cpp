@@ -1,0 +1,468 @@
+// The .pptx reader on packages built for each case: the presentation part,
+// masters, layouts and slides, shapes, text inheritance and tables.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "runtime/text/engine_string.h"
+#include "slides/model/text_frame.h"
+#include "slides/pptx/pptx_document.h"
+#include "slides/pptx/pptx_slide.h"
+#include "support/pptx_builder.h"
+
+namespace {
+
+std::string Xfrm(int x, int y, int cx, int cy, const std::string& attrs = "") {
+  return "<a:xfrm" + attrs + "><a:off x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/><a:ext cx=\"" +
+         std::to_string(cx) + "\" cy=\"" + std::to_string(cy) + "\"/></a:xfrm>";
+}
+
+// A shape: its non-visual part (ph), its spPr inner XML, its text body
+// paragraphs and any further children (style).
+std::string Sp(const std::string& ph, const std::string& spPr, const std::string& paragraphs = "",
+               const std::string& more = "") {
+  return "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"s\"/><p:cNvSpPr/><p:nvPr>" + ph + "</p:nvPr></p:nvSpPr><p:spPr>" +
+         spPr + "</p:spPr>" + more +
+         (paragraphs.empty() ? "" : "<p:txBody><a:bodyPr/><a:lstStyle/>" + paragraphs + "</p:txBody>") + "</p:sp>";
+}
+
+std::string TextRun(const std::string& text, const std::string& rPr = "") {
+  return "<a:r>" + (rPr.empty() ? "" : rPr) + "<a:t>" + text + "</a:t></a:r>";
+}
+
+constexpr const char* kRect = "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>";
+
+class Deck {
+ public:
+  explicit Deck(const PptxBuilder& b) {
+    path_ = b.WriteFile("deck.pptx");
+    doc_ = std::make_unique<PptxPresentationDoc>();
+    opened = doc_->Open(path_.c_str(), 0, 1);
+    loaded = opened && doc_->Load();
+  }
+  ~Deck() {
+    for (PptxSlide* s : made_) delete s;
+    delete doc_->headerDocument;
+    doc_.reset();
+    std::remove(path_.c_str());
+  }
+  PptxPresentationDoc* Doc() { return doc_.get(); }
+  PptxDocument* D() { return doc_->document; }
+  // Slide n (from 1) loaded as a page request loads it, master first.
+  PptxSlide* Slide(int n) {
+    PageResult r{};
+    if (doc_->RenderPage(n, &r)) delete r.slidePage;
+    PptxSlideEntry* e = D()->slides[n - 1];
+    if (!e) return nullptr;
+    e->masterId = D()->MasterIdOfSlide(e->relId.c_str());
+    auto* s = new PptxSlide(D());
+    s->number = n;
+    made_.push_back(s);
+    return PptxSlideLoad(s, e->relId.c_str()) ? s : nullptr;
+  }
+  PptxSlide* Master() {
+    auto* s = new PptxSlide(D());
+    s->isMaster = 1;
+    made_.push_back(s);
+    return PptxSlideLoad(s, D()->masters[0]->relId.c_str()) ? s : nullptr;
+  }
+  bool opened = false, loaded = false;
+
+ private:
+  std::string path_;
+  std::unique_ptr<PptxPresentationDoc> doc_;
+  std::vector<PptxSlide*> made_;
+};
+
+std::u16string TextOf(const QbShape* s) {
+  std::u16string out;
+  if (!s->textFrame) return out;
+  for (int32_t i = 0; i < s->textFrame->ParagraphCount(); i++) {
+    const QbParagraph* p = s->textFrame->Paragraph(i);
+    if (i) out += u'|';
+    for (int32_t j = 0; j < p->Length(); j++) out += char16_t(p->At(j).code);
+  }
+  return out;
+}
+
+// ---- document ----
+
+TEST(PptxDocument, SlideSizeIsTwipsAndFirstSlideNumberReachesTheHeader) {
+  PptxBuilder b;
+  b.PresentationAttributes("firstSlideNum=\"5\"").Slide("");
+  Deck d(b);
+  ASSERT_TRUE(d.loaded);
+  EXPECT_EQ(d.D()->slideWidth, 14400);
+  EXPECT_EQ(d.D()->slideHeight, 10800);
+  EXPECT_EQ(d.Doc()->TargetDocument()->info.value, 5);
+  EXPECT_EQ(d.Doc()->slideCount, 1);
+}
+
+TEST(PptxDocument, ZeroOrNegativeSlideSizesTakeTheDefault) {
+  for (const char* size : {"<p:sldSz cx=\"0\" cy=\"6858000\"/>", "<p:sldSz cx=\"-5\" cy=\"-5\"/>"}) {
+    PptxBuilder b;
+    b.SlideSize(size).Slide("");
+    Deck d(b);
+    ASSERT_TRUE(d.loaded);
+    EXPECT_EQ(d.D()->slideWidth, 14400) << size;
+    EXPECT_EQ(d.D()->slideHeight, 10800) << size;
+  }
+}
+
+TEST(PptxDocument, IdsWithoutAttributesAreCountedButTheirPagesFail) {
+  PptxBuilder b;
+  b.Slide("").SlideIdList("<p:sldIdLst><p:sldId id=\"256\" r:id=\"rId10\"/><p:sldId/></p:sldIdLst>");
+  Deck d(b);
+  ASSERT_TRUE(d.loaded);
+  EXPECT_EQ(d.D()->slideCount, 2);
+  EXPECT_EQ(d.D()->slides.Count(), 1);
+  PageResult r{};
+  ASSERT_TRUE(d.Doc()->RenderPage(1, &r));
+  delete r.slidePage;
+  EXPECT_FALSE(d.Doc()->RenderPage(2, &r));
+}
+
+TEST(PptxDocument, TwoSlidesOnOneMasterDrawTheMasterPageOnce) {
+  PptxBuilder b;
+  b.MasterTree(Sp("", Xfrm(0, 0, 914400, 914400) + kRect)).Slide("").Slide("");
+  Deck d(b);
+  ASSERT_TRUE(d.loaded);
+  for (int n = 1; n <= 2; n++) {
+    PageResult r{};
+    ASSERT_TRUE(d.Doc()->RenderPage(n, &r));
+    EXPECT_NE(r.masterPage, nullptr);
+    delete r.slidePage;
+  }
+  EXPECT_EQ(d.Doc()->pageCount, 1);
+}
+
+TEST(PptxDocument, NoPackageIsUnreadableAndNoPresentationPartUnsupported) {
+  const std::string junk = ::testing::TempDir() + "/junk.pptx";
+  FILE* f = std::fopen(junk.c_str(), "wb");
+  std::fputs("not a zip at all", f);
+  std::fclose(f);
+  PptxPresentationDoc a;
+  EXPECT_FALSE(a.Open(junk.c_str(), 0, 1));
+  EXPECT_EQ(a.error, -4);
+  PptxBuilder b;
+  b.WithoutPresentation().Slide("");
+  Deck d(b);
+  EXPECT_TRUE(d.opened);
+  EXPECT_FALSE(d.loaded);
+  EXPECT_EQ(d.Doc()->error, -2);
+  delete d.Doc()->headerDocument;
+  d.Doc()->headerDocument = nullptr;
+}
+
+// ---- slides ----
+
+TEST(PptxSlides, ALayoutShapeThatIsNoPlaceholderIsDrawnOnEverySlideItsPromptIsNot) {
+  PptxBuilder b;
+  b.LayoutTree(Sp("", Xfrm(0, 0, 914400, 914400) + kRect) +
+               Sp("<p:ph type=\"title\"/>", Xfrm(914400, 0, 914400, 914400), "<a:p>" + TextRun("Click to add") + "</a:p>"))
+      .Slide("")
+      .Slide("");
+  Deck d(b);
+  for (int n = 1; n <= 2; n++) {
+    PptxSlide* s = d.Slide(n);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->ShapeCount(), 1) << n;
+    EXPECT_EQ(s->ShapeAt(0)->shapeType, 1);
+    EXPECT_EQ(s->ShapeAt(0)->width, 1440);
+  }
+}
+
+TEST(PptxSlides, BackgroundReferencesZeroAndThousandLeaveNoBackground) {
+  struct Case {
+    const char* bg;
+    bool shown;
+    QbRgb colour;
+  };
+  const Case cases[] = {
+      {"<p:bgRef idx=\"0\"><a:schemeClr val=\"bg1\"/></p:bgRef>", false, {}},
+      {"<p:bgRef idx=\"1000\"><a:schemeClr val=\"bg1\"/></p:bgRef>", false, {}},
+      {"<p:bgRef idx=\"1003\"><a:schemeClr val=\"bg1\"/></p:bgRef>", true, {0, 0, 0xAA}},
+      {"<p:bgRef idx=\"2\"><a:schemeClr val=\"bg1\"/></p:bgRef>", true, {0, 0xFF, 0}},
+      {"<p:bgRef idx=\"1009\"><a:schemeClr val=\"bg1\"/></p:bgRef>", false, {}},  // past the list
+      {"<p:bgPr><a:solidFill><a:srgbClr val=\"123456\"/></a:solidFill></p:bgPr>", true, {0x12, 0x34, 0x56}},
+  };
+  for (const Case& c : cases) {
+    PptxBuilder b;
+    b.Slide("", c.bg);
+    Deck d(b);
+    PptxSlide* s = d.Slide(1);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->background != nullptr, c.shown) << c.bg;
+    if (s->background && c.shown) {
+      EXPECT_EQ(s->background->kind, kQbFillSolid);
+      EXPECT_EQ(QbPackRgb(s->background->foreColor), QbPackRgb(c.colour)) << c.bg;
+    }
+  }
+}
+
+TEST(PptxSlides, AMasterColourMappingKeepsTheMastersColoursAnOverrideRemaps) {
+  const std::string shape = Sp("", Xfrm(0, 0, 914400, 914400) + kRect + "<a:solidFill><a:schemeClr val=\"bg1\"/></a:solidFill>");
+  const std::string keep = "<p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr>";
+  const std::string swap =
+      "<p:clrMapOvr><a:overrideClrMapping bg1=\"dk1\" tx1=\"lt1\" bg2=\"dk2\" tx2=\"lt2\" accent1=\"accent1\" "
+      "accent2=\"accent2\" accent3=\"accent3\" accent4=\"accent4\" accent5=\"accent5\" accent6=\"accent6\" "
+      "hlink=\"hlink\" folHlink=\"folHlink\"/></p:clrMapOvr>";
+  PptxBuilder b;
+  b.Slide(shape, "", keep).Slide(shape, "", swap);
+  Deck d(b);
+  PptxSlide* a = d.Slide(1);
+  ASSERT_TRUE(a && a->ShapeCount() == 1 && a->ShapeAt(0)->fill);
+  EXPECT_EQ(QbPackRgb(a->ShapeAt(0)->fill->foreColor), 0xFFFFFFu);
+  PptxSlide* s = d.Slide(2);
+  ASSERT_TRUE(s && s->ShapeCount() == 1 && s->ShapeAt(0)->fill);
+  EXPECT_EQ(QbPackRgb(s->ShapeAt(0)->fill->foreColor), 0u);
+}
+
+TEST(PptxSlides, AGroupInAGroupPlacesItsShapesThroughBothBoxes) {
+  // The outer group halves its children; the inner one is placed one to one.
+  const std::string inner = "<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"5\" name=\"g\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
+                            "<p:grpSpPr><a:xfrm><a:off x=\"914400\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/>"
+                            "<a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"914400\" cy=\"914400\"/></a:xfrm></p:grpSpPr>" +
+                            Sp("", Xfrm(0, 0, 914400, 914400) + kRect) + "</p:grpSp>";
+  const std::string outer = "<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"4\" name=\"g\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
+                            "<p:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/>"
+                            "<a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"1828800\" cy=\"1828800\"/></a:xfrm></p:grpSpPr>" +
+                            inner + "</p:grpSp>";
+  PptxBuilder b;
+  b.Slide(outer);
+  Deck d(b);
+  PptxSlide* s = d.Slide(1);
+  ASSERT_TRUE(s && s->ShapeCount() == 1);
+  EXPECT_EQ(s->ShapeAt(0)->x, 720);
+  EXPECT_EQ(s->ShapeAt(0)->width, 720);
+}
+
+// ---- shapes ----
+
+TEST(PptxShapes, NodeKindsAndGeometriesChooseTheShape) {
+  struct Case {
+    std::string tree;
+    int count;
+    int type;  // of the first shape
+  };
+  const std::string box = Xfrm(0, 0, 914400, 914400);
+  const Case cases[] = {
+      {Sp("", box + "<a:prstGeom prst=\"funnel\"/>"), 1, 1},  // a preset without a shape type
+      {Sp("", box + "<a:custGeom><a:pathLst><a:path w=\"10\" h=\"10\"><a:moveTo><a:pt x=\"0\" y=\"0\"/></a:moveTo>"
+                    "<a:lnTo><a:pt x=\"10\" y=\"10\"/></a:lnTo></a:path></a:pathLst></a:custGeom>"),
+       1, 206},
+      {Sp("", box, "<a:p>" + TextRun("text") + "</a:p>"), 1, 202},
+      {Sp("", box), 0, 0},
+      {"<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"3\" name=\"c\"/><p:cNvGraphicFramePr/><p:nvPr/>"
+       "</p:nvGraphicFramePr><p:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/></p:xfrm><a:graphic>"
+       "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart "
+       "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" r:id=\"rId9\"/></a:graphicData></a:graphic>"
+       "</p:graphicFrame>",
+       0, 0},
+      {"<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"3\" name=\"c\"/><p:cNvGraphicFramePr/><p:nvPr/>"
+       "</p:nvGraphicFramePr><p:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/></p:xfrm>"
+       "</p:graphicFrame>",
+       1, 1},
+  };
+  for (const Case& c : cases) {
+    PptxBuilder b;
+    b.Slide(c.tree);
+    Deck d(b);
+    PptxSlide* s = d.Slide(1);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->ShapeCount(), c.count) << c.tree;
+    if (c.count) {
+      EXPECT_EQ(s->ShapeAt(0)->shapeType, c.type) << c.tree;
+    }
+    if (c.count && c.type == 1) {
+      ASSERT_NE(s->ShapeAt(0)->fill, nullptr);
+      EXPECT_EQ(QbPackRgb(s->ShapeAt(0)->fill->foreColor), 0xF0F0F0u);
+    }
+  }
+}
+
+TEST(PptxShapes, APlaceholderWithoutTransformTakesTheLayoutsBoxElseTheMasters) {
+  const std::string title = "<p:ph type=\"title\"/>";
+  PptxBuilder b;
+  b.MasterTree(Sp(title, Xfrm(0, 914400, 1828800, 914400)))
+      .LayoutTree(Sp(title, Xfrm(914400, 0, 914400, 914400)))
+      .Slide(Sp(title, "", "<a:p>" + TextRun("T") + "</a:p>"));
+  Deck d(b);
+  PptxSlide* s = d.Slide(1);
+  ASSERT_TRUE(s && s->ShapeCount() == 1);
+  EXPECT_EQ(s->ShapeAt(0)->x, 1440);
+  EXPECT_EQ(s->ShapeAt(0)->y, 0);
+  PptxBuilder m;
+  m.MasterTree(Sp(title, Xfrm(0, 914400, 1828800, 914400)))
+      .LayoutTree(Sp(title, ""))
+      .Slide(Sp(title, "", "<a:p>" + TextRun("T") + "</a:p>"));
+  Deck e(m);
+  PptxSlide* t = e.Slide(1);
+  ASSERT_TRUE(t && t->ShapeCount() == 1);
+  EXPECT_EQ(t->ShapeAt(0)->y, 1440);
+  EXPECT_EQ(t->ShapeAt(0)->width, 2880);
+}
+
+TEST(PptxShapes, FlipsNegateTheRotationAndLineReferenceZeroKeepsTheDefaults) {
+  const std::string style = "<p:style><a:lnRef idx=\"0\"><a:srgbClr val=\"FF0000\"/></a:lnRef>"
+                            "<a:fillRef idx=\"0\"><a:srgbClr val=\"FF0000\"/></a:fillRef>"
+                            "<a:effectRef idx=\"0\"/><a:fontRef idx=\"minor\"/></p:style>";
+  PptxBuilder b;
+  b.Slide(Sp("", Xfrm(0, 0, 914400, 914400, " rot=\"1800000\" flipH=\"1\"") + kRect, "", style));
+  Deck d(b);
+  PptxSlide* s = d.Slide(1);
+  ASSERT_TRUE(s && s->ShapeCount() == 1);
+  const QbShape* shape = s->ShapeAt(0);
+  EXPECT_EQ(shape->rotation, 330);
+  EXPECT_EQ(shape->flipH, 1);
+  const QbLineStyle defaults;
+  EXPECT_EQ(QbPackRgb(shape->line.color), QbPackRgb(defaults.color));
+  EXPECT_DOUBLE_EQ(shape->line.widthPoints, defaults.widthPoints);
+  EXPECT_EQ(shape->fill, nullptr);
+}
+
+TEST(PptxShapes, AThreeStopGradientWithMatchingEndsIsMirrored) {
+  const std::string grad = "<a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"FF0000\"/></a:gs>"
+                           "<a:gs pos=\"50000\"><a:srgbClr val=\"00FF00\"/></a:gs><a:gs pos=\"100000\">"
+                           "<a:srgbClr val=\"FF0000\"/></a:gs></a:gsLst><a:lin ang=\"5400000\"/></a:gradFill>";
+  PptxBuilder b;
+  b.Slide(Sp("", Xfrm(0, 0, 914400, 914400) + kRect + grad));
+  Deck d(b);
+  PptxSlide* s = d.Slide(1);
+  ASSERT_TRUE(s && s->ShapeCount() == 1 && s->ShapeAt(0)->fill);
+  EXPECT_EQ(s->ShapeAt(0)->fill->kind, kQbFillGradient);
+  EXPECT_GE(s->ShapeAt(0)->fill->gradientVariant, 3);
+}
+
+// ---- text ----
+
+TEST(PptxText, ATitleWithoutPropertiesTakesTheMasterTitleStyle) {
+  const std::string styles =
+      "<p:txStyles><p:titleStyle><a:lvl1pPr algn=\"ctr\"><a:defRPr sz=\"4400\"><a:solidFill>"
+      "<a:srgbClr val=\"112233\"/></a:solidFill></a:defRPr></a:lvl1pPr></p:titleStyle><p:bodyStyle/>"
+      "<p:otherStyle/></p:txStyles>";
+  const std::string title = "<p:ph type=\"title\"/>";
+  PptxBuilder b;
+  b.MasterTree(Sp(title, Xfrm(0, 0, 914400, 914400)))
+      .MasterExtra(styles)
+      .LayoutTree(Sp(title, ""))
+      .Slide(Sp(title, "", "<a:p>" + TextRun("Title") + "</a:p>"));
+  Deck d(b);
+  PptxSlide* s = d.Slide(1);
+  ASSERT_TRUE(s && s->ShapeCount() == 1);
+  const QbShape* shape = s->ShapeAt(0);
+  ASSERT_EQ(TextOf(shape), u"Title");
+  const QbParagraph* p = shape->textFrame->Paragraph(0);
+  EXPECT_EQ(p->alignment, 1);
+  const QbTextStyle* f = d.Doc()->context->styleTable.At(p->At(0).formatIndex);
+  EXPECT_EQ(f->size, 44);
+  EXPECT_EQ(QbPackRgb(f->color), 0x332211u);
+}
+
+TEST(PptxText, MixedLatinAndKoreanTakeTwoFormats) {
+  PptxBuilder b;
+  b.Slide(Sp("", Xfrm(0, 0, 914400, 914400), "<a:p>" + TextRun("A\xED\x95\x9C") + "</a:p>"));
+  Deck d(b);
+  PptxSlide* s = d.Slide(1);
+  ASSERT_TRUE(s && s->ShapeCount() == 1);
+  const QbParagraph* p = s->ShapeAt(0)->textFrame->Paragraph(0);
+  ASSERT_EQ(p->Length(), 2);
+  const QbTextStyleTable& t = d.Doc()->context->styleTable;
+  EXPECT_NE(p->At(0).formatIndex, p->At(1).formatIndex);
+  EXPECT_STREQ(StrNarrow(&t.At(p->At(0).formatIndex)->fontName), "Arial");
+  EXPECT_STRNE(StrNarrow(&t.At(p->At(1).formatIndex)->fontName), "Arial");
+  EXPECT_EQ(t.At(p->At(0).formatIndex)->size, t.At(p->At(1).formatIndex)->size);
+}
+
+TEST(PptxText, EndPropertiesAloneMakeAnEmptyLineAndEveryBreakStartsALine) {
+  PptxBuilder b;
+  b.Slide(Sp("", Xfrm(0, 0, 914400, 914400),
+             "<a:p>" + TextRun("a") + "</a:p><a:p><a:endParaRPr/></a:p><a:p>" + TextRun("b") + "<a:br/>" + TextRun("c") +
+                 "<a:br/>" + TextRun("d") + "</a:p><a:p></a:p>"));
+  Deck d(b);
+  PptxSlide* s = d.Slide(1);
+  ASSERT_TRUE(s && s->ShapeCount() == 1);
+  EXPECT_EQ(TextOf(s->ShapeAt(0)), u"a||b|c|d");
+}
+
+TEST(PptxText, ASlideNumberFieldInAMasterTextBoxIsAStarFilledPerSlide) {
+  PptxBuilder b;
+  b.MasterTree(Sp("", Xfrm(0, 0, 914400, 914400),
+                  "<a:p><a:fld id=\"{1}\" type=\"slidenum\"><a:t>\xE2\x80\xB9#\xE2\x80\xBA</a:t></a:fld></a:p>"))
+      .Slide("");
+  Deck d(b);
+  PptxSlide* m = d.Master();
+  ASSERT_TRUE(m && m->ShapeCount() == 1);
+  EXPECT_EQ(TextOf(m->ShapeAt(0)), u"*");
+  EXPECT_EQ(m->ShapeAt(0)->fieldKind, 3);
+  EXPECT_EQ(d.D()->masters[0]->hasSlideNumberField, 1);
+}
+
+// ---- tables ----
+
+std::string Frame(const std::string& grid, const std::string& rows, const std::string& tblPr = "<a:tblPr/>") {
+  return "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"3\" name=\"t\"/><p:cNvGraphicFramePr/><p:nvPr/>"
+         "</p:nvGraphicFramePr><p:xfrm><a:off x=\"914400\" y=\"914400\"/><a:ext cx=\"1828800\" cy=\"914400\"/>"
+         "</p:xfrm><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/table\"><a:tbl>" +
+         tblPr + "<a:tblGrid>" + grid + "</a:tblGrid>" + rows + "</a:tbl></a:graphicData></a:graphic></p:graphicFrame>";
+}
+
+constexpr const char* kLine = "<a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln>";
+
+std::string Borders() {
+  std::string out;
+  for (const char* side : {"lnL", "lnR", "lnT", "lnB"})
+    out += std::string("<a:") + side + " w=\"12700\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:" + side + ">";
+  return out;
+}
+
+TEST(PptxTables, ASpanCoversTwoColumnsAndAnEmptyCellDrawsOnlyItsBorders) {
+  (void)kLine;
+  const std::string grid = "<a:gridCol w=\"914400\"/><a:gridCol w=\"914400\"/>";
+  const std::string fill = "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>";
+  const std::string rows =
+      "<a:tr h=\"457200\"><a:tc gridSpan=\"2\"><a:txBody><a:bodyPr/><a:p>" + TextRun("wide") +
+      "</a:p></a:txBody><a:tcPr>" + fill + "</a:tcPr></a:tc><a:tc hMerge=\"1\"><a:txBody><a:bodyPr/><a:p>" +
+      TextRun("gone") + "</a:p></a:txBody><a:tcPr/></a:tc></a:tr>"
+      "<a:tr h=\"457200\"><a:tc><a:tcPr>" + Borders() + "</a:tcPr></a:tc><a:tc gridSpan=\"7\" rowSpan=\"9\"><a:tcPr>" +
+      fill + "</a:tcPr></a:tc></a:tr>";
+  PptxBuilder b;
+  b.Slide(Frame(grid, rows));
+  Deck d(b);
+  PptxSlide* s = d.Slide(1);
+  ASSERT_NE(s, nullptr);
+  int rects = 0, lines = 0;
+  const QbShape* wide = nullptr;
+  const QbShape* pastGrid = nullptr;
+  for (int i = 0; i < s->ShapeCount(); i++) {
+    const QbShape* shape = s->ShapeAt(i);
+    if (shape->shapeType == 1) {
+      rects++;
+      (TextOf(shape) == u"wide" ? wide : pastGrid) = shape;
+    } else if (shape->shapeType == 20) {
+      lines++;
+    }
+  }
+  EXPECT_EQ(rects, 2);
+  EXPECT_EQ(lines, 4);
+  ASSERT_NE(wide, nullptr);
+  EXPECT_EQ(wide->x, 1440);
+  EXPECT_EQ(wide->width, 2880);
+  // Spans past the grid end at its edge.
+  ASSERT_NE(pastGrid, nullptr);
+  EXPECT_EQ(pastGrid->x + pastGrid->width, 1440 + 2880);
+  EXPECT_EQ(pastGrid->height, 720);
+}
+
+TEST(PptxTables, NoGridColumnGivesNoShapes) {
+  PptxBuilder b;
+  b.Slide(Frame("", "<a:tr h=\"457200\"><a:tc><a:txBody><a:bodyPr/><a:p>" + TextRun("x") +
+                        "</a:p></a:txBody><a:tcPr/></a:tc></a:tr>"));
+  Deck d(b);
+  PptxSlide* s = d.Slide(1);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->ShapeCount(), 0);
+}
+
+}  // namespace
