@@ -5,6 +5,8 @@
 // read here. The cell painters live in sheet/view/.
 #include "sheet/sheet_view.h"
 
+#include <algorithm>
+
 #include "graphics/canvas/canvas.h"
 #include "graphics/canvas/pen_record.h"
 #include "pagemodel/document/doc_records.h"
@@ -561,6 +563,21 @@ void SheetViewPlaceMergedRanges(SheetViewState* s) {
   }
 }
 
+namespace {
+// The first row after `row` (a row of no height) that may have a height:
+// past the row-record run holding it, or at the next row record when the
+// default height is zero; 0x3FFFFFFF when none below has any.
+int32_t NextRowWithHeight(SheetViewState* s, GridRecord* g, int32_t row) {
+  constexpr int32_t kNoRow = 0x3FFFFFFF;
+  if (RowColInfo* info = GridFindRowCol(g, uint32_t(row), kRowColRow))
+    return info->last >= uint32_t(kNoRow) ? kNoRow : std::max(row + 1, int32_t(info->last) + 1);
+  if (SheetViewRowTwips(s, row + 1) != 0) return row + 1;
+  for (const RowColInfo& info : g->rowCols)
+    if (info.kind == kRowColRow && info.first > uint32_t(row)) return info.first >= uint32_t(kNoRow) ? kNoRow : int32_t(info.first);
+  return kNoRow;
+}
+}  // namespace
+
 void SheetViewDrawGridLines(SheetViewState* s) {
   GridRecord* g = SheetViewGrid(s);
   Canvas* canvas = s->view ? s->view->canvas : nullptr;
@@ -586,11 +603,16 @@ void SheetViewDrawGridLines(SheetViewState* s) {
   int32_t r = s->firstRow, y = 0;
   do {
     if (r == hitRow) s->frame[1] = Px64(s, sum);
-    sum += SheetViewRowTwips(s, r);
+    const int32_t twips = SheetViewRowTwips(s, r);
+    sum += twips;
     y = Px64(s, sum) - s->offsetY;
     if (g->gridLines) canvas->Line(0, y, W - 1, y);
     if (r == hitRow) s->frame[3] = y;
-    r++;
+    // Rows of no height (hidden, or a zero default) move no line: pass a run
+    // of them at once, and stop where every row below has none.
+    const int32_t next = twips == 0 ? NextRowWithHeight(s, g, r) : r + 1;
+    if (hitRow > r && hitRow < next) s->frame[1] = s->frame[3] = y;
+    r = next;
   } while (y < H && r < 0x3FFFFFFF);
   s->endRow = r;
   canvas->SelectPen(saved);

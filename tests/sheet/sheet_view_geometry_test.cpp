@@ -157,3 +157,37 @@ TEST(SheetViewGeometryTest, TextRecordsHitByTheirLineBand) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows of no height (a zero default, hidden runs to the last row) move no
+// grid line: the lines below them are found without walking every row, and
+// a row after a hidden run still gets its line.
+TEST(SheetViewGeometryTest, GridLinesPassRowsOfNoHeight) {
+  sheet_test::Book b;
+  for (int32_t r = 0; r < 4; r++) b.Number(r, 0, r);
+  ASSERT_EQ(b.Build(), 1);
+  GridRecord* g = b.Grid();
+  ASSERT_NE(g, nullptr);
+  g->gridLines = 1;
+  g->defaultRowHeight = 0;
+  RowColInfo visible{};
+  visible.kind = kRowColRow;
+  visible.first = visible.last = 1000000;
+  visible.size = 300;
+  RowColInfo hidden{};
+  hidden.kind = kRowColRow;
+  hidden.first = 1000001;
+  hidden.last = 0xFFFFFFFF;
+  hidden.hidden = 1;
+  g->rowCols.Clear();
+  ASSERT_TRUE(g->rowCols.Append(visible));
+  ASSERT_TRUE(g->rowCols.Append(hidden));
+  sheet_test::View v(&b);
+  SheetViewDrawGridLines(&v.s);
+  EXPECT_EQ(v.s.endRow, 0x3FFFFFFF);
+  // The one row of height: its line 300 twips (20 px) down.
+  EXPECT_NE(v.Pixel(10, 20), v.Pixel(10, 40));
+}
+
+}  // namespace
