@@ -33,14 +33,8 @@ SheetDrawingObject::~SheetDrawingObject() {
   MemFree(pictureData);
 }
 
-// Stand-in: the shape classes of the sheet drawings come with the drawing
-// layer; until then only installed factories make objects.
-SheetDrawingObject* SheetObjectCreate(int16_t objectType, XlsSheet* sheet) {
-  return g_ObjectMaker ? g_ObjectMaker(objectType, sheet) : nullptr;
-}
-
-// Stand-in: as SheetObjectCreate.
-SheetDrawingObject* SheetShapeFactory(int32_t shapeType) { return g_ShapeMaker ? g_ShapeMaker(shapeType) : nullptr; }
+SheetObjectMaker SheetInstalledObjectMaker() { return g_ObjectMaker; }
+SheetShapeMaker SheetInstalledShapeMaker() { return g_ShapeMaker; }
 
 void SheetInstallFactories(SheetObjectMaker objects, SheetShapeMaker shapes) {
   g_ObjectMaker = objects;

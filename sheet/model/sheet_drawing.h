@@ -116,11 +116,11 @@ class SheetDrawingObject : public xlsObj {
   int32_t blipIndex = -1;
 };
 
-// The drawing layer's factories: the object of a BIFF object type, and the
-// shape of a preset type. Null for types they do not know.
-SheetDrawingObject* SheetObjectCreate(int16_t objectType, XlsSheet* sheet);
-SheetDrawingObject* SheetShapeFactory(int32_t shapeType);
-// Tests install factories of their own; null puts back the build's.
+// The drawing layer (charts/drawings/) makes the objects. Tests of the
+// record loops may install factories of their own in its place; null puts
+// back the drawing layer's.
 using SheetObjectMaker = SheetDrawingObject* (*)(int16_t objectType, XlsSheet* sheet);
 using SheetShapeMaker = SheetDrawingObject* (*)(int32_t shapeType);
 void SheetInstallFactories(SheetObjectMaker objects, SheetShapeMaker shapes);
+SheetObjectMaker SheetInstalledObjectMaker();
+SheetShapeMaker SheetInstalledShapeMaker();

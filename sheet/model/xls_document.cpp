@@ -4,6 +4,7 @@
 
 #include "sheet/model/cfb_reader.h"
 #include "sheet/model/formula.h"
+#include "sheet/model/sheet_drawing.h"
 #include "sheet/model/numfmt_format.h"
 #include "sheet/model/xls_input.h"
 #include "sheet/model/xls_reader.h"
@@ -112,6 +113,12 @@ void XlsDocumentDestroy(XlsDocument* doc) {
   doc->fills.Free();
   for (int32_t i = 0; i < doc->borders.Count(); i++) delete doc->borders.At(i);
   doc->borders.Free();
+  // Blips of the drawing group: the entry and its bytes, both engine heap.
+  for (int32_t i = 0; i < doc->pictures.Count(); i++)
+    if (auto* blip = static_cast<XlsBlip*>(doc->pictures.At(i))) {
+      MemFree(const_cast<uint8_t*>(blip->data));
+      MemFree(blip);
+    }
   doc->pictures.Free();
   doc->palette.Destroy();
   delete doc->factory;

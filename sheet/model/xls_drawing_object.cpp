@@ -30,6 +30,9 @@ void XlsDrawingObject::Destroy() {
   MemFree(vertices);
   vertices = nullptr;
   vertexCount = 0;
+  MemFree(segments);
+  segments = nullptr;
+  segmentCount = 0;
   delete shadow;
   shadow = nullptr;
   // Stand-in: the extra fill object is the drawing layer's; nothing makes

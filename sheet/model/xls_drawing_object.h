@@ -47,6 +47,20 @@ struct XlsDrawingObject : EngineHeapObject {
   int32_t* vertices = nullptr;  // owned pairs, scaled to the geometry box
   int32_t vertexCount = 0;
   void* extraFill = nullptr;    // owned by whoever takes it
+  // The Office Art properties as read, mapped when a shape takes them.
+  int32_t fillType = 0;         // -1 no fill
+  uint32_t fillColour = 0xFFFFFF, fillBackColour = 0xFFFFFF;
+  int32_t fillBlip = 0;         // 1-based blip list slot, 0 none
+  int32_t fillAngle = 0, fillFocus = 0;
+  int32_t fillTo[4] = {};       // left, top, right, bottom in 16.16
+  int32_t lineDashing = 0;      // -1 no line
+  uint32_t lineColourValue = 0;
+  int32_t lineWidthEmu = 9525;
+  uint8_t fillColourGiven = 0, lineColourGiven = 0;
+  int32_t arrowWidth[2] = {1, 1}, arrowLength[2] = {1, 1};  // start, end
+  int32_t* segments = nullptr;  // owned segment codes, or none
+  int32_t segmentCount = 0;
+  uint8_t hasSegments = 0;
 
   void Init(XlsReader* owner);
   void Destroy();

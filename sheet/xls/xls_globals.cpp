@@ -4,6 +4,7 @@
 // protected by a password is refused: nothing is decrypted.
 #include <cstring>
 
+#include "charts/drawings/office_art_reader.h"
 #include "runtime/memory/scheduler.h"
 #include "runtime/state/engine_state.h"
 #include "sheet/model/cfb_reader.h"
@@ -268,8 +269,7 @@ int32_t XlsReadWorkbookGlobals(XlsReader* r, int32_t* status) {
       case kRecDrawing:
         if (r->biff8) {
           r->drawingPresent = 1;
-          // Stand-in: the Office Art reader of the drawing layer is not built
-          // yet; the drawing group's record is consumed unread.
+          SheetOfficeArtRead(OfficeArtState(r));
         }
         break;
       case kRecSst: ReadSst(r); break;

@@ -2,6 +2,8 @@
 // shape (or, without Office Art data, the record's own object type) into a
 // drawing object of the sheet, with groups and their children; TXO gives
 // the last object its text and runs.
+#include "charts/drawings/sheet_shape.h"
+#include "charts/drawings/sheet_shape_factory.h"
 #include "runtime/memory/heap.h"
 #include "sheet/model/sheet_drawing.h"
 #include "sheet/model/xls_drawing_object.h"
@@ -14,6 +16,16 @@ namespace {
 constexpr int16_t kRecContinue = 0x003C;
 constexpr int16_t kRecImData = 0x007F;
 constexpr int16_t kRecDrawing = 0x00EC;
+
+SheetDrawingObject* MakeByObjectType(int16_t objectType, XlsSheet* sheet) {
+  SheetObjectMaker m = SheetInstalledObjectMaker();
+  return m ? m(objectType, sheet) : SheetObjectCreate(objectType, sheet);
+}
+
+SheetDrawingObject* MakeByShapeType(int32_t shapeType) {
+  SheetShapeMaker m = SheetInstalledShapeMaker();
+  return m ? m(shapeType) : SheetShapeFactory(shapeType);
+}
 
 SheetDrawingObject* CurrentGroup(XlsReader* r) { return static_cast<SheetDrawingObject*>(r->currentGroup); }
 
@@ -63,9 +75,9 @@ SheetDrawingObject* XlsReadObject(XlsReader* r, XlsSheet* sheet) {
   int16_t objectType = r->ReadInt16();
   XlsDrawingObject* shape = r->drawing;
   if (objectType == kXlsObjectChart || !r->drawingPresent || !shape)
-    return Finish(r, sheet, SheetObjectCreate(objectType, sheet), objectType);
+    return Finish(r, sheet, MakeByObjectType(objectType, sheet), objectType);
   if (shape->deleted) return nullptr;
-  SheetDrawingObject* o = SheetShapeFactory(shape->shapeType);
+  SheetDrawingObject* o = MakeByShapeType(shape->shapeType);
   if (!o) {
     r->currentGroup = nullptr;
     return nullptr;

@@ -3,6 +3,7 @@
 // are kept only while the row budget and the heap's small pools allow;
 // after that the rest is still read, cell records are dropped and the
 // status says 16.
+#include "charts/drawings/office_art_reader.h"
 #include "runtime/memory/heap.h"
 #include "runtime/state/engine_state.h"
 #include "sheet/model/cfb_reader.h"
@@ -217,8 +218,7 @@ class WorksheetLoad {
           ++records_;
           if (r_->biff8 && r_->recordType == kRecContinue) {
             r_->drawingPresent = 1;
-            // Stand-in: the Office Art reader of the drawing layer reads the
-            // next shape from here; it consumes nothing yet.
+            SheetOfficeArtRead(OfficeArtState(r_));
           } else {
             pending = true;
             pendingType = r_->recordType;
@@ -241,9 +241,10 @@ class WorksheetLoad {
           break;
         case kRecDrawingGroup:
         case kRecDrawing:
-          // Stand-in: the Office Art reader of the drawing layer is not built
-          // yet; the record is consumed unread.
-          if (r_->biff8) r_->drawingPresent = 1;
+          if (r_->biff8) {
+            r_->drawingPresent = 1;
+            SheetOfficeArtRead(OfficeArtState(r_));
+          }
           break;
         default: break;
       }

@@ -184,7 +184,10 @@ TEST_F(XlsObjectsTest, GroupChildrenAttachUntilTheGroupEnds) {
 TEST_F(XlsObjectsTest, ADeletedShapeGivesNoObject) {
   XlsBuilder b;
   int s = b.AddSheet("S");
-  b.SheetRecord(s, 0x00EC, Bytes{0, 0, 0, 0});
+  // A connector shape: its Office Art properties name a connection type.
+  Bytes sp = B::U16(0x0012) + B::U16(0xF00A) + B::U32(8) + B::U32(1025) + B::U32(0);
+  Bytes opt = B::U16(0x0013) + B::U16(0xF00B) + B::U32(6) + B::U16(0x0158) + B::U32(0);
+  b.SheetRecord(s, 0x00EC, sp + opt);
   b.SheetRecord(s, 0x005D, Obj(1));
   b.SheetRecord(s, 0x01B6, Txo(0, 3, 0));  // no object to take it
   b.SheetRecord(s, 0x003C, B::U8(0) + Bytes{'x', 'y', 'z'});
@@ -194,9 +197,6 @@ TEST_F(XlsObjectsTest, ADeletedShapeGivesNoObject) {
   int32_t status = 1;
   ASSERT_EQ(XlsDocumentOpenMemory(&doc_, bytes_.data(), int32_t(bytes_.size()), &status), 1);
   g_Reader = doc_.reader;
-  g_Reader->drawing = new XlsDrawingObject;
-  g_Reader->drawing->Init(g_Reader);
-  g_Reader->drawing->deleted = 1;
   g_Script = {{1, 0, 0, 0, 0}};
   int32_t sheetStatus = 1;
   ASSERT_EQ(XlsDocLoadSheet(&doc_, 0, &sheetStatus), 1);

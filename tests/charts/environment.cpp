@@ -1,0 +1,3 @@
+#include "support/heap_environment.h"
+
+PL_ENGINE_HEAP_ENVIRONMENT();
