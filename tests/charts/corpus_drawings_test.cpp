@@ -1,0 +1,91 @@
+// Drawings of the corpus workbooks: pictures from the blip store, a text
+// box with its text, shapes of the drawing sample; and their pages as
+// paperlantern-render shows them, against fixtures that were looked at.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "charts/drawings/sheet_shape.h"
+#include "runtime/state/engine_state.h"
+#include "sheet/model/sheet_drawing.h"
+#include "sheet/model/xls_document.h"
+#include "sheet/model/xls_sheet.h"
+#include "sheet/xls/xls_workbook.h"
+#include "support/rendered_fixture.h"
+
+namespace {
+
+std::string Corpus(const char* name) { return std::string(PL_CORPUS_DIR) + "/xls/" + name; }
+
+struct Opened {
+  explicit Opened(const std::string& path) {
+    XlsDocumentInit(&doc, 0);
+    g_CurrentXlsDocument = &doc;
+    int32_t status = 1;
+    ok = XlsDocumentOpen(&doc, path.c_str(), &status) && XlsDocLoadSheet(&doc, 0, &status);
+  }
+  ~Opened() {
+    g_CurrentXlsDocument = nullptr;
+    XlsDocumentDestroy(&doc);
+    g_EngineStatus = 1;
+  }
+  SheetDrawingObject* At(int32_t i) { return static_cast<SheetDrawingObject*>(doc.sheets.At(0)->drawings.At(i)); }
+  int32_t Count() { return doc.sheets.At(0)->drawings.Count(); }
+  XlsDocument doc;
+  bool ok = false;
+};
+
+TEST(CorpusDrawingsTest, PicturesTakeTheirBlips) {
+  const std::string path = Corpus("poi__spreadsheet__SimpleWithImages.xls");
+  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << path;
+  Opened o(path);
+  ASSERT_TRUE(o.ok);
+  int32_t pictures = 0;
+  for (int32_t i = 0; i < o.Count(); i++) {
+    SheetDrawingObject* d = o.At(i);
+    if (d->ShapeType() != kSheetShapePicture) continue;
+    ++pictures;
+    ASSERT_GE(d->blipIndex, 0);
+    auto* blip = static_cast<XlsBlip*>(o.doc.pictures.At(d->blipIndex));
+    ASSERT_NE(blip, nullptr);
+    EXPECT_GT(blip->length, 100u);
+    EXPECT_LT(d->anchor.firstRow, d->anchor.lastRow + 1);
+  }
+  EXPECT_GE(pictures, 2);
+}
+
+TEST(CorpusDrawingsTest, TextBoxCarriesItsText) {
+  const std::string path = Corpus("tika__test-documents__testEXCEL_textbox.xls");
+  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << path;
+  Opened o(path);
+  ASSERT_TRUE(o.ok);
+  ASSERT_GE(o.Count(), 1);
+  SheetDrawingObject* box = o.At(0);
+  EXPECT_EQ(box->hasText, 1);
+  EXPECT_TRUE(StrEqualsCString(&box->text, "this is some autoshape text"));
+}
+
+TEST(CorpusDrawingsTest, DrawingSampleHasItsEllipse) {
+  const std::string path = Corpus("poi__spreadsheet__DrawingAndComments.xls");
+  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << path;
+  Opened o(path);
+  ASSERT_TRUE(o.ok);
+  bool ellipse = false;
+  for (int32_t i = 0; i < o.Count(); i++) ellipse = ellipse || o.At(i)->ShapeType() == 3;
+  EXPECT_TRUE(ellipse);
+}
+
+TEST(CorpusDrawingsTest, PicturesOnTheirPage) {
+  const std::string path = Corpus("poi__spreadsheet__SimpleWithImages.xls");
+  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << path;
+  ExpectRenderedPage(path, 1, std::string(PL_TEST_DATA_DIR) + "/charts/simple_with_images-480x640.png", 2000);
+}
+
+TEST(CorpusDrawingsTest, TextBoxOverCells) {
+  const std::string path = Corpus("tika__test-documents__testEXCEL_textbox.xls");
+  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << path;
+  ExpectRenderedPage(path, 1, std::string(PL_TEST_DATA_DIR) + "/charts/textbox-1280x720.png", 100, "1280x720");
+}
+
+}  // namespace
