@@ -273,7 +273,14 @@ void DocxBodyHandler::FinishParagraph(DocNodeList* list) {
     if (first->paraFormat >= 0 && own) ParaFormatCopy(&pf, own);
   }
   DocxParaProps empty(this);
-  DocxParaFormatFromParaProps(this, &pf, paraProps ? paraProps : &empty, 1);
+  const DocxParaProps* pp = paraProps ? paraProps : &empty;
+  DocxParaFormatFromParaProps(this, &pf, pp, 1);
+  // Automatic spaces of neighbouring paragraphs collapse as between web
+  // paragraphs: the larger of the two stands.
+  if (pp->beforeAutospacing && autoSpaceList == list && autoSpaceAfter >= 0)
+    pf.spaceBefore = pf.spaceBefore > autoSpaceAfter ? pf.spaceBefore - autoSpaceAfter : 0;
+  autoSpaceList = list;
+  autoSpaceAfter = pp->afterAutospacing ? pf.spaceAfter : -1;
   int32_t index = DocxInternParaFormat(this, &pf);
   const ParaFormat* f = FormatTableAt(&engine->paraFormats, index);
   paraFormat = int16_t(index);

@@ -181,8 +181,11 @@ int DocxGridLineSpacing(DocxBodyHandler* b, ParaFormat* pf, const DocxParaProps*
       }
     }
   } else if (pp->lineRule == 1) {
+    // Off the grid the paragraph's own minimum holds; on it a line takes at
+    // least one pitch.
     *mode = kLineRuleAtLeast;
-    value = s->linePitch;
+    bool onGrid = !b->inHeaderFooter && pp->snapToGrid && s->gridType != 0;
+    value = onGrid && s->linePitch > pp->lineSpacing ? s->linePitch : pp->lineSpacing;
   } else {
     *mode = kLineRuleExact;
     value = pp->lineSpacing < 0 ? -pp->lineSpacing : pp->lineSpacing;

@@ -184,6 +184,11 @@ class DocxBodyHandler : public XmlElementHandler {
   int32_t cellHeight = 0;  // estimated height of that cell's paragraphs
   int32_t savedColumnWidth = 0;  // the page's width budget while a cell's is used
   uint16_t paragraphRunProps = 0xFFFF;  // runs without their own: unset 0xFFFF
+  // The automatic space after the last paragraph finished in this list (-1
+  // when its space after was its own): the next automatic space before
+  // collapses with it.
+  const DocNodeList* autoSpaceList = nullptr;
+  int32_t autoSpaceAfter = -1;
   DocxRecord* pending = nullptr;    // records between their start and end
 
   void Adopt(DocxRecord* r);

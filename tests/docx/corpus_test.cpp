@@ -24,8 +24,7 @@ struct CorpusCase {
   int exitCode;
   std::vector<std::string> words;  // in reading order
   // Pages the file's app.xml records (for the file without one, the count
-  // seen after looking at its pages); 0 for a file that does not open, -1
-  // where the shown count is not yet within a tenth of it.
+  // seen after looking at its pages); 0 for a file that does not open.
   int pages;
 };
 
@@ -45,7 +44,7 @@ const CorpusCase kCases[] = {
      "status: -4 (Unable to show document)", 1, {}, 0},
     {"poi__document__documentProtection_readonly_no_password.docx", "status: 1 (ok)", 0,
      {"Readonly", "senza", "password."}, 1},
-    {"poi__document__drawing.docx", "status: 1 (ok)", 0, {"МОНИТОРИНГ", "СМИ", "12.04-13.04.06", "Источник:"}, -1},
+    {"poi__document__drawing.docx", "status: 1 (ok)", 0, {"МОНИТОРИНГ", "СМИ", "12.04-13.04.06", "Источник:"}, 20},
     {"poi__document__headerFooter.docx", "status: 1 (ok)", 0, {"simple", "header…", "simple", "footer."}, 1},
     {"poi__document__issue_51265_3.docx", "status: 1 (ok)", 0, {}, 1},
     {"poi__document__testComment.docx", "status: 1 (ok)", 0, {"this", "is", "a", "comment", "paragraph!"}, 1},

@@ -164,6 +164,37 @@ TEST(DocxParaFormats, LineSpacingFollowsTheFontsAndTheGrid) {
   EXPECT_EQ(p.ParaOf(u'd')->lineSpacing, 195);
 }
 
+TEST(DocxParaFormats, AnAtLeastRuleKeepsItsValueOffTheGridAndAPitchOnIt) {
+  const std::string atLeast = "<w:spacing w:line=\"240\" w:lineRule=\"atLeast\"/>";
+  DocxBuilder off;
+  off.Body(ParaWith(atLeast, "a") + "<w:sectPr><w:docGrid w:linePitch=\"360\"/></w:sectPr>");
+  Loaded l(off, "atleast.docx");
+  EXPECT_EQ(l.ParaOf(u'a')->lineRule, kLineRuleAtLeast);
+  EXPECT_EQ(l.ParaOf(u'a')->lineSpacing, 240);
+  DocxBuilder on;
+  on.Body(ParaWith(atLeast + "<w:snapToGrid/>", "b") + ParaWith("<w:snapToGrid/><w:spacing w:line=\"500\" w:lineRule=\"atLeast\"/>", "c") +
+          "<w:sectPr><w:docGrid w:type=\"lines\" w:linePitch=\"360\"/></w:sectPr>");
+  Loaded g(on, "atleastgrid.docx");
+  EXPECT_EQ(g.ParaOf(u'b')->lineSpacing, 360);
+  EXPECT_EQ(g.ParaOf(u'c')->lineSpacing, 500);
+}
+
+TEST(DocxParaFormats, AutomaticSpacesOfNeighboursCollapse) {
+  const std::string autoSpace =
+      "<w:spacing w:before=\"100\" w:beforeAutospacing=\"1\" w:after=\"100\" w:afterAutospacing=\"1\"/>";
+  DocxBuilder b;
+  b.Body(ParaWith(autoSpace, "a") + ParaWith(autoSpace, "b") + ParaWith("<w:spacing w:after=\"50\"/>", "c") +
+         ParaWith(autoSpace, "d") + "<w:sectPr><w:docGrid w:linePitch=\"360\"/></w:sectPr>");
+  Loaded l(b, "autospace.docx");
+  // 0.8 of the pitch on each side; the second of two neighbours adds nothing
+  // before, a paragraph after an own space after keeps its whole space.
+  EXPECT_EQ(l.ParaOf(u'a')->spaceBefore, 288);
+  EXPECT_EQ(l.ParaOf(u'a')->spaceAfter, 288);
+  EXPECT_EQ(l.ParaOf(u'b')->spaceBefore, 0);
+  EXPECT_EQ(l.ParaOf(u'b')->spaceAfter, 288);
+  EXPECT_EQ(l.ParaOf(u'd')->spaceBefore, 288);
+}
+
 TEST(DocxParaFormats, GridLineHeightIsWholePitchesAndBounded) {
   DocxBodyHandler body;
   DocxSectionProps s;
