@@ -1,6 +1,7 @@
 #include "slides/ppt/presentation_doc.h"
 
 #include "pagemodel/document/source_kinds.h"
+#include "pagemodel/file/page_file.h"
 #include "runtime/io/compound_file.h"
 #include "runtime/io/file_handle.h"
 #include "runtime/memory/heap.h"
@@ -270,5 +271,37 @@ bool PresentationDoc::RenderPage(int32_t n, PageResult* result) {
   if (!MakeHeaderDocument()) return false;
   SetDocumentHeader();
   requestedPage = n;
-  return BuildInto(result, n);
+  return RenderPages(n, result);
+}
+
+bool PresentationDoc::BuildAppended(PageResult* result, int32_t n) {
+  if (slideCount == 0 || n < 1 || n > slideCount) return false;
+  if (!LoadSlide(n)) return false;
+  PageModelPage* page = DocAppendNewPage(&styleDocument);
+  if (!page) return false;
+  SetPageFields(page, currentSlide);
+  pageBeingBuilt = page;
+  const bool drawn = RenderSlideToPage(currentSlide, page);
+  pageBeingBuilt = nullptr;
+  if (!drawn) {
+    // The failed page leaves the list again.
+    DocPageListResize(&styleDocument, styleDocument.pages.Count() - 1);
+    delete page;
+    return false;
+  }
+  result->headerDocument = &styleDocument;
+  result->masterPage = FindMasterPage(page->header.masterId);
+  result->slidePage = page;
+  return true;
+}
+
+bool PresentationDoc::RenderPages(int32_t n, PageResult* result, const char* savePath) {
+  if (onePageMode) return BuildInto(result, n);
+  if (n > 0) return BuildAppended(result, n);
+  if (n < 0 || slideCount == 0) return false;
+  for (int32_t i = 1; i <= slideCount; i++) {
+    if (!BuildAppended(result, i)) return false;
+    if (saveEachPage && savePath && i < slideCount) DocSaveToFile(&styleDocument, savePath);
+  }
+  return true;
 }

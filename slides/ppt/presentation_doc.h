@@ -31,6 +31,13 @@ class PresentationDoc : public EngineHeapObject {
   virtual bool Load() { return false; }
   virtual bool RenderAllMasters() { return false; }
   virtual bool RenderPage(int32_t n, PageResult* result);
+  // Builds slide n into a page. In one-page mode the page is free and
+  // becomes the caller's; otherwise it is appended to the style document
+  // (which keeps it), and n = 0 builds every slide in turn, stopping at the
+  // first that fails. With saveEachPage set and a path, the style document
+  // is written to the path after every page but the last. The result holds
+  // the last page built.
+  bool RenderPages(int32_t n, PageResult* result, const char* savePath = nullptr);
 
   // Gives the compound file a file of the path when it has none (the
   // front end opens it for each later page); CloseFileHandle closes it.
@@ -74,6 +81,7 @@ class PresentationDoc : public EngineHeapObject {
   bool BuildMasterPages();
   bool MakeHeaderDocument();
   bool BuildInto(PageResult* result, int32_t n);
+  bool BuildAppended(PageResult* result, int32_t n);
   void Register();
 };
 

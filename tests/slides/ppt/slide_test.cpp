@@ -2,6 +2,12 @@
 // properties, text and fields, and the pages of the presentation document.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "pagemodel/file/page_file.h"
+
 #include "slides/ppt/deck_fixture.h"
 #include "slides/ppt/header_footer.h"
 #include "slides/ppt/shape_text.h"
@@ -419,6 +425,79 @@ TEST_F(SlideTest, PageSevenInOnePageModeBuildsEntryZero) {
   EXPECT_EQ(Doc()->currentPageIndex, 1);
   EXPECT_EQ(Doc()->slideCount, 9);
   EXPECT_EQ(TextOf(Slide()->ShapeAt(0)), u"Slide 7");
+}
+
+// Outside one-page mode the pages go into the style document.
+class AppendedPagesTest : public SlideTest {
+ protected:
+  void OpenThreeSlides() {
+    PptDeck d;
+    d.AddMaster();
+    for (int i = 0; i < 3; i++) {
+      PptShape t = PptShape::Rect(1025, 0, 0, 1000, 1000, 202);
+      t.Text(4, std::u16string(u"Slide ") + char16_t(u'1' + i));
+      d.AddSlide(std::vector<Bytes>{t.Build()});
+    }
+    ASSERT_TRUE(Open(d.Build(), 1, false));
+    ASSERT_TRUE(Doc()->PrepareSlides());
+    ASSERT_EQ(Doc()->slideCount, 3);
+  }
+  static std::string SavePath(const char* name) {
+    const char* dir = std::getenv("TEST_TMPDIR");
+    return std::string(dir ? dir : "/tmp") + "/" + name;
+  }
+};
+
+TEST_F(AppendedPagesTest, OnePageNumberAppendsThatSlidesPage) {
+  OpenThreeSlides();
+  PageResult r{};
+  ASSERT_TRUE(Doc()->RenderPages(2, &r));
+  ASSERT_EQ(Doc()->styleDocument.pages.Count(), 1u);
+  EXPECT_EQ(r.slidePage, Doc()->styleDocument.pages[0]);
+  EXPECT_EQ(r.headerDocument, &Doc()->styleDocument);
+  EXPECT_EQ(Doc()->currentPageIndex, 2);
+  EXPECT_EQ(TextOf(Slide()->ShapeAt(0)), u"Slide 2");
+  EXPECT_EQ(r.slidePage->header.width, 14425u);
+  EXPECT_FALSE(Doc()->RenderPages(4, &r));
+  EXPECT_EQ(Doc()->styleDocument.pages.Count(), 1u);
+}
+
+TEST_F(AppendedPagesTest, PageZeroBuildsEverySlideAndSavesAfterAllButTheLast) {
+  OpenThreeSlides();
+  const std::string path = SavePath("every_page.pl");
+  std::remove(path.c_str());
+  Doc()->saveEachPage = 1;
+  PageResult r{};
+  ASSERT_TRUE(Doc()->RenderPages(0, &r, path.c_str()));
+  ASSERT_EQ(Doc()->styleDocument.pages.Count(), 3u);
+  EXPECT_EQ(r.slidePage, Doc()->styleDocument.pages[2]);
+  EXPECT_EQ(TextOf(Slide()->ShapeAt(0)), u"Slide 3");
+  // The file was last written with two pages: the third was not saved.
+  FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::fseek(f, 0, SEEK_END);
+  const long twoPages = std::ftell(f);
+  std::fclose(f);
+  EXPECT_GT(twoPages, 0);
+  DocSaveToFile(&Doc()->styleDocument, path.c_str());
+  f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::fseek(f, 0, SEEK_END);
+  EXPECT_GT(std::ftell(f), twoPages);
+  std::fclose(f);
+  std::remove(path.c_str());
+}
+
+TEST_F(AppendedPagesTest, WithoutTheSaveFlagNothingIsWritten) {
+  OpenThreeSlides();
+  const std::string path = SavePath("no_save.pl");
+  std::remove(path.c_str());
+  PageResult r{};
+  ASSERT_TRUE(Doc()->RenderPages(0, &r, path.c_str()));
+  EXPECT_EQ(Doc()->styleDocument.pages.Count(), 3u);
+  FILE* f = std::fopen(path.c_str(), "rb");
+  EXPECT_EQ(f, nullptr);
+  if (f) std::fclose(f);
 }
 
 }  // namespace
