@@ -6,6 +6,7 @@
 #include "pagemodel/records/property_record.h"
 #include "runtime/base/characters.h"
 #include "slides/draw/slide_draw.h"
+#include "slides/model/bullet_number.h"
 #include "slides/model/presentation_link.h"
 #include "slides/text/text_layout.h"
 
@@ -119,6 +120,49 @@ bool HasCharsAfterLastTab(const QbParagraph* line) {
 
 bool CentredAnchor(int32_t anchor) { return anchor == 4 || anchor == 5 || anchor == 6; }
 
+constexpr int32_t kWholePercent = 100;
+
+// The bullet's size in points: its percentage of the size it refers to (the
+// first character's when it names none).
+double BulletPoints(const QbBullet* b, int32_t formatIndex) {
+  const double base = b->referenceSize > 0 ? b->referenceSize : QbClampPoints(QbFormat(formatIndex)->size);
+  const int32_t percent = b->sizePercent > 0 ? b->sizePercent : kWholePercent;
+  return base * percent / kWholePercent;
+}
+
+// The number of an auto-numbered bullet as a text block of its own on the
+// line's baseline, in the first character's font at the bullet's size and
+// colour.
+TextBlockRecord* BulletNumber(QbMeasure* m, QbShape* s, const QbBullet* bullet, int32_t x, int32_t baseline,
+                              int32_t formatIndex, PageModelDocument* doc, PageModelPage* page) {
+  uint16_t text[kQbBulletNumberMaxUnits];
+  const int32_t n = QbBulletNumberText(bullet->numberScheme, bullet->number, text);
+  const QbTextStyle* f = QbFormat(formatIndex);
+  uint16_t name[32];
+  FontName32(f, name);
+  const double points = BulletPoints(bullet, formatIndex);
+  int32_t style = -1;
+  if (!doc || !DocFindOrAddTextStyle(doc, &style, QbClampU16(std::lround(points * 20)), f->bold, f->italic, 0, 0, 0,
+                                     name, QbPackRgb(bullet->color), 0, 100))
+    return nullptr;
+  BlockWriter w{doc, page, s};
+  TextBlockRecord* block = w.Start(x, baseline);
+  if (!block) return nullptr;
+  TextRun* run = TextBlockAddRun(block);
+  if (!run) return block;
+  run->styleIndex = uint16_t(style);
+  const double textPoints = QbClampPoints(f->size);
+  int64_t width = 0;
+  for (int32_t i = 0; i < n; i++) {
+    if (!run->chars.Append(text[i])) break;
+    width += m->CharWidthTwips(formatIndex, text[i]);
+  }
+  run->length = uint16_t(run->chars.Count());
+  if (textPoints > 0) width = int64_t(double(width) * points / textPoints);
+  block->width = QbClampU16(width);
+  return block;
+}
+
 void DrawLine(QbMeasure* m, QbShape* s, int32_t x0, int32_t y, QbParagraph* line, int32_t lift,
               PageModelDocument* doc, PageModelPage* page) {
   const QbTextFrame* f = s->textFrame;
@@ -135,8 +179,11 @@ void DrawLine(QbMeasure* m, QbShape* s, int32_t x0, int32_t y, QbParagraph* line
     offset = 0;
     xb = Clamp32(int64_t(x) + h);
   }
-  if (line->bullet && (line->lineRole == 0 || line->lineRole == 1) && !IsSingleSpace(line))
-    BulletMark(s, line->bullet, xb, y, line->Length() ? line->At(0).formatIndex : -1, doc, page);
+  if (line->bullet && (line->lineRole == 0 || line->lineRole == 1) && !IsSingleSpace(line)) {
+    const int32_t format = line->Length() ? line->At(0).formatIndex : -1;
+    if (line->bullet->autoNumbered) BulletNumber(m, s, line->bullet, xb, y - lift, format, doc, page);
+    else BulletMark(s, line->bullet, xb, y, format, doc, page);
+  }
 
   BlockWriter w{doc, page, s};
   w.ranges = line->rtl == 0 && LineHasRtlLanguage(line);
@@ -355,7 +402,7 @@ ShapeRecord* BulletMark(QbShape* shape, const QbBullet* bullet, int32_t x, int32
   (void)shape;
   (void)doc;
   if (!bullet || !page) return nullptr;
-  const int32_t s = int32_t(QbClampPoints(QbFormat(formatIndex)->size) * 20 * 0.865);
+  const int32_t s = int32_t(BulletPoints(bullet, formatIndex) * 20 * 0.865);
   // Characters outside the indent table (where the factor is 1.0 by
   // default) and a factor of 0 use the round bullet's factor.
   double f = QbBulletIndentFactor(bullet->character);

@@ -65,6 +65,12 @@ void QbParagraphCopyAttrs(const QbParagraph* s, QbParagraph* t) {
       b->reserved1 = s->bullet->reserved1;
       StrAssign(&b->fontName, &s->bullet->fontName);
       b->pointSize = s->bullet->pointSize;
+      b->referenceSize = s->bullet->referenceSize;
+      b->autoNumbered = s->bullet->autoNumbered;
+      b->numberScheme = s->bullet->numberScheme;
+      b->numberStart = s->bullet->numberStart;
+      b->number = s->bullet->number;
+      b->pictureRef = s->bullet->pictureRef;
       t->bullet = b;
     }
   }

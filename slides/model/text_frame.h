@@ -42,6 +42,16 @@ struct QbBullet : EngineHeapObject {
   int32_t reserved1 = 0;
   EngineString fontName;  // "Wingdings"
   int32_t pointSize = 12;
+  // Size in points that sizePercent refers to; 0: the size of the
+  // paragraph's first character.
+  int32_t referenceSize = 0;
+  // An auto-numbered bullet draws its number (QbBulletNumberText) instead of
+  // the character.
+  uint8_t autoNumbered = 0;
+  int32_t numberScheme = 0;  // kQbNumber... of bullet_number.h
+  int32_t numberStart = 1;
+  int32_t number = 1;        // this paragraph's number in its list
+  int32_t pictureRef = -1;   // picture bullet index of the file, -1 none
 };
 
 // A paragraph (and a line object of the layout): a DynArray of QbCharEntry.

@@ -1,10 +1,13 @@
 #include "slides/ppt/shape_text.h"
 
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
 #include "runtime/base/characters.h"
 #include "runtime/memory/heap.h"
+#include "slides/model/bullet_number.h"
 #include "slides/ppt/header_footer.h"
 #include "slides/ppt/master_styles.h"
 #include "slides/ppt/shape_properties.h"
@@ -48,11 +51,31 @@ enum : uint32_t {
   kCfSymbol = 0x800000,
 };
 
+// A paragraph's entry of the bullet extension (the file's later list
+// numbering and picture bullets).
+struct BulletExtension {
+  uint32_t mask;
+  int16_t pictureRef;
+  uint16_t hasAutoNumber;
+  uint16_t scheme;
+  int16_t start;
+};
+
+enum : uint32_t {
+  kExtPicture = 1u << 23,
+  kExtHasAutoNumber = 1u << 24,
+  kExtScheme = 1u << 25,
+};
+// The character and span parts of an extension entry, skipped.
+constexpr uint32_t kExtTrailingBytes = 8;
+constexpr int32_t kPptLevels = 5;
+
 struct ParaRun {
   uint32_t count;
   uint16_t level;
   uint32_t mask;
   PptParaLevel v;
+  BulletExtension ext;
 };
 
 struct CharRun {
@@ -201,6 +224,69 @@ void ReadCharRun(PptStream* s, CharRun* r) {
     }
   }
   r->mask = set;
+}
+
+// One entry of the bullet extension at the stream position. The flag and
+// the scheme are fields of their own (2 and 4 bytes), so that an entry
+// naming only one of them keeps the next entries in step.
+void ReadBulletExtension(PptStream* s, BulletExtension* e) {
+  e->mask = s->U32();
+  if (e->mask & kExtPicture) e->pictureRef = s->I16();
+  if (e->mask & kExtHasAutoNumber) e->hasAutoNumber = s->U16();
+  if (e->mask & kExtScheme) {
+    e->scheme = s->U16();
+    e->start = s->I16();
+  }
+  s->Skip(kExtTrailingBytes);
+}
+
+// The text's bullet extension in a client data: the first record of the
+// data blob of a "___PPT9" binary tag, when it is a StyleTextProp9Atom.
+bool FindShapeBulletExtension(PptStream* s, const PptRecordHeader& data, uint32_t limit, PptRecordHeader* out) {
+  const uint32_t dataEnd = ClampedEnd(s, data, limit);
+  s->Seek(data.Body());
+  PptRecordHeader tags, tag, blob;
+  bool found = false;
+  if (PptFindChild(s, kRtProgTags, dataEnd, &tags, 0)) {
+    const uint32_t tagsEnd = ClampedEnd(s, tags, dataEnd);
+    while (!found && PptFindChild(s, kRtProgBinaryTag, tagsEnd, &tag, 0)) {
+      if (PptIsPpt9Tag(s, tag, &blob)) {
+        PptRecordHeader first;
+        found = blob.length >= kRecordHeaderSize && PptReadRecordHeader(s, &first) &&
+                first.type == kRtStyleTextProp9Atom;
+        if (found) *out = first;
+        break;
+      }
+      const uint32_t next = tag.End();
+      if (next <= tag.offset || next >= tagsEnd) break;
+      s->Seek(next);
+    }
+  }
+  s->TakeError();
+  return found;
+}
+
+// The bullet extension of an outline text in the document's extension
+// index: the StyleTextProp9Atom after the header naming the slide and text.
+bool FindOutlineBulletExtension(PptReaderContext* ctx, PptStream* s, uint32_t slideId, uint32_t textIndex,
+                                PptRecordHeader* out) {
+  if (!ctx->hasPpt9) return false;
+  const uint32_t back = s->Tell();
+  bool found = false;
+  for (PptRecordHeader* h = PptRecordIndexFirst(&ctx->ppt9); h && !found; h = PptRecordIndexNext(&ctx->ppt9)) {
+    if (h->type != kRtOutlineTextPropsHeader9Atom || h->instance != textIndex || h->length < 4) continue;
+    const PptRecordHeader header = *h;
+    s->Seek(header.Body());
+    if (s->U32() != slideId || s->TakeError()) continue;
+    PptRecordHeader* after = PptRecordIndexNext(&ctx->ppt9);
+    if (after && after->type == kRtStyleTextProp9Atom) {
+      *out = *after;
+      found = true;
+    }
+  }
+  s->TakeError();
+  s->Seek(back);
+  return found;
 }
 
 bool Grow(TextWork* w, int32_t need) {
@@ -432,6 +518,84 @@ QbRgb Rgb(uint32_t v) { return QbRgb{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 1
 
 const EngineString* FontOrNull(PptReaderContext* ctx, int32_t index) { return PptFontName(ctx, index); }
 
+// The running numbers of auto-numbered lists, one per indent level: a list
+// goes on while its paragraphs keep level and scheme; a paragraph of a
+// level ends the lists of the deeper levels, and one without a number at a
+// level ends that level's list.
+struct ListNumbers {
+  int32_t next[kPptLevels] = {};
+  int32_t scheme[kPptLevels] = {};
+  int32_t start[kPptLevels] = {};
+  bool open[kPptLevels] = {};
+
+  int32_t Take(int32_t level, int32_t sch, int32_t first) {
+    EndDeeper(level);
+    if (!open[level] || scheme[level] != sch) {
+      open[level] = true;
+      scheme[level] = sch;
+      start[level] = first;
+      next[level] = first;
+    }
+    const int32_t n = next[level];
+    if (next[level] < INT32_MAX) next[level]++;
+    return n;
+  }
+  void Break(int32_t level) {
+    EndDeeper(level);
+    open[level] = false;
+  }
+  void EndDeeper(int32_t level) {
+    for (int32_t l = level + 1; l < kPptLevels; l++) open[l] = false;
+  }
+};
+
+// The size in points that the paragraph's first character run sets, 0 when
+// it sets none.
+int32_t FirstRunSize(const TextWork* w, int32_t start) {
+  if (start >= w->count) return 0;
+  const uint16_t run = w->chars[start].run;
+  if (run >= w->runCount || !(w->runs[run].mask & kCfSize)) return 0;
+  return w->runs[run].v.size;
+}
+
+// A positive value is a percentage of the text size, a negative one a size
+// in points. The percentage refers to the level's master size; a first run
+// of its own size scales it by that size over the master's.
+void SetBulletSize(QbBullet* b, int16_t value, int32_t firstRunSize, int32_t masterSize) {
+  constexpr int32_t kWhole = 100;
+  if (value < 0) {
+    b->referenceSize = -int32_t(value);
+    b->sizePercent = kWhole;
+  } else {
+    int32_t percent = value > 0 ? value : kWhole;
+    if (firstRunSize > 0 && masterSize > 0) percent = int32_t(int64_t(percent) * firstRunSize / masterSize);
+    b->sizePercent = percent;
+    b->referenceSize = masterSize > 0 ? masterSize : 0;
+  }
+  b->pointSize = int32_t(std::lround(std::lround(double(b->sizePercent) * 1440.0 / 575.0) / 20.0));
+}
+
+// The extension's numbering: a scheme named without the flag, or the flag
+// set, numbers the paragraph; an entry naming neither goes on with the
+// list open at its level.
+void SetAutoNumber(QbBullet* b, const BulletExtension& e, int32_t level, ListNumbers* numbers) {
+  if (e.mask & kExtPicture) b->pictureRef = e.pictureRef;
+  if (!(e.mask & (kExtHasAutoNumber | kExtScheme))) {
+    if (!numbers->open[level]) return;
+    b->autoNumbered = 1;
+    b->numberScheme = numbers->scheme[level];
+    b->numberStart = numbers->start[level];
+    b->number = numbers->Take(level, b->numberScheme, b->numberStart);
+    return;
+  }
+  const bool numbered = (e.mask & kExtHasAutoNumber) ? e.hasAutoNumber != 0 : true;
+  if (!numbered) return;
+  b->autoNumbered = 1;
+  b->numberScheme = (e.mask & kExtScheme) ? int32_t(e.scheme) : int32_t(kQbNumberArabicPeriod);
+  b->numberStart = (e.mask & kExtScheme) && e.start > 0 ? e.start : 1;
+  b->number = numbers->Take(level, b->numberScheme, b->numberStart);
+}
+
 }  // namespace
 
 int32_t PptStyleType(int32_t t) {
@@ -464,10 +628,13 @@ void PptReadShapeText(PptSlideHolder* holder, PptStream* s, const PptShapeRecord
   const uint32_t back = s->Tell();
   const uint32_t containerEnd = ClampedEnd(s, *rec->container, s->size);
   // Client data: placeholders (the master's header and footer ones registered).
+  PptRecordHeader extension{};
+  bool hasExtension = false;
   if (PptRecordHeader* cd = PptRecordIndexFind(&ctx->shapeChildren, kRtClientData, kFindFromFirst)) {
     const PptRecordHeader data = *cd;
     if (ctx->buildingMaster && holder->entry)
       PptRegisterMasterPlaceholder(ctx, s, data, rec->container->offset, holder->entry);
+    hasExtension = FindShapeBulletExtension(s, data, containerEnd, &extension);
   }
   PptRecordHeader* tb = PptRecordIndexFind(&ctx->shapeChildren, kRtClientTextbox, kFindFromFirst);
   if (!tb) {
@@ -525,6 +692,8 @@ void PptReadShapeText(PptSlideHolder* holder, PptStream* s, const PptShapeRecord
       s->Seek(back);
       return;
     }
+    if (!hasExtension && holder->entry)
+      hasExtension = FindOutlineBulletExtension(ctx, s, holder->entry->slideId, index, &extension);
   }
   s->TakeError();
   // Ruler from the textbox.
@@ -566,6 +735,8 @@ void PptReadShapeText(PptSlideHolder* holder, PptStream* s, const PptShapeRecord
     const uint32_t sEnd = ClampedEnd(s, style, to);
     const int64_t total = int64_t(w.count) + 1;
     int64_t covered = 0;
+    uint32_t extAt = hasExtension ? extension.Body() : 0;
+    const uint32_t extEnd = hasExtension ? ClampedEnd(s, extension, s->size) : 0;
     while (covered < total && s->Tell() + 10 <= sEnd && w.paraCount < kMaxRuns) {
       auto* grown = static_cast<ParaRun*>(MemRealloc(w.paras, sizeof(ParaRun) * size_t(w.paraCount + 1)));
       if (!grown) break;
@@ -578,6 +749,13 @@ void PptReadShapeText(PptSlideHolder* holder, PptStream* s, const PptShapeRecord
       r.mask = s->U32();
       ReadParaRun(s, &r);
       if (s->error || r.count == 0) break;
+      if (uint64_t(extAt) + 4 <= extEnd) {
+        const uint32_t resume = s->Tell();
+        s->Seek(extAt);
+        ReadBulletExtension(s, &r.ext);
+        extAt = s->TakeError() ? extEnd : s->Tell();
+        s->Seek(resume);
+      }
       w.paraCount++;
       covered += r.count;
     }
@@ -637,6 +815,7 @@ void PptReadShapeText(PptSlideHolder* holder, PptStream* s, const PptShapeRecord
   int32_t start = 0;
   bool anyParagraph = false;
   uint8_t vertical = 0;
+  ListNumbers numbers;
   while (start <= w.count) {
     int32_t end = start;
     while (end < w.count && w.chars[end].code != kCarriageReturn) end++;
@@ -726,10 +905,12 @@ void PptReadShapeText(PptSlideHolder* holder, PptStream* s, const PptShapeRecord
         }
         b->color = PptTextColor(holder->entry, bc);
         b->colourKind = 1;
-        b->sizePercent = pv(kPfBulletSize, &PptParaLevel::bulletSize);
+        SetBulletSize(b, int16_t(pv(kPfBulletSize, &PptParaLevel::bulletSize)), FirstRunSize(&w, start), mc->size);
+        if (pr) SetAutoNumber(b, pr->ext, level, &numbers);
         p->bullet = b;
       }
     }
+    if (end > start && !(p->bullet && p->bullet->autoNumbered)) numbers.Break(level);
     if (!QbTextFrameAppendParagraph(shape, p)) {
       QbParagraph::Delete(p);
       break;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "page_records.h"
+#include "slides/model/bullet_number.h"
 #include "slides/text/text_layout.h"
 #include "support/slide_builder.h"
 #include "support/ui_font_scope.h"
@@ -188,6 +189,52 @@ TEST_F(TextDraw, BulletsAndTheSingleSpaceLine) {
   EXPECT_EQ(prop->character, 0x2022);
   // The text starts past the bullet's indent.
   EXPECT_EQ(Blocks()[0]->x, 141 + BulletIndent(s, p, true));
+}
+
+TEST_F(TextDraw, AnAutoNumberedBulletDrawsItsNumberOnTheBaseline) {
+  QbShape* s = b_.TextBox(0, 0, 8000, 3000);
+  QbParagraph* p = b_.Text(s, "item", format_);
+  QbBullet* bullet = SlideBuilder::Bullet(p, 0x2022, {0, 0x80, 0});
+  bullet->autoNumbered = 1;
+  bullet->numberScheme = kQbNumberAlphaLowerParenRight;
+  bullet->number = 3;
+  bullet->sizePercent = 50;
+  Draw(s);
+  EXPECT_TRUE(RecordsOf<ShapeRecord>(pf_.page, kTagShape).empty());  // no mark
+  auto blocks = Blocks();
+  ASSERT_EQ(blocks.size(), 2u);
+  EXPECT_EQ(BlockText(blocks[0]), "c)");
+  EXPECT_EQ(BlockText(blocks[1]), "item");
+  EXPECT_EQ(blocks[0]->y, blocks[1]->y);
+  EXPECT_EQ(blocks[0]->x, 141);
+  EXPECT_EQ(blocks[1]->x, 141 + BulletIndent(s, p, true));
+  EXPECT_GT(blocks[0]->width, 0);
+  const TextStyleRecord* style = DocTextStyleAt(pf_.doc, blocks[0]->runs[0]->styleIndex);
+  ASSERT_NE(style, nullptr);
+  EXPECT_EQ(style->size, 200);  // half of 20 points
+  EXPECT_EQ(style->colour, 0x008000u);
+  EXPECT_EQ(style->fontName[0], 'A');
+}
+
+TEST_F(TextDraw, TheBulletSizeScalesTheMark) {
+  struct Case {
+    int32_t percent, reference;
+    int32_t points;  // of the mark
+  } cases[] = {{100, 0, 20}, {75, 0, 15}, {150, 0, 30}, {50, 32, 16}, {0, 0, 20}};
+  for (const Case& c : cases) {
+    PageFixture pf;
+    SlideBuilder b;
+    const int32_t format = b.Style("Arial", 20, {0, 0, 0});
+    QbShape* s = b.TextBox(0, 0, 8000, 3000);
+    QbParagraph* p = b.Text(s, "item", format);
+    QbBullet* bullet = SlideBuilder::Bullet(p, 0x2022);
+    bullet->sizePercent = c.percent;
+    bullet->referenceSize = c.reference;
+    QbShapeTextRender(s, false, pf.doc, pf.page);
+    auto marks = RecordsOf<ShapeRecord>(pf.page, kTagShape);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0]->fullWidth, int32_t(int32_t(c.points * 20 * 0.865) * 0.296)) << c.percent << " " << c.reference;
+  }
 }
 
 TEST_F(TextDraw, BulletMarkStyles) {
