@@ -226,16 +226,29 @@ void ReadCharRun(PptStream* s, CharRun* r) {
   r->mask = set;
 }
 
-// One entry of the bullet extension at the stream position. The flag and
-// the scheme are fields of their own (2 and 4 bytes), so that an entry
-// naming only one of them keeps the next entries in step.
-void ReadBulletExtension(PptStream* s, BulletExtension* e) {
+// One entry of the bullet extension at the stream position, read no
+// further than end: a field that does not fit is dropped from the mask. The
+// flag and the scheme are fields of their own (2 and 4 bytes), so that an
+// entry naming only one of them keeps the next entries in step.
+void ReadBulletExtension(PptStream* s, uint32_t end, BulletExtension* e) {
+  auto fits = [&](uint32_t n) { return uint64_t(s->Tell()) + n <= end; };
+  if (!fits(4)) return;
   e->mask = s->U32();
-  if (e->mask & kExtPicture) e->pictureRef = s->I16();
-  if (e->mask & kExtHasAutoNumber) e->hasAutoNumber = s->U16();
+  if (e->mask & kExtPicture) {
+    if (fits(2)) e->pictureRef = s->I16();
+    else e->mask &= ~kExtPicture;
+  }
+  if (e->mask & kExtHasAutoNumber) {
+    if (fits(2)) e->hasAutoNumber = s->U16();
+    else e->mask &= ~kExtHasAutoNumber;
+  }
   if (e->mask & kExtScheme) {
-    e->scheme = s->U16();
-    e->start = s->I16();
+    if (fits(4)) {
+      e->scheme = s->U16();
+      e->start = s->I16();
+    } else {
+      e->mask &= ~kExtScheme;
+    }
   }
   s->Skip(kExtTrailingBytes);
 }
@@ -575,24 +588,26 @@ void SetBulletSize(QbBullet* b, int16_t value, int32_t firstRunSize, int32_t mas
   b->pointSize = int32_t(std::lround(std::lround(double(b->sizePercent) * 1440.0 / 575.0) / 20.0));
 }
 
-// The extension's numbering: a scheme named without the flag, or the flag
-// set, numbers the paragraph; an entry naming neither goes on with the
-// list open at its level.
+// The extension's numbering: the flag set, or a scheme named without it,
+// numbers the paragraph; without a scheme of its own, and for an entry
+// naming neither, the list open at its level goes on.
 void SetAutoNumber(QbBullet* b, const BulletExtension& e, int32_t level, ListNumbers* numbers) {
   if (e.mask & kExtPicture) b->pictureRef = e.pictureRef;
-  if (!(e.mask & (kExtHasAutoNumber | kExtScheme))) {
-    if (!numbers->open[level]) return;
-    b->autoNumbered = 1;
-    b->numberScheme = numbers->scheme[level];
-    b->numberStart = numbers->start[level];
-    b->number = numbers->Take(level, b->numberScheme, b->numberStart);
-    return;
-  }
-  const bool numbered = (e.mask & kExtHasAutoNumber) ? e.hasAutoNumber != 0 : true;
+  const bool named = (e.mask & (kExtHasAutoNumber | kExtScheme)) != 0;
+  const bool numbered = !named ? numbers->open[level]
+                               : ((e.mask & kExtHasAutoNumber) ? e.hasAutoNumber != 0 : true);
   if (!numbered) return;
   b->autoNumbered = 1;
-  b->numberScheme = (e.mask & kExtScheme) ? int32_t(e.scheme) : int32_t(kQbNumberArabicPeriod);
-  b->numberStart = (e.mask & kExtScheme) && e.start > 0 ? e.start : 1;
+  if (e.mask & kExtScheme) {
+    b->numberScheme = e.scheme;
+    b->numberStart = e.start > 0 ? e.start : 1;
+  } else if (numbers->open[level]) {
+    b->numberScheme = numbers->scheme[level];
+    b->numberStart = numbers->start[level];
+  } else {
+    b->numberScheme = kQbNumberArabicPeriod;
+    b->numberStart = 1;
+  }
   b->number = numbers->Take(level, b->numberScheme, b->numberStart);
 }
 
@@ -752,7 +767,7 @@ void PptReadShapeText(PptSlideHolder* holder, PptStream* s, const PptShapeRecord
       if (uint64_t(extAt) + 4 <= extEnd) {
         const uint32_t resume = s->Tell();
         s->Seek(extAt);
-        ReadBulletExtension(s, &r.ext);
+        ReadBulletExtension(s, extEnd, &r.ext);
         extAt = s->TakeError() ? extEnd : s->Tell();
         s->Seek(resume);
       }

@@ -427,6 +427,113 @@ TEST_F(SlideTest, PageSevenInOnePageModeBuildsEntryZero) {
   EXPECT_EQ(TextOf(Slide()->ShapeAt(0)), u"Slide 7");
 }
 
+// Paragraph runs of two characters each, bullets on or off, then one
+// character run over the text.
+Bytes BulletRuns(const std::vector<bool>& bulletOn, uint32_t charMask = 0, const Bytes& chars = {}) {
+  Bytes b;
+  for (bool on : bulletOn) {
+    b = Cat({b, U32s({2})});
+    Put16(&b, 0);
+    b = Cat({b, U32s({1})});
+    Put16(&b, on ? 1 : 0);
+  }
+  Put16(&b, uint16_t(bulletOn.size() * 2 + 1));
+  Put16(&b, 0);
+  return Record(4001, Cat({b, U32s({charMask}), chars}));
+}
+
+// One entry of the bullet extension: its mask and the fields it names.
+Bytes ExtensionEntry(uint32_t mask, uint16_t hasAutoNumber = 0, uint16_t scheme = 0, int16_t start = 0) {
+  Bytes b = U32s({mask});
+  if (mask & (1u << 23)) Put16(&b, 0);
+  if (mask & (1u << 24)) Put16(&b, hasAutoNumber);
+  if (mask & (1u << 25)) {
+    Put16(&b, scheme);
+    Put16(&b, uint16_t(start));
+  }
+  return Cat({b, U32s({0, 0})});
+}
+
+// A client data holding the "___PPT9" tag whose blob starts with the atom.
+Bytes Ppt9ClientData(const Bytes& extension) {
+  const Bytes name = Record(4026, Units(u"___PPT9"));
+  const Bytes blob = Container(5003, Record(4012, extension));
+  return Container(5000, Container(5002, Cat({name, blob})));
+}
+
+TEST_F(SlideTest, TheShapesBulletExtensionNumbersItsParagraphs) {
+  PptShape t = PptShape::Rect(1025, 0, 0, 1000, 1000, 202);
+  t.Text(4, u"A\rB\rC\rD\rE", BulletRuns({true, true, false, true, true}));
+  t.clientData = Ppt9ClientData(Cat({
+      ExtensionEntry(0x3800000, 1, 3, 4),  // 1. from 4
+      ExtensionEntry(0),                   // goes on with the list
+      ExtensionEntry(0),                   // no bullet: ends it
+      ExtensionEntry(0x3000000, 1, 9, 3),  // a) from 3
+      ExtensionEntry(0x1000000, 0),        // numbering off: a plain bullet
+  }));
+  QbSlide* s = Build({t.Build()});
+  ASSERT_NE(s, nullptr);
+  const QbTextFrame* f = s->ShapeAt(0)->textFrame;
+  ASSERT_EQ(f->ParagraphCount(), 5);
+  struct Expect {
+    bool bullet, numbered;
+    int32_t scheme, number;
+  } expect[] = {{true, true, 3, 4}, {true, true, 3, 5}, {false, false, 0, 0}, {true, true, 9, 3}, {true, false, 0, 0}};
+  for (int32_t i = 0; i < 5; i++) {
+    const QbBullet* b = f->Paragraph(i)->bullet;
+    ASSERT_EQ(b != nullptr, expect[i].bullet) << i;
+    if (!b) continue;
+    EXPECT_EQ(b->autoNumbered != 0, expect[i].numbered) << i;
+    if (!expect[i].numbered) continue;
+    EXPECT_EQ(b->numberScheme, expect[i].scheme) << i;
+    EXPECT_EQ(b->number, expect[i].number) << i;
+  }
+}
+
+TEST_F(SlideTest, ABulletExtensionCutShortIsReadNoFurtherThanItsAtom) {
+  PptShape t = PptShape::Rect(1025, 0, 0, 1000, 1000, 202);
+  t.Text(4, u"A\rB", BulletRuns({true, true}));
+  Bytes truncated = ExtensionEntry(0x3000000, 1, 3, 1);
+  truncated.resize(6);  // the second entry is missing, the first cut short
+  t.clientData = Ppt9ClientData(Cat({ExtensionEntry(0x3000000, 1, 12, 2), truncated}));
+  QbSlide* s = Build({t.Build()});
+  ASSERT_NE(s, nullptr);
+  const QbTextFrame* f = s->ShapeAt(0)->textFrame;
+  ASSERT_EQ(f->ParagraphCount(), 2);
+  ASSERT_NE(f->Paragraph(0)->bullet, nullptr);
+  EXPECT_EQ(f->Paragraph(0)->bullet->numberScheme, 12);
+  EXPECT_EQ(f->Paragraph(0)->bullet->number, 2);
+  ASSERT_NE(f->Paragraph(1)->bullet, nullptr);
+  // The cut entry keeps its flag but not its scheme: the list goes on.
+  EXPECT_EQ(f->Paragraph(1)->bullet->autoNumbered, 1);
+  EXPECT_EQ(f->Paragraph(1)->bullet->numberScheme, 12);
+  EXPECT_EQ(f->Paragraph(1)->bullet->number, 3);
+}
+
+TEST_F(SlideTest, TheBulletSizeIsScaledByTheFirstRunsSize) {
+  Bytes para = U32s({3});
+  Put16(&para, 0);
+  para = Cat({para, U32s({0x41})});
+  Put16(&para, 1);   // bullet on
+  Put16(&para, 50);  // half size
+  Bytes chars;
+  Put16(&chars, 3);
+  Put16(&chars, 0);
+  chars = Cat({chars, U32s({0x20000})});
+  Put16(&chars, 16);
+  PptShape t = PptShape::Rect(1025, 0, 0, 1000, 1000, 202);
+  t.Text(4, u"Hi", Record(4001, Cat({para, chars})));
+  QbSlide* s = Build({t.Build()});
+  ASSERT_NE(s, nullptr);
+  const QbBullet* b = s->ShapeAt(0)->textFrame->Paragraph(0)->bullet;
+  ASSERT_NE(b, nullptr);
+  const int32_t master = Doc()->context->styles->types[4].chars[0].size;
+  ASSERT_GT(master, 0);
+  EXPECT_EQ(b->sizePercent, 50 * 16 / master);
+  EXPECT_EQ(b->referenceSize, master);
+  EXPECT_EQ(b->autoNumbered, 0);
+}
+
 // Outside one-page mode the pages go into the style document.
 class AppendedPagesTest : public SlideTest {
  protected:
