@@ -151,6 +151,8 @@ TEST(PptCorpus, PagesMatchTheirFixtures) {
   ExpectRenderedPage(kDir + "poi__slideshow__table_test.ppt", 1, kFixtures + "table-1.png", 0);
   ExpectRenderedPage(kDir + "poi__slideshow__text_shapes.ppt", 1, kFixtures + "text_shapes-1.png", 500);
   ExpectRenderedPage(kDir + "poi__slideshow__basic_test_ppt_file.ppt", 2, kFixtures + "basic-2.png", 500);
+  // Auto-numbered lists: "4.", "5.", then "c)" and "d)" in their colours.
+  ExpectRenderedPage(kDir + "poi__slideshow__numbers.ppt", 1, kFixtures + "numbers-1.png", 500);
 }
 
 }  // namespace
