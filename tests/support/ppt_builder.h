@@ -129,6 +129,7 @@ struct PptSlideSpec {
   int32_t drawingId = -1;  // -1: the slide's position + 1
   bool notesAtomOnly = false;
   Bytes extra;  // more children of the slide container
+  Bytes listText;  // records after the slide's persist atom in the slide list
 };
 
 class PptDeck {
@@ -203,7 +204,7 @@ class PptDeck {
       masterList = Cat({masterList, Record(1011, U32s({uint32_t(masterBase + i), 0, 0, 0x80000001u + uint32_t(i)}))});
     for (size_t i = 0; i < slides_.size(); i++) {
       uint32_t ref = i < slideRefOverride.size() ? slideRefOverride[i] : slideBase + uint32_t(i);
-      slideList = Cat({slideList, Record(1011, U32s({ref, 0, 0, 256 + uint32_t(i)}))});
+      slideList = Cat({slideList, Record(1011, U32s({ref, 0, 0, 256 + uint32_t(i)})), slides_[i].listText});
     }
     children = Cat({children, Container(4080, masterList, 1), Container(4080, slideList, 0), extraDocChildren});
     Bytes doc = Container(1000, children);

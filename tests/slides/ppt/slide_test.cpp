@@ -8,6 +8,7 @@
 
 #include "pagemodel/file/page_file.h"
 
+#include "slides/model/bullet_number.h"
 #include "slides/ppt/deck_fixture.h"
 #include "slides/ppt/header_footer.h"
 #include "slides/ppt/shape_text.h"
@@ -508,6 +509,39 @@ TEST_F(SlideTest, ABulletExtensionCutShortIsReadNoFurtherThanItsAtom) {
   EXPECT_EQ(f->Paragraph(1)->bullet->autoNumbered, 1);
   EXPECT_EQ(f->Paragraph(1)->bullet->numberScheme, 12);
   EXPECT_EQ(f->Paragraph(1)->bullet->number, 3);
+}
+
+TEST_F(SlideTest, AnOutlineTextTakesItsBulletExtensionFromTheDocumentsIndex) {
+  // The slide's text lives in the slide list; the document's "___PPT9" list
+  // extension holds its bullet extension under the slide id and text index.
+  PptSlideSpec slide;
+  slide.listText = Cat({Record(3999, U32s({1})), Record(4000, Units(u"One\rTwo")), BulletRuns({true, true})});
+  PptShape t = PptShape::Rect(1025, 0, 0, 1000, 1000, 202);
+  t.textbox = Record(3998, U32s({0}));
+  slide.shapes = {t.Build()};
+  const uint32_t slideId = 256;
+  const Bytes other = Cat({Record(4015, U32s({slideId + 7, 0}), 0),
+                           Record(4012, ExtensionEntry(0x3000000, 1, kQbNumberArabicPlain, 1))});
+  const Bytes mine = Cat({Record(4015, U32s({slideId, 0}), 0),
+                          Record(4012, ExtensionEntry(0x3000000, 1, kQbNumberRomanUpperPeriod, 2))});
+  const Bytes props = Container(4014, Cat({other, mine}));
+  const Bytes name = Record(4026, Units(u"___PPT9"));
+  PptDeck d;
+  d.extraDocChildren = Container(2000, Container(5000, Container(5002, Cat({name, Container(5003, props)}))));
+  d.AddMaster();
+  d.AddSlide(std::move(slide));
+  ASSERT_TRUE(Open(d.Build()));
+  PageResult r{};
+  ASSERT_NE(FirstPage(1, &r), nullptr);
+  const QbShape* shape = Slide()->ShapeAt(0);
+  ASSERT_EQ(TextOf(shape), u"One|Two");
+  for (int32_t i = 0; i < 2; i++) {
+    const QbBullet* b = shape->textFrame->Paragraph(i)->bullet;
+    ASSERT_NE(b, nullptr) << i;
+    EXPECT_EQ(b->autoNumbered, 1) << i;
+    EXPECT_EQ(b->numberScheme, kQbNumberRomanUpperPeriod) << i;
+    EXPECT_EQ(b->number, 2 + i) << i;
+  }
 }
 
 TEST_F(SlideTest, TheBulletSizeIsScaledByTheFirstRunsSize) {
