@@ -3,6 +3,8 @@
 
 #include "ooxml/dml/dml_fill.h"
 #include "ooxml/dml/dml_geometry.h"
+#include "ooxml/dml/dml_theme.h"
+#include "ooxml/walks/part_walks.h"
 #include "runtime/memory/heap.h"
 #include "slides/decode/office_art.h"
 #include "slides/pptx/pptx_convert.h"
@@ -162,8 +164,35 @@ bool ApplyShapeProps(QbShape* shape, PptxSlide* slide, DmlShapeNode* node, bool 
   return applied;
 }
 
+// An OLE object's picture: the VML shape of its shape id in the part's VML
+// drawing names the image; false when any step finds nothing.
+bool OlePicture(PptxSlide* slide, DmlShapeNode* node, const std::string& partName) {
+  auto* frame = static_cast<DmlGraphicFrameNode*>(node);
+  OoxmlPackage* package = &slide->document->package;
+  const OoxText vml = PptxGetVmlDrawingTarget(package, partName.c_str());
+  if (vml.Empty() || frame->data->spid.empty()) return false;
+  VmlShapeHandler finder(nullptr, frame->data->spid.c_str());
+  if (!PptxParsePart(package, &finder, vml.Data()) || finder.found.empty()) return false;
+  OoxmlImageInfo info{};
+  uint8_t* bytes = OoxmlLoadImageOfPart(package, vml.Data(), finder.found.c_str(), &info);
+  if (!bytes) return false;
+  QbShape* s = NewShape(slide, kQbShapePictureFrame);
+  if (!s) {
+    MemFree(bytes);
+    return false;
+  }
+  PlaceShape(s, node);
+  if (Unplaced(s)) PlaceholderGeometry(s, slide, node);
+  auto* pic = new QbPicture;
+  pic->pictureType = info.type;
+  pic->pictureLength = int32_t(info.size);
+  pic->imageData = bytes;
+  s->picture = pic;
+  return true;
+}
+
 // Creates the shape of a node (none for charts, diagrams and tables).
-QbShape* CreateShape(PptxSlide* slide, DmlShapeNode* node) {
+QbShape* CreateShape(PptxSlide* slide, DmlShapeNode* node, const std::string& partName) {
   switch (node->kind) {
     case 1: {
       DmlShapeProps* p = node->GetShapeProps();
@@ -195,13 +224,34 @@ QbShape* CreateShape(PptxSlide* slide, DmlShapeNode* node) {
         return nullptr;
       }
       if (frame->data->kind == kOleKind) {
-        // Stand-in: the OLE object's VML fallback picture comes later; a grey box marks it.
-        GreyBox(slide, node);
+        if (!OlePicture(slide, node, partName)) GreyBox(slide, node);
         return nullptr;
       }
       return nullptr;  // charts and diagrams draw nothing
     }
     default: return nullptr;
+  }
+}
+
+constexpr int32_t kOuterShadow = 25, kPresetShadow = 26;
+constexpr int32_t kOuterShadowDistance = 3, kPresetShadowDistance = 1;
+
+// Outer and preset shadows of the effect list (else of the container's
+// list) as an offset shadow of their distance; other effects are ignored.
+void ApplyEffects(QbShape* shape, PptxSlide* slide, DmlShapeNode* node) {
+  DmlShapeProps* p = node->GetShapeProps();
+  if (!p || !p->effects) return;
+  const DmlList<DmlEffect>& list = p->effects->effects.Count() ? p->effects->effects : p->effects->dag;
+  for (const DmlEffect* e : list.items) {
+    if (e->kind != kOuterShadow && e->kind != kPresetShadow) continue;
+    const int32_t distance = e->v[e->kind == kOuterShadow ? kOuterShadowDistance : kPresetShadowDistance];
+    OfficeArtShadowProp(shape, 512, 0);
+    OfficeArtShadowProp(shape, 517, uint32_t(distance));
+    OfficeArtShadowProp(shape, 518, uint32_t(distance));
+    QbRgb colour = {0, 0, 0};
+    ResolveHolder(e->colour, nullptr, slide, true, &colour);
+    OfficeArtShadowProp(shape, 513, ArtColour(colour));
+    OfficeArtShadowKind(shape);
   }
 }
 
@@ -211,7 +261,7 @@ void ConvertShape(QbShape* shape, PptxSlide* slide, DmlShapeNode* node, bool fro
   if (node->kind == 2) SetPicture(shape, node->GetBlipFill());
   ApplyShapeProps(shape, slide, node, true);
   if (node->kind == 1 && node->GetTextBody()) PptxConvertText(shape, slide, node, fromLayout);
-  // Stand-in: shadows of the effect list are not converted yet.
+  if (node->kind == 1 || node->kind == 2) ApplyEffects(shape, slide, node);
 }
 
 }  // namespace
@@ -391,20 +441,22 @@ void PptxBuildShapes(PptxSlide* slide, const std::vector<PptxNodeItem>& nodes) {
   struct Pending {
     DmlShapeNode* node;
     uint8_t fromLayout;
+    const std::string* partName;
   };
   std::vector<Pending> stack;
-  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) stack.push_back({it->node, it->fromLayout});
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) stack.push_back({it->node, it->fromLayout, &it->partName});
   while (!stack.empty()) {
     Pending p = stack.back();
     stack.pop_back();
     if (p.node->kind == 5) {
       auto* g = static_cast<DmlGrpSpNode*>(p.node);
-      for (auto it = g->members.items.rbegin(); it != g->members.items.rend(); ++it) stack.push_back({*it, p.fromLayout});
+      for (auto it = g->members.items.rbegin(); it != g->members.items.rend(); ++it)
+        stack.push_back({*it, p.fromLayout, p.partName});
       continue;
     }
     // Placeholders of layouts and masters are kept for inheritance, not drawn.
     if ((p.fromLayout || slide->isMaster) && p.node->IsPlaceholder()) continue;
-    QbShape* shape = CreateShape(slide, p.node);
+    QbShape* shape = CreateShape(slide, p.node, *p.partName);
     if (shape) ConvertShape(shape, slide, p.node, p.fromLayout != 0);
   }
 }

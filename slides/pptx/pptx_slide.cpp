@@ -110,7 +110,7 @@ int PptxSlideHandler::StartTreeChild(XmlHandlerContext* c) {
     c->flags |= XmlFlagSkip;
     return 0;
   }
-  nodes.push_back(PptxNodeItem{node, slide_->layoutPass});
+  nodes.push_back(PptxNodeItem{node, slide_->layoutPass, c->partName ? c->partName : ""});
   return 1;
 }
 

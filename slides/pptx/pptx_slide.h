@@ -3,6 +3,7 @@
 // the parts are parsed through the handler stack, their shape trees
 // collected as DrawingML nodes and, once parsed, turned into shapes.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ooxml/dml/dml_shape_tree.h"
@@ -15,6 +16,7 @@ class PptxSlideHandler;
 struct PptxNodeItem {
   DmlShapeNode* node;
   uint8_t fromLayout;
+  std::string partName;  // the part the node was read from
 };
 
 class PptxSlide : public QbSlide {

@@ -12,9 +12,11 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 class PptxBuilder {
@@ -43,7 +45,25 @@ class PptxBuilder {
   PptxBuilder& TableStyles(const std::string& xml) { tableStyles_ = xml; return *this; }
   PptxBuilder& ThemeFormat(const std::string& fmt) { themeFormat_ = fmt; return *this; }
   PptxBuilder& WithoutPresentation() { noPresentation_ = true; return *this; }
+  // A further item under ppt/, and further relationships of the first slide.
+  PptxBuilder& Part(const std::string& name, const std::string& data) {
+    extra_.push_back({name, data});
+    return *this;
+  }
+  PptxBuilder& FirstSlideRels(const std::string& rels) { slideRels_ = rels; return *this; }
 
+  // The package's bytes (written through a temporary file).
+  std::vector<uint8_t> Bytes() const {
+    const std::string path = WriteFile("bytes.pptx");
+    std::vector<uint8_t> out;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+      uint8_t chunk[4096];
+      for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) out.insert(out.end(), chunk, chunk + n);
+      std::fclose(f);
+    }
+    std::remove(path.c_str());
+    return out;
+  }
   std::string WriteFile(const std::string& name) const {
     static int serial = 0;
     const char* dir = std::getenv("TEST_TMPDIR");
@@ -142,14 +162,18 @@ class PptxBuilder {
             "</p:cSld></p:sldLayout>");
     for (size_t i = 0; i < slides_.size(); i++) {
       const std::string n = std::to_string(i + 1);
-      Add(z, "ppt/slides/_rels/slide" + n + ".xml.rels", Rels(Rel("rId1", "slideLayout", "../slideLayouts/slideLayout1.xml")));
+      Add(z, "ppt/slides/_rels/slide" + n + ".xml.rels",
+          Rels(Rel("rId1", "slideLayout", "../slideLayouts/slideLayout1.xml") + (i == 0 ? slideRels_ : "")));
       Add(z, "ppt/slides/slide" + n + ".xml",
           "<?xml version=\"1.0\"?><p:sld " + std::string(kNs) + "><p:cSld>" + Bg(slides_[i].bg) + Tree(slides_[i].tree) +
               "</p:cSld>" + slides_[i].extra + "</p:sld>");
     }
+    for (const auto& [name, data] : extra_) Add(z, "ppt/" + name, data);
     zipClose(z, nullptr);
   }
 
+  std::vector<std::pair<std::string, std::string>> extra_;
+  std::string slideRels_;
   std::string masterTree_, masterExtra_, masterBg_, layoutTree_, idList_, presAttrs_, size_, defaultStyle_;
   std::string tableStyles_, themeFormat_;
   bool noPresentation_ = false;

@@ -10,6 +10,7 @@
 #include "slides/pptx/pptx_document.h"
 #include "slides/pptx/pptx_slide.h"
 #include "support/pptx_builder.h"
+#include "support/tiny_gif.h"
 
 namespace {
 
@@ -333,6 +334,44 @@ TEST(PptxShapes, AThreeStopGradientWithMatchingEndsIsMirrored) {
   ASSERT_TRUE(s && s->ShapeCount() == 1 && s->ShapeAt(0)->fill);
   EXPECT_EQ(s->ShapeAt(0)->fill->kind, kQbFillGradient);
   EXPECT_GE(s->ShapeAt(0)->fill->gradientVariant, 3);
+}
+
+TEST(PptxShapes, AnOleFrameBecomesAPictureFromItsVmlPicture) {
+  const std::string frame =
+      "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"3\" name=\"o\"/><p:cNvGraphicFramePr/><p:nvPr/>"
+      "</p:nvGraphicFramePr><p:xfrm><a:off x=\"914400\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/></p:xfrm>"
+      "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/presentationml/2006/ole\">"
+      "<p:oleObj spid=\"_x0000_s1025\" name=\"Object\" r:id=\"rId3\" progId=\"Package\"/></a:graphicData>"
+      "</a:graphic></p:graphicFrame>";
+  const std::string vml =
+      "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\">"
+      "<v:shape id=\"_x0000_s1025\"><v:imagedata o:relid=\"rId1\"/></v:shape></xml>";
+  for (bool withPicture : {true, false}) {
+    PptxBuilder b;
+    b.Slide(frame);
+    if (withPicture) {
+      b.Part("drawings/vmlDrawing1.vml", vml)
+          .Part("drawings/_rels/vmlDrawing1.vml.rels",
+                "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                "relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
+                "officeDocument/2006/relationships/image\" Target=\"../media/image1.gif\"/></Relationships>")
+          .Part("media/image1.gif", TinyAnimatedGif(1))
+          .FirstSlideRels("<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+                          "2006/relationships/vmlDrawing\" Target=\"../drawings/vmlDrawing1.vml\"/>");
+    }
+    Deck d(b);
+    PptxSlide* s = d.Slide(1);
+    ASSERT_TRUE(s && s->ShapeCount() == 1);
+    const QbShape* shape = s->ShapeAt(0);
+    EXPECT_EQ(shape->x, 1440);
+    if (withPicture) {
+      EXPECT_EQ(shape->shapeType, 75);
+      ASSERT_NE(shape->picture, nullptr);
+      EXPECT_NE(shape->picture->imageData, nullptr);
+    } else {
+      EXPECT_EQ(shape->shapeType, 1);  // the grey box
+    }
+  }
 }
 
 // ---- text ----
