@@ -155,7 +155,18 @@ Sources SourcesOf(const TextBuild& b, const DmlParagraph* p) {
 struct RunFormat {
   int32_t latin = 0, eastAsian = 0;
   QbRgb colour = {0, 0, 0};
+  int32_t langId = 0;  // of the right-to-left languages, else 0
 };
+
+// The language ids of the right-to-left languages a run's lang names, so
+// that the drawing gives their text direction ranges.
+int32_t RtlLangId(const std::string& lang) {
+  const std::string primary = lang.substr(0, lang.find('-'));
+  if (primary == "ar") return 0x0401;
+  if (primary == "he" || primary == "iw") return 0x040D;
+  if (primary == "fa") return 0x0429;
+  return 0;
+}
 
 RunFormat FormatOf(const TextBuild& b, const Sources& s, const DmlRunProps* own) {
   RunFormat out;
@@ -203,6 +214,7 @@ RunFormat FormatOf(const TextBuild& b, const Sources& s, const DmlRunProps* own)
   if (out.latin < 0) out.latin = 0;
   if (out.eastAsian < 0) out.eastAsian = 0;
   out.colour = colour;
+  out.langId = own ? RtlLangId(own->lang) : 0;
   (void)Matches;
   return out;
 }
@@ -255,7 +267,7 @@ QbParagraph* NewParagraph(const TextBuild& b, const Sources& s, const DmlParagra
 }
 
 void AppendText(QbParagraph* q, const RunFormat& f, const std::u16string& text) {
-  for (char16_t ch : text) q->Append(int32_t(ch) <= kLatinLast ? f.latin : f.eastAsian, int32_t(ch));
+  for (char16_t ch : text) q->Append(int32_t(ch) <= kLatinLast ? f.latin : f.eastAsian, int32_t(ch), f.langId);
 }
 
 bool Attach(QbShape* shape, QbParagraph* q) {

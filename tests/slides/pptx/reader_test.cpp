@@ -414,6 +414,21 @@ TEST(PptxText, MixedLatinAndKoreanTakeTwoFormats) {
   EXPECT_EQ(t.At(p->At(0).formatIndex)->size, t.At(p->At(1).formatIndex)->size);
 }
 
+TEST(PptxText, ArabicAndHebrewRunsCarryTheirLanguageForDirectionRanges) {
+  PptxBuilder b;
+  b.Slide(Sp("", Xfrm(0, 0, 914400, 914400),
+             "<a:p>" + TextRun("\xD8\xA8", "<a:rPr lang=\"ar-DZ\"/>") + TextRun("\xD7\x90", "<a:rPr lang=\"he-IL\"/>") +
+                 TextRun("e", "<a:rPr lang=\"fr-FR\"/>") + "</a:p>"));
+  Deck d(b);
+  PptxSlide* s = d.Slide(1);
+  ASSERT_TRUE(s && s->ShapeCount() == 1);
+  const QbParagraph* p = s->ShapeAt(0)->textFrame->Paragraph(0);
+  ASSERT_EQ(p->Length(), 3);
+  EXPECT_EQ(p->At(0).langId, 0x0401);
+  EXPECT_EQ(p->At(1).langId, 0x040D);
+  EXPECT_EQ(p->At(2).langId, 0);
+}
+
 TEST(PptxText, EndPropertiesAloneMakeAnEmptyLineAndEveryBreakStartsALine) {
   PptxBuilder b;
   b.Slide(Sp("", Xfrm(0, 0, 914400, 914400),
