@@ -1,8 +1,8 @@
 #pragma once
 // XlsDrawingObject: the Office Art properties of the shape being read, which
-// the drawing layer's Office Art reader resets and fills for every shape of
-// a sheet's drawing records; the OBJ record that follows turns them into a
-// drawing object through the reader's shape getters.
+// the drawing layer's Office Art reader (charts/drawings/) resets and fills
+// for every shape of a sheet's drawing records; the OBJ record that follows
+// makes the shape, which takes its values from here.
 #include <cstdint>
 
 #include "pagemodel/core/heap_object.h"
@@ -18,16 +18,8 @@ struct XlsDrawingObject : EngineHeapObject {
   XlsReader* reader = nullptr;
   int32_t pictureIndex = -1;
   EngineString pictureName;
-  // Fill: kind, colours (palette indexes), opacity.
-  int32_t fillKind = 0;
-  int32_t fillFore = 0;
-  int32_t fillBack = 0;
   uint8_t opacity = 255;
-  // Line: colour, width in twips, dash style, arrowheads.
-  int32_t lineColour = 0;
-  int32_t lineWidth = 15;
-  int16_t lineStyle = 1;
-  uint8_t lineSet = 0;
+  // Arrowhead kinds at the start and the end of the line.
   LineEnds arrows{};
   EngineString secondText;
   SheetShadow* shadow = nullptr;  // owned
@@ -44,9 +36,8 @@ struct XlsDrawingObject : EngineHeapObject {
   EngineString effectText;
   int32_t effectSize = 36;
   uint8_t effectFlags[6] = {};
-  int32_t* vertices = nullptr;  // owned pairs, scaled to the geometry box
+  int32_t* vertices = nullptr;  // owned pairs as read, in geometry box units
   int32_t vertexCount = 0;
-  void* extraFill = nullptr;    // owned by whoever takes it
   // The Office Art properties as read, mapped when a shape takes them.
   int32_t fillType = 0;         // -1 no fill
   uint32_t fillColour = 0xFFFFFF, fillBackColour = 0xFFFFFF;

@@ -60,20 +60,6 @@ class XlsReader : public BiffStream {
   XlsRunBuffer* runs = nullptr;
   uint8_t keepRuns = 0;
 
-  // The current Office Art shape's properties for the drawing objects that
-  // read themselves; fixed results without a shape.
-  void ApplyShapeLineFill(XlsPen* pen);
-  void ReadShapeTextBox(XlsBrush* brush);
-  void GetShapeAnchor(int32_t* adjust, uint8_t* set);
-  LineEnds* MakeShapeGradient();
-  int32_t* GetShapeVertices(int32_t* count);
-  int32_t GetShapeFlip();
-  int32_t GetShapeKind();
-  void GetShapeText(EngineString* out);
-  int32_t GetShapeRotation();
-  void GetShapeFlags(uint8_t* out);
-  void* TakeShapeFill();
-  uint8_t GetShapeOpacity();
 
   // Drops the current run buffer.
   void DropRuns();

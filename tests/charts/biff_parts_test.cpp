@@ -4,6 +4,7 @@
 
 #include "charts/drawings/sheet_object_parts.h"
 #include "charts/drawings/sheet_shape_classes.h"
+#include "charts/drawings/sheet_shape_factory.h"
 #include "memory_reader.h"
 #include "sheet/model/xls_pen.h"
 
@@ -113,6 +114,37 @@ TEST(BiffPartsTest, CoordinateListFillsAllButTheClosingPoint) {
   EXPECT_EQ(c.points.At(1)[0], 7);
   EXPECT_EQ(c.points.At(2)[0], 5);
   EXPECT_EQ(c.points.At(2)[1], 6);
+}
+
+}  // namespace
+
+namespace {
+
+RecordBytes TextBoxObj(uint16_t characters) {
+  RecordBytes common = U16(0) + U16(0) + RecordBytes(16, 0) + U16(0) + RecordBytes(6, 0);
+  return common + RecordBytes{9, 10, 1, 0} + RecordBytes{8, 0, 1, 0} + U16(0) + U16(characters) + U16(0) + U16(0) +
+         U16(0) + U16(0) + U16(0x24) + U16(0) + RecordBytes(12, 0) + RecordBytes{'a', 'b', 'c'};
+}
+
+TEST(BiffPartsTest, TextBoxWithoutCharactersLosesItsText) {
+  MemoryReader r({TextBoxObj(0)}, 0);
+  SheetShape* box = static_cast<SheetShape*>(SheetObjectCreate(6, nullptr));
+  box->hasText = 1;
+  box->Read(&r);
+  EXPECT_EQ(box->hasText, 0);
+  EXPECT_TRUE(StrIsEmpty(&box->text));
+  delete box;
+}
+
+TEST(BiffPartsTest, TextBoxTextAndAlignment) {
+  MemoryReader r({TextBoxObj(3)}, 0);
+  SheetShape* box = static_cast<SheetShape*>(SheetObjectCreate(6, nullptr));
+  box->hasText = 1;
+  box->Read(&r);
+  EXPECT_EQ(box->hasText, 1);
+  EXPECT_EQ(StrLength(&box->text), 3);
+  EXPECT_EQ(box->textAlign, 0x112);
+  delete box;
 }
 
 }  // namespace
