@@ -326,11 +326,15 @@ void PptxApplyLine(QbShape* shape, const DmlLine* own, const DmlStyleRef* ref, c
   const int32_t compound = own && own->compound ? own->compound : metrics ? metrics->compound : 0;
   const int32_t dash = own && own->presetDash ? own->presetDash : metrics ? metrics->presetDash : 0;
   const int32_t width = own && own->width >= 0 ? own->width : metrics && metrics->width >= 0 ? metrics->width : kDefaultLineEmu;
+  // The line reader's compound codes (1 dbl, 2 sng, 3 thickThin, 4 thinThick,
+  // 5 tri) and preset dashes (1 dash ... 11 sysDot, in name order) as the
+  // Office Art line styles and dash styles.
+  static const uint32_t kCompound[6] = {0, 1, 0, 2, 3, 4};
+  static const uint32_t kDash[12] = {0, 6, 8, 5, 7, 9, 10, 0, 1, 3, 4, 2};
   OfficeArtLineProp(&shape->line, 461, 0);
   OfficeArtLineProp(&shape->line, 462, 0);
-  // Stand-in: compound and dash codes keep their simple forms until the page shapes draw them.
-  (void)compound;
-  (void)dash;
+  if (compound > 0 && compound < 6) OfficeArtLineProp(&shape->line, 461, kCompound[compound]);
+  if (dash > 0 && dash < 12) OfficeArtLineProp(&shape->line, 462, kDash[dash]);
   OfficeArtLineProp(&shape->line, 459, uint32_t(width));
   const DmlLineEnd* head = own && own->headEnd ? own->headEnd : metrics ? metrics->headEnd : nullptr;
   const DmlLineEnd* tail = own && own->tailEnd ? own->tailEnd : metrics ? metrics->tailEnd : nullptr;

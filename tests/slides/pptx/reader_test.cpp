@@ -323,6 +323,22 @@ TEST(PptxShapes, FlipsNegateTheRotationAndLineReferenceZeroKeepsTheDefaults) {
   EXPECT_EQ(shape->fill, nullptr);
 }
 
+TEST(PptxShapes, OwnLinesGiveColourWidthCompoundAndDash) {
+  PptxBuilder b;
+  b.Slide(Sp("", Xfrm(0, 0, 914400, 914400) + kRect +
+                     "<a:ln w=\"25400\" cmpd=\"dbl\"><a:solidFill><a:srgbClr val=\"00FF00\"/></a:solidFill>"
+                     "<a:prstDash val=\"sysDot\"/></a:ln>"));
+  Deck d(b);
+  PptxSlide* s = d.Slide(1);
+  ASSERT_TRUE(s && s->ShapeCount() == 1);
+  const QbLineStyle& line = s->ShapeAt(0)->line;
+  EXPECT_EQ(QbPackRgb(line.color), 0x00FF00u);
+  EXPECT_DOUBLE_EQ(line.widthPoints, 2.0);
+  EXPECT_EQ(line.compoundStyle, 2);  // double
+  EXPECT_EQ(line.dashSet, 1);
+  EXPECT_NE(line.dashKind, 1);  // not solid
+}
+
 TEST(PptxShapes, AThreeStopGradientWithMatchingEndsIsMirrored) {
   const std::string grad = "<a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"FF0000\"/></a:gs>"
                            "<a:gs pos=\"50000\"><a:srgbClr val=\"00FF00\"/></a:gs><a:gs pos=\"100000\">"
