@@ -10,8 +10,6 @@
 //   b.Styles("<w:styles ...>...</w:styles>");
 //   std::string path = b.WriteFile("hello.docx");
 #include <minizip/zip.h>
-#include <unistd.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <fstream>
@@ -19,6 +17,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/package_files.h"
 
 class DocxBuilder {
  public:
@@ -78,10 +78,7 @@ class DocxBuilder {
   std::vector<uint8_t> Bytes() const {
     std::string path = TempPath("bytes");
     Write(path);
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(path.c_str());
-    return out;
+    return ReadPackageAndRemove(path);
   }
   // Writes the package to the tests' temporary folder under name.
   std::string WriteFile(const std::string& name) const {
@@ -95,20 +92,9 @@ class DocxBuilder {
     std::string type, name, xml, id;
   };
 
-  static std::string TempPath(const std::string& name) {
-    static int serial = 0;
-    const char* dir = std::getenv("TEST_TMPDIR");
-    std::string d = dir && *dir ? dir : "/tmp";
-    if (d.back() != '/') d += '/';
-    return d + "pl_docx_" + std::to_string(getpid()) + "_" + std::to_string(serial++) + "_" + name;
-  }
+  static std::string TempPath(const std::string& name) { return TestPackagePath("pl_docx_", name); }
 
-  static void Add(zipFile z, const std::string& name, const std::string& data) {
-    zip_fileinfo info = {};
-    zipOpenNewFileInZip(z, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION);
-    if (!data.empty()) zipWriteInFileInZip(z, data.data(), unsigned(data.size()));
-    zipCloseFileInZip(z);
-  }
+  static void Add(zipFile z, const std::string& name, const std::string& data) { AddPackageItem(z, name, data); }
 
   void Write(const std::string& path) const {
     zipFile z = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);

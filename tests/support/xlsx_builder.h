@@ -9,8 +9,6 @@
 //   b.Styles("<fonts count=\"1\"><font/></fonts>");
 //   std::string path = b.WriteFile("one.xlsx");
 #include <minizip/zip.h>
-#include <unistd.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +16,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "support/package_files.h"
 
 class XlsxBuilder {
  public:
@@ -70,10 +70,7 @@ class XlsxBuilder {
   std::vector<uint8_t> Bytes() const {
     std::string path = TempPath("bytes");
     Write(path);
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(path.c_str());
-    return out;
+    return ReadPackageAndRemove(path);
   }
   std::string WriteFile(const std::string& name) const {
     std::string path = TempPath(name);
@@ -96,20 +93,9 @@ class XlsxBuilder {
            root + ">";
   }
 
-  static std::string TempPath(const std::string& name) {
-    static int serial = 0;
-    const char* dir = std::getenv("TEST_TMPDIR");
-    std::string d = dir && *dir ? dir : "/tmp";
-    if (d.back() != '/') d += '/';
-    return d + "pl_xlsx_" + std::to_string(getpid()) + "_" + std::to_string(serial++) + "_" + name;
-  }
+  static std::string TempPath(const std::string& name) { return TestPackagePath("pl_xlsx_", name); }
 
-  static void Add(zipFile z, const std::string& name, const std::string& data) {
-    zip_fileinfo info = {};
-    zipOpenNewFileInZip(z, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION);
-    if (!data.empty()) zipWriteInFileInZip(z, data.data(), unsigned(data.size()));
-    zipCloseFileInZip(z);
-  }
+  static void Add(zipFile z, const std::string& name, const std::string& data) { AddPackageItem(z, name, data); }
 
   void Write(const std::string& path) const {
     zipFile z = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
