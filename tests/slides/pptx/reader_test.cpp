@@ -535,4 +535,32 @@ TEST(PptxTables, NoGridColumnGivesNoShapes) {
   EXPECT_EQ(s->ShapeCount(), 0);
 }
 
+// ---- bad input ----
+
+// A slide holding a group, a table and text, cut at every 23rd byte: each
+// cut part parses as far as it goes and its page draws or fails cleanly.
+TEST(PptxBadInput, CutSlidePartsDrawWhatTheyHold) {
+  const std::string group =
+      "<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"4\" name=\"g\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr>"
+      "<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/><a:chOff x=\"0\" y=\"0\"/>"
+      "<a:chExt cx=\"0\" cy=\"0\"/></a:xfrm></p:grpSpPr>" +
+      Sp("", Xfrm(0, 0, 914400, 914400) + kRect, "<a:p>" + TextRun("in") + "<a:br/></a:p>") + "</p:grpSp>";
+  const std::string table = Frame("<a:gridCol w=\"914400\"/>", "<a:tr h=\"457200\"><a:tc gridSpan=\"3\"><a:txBody>"
+                                  "<a:bodyPr/><a:p>" + TextRun("cell") + "</a:p></a:txBody><a:tcPr/></a:tc></a:tr>");
+  const std::string tree = group + table;
+  int drawn = 0;
+  for (size_t cut = 0; cut <= tree.size(); cut += 23) {
+    PptxBuilder b;
+    b.Slide(tree.substr(0, cut));
+    Deck d(b);
+    ASSERT_TRUE(d.loaded) << cut;
+    PageResult r{};
+    if (d.Doc()->RenderPage(1, &r)) {
+      drawn++;
+      delete r.slidePage;
+    }
+  }
+  EXPECT_GT(drawn, 0);
+}
+
 }  // namespace
