@@ -6,93 +6,29 @@
 // the drawing's cost over bare record reading.
 #include <benchmark/benchmark.h>
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "engine/event/engine_event.h"
-#include "engine/event/headless_driver.h"
-#include "engine/queue/notify.h"
+#include "bench/document_road.h"
 #include "runtime/io/compound_file.h"
-#include "shell/ui_font_file.h"
 #include "slides/ppt/record_index.h"
 #include "tests/support/engine_heap_scope.h"
 
 namespace {
 
-int g_Frames = 0;
-void OnNotice(EngineNotice* n) {
-  HeadlessNoteTicks(n);
-  if (n->kind == kNoticeFrame && n->code != kEvTick && static_cast<EngineFrame*>(n->data)->pixels) ++g_Frames;
-}
-void Pump() { PumpTicks(OnNotice, 1000000); }
+using namespace document_road;
 
 // The corpus presentations that open (the older-format ones are left out).
-std::vector<std::string> Decks() {
-  std::vector<std::string> names;
-  const std::string dir = std::string(PL_CORPUS_DIR) + "/ppt/";
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      std::string n = e->d_name;
-      if (n.size() > 4 && n.compare(n.size() - 4, 4, ".ppt") == 0 && n.find("PPT95") == std::string::npos &&
-          n.find("pp40only") == std::string::npos && n.find("ecdl_paris") == std::string::npos &&
-          n.find("clusterfuzz") == std::string::npos)
-        names.push_back(dir + n);
-    }
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 const std::vector<std::string>& Shared() {
-  static const std::vector<std::string>* decks = new std::vector<std::string>(Decks());
+  static const std::vector<std::string>* decks =
+      new std::vector<std::string>(CorpusPaths("ppt", ".ppt", {"PPT95", "pp40only", "ecdl_paris", "clusterfuzz"}));
   return *decks;
 }
 
-void StartEngineOnce() {
-  static const bool started = [] {
-    InstallUiFontFinder();
-    PostInitEvent(OnNotice, 480, 640);
-    Pump();
-    return true;
-  }();
-  (void)started;
-}
-
-void BM_PptFirstPageAndPaging(benchmark::State& state) {
-  const auto& decks = Shared();
-  if (decks.empty()) {
-    state.SkipWithError("no corpus presentations");
-    return;
-  }
-  StartEngineOnce();
-  int64_t pages = 0;
-  for (auto _ : state) {
-    for (const std::string& path : decks) {
-      int before = g_Frames;
-      PostOpenEvent(OnNotice, path.c_str());
-      PumpTicks(OnNotice, 1000000, [before] { return g_Frames > before; });
-      Pump();
-      ViewInfo info{};
-      EngineGetViewInfo(&info);
-      for (int32_t page = 2; page <= info.pageCount; page++) {
-        const int shown = g_Frames;
-        PostPlainEvent(OnNotice, kEvGoToPage, 0, page);
-        PumpTicks(OnNotice, 1000000, [shown] { return g_Frames > shown; });
-        Pump();
-      }
-      pages += info.pageCount;
-      PostPlainEvent(OnNotice, kEvClose);
-      Pump();
-    }
-  }
-  state.counters["pages"] = benchmark::Counter(double(pages), benchmark::Counter::kAvgIterations);
-}
+void BM_PptFirstPageAndPaging(benchmark::State& state) { OpenAndPageThrough(state, Shared()); }
 BENCHMARK(BM_PptFirstPageAndPaging)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every record header of each document stream read, containers

@@ -9,6 +9,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,27 @@ inline std::vector<Sample> CollectSamples(const std::string& folder, const std::
   return out;
 }
 
+// Every corpus file of `folder` ending in `extension` whose name holds none
+// of `skipped`, as full paths sorted by name.
+inline std::vector<std::string> CorpusPaths(const std::string& folder, const std::string& extension,
+                                            std::initializer_list<const char*> skipped) {
+  std::vector<std::string> out;
+  const std::string dir = std::string(PL_CORPUS_DIR) + "/" + folder + "/";
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n.size() <= extension.size() || n.compare(n.size() - extension.size(), extension.size(), extension) != 0)
+        continue;
+      bool skip = false;
+      for (const char* s : skipped) skip = skip || n.find(s) != std::string::npos;
+      if (!skip) out.push_back(dir + n);
+    }
+    closedir(d);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 // The sample the benchmark's argument names, labelled; null (and the run
 // skipped) when there is none.
 inline const Sample* SampleOf(benchmark::State& state, const std::vector<Sample>& samples) {
@@ -117,6 +139,37 @@ inline void OpenToFirstFrame(benchmark::State& state, const Sample& sample) {
     Pump();
     state.ResumeTiming();
   }
+}
+
+// Each file opened through the event interface to its first frame and paged
+// through to its last page, every frame drawn; the pages counted.
+inline void OpenAndPageThrough(benchmark::State& state, const std::vector<std::string>& paths) {
+  if (paths.empty()) {
+    state.SkipWithError("no corpus documents");
+    return;
+  }
+  StartEngineOnce();
+  int64_t pages = 0;
+  for (auto _ : state) {
+    for (const std::string& path : paths) {
+      int before = g_Frames;
+      PostOpenEvent(OnNotice, path.c_str());
+      PumpTicks(OnNotice, 1000000, [before] { return g_Frames > before; });
+      Pump();
+      ViewInfo info{};
+      EngineGetViewInfo(&info);
+      for (int32_t page = 2; page <= info.pageCount; page++) {
+        const int shown = g_Frames;
+        PostPlainEvent(OnNotice, kEvGoToPage, 0, page);
+        PumpTicks(OnNotice, 1000000, [shown] { return g_Frames > shown; });
+        Pump();
+      }
+      pages += info.pageCount;
+      PostPlainEvent(OnNotice, kEvClose);
+      Pump();
+    }
+  }
+  state.counters["pages"] = benchmark::Counter(double(pages), benchmark::Counter::kAvgIterations);
 }
 
 // Baseline: the sample's text laid out whole as a plain-text document (the
