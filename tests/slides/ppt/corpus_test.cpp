@@ -8,41 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "support/binary_dir.h"
 #include "support/ppt_builder.h"
+#include "support/render_front_end.h"
 #include "support/rendered_fixture.h"
-#include "support/shell_output.h"
 
 namespace {
 
 const std::string kDir = std::string(PL_CORPUS_DIR) + "/ppt/";
 const std::string kFixtures = std::string(PL_TEST_DATA_DIR) + "/slides_ppt/";
-
-struct Outcome {
-  int exitCode;
-  std::string output;
-};
-
-Outcome Render(const std::string& path, const std::string& pages) {
-  const std::string cmd = "TMPDIR='" + ::testing::TempDir() + "' '" + BinaryDir() + "/paperlantern-render' --pages " +
-                          pages + " --text --out none '" + path + "' 2>&1; echo \"exit $?\"";
-  std::string out = ShellOutput(cmd);
-  const size_t at = out.rfind("exit ");
-  return Outcome{at == std::string::npos ? -1 : std::atoi(out.c_str() + at + 5), out};
-}
-
-int PagesShown(const std::string& out) {
-  int n = 0;
-  for (size_t at = out.find("\npage "); at != std::string::npos; at = out.find("\npage ", at + 1)) n++;
-  if (out.compare(0, 5, "page ") == 0) n++;
-  return n;
-}
-
-std::string StatusLine(const std::string& out) {
-  const size_t at = out.rfind("status: ");
-  if (at == std::string::npos) return "";
-  return out.substr(at, out.find('\n', at) - at);
-}
 
 bool Present(const std::string& name) { return bool(std::ifstream(kDir + name)); }
 
@@ -81,7 +54,7 @@ const Case kCases[] = {
 TEST(PptCorpus, EveryFileEndsAsExpectedWithOnePagePerSlide) {
   if (!Present(kCases[0].name)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
   for (const Case& c : kCases) {
-    Outcome o = Render(kDir + c.name, "all");
+    RenderOutcome o = RenderPages(kDir + c.name, "all");
     EXPECT_EQ(o.exitCode, c.exitCode) << c.name << "\n" << o.output;
     EXPECT_EQ(StatusLine(o.output).compare(0, std::strlen(c.status), c.status), 0)
         << c.name << ": " << StatusLine(o.output);
@@ -89,45 +62,31 @@ TEST(PptCorpus, EveryFileEndsAsExpectedWithOnePagePerSlide) {
   }
 }
 
-// The words of a page's text, in the order the page holds them.
-std::vector<std::string> Lines(const std::string& out, int page) {
-  std::vector<std::string> lines;
-  const std::string head = "=== page " + std::to_string(page) + " ===\n";
-  size_t at = out.find(head);
-  if (at == std::string::npos) return lines;
-  std::istringstream in(out.substr(at + head.size()));
-  for (std::string line; std::getline(in, line);) {
-    if (line.compare(0, 5, "page ") == 0 || line.compare(0, 4, "=== ") == 0 || line.compare(0, 7, "status:") == 0) break;
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 TEST(PptCorpus, TheBasicDeckShowsItsTitlesAndLinesInReadingOrder) {
   if (!Present("poi__slideshow__basic_test_ppt_file.ppt")) GTEST_SKIP() << "corpus not found";
-  Outcome o = Render(kDir + "poi__slideshow__basic_test_ppt_file.ppt", "all");
-  EXPECT_EQ(Lines(o.output, 1),
+  RenderOutcome o = RenderPages(kDir + "poi__slideshow__basic_test_ppt_file.ppt", "all");
+  EXPECT_EQ(PageLines(o.output, 1),
             (std::vector<std::string>{"This is a test title", "This is a test subtitle", "This is on page 1"}));
-  EXPECT_EQ(Lines(o.output, 2), (std::vector<std::string>{"This is the title on page 2", "This is page two",
+  EXPECT_EQ(PageLines(o.output, 2), (std::vector<std::string>{"This is the title on page 2", "This is page two",
                                                           "It has several blocks of text",
                                                           "None of them have formatting"}));
 }
 
 TEST(PptCorpus, MasterFootersAndPlaceholderTextReachTheirSlides) {
   if (!Present("poi__slideshow__WithMaster.ppt")) GTEST_SKIP() << "corpus not found";
-  Outcome a = Render(kDir + "poi__slideshow__WithMaster.ppt", "all");
-  EXPECT_EQ(Lines(a.output, 2), (std::vector<std::string>{"2nd page subtitle", "Footer from the master slide"}));
-  Outcome b = Render(kDir + "tika__test-documents__testPPT_masterFooter.ppt", "all");
-  EXPECT_EQ(Lines(b.output, 1), (std::vector<std::string>{"Master footer is here"}));
+  RenderOutcome a = RenderPages(kDir + "poi__slideshow__WithMaster.ppt", "all");
+  EXPECT_EQ(PageLines(a.output, 2), (std::vector<std::string>{"2nd page subtitle", "Footer from the master slide"}));
+  RenderOutcome b = RenderPages(kDir + "tika__test-documents__testPPT_masterFooter.ppt", "all");
+  EXPECT_EQ(PageLines(b.output, 1), (std::vector<std::string>{"Master footer is here"}));
 }
 
 TEST(PptCorpus, PageSevenAloneIsThePageThatPagingThroughGives) {
   const std::string f = "formatcorpus__powerpoint4-mac__ecdl+paris2001.ppt";
   if (!Present(f)) GTEST_SKIP() << "corpus not found";
-  Outcome all = Render(kDir + f, "all");
-  Outcome seven = Render(kDir + f, "7");
-  ASSERT_FALSE(Lines(all.output, 7).empty());
-  EXPECT_EQ(Lines(seven.output, 7), Lines(all.output, 7));
+  RenderOutcome all = RenderPages(kDir + f, "all");
+  RenderOutcome seven = RenderPages(kDir + f, "7");
+  ASSERT_FALSE(PageLines(all.output, 7).empty());
+  EXPECT_EQ(PageLines(seven.output, 7), PageLines(all.output, 7));
 }
 
 TEST(PptCorpus, AHandBuiltEncryptedPresentationIsRefused) {
@@ -138,7 +97,7 @@ TEST(PptCorpus, AHandBuiltEncryptedPresentationIsRefused) {
   const std::vector<uint8_t> file = d.Build();
   const std::string path = ::testing::TempDir() + "/encrypted.ppt";
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-  Outcome o = Render(path, "all");
+  RenderOutcome o = RenderPages(path, "all");
   EXPECT_EQ(o.exitCode, 1);
   EXPECT_EQ(StatusLine(o.output), "status: -5 (Document encrypted)");
 }
