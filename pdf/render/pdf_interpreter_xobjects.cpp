@@ -14,6 +14,7 @@
 #include "pdf/render/pdf_content_interpreter.h"
 #include "pdf/render/pdf_graphics_state.h"
 #include "pdf/render/pdf_image_color_map.h"
+#include "pdf/render/pdf_optional_content.h"
 #include "pdf/render/pdf_output_device.h"
 #include "pdf/render/pdf_path.h"
 #include "runtime/memory/heap.h"
@@ -216,7 +217,8 @@ void PdfInterpreterOpDo(PdfContentInterpreter* in, const char* name) {
   PdfObject subtype;
   PdfObjectInitNull(&subtype);
   if (dict) PdfDictLookup(dict, "Subtype", &subtype);
-  if (subtype.kind == PdfObjectKind::Name) {
+  // Images and forms in groups the default configuration turns off are not drawn.
+  if (subtype.kind == PdfObjectKind::Name && !PdfOptionalContentHides(in->xref, dict)) {
     if (std::strcmp(subtype.name, "Image") == 0) {
       PdfObject reference;
       PdfResourcesLookupXObjectNF(in->resources, name, &reference);

@@ -603,3 +603,60 @@ TEST(PdfImagesCorpus, Jbig2PagesBecomeOnePictureFrameEach) {
 }
 
 }  // namespace
+
+namespace {
+
+// One page drawing picture 10 under the given "OC" entry; groups 20 and 21
+// exist, and the catalog's default configuration is config (none when empty).
+std::string OptionalPicturePdf(const std::string& oc, const std::string& config, bool asForm) {
+  PdfFixture f;
+  f.Add(1, "<< /Type /Catalog /Pages 2 0 R " +
+               (config.empty() ? std::string() : "/OCProperties << /OCGs [20 0 R 21 0 R] /D " + config + " >> ") +
+               ">>");
+  f.Add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  f.Add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+           "/Resources << /XObject << /P 10 0 R /I 11 0 R >> >> >>");
+  f.AddStream(4, "q 100 0 0 100 50 50 cm /P Do Q");
+  std::string ocEntry = oc.empty() ? "" : "/OC " + oc;
+  if (asForm)
+    f.Add(10, "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] " + ocEntry +
+                  " /Resources << /XObject << /I 11 0 R >> >> /Length 5 >>\nstream\n/I Do\nendstream");
+  else
+    f.Add(10, ImageObject(ocEntry, kPixels));
+  f.Add(11, ImageObject("", kPixels));
+  f.Add(20, "<< /Type /OCG /Name (first) >>");
+  f.Add(21, "<< /Type /OCG /Name (second) >>");
+  f.Add(22, "<< /Type /OCMD /OCGs [20 0 R 21 0 R] >>");
+  f.Add(23, "<< /Type /OCMD /OCGs [20 0 R 21 0 R] /P /AllOn >>");
+  f.Add(24, "<< /Type /OCMD /OCGs 20 0 R /P /AllOff >>");
+  f.Finish();
+  return f.Bytes();
+}
+
+}  // namespace
+
+TEST(PdfImages, PicturesInGroupsTurnedOffAreNotDrawn) {
+  struct Case {
+    const char* oc;
+    const char* config;
+    size_t pictures;
+  } cases[] = {
+      {"", "<< /OFF [20 0 R] >>", 1},                               // no group
+      {"20 0 R", "", 1},                                            // no configuration: all on
+      {"20 0 R", "<< /OFF [20 0 R] >>", 0},                         // its group off
+      {"21 0 R", "<< /OFF [20 0 R] >>", 1},                         // another group off
+      {"20 0 R", "<< /BaseState /OFF /ON [21 0 R] >>", 0},          // off by the base state
+      {"21 0 R", "<< /BaseState /OFF /ON [21 0 R] >>", 1},          // turned on over it
+      {"22 0 R", "<< /OFF [20 0 R] >>", 1},                         // any on: 21 is
+      {"23 0 R", "<< /OFF [20 0 R] >>", 0},                         // all on: 20 is not
+      {"24 0 R", "<< /OFF [20 0 R] >>", 1},                         // all off: 20 is
+      {"<< /Type /OCMD /OCGs [20 0 R] >>", "<< /OFF [20 0 R] >>", 0},  // a direct membership
+  };
+  for (const Case& c : cases) {
+    for (bool asForm : {false, true}) {
+      DisplayedPage d(OptionalPicturePdf(c.oc, c.config, asForm));
+      ASSERT_TRUE(d.ok);
+      EXPECT_EQ(Shapes(d).size(), c.pictures) << c.oc << " under " << c.config << (asForm ? " (form)" : " (image)");
+    }
+  }
+}
