@@ -1,14 +1,18 @@
 // Text blocks: the runs of one line drawn one after another and spread or
 // squeezed so that the measured text fills the box width exactly.
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/render/record_draw.h"
 #include "engine/render/text_visual_order.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_settings.h"
+#include "fonts/engine/face_finder.h"
 #include "graphics/canvas/canvas.h"
+#include "graphics/text/font_engine_holder.h"
 #include "graphics/text/shaping.h"
 #include "graphics/text/text_runs.h"
+#include "pagemodel/document/doc_records.h"
 #include "pagemodel/document/document.h"
 #include "pagemodel/flow/flow_records.h"
 #include "pagemodel/records/text_block.h"
@@ -82,10 +86,11 @@ struct StyleChoice {
   uint16_t size;
   uint8_t bold, italic, underline, strike;
   uint32_t colour;
+  uint8_t face;  // the style's face field, 0 the UI font
 };
 
 StyleChoice StyleOf(PageModelDocument* doc, uint16_t index) {
-  StyleChoice s{kPlainTextSize, 0, 0, 0, 0, 0};
+  StyleChoice s{kPlainTextSize, 0, 0, 0, 0, 0, 0};
   if (OpenSourceMode() == 2) {
     s.bold = 1;
     s.colour = g_ViewSettings.textColour;
@@ -93,14 +98,65 @@ StyleChoice StyleOf(PageModelDocument* doc, uint16_t index) {
   }
   if (doc && index < DocTextStyleCount(doc)) {
     const TextStyleRecord* t = DocTextStyleAt(doc, index);
-    s = StyleChoice{t->size, t->bold, t->italic, t->underline, t->strike, t->colour};
+    s = StyleChoice{t->size, t->bold, t->italic, t->underline, t->strike, t->colour, t->face};
   }
   return s;
 }
 
-void SelectStyle(EngineObject* obj, const StyleChoice& s, uint16_t angle) {
+// The face file of a style's face in its weight and slant, found once per
+// kind; null for the UI font (and for kinds past those remembered). Wide
+// text (ideographs, kana, Hangul) keeps the UI font, which holds them all,
+// unless the finder has a face of the style's own script.
+constexpr int32_t kFaceKinds = 32;
+constexpr uint16_t kBoldKind = 0x100;
+constexpr uint16_t kItalicKind = 0x200;
+constexpr uint16_t kFirstWide = 0x2E80;
+
+bool HasWide(const TextRun* run) {
+  for (uint16_t c : run->chars)
+    if (c >= kFirstWide) return true;
+  return false;
+}
+
+const char* FacePath(const StyleChoice& s, bool wide) {
+  if (!(s.face & kTextFaceKnown)) return nullptr;
+  struct Kind {
+    uint16_t key;     // 0 unused
+    bool found;
+    bool scriptFace;  // a face of the style's script, not a Latin one standing in
+    FoundFace face;
+  };
+  static Kind kinds[kFaceKinds];
+  const bool bold = s.bold || (s.face & kTextFaceBold);
+  const bool italic = s.italic || (s.face & kTextFaceItalic);
+  const auto key = uint16_t(s.face | (bold ? kBoldKind : 0) | (italic ? kItalicKind : 0));
+  for (Kind& k : kinds) {
+    if (k.key && k.key != key) continue;
+    if (!k.key) {
+      k.key = key;
+      FaceRequest r;
+      r.faceClass = FaceClass(s.face & kTextFaceClassMask);
+      r.script = FaceScript((s.face >> kTextFaceScriptShift) & kTextFaceScriptMask);
+      r.bold = bold;
+      r.italic = italic;
+      r.outlines = FaceOutlines::kTrueType;  // the glyph engine draws TrueType
+      k.found = FindFace(r, &k.face) && k.face.path[0] && !k.face.isUiFont && k.face.faceIndex == 0;
+      if (k.found && r.script != FaceScript::kLatin) {
+        FoundFace latin;
+        r.script = FaceScript::kLatin;
+        k.scriptFace = !FindFace(r, &latin) || std::strcmp(latin.path, k.face.path) != 0;
+      }
+    }
+    if (!k.found || (wide && !k.scriptFace)) return nullptr;
+    return k.face.path;
+  }
+  return nullptr;
+}
+
+void SelectStyle(EngineObject* obj, const StyleChoice& s, uint16_t angle, bool wide) {
   Canvas* c = obj->canvas;
   c->SetTextColor(s.colour & 0xFFFFFF);
+  FontEngineSelectFace(g_FontEngineHolder, FacePath(s, wide));
   c->SelectFont(TwipsToScreenEx(s.size, obj->dpiY, 0, obj->zoom), s.bold, s.underline, s.strike, s.italic,
                 angle);
 }
@@ -244,7 +300,7 @@ void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, 
     StrEmpty(&texts[1]);
     for (const TextRun* run : rec->runs) {
       if (!run || run->chars.Count() == 0) continue;
-      SelectStyle(obj, StyleOf(doc, run->styleIndex), angle);
+      SelectStyle(obj, StyleOf(doc, run->styleIndex), angle, HasWide(run));
       DrawnText(run, &texts[0]);
       measured += TextWidth(c, &texts[0]);
       count += StrLength(&texts[0]);
@@ -266,7 +322,7 @@ void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, 
   for (TextRun* run : rec->runs) {
     if (!run || run->chars.Count() == 0) continue;
     StyleChoice style = StyleOf(doc, run->styleIndex);
-    SelectStyle(obj, style, angle);
+    SelectStyle(obj, style, angle, HasWide(run));
     // Text whose glyphs other records draw keeps its boxes and marks but
     // puts no ink.
     const bool ink = !TextColourInkElsewhere(style.colour);
@@ -367,6 +423,7 @@ void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, 
   StrRelease(&one);
   c->SetTextColor(savedColour);
   c->SetTextAngle(0);
+  FontEngineSelectFace(g_FontEngineHolder, nullptr);  // other records draw in the UI font
 }
 
 // The block as it is drawn: right-to-left text from its display-order copy,

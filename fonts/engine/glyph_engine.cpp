@@ -119,6 +119,28 @@ int GlyphEngineDestroy(GlyphEngine* e) {
   return 0;
 }
 
+int GlyphEngineAddFontFile(GlyphEngine* e, const char* path) {
+  if (!e || !path || !path[0]) return 0;
+  EngineFile* file = EngineFileOpen(path, "rb");
+  if (!file) {
+    DebugTrace("Couldn't open font-file !!!");
+    return 0;
+  }
+  FontStream stream;
+  FontStreamInitFile(&stream, file);
+  uint8_t prefix[3];
+  if (FontStreamRead(&stream, 0, prefix, 3) == 3 && prefix[0] == 'W' && prefix[1] == 'T' && prefix[2] == 'F')
+    stream.baseOffset = kPrefixSize;
+  int32_t firstIndex = stream.fontIndex;
+  FontStoreReadAll(e->store, &stream);
+  // A file that yielded no font is closed at once (nothing else would).
+  if (stream.fontIndex == firstIndex) {
+    if (stream.close) stream.close(&stream);
+    return 0;
+  }
+  return 1;
+}
+
 int GlyphEngineOpenFont(GlyphEngine* e, const void* data, uint32_t size) {
   if (!e || !data) return 0;
   FontStream stream;
@@ -129,22 +151,15 @@ int GlyphEngineOpenFont(GlyphEngine* e, const void* data, uint32_t size) {
   } else if (size >= 4 && bytes[0] == 'U' && bytes[1] == 'T' && bytes[2] == 'F' && bytes[3] == 0) {
     FontStreamInitMemory(&stream, bytes, size, false);
   } else if (size == 0) {
-    EngineFile* file = EngineFileOpen(static_cast<const char*>(data), "rb");
-    if (!file) {
-      DebugTrace("Couldn't open font-file !!!");
-      return 0;
-    }
-    FontStreamInitFile(&stream, file);
-    uint8_t prefix[3];
-    if (FontStreamRead(&stream, 0, prefix, 3) == 3 && prefix[0] == 'W' && prefix[1] == 'T' && prefix[2] == 'F')
-      stream.baseOffset = kPrefixSize;
+    if (!GlyphEngineAddFontFile(e, static_cast<const char*>(data))) return 0;
   } else {
     return 0;
   }
-  int32_t firstIndex = stream.fontIndex;
-  FontStoreReadAll(e->store, &stream);
-  // A file that yielded no font is closed at once (nothing else would).
-  if (stream.fontIndex == firstIndex && stream.close) stream.close(&stream);
+  if (size != 0) {
+    int32_t firstIndex = stream.fontIndex;
+    FontStoreReadAll(e->store, &stream);
+    if (stream.fontIndex == firstIndex && stream.close) stream.close(&stream);
+  }
   FontSelectFamily(e, e->header.fontId);
   e->renderMode = 0;
   if (e->xSize != kOpenSize || e->ySize != kOpenSize) {

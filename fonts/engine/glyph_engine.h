@@ -93,6 +93,14 @@ int GlyphEngineDestroy(GlyphEngine* engine);
 // data: a zero-terminated path, or (size > 0) a font image in memory that the
 // store keeps pointing into while it holds its fonts. 1 on success.
 int GlyphEngineOpenFont(GlyphEngine* engine, const void* data, uint32_t size = 0);
+// Reads the fonts of a file into the store beside those already open,
+// leaving the engine's family, size and style alone; 1 when one was read.
+int GlyphEngineAddFontFile(GlyphEngine* engine, const char* path);
+// Draws with the family of the face file at path from now on (the file is
+// read into the store on first use), in the engine's size, weight and
+// slant; a null or empty path, or a file that cannot be read, returns to
+// the default family (the first opened). 1 when the file's family is drawn.
+int GlyphEngineSelectFaceFile(GlyphEngine* engine, const char* path);
 int GlyphEngineSetSize(GlyphEngine* engine, int32_t xSize, int32_t ySize);
 int GlyphEngineSetBold(GlyphEngine* engine, int32_t on);
 int GlyphEngineSetItalic(GlyphEngine* engine, int32_t on);

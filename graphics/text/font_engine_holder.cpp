@@ -67,6 +67,10 @@ void FontEngineSetSize(FontEngineHolder* h, int32_t size, uint16_t scale) {
   GlyphEngineSetSize(h->engine, scaled, size);
 }
 
+void FontEngineSelectFace(FontEngineHolder* h, const char* path) {
+  if (h) GlyphEngineSelectFaceFile(h->engine, path);
+}
+
 void FontEngineSetColor(FontEngineHolder* h, uint8_t r, uint8_t g, uint8_t b) {
   if (h) GlyphEngineSetRenderParams(h->engine, Pack(r, g, b), kRenderParam1, kRenderParam2);
 }

@@ -25,6 +25,8 @@ void FontEngineFree(FontEngineHolder* holder);
 
 void FontEngineSetFont(FontEngineHolder* holder, int32_t size, int32_t bold, int32_t italic, uint8_t r,
                        uint8_t g, uint8_t b, uint16_t scale);
+// Draws in the face file at path from now on; null returns to the UI font.
+void FontEngineSelectFace(FontEngineHolder* holder, const char* path);
 void FontEngineSetSize(FontEngineHolder* holder, int32_t size, uint16_t scale);
 void FontEngineSetColor(FontEngineHolder* holder, uint8_t r, uint8_t g, uint8_t b);
 void FontEngineGetColor(const FontEngineHolder* holder, uint8_t* r, uint8_t* g, uint8_t* b);

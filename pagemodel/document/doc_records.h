@@ -98,7 +98,17 @@ struct TextStyleRecord {
   uint8_t extraFlag;      // not stored
   uint16_t scale;         // percent, not stored
   uint32_t background;    // not stored
+  // Not stored: the installed face that draws the style, 0 the UI font,
+  // else kTextFaceKnown with the face finder's class (bits 0-2) and script
+  // (bits 3-4); the name's own weight and slant in kTextFaceBold/Italic.
+  uint8_t face;
 };
+constexpr uint8_t kTextFaceKnown = 0x80;
+constexpr uint8_t kTextFaceClassMask = 0x07;
+constexpr uint8_t kTextFaceScriptShift = 3;
+constexpr uint8_t kTextFaceScriptMask = 0x03;
+constexpr uint8_t kTextFaceBold = 0x20;
+constexpr uint8_t kTextFaceItalic = 0x40;
 void TextStyleRecordInit(TextStyleRecord* style);
 uint32_t TextStyleRead(TextStyleRecord* style, EngineStream* s, uint32_t length);
 uint32_t TextStyleWrite(const TextStyleRecord* style, EngineStream* s);

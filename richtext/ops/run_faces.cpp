@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "fonts/engine/face_finder.h"
+#include "pagemodel/document/doc_records.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/engine/doc_engine_open.h"
 #include "runtime/io/program_paths.h"
@@ -172,6 +173,13 @@ int32_t RunFaces::AdvanceTwips(DocEngine* engine, uint16_t fontIndex, bool bold,
                                int32_t size) {
   const FaceMetrics* m = Metrics(engine, fontIndex, bold, italic);
   return m ? FaceMetricsAdvanceTwips(m, code, size) : -1;
+}
+
+uint8_t RunFaces::TextFace(DocEngine* engine, uint16_t fontIndex) {
+  const uint32_t key = RequestKey(engine, fontIndex);
+  if (key & kUiFaceBit) return 0;
+  return uint8_t(kTextFaceKnown | (key & kClassMask) | (((key >> kScriptShift) & kScriptMask) << kTextFaceScriptShift) |
+                 (key & kNameBoldBit ? kTextFaceBold : 0) | (key & kNameItalicBit ? kTextFaceItalic : 0));
 }
 
 int32_t RunFaces::UiAdvanceTwips(uint16_t code, int32_t size) {

@@ -27,6 +27,10 @@ class RunFaces : public EngineHeapObject {
   // The advance of code in twips at size twips in the UI font, which draws
   // the runs; -1 when it cannot be read or lacks the character.
   int32_t UiAdvanceTwips(uint16_t code, int32_t size);
+  // The face that draws the engine's font fontIndex as a text style's face
+  // field (pagemodel/document/doc_records.h): the class, script and the
+  // name's own weight and slant that measure it; 0 for the UI font.
+  uint8_t TextFace(DocEngine* engine, uint16_t fontIndex);
   // Forgets every face and font (a new document).
   void Clear();
 

@@ -1,5 +1,7 @@
 #include "richtext/pagedraw/draw_ops.h"
 
+#include "richtext/ops/run_faces.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -12,6 +14,7 @@
 #include "richtext/format/char_format.h"
 #include "richtext/list/doc_list.h"
 #include "richtext/notes/note_items.h"
+#include "richtext/ops/run_faces.h"
 #include "richtext/pagedraw/doc_page_drawer.h"
 #include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_frame.h"
@@ -135,8 +138,12 @@ int32_t TextStyleFor(DocPageDrawer* drawer, const CharFormat* format, int ascii)
 
   const uint16_t a = format->attributes;
   int32_t index = -1;
-  DocFindOrAddTextStyle(DrawTargetDocument(drawer), &index, uint16_t(size), (a >> 15) & 1, (a >> 14) & 1,
-                        (a >> 13) & 1, (a >> 12) & 1, (a >> 7) & 1, name, colour, background, scale);
+  TextStyleRecord* style =
+      DocFindOrAddTextStyle(DrawTargetDocument(drawer), &index, uint16_t(size), (a >> 15) & 1, (a >> 14) & 1,
+                            (a >> 13) & 1, (a >> 12) & 1, (a >> 7) & 1, name, colour, background, scale);
+  // Drawn by the face that measured it (the same font always has the same face).
+  RunFaces* faces = DocEngineRunFaces(g_DocEngine);
+  if (style && faces) style->face = faces->TextFace(g_DocEngine, fontIndex);
   return index;
 }
 

@@ -1,7 +1,6 @@
 // Text frames: the laid-out lines of a frame become text blocks, one per
 // stretch of a line between tabs, anchors and links, with a run per text
 // style and right-to-left spans.
-#include <algorithm>
 #include <cstring>
 
 #include "pagemodel/document/page.h"
@@ -13,7 +12,6 @@
 #include "richtext/ops/labels.h"
 #include "richtext/ops/line_geometry.h"
 #include "richtext/ops/paragraph.h"
-#include "richtext/ops/run_faces.h"
 #include "richtext/pagedraw/doc_page_drawer.h"
 #include "richtext/pagedraw/draw_ops.h"
 #include "richtext/pagedraw/page_draw.h"
@@ -41,8 +39,6 @@ constexpr uint32_t kBreakLowerColour = 0xC0C0C0;
 constexpr uint8_t kBreakCap = 1;
 constexpr uint8_t kBreakDash = 1;
 constexpr int32_t kNoteLabelUnits = 32;
-constexpr int32_t kFullScale = 1000;  // a block's horizontal glyph scale, per 1000
-constexpr int32_t kLeastScale = 500;
 
 bool FormatRtl(const CharFormat* f) { return (f->fontFlags & kRtlFormat) != 0; }
 
@@ -60,10 +56,6 @@ struct TextWalk {
   int runAscii = 0;
   int32_t runStyle = -1;
   int32_t link = -1;
-  // The block's text measured in its runs' faces and in the UI font that
-  // draws it (twips), for the block's glyph scale.
-  int64_t faceWidth = 0;
-  int64_t uiWidth = 0;
   int32_t span = -1;  // index of the open right-to-left span in block
   uint16_t lineChars = 0;
   int prevAscii = 1;
@@ -82,28 +74,8 @@ struct TextWalk {
     lineChars++;
   }
 
-  // Stand-in: the UI font draws every run, its glyphs narrowed to the widths
-  // of the run's own face, until the renderer draws each run in its face.
-  void AddWidths(const CharFormat* f, uint16_t code) {
-    if (code == kSpace || code >= 0x2E80) return;  // spaces stretch; wide characters keep their em
-    RunFaces* faces = DocEngineRunFaces(engine);
-    if (!faces) return;
-    int32_t size = FormatSize(f, code < 256);
-    if (f->attributes & kAttrScriptBits) size /= 2;
-    const uint16_t a = f->attributes;
-    const uint16_t font = code < 256 ? f->latinFont : f->eastAsianFont;
-    const int32_t own = faces->AdvanceTwips(engine, font, a & kAttrBold, a & kAttrItalic, code, size);
-    const int32_t ui = faces->UiAdvanceTwips(code, size);
-    if (own <= 0 || ui <= 0) return;
-    faceWidth += own;
-    uiWidth += ui;
-  }
-
   void Close(int32_t cellIndex) {
     if (!block) return;
-    if (uiWidth > 0 && faceWidth < uiWidth)
-      block->scale = uint16_t(std::max<int64_t>(kLeastScale, faceWidth * kFullScale / uiWidth));
-    faceWidth = uiWidth = 0;
     block->linkIndex = int16_t(link);
     if (xs) {
       const ParaFormat* pf = FormatTableAt(&engine->paraFormats, node->paraFormat);
@@ -151,7 +123,6 @@ struct TextWalk {
     block = static_cast<TextBlockRecord*>(PageAddRecord(pd->page, kTagTextBlock));
     if (!block) return false;
     block->x = frame->rect.left + (xs ? X(cellIndex) : 0);
-    faceWidth = uiWidth = 0;
     int32_t y = frame->rect.top + node->baseLine + gap / 2;
     if (raise || (f->attributes & kAttrSuperscript)) y -= FormatSize(f, ascii) / 2;
     block->y = y;
@@ -178,11 +149,9 @@ struct TextWalk {
     if (text) {
       for (int32_t k = 0; k < textUnits; k++) {
         Append(text[k]);
-        AddWidths(f, text[k]);
       }
     } else {
       Append(code);
-      AddWidths(f, code);
     }
   }
 

@@ -193,8 +193,13 @@ void PrintPageText(uint32_t page) {
   std::printf("=== page %u ===\n", page);
   EngineObject* obj = GetEngineObject();
   if (!obj || !obj->page) return;
+  bool printed = false;  // a text line is open
+  int32_t lastEnd = -1, lastY = 0, lastHeight = 0;
   for (PageRecord* rec : obj->page->records) {
     if (rec && rec->Tag() == kTagGrid) {
+      if (printed) std::printf("\n");
+      printed = false;
+      lastEnd = -1;
       // A sheet: each row's cell texts, left to right, a tab between them.
       for (GridRow* row : static_cast<GridRecord*>(rec)->rows) {
         if (!row) continue;
@@ -212,11 +217,23 @@ void PrintPageText(uint32_t page) {
       continue;
     }
     if (!rec || rec->Tag() != kTagTextBlock) continue;
+    const auto* block = static_cast<TextBlockRecord*>(rec);
     std::string line;
-    for (const TextRun* run : static_cast<TextBlockRecord*>(rec)->runs)
+    for (const TextRun* run : block->runs)
       if (run) AppendUtf8(&line, run->chars);
-    if (!line.empty()) std::printf("%s\n", line.c_str());
+    if (line.empty()) continue;
+    // A block that starts where the last one ended on its line (a raised
+    // note mark after its word, the word after the mark) continues it.
+    const bool touches = lastEnd >= 0 && block->x == lastEnd &&
+                         std::abs(block->y - lastY) <= lastHeight;
+    if (printed && !touches) std::printf("\n");
+    std::printf("%s", line.c_str());
+    printed = true;
+    lastEnd = block->width > 0 ? block->x + block->width : -1;
+    lastY = block->y;
+    lastHeight = block->height;
   }
+  if (printed) std::printf("\n");
 }
 
 bool g_WriteNothing = false;  // --out none

@@ -1,0 +1,108 @@
+// Face files opened beside the UI font, so that text can be drawn in the
+// face its font calls for: each file is read into the store once and is
+// then selected by its family name.
+#include <cstring>
+
+#include "fonts/engine/font_header.h"
+#include "fonts/engine/font_store.h"
+#include "fonts/engine/font_stream.h"
+#include "fonts/engine/glyph_engine.h"
+#include "runtime/io/engine_file.h"
+
+namespace {
+
+// Files remembered; a document calling for more kinds of face draws the
+// rest in the default family.
+constexpr int32_t kFaceFiles = 16;
+constexpr int32_t kFaceFilePath = 512;
+
+struct FaceFile {
+  char path[kFaceFilePath];
+  uint16_t family[kFontNameUnits];
+  bool readable;
+};
+
+FaceFile g_FaceFiles[kFaceFiles];
+int32_t g_FaceFileCount = 0;
+
+bool SameName(const uint16_t* a, const uint16_t* b) {
+  for (int32_t i = 0; i < kFontNameUnits; ++i) {
+    if (a[i] != b[i]) return false;
+    if (!a[i]) return true;
+  }
+  return true;
+}
+
+FontVariant* FamilyNamed(GlyphFontStore* store, const uint16_t* name) {
+  for (FontVariant* f = store->families; f; f = f->nextFamily)
+    if (SameName(f->header.familyName, name)) return f;
+  return nullptr;
+}
+
+// True when the store already holds a scalable face of the family in the
+// header's weight and slant (the UI font's own file, say).
+bool StoreHolds(GlyphFontStore* store, const FontHeader& h) {
+  FontVariant* family = FamilyNamed(store, h.familyName);
+  for (FontVariant* v = family; v; v = v->nextVariant)
+    if (v->header.pixelSize == 0 && v->header.weight == h.weight && v->header.italic == h.italic) return true;
+  return false;
+}
+
+// Reads the file's first header, then its fonts into the store unless they
+// are there already.
+void ReadFaceFile(GlyphEngine* e, FaceFile* face) {
+  EngineFile* file = EngineFileOpen(face->path, "rb");
+  if (!file) return;
+  FontStream stream;
+  FontStreamInitFile(&stream, file);
+  FontHeader header;
+  const bool known = FontReadHeader(&stream, &header, 0) && HeaderIsTrueType(header);
+  if (stream.close) stream.close(&stream);
+  if (!known) return;
+  std::memcpy(face->family, header.familyName, sizeof face->family);
+  face->readable = StoreHolds(e->store, header) || GlyphEngineAddFontFile(e, face->path);
+}
+
+void SelectDefault(GlyphEngine* e) {
+  if (!e->store->defaultFamily) return;
+  e->family = e->store->defaultFamily;
+  FontSelectVariant(e);
+}
+
+}  // namespace
+
+int GlyphEngineSelectFaceFile(GlyphEngine* e, const char* path) {
+  if (!e) return 0;
+  if (!path || !path[0] || std::strlen(path) >= size_t(kFaceFilePath)) {
+    SelectDefault(e);
+    return 0;
+  }
+  FaceFile* face = nullptr;
+  for (int32_t i = 0; i < g_FaceFileCount && !face; ++i)
+    if (std::strcmp(g_FaceFiles[i].path, path) == 0) face = &g_FaceFiles[i];
+  if (!face) {
+    if (g_FaceFileCount == kFaceFiles) {
+      SelectDefault(e);
+      return 0;
+    }
+    face = &g_FaceFiles[g_FaceFileCount++];
+    std::memset(face, 0, sizeof *face);
+    std::strcpy(face->path, path);
+    ReadFaceFile(e, face);
+  }
+  FontVariant* family = face->readable ? FamilyNamed(e->store, face->family) : nullptr;
+  if (face->readable && !family) {
+    // The store was emptied since (the engine's globals were released).
+    ReadFaceFile(e, face);
+    family = face->readable ? FamilyNamed(e->store, face->family) : nullptr;
+  }
+  if (!family) {
+    SelectDefault(e);
+    return 0;
+  }
+  if (e->family != family) {
+    e->family = family;
+    FontSelectVariant(e);
+  }
+  return 1;
+}
