@@ -423,7 +423,8 @@ void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, 
   StrRelease(&one);
   c->SetTextColor(savedColour);
   c->SetTextAngle(0);
-  FontEngineSelectFace(g_FontEngineHolder, nullptr);  // other records draw in the UI font
+  // The face stays selected for the next block (switching faces reloads
+  // their tables); the page's other records return to the UI font.
 }
 
 // The block as it is drawn: right-to-left text from its display-order copy,
@@ -458,6 +459,7 @@ int TextBlockCurrentHit(EngineObject* obj, TextBlockRecord* rec, PageModelDocume
     BlockPass pass;
     pass.draw = false;
     BlockRuns(obj, shown, doc, x, y, &pass);
+    FontEngineSelectFace(g_FontEngineHolder, nullptr);
     if (pass.hit[0] == -1) return;
     for (int i = 0; i < kBoxWords; ++i) box[i] = pass.hit[i];
     *size = pass.hitSize;

@@ -16,6 +16,7 @@
 #include "graphics/bitmap/dib_rotate.h"
 #include "graphics/bitmap/dib_stretch.h"
 #include "graphics/canvas/canvas.h"
+#include "graphics/text/font_engine_holder.h"
 #include "pagemodel/document/document.h"
 #include "pagemodel/document/source_kinds.h"
 #include "pagemodel/records/basic_records.h"
@@ -210,6 +211,7 @@ void DrawMasterPage(EngineObject* obj, const EngineRect& v, int32_t vx, int32_t 
         break;
     }
   }
+  FontEngineSelectFace(g_FontEngineHolder, nullptr);
 }
 
 // Pictures, boxes, shapes and groups draw with the clip mask switched on.
@@ -221,6 +223,8 @@ void WithClipMask(EngineObject* obj, Draw draw) {
 }
 
 void DrawRecord(EngineObject* obj, PageRecord* rec, int32_t vx, int32_t vy) {
+  // Text blocks leave their face selected; everything else draws in the UI font.
+  if (rec->Tag() != kTagTextBlock) FontEngineSelectFace(g_FontEngineHolder, nullptr);
   PageModelPage* page = obj->page;
   PageModelDocument* doc = obj->document;
   int32_t x = rec->x - vx, y = rec->y - vy;
@@ -328,6 +332,7 @@ int DrawCurrentPage(EngineObject* obj, int forOverview) {
     for (PageRecord* rec : obj->page->records)
       if (rec && (rec->Tag() == kTagTextBlock || rec->Tag() == kTagTextLine) && IsRecordVisible(obj, rec, &box, v))
         DrawRecord(obj, rec, vx, vy);
+  FontEngineSelectFace(g_FontEngineHolder, nullptr);
   if (!obj->drawAt50 && g_TvOutMode != 1 && obj->rotation != 0) {
     if (!DibRotateInPlace(obj->pageBitmap.dib, obj->rotation, obj->screenBitmap)) {
       obj->zoom = savedZoom;
