@@ -1,7 +1,10 @@
 #include "shapes/core/bullet_mark.h"
 
+#include <algorithm>
+
 #include "graphics/canvas/canvas.h"
 #include "graphics/canvas/pen_record.h"
+#include "graphics/text/font_engine_holder.h"
 #include "pagemodel/document/page_view.h"
 #include "pagemodel/records/property_record.h"
 #include "runtime/text/engine_string.h"
@@ -71,7 +74,15 @@ void Character(Canvas* c, const ScreenBox& b, uint16_t unit) {
   StrFromChar(&s, unit);
   EngineRect r;
   RectSet(&r, b.left, b.top, b.Right(), b.Bottom());
+  // The mark in the UI font's plain weight at the height of its box, whatever
+  // text the canvas drew before it (the size was left from that text).
+  const int32_t size = c->fontSize;
+  const uint8_t bold = c->bold, italic = c->italic, underline = c->underline, strike = c->strikeOut;
+  const uint16_t angle = c->textAngle;
+  FontEngineSelectFace(g_FontEngineHolder, nullptr);
+  c->SelectFont(std::max<int32_t>(1, b.h), 0, 0, 0, 0, 0);
   c->DrawTextRun(&r, 1, &s, int16_t(RectHeight(&r)), 0, nullptr, nullptr, nullptr);
+  c->SelectFont(size, bold, underline, strike, italic, angle);
   StrRelease(&s);
 }
 
