@@ -22,7 +22,7 @@ void Put32(std::vector<uint8_t>& v, uint32_t x) {
   Put16(v, x & 0xFFFF);
 }
 
-struct FontSpec {
+struct FontFields {
   uint16_t unitsPerEm = 1000;
   uint16_t metricCount = 3;
   std::vector<uint16_t> advances = {500, 0, 0xFFFF};  // glyphs 0 (missing), 1 ('A'), 2 ('B')
@@ -30,7 +30,7 @@ struct FontSpec {
 };
 
 // cmap (format 4: 'A'-'C' to glyphs 1-3), head, hhea and hmtx.
-std::vector<uint8_t> BuildFont(const FontSpec& spec) {
+std::vector<uint8_t> BuildFont(const FontFields& fields) {
   std::vector<uint8_t> cmap;
   Put16(cmap, 0);
   Put16(cmap, 1);
@@ -57,13 +57,13 @@ std::vector<uint8_t> BuildFont(const FontSpec& spec) {
   Put16(sub, 0);
   cmap.insert(cmap.end(), sub.begin(), sub.end());
   std::vector<uint8_t> head(54, 0);
-  head[18] = uint8_t(spec.unitsPerEm >> 8);
-  head[19] = uint8_t(spec.unitsPerEm);
+  head[18] = uint8_t(fields.unitsPerEm >> 8);
+  head[19] = uint8_t(fields.unitsPerEm);
   std::vector<uint8_t> hhea(36, 0);
-  hhea[34] = uint8_t(spec.metricCount >> 8);
-  hhea[35] = uint8_t(spec.metricCount);
+  hhea[34] = uint8_t(fields.metricCount >> 8);
+  hhea[35] = uint8_t(fields.metricCount);
   std::vector<uint8_t> hmtx;
-  for (uint16_t a : spec.advances) {
+  for (uint16_t a : fields.advances) {
     Put16(hmtx, a);
     Put16(hmtx, 0);
   }
@@ -79,7 +79,7 @@ std::vector<uint8_t> BuildFont(const FontSpec& spec) {
   for (const auto& [tag, bytes] : tables) {
     for (int i = 0; i < 4; i++) font.push_back(uint8_t(tag[i]));
     Put32(font, 0);
-    Put32(font, offset + (tag[1] == 'm' && tag[2] == 'a' ? spec.cmapOffsetShift : 0));
+    Put32(font, offset + (tag[1] == 'm' && tag[2] == 'a' ? fields.cmapOffsetShift : 0));
     Put32(font, uint32_t(bytes->size()));
     offset += uint32_t(bytes->size());
   }
@@ -118,22 +118,22 @@ TEST(FaceMetrics, FilesThatSayNothingUsableAreRefused) {
   EngineHeapScope heap(8 << 20);
   struct Case {
     const char* name;
-    FontSpec spec;
+    FontFields fields;
   };
-  FontSpec noEm;
+  FontFields noEm;
   noEm.unitsPerEm = 0;
-  FontSpec hugeEm;
+  FontFields hugeEm;
   hugeEm.unitsPerEm = 0xFFFF;
-  FontSpec noMetrics;
+  FontFields noMetrics;
   noMetrics.metricCount = 0;
-  FontSpec shortMetrics;
+  FontFields shortMetrics;
   shortMetrics.metricCount = 400;  // more than hmtx holds
-  FontSpec cmapOutside;
+  FontFields cmapOutside;
   cmapOutside.cmapOffsetShift = 1u << 20;
   for (const Case& c : {Case{"no-em.ttf", noEm}, Case{"huge-em.ttf", hugeEm}, Case{"no-metrics.ttf", noMetrics},
                         Case{"short-metrics.ttf", shortMetrics}, Case{"cmap-outside.ttf", cmapOutside}}) {
     FaceMetrics m;
-    EXPECT_EQ(FaceMetricsLoad(WriteFont(BuildFont(c.spec), c.name).c_str(), 0, &m), 0) << c.name;
+    EXPECT_EQ(FaceMetricsLoad(WriteFont(BuildFont(c.fields), c.name).c_str(), 0, &m), 0) << c.name;
     EXPECT_EQ(m.cmap, nullptr) << c.name;
     EXPECT_EQ(m.hmtx, nullptr) << c.name;
   }

@@ -157,7 +157,7 @@ class PptDeck {
     m.layoutGeometry = 0;
     masters_.push_back(std::move(m));
   }
-  void AddSlide(PptSlideSpec spec) { slides_.push_back(std::move(spec)); }
+  void AddSlide(PptSlideSpec slide) { slides_.push_back(std::move(slide)); }
   void AddSlide(std::vector<Bytes> shapes) {
     PptSlideSpec s;
     s.shapes = std::move(shapes);

@@ -164,11 +164,11 @@ TEST_F(SlideTest, SchemeColoursResolveThroughTheSlideScheme) {
   PptShape rect = PptShape::Rect(1025, 0, 0, 100, 100);
   rect.Prop(kOptFillColor, 0x08000004);
   PptDeck d;
-  PptSlideSpec spec;
-  spec.shapes = {rect.Build()};
-  spec.extra = Record(2032, U32s({0xFFFFFF, 0, 0x808080, 0, 0x3322FF, 0, 0, 0}));
+  PptSlideSpec slide;
+  slide.shapes = {rect.Build()};
+  slide.extra = Record(2032, U32s({0xFFFFFF, 0, 0x808080, 0, 0x3322FF, 0, 0, 0}));
   d.AddMaster();
-  d.AddSlide(spec);
+  d.AddSlide(slide);
   ASSERT_TRUE(Open(d.Build()));
   PageResult r{};
   ASSERT_NE(FirstPage(1, &r), nullptr);
