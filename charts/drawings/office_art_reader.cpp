@@ -33,31 +33,7 @@ enum : uint16_t {
 constexpr int32_t kBseFixedBytes = 36;
 constexpr int32_t kMetafileBlipHeader = 50;
 constexpr int32_t kBitmapBlipHeader = 17;
-constexpr int32_t kPictureChunk = 1 << 16;
 constexpr int32_t kMaxComplexProperties = 512;
-
-// Picture reads go in chunks so that a length in the file never allocates
-// more than the stream holds.
-uint8_t* ReadPictureBytes(XlsReader* r, int64_t length, uint32_t* got) {
-  *got = 0;
-  uint8_t* data = nullptr;
-  int64_t have = 0;
-  while (have < length) {
-    int32_t n = int32_t(length - have < kPictureChunk ? length - have : kPictureChunk);
-    auto* grown = static_cast<uint8_t*>(MemRealloc(data, size_t(have + n)));
-    if (!grown) break;
-    data = grown;
-    r->ReadBytes(data + have, n);
-    if (r->readFailed) break;
-    have += n;
-  }
-  if (have == 0 || have < length) {
-    MemFree(data);
-    return nullptr;
-  }
-  *got = uint32_t(have);
-  return data;
-}
 
 bool IsPictureInstance(int32_t instance, int32_t* header) {
   switch (instance) {
@@ -94,7 +70,11 @@ void ReadBse(XlsDrawingObject* st, int64_t length, int64_t* left) {
   }
   r->Skip(header);
   uint32_t got = 0;
-  uint8_t* bytes = ReadPictureBytes(r, blipLength - header, &got);
+  uint8_t* bytes = SheetReadPictureBytes(r, blipLength - header, &got);
+  if (bytes && got < blipLength - header) {
+    MemFree(bytes);
+    bytes = nullptr;
+  }
   if (!bytes) return;
   auto* blip = static_cast<XlsBlip*>(MemAlloc(sizeof(XlsBlip)));
   if (!blip || slot < 0) {

@@ -1,6 +1,7 @@
 #include "charts/drawings/sheet_object_parts.h"
 
 #include "charts/drawings/office_art_reader.h"
+#include "runtime/memory/heap.h"
 #include "sheet/model/sheet_drawing.h"
 #include "sheet/model/xls_drawing_object.h"
 #include "sheet/model/xls_pen.h"
@@ -14,6 +15,8 @@ constexpr uint8_t kShadowHighlight = 190;
 constexpr uint16_t kShadowTrailingNone = 255;
 
 bool InCustomRange(int32_t v) { return v >= 8 && v <= 63; }
+
+constexpr int32_t kPictureChunk = 1 << 16;
 
 }  // namespace
 
@@ -122,4 +125,25 @@ void SheetShadowSetDefaults(SheetShadow* s) {
   s->highlight[0] = s->highlight[1] = s->highlight[2] = kShadowHighlight;
   s->opacity = 255;
   s->finalWord = kShadowTrailingNone;
+}
+
+uint8_t* SheetReadPictureBytes(XlsReader* r, int64_t length, uint32_t* got) {
+  *got = 0;
+  uint8_t* data = nullptr;
+  int64_t have = 0;
+  while (have < length) {
+    int32_t n = int32_t(length - have < kPictureChunk ? length - have : kPictureChunk);
+    auto* grown = static_cast<uint8_t*>(MemRealloc(data, size_t(have + n)));
+    if (!grown) break;
+    data = grown;
+    r->ReadBytes(data + have, n);
+    if (r->readFailed) break;
+    have += n;
+  }
+  if (have == 0) {
+    MemFree(data);
+    return nullptr;
+  }
+  *got = uint32_t(have);
+  return data;
 }

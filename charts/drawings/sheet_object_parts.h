@@ -28,6 +28,10 @@ void SheetReadFill(XlsReader* reader, XlsBrush* brush);
 void SheetReadLine(XlsReader* reader, XlsPen* pen);
 // A BIFF line style byte as a pen style, and a weight byte as twips (-1 keeps).
 int16_t SheetLineStyleFromByte(uint8_t style);
+// Reads up to `length` picture bytes (they may run on over CONTINUE records)
+// in chunks, so that a length in the file never allocates more than the
+// stream holds. Returns what came (nullptr when nothing) and its size.
+uint8_t* SheetReadPictureBytes(XlsReader* reader, int64_t length, uint32_t* got);
 int32_t SheetLineWidthFromByte(uint8_t weight);
 // Fills the object's points, as many as the list holds, from a coordinate
 // list: all but the last read, the last a copy of the first.

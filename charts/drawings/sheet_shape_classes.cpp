@@ -17,7 +17,6 @@ namespace {
 
 constexpr int32_t kPolygonSkip = 10;
 constexpr uint16_t kPolygonClosed = 0x100;
-constexpr int32_t kPictureChunk = 1 << 16;
 constexpr uint32_t kPictureRasterCopy = 0xCC0020;
 
 }  // namespace
@@ -100,21 +99,10 @@ int32_t SheetPictureFrame::ReadPicture(XlsReader* r) {
   MemFree(pictureData);
   pictureData = nullptr;
   pictureLength = 0;
-  // The data runs on over CONTINUE records; it is read in chunks so that a
-  // length beyond the stream never allocates more than the stream holds.
-  uint8_t* data = nullptr;
-  int64_t have = 0;
-  while (have < length) {
-    int32_t n = int32_t(length - have < kPictureChunk ? length - have : kPictureChunk);
-    auto* grown = static_cast<uint8_t*>(MemRealloc(data, size_t(have + n)));
-    if (!grown) break;
-    data = grown;
-    r->ReadBytes(data + have, n);
-    if (r->readFailed) break;
-    have += n;
-  }
-  pictureData = data;
-  pictureLength = uint32_t(have);
+  // The data runs on over CONTINUE records; whatever came is kept.
+  uint32_t got = 0;
+  pictureData = SheetReadPictureBytes(r, length, &got);
+  pictureLength = got;
   return 1;
 }
 
