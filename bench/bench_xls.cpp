@@ -6,47 +6,33 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench/workbook_bytes.h"
 #include "runtime/state/engine_state.h"
 #include "sheet/model/cfb_reader.h"
 #include "sheet/model/xls_input.h"
 #include "sheet/model/xls_reader.h"
 #include "sheet/xls/xls_workbook.h"
-#include "tests/support/engine_heap_scope.h"
 
 namespace {
 
-std::vector<std::vector<uint8_t>> LargeWorkbooks() {
-  std::vector<std::vector<uint8_t>> files;
+std::vector<std::filesystem::path> LargeWorkbooks() {
+  std::vector<std::filesystem::path> paths;
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(PL_CORPUS_DIR) + "/xls/", error)) {
-    if (!entry.is_regular_file() || entry.file_size() <= (1u << 20)) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    files.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  return files;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(PL_CORPUS_DIR) + "/xls/", error))
+    if (entry.is_regular_file() && entry.file_size() > (1u << 20)) paths.push_back(entry.path());
+  return paths;
 }
 
-struct Fixture {
-  EngineHeapScope heap;
-  std::vector<std::vector<uint8_t>> files = LargeWorkbooks();
-  int64_t bytes = 0;
-  Fixture() {
-    for (auto& f : files) bytes += int64_t(f.size());
-  }
-};
-
-Fixture& Shared() {
-  static Fixture* f = new Fixture;
+WorkbookBytes& Shared() {
+  static WorkbookBytes* f = new WorkbookBytes(LargeWorkbooks());
   return *f;
 }
 
 void BM_XlsOpenAndLoadAllSheets(benchmark::State& state) {
-  Fixture& f = Shared();
+  WorkbookBytes& f = Shared();
   if (f.files.empty()) {
     state.SkipWithError("no corpus workbooks over 1 MB");
     return;
@@ -78,7 +64,7 @@ BENCHMARK(BM_XlsOpenAndLoadAllSheets)->Unit(benchmark::kMillisecond);
 
 // Baseline: the same streams, every record read and nothing kept.
 void BM_XlsRawRecordPass(benchmark::State& state) {
-  Fixture& f = Shared();
+  WorkbookBytes& f = Shared();
   if (f.files.empty()) {
     state.SkipWithError("no corpus workbooks over 1 MB");
     return;

@@ -9,11 +9,10 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench/workbook_bytes.h"
 #include "ooxml/package/package.h"
 #include "pagemodel/document/convert_request.h"
 #include "pagemodel/document/document.h"
@@ -22,13 +21,12 @@
 #include "runtime/state/engine_state.h"
 #include "sheet/sheet_view.h"
 #include "sheet/xlsx/xlsx_workbook.h"
-#include "tests/support/engine_heap_scope.h"
 
 namespace {
 
 constexpr size_t kWorkbooks = 2;
 
-std::vector<std::vector<uint8_t>> LargestWorkbooks() {
+std::vector<std::filesystem::path> LargestWorkbooks() {
   std::vector<std::filesystem::path> paths;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(std::string(PL_CORPUS_DIR) + "/xlsx/", error))
@@ -36,12 +34,8 @@ std::vector<std::vector<uint8_t>> LargestWorkbooks() {
   std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) {
     return std::filesystem::file_size(a) > std::filesystem::file_size(b);
   });
-  std::vector<std::vector<uint8_t>> files;
-  for (size_t i = 0; i < paths.size() && i < kWorkbooks; i++) {
-    std::ifstream in(paths[i], std::ios::binary);
-    files.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  return files;
+  if (paths.size() > kWorkbooks) paths.resize(kWorkbooks);
+  return paths;
 }
 
 // The parts the reader parses.
@@ -51,22 +45,13 @@ bool ReadersPart(const char* name) {
          std::strncmp(name, "xl/theme/", 9) == 0;
 }
 
-struct Fixture {
-  EngineHeapScope heap;
-  std::vector<std::vector<uint8_t>> files = LargestWorkbooks();
-  int64_t bytes = 0;
-  Fixture() {
-    for (auto& f : files) bytes += int64_t(f.size());
-  }
-};
-
-Fixture& Shared() {
-  static Fixture* f = new Fixture;
+WorkbookBytes& Shared() {
+  static WorkbookBytes* f = new WorkbookBytes(LargestWorkbooks());
   return *f;
 }
 
 void BM_XlsxOpenLoadAndBuildPages(benchmark::State& state) {
-  Fixture& f = Shared();
+  WorkbookBytes& f = Shared();
   if (f.files.empty()) {
     state.SkipWithError("no corpus workbooks");
     return;
@@ -102,7 +87,7 @@ BENCHMARK(BM_XlsxOpenLoadAndBuildPages)->Unit(benchmark::kMillisecond);
 
 // Baseline: the same parts unzipped and parsed by expat without handlers.
 void BM_XlsxBareExpatPass(benchmark::State& state) {
-  Fixture& f = Shared();
+  WorkbookBytes& f = Shared();
   if (f.files.empty()) {
     state.SkipWithError("no corpus workbooks");
     return;
