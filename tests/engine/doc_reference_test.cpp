@@ -168,3 +168,19 @@ TEST(DocReference, PagesAndLineBreaksAreTheSameAtEveryScreenSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first frame is drawn before a long document is converted to its end:
+// page 1 must already show the header and footer it has when finished.
+TEST(DocReference, TheFirstFrameShowsPageOnesHeaderAndFooter) {
+  const std::string path = std::string(PL_CORPUS_DIR) + "/doc/poi__document__Fuzzed.doc";
+  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << PL_CORPUS_DIR;
+  const std::string first = ShellOutput("timeout 120 '" + BinaryDir() +
+                                        "/paperlantern-render' --pages 1 --text --out none '" + path + "' 2>&1");
+  EXPECT_NE(first.find("This is plain text in the header."), std::string::npos) << first;
+  EXPECT_NE(first.find("This is plain text in the footer."), std::string::npos) << first;
+  EXPECT_NE(first.find("Page 1"), std::string::npos) << first;
+}
+
+}  // namespace

@@ -161,7 +161,7 @@ TEST(DocHeaders, StoriesGoToThePagesTheirKindAndSectionName) {
     ConverterOn on(d.Build());
     ASSERT_TRUE(on.doc.ok()) << k.what;
     on.AddPages(4);
-    on.c->BuildHeadersFooters();
+    on.c->BuildHeadersFooters(false);
     for (int p = 1; p <= 4; p++) {
       EXPECT_EQ(on.Frames(p, kFrameHeader), k.headers[size_t(p - 1)]) << k.what << ", page " << p;
       EXPECT_EQ(on.Frames(p, kFrameFooter), k.footers[size_t(p - 1)]) << k.what << ", page " << p;
@@ -189,7 +189,7 @@ TEST(DocHeaders, FramesTakeTheirSectionsMarginsAndMarkThePage) {
   on.AddPages(3);
   on.doc.file()->sectionValues[1] = 1;  // section 2 starts on page index 1, as the walk records it
   ASSERT_EQ(g_DocCur.sep->leftMargin, 1800);
-  on.c->BuildHeadersFooters();
+  on.c->BuildHeadersFooters(false);
   EXPECT_EQ(g_DocCur.sep->leftMargin, 1800);  // the walk's section is current again
   for (int p = 1; p <= 3; p++) {
     ASSERT_EQ(on.Frames(p, kFrameHeader), 1) << "page " << p;
@@ -240,7 +240,7 @@ TEST(DocHeaders, DamagedStoryTablesGiveNoFrames) {
     ConverterOn on(w.Pack());
     ASSERT_TRUE(on.doc.ok()) << k.what;
     on.AddPages(2);
-    on.c->BuildHeadersFooters();
+    on.c->BuildHeadersFooters(false);
     EXPECT_EQ(on.Frames(1, kFrameHeader) + on.Frames(2, kFrameHeader), 0) << k.what;
   }
 }
@@ -532,6 +532,39 @@ TEST(DocHeadersCorpus, AFirstPageHeaderUnlikeTheRest) {
   }
 }
 
+// A document longer than its first step: page 1 has its first-page header
+// before the walk ends (the first frame is drawn then), and the finished
+// document has exactly one copy there, the ordinary header from page 2.
+TEST(DocHeaders, PageOneHasItsStoriesBeforeTheWalkEnds) {
+  HeaderDoc d;
+  d.body = "One\fTwo\fThree\fFour\fFive\fSix\r";
+  d.sections = {{"", "Odd head\r\r", "", "Foot\r\r", "First head\r\r", "First foot\r\r"}};
+  d.sepx = {{0x0A, 0x30, 1}};
+  ConverterOn on(d.Build());
+  ASSERT_TRUE(on.doc.ok());
+  on.engine->ResetPages(1);
+  on.engine->ResetState(0);
+  on.c->targetPage = 0;
+  on.c->Step();
+  ASSERT_FALSE(on.engine->loadAll) << "the first step was to leave text for later";
+  EXPECT_EQ(FrameText(on.FirstFrame(1, kFrameHeader)), u"First head\n");
+  EXPECT_EQ(FrameText(on.FirstFrame(1, kFrameFooter)), u"First foot\n");
+  EXPECT_EQ(on.Frames(2, kFrameHeader), 0);
+  // The walk goes on as body text, not as a header story.
+  EXPECT_EQ(on.c->inHeaderStory, 0);
+  EXPECT_EQ(on.c->buildingHeaders, 0);
+
+  on.c->targetPage = kDocNoTargetPage;
+  for (int steps = 0; steps < 10 && !on.engine->loadAll; steps++) on.c->Step();
+  ASSERT_TRUE(on.engine->loadAll);
+  EXPECT_EQ(on.Frames(1, kFrameHeader), 1);
+  EXPECT_EQ(on.Frames(1, kFrameFooter), 1);
+  EXPECT_EQ(FrameText(on.FirstFrame(1, kFrameHeader)), u"First head\n");
+  EXPECT_EQ(FrameText(on.FirstFrame(1, kFrameFooter)), u"First foot\n");
+  EXPECT_EQ(FrameText(on.FirstFrame(2, kFrameHeader)), u"Odd head\n");
+  EXPECT_EQ(FrameText(on.FirstFrame(2, kFrameFooter)), u"Foot\n");
+}
+
 }  // namespace
 
 namespace {
@@ -688,7 +721,7 @@ TEST(DocHeaders, AFooterPageNumberMovesItsRecord) {
   ConverterOn on(bytes);
   ASSERT_TRUE(on.doc.ok());
   on.AddPages(2);
-  on.c->BuildHeadersFooters();
+  on.c->BuildHeadersFooters(false);
   DocFrame* footer = on.FirstFrame(2, kFrameFooter);
   ASSERT_NE(footer, nullptr);
   EXPECT_EQ(FrameText(footer).find(u'1'), std::u16string::npos);  // no placeholder, no stored result

@@ -157,7 +157,7 @@ int32_t CollectAnnotationText(DocFile* file, int32_t length, uint16_t* out, int3
 
 }  // namespace
 
-void DocConverter::BuildHeadersFooters() {
+void DocConverter::BuildHeadersFooters(bool firstPageOnly) {
   if (!file || !engine || !engine->pages || file->sectionCount <= 0) return;
   int32_t fc = file->FibLong(kFibHeaderStories);
   int32_t lcb = file->FibLong(kFibHeaderStories + 4);
@@ -168,7 +168,14 @@ void DocConverter::BuildHeadersFooters() {
 
   int32_t storyStart = DocStoryStart(file, kStoryHeaders);
   int32_t storyEnd = DocStoryStart(file, kStoryHeaders + 1);
-  DocSelectSection(file, storyStart, engine->pages->PageCount());
+  // Ahead of the walk's end the section page bounds are not known yet, and
+  // the walk's own section and the state that only the stories after the
+  // text may change are kept: page 1 is the first section's first page.
+  if (!firstPageOnly) DocSelectSection(file, storyStart, engine->pages->PageCount());
+  const uint8_t walkInHeaderStory = inHeaderStory, walkPageNumberStarted = pageNumberStarted;
+  const uint8_t walkHasPageNumberField = hasPageNumberField;
+  const int32_t walkAnnotationCount = annotationCount;
+  collectingFirstPage = firstPageOnly;
   buildingHeaders = 1;
   bool facing = file->dop && file->dopLength > 0 && (file->dop[0] & kFacingPagesBit);
 
@@ -184,7 +191,8 @@ void DocConverter::BuildHeadersFooters() {
 
   DocTextCursor cursors[kSectionStories] = {};
   int32_t base0 = entry(0);
-  for (int32_t s = 0; s < file->sectionCount; s++) {
+  const int32_t sections = firstPageOnly ? 1 : file->sectionCount;
+  for (int32_t s = 0; s < sections; s++) {
     int32_t base = kSeparatorStories + kSectionStories * s;
     if (base + kSectionStories >= entryCount) break;
     auto* sep = static_cast<SepProps*>(file->sectionProps.Get(s));
@@ -203,8 +211,8 @@ void DocConverter::BuildHeadersFooters() {
       start[k] = int32_t(from < 0 ? 0 : (from > storyEnd ? storyEnd : from));
       length[k] = int32_t(n);
     }
-    int32_t firstPage = file->sectionValues ? file->sectionValues[s] : 0;
-    int32_t endPage = file->sectionValues ? file->sectionValues[s + 1] : 0;
+    int32_t firstPage = firstPageOnly ? 0 : file->sectionValues ? file->sectionValues[s] : 0;
+    int32_t endPage = firstPageOnly ? 1 : file->sectionValues ? file->sectionValues[s + 1] : 0;
     if (firstPage < 0) firstPage = 0;
     if (endPage < firstPage) endPage = firstPage;
     int32_t w = firstPage;
@@ -255,6 +263,14 @@ void DocConverter::BuildHeadersFooters() {
   }
 
   buildingHeaders = 0;
+  collectingFirstPage = 0;
+  if (firstPageOnly) {
+    inHeaderStory = walkInHeaderStory;
+    pageNumberStarted = walkPageNumberStarted;
+    hasPageNumberField = walkHasPageNumberField;
+    footerPageNumberPending = 0;
+    annotationCount = walkAnnotationCount;
+  }
   if (currentSep && g_DocCur.sep == currentSep) *currentSep = walkSep;
   RestorePiecePosition(place);
   page = savedPage;
@@ -294,6 +310,7 @@ void DocConverter::ConvertHeaderStory(uint32_t pageFilter, DocTextCursor* cursor
       continue;
     }
     f->SetPage(p, kSetPageAll);
+    if (collectingFirstPage && firstPageFrameCount < kMaxFirstPageFrames) firstPageFrames[firstPageFrameCount++] = f;
     frame = f;
     frameWidth = f->Width(0, 0);
     // Each copy starts a fresh list with no line, paragraph, table or field
@@ -331,6 +348,22 @@ void DocConverter::ConvertHeaderStory(uint32_t pageFilter, DocTextCursor* cursor
     }
     estimatedY = 0;
   }
+}
+
+void DocConverter::DropFirstPageHeaders() {
+  DocPage* first = engine && engine->pages ? engine->pages->PageAt(1) : nullptr;
+  for (int32_t k = 0; k < firstPageFrameCount; k++) {
+    DocFrame* f = firstPageFrames[k];
+    firstPageFrames[k] = nullptr;
+    if (!first || !first->marginFrames) continue;
+    // Only a frame page 1 still holds: the layout may have let it go.
+    DocFrame* held = first->marginFrames->First();
+    while (held && held != f) held = first->marginFrames->Next(held);
+    if (!held || (held->kind != kFrameHeader && held->kind != kFrameFooter)) continue;
+    if (held->NodeList()) DocDropAnchoredFrames(engine, held->NodeList());
+    DocFrameDelete(held);
+  }
+  firstPageFrameCount = 0;
 }
 
 int DocConverter::AddAnnotationMark(int32_t, DocCellArray* cells) {

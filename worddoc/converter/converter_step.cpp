@@ -200,6 +200,8 @@ int DocConverter::Step() {
     file->pieceLeft = 0;
     WalkText();
     firstStep = 0;
+    // The first frame shows page 1 as the finished document will.
+    if (!done && !complete) BuildHeadersFooters(true);
   } else {
     // The layout may have added or dropped pages since the last step, and
     // may own the nodes made so far: go on at the end of the flow, in a node
@@ -215,7 +217,8 @@ int DocConverter::Step() {
     }
   }
   if (done) {
-    BuildHeadersFooters();
+    DropFirstPageHeaders();
+    BuildHeadersFooters(false);
     engine->loadAll = 1;
     if (inHeaderStory) engine->restartLayout = 1;
     done = 0;

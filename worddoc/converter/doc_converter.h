@@ -158,8 +158,14 @@ class DocConverter : public DocConverterState {
   void BuildTextBoxContent(DocFrame* frame, int32_t entryOffset);
 
   // ---- headers, footers, annotations (converter_headers.cpp)
-  void BuildHeadersFooters();
+  // Every section's stories on the pages they show on; with firstPageOnly,
+  // only what page 1 shows, built before the first pages are laid out so
+  // that the first frame has them. The completion replaces those frames
+  // with the finished document's own (page counts are known by then).
+  void BuildHeadersFooters(bool firstPageOnly);
   void ConvertHeaderStory(uint32_t pageFilter, DocTextCursor* cursor, int32_t firstPage, int32_t endPage);
+  // Deletes the frames BuildHeadersFooters(true) put on page 1.
+  void DropFirstPageHeaders();
   int AddAnnotationMark(int32_t cp, DocCellArray* cells);
   void AddAnnotation();
 
@@ -189,6 +195,11 @@ class DocConverter : public DocConverterState {
   uint8_t inHeaderStory = 0;
   uint8_t buildingHeaders = 0;
   uint8_t footerPageNumberPending = 0;
+  // The header and footer frames built ahead on page 1.
+  static constexpr int32_t kMaxFirstPageFrames = 6;
+  DocFrame* firstPageFrames[kMaxFirstPageFrames] = {};
+  int32_t firstPageFrameCount = 0;
+  uint8_t collectingFirstPage = 0;
   // Pending work
   DocTableRecord* pendingTable = nullptr;  // owned
   DocCellArray* pendingCells = nullptr;    // owned
