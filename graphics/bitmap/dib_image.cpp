@@ -92,11 +92,12 @@ void DibFill(DibImage* dib, uint32_t packed, uint8_t alpha) {
   if (!row || width <= 0 || height <= 0 || stride < 2 * int64_t(width)) return;
   const uint16_t colour = PixelFromPacked(packed);
   if (alpha == 255) {
-    // The first row is written pixel by pixel and copied into the others,
-    // which the system's block copy does at memory speed.
-    std::fill_n(reinterpret_cast<uint16_t*>(row), width, colour);
-    const size_t rowBytes = size_t(width) * 2;
-    for (int32_t y = 1; y < height; ++y) std::memcpy(row + int64_t(y) * stride, row, rowBytes);
+    // Rows without padding between them are one run.
+    if (stride == 2 * int64_t(width)) {
+      PixelFillRun(reinterpret_cast<uint16_t*>(row), int64_t(width) * height, colour);
+      return;
+    }
+    for (int32_t y = 0; y < height; ++y, row += stride) PixelFillRun(reinterpret_cast<uint16_t*>(row), width, colour);
     return;
   }
   const PixelBlend blend =

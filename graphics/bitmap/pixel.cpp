@@ -1,5 +1,41 @@
 #include "graphics/bitmap/pixel.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define PL_PIXEL_AVX2
+#endif
+
+#if defined(PL_PIXEL_AVX2)
+namespace {
+// Thirty-two bytes a store; returns how many pixels it wrote.
+__attribute__((target("avx2"))) int64_t FillWide(uint16_t* pixels, int64_t n, uint16_t pixel) {
+  const __m256i v = _mm256_set1_epi16(int16_t(pixel));
+  int64_t i = 0;
+  // Up to the first 32-byte boundary one by one: stores across cache lines
+  // cost twice.
+  for (; i < n && (reinterpret_cast<uintptr_t>(pixels + i) & 31) != 0; ++i) pixels[i] = pixel;
+  for (; i + 16 <= n; i += 16) _mm256_store_si256(reinterpret_cast<__m256i*>(pixels + i), v);
+  return i;
+}
+}  // namespace
+#endif
+
+void PixelFillRun(uint16_t* pixels, int64_t n, uint16_t pixel) {
+  int64_t i = 0;
+#if defined(PL_PIXEL_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2 && n >= 16) i = FillWide(pixels, n, pixel);
+#endif
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi16(int16_t(pixel));
+  for (; i + 8 <= n; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), v);
+#endif
+  for (; i < n; ++i) pixels[i] = pixel;
+}
+
 void PaletteToPixels(uint16_t* out, const uint8_t* entries, int32_t n) {
   for (int32_t i = 0; i < n / 2; ++i, entries += 4) out[i] = PixelFromBytes(entries[2], entries[1], entries[0]);
 }
@@ -10,41 +46,53 @@ void ByteCopy(void* dst, const void* src, int32_t n) {
   for (int32_t i = 0; i < n; ++i) d[i] = s[i];
 }
 
-// On x86-64 the run is also built for AVX2 (sixteen pixels a step) and the
-// loader picks the build that the processor runs. Sanitizer builds take the
-// one build: clang's AddressSanitizer builds (the fuzz harnesses) cannot link
-// the clones, and under ThreadSanitizer the loader would run the picking code
-// before the sanitizer is set up. Clang before 16 names the picked function
-// apart from its plain name, which callers in other files then miss: it takes
-// the one build too.
-#if defined(__clang__) && __clang_major__ < 16
-#define PL_VECTOR_CLONES
-#endif
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define PL_VECTOR_CLONES
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define PL_VECTOR_CLONES
-#endif
-#if defined(__x86_64__) && defined(__has_attribute) && !defined(PL_VECTOR_CLONES)
-#if __has_attribute(target_clones)
-#define PL_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#endif
-#endif
-#ifndef PL_VECTOR_CLONES
-#define PL_VECTOR_CLONES
+#if defined(PL_PIXEL_AVX2)
+namespace {
+// Sixteen pixels a step, the same 16-bit lanes as the plain loop; from the
+// first 32-byte boundary, so that no load or store crosses a cache line.
+// Returns how many pixels it blended.
+__attribute__((target("avx2"))) int32_t BlendWide(uint16_t* pixels, int32_t n, uint16_t sr, uint16_t sg,
+                                                  uint16_t sb, uint16_t inv8, uint16_t inv4) {
+  int32_t i = 0;
+  for (; i < n && (reinterpret_cast<uintptr_t>(pixels + i) & 31) != 0; ++i) {
+    const uint16_t d = pixels[i];
+    const uint16_t r = uint16_t(sr + uint16_t(d & 0x1F) * inv8);
+    const uint16_t g = uint16_t(sg + uint16_t((d >> 5) & 0x3F) * inv4);
+    const uint16_t b = uint16_t(sb + uint16_t(d >> 11) * inv8);
+    pixels[i] = uint16_t((r >> 11) | ((g >> 5) & 0x07E0) | (b & 0xF800));
+  }
+  const __m256i red = _mm256_set1_epi16(int16_t(sr)), green = _mm256_set1_epi16(int16_t(sg));
+  const __m256i blue = _mm256_set1_epi16(int16_t(sb));
+  const __m256i by8 = _mm256_set1_epi16(int16_t(inv8)), by4 = _mm256_set1_epi16(int16_t(inv4));
+  const __m256i five = _mm256_set1_epi16(0x1F), six = _mm256_set1_epi16(0x3F);
+  const __m256i greenField = _mm256_set1_epi16(0x07E0), blueField = _mm256_set1_epi16(int16_t(0xF800));
+  for (; i + 16 <= n; i += 16) {
+    auto* at = reinterpret_cast<__m256i*>(pixels + i);
+    const __m256i d = _mm256_load_si256(at);
+    const __m256i r = _mm256_add_epi16(red, _mm256_mullo_epi16(_mm256_and_si256(d, five), by8));
+    const __m256i g = _mm256_add_epi16(green, _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(d, 5), six), by4));
+    const __m256i b = _mm256_add_epi16(blue, _mm256_mullo_epi16(_mm256_srli_epi16(d, 11), by8));
+    _mm256_store_si256(at, _mm256_or_si256(_mm256_srli_epi16(r, 11),
+                                           _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(g, 5), greenField),
+                                                           _mm256_and_si256(b, blueField))));
+  }
+  return i;
+}
+}  // namespace
 #endif
 
-PL_VECTOR_CLONES
 void PixelBlendRun(uint16_t* pixels, int32_t n, const PixelBlend& s) {
   // Locals, so that no store into the run can be taken to change them. The
   // channel's 8-bit form times the inverse is its field times the inverse
   // times 8 (red, blue) or 4 (green).
   const uint16_t sr = s.red, sg = s.green, sb = s.blue;
   const uint16_t inv8 = uint16_t(s.inverse * 8), inv4 = uint16_t(s.inverse * 4);
-  for (int32_t i = 0; i < n; ++i) {
+  int32_t i = 0;
+#if defined(PL_PIXEL_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2 && n >= 32) i = BlendWide(pixels, n, sr, sg, sb, inv8, inv4);
+#endif
+  for (; i < n; ++i) {
     const uint16_t d = pixels[i];
     const uint16_t r = uint16_t(sr + uint16_t(d & 0x1F) * inv8);
     const uint16_t g = uint16_t(sg + uint16_t((d >> 5) & 0x3F) * inv4);

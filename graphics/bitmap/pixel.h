@@ -62,6 +62,10 @@ inline void BlendPixel(uint16_t* pixel, uint16_t colour, uint8_t alpha) {
       *pixel, PixelBlendOf(PixelRed8(colour), PixelGreen8(colour), PixelBlue8(colour), alpha));
 }
 
+// Writes one pixel value into a run of n pixels, with the widest stores the
+// processor has: a fill of a whole bitmap runs at the speed of memset.
+void PixelFillRun(uint16_t* pixels, int64_t n, uint16_t pixel);
+
 // Palette entries are 4 bytes: blue, green, red, reserved. Converts n / 2
 // entries into n / 2 pixels (n counts output bytes).
 void PaletteToPixels(uint16_t* out, const uint8_t* entries, int32_t n);

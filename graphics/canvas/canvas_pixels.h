@@ -58,7 +58,13 @@ class PixelPainter {
 
   void PutRun(uint16_t* p, int32_t n) const {
     switch (mode_) {
-      case kWrite: std::fill_n(p, n, pixel_); break;
+      case kWrite:
+        // Short runs inline; long ones with the widest stores.
+        if (n >= kWideRun)
+          PixelFillRun(p, n, pixel_);
+        else
+          std::fill_n(p, n, pixel_);
+        break;
       case kXor:
         for (int32_t i = 0; i < n; ++i) p[i] = uint16_t(p[i] ^ pixel_);
         break;
@@ -70,6 +76,7 @@ class PixelPainter {
 
  private:
   enum Mode { kWrite, kXor, kBlend };
+  static constexpr int32_t kWideRun = 64;
 
   Mode mode_;
   uint16_t pixel_;

@@ -74,13 +74,6 @@ void Canvas::FillRectColor(DibImage* bitmap, int32_t left, int32_t top, int32_t 
     return;
   }
   PixelPainter paint(alpha, rasterOp, r, g, b);
-  if (paint.Writes() && n >= 64) {
-    // Opaque copy: paint the first row, copy it into the others.
-    uint16_t* first = t.Row(y0) + x0;
-    paint.PutRun(first, n);
-    for (int32_t y = y0 + 1; y < y1; ++y) std::memcpy(t.Row(y) + x0, first, size_t(n) * 2);
-    return;
-  }
   for (int32_t y = y0; y < y1; ++y) paint.PutRun(t.Row(y) + x0, n);
 }
 

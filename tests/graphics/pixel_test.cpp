@@ -70,6 +70,20 @@ TEST(Pixel, BlendRunMatchesOnePixelForEveryValue) {
   }
 }
 
+TEST(Pixel, FillRunWritesExactlyItsPixels) {
+  // Starts on and off the vector boundary, lengths below, at and past a step.
+  for (int start = 0; start < 20; ++start) {
+    for (int n : {0, 1, 7, 15, 16, 17, 33, 100, 1001}) {
+      std::vector<uint16_t> row(size_t(start + n + 2), 0xAAAA);
+      PixelFillRun(row.data() + start + 1, n, 0x1234);
+      int wrong = 0;
+      for (int i = 0; i < int(row.size()); ++i)
+        wrong += row[size_t(i)] != (i > start && i <= start + n ? 0x1234 : 0xAAAA);
+      EXPECT_EQ(wrong, 0) << "start " << start << " length " << n;
+    }
+  }
+}
+
 TEST(Pixel, PaletteEntriesAndByteCopy) {
   const uint8_t entries[] = {0xFF, 0, 0, 0x55, 0, 0, 0xFF, 0, 0x10, 0x20, 0x30, 0};
   uint16_t out[4] = {1, 1, 1, 1};
