@@ -15,19 +15,10 @@
 #include <vector>
 
 #include "autoshapes/auto_shape.h"
-#include "engine/convert/doc_cache.h"
-#include "graphics/text/cp949.h"
-#include "pagemodel/document/convert_request.h"
-#include "pagemodel/document/document.h"
-#include "pagemodel/document/page.h"
-#include "pagemodel/records/shape_record.h"
+#include "converted_first_page.h"
 #include "pagemodel/records/text_block.h"
-#include "runtime/state/engine_state.h"
-#include "shapes/core/shape_factory.h"
 #include "support/doc_writer.h"
-#include "support/engine_heap_scope.h"
 #include "support/rendered_fixture.h"
-#include "worddoc/loader/doc_loader.h"
 
 namespace {
 
@@ -119,11 +110,6 @@ std::string WriteDoc(const std::vector<Variant>& shapes, const std::string& name
   return path;
 }
 
-struct Placed {
-  int16_t type;
-  EngineRect box;
-};
-
 // The text area as the reader makes it: adjusted, rebuilt, flipped, and
 // never outside the frame.
 EngineRect TextArea(const Variant& v, const EngineRect& box) {
@@ -147,29 +133,10 @@ EngineRect TextArea(const Variant& v, const EngineRect& box) {
 
 void ExpectNumbersInTextAreas(const std::vector<Variant>& variants, const std::string& name) {
   const std::string path = WriteDoc(variants, name);
-  EngineHeapScope heap(64 << 20);
-  Cp949RegisterAcpCodec();
-  DocInstallLoader();
-  ShapesInstallFactory();
-  ConvertRequest r{};
-  r.password = "";
-  r.status = 1;
-  g_EngineStatus = 1;
-  ASSERT_TRUE(ConvertTextDocumentPage(path.c_str(), 1, &r));
-  ASSERT_NE(r.page, nullptr);
-  std::vector<Placed> shapes;
-  std::vector<const PageRecord*> texts;
-  for (PageRecord* rec : r.page->records) {
-    if (!rec) continue;
-    if (rec->Tag() == kTagShape) {
-      auto* s = static_cast<ShapeRecord*>(rec);
-      EngineRect b;
-      RectSet(&b, s->x, s->y, s->x + s->fullWidth, s->y + s->height);
-      shapes.push_back({s->shapeType, b});
-    } else if (rec->Tag() == kTagTextLine || rec->Tag() == kTagTextBlock) {
-      texts.push_back(rec);
-    }
-  }
+  ConvertedFirstPage page(path);
+  ASSERT_TRUE(page.converted);
+  const std::vector<PlacedShape>& shapes = page.shapes;
+  const std::vector<const PageRecord*>& texts = page.texts;
   // Decorative text draws no outline: it has a frame but no shape record.
   std::vector<Variant> outlined;
   for (size_t i = 0; i < variants.size(); ++i) {
@@ -188,7 +155,7 @@ void ExpectNumbersInTextAreas(const std::vector<Variant>& variants, const std::s
       ++lines;
       auto* block = static_cast<const TextBlockRecord*>(t);
       ASSERT_GT(block->runs.Count(), 0u);
-      const TextStyleRecord* style = DocTextStyleAt(r.document, block->runs[0]->styleIndex);
+      const TextStyleRecord* style = DocTextStyleAt(page.request.document, block->runs[0]->styleIndex);
       ASSERT_NE(style, nullptr);
       EXPECT_EQ(style->colour, 0x000090u) << "its own colour, not black";
       EXPECT_TRUE(style->bold);
@@ -201,7 +168,7 @@ void ExpectNumbersInTextAreas(const std::vector<Variant>& variants, const std::s
   }
   ASSERT_EQ(shapes.size(), outlined.size());
   for (size_t i = 0; i < shapes.size(); ++i) {
-    const Placed& p = shapes[i];
+    const PlacedShape& p = shapes[i];
     const Variant& v = outlined[i];
     ASSERT_EQ(p.type, v.type) << i;
     const EngineRect area = TextArea(v, p.box);
@@ -220,9 +187,6 @@ void ExpectNumbersInTextAreas(const std::vector<Variant>& variants, const std::s
     }
     EXPECT_GE(inside, 1) << "type " << p.type << " holds no text";
   }
-  delete r.page;
-  DocCacheRelease();
-  delete r.document;
 }
 
 TEST(DocAutoShapeBuilders, EachNumberLiesInItsShapesTextArea) {

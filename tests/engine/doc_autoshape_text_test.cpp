@@ -10,25 +10,11 @@
 #include <vector>
 
 #include "autoshapes/auto_shape.h"
-#include "engine/convert/doc_cache.h"
-#include "graphics/text/cp949.h"
-#include "pagemodel/document/convert_request.h"
-#include "pagemodel/document/document.h"
-#include "pagemodel/document/page.h"
-#include "pagemodel/records/shape_record.h"
-#include "runtime/state/engine_state.h"
-#include "shapes/core/shape_factory.h"
+#include "converted_first_page.h"
 #include "support/doc_writer.h"
-#include "support/engine_heap_scope.h"
 #include "support/rendered_fixture.h"
-#include "worddoc/loader/doc_loader.h"
 
 namespace {
-
-struct Placed {
-  int16_t type;
-  EngineRect box;  // twips on the page
-};
 
 // flipped: the cube flipped horizontally, its text area on the right.
 std::string WriteShapesDoc(bool flipped = false) {
@@ -48,31 +34,12 @@ std::string WriteShapesDoc(bool flipped = false) {
 
 void ExpectTextsInTextAreas(bool flipped) {
   const std::string path = WriteShapesDoc(flipped);
-  EngineHeapScope heap(64 << 20);
-  Cp949RegisterAcpCodec();
-  DocInstallLoader();
-  ShapesInstallFactory();
-  ConvertRequest r{};
-  r.password = "";
-  r.status = 1;
-  g_EngineStatus = 1;
-  ASSERT_TRUE(ConvertTextDocumentPage(path.c_str(), 1, &r));
-  ASSERT_NE(r.page, nullptr);
-  std::vector<Placed> shapes;
-  std::vector<const PageRecord*> texts;
-  for (PageRecord* rec : r.page->records) {
-    if (!rec) continue;
-    if (rec->Tag() == kTagShape) {
-      auto* s = static_cast<ShapeRecord*>(rec);
-      EngineRect b;
-      RectSet(&b, s->x, s->y, s->x + s->fullWidth, s->y + s->height);
-      shapes.push_back({s->shapeType, b});
-    } else if (rec->Tag() == kTagTextLine || rec->Tag() == kTagTextBlock) {
-      texts.push_back(rec);
-    }
-  }
+  ConvertedFirstPage page(path);
+  ASSERT_TRUE(page.converted);
+  const std::vector<PlacedShape>& shapes = page.shapes;
+  const std::vector<const PageRecord*>& texts = page.texts;
   ASSERT_EQ(shapes.size(), 4u);
-  for (const Placed& p : shapes) {
+  for (const PlacedShape& p : shapes) {
     const int32_t w = p.box.right - p.box.left, h = p.box.bottom - p.box.top;
     AutoShape* a = AutoShapeFactory(p.type, 0, 0, w, h, 0, flipped && p.type == 16);
     ASSERT_NE(a, nullptr);
@@ -91,9 +58,6 @@ void ExpectTextsInTextAreas(bool flipped) {
     }
     EXPECT_GE(inside, 1) << "type " << p.type << " holds no text";
   }
-  delete r.page;
-  DocCacheRelease();
-  delete r.document;
 }
 
 TEST(DocAutoShapeText, EachTextLiesInItsShapesTextArea) { ExpectTextsInTextAreas(false); }
