@@ -192,6 +192,13 @@ int32_t DmlPresetTypeOfName(const char* name) {
   return 1;
 }
 
+bool DmlPresetNameKnown(const char* name) {
+  if (!name) return false;
+  for (int32_t i = 0; i < kDmlPresetCount; i++)
+    if (std::strcmp(kPresetTable[i].name, name) == 0) return true;
+  return false;
+}
+
 void DmlParseGuideFormula(DmlGeomGuide* g, const char* f) {
   if (!f) return;
   int32_t index = 0;

@@ -17,6 +17,8 @@ const DmlPresetEntry* DmlPresetTable();
 // The shape type of a preset name: 1 (a rectangle) for names not in the
 // table, -1 for presets without a shape type.
 int32_t DmlPresetTypeOfName(const char* name);
+// Whether the name is one of the table's (its case as written).
+bool DmlPresetNameKnown(const char* name);
 
 struct DmlGeomGuide : EngineHeapObject {
   char name[32] = {};
@@ -45,6 +47,7 @@ class DmlPresetGeometry : public XmlElementHandler {
   DmlPresetGeometry(void* owner, int32_t type) : XmlElementHandler(owner), type(type) {}
   int StartElement(XmlHandlerContext* c) override;  // avLst, gd
   int32_t type;
+  uint8_t knownName = 1;  // 0: the name is not the table's (type 1 stands in)
   DmlList<DmlGeomGuide> guides;
 };
 

@@ -143,6 +143,7 @@ int DmlShapeProps::StartElement(XmlHandlerContext* c) {
     const char* p = DmlAttr(c, "prst");
     if (p) {
       DmlReplace(preset, new DmlPresetGeometry(owner, DmlPresetTypeOfName(p)));
+      preset->knownName = DmlPresetNameKnown(p) ? 1 : 0;
       c->stateB = 25;
     } else {
       c->flags |= XmlFlagSkip;

@@ -18,6 +18,25 @@ DmlLine* PptxStyleLine(const DmlTheme* theme, int32_t idx);
 int PptxResolveFill(DmlFill* fill, const DmlStyleRef* ref, const PptxSlide* slide, bool ownColours, QbRgb* out,
                     uint8_t* alpha);
 
+// The turns and mirrorings of the groups above a shape, composed into one
+// map of slide twips: p -> (a b; c d) p + (tx, ty), whose linear part is a
+// turn of `angle` degrees after a horizontal mirroring when `mirrored`.
+struct PptxGroupMap {
+  double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+  int32_t angle = 0;
+  bool mirrored = false;
+  bool identity = true;
+  // This map after a group's own flips and rotation about its centre (the
+  // group's map applies first, as it lies inside the groups of this one).
+  PptxGroupMap Then(int32_t centreX, int32_t centreY, int32_t rotation, bool flipH, bool flipV) const;
+  // Moves the shape's centre and turns or mirrors its rotation and flips.
+  void Apply(QbShape* shape) const;
+};
+
+// A custom geometry as the free polygon's vertices and segment kinds, the
+// shape's box fitted to them; consumes the geometry's paths.
+void PptxApplyCustomGeometry(QbShape* shape, DmlCustomGeometry* geometry);
+
 // Turns every collected node into shapes, in order.
 void PptxBuildShapes(PptxSlide* slide, const std::vector<PptxNodeItem>& nodes);
 

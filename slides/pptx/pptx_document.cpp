@@ -6,6 +6,8 @@
 #include "ooxml/dml/dml_fill.h"
 #include "ooxml/walks/part_walks.h"
 #include "runtime/base/numbers.h"
+#include "runtime/memory/scheduler.h"
+#include "runtime/state/engine_state.h"
 #include "slides/pptx/pptx_slide.h"
 
 namespace {
@@ -17,6 +19,18 @@ constexpr double kTwipsPerInch = 1440.0;
 constexpr uint8_t kFlagsWithMaster = 7;
 constexpr uint8_t kFlagsWithoutMaster = 6;
 constexpr uint32_t kListMasters = 1, kListSlides = 2;
+// How far the shown progress may trail its counter once a slide is loaded
+// and once its page is drawn.
+constexpr int32_t kProgressAfterSlideLoad = 20;
+constexpr int32_t kProgressAfterSlidePage = 10;
+
+// Hands the turn on and pulls the shown progress up to at most `distance`
+// steps behind its counter, so the progress screen moves between stages.
+void YieldAndPullProgress(int32_t distance) {
+  SchedulerYield(&g_Scheduler);
+  const int32_t floor = g_LoadProgress.done - distance;
+  if (g_LoadProgress.shown < floor) g_LoadProgress.shown = floor;
+}
 
 int32_t EmuToSlideTwips(const char* value) {
   if (!value) return 0;
@@ -246,6 +260,7 @@ bool PptxPresentationDoc::RenderPage(int32_t n, PageResult* result) {
     delete slide;
     return false;
   }
+  YieldAndPullProgress(kProgressAfterSlideLoad);
   auto* page = new PageModelPage;
   page->header.width = uint32_t(slide->width);
   page->header.height = uint32_t(slide->height);
@@ -260,6 +275,7 @@ bool PptxPresentationDoc::RenderPage(int32_t n, PageResult* result) {
     delete page;
     return false;
   }
+  YieldAndPullProgress(kProgressAfterSlidePage);
   result->headerDocument = TargetDocument();
   result->masterPage = FindMasterPage(int32_t(int16_t(d)));
   result->slidePage = page;

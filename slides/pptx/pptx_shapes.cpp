@@ -1,4 +1,5 @@
 // Shape nodes into slide-model shapes: type, box, fill, line and picture.
+#include <cmath>
 #include <cstring>
 
 #include "ooxml/dml/dml_fill.h"
@@ -94,7 +95,12 @@ void GreyBox(PptxSlide* slide, DmlShapeNode* node) {
   OfficeArtFillProp(s, 385, kGreyBox);
 }
 
-int32_t PresetType(DmlShapeProps* p) { return p && p->preset ? p->preset->type : -2; }
+// The shape type of the preset; -1 for a name outside the preset table or
+// a preset without a shape type (both drawn as the grey box).
+int32_t PresetType(DmlShapeProps* p) {
+  if (!p || !p->preset) return -2;
+  return p->preset->knownName ? p->preset->type : -1;
+}
 
 // The picture of a pic node or a picture fill: bytes copied per use, so
 // each shape owns its own.
@@ -114,18 +120,7 @@ void SetPicture(QbShape* shape, const DmlBlipFill* blip) {
 bool ApplyShapeProps(QbShape* shape, PptxSlide* slide, DmlShapeNode* node, bool inherit);
 
 void ApplyGeometry(QbShape* shape, DmlShapeProps* p) {
-  if (p->custom && shape->width > 0 && shape->height > 0) {
-    std::vector<int32_t> points, kinds;
-    int32_t count = 0;
-    DmlBuildShapePath(p->custom, shape->width, shape->height, &points, &kinds, &count);
-    const int32_t pairs = int32_t(points.size() / 2);
-    const int32_t kindCount = int32_t(kinds.size());
-    if (pairs > 0 && shape->vertices.Resize(pairs * 8) && shape->segments.Resize(kindCount * 4)) {
-      std::memcpy(shape->vertices.At(0), points.data(), size_t(pairs) * 8);
-      if (kindCount) std::memcpy(shape->segments.At(0), kinds.data(), size_t(kindCount) * 4);
-      shape->vertexCount = pairs;
-    }
-  }
+  if (p->custom && shape->shapeType == kQbShapeFreeform2) PptxApplyCustomGeometry(shape, p->custom);
   if (p->preset)
     for (int32_t i = 0; i < p->preset->guides.Count() && i < 10; i++) {
       const DmlGeomGuide* g = p->preset->guides[i];
@@ -234,23 +229,44 @@ QbShape* CreateShape(PptxSlide* slide, DmlShapeNode* node, const std::string& pa
 }
 
 constexpr int32_t kOuterShadow = 25, kPresetShadow = 26;
-constexpr int32_t kOuterShadowDistance = 3, kPresetShadowDistance = 1;
+// Fields of the effect records: an outer shadow's direction and distance,
+// a preset shadow's.
+constexpr int32_t kOuterShadowDirection = 2, kOuterShadowDistance = 3;
+constexpr int32_t kPresetShadowDirection = 0, kPresetShadowDistance = 1;
+constexpr double kDirectionUnitsPerDegree = 10.0;  // the reader keeps tenths of a degree
+constexpr uint32_t kOpaqueFixed = 0x10000;          // opacity 1.0 in 16.16
+
+int32_t ClampedOffset(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483647.0) return -INT32_MAX;
+  return int32_t(std::lround(v));
+}
 
 // Outer and preset shadows of the effect list (else of the container's
-// list) as an offset shadow of their distance; other effects are ignored.
+// list): an offset shadow of their distance in their direction (measured
+// clockwise from the right), in their colour with its transforms and
+// alpha. The page shape draws a hard silhouette, so a blur radius has
+// nothing to go to; other effects are ignored.
 void ApplyEffects(QbShape* shape, PptxSlide* slide, DmlShapeNode* node) {
   DmlShapeProps* p = node->GetShapeProps();
   if (!p || !p->effects) return;
   const DmlList<DmlEffect>& list = p->effects->effects.Count() ? p->effects->effects : p->effects->dag;
   for (const DmlEffect* e : list.items) {
     if (e->kind != kOuterShadow && e->kind != kPresetShadow) continue;
-    const int32_t distance = e->v[e->kind == kOuterShadow ? kOuterShadowDistance : kPresetShadowDistance];
+    const bool outer = e->kind == kOuterShadow;
+    const double distance = e->v[outer ? kOuterShadowDistance : kPresetShadowDistance];
+    const double degrees = e->v[outer ? kOuterShadowDirection : kPresetShadowDirection] / kDirectionUnitsPerDegree;
+    const double r = std::fmod(degrees, 360.0) * 3.14159265358979323846 / 180.0;
     OfficeArtShadowProp(shape, 512, 0);
-    OfficeArtShadowProp(shape, 517, uint32_t(distance));
-    OfficeArtShadowProp(shape, 518, uint32_t(distance));
+    OfficeArtShadowProp(shape, 517, uint32_t(ClampedOffset(distance * std::cos(r))));
+    OfficeArtShadowProp(shape, 518, uint32_t(ClampedOffset(distance * std::sin(r))));
     QbRgb colour = {0, 0, 0};
     ResolveHolder(e->colour, nullptr, slide, true, &colour);
     OfficeArtShadowProp(shape, 513, ArtColour(colour));
+    const int a = e->colour ? e->colour->GetAlpha() : 255;
+    const uint32_t alpha = a <= 0 ? 0u : uint32_t(a);
+    OfficeArtShadowProp(shape, 516, alpha >= 255 ? kOpaqueFixed : (alpha * kOpaqueFixed + 254) / 255);
     OfficeArtShadowKind(shape);
   }
 }
@@ -440,27 +456,44 @@ bool PptxApplyFill(QbShape* shape, const PptxSlide* slide, DmlFill* own, const D
 
 void PptxBuildShapes(PptxSlide* slide, const std::vector<PptxNodeItem>& nodes) {
   // Group members arrive in slide coordinates (the DrawingML reader
-  // composes the group transforms), so groups are walked flat, in order,
-  // with a stack instead of recursion.
+  // composes the groups' offsets and scales), so groups are walked flat, in
+  // order, with a stack instead of recursion; the groups' own rotations and
+  // flips are composed on the way down and applied to each member's shapes.
   struct Pending {
     DmlShapeNode* node;
     uint8_t fromLayout;
     const std::string* partName;
+    int32_t map;  // index into maps
   };
+  std::vector<PptxGroupMap> maps(1);
   std::vector<Pending> stack;
-  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) stack.push_back({it->node, it->fromLayout, &it->partName});
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) stack.push_back({it->node, it->fromLayout, &it->partName, 0});
   while (!stack.empty()) {
     Pending p = stack.back();
     stack.pop_back();
     if (p.node->kind == 5) {
       auto* g = static_cast<DmlGrpSpNode*>(p.node);
+      int32_t map = p.map;
+      if (const DmlXfrmValues* x = g->Xfrm(); x && x->offX != -1 && x->offY != -1 && x->extCx >= 0 && x->extCy >= 0) {
+        const PptxGroupMap next = maps[size_t(p.map)].Then(int32_t((int64_t(x->offX) * 2 + x->extCx) / 2),
+                                                           int32_t((int64_t(x->offY) * 2 + x->extCy) / 2), x->rotation,
+                                                           x->flipH == 1, x->flipV == 1);
+        if (!next.identity) {
+          maps.push_back(next);
+          map = int32_t(maps.size() - 1);
+        }
+      }
       for (auto it = g->members.items.rbegin(); it != g->members.items.rend(); ++it)
-        stack.push_back({*it, p.fromLayout, p.partName});
+        stack.push_back({*it, p.fromLayout, p.partName, map});
       continue;
     }
     // Placeholders of layouts and masters are kept for inheritance, not drawn.
     if ((p.fromLayout || slide->isMaster) && p.node->IsPlaceholder()) continue;
+    const int32_t before = slide->ShapeCount();
     QbShape* shape = CreateShape(slide, p.node, *p.partName);
     if (shape) ConvertShape(shape, slide, p.node, p.fromLayout != 0);
+    const PptxGroupMap& map = maps[size_t(p.map)];
+    if (!map.identity)
+      for (int32_t i = before; i < slide->ShapeCount(); i++) map.Apply(slide->ShapeAt(i));
   }
 }

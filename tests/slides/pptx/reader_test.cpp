@@ -2,9 +2,11 @@
 // masters, layouts and slides, shapes, text inheritance and tables.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
+#include "runtime/state/engine_state.h"
 #include "runtime/text/engine_string.h"
 #include "slides/model/text_frame.h"
 #include "slides/pptx/pptx_document.h"
@@ -138,6 +140,25 @@ TEST(PptxDocument, TwoSlidesOnOneMasterDrawTheMasterPageOnce) {
   EXPECT_EQ(d.Doc()->pageCount, 1);
 }
 
+// A page drawn pulls the shown progress up to ten steps behind its counter.
+TEST(PptxDocument, APageDrawnBringsTheShownProgressNearItsCounter) {
+  PptxBuilder b;
+  b.Slide(Sp("", Xfrm(0, 0, 914400, 914400) + kRect));
+  Deck d(b);
+  ASSERT_TRUE(d.loaded);
+  g_LoadProgress = {100, 0};
+  PageResult r{};
+  ASSERT_TRUE(d.Doc()->RenderPage(1, &r));
+  delete r.slidePage;
+  // Steps taken while the page is made move both words.
+  EXPECT_EQ(g_LoadProgress.done - g_LoadProgress.shown, 10);
+  g_LoadProgress = {100, 95};
+  ASSERT_TRUE(d.Doc()->RenderPage(1, &r));
+  delete r.slidePage;
+  EXPECT_EQ(g_LoadProgress.done - g_LoadProgress.shown, 5);
+  g_LoadProgress = {0, 0};
+}
+
 TEST(PptxDocument, NoPackageIsUnreadableAndNoPresentationPartUnsupported) {
   const std::string junk = ::testing::TempDir() + "/junk.pptx";
   FILE* f = std::fopen(junk.c_str(), "wb");
@@ -239,6 +260,68 @@ TEST(PptxSlides, AGroupInAGroupPlacesItsShapesThroughBothBoxes) {
   EXPECT_EQ(s->ShapeAt(0)->width, 720);
 }
 
+std::string Group(const std::string& xfrmAttrs, int x, int y, int cx, int cy, const std::string& members) {
+  const auto n = [](int v) { return std::to_string(v); };
+  return "<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"4\" name=\"g\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr><a:xfrm" +
+         xfrmAttrs + "><a:off x=\"" + n(x) + "\" y=\"" + n(y) + "\"/><a:ext cx=\"" + n(cx) + "\" cy=\"" + n(cy) +
+         "\"/><a:chOff x=\"" + n(x) + "\" y=\"" + n(y) + "\"/><a:chExt cx=\"" + n(cx) + "\" cy=\"" + n(cy) +
+         "\"/></a:xfrm></p:grpSpPr>" + members + "</p:grpSp>";
+}
+
+// A member one inch square in the top-left corner of a two-inch group at
+// the slide's origin; its box, rotation and flips after the group's own.
+TEST(PptxSlides, GroupRotationsAndFlipsReachTheirMembers) {
+  struct Case {
+    const char* what;
+    std::string groupAttrs, memberAttrs;
+    int x, y, rotation, flipH, flipV;
+  };
+  const Case cases[] = {
+      {"quarter turn", " rot=\"5400000\"", "", 1440, 0, 90, 0, 0},
+      {"mirrored", " flipH=\"1\"", "", 1440, 0, 0, 1, 0},
+      {"upside down", " flipV=\"1\"", "", 0, 1440, 0, 0, 1},
+      {"both flips (a half turn)", " flipH=\"1\" flipV=\"1\"", "", 1440, 1440, 180, 0, 0},
+      {"turned member in a mirrored group", " flipH=\"1\"", " rot=\"1800000\"", 1440, 0, 30, 1, 0},
+      {"flipped member in a turned group", " rot=\"5400000\"", " flipH=\"1\"", 1440, 0, 270, 1, 0},
+      {"three quarter turn", " rot=\"16200000\"", "", 0, 1440, 270, 0, 0},
+      {"turns past a full turn", " rot=\"27000000\"", "", 1440, 0, 90, 0, 0},
+  };
+  for (const Case& c : cases) {
+    PptxBuilder b;
+    b.Slide(Group(c.groupAttrs, 0, 0, 1828800, 1828800, Sp("", Xfrm(0, 0, 914400, 914400, c.memberAttrs) + kRect)));
+    Deck d(b);
+    PptxSlide* s = d.Slide(1);
+    ASSERT_TRUE(s && s->ShapeCount() == 1) << c.what;
+    const QbShape* m = s->ShapeAt(0);
+    EXPECT_EQ(m->x, c.x) << c.what;
+    EXPECT_EQ(m->y, c.y) << c.what;
+    EXPECT_EQ(m->width, 1440) << c.what;
+    EXPECT_EQ(m->rotation, c.rotation) << c.what;
+    EXPECT_EQ(m->flipH, c.flipH) << c.what;
+    EXPECT_EQ(m->flipV, c.flipV) << c.what;
+  }
+}
+
+// An inner group turned a quarter inside an outer group mirrored: the
+// inner turn applies first, about the inner group's centre.
+TEST(PptxSlides, NestedGroupTurnsApplyInnermostFirst) {
+  const std::string inner =
+      Group(" rot=\"5400000\"", 0, 0, 1828800, 914400, Sp("", Xfrm(0, 0, 914400, 914400) + kRect));
+  PptxBuilder b;
+  b.Slide(Group(" flipH=\"1\"", 0, 0, 3657600, 914400, inner));
+  Deck d(b);
+  PptxSlide* s = d.Slide(1);
+  ASSERT_TRUE(s && s->ShapeCount() == 1);
+  const QbShape* m = s->ShapeAt(0);
+  // Inner: the member's centre (720, 720) turns about (1440, 720) to
+  // (1440, 0); the outer mirror about x = 2880 takes it to (4320, 0).
+  EXPECT_EQ(m->centerX, 4320);
+  EXPECT_EQ(m->centerY, 0);
+  EXPECT_EQ(m->flipH, 1);
+  // The file's angle 90 mirrored is -90 with one flip, kept negated: 90.
+  EXPECT_EQ(m->rotation, 90);
+}
+
 // ---- shapes ----
 
 TEST(PptxShapes, NodeKindsAndGeometriesChooseTheShape) {
@@ -250,6 +333,8 @@ TEST(PptxShapes, NodeKindsAndGeometriesChooseTheShape) {
   const std::string box = Xfrm(0, 0, 914400, 914400);
   const Case cases[] = {
       {Sp("", box + "<a:prstGeom prst=\"funnel\"/>"), 1, 1},  // a preset without a shape type
+      {Sp("", box + "<a:prstGeom prst=\"notAShape\"/>"), 1, 1},  // a name outside the table
+      {Sp("", box + "<a:prstGeom prst=\"Rect\"/>"), 1, 1},
       {Sp("", box + "<a:custGeom><a:pathLst><a:path w=\"10\" h=\"10\"><a:moveTo><a:pt x=\"0\" y=\"0\"/></a:moveTo>"
                     "<a:lnTo><a:pt x=\"10\" y=\"10\"/></a:lnTo></a:path></a:pathLst></a:custGeom>"),
        1, 206},
@@ -387,6 +472,120 @@ TEST(PptxShapes, AnOleFrameBecomesAPictureFromItsVmlPicture) {
     } else {
       EXPECT_EQ(shape->shapeType, 1);  // the grey box
     }
+  }
+}
+
+std::string CustomGeometry(const std::string& paths) {
+  return "<a:custGeom><a:avLst/><a:gdLst/><a:rect l=\"l\" t=\"t\" r=\"r\" b=\"b\"/><a:pathLst>" + paths +
+         "</a:pathLst></a:custGeom>";
+}
+
+std::string Pt(int x, int y) { return "<a:pt x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/>"; }
+
+std::vector<int32_t> KindsOf(const QbShape* s) {
+  std::vector<int32_t> out;
+  for (int32_t i = 0; i < s->segments.Size() / 4; i++) out.push_back(s->segments.Item<int32_t>(i));
+  return out;
+}
+
+std::vector<int32_t> VerticesOf(const QbShape* s) {
+  std::vector<int32_t> out(size_t(s->vertexCount) * 2);
+  if (!out.empty()) std::memcpy(out.data(), s->vertices.At(0), out.size() * 4);
+  return out;
+}
+
+// Closes and moves are straight segments of the polygon's one chain, a
+// cubic takes three vertices.
+TEST(PptxShapes, CustomGeometryBecomesThePolygonsVerticesAndSegmentKinds) {
+  const std::string path = "<a:path w=\"100\" h=\"100\"><a:moveTo>" + Pt(0, 0) + "</a:moveTo><a:lnTo>" + Pt(100, 0) +
+                           Pt(100, 100) + "</a:lnTo><a:close/><a:moveTo>" + Pt(0, 50) + "</a:moveTo><a:cubicBezTo>" +
+                           Pt(10, 100) + Pt(40, 100) + Pt(50, 50) + "</a:cubicBezTo></a:path>";
+  PptxBuilder b;
+  b.Slide(Sp("", Xfrm(0, 0, 914400, 914400) + CustomGeometry(path)));
+  Deck d(b);
+  PptxSlide* s = d.Slide(1);
+  ASSERT_TRUE(s && s->ShapeCount() == 1);
+  const QbShape* m = s->ShapeAt(0);
+  EXPECT_EQ(m->shapeType, 206);
+  EXPECT_EQ(KindsOf(m), (std::vector<int32_t>{1, 1, 1, 1, 0}));
+  EXPECT_EQ(VerticesOf(m), (std::vector<int32_t>{0, 0, 1440, 0, 1440, 1440, 0, 0, 0, 720, 144, 1440, 576, 1440, 720,
+                                                 720}));
+  EXPECT_EQ(m->width, 1440);
+  EXPECT_EQ(m->height, 1440);
+}
+
+// The polygon stretches its vertices over its box, so a path that covers
+// part of its shape gets a box of its own bounds, also when turned.
+TEST(PptxShapes, ACustomPathCoveringPartOfItsShapeGetsABoxOfItsBounds) {
+  const std::string path = "<a:path w=\"100\" h=\"100\"><a:moveTo>" + Pt(50, 25) + "</a:moveTo><a:lnTo>" +
+                           Pt(100, 25) + Pt(100, 75) + "</a:lnTo><a:close/></a:path>";
+  for (const char* rot : {"", " rot=\"10800000\""}) {
+    PptxBuilder b;
+    b.Slide(Sp("", Xfrm(914400, 914400, 1828800, 1828800, rot) + CustomGeometry(path)));
+    Deck d(b);
+    PptxSlide* s = d.Slide(1);
+    ASSERT_TRUE(s && s->ShapeCount() == 1);
+    const QbShape* m = s->ShapeAt(0);
+    EXPECT_EQ(m->width, 1440);
+    EXPECT_EQ(m->height, 1440);
+    EXPECT_EQ(VerticesOf(m), (std::vector<int32_t>{0, 0, 1440, 0, 1440, 1440, 0, 0}));
+    // Unturned the right half of the middle band; turned a half turn the left.
+    EXPECT_EQ(m->x, *rot ? 1440 : 2880) << rot;
+    EXPECT_EQ(m->y, 2160) << rot;
+  }
+}
+
+TEST(PptxShapes, BrokenCustomGeometryDrawsNothingOrWhatItHolds) {
+  const std::string cases[] = {
+      "<a:path w=\"0\" h=\"0\"><a:lnTo>" + Pt(5, 5) + "</a:lnTo></a:path>",
+      "<a:path w=\"100\" h=\"100\"><a:close/><a:close/></a:path>",
+      "<a:path w=\"1\" h=\"1\"><a:moveTo>" + Pt(-2147483647, 2147483647) + "</a:moveTo><a:cubicBezTo>" + Pt(7, 7) +
+          "</a:cubicBezTo><a:arcTo wR=\"1\" hR=\"1\" stAng=\"0\" swAng=\"5400000\"/></a:path>",
+      "<a:path/>",
+      "",
+  };
+  for (const std::string& path : cases) {
+    PptxBuilder b;
+    b.Slide(Sp("", Xfrm(0, 0, 914400, 914400) + CustomGeometry(path)));
+    Deck d(b);
+    PptxSlide* s = d.Slide(1);
+    ASSERT_TRUE(s && s->ShapeCount() == 1) << path;
+    const QbShape* m = s->ShapeAt(0);
+    EXPECT_GE(m->width, 0) << path;
+    EXPECT_GE(m->height, 0) << path;
+    EXPECT_LE(m->segments.Size() / 4, m->vertexCount + 1) << path;
+  }
+}
+
+// The shadow falls in its direction at its distance, in its colour's alpha.
+TEST(PptxShapes, ShadowsTakeTheirDirectionDistanceAndAlpha) {
+  struct Case {
+    const char* effect;
+    int x, y;  // offsets, the distance 57500 EMU being 100
+    int opacity;
+  };
+  const Case cases[] = {
+      {"<a:outerShdw dist=\"57500\" dir=\"0\"><a:srgbClr val=\"FF0000\"/></a:outerShdw>", 100, 0, 255},
+      {"<a:outerShdw dist=\"57500\" dir=\"5400000\"><a:srgbClr val=\"FF0000\"><a:alpha val=\"40000\"/>"
+       "</a:srgbClr></a:outerShdw>",
+       0, 100, 102},
+      {"<a:outerShdw blurRad=\"40000\" dist=\"57500\" dir=\"13500000\"><a:srgbClr val=\"FF0000\"/></a:outerShdw>", -70,
+       -70, 255},  // 225 degrees: up and to the left
+      {"<a:prstShdw prst=\"shdw1\" dist=\"57500\" dir=\"10800000\"><a:srgbClr val=\"FF0000\"/></a:prstShdw>", -100, 0,
+       255},
+  };
+  for (const Case& c : cases) {
+    PptxBuilder b;
+    b.Slide(Sp("", Xfrm(0, 0, 914400, 914400) + kRect + "<a:effectLst>" + c.effect + "</a:effectLst>"));
+    Deck d(b);
+    PptxSlide* s = d.Slide(1);
+    ASSERT_TRUE(s && s->ShapeCount() == 1);
+    const QbShadow* sh = s->ShapeAt(0)->shadow;
+    ASSERT_NE(sh, nullptr) << c.effect;
+    EXPECT_NEAR(sh->offsets[0], c.x, 1) << c.effect;
+    EXPECT_NEAR(sh->offsets[1], c.y, 1) << c.effect;
+    EXPECT_EQ(sh->opacity, c.opacity) << c.effect;
+    EXPECT_EQ(QbPackRgb(sh->color), 0x0000FFu) << c.effect;
   }
 }
 
