@@ -427,7 +427,9 @@ ShapeRecord* BulletMark(QbShape* shape, const QbBullet* bullet, int32_t x, int32
 void QbTextPrepareRotation(QbShape* s) {
   QbTextFrame* f = s->textFrame;
   int32_t r = s->rotation % 360;
-  if (s->flipV) r = -r;
+  // A DrawingML shape with one flip is kept at its negated angle; its text
+  // turns by the file's angle (a horizontal flip does not mirror text).
+  if (s->fromDrawingML ? s->flipH != s->flipV : s->flipV) r = -r;
   if (r < 0) r += 360;
   if (f && f->flowRotated && s->flipV && r == 270) {
     f->flowRotated = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "page_records.h"
+#include "slides/draw/slide_draw.h"
 #include "slides/model/bullet_number.h"
 #include "slides/text/text_layout.h"
 #include "support/slide_builder.h"
@@ -286,6 +287,32 @@ TEST_F(TextDraw, ATurnedBinaryShapeLaysOutInItsTurnedBox) {
   auto blocks = Blocks();
   ASSERT_EQ(blocks.size(), 1u);
   EXPECT_EQ(blocks[0]->rotation, 90);
+}
+
+// A DrawingML shape keeps one flip at the negated angle; its text turns by
+// the file's angle, and a vertical flip turns it upside down.
+TEST(TextRotation, DrawingMLTextTurnsByTheFilesAngleWhateverTheFlips) {
+  struct Case {
+    int32_t stored;
+    uint8_t flipH, flipV;
+    int32_t text;
+  };
+  const Case cases[] = {
+      {330, 1, 0, 30},   // file angle 30, mirrored
+      {330, 0, 1, 210},  // file angle 30, upside down
+      {30, 1, 1, 210},   // both flips: a half turn
+      {30, 0, 0, 30},
+  };
+  for (const Case& c : cases) {
+    QbShape s;
+    s.fromDrawingML = 1;
+    s.shapeType = kQbShapeRectangle;
+    s.rotation = c.stored;
+    s.flipH = c.flipH;
+    s.flipV = c.flipV;
+    QbTextPrepareRotation(&s);
+    EXPECT_EQ(s.rotation, c.text) << c.stored << " " << int(c.flipH) << int(c.flipV);
+  }
 }
 
 }  // namespace
