@@ -2,8 +2,11 @@
 // cells, page breaks, and the page estimate that decides where a step stops.
 #include <cstring>
 
+#include "docx/handlers/docx_fields.h"
 #include "docx/handlers/docx_formats.h"
 #include "docx/handlers/docx_handlers.h"
+#include "docx/handlers/docx_list_labels.h"
+#include "docx/handlers/docx_notes.h"
 #include "docx/props/docx_table_props.h"
 #include "autoshapes/auto_shape.h"
 #include "docx/handlers/docx_states.h"
@@ -180,12 +183,13 @@ void DocxBodyHandler::HyperlinkStart(XmlHandlerContext* c) {
   DocCellArrayAppend(p->EnsureCells(), &cell);
 }
 
-// Closes the link after its first text: the end cell and the note item.
+// Closes the link at its element's end, so that it covers exactly its own
+// runs: the end cell and the note item.
 void DocxBodyHandler::HyperlinkEnd() {
   DocNode* p = CurrentParagraph();
   const char* target = hyperlinkTarget.Data();
   if (std::strncmp(target, "word/", 5) == 0) target += 5;
-  int32_t kind = std::strstr(target, "http://") ? kLinkHttp : std::strstr(target, "mailto:") ? kLinkMailto : kLinkOther;
+  int32_t kind = DocxLinkKind(target);
   if (p && engine) {
     DocCell cell = {DocxCharFormatIndex(this, nullptr), uint16_t(engine->noteItems.Size())};
     DocCellSetKind(&cell, 4, 194);
@@ -344,7 +348,7 @@ void DocxBodyHandler::Break(XmlHandlerContext* c, int rendered) {
     // Where the file's last layout broke the page: kept only at the start of
     // a paragraph that has no break of its own yet.
     bool wanted = !breakSinceText && atParagraphStart && !pageBreakInParagraph && !inTableCell && !inHeaderFooter &&
-                  !nestedList;
+                  !nestedList && !inNotes;
     breakSinceText = 0;
     if (!wanted) return;
     // Where another program's layout last broke the page is no break of the
@@ -361,7 +365,7 @@ void DocxBodyHandler::Break(XmlHandlerContext* c, int rendered) {
       if (DocNode* n = NewParagraph(CurrentNodeList())) n->paraFormat = format;
     }
     return;
-  } else if (!inTableCell && !inHeaderFooter && !nestedList) {
+  } else if (!inTableCell && !inHeaderFooter && !nestedList && !inNotes) {
     const char* type = DocxAttribute(c, "w:type");
     if (Is(type, "page")) {
       pageBreakInParagraph = 1;
@@ -377,8 +381,9 @@ void DocxBodyHandler::Break(XmlHandlerContext* c, int rendered) {
   }
   DocCell cell = {uint16_t(CellFormat(kind, sub)), code};
   DocCellArrayAppend(p->cells, &cell);
-  // In a table cell, a header or a frame the break stays in its paragraph.
-  if (inTableCell || inHeaderFooter || nestedList) return;
+  // In a table cell, a header, a note or a frame the break stays in its
+  // paragraph.
+  if (inTableCell || inHeaderFooter || nestedList || inNotes) return;
   FinishParagraph(p->owner);
   if (page) AddPage();
   StartParagraphAfterBreak();
@@ -457,12 +462,18 @@ void DocxBodyHandler::ParagraphChildElement(XmlHandlerContext* c) {
     c->flags |= XmlFlagWantEnd;
   } else if (Is(name, "w:hyperlink")) {
     HyperlinkStart(c);
+  } else if (Is(name, "w:bookmarkStart")) {
+    DocxBookmarkStart(this, c);
+  } else if (Is(name, "w:bookmarkEnd")) {
+    DocxBookmarkEnd(this);
+  } else if (Is(name, "w:fldSimple")) {
+    DocxSimpleFieldStart(this, c);
   } else if (Is(name, "w:del") || Is(name, "w:moveFrom") || Is(name, "w:customXmlDelRangeStart")) {
     // Deleted text is not shown.
     c->flags |= XmlFlagSkip;
   }
-  // Bookmarks and simple fields keep the paragraph's state: their runs are
-  // read as ordinary runs.
+  // Simple fields keep the paragraph's state: their runs are read as
+  // ordinary runs.
 }
 
 void DocxBodyHandler::RunChildElement(XmlHandlerContext* c) {
@@ -493,8 +504,17 @@ void DocxBodyHandler::RunChildElement(XmlHandlerContext* c) {
     Break(c, 0);
   } else if (Is(name, "w:lastRenderedPageBreak")) {
     Break(c, 1);
-  } else if (Is(name, "w:pict") || Is(name, "w:object") || Is(name, "w:drawing") || Is(name, "w:delText") ||
-             Is(name, "w:instrText")) {
+  } else if (Is(name, "w:instrText")) {
+    c->handler = this;
+    c->stateB = kDocxStateFieldCode;
+    c->flags |= XmlFlagWantEnd;
+  } else if (Is(name, "w:fldChar")) {
+    DocxFieldChar(this, c);
+  } else if (Is(name, "w:footnoteReference") || Is(name, "w:endnoteReference")) {
+    DocxNoteReferenceElement(this, c, Is(name, "w:footnoteReference"));
+  } else if (Is(name, "w:footnoteRef") || Is(name, "w:endnoteRef")) {
+    DocxNoteMarkElement(this, c, Is(name, "w:footnoteRef"));
+  } else if (Is(name, "w:pict") || Is(name, "w:object") || Is(name, "w:drawing") || Is(name, "w:delText")) {
     // Stand-in: drawings and VML come with the later .docx work.
     c->flags |= XmlFlagSkip;
   }
@@ -547,6 +567,7 @@ void DocxBodyHandler::ParagraphProperties(DocxParaProps* r) {
     sectionBreakPending = 1;
     return;
   }
+  if (r->numbering) NumberedParagraph(r);
   paraFormat = DocxParaFormatIndex(this, r);
   if (DocNode* p = CurrentParagraph()) p->paraFormat = paraFormat;
   if (r->frameProps && !inHeaderFooter) FrameParagraph(r->frameProps);
@@ -554,10 +575,7 @@ void DocxBodyHandler::ParagraphProperties(DocxParaProps* r) {
 
 int DocxBodyHandler::EndElement(XmlHandlerContext* c) {
   const char* name = c->element.name;
-  if (c->stateB == kDocxStateBody && Is(name, "w:body")) {
-    // Stand-in: the notes parts are read with the later .docx work.
-    documentComplete = 1;
-  }
+  if (c->stateB == kDocxStateBody && Is(name, "w:body")) DocxReadNotes(this);
   if (Is(name, "w:p") && c->stateB == kDocxStateParagraph) {
     ParagraphEnd();
   } else if (Is(name, "w:pPr") && c->stateB == kDocxStateParaProps) {
@@ -596,15 +614,22 @@ int DocxBodyHandler::EndElement(XmlHandlerContext* c) {
         paraFormat = DocxParaFormatIndex(this, nullptr);
         p->paraFormat = paraFormat;
       }
-      AppendText(p, c->element.text);
-      if (hyperlinkPending && !hyperlinkTarget.Empty()) HyperlinkEnd();
+      // A PAGE field's result is passed over: its cell shows the number.
+      if (!pageField) {
+        ApplyWaitingLabel(p);
+        AppendText(CurrentParagraph(), c->element.text);
+      }
     }
   } else if (Is(name, "w:hyperlink")) {
-    // A link whose text never came ends with its element: it must not turn
-    // the text of later runs into link text.
+    // A link whose text never came is dropped: its start cell stays alone.
+    if (hyperlinkPending && !hyperlinkTarget.Empty() && !hyperlinkDisplay.Empty()) HyperlinkEnd();
     hyperlinkPending = 0;
     hyperlinkTarget.Assign("");
     hyperlinkDisplay.Assign("");
+  } else if (Is(name, "w:fldSimple")) {
+    DocxSimpleFieldEnd(this);
+  } else if (Is(name, "w:instrText") && c->stateB == kDocxStateFieldCode) {
+    DocxFieldCode(this, c->element.text);
   } else if (Is(name, "w:tbl") && c->stateB == kDocxStateTable) {
     auto* t = static_cast<DocxTable*>(c->handler);
     Release(t);
@@ -663,6 +688,12 @@ void DocxBodyHandler::SaveParagraphState(DocxParagraphState* s) {
   s->eastFontIsLatin = eastFontIsLatin;
   s->latinFontsLatin = latinFontsLatin;
   s->hyperlinkPending = hyperlinkPending;
+  // A header's paragraphs have labels and fields of their own.
+  s->numId = numId;
+  s->numLevel = numLevel;
+  s->pageField = pageField;
+  numId = numLevel = -1;
+  pageField = 0;
 }
 
 void DocxBodyHandler::RestoreParagraphState(const DocxParagraphState* s) {
@@ -690,6 +721,9 @@ void DocxBodyHandler::RestoreParagraphState(const DocxParagraphState* s) {
   eastFontIsLatin = s->eastFontIsLatin;
   latinFontsLatin = s->latinFontsLatin;
   hyperlinkPending = s->hyperlinkPending;
+  numId = s->numId;
+  numLevel = s->numLevel;
+  pageField = s->pageField;
 }
 
 void DocxBodyHandler::StartCellParagraph(DocxTableCell* cell, XmlHandlerContext* c) {
@@ -764,7 +798,38 @@ uint16_t DocxBodyHandler::ParagraphRunProps() {
   return paragraphRunProps = uint16_t(found);
 }
 
+void DocxBodyHandler::EndPartParagraph(DocNodeList* list) {
+  DocxEndPageField(this);
+  CloseParagraph(list);
+  ApplyWaitingLabel(list ? list->Last() : nullptr);
+}
+
+void DocxBodyHandler::ApplyWaitingLabel(DocNode* node) {
+  if (numId < 0) return;
+  int32_t id = numId, level = numLevel;
+  numId = numLevel = -1;
+  DocxApplyNumbering(this, id, level, node);
+}
+
+// A numbered paragraph takes its level's indents; its label waits for its
+// first text.
+void DocxBodyHandler::NumberedParagraph(DocxParaProps* r) {
+  DocxAbstractNum* a = DocxFindAbstractNumForNum(partHandler, r->numbering->numId);
+  DocxNumLevel* level = a ? a->LevelFor(r->numbering->level) : nullptr;
+  if (!level) return;
+  if (const DocxParaProps* lp = level->paraProps) {
+    r->leftIndent = lp->leftIndent;
+    r->rightIndent = lp->rightIndent;
+    r->firstLineIndent = lp->firstLineIndent;
+    r->hangingIndent = lp->hangingIndent;
+  }
+  numId = r->numbering->numId;
+  numLevel = r->numbering->level;
+}
+
 void DocxBodyHandler::ResetParagraph() {
+  numId = numLevel = -1;
+  pageField = 0;
   paragraphRunProps = 0xFFFF;
   pageBreakInParagraph = 0;
   sectionBreakPending = 0;
@@ -775,7 +840,7 @@ void DocxBodyHandler::ResetParagraph() {
 
 void DocxBodyHandler::EndCellParagraph(DocxTableCell* cell) {
   int32_t before = cellHeight;
-  CloseParagraph(cell->content);
+  EndPartParagraph(cell->content);
   // A cell's height is its own; the row takes the tallest cell.
   cell->estimatedHeight += heightSinceBreak - before;
   heightSinceBreak = before;
@@ -809,14 +874,15 @@ void DocxBodyHandler::ParagraphEnd() {
   DocNodeList* list = CurrentNodeList();
   DocNode* p = list ? list->Last() : nullptr;
   if (!p) return;
+  DocxEndPageField(this);
   CloseParagraph(list);
+  ApplyWaitingLabel(list->Last());
   if (framedParagraph) {
     // The framed paragraph is over: the flow goes on in the frame's page.
     nestedList = nullptr;
     framedParagraph = 0;
     if (DocNodeList* main = CurrentNodeList()) nodesBefore = main->Count();
   }
-  // Stand-in: list labels are made with the later .docx work.
   if (sectionBreakPending && !nestedList) SectionEnds();
   if (!nestedList) PageEstimate();
   ResetParagraph();

@@ -7,8 +7,10 @@
 // parse at a paragraph end once the engine holds enough pages.
 #include <cstdint>
 
+#include "docx/props/docx_numbering.h"
 #include "docx/props/docx_props.h"
 #include "docx/drawing/docx_values.h"
+#include "docx/handlers/docx_notes.h"
 #include "ooxml/dml/dml_theme.h"
 #include "ooxml/core/oox_text.h"
 #include "ooxml/xml/xml_handler.h"
@@ -84,17 +86,19 @@ class DocxPartHandler : public XmlElementHandler {
   DocxBodyHandler* body = nullptr;
   DmlTheme* theme = nullptr;       // owned, or null without a theme part
   DocxSettings* settings = nullptr;  // owned, or null without a settings part
-  int32_t abstractNumCount = 0;
-  int32_t numCount = 0;
+  DocxRecordArray<DocxAbstractNum> abstractNums;
+  DocxRecordArray<DocxNum> nums;
   DocFrame* savedFrame = nullptr;  // the body's frame while a header or footer is read
   OoxText defaultParaStyle;  // id of the paragraph style marked w:default
+
+  // Paragraphs (in paragraphState) and tables of a header, footer or note.
+  void HeaderFooterContent(XmlHandlerContext* c, uint32_t paragraphState);
 
  private:
   void FontElement(XmlHandlerContext* c);
   void StyleElement(XmlHandlerContext* c);
   void FirstPassElement(XmlHandlerContext* c);
   void HeaderFooterRoot(XmlHandlerContext* c, uint8_t kind);
-  void HeaderFooterContent(XmlHandlerContext* c, uint32_t paragraphState);
 };
 
 // Reads the header (kind 19) or footer part with the relationship id into
@@ -124,6 +128,8 @@ struct DocxParagraphState {
   uint8_t framedParagraph, breakSinceText, atParagraphStart, inTableCell, hasCellShading;
   uint8_t basicTextOnly, latinFontIsMalgun, eastFontIsMalgun, eastFontIsLatin, latinFontsLatin;
   uint8_t hyperlinkPending;
+  int32_t numId, numLevel;
+  uint8_t pageField;
 };
 
 class DocxBodyHandler : public XmlElementHandler {
@@ -167,6 +173,15 @@ class DocxBodyHandler : public XmlElementHandler {
   uint8_t hyperlinkPending = 0;  // a w:hyperlink with a relationship is open
   OoxText hyperlinkTarget;
   OoxText hyperlinkDisplay;      // 8-bit text of its cells so far
+  int32_t numId = -1;     // the list label waiting for the paragraph's first text
+  int32_t numLevel = -1;
+  uint8_t pageField = 0;  // a PAGE field is open: its result is passed over
+  uint8_t footnotesUsed = 0, endnotesUsed = 0;
+  DocxNoteIds footnoteIds, endnoteIds;  // w:id of each reference in order
+  uint8_t inNotes = 0;         // 1 footnotes, 2 endnotes are being read
+  int32_t noteNumber = 0;      // the note being read (0 none)
+  DocNode* noteBefore = nullptr;   // the node before the note's first in the notes' list
+  DocNode* notesBefore = nullptr;  // the node before the part's first
   int32_t tableDepth = 0;  // open w:tbl elements
   uint8_t suspended = 0;
   uint8_t documentComplete = 0;  // the end of w:body was read
@@ -202,6 +217,11 @@ class DocxBodyHandler : public XmlElementHandler {
   void StartCellParagraph(DocxTableCell* cell, XmlHandlerContext* c);
   void EndCellParagraph(DocxTableCell* cell);
   void CloseParagraph(DocNodeList* list);
+  // The end of a paragraph of a header, footer, note or table cell: an open
+  // PAGE field and a waiting list label are finished, then the paragraph.
+  void EndPartParagraph(DocNodeList* list);
+  // The list label waiting for node's paragraph, when there is one.
+  void ApplyWaitingLabel(DocNode* node);
   void ResetParagraph();
   // A table record for a w:tbl element (its children go to it).
   void StartTable(XmlHandlerContext* c);
@@ -224,6 +244,7 @@ class DocxBodyHandler : public XmlElementHandler {
   int32_t EngineStyleIndex(const OoxText& name);
   void StartParagraphAfterBreak();
   void ParagraphProperties(DocxParaProps* r);
+  void NumberedParagraph(DocxParaProps* r);
   const DocxRunProps* ParagraphStyleRunProps();
   uint16_t ParagraphRunProps();
   void FrameParagraph(const DocxFrameProps* fp);

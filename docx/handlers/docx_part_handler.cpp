@@ -45,11 +45,7 @@ int DocxPartHandler::StartElement(XmlHandlerContext* c) {
       StyleElement(c);
       return 1;
     case kDocxStateNumbering:
-      // Stand-in: numbering definitions are read with the later .docx work;
-      // they are counted and passed over.
-      if (Is(name, "w:abstractNum")) abstractNumCount++;
-      if (Is(name, "w:num")) numCount++;
-      c->flags |= XmlFlagSkip;
+      DocxNumberingElement(this, c);
       return 1;
     case kDocxStateBody:
     case kDocxStateFirstPassParaProps:
@@ -60,6 +56,9 @@ int DocxPartHandler::StartElement(XmlHandlerContext* c) {
       return 1;
     case kDocxStateFooter:
       HeaderFooterContent(c, kDocxStateFooterParagraph);
+      return 1;
+    case kDocxStateNotes:
+      DocxNotesContent(this, c);
       return 1;
     default:
       break;
@@ -85,9 +84,10 @@ int DocxPartHandler::StartElement(XmlHandlerContext* c) {
     HeaderFooterRoot(c, kFrameHeader);
   } else if (Is(name, "w:ftr")) {
     HeaderFooterRoot(c, kFrameFooter);
+  } else if (Is(name, "w:footnotes") || Is(name, "w:endnotes")) {
+    DocxNotesRoot(this, c, Is(name, "w:footnotes"));
   } else {
-    // Stand-in: notes parts are read with the later .docx work; other
-    // roots are not the reader's.
+    // Other roots are not the reader's.
     c->flags |= XmlFlagSkip;
   }
   return 1;
@@ -170,8 +170,13 @@ int DocxPartHandler::EndElement(XmlHandlerContext* c) {
     savedFrame = nullptr;
     return 1;
   }
-  if (Is(name, "w:p") && (c->stateB == kDocxStateHeaderParagraph || c->stateB == kDocxStateFooterParagraph)) {
-    b->CloseParagraph(b->CurrentNodeList());
+  if (c->stateB == kDocxStateNotes) {
+    DocxNotesEnd(this, c);
+    return 1;
+  }
+  if (Is(name, "w:p") && (c->stateB == kDocxStateHeaderParagraph || c->stateB == kDocxStateFooterParagraph ||
+                          c->stateB == kDocxStateParagraph)) {
+    b->EndPartParagraph(b->CurrentNodeList());
     b->ResetParagraph();
   } else if (Is(name, "w:tbl") && c->stateB == kDocxStateTable) {
     auto* t = static_cast<DocxTable*>(c->handler);

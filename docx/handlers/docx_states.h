@@ -14,6 +14,7 @@ enum DocxState : uint32_t {
   kDocxStateAbstractNum = 6,    // w:abstractNum
   kDocxStateParaProps = 7,      // w:pPr (paragraph properties)
   kDocxStateRunProps = 8,       // w:rPr (run properties)
+  kDocxStateNumLevel = 9,       // w:lvl of a numbering definition
   kDocxStateTabs = 10,          // w:tabs of paragraph properties
   kDocxStateNumPr = 11,         // w:numPr of paragraph properties
   kDocxStateNum = 12,           // w:num
@@ -41,4 +42,5 @@ enum DocxState : uint32_t {
   kDocxStateFooterParagraph = 45,
   kDocxStateDrawing = 46,       // w:drawing
   kDocxStateNotes = 48,         // w:footnotes, w:endnotes
+  kDocxStateFieldCode = 60,     // w:instrText
 };

@@ -465,8 +465,9 @@ TEST(DocxBody, HyperlinkTextCellsAreMarkedAndTheLinkBecomesANoteItem) {
     uint8_t kind = DocCellKind(&c), sub = DocCellSubKind(&c);
     kinds += kind != 4 ? u'.' : sub == 193 ? u's' : sub == 196 ? u't' : sub == 194 ? u'e' : u'?';
   }
-  // "see " [start] "site" [end] "!" "." \n ; [start] "in" \n ; [start] "x" \n
-  EXPECT_EQ(kinds, u"....stttte..." u"s..." u"s..");
+  // "see " [start] "site" "!" [end] "." \n ; [start] "in" \n ; [start] "x" \n: a link
+  // covers exactly its own runs.
+  EXPECT_EQ(kinds, u"....sttttte.." u"s..." u"s..");
   ASSERT_GE(e->noteItems.Size(), 2);
   auto* item = static_cast<DocNoteItem*>(e->noteItems.At(e->noteItems.Size() - 1));
   ASSERT_NE(item, nullptr);
@@ -474,6 +475,7 @@ TEST(DocxBody, HyperlinkTextCellsAreMarkedAndTheLinkBecomesANoteItem) {
   EXPECT_EQ(item->linkKind, kLinkHttp);
   EXPECT_TRUE(StrEqualsCString(&item->label, kNoteLabelHyperlink));
   EXPECT_EQ(int32_t(cells[4].code), e->noteItems.Size() - 1);  // the start names the item
-  EXPECT_EQ(int32_t(cells[9].code), e->noteItems.Size() - 1);
-  EXPECT_EQ(char16_t(cells[10].code), u'!');
+  EXPECT_EQ(int32_t(cells[10].code), e->noteItems.Size() - 1);
+  EXPECT_EQ(char16_t(cells[11].code), u'.');
+  EXPECT_TRUE(StrEqualsCString(&item->displayText, "site!"));
 }

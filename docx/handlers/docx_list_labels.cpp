@@ -1,0 +1,218 @@
+// List labels of numbered paragraphs.
+#include "docx/handlers/docx_list_labels.h"
+
+#include <cstring>
+
+#include "docx/drawing/docx_values.h"
+#include "docx/handlers/docx_formats.h"
+#include "docx/handlers/docx_handlers.h"
+#include "richtext/engine/doc_engine.h"
+#include "richtext/list/doc_list.h"
+#include "richtext/list/list_label.h"
+#include "richtext/style/style_sheet.h"
+#include "richtext/tree/doc_cell.h"
+#include "richtext/tree/doc_node.h"
+#include "runtime/memory/heap.h"
+#include "runtime/text/code_pages.h"
+#include "runtime/text/engine_string.h"
+
+namespace {
+
+constexpr uint16_t kLabelEnd = 32;
+constexpr uint16_t kCodeCarriageReturn = 13;
+// Symbol-font characters are written in the private-use row U+F000.
+constexpr uint16_t kSymbolRowFirst = 0xF000;
+constexpr uint16_t kSymbolRowLast = 0xF0FF;
+// The engine list of a .docx level: its header byte and the mask word that
+// follows it (East Asian and Latin font names, sizes).
+constexpr uint32_t kDocxListMask = 19;
+constexpr int32_t kNodeLevelShift = 20;
+constexpr int32_t kMaxNumber = 0x7FFFFFFF;
+
+bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
+
+bool IsBulletLevel(const DocxNumLevel* level) { return Is(level->numFmt.Data(), "bullet"); }
+
+// The level's text in UTF-16, cut to kDocxMaxLabelUnits; its length.
+int32_t LevelTextUnits(const DocxNumLevel* level, uint16_t* out) {
+  const auto* text = reinterpret_cast<const uint8_t*>(level->levelText.Data());
+  int32_t bytes = int32_t(level->levelText.Size());
+  int32_t needed = bytes > 0 ? Utf8DecodeUtf16(text, bytes, nullptr, 0) : 0;
+  if (needed <= 0) return 0;
+  if (needed <= kDocxMaxLabelUnits) return Utf8DecodeUtf16(text, bytes, out, kDocxMaxLabelUnits);
+  auto* all = static_cast<uint16_t*>(MemAlloc(size_t(needed) * 2));
+  if (!all) return 0;
+  int32_t n = Utf8DecodeUtf16(text, bytes, all, needed);
+  if (n > kDocxMaxLabelUnits) n = kDocxMaxLabelUnits;
+  if (n > 0) std::memcpy(out, all, size_t(n) * 2);
+  MemFree(all);
+  return n > 0 ? n : 0;
+}
+
+int32_t Append(uint16_t* out, int32_t n, uint16_t unit) {
+  if (n < kDocxMaxLabelUnits) out[n++] = unit;
+  return n;
+}
+
+// The number a level shows now: its start plus its count, the count of a
+// level other than the one being numbered taken as it stood at its last
+// item (never below its start).
+int32_t LevelNumber(const DocxNumLevel* referenced, const DocxNumLevel* numbered) {
+  int64_t count = referenced->counter;
+  if (referenced != numbered) count = count > 0 ? count - 1 : 0;
+  int64_t v = int64_t(referenced->start) + count;
+  return v > kMaxNumber ? kMaxNumber : v < -kMaxNumber ? -kMaxNumber : int32_t(v);
+}
+
+int32_t NumberedLabel(DocxAbstractNum* a, DocxNumLevel* level, uint16_t* out) {
+  // An item restarts the levels below it.
+  for (int32_t i = 0; i < a->levelCount; i++)
+    if (a->levels[i].ilvl > level->ilvl) a->levels[i].counter = 0;
+  uint16_t text[kDocxMaxLabelUnits];
+  int32_t units = LevelTextUnits(level, text);
+  int32_t n = 0;
+  for (int32_t i = 0; i < units; i++) {
+    uint16_t u = text[i];
+    // Only a percent sign and a digit 1 to 9 name a level.
+    if (u == '%' && i + 1 < units && text[i + 1] >= '1' && text[i + 1] <= '9') {
+      DocxNumLevel* referenced = a->LevelFor(text[i + 1] - '1');
+      i++;
+      if (!referenced || Is(referenced->numFmt.Data(), "none")) continue;
+      uint16_t digits[kListLabelCapacity + 1];
+      int32_t count = ListLabelFormat(LevelNumber(referenced, level), digits,
+                                      DocxListFormatKind(referenced->numFmt.Data()));
+      for (int32_t d = 0; d < count && d < kListLabelCapacity; d++) n = Append(out, n, digits[d]);
+      continue;
+    }
+    n = Append(out, n, u);
+  }
+  if (level->counter < kMaxNumber) level->counter++;
+  return n;
+}
+
+int32_t BulletLabel(const DocxNumLevel* level, uint16_t* out, uint16_t* bullet) {
+  int32_t units = LevelTextUnits(level, out);
+  for (int32_t i = 0; i < units; i++) {
+    if (out[i] < kSymbolRowFirst || out[i] > kSymbolRowLast) continue;
+    out[i] = uint16_t(out[i] & 0xFF);
+    if (i == 0) *bullet = out[i];
+  }
+  return units;
+}
+
+// The index of the level's run properties in the part handler's table
+// (added when new); 0 without them.
+uint16_t LevelRunProps(DocxPartHandler* parts, const DocxNumLevel* level) {
+  if (!level->runProps) return 0;
+  DocxRecordArray<DocxRunProps>& table = parts->runPropTable;
+  for (int32_t i = 0; i < table.Count(); i++)
+    if (DocxRunPropsEqual(table.At(i), level->runProps)) return uint16_t(i);
+  if (table.Count() >= 0xFFFF) return 0;
+  auto* copy = new DocxRunProps(nullptr);
+  copy->CopyFrom(level->runProps);
+  return table.Add(copy) ? uint16_t(table.Count() - 1) : 0;
+}
+
+void FontName(DocEngine* e, uint16_t font, EngineString* out) {
+  uint16_t name[kFontRecordNameUnits + 1] = {};
+  int32_t n = e->fonts.Name(font, name, kFontRecordNameUnits + 1);
+  StrAssignUnits(out, name, uint32_t(n > 0 ? n : 0));
+}
+
+// A new engine list for the level (one level for bullets, nine for numbers,
+// all alike).
+DocList* NewList(DocEngine* e, const DocxNumLevel* level, const CharFormat& labelFormat, uint16_t bullet) {
+  DocList* list = DocListNew();
+  if (!list) return nullptr;
+  const bool isBullet = IsBulletLevel(level);
+  list->listKind = kReaderListKind;
+  list->setMask = kDocxListMask;
+  list->charFormat = labelFormat;
+  FontName(e, labelFormat.eastAsianFont, &list->eastAsianFontName);
+  FontName(e, labelFormat.latinFont, &list->latinFontName);
+  const DocxParaProps* pp = level->paraProps;
+  const bool indented = pp && pp->leftIndent > 0;
+  const int32_t wanted = isBullet ? 1 : kListLevels;
+  int32_t made = 0;
+  for (int32_t i = 0; i < wanted; i++) {
+    DocListLevel* dl = DocListLevelNew();
+    if (!dl) break;
+    dl->firstIndent = int16_t(indented ? pp->hangingIndent : 0);
+    dl->leftIndent = int16_t(indented ? pp->leftIndent : 0);
+    dl->bulletChar = bullet;
+    dl->kind = int16_t(isBullet ? kLabelBullet : DocxListFormatKind(level->numFmt.Data()));
+    list->SetLevel(made++, dl);
+  }
+  list->levelCount = uint8_t(made);
+  return list;
+}
+
+}  // namespace
+
+int32_t DocxBuildListLabel(DocxAbstractNum* definition, DocxNumLevel* level, uint16_t* out, uint16_t* bullet) {
+  *bullet = 0;
+  if (!definition || !level || !out) return 0;
+  return IsBulletLevel(level) ? BulletLabel(level, out, bullet) : NumberedLabel(definition, level, out);
+}
+
+int DocxApplyNumbering(DocxBodyHandler* b, int32_t numId, int32_t ilvl, DocNode* node) {
+  DocxPartHandler* parts = b ? b->partHandler : nullptr;
+  DocEngine* e = b ? b->engine : nullptr;
+  if (!parts || !e || !node) return 1;
+  DocxAbstractNum* a = DocxFindAbstractNumForNum(parts, numId);
+  DocxNumLevel* level = a ? a->LevelFor(ilvl) : nullptr;
+  if (!level) return 1;
+  // After a carriage return the label starts a node of its own.
+  if (node->LastCell() && node->LastCell()->code == kCodeCarriageReturn && node->owner) {
+    auto* n = new DocNode;
+    DocNodeCopyAttributes(n, node);
+    n->cells = nullptr;
+    n->EnsureCells();
+    if (node->owner->Append(n)) {
+      node = n;
+    } else {
+      delete n;
+    }
+  }
+  // The label's character format: the level's run properties as a label.
+  uint16_t runIndex = LevelRunProps(parts, level);
+  const DocxRunProps* props = parts->runPropTable.At(runIndex);
+  if (props && !props->styleId.Empty()) {
+    for (int32_t i = 0; i < e->styles.Size(); i++) {
+      DocStyle* s = e->styles.At(i);
+      if (s && StrEqualsCString(&s->name, props->styleId.Data())) {
+        node->paraWord = i + 1;
+        break;
+      }
+    }
+  }
+  DocCell cell = {DocxCharFormatIndex(b, props), 0};
+  const CharFormat labelFormat = *FormatTableAt(&e->charFormats, cell.format);
+  DocCellSetKind(&cell, kCellText, kTextListLabel);
+
+  uint16_t label[kDocxMaxLabelUnits + 1];
+  uint16_t bullet = 0;
+  int32_t n = DocxBuildListLabel(a, level, label, &bullet);
+  label[n++] = kLabelEnd;
+  DocCellArray* cells = node->EnsureCells();
+  if (!cells) return 1;
+  for (int32_t i = 0; i < n; i++) {
+    cell.code = label[i];
+    DocCellArrayInsert(cells, i, &cell);
+  }
+  node->flags = (node->flags & ~kNodeReaderValue) | (uint32_t(ilvl & 0xF) << kNodeLevelShift);
+
+  DocList* list = NewList(e, level, labelFormat, bullet);
+  if (!list) return 1;
+  int32_t number = e->lists.FindEqual(list);
+  if (number > 0) {
+    DocListFree(list);
+  } else if (e->lists.Append(list)) {
+    number = e->lists.Size();
+  } else {
+    DocListFree(list);
+    number = 0;
+  }
+  node->listNumber = number;
+  return 1;
+}

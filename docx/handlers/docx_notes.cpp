@@ -1,0 +1,212 @@
+// Footnote and endnote references and the notes parts.
+#include "docx/handlers/docx_notes.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "docx/drawing/docx_values.h"
+#include "docx/handlers/docx_formats.h"
+#include "docx/handlers/docx_handlers.h"
+#include "docx/handlers/docx_states.h"
+#include "ooxml/walks/part_walks.h"
+#include "richtext/engine/doc_engine.h"
+#include "richtext/list/list_label.h"
+#include "richtext/tree/doc_cell.h"
+#include "richtext/tree/doc_frame.h"
+#include "richtext/tree/doc_node.h"
+#include "richtext/tree/doc_page.h"
+#include "runtime/memory/heap.h"
+#include "runtime/text/engine_string.h"
+
+namespace {
+
+bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
+
+// Note numbers live in 16-bit cell codes.
+constexpr int32_t kMaxNotes = 0xFFFF;
+
+// Separator notes are never shown, whatever their ids.
+bool IsSeparatorNote(const XmlHandlerContext* c) {
+  const char* type = DocxAttribute(c, "w:type");
+  return Is(type, "separator") || Is(type, "continuationSeparator") || Is(type, "continuationNotice");
+}
+
+DocNode* NodeAfter(DocNodeList* list, DocNode* before) {
+  if (!list) return nullptr;
+  return before ? list->Next(before) : list->First();
+}
+
+// The notes of a part follow one another in the order of their references,
+// whatever order the part gives them.
+void SortNotes(DocNodeList* list, DocNode* before) {
+  int32_t count = 0;
+  for (DocNode* n = NodeAfter(list, before); n; n = list->Next(n)) count++;
+  if (count < 2) return;
+  auto* nodes = static_cast<DocNode**>(MemAlloc(size_t(count) * sizeof(DocNode*)));
+  if (!nodes) return;
+  int32_t i = 0;
+  for (DocNode* n = NodeAfter(list, before); n && i < count; n = list->Next(n)) nodes[i++] = n;
+  std::stable_sort(nodes, nodes + i, [](const DocNode* a, const DocNode* b) { return a->noteNumber < b->noteNumber; });
+  for (int32_t k = 0; k < i; k++) {
+    list->Unlink(nodes[k]);
+    list->Append(nodes[k]);
+  }
+  MemFree(nodes);
+}
+
+}  // namespace
+
+DocxNoteIds::~DocxNoteIds() { MemFree(ids_); }
+
+int32_t DocxNoteIds::Add(int32_t id) {
+  if (count_ >= kMaxNotes) return 0;
+  if (count_ == capacity_) {
+    int32_t grown = capacity_ ? capacity_ * 2 : 16;
+    void* block = MemRealloc(ids_, size_t(grown) * sizeof(int32_t));
+    if (!block) return 0;
+    ids_ = static_cast<int32_t*>(block);
+    capacity_ = grown;
+  }
+  ids_[count_++] = id;
+  return count_;
+}
+
+int32_t DocxNoteIds::NumberOf(int32_t id) const {
+  for (int32_t i = 0; i < count_; i++)
+    if (ids_[i] == id) return i + 1;
+  return 0;
+}
+
+void DocxNoteReference(DocxBodyHandler* b, DocCell* cell, int counting, uint8_t subKind, int32_t number) {
+  DocEngine* e = b->engine;
+  if (counting && e) {
+    const bool footnote = subKind == kDocxFootnoteReference;
+    const DocxSectionProps* s = b->partHandler ? b->partHandler->finalSection : nullptr;
+    const DocxNoteNumbering* n = s ? (footnote ? s->footnoteNumbering : s->endnoteNumbering) : nullptr;
+    NoteSettings& settings = footnote ? e->notes.footnotes : e->notes.endnotes;
+    settings.numberKind = uint8_t(n ? DocxListFormatKind(n->numFmt.Data()) : footnote ? kLabelDecimal
+                                                                                       : kLabelLowerRoman);
+    // Marks show their bare number, raised in the text and in the note.
+    StrTruncate(&settings.prefix, 0);
+    StrTruncate(&settings.suffix, 0);
+    settings.numbersRaised = 1;
+    // The footnote count reaches the engine once the notes are read, so
+    // that the layout never looks for note text that is not there yet.
+    if (!footnote) settings.settingsWord++;
+  }
+  DocCellSetKind(cell, kCellNote, subKind);
+  cell->code = uint16_t(number);
+}
+
+void DocxNoteReferenceElement(DocxBodyHandler* b, XmlHandlerContext* c, int footnote) {
+  const char* idText = DocxAttribute(c, "w:id");
+  int32_t id = idText ? DocxDecimal(idText) : -1;
+  DocxNoteIds& ids = footnote ? b->footnoteIds : b->endnoteIds;
+  int32_t number = ids.Add(id);
+  DocNode* p = b->CurrentParagraph();
+  if (number > 0 && p && b->partHandler) {
+    const DocxRunProps* props = b->partHandler->runPropTable.At(b->runProps == 0xFFFF ? 0 : b->runProps);
+    DocCell cell = {DocxCharFormatIndex(b, props), 0};
+    DocxNoteReference(b, &cell, 1, footnote ? kDocxFootnoteReference : kDocxEndnoteReference, number);
+    DocCellArrayAppend(p->EnsureCells(), &cell);
+    if (footnote)
+      b->footnotesUsed = 1;
+    else
+      b->endnotesUsed = 1;
+  }
+  // The reference's character style stops at the mark.
+  if (b->runPropsBeforeStyle != -2) b->runProps = uint16_t(b->runPropsBeforeStyle);
+}
+
+void DocxNoteMarkElement(DocxBodyHandler* b, XmlHandlerContext*, int footnote) {
+  DocNode* p = b->CurrentParagraph();
+  if (p && b->partHandler && b->noteNumber > 0) {
+    const DocxRunProps* props = b->partHandler->runPropTable.At(b->runProps == 0xFFFF ? 0 : b->runProps);
+    DocCell cell = {DocxCharFormatIndex(b, props), 0};
+    DocxNoteReference(b, &cell, 0, footnote ? kDocxFootnoteMark : kDocxEndnoteMark, b->noteNumber);
+    DocCellArrayAppend(p->EnsureCells(), &cell);
+  }
+  if (b->runPropsBeforeStyle != -2) b->runProps = uint16_t(b->runPropsBeforeStyle);
+}
+
+int DocxParseNotesPart(DocxPartHandler* parts, int footnotes) {
+  if (!parts || !parts->package) return 0;
+  return footnotes ? DocxParseFootnotes(parts->package, parts) : DocxParseEndnotes(parts->package, parts);
+}
+
+void DocxReadNotes(DocxBodyHandler* b) {
+  DocEngine* e = b->engine;
+  if (e && b->partHandler && (b->footnotesUsed || b->endnotesUsed)) {
+    // The notes go where the text ended.
+    b->nestedList = nullptr;
+    b->CurrentNodeList();
+    DocFrame* bodyFrame = b->currentFrame;
+    DocPage* bodyPage = b->currentPage;
+    if (b->footnotesUsed) DocxParseNotesPart(b->partHandler, 1);
+    b->currentFrame = bodyFrame;
+    b->currentPage = bodyPage;
+    if (b->endnotesUsed) DocxParseNotesPart(b->partHandler, 0);
+    b->currentFrame = bodyFrame;
+    b->currentPage = bodyPage;
+    if (b->footnotesUsed) e->notes.footnotes.settingsWord = b->footnoteIds.Count();
+    // Pages laid out before the notes were read place them again.
+    e->restartLayout = 1;
+  }
+  b->documentComplete = 1;
+}
+
+void DocxNotesRoot(DocxPartHandler* parts, XmlHandlerContext* c, int footnotes) {
+  DocxBodyHandler* b = parts->body;
+  if (!b || !b->engine || !DocxOpenNotesArea(b, footnotes)) {
+    c->flags |= XmlFlagSkip;
+    return;
+  }
+  b->inNotes = footnotes ? 1 : 2;
+  b->nestedList = nullptr;
+  DocNodeList* list = b->CurrentNodeList();
+  b->notesBefore = list ? list->Last() : nullptr;
+  c->stateB = kDocxStateNotes;
+  c->flags |= XmlFlagWantEnd;
+}
+
+void DocxNotesContent(DocxPartHandler* parts, XmlHandlerContext* c) {
+  DocxBodyHandler* b = parts->body;
+  const char* name = c->element.name;
+  if (Is(name, "w:footnote") || Is(name, "w:endnote")) {
+    const char* idText = DocxAttribute(c, "w:id");
+    parts->noteId = idText ? DocxDecimal(idText) : -1;
+    const DocxNoteIds& ids = b->inNotes == 1 ? b->footnoteIds : b->endnoteIds;
+    // Only notes that the text refers to are shown.
+    int32_t number = idText && !IsSeparatorNote(c) ? ids.NumberOf(parts->noteId) : 0;
+    if (number <= 0) {
+      c->flags |= XmlFlagSkip;
+      return;
+    }
+    parts->notesEnabled = 1;
+    b->noteNumber = number;
+    DocNodeList* list = b->CurrentNodeList();
+    b->noteBefore = list ? list->Last() : nullptr;
+    c->flags |= XmlFlagWantEnd;
+    return;
+  }
+  if (b->noteNumber > 0) parts->HeaderFooterContent(c, kDocxStateParagraph);
+}
+
+void DocxNotesEnd(DocxPartHandler* parts, XmlHandlerContext* c) {
+  DocxBodyHandler* b = parts->body;
+  const char* name = c->element.name;
+  if (Is(name, "w:footnote") || Is(name, "w:endnote")) {
+    // Every node of the note carries its number.
+    DocNodeList* list = b->CurrentNodeList();
+    for (DocNode* n = NodeAfter(list, b->noteBefore); n; n = list->Next(n)) n->noteNumber = b->noteNumber;
+    b->noteNumber = 0;
+    b->noteBefore = nullptr;
+    parts->noteId = -1;
+  } else if (Is(name, "w:footnotes") || Is(name, "w:endnotes")) {
+    SortNotes(b->CurrentNodeList(), b->notesBefore);
+    b->notesBefore = nullptr;
+    b->inNotes = 0;
+    b->noteNumber = 0;
+    parts->noteId = -1;
+  }
+}

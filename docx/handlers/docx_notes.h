@@ -1,0 +1,67 @@
+#pragma once
+// Footnotes and endnotes: reference cells in the text, and the notes parts,
+// read when the body ends and only when the body referred to them, into the
+// footnote area and after the text of the last page.
+//
+// Notes are numbered by their references: the n-th reference of a kind
+// shows number n, and the note whose w:id it names carries n (the layout
+// finds a note's text by that number). The ids themselves number nothing:
+// files count from 1 after separators -1 and 0, or from 2 after 0 and 1,
+// or give real notes 0 and 1.
+#include <cstdint>
+
+#include "ooxml/xml/xml_handler.h"
+
+class DocxBodyHandler;
+class DocxPartHandler;
+struct DocCell;
+
+// The w:id of every reference of one kind, in the order met.
+class DocxNoteIds {
+ public:
+  DocxNoteIds() = default;
+  ~DocxNoteIds();
+  DocxNoteIds(const DocxNoteIds&) = delete;
+  DocxNoteIds& operator=(const DocxNoteIds&) = delete;
+  // The number the new reference shows (from 1), or 0 when it cannot be
+  // kept.
+  int32_t Add(int32_t id);
+  // The number of the first reference to id, or 0 when none names it.
+  int32_t NumberOf(int32_t id) const;
+  int32_t Count() const { return count_; }
+
+ private:
+  int32_t* ids_ = nullptr;
+  int32_t count_ = 0;
+  int32_t capacity_ = 0;
+};
+
+// Note cell sub-kinds.
+enum : uint8_t {
+  kDocxFootnoteReference = 1,
+  kDocxFootnoteMark = 2,
+  kDocxEndnoteReference = 4,
+  kDocxEndnoteMark = 8,
+};
+
+// Makes cell a note cell of subKind showing number; with counting, the
+// reference is counted and the kind's number format taken from the final
+// section (decimal footnotes, lower-case Roman endnotes without one).
+void DocxNoteReference(DocxBodyHandler* body, DocCell* cell, int counting, uint8_t subKind, int32_t number);
+
+// w:footnoteReference, w:endnoteReference (a run's child) and w:footnoteRef,
+// w:endnoteRef (the note's own mark at the start of its text).
+void DocxNoteReferenceElement(DocxBodyHandler* body, XmlHandlerContext* c, int footnote);
+void DocxNoteMarkElement(DocxBodyHandler* body, XmlHandlerContext* c, int footnote);
+
+// At the end of the body: the notes parts that references named, then the
+// document is complete.
+void DocxReadNotes(DocxBodyHandler* body);
+// Parses the footnotes (1) or endnotes (0) part with the part handler.
+int DocxParseNotesPart(DocxPartHandler* parts, int footnotes);
+
+// The part handler's side: the root (w:footnotes, w:endnotes), its
+// children, and their ends.
+void DocxNotesRoot(DocxPartHandler* parts, XmlHandlerContext* c, int footnotes);
+void DocxNotesContent(DocxPartHandler* parts, XmlHandlerContext* c);
+void DocxNotesEnd(DocxPartHandler* parts, XmlHandlerContext* c);

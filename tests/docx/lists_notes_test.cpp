@@ -1,0 +1,399 @@
+// Numbered and bulleted paragraphs, hyperlinks, bookmarks, page-number
+// fields and notes of built packages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "docx/handlers/docx_fields.h"
+#include "docx/handlers/docx_list_labels.h"
+#include "docx/props/docx_numbering.h"
+#include "docx_fixture.h"
+#include "richtext/list/doc_list.h"
+#include "richtext/notes/note_items.h"
+#include "richtext/notes/note_settings.h"
+
+namespace {
+
+// A definition of one or more w:lvl elements and an instance w:num 1 of it.
+std::string Numbering(const std::string& levels, const std::string& numExtra = "") {
+  return "<w:abstractNum w:abstractNumId=\"0\"><w:multiLevelType w:val=\"multilevel\"/>" + levels +
+         "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/>" + numExtra + "</w:num>";
+}
+
+std::string Level(int ilvl, const std::string& fmt, const std::string& text, int start = 1,
+                  const std::string& extra = "") {
+  return "<w:lvl w:ilvl=\"" + std::to_string(ilvl) + "\"><w:start w:val=\"" + std::to_string(start) +
+         "\"/><w:numFmt w:val=\"" + fmt + "\"/><w:lvlText w:val=\"" + text + "\"/>" + extra + "</w:lvl>";
+}
+
+std::string Item(int ilvl, const std::string& text, int numId = 1) {
+  return "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"" + std::to_string(ilvl) + "\"/><w:numId w:val=\"" +
+         std::to_string(numId) + "\"/></w:numPr></w:pPr>" + (text.empty() ? "" : "<w:r><w:t>" + text + "</w:t></w:r>") +
+         "</w:p>";
+}
+
+bool IsLabelCell(const DocCell* c) { return DocCellKind(c) == kCellText && DocCellSubKind(c) == kTextListLabel; }
+
+// The label of each main-flow paragraph that has one, in order.
+std::vector<std::u16string> Labels(DocEngine* e) {
+  std::vector<std::u16string> labels;
+  for (DocNode* n = e->FirstNode(); n; n = n->NextInFlow()) {
+    std::u16string label;
+    for (int32_t i = 0; i < n->CellCount() && IsLabelCell(n->CellAt(i)); i++) label += char16_t(n->CellAt(i)->code);
+    if (!label.empty()) labels.push_back(label);
+  }
+  return labels;
+}
+
+// The text of every frame of one kind among the pages' margin frames.
+std::u16string MarginFrameText(DocEngine* e, uint8_t kind, std::vector<DocNode*>* nodes = nullptr) {
+  std::u16string s;
+  for (int32_t p = 1; p <= e->pages->PageCount(); p++) {
+    DocPage* page = e->pages->PageAt(p);
+    for (DocFrame* f = page ? page->marginFrames->First() : nullptr; f; f = page->marginFrames->Next(f)) {
+      if (f->kind != kind || !f->NodeList()) continue;
+      for (DocNode* n = f->NodeList()->First(); n; n = f->NodeList()->Next(n)) {
+        if (nodes) nodes->push_back(n);
+        NodeText(e, n, &s);
+      }
+    }
+  }
+  return s;
+}
+
+struct Opened {
+  explicit Opened(const DocxBuilder& b, const std::string& name) { ok = o.Open(b.WriteFile(name)); }
+  DocEngine* engine() { return o.engine(); }
+  DocxOpen o;
+  int ok = 0;
+};
+
+TEST(DocxLists, NumberedLevelsCountAndNameTheirParents) {
+  DocxBuilder b;
+  b.Numbering(Numbering(Level(0, "decimal", "%1.") + Level(1, "decimal", "%1.%2")));
+  b.Body(Item(0, "one") + Item(1, "one.one") + Item(0, "two") + Item(0, "three") + SectPr());
+  Opened o(b, "numbered.docx");
+  ASSERT_EQ(o.ok, 1);
+  EXPECT_EQ(Labels(o.engine()), (std::vector<std::u16string>{u"1. ", u"1.1 ", u"2. ", u"3. "}));
+  // The label precedes the paragraph's text; the node knows its level.
+  DocNode* first = o.engine()->FirstNode();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(char16_t(first->CellAt(3)->code), u'o');
+  EXPECT_FALSE(IsLabelCell(first->CellAt(3)));
+  DocNode* second = first->NextInFlow();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ((second->flags >> 20) & 0xF, 1u);
+  EXPECT_GT(first->listNumber, 0);
+  const DocList* list = o.engine()->lists.At(first->listNumber - 1);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->levelCount, 9);
+  EXPECT_EQ(list->LevelAt(0)->kind, 0);
+}
+
+TEST(DocxLists, LabelTextCases) {
+  struct Case {
+    const char* what;
+    std::string numbering;
+    std::string body;
+    std::vector<std::u16string> labels;
+  };
+  const std::vector<Case> cases = {
+      {"a level's letters and its parent's digits",
+       Numbering(Level(0, "decimal", "%1.") + Level(1, "lowerLetter", "%1.%2")),
+       Item(0, "a") + Item(1, "b") + Item(1, "c"),
+       {u"1. ", u"1.a ", u"1.b "}},
+      {"only a percent sign and 1-9 name a level",
+       Numbering(Level(0, "decimal", "Step 2-%1 %0 100%")),
+       Item(0, "a") + Item(0, "b"),
+       {u"Step 2-1 %0 100% ", u"Step 2-2 %0 100% "}},
+      {"roman numbers from a start of 4",
+       Numbering(Level(0, "upperRoman", "%1)", 4)),
+       Item(0, "a") + Item(0, "b"),
+       {u"IV) ", u"V) "}},
+      {"levels are chosen by their w:ilvl, not their order",
+       Numbering(Level(1, "decimal", "(%2)") + Level(0, "decimal", "[%1]")),
+       Item(0, "a") + Item(1, "b"),
+       {u"[1] ", u"(1) "}},
+      {"a level item restarts the levels below it",
+       Numbering(Level(0, "decimal", "%1") + Level(1, "decimal", "%1.%2") + Level(2, "decimal", "%1.%2.%3")),
+       Item(0, "a") + Item(1, "b") + Item(2, "c") + Item(2, "d") + Item(1, "e") + Item(2, "f"),
+       {u"1 ", u"1.1 ", u"1.1.1 ", u"1.1.2 ", u"1.2 ", u"1.2.1 "}},
+      {"a start override numbers like an instance without it",
+       Numbering(Level(0, "decimal", "%1."),
+                 "<w:lvlOverride w:ilvl=\"0\"><w:startOverride w:val=\"5\"/></w:lvlOverride>"),
+       Item(0, "a") + Item(0, "b"),
+       {u"1. ", u"2. "}},
+      {"an empty numbered paragraph is labelled too",
+       Numbering(Level(0, "decimal", "%1.")),
+       Item(0, "") + Item(0, "b"),
+       {u"1. ", u"2. "}},
+      {"a level of the format none shows no number",
+       Numbering(Level(0, "none", "%1")),
+       Item(0, "a"),
+       {u" "}},
+      {"a missing instance or level is not numbered",
+       Numbering(Level(0, "decimal", "%1.")),
+       Item(0, "a", 7) + Item(12, "b") + Item(-1, "c") + Item(0, "d"),
+       {u"1. "}},
+  };
+  for (const Case& k : cases) {
+    DocxBuilder b;
+    b.Numbering(k.numbering);
+    b.Body(k.body + SectPr());
+    Opened o(b, "labels.docx");
+    ASSERT_EQ(o.ok, 1) << k.what;
+    EXPECT_EQ(Labels(o.engine()), k.labels) << k.what;
+  }
+}
+
+TEST(DocxLists, ASymbolBulletGivesItsByteAndOneListForItsParagraphs) {
+  DocxBuilder b;
+  b.Numbering(Numbering(Level(0, "bullet", "\xEF\x82\xB7", 1,
+                              "<w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/></w:pPr>"
+                              "<w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr>")));
+  b.Body(Item(0, "first") + Item(0, "second") + SectPr());
+  Opened o(b, "bullets.docx");
+  ASSERT_EQ(o.ok, 1);
+  EXPECT_EQ(Labels(o.engine()), (std::vector<std::u16string>{u"\u00B7 ", u"\u00B7 "}));
+  DocNode* first = o.engine()->FirstNode();
+  DocNode* second = first ? first->NextInFlow() : nullptr;
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->listNumber, second->listNumber);
+  const DocList* list = o.engine()->lists.At(first->listNumber - 1);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->levelCount, 1);
+  EXPECT_EQ(list->listKind, kReaderListKind);
+  EXPECT_EQ(list->LevelAt(0)->bulletChar, 0xB7);
+  EXPECT_EQ(list->LevelAt(0)->kind, 127);
+  EXPECT_EQ(list->LevelAt(0)->leftIndent, 720);
+  EXPECT_EQ(list->LevelAt(0)->firstIndent, 360);
+  // The level's indents reach the paragraph.
+  const ParaFormat* pf = FormatTableAt(&o.engine()->paraFormats, first->paraFormat);
+  ASSERT_NE(pf, nullptr);
+  EXPECT_EQ(pf->firstIndent, -360);
+}
+
+TEST(DocxLists, DamagedNumberingNeverLoopsOrOverruns) {
+  std::string tenLevels;
+  for (int i = 0; i < 10; i++) tenLevels += Level(i, "decimal", "%1.%2.%3.%4.%5.%6.%7.%8.%9", 2147483647);
+  // Two definitions that link each other's numbering styles, and a level
+  // text of every reference at the largest start.
+  std::string styles =
+      "<w:style w:type=\"numbering\" w:styleId=\"LinkA\"><w:pPr><w:numPr><w:numId w:val=\"3\"/></w:numPr></w:pPr>"
+      "</w:style><w:style w:type=\"numbering\" w:styleId=\"LinkB\"><w:pPr><w:numPr><w:numId w:val=\"2\"/>"
+      "</w:numPr></w:pPr></w:style>";
+  std::string numbering =
+      Numbering(tenLevels) +
+      "<w:abstractNum w:abstractNumId=\"5\"><w:numStyleLink w:val=\"LinkA\"/></w:abstractNum>"
+      "<w:abstractNum w:abstractNumId=\"6\"><w:numStyleLink w:val=\"LinkB\"/></w:abstractNum>"
+      "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"5\"/></w:num><w:num w:numId=\"3\"><w:abstractNumId "
+      "w:val=\"6\"/></w:num><w:abstractNum/><w:num/>";
+  DocxBuilder b;
+  b.Styles(styles).Numbering(numbering);
+  std::string body;
+  for (int i = 0; i < 9; i++) body += Item(i, "x");
+  body += Item(8, "y") + Item(0, "a", 2) + Item(0, "b", 3);
+  b.Body(body + SectPr());
+  DocxSteps s(b.WriteFile("damaged_numbering.docx"));
+  ASSERT_EQ(s.loader->Load(s.b.engine, 0x7FFFFFFF), 1);
+  DocxAbstractNum* a = DocxFindAbstractNumForNum(s.parts(), 1);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->levelCount, 9);  // the tenth w:lvl is dropped
+  EXPECT_EQ(DocxFindAbstractNumForNum(s.parts(), 2)->levelCount, 0);
+  std::vector<std::u16string> labels = Labels(s.b.engine);
+  ASSERT_EQ(labels.size(), 10u);
+  // Every reference is written in full: nine numbers of ten digits.
+  EXPECT_EQ(labels[8], u"2147483647.2147483647.2147483647.2147483647.2147483647.2147483647.2147483647."
+                       u"2147483647.2147483647 ");
+  EXPECT_EQ(labels[9].size(), labels[8].size());
+}
+
+TEST(DocxLinks, TargetsTheirKindsAndItems) {
+  struct Case {
+    const char* target;
+    int32_t kind;
+    const char* stored;
+  } cases[] = {
+      {"http://example.org/a", kLinkHttp, "http://example.org/a"},
+      {"HTTPS://example.org/", kLinkHttp, "HTTPS://example.org/"},
+      {"mailto:someone@example.org", kLinkMailto, "mailto:someone@example.org"},
+      {"javascript:go('http://example.org')", kLinkOther, "javascript:go('http://example.org')"},
+      // The relationship gives a target under the document part's folder,
+      // "word/x": stored without that folder.
+      {"x", kLinkOther, "x"},
+      {"http://example.org/word/x", kLinkHttp, "http://example.org/word/x"},
+  };
+  for (const Case& k : cases) {
+    DocxBuilder b;
+    b.Link("rIdL", k.target)
+        .Body("<w:p><w:hyperlink r:id=\"rIdL\"><w:r><w:t>go</w:t></w:r></w:hyperlink></w:p>"
+              "<w:p><w:hyperlink w:anchor=\"top\"><w:r><w:t>up</w:t></w:r></w:hyperlink></w:p>" +
+              SectPr());
+    Opened o(b, "link.docx");
+    ASSERT_EQ(o.ok, 1) << k.target;
+    DocEngine* e = o.engine();
+    // One item for the link with a relationship; the anchor-only link gets
+    // its start cell alone.
+    ASSERT_EQ(e->noteItems.Size(), 2) << k.target;
+    auto* item = static_cast<DocNoteItem*>(e->noteItems.At(1));
+    EXPECT_EQ(item->linkKind, k.kind) << k.target;
+    EXPECT_TRUE(StrEqualsCString(&item->targetText, k.stored)) << k.target;
+    EXPECT_TRUE(StrEqualsCString(&item->frameText, kHyperlinkFrameBlank)) << k.target;
+    std::vector<DocCell> cells = FlowCells(e);
+    int starts = 0, ends = 0;
+    for (const DocCell& c : cells) {
+      if (DocCellKind(&c) != kCellSpecial) continue;
+      starts += DocCellSubKind(&c) == 193;
+      ends += DocCellSubKind(&c) == 194;
+    }
+    EXPECT_EQ(starts, 2) << k.target;
+    EXPECT_EQ(ends, 1) << k.target;
+  }
+  EXPECT_EQ(DocxLinkKind(nullptr), kLinkOther);
+  EXPECT_EQ(DocxLinkKind("http:/"), kLinkOther);
+}
+
+TEST(DocxFields, APageFieldBecomesThePageNumberCellAndKeepsTheWords) {
+  const std::string fields[] = {
+      "<w:r><w:t xml:space=\"preserve\">Page </w:t></w:r><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+      "<w:r><w:instrText xml:space=\"preserve\"> PAGE   \\* MERGEFORMAT </w:instrText></w:r>"
+      "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>7</w:t></w:r>"
+      "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:t xml:space=\"preserve\"> of many</w:t></w:r>",
+      "<w:r><w:t xml:space=\"preserve\">Page </w:t></w:r><w:fldSimple w:instr=\" PAGE \"><w:r><w:t>7</w:t></w:r>"
+      "</w:fldSimple><w:r><w:t xml:space=\"preserve\"> of many</w:t></w:r>",
+  };
+  for (const std::string& field : fields) {
+    std::string footer = std::string("<?xml version=\"1.0\"?><w:ftr ") + DocxBuilder::kNs +
+                         "><w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr>" + field + "</w:p></w:ftr>";
+    DocxBuilder b;
+    b.Part("footer", "footer1.xml", footer, "rIdF");
+    b.Body(Para("Body") + "<w:p><w:r><w:instrText> PAGEREF _Toc1 </w:instrText></w:r><w:r><w:t>3</w:t></w:r></w:p>" +
+           "<w:sectPr><w:footerReference w:type=\"default\" r:id=\"rIdF\"/></w:sectPr>");
+    Opened o(b, "page_field.docx");
+    ASSERT_EQ(o.ok, 1);
+    std::vector<DocNode*> nodes;
+    std::u16string text = MarginFrameText(o.engine(), kFrameFooter, &nodes);
+    // "Page " [page number] " of many" and the paragraph end.
+    EXPECT_EQ(text, std::u16string(u"Page ") + char16_t(kDocxPageNumberCode) + u" of many\n");
+    ASSERT_FALSE(nodes.empty());
+    const DocCell* number = nodes[0]->CellAt(5);
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(DocCellKind(number), kCellText);
+    EXPECT_EQ(DocCellSubKind(number), kTextPageField);
+    // Another field's result is ordinary text.
+    EXPECT_EQ(FlowText(o.engine()), u"Body\n3\n");
+  }
+  EXPECT_EQ(DocxIsPageFieldCode("PAGE"), 1);
+  EXPECT_EQ(DocxIsPageFieldCode("  PAGE\\* Arabic"), 1);
+  EXPECT_EQ(DocxIsPageFieldCode(" NUMPAGES "), 0);
+  EXPECT_EQ(DocxIsPageFieldCode(" PAGEREF x "), 0);
+  EXPECT_EQ(DocxIsPageFieldCode(nullptr), 0);
+}
+
+TEST(DocxBookmarks, StartsAreNumberedAndAnEndClosesTheLastStarted) {
+  DocxBuilder b;
+  b.Body("<w:p><w:bookmarkStart w:id=\"0\" w:name=\"first\"/><w:r><w:t>a</w:t></w:r>"
+         "<w:bookmarkStart w:id=\"1\" w:name=\"second\"/><w:r><w:t>b</w:t></w:r><w:bookmarkEnd w:id=\"0\"/>"
+         "<w:bookmarkEnd w:id=\"1\"/></w:p>" +
+         SectPr());
+  Opened o(b, "bookmarks.docx");
+  ASSERT_EQ(o.ok, 1);
+  DocEngine* e = o.engine();
+  ASSERT_EQ(e->notes.bookmarks->Size(), 2);
+  auto* second = static_cast<DocBookmark*>(e->notes.bookmarks->Get(1));
+  EXPECT_TRUE(StrEqualsCString(&second->name, "second"));
+  EXPECT_EQ(second->id, 1);
+  std::u16string marks;  // 's' start, 'e' end with their codes
+  for (const DocCell& c : FlowCells(e))
+    if (DocCellKind(&c) == kCellMark)
+      marks += (DocCellSubKind(&c) == 1 ? u"s" : u"e") + std::u16string(1, char16_t(u'0' + c.code));
+  EXPECT_EQ(marks, u"s0s1e1e1");
+}
+
+// Footnotes with the ids a file gives (the separators -1 and 0, or real
+// notes 0 and 1 and no separators).
+std::string Footnotes(const std::string& notes) {
+  return std::string("<?xml version=\"1.0\"?><w:footnotes ") + DocxBuilder::kNs + ">" + notes + "</w:footnotes>";
+}
+
+std::string Note(const char* tag, int id, const std::string& text, const char* type = nullptr) {
+  std::string t = type ? std::string(" w:type=\"") + type + "\"" : "";
+  std::string mark = std::string(tag) == "footnote" ? "<w:footnoteRef/>" : "<w:endnoteRef/>";
+  return "<w:" + std::string(tag) + t + " w:id=\"" + std::to_string(id) + "\"><w:p><w:r>" + mark +
+         "</w:r><w:r><w:t xml:space=\"preserve\"> " + text + "</w:t></w:r></w:p></w:" + tag + ">";
+}
+
+std::string Reference(int id, const char* kind = "footnoteReference") {
+  return "<w:r><w:" + std::string(kind) + " w:id=\"" + std::to_string(id) + "\"/></w:r>";
+}
+
+TEST(DocxNotes, AReferenceGivesItsMarkAndTheNoteInTheNotesArea) {
+  struct Case {
+    const char* what;
+    std::string notes;
+    int firstId, secondId;
+  } cases[] = {
+      {"separators -1 and 0", Note("footnote", -1, "", "separator") +
+                                  Note("footnote", 0, "", "continuationSeparator") + Note("footnote", 1, "Alpha") +
+                                  Note("footnote", 2, "Beta"),
+       1, 2},
+      {"real notes 0 and 1 in the part's own order", Note("footnote", 1, "Beta") + Note("footnote", 0, "Alpha"), 0,
+       1},
+  };
+  for (const Case& k : cases) {
+    DocxBuilder b;
+    b.Part("footnotes", "footnotes.xml", Footnotes(k.notes));
+    b.Body("<w:p><w:r><w:t>Text</w:t></w:r>" + Reference(k.firstId) + "</w:p>" +
+           "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>Cell</w:t></w:r>" + Reference(k.secondId) +
+           "</w:p></w:tc></w:tr></w:tbl>" + SectPr());
+    Opened o(b, "footnotes.docx");
+    ASSERT_EQ(o.ok, 1) << k.what;
+    DocEngine* e = o.engine();
+    // The reference in the text and the one in the table cell.
+    std::vector<DocCell> cells = FlowCells(e);
+    ASSERT_GE(cells.size(), 5u) << k.what;
+    EXPECT_EQ(DocCellKind(&cells[4]), kCellNote) << k.what;
+    EXPECT_EQ(DocCellSubKind(&cells[4]), 1) << k.what;
+    EXPECT_EQ(cells[4].code, 1) << k.what;
+    EXPECT_NE(FlowText(e).find(u"Cell" + std::u16string(1, char16_t(2))), std::u16string::npos) << k.what;
+    EXPECT_EQ(e->notes.footnotes.settingsWord, 2) << k.what;
+    // The notes in the order of their references, each with its mark.
+    std::vector<DocNode*> nodes;
+    std::u16string text = MarginFrameText(e, kFrameNoteArea, &nodes);
+    EXPECT_EQ(text, std::u16string(1, char16_t(1)) + u" Alpha\n" + char16_t(2) + u" Beta\n") << k.what;
+    ASSERT_EQ(nodes.size(), 2u) << k.what;
+    EXPECT_EQ(nodes[0]->noteNumber, 1) << k.what;
+    EXPECT_EQ(nodes[1]->noteNumber, 2) << k.what;
+    EXPECT_EQ(DocCellSubKind(nodes[0]->CellAt(0)), 2) << k.what;
+  }
+}
+
+TEST(DocxNotes, WithoutReferencesTheNotesPartsAreNotRead) {
+  DocxBuilder b;
+  b.Part("footnotes", "footnotes.xml", Footnotes(Note("footnote", 1, "Unread")));
+  b.Body(Para("Plain") + SectPr());
+  Opened o(b, "unreferenced.docx");
+  ASSERT_EQ(o.ok, 1);
+  EXPECT_EQ(MarginFrameText(o.engine(), kFrameNoteArea), u"");
+  EXPECT_EQ(o.engine()->notes.footnotes.settingsWord, 0);
+  EXPECT_EQ(FlowText(o.engine()), u"Plain\n");
+}
+
+TEST(DocxNotes, EndnotesFollowTheText) {
+  DocxBuilder b;
+  b.Part("endnotes", "endnotes.xml",
+         std::string("<?xml version=\"1.0\"?><w:endnotes ") + DocxBuilder::kNs + ">" +
+             Note("endnote", 0, "", "separator") + Note("endnote", 1, "Later") + "</w:endnotes>");
+  b.Body("<w:p><w:r><w:t>End</w:t></w:r>" + Reference(1, "endnoteReference") + "</w:p>" + SectPr());
+  Opened o(b, "endnotes.docx");
+  ASSERT_EQ(o.ok, 1);
+  DocEngine* e = o.engine();
+  EXPECT_EQ(FlowText(e), u"End" + std::u16string(1, char16_t(1)) + u"\n" + char16_t(1) + u" Later\n");
+  DocNode* last = e->FirstNode() ? e->FirstNode()->LastInFlow() : nullptr;
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->noteNumber, 1);
+  EXPECT_EQ(e->notes.endnotes.numberKind, 2);  // lower-case Roman without endnote properties
+}
+
+}  // namespace
