@@ -1,6 +1,7 @@
 #include "charts/drawings/sheet_shape_factory.h"
 
 #include "charts/drawings/sheet_shape_classes.h"
+#include "charts/model/chart_shape.h"
 #include "sheet/model/xls_document.h"
 
 namespace {
@@ -60,7 +61,7 @@ SheetShape* SheetShapeFactory(int32_t t) {
   return new SheetPresetShape(t);
 }
 
-SheetDrawingObject* SheetObjectCreate(int16_t objectType, XlsSheet*) {
+SheetDrawingObject* SheetObjectCreate(int16_t objectType, XlsSheet* sheet) {
   switch (objectType) {
     case kObjLine: return SheetShapeFactory(32);
     case kObjRectangle:
@@ -70,8 +71,11 @@ SheetDrawingObject* SheetObjectCreate(int16_t objectType, XlsSheet*) {
     case kObjArc: return SheetShapeFactory(19);
     case kObjPicture: return SheetShapeFactory(75);
     case kObjPolygon: return SheetShapeFactory(206);
-    // Stand-in: OBJ type 5 becomes the chart shape with its chart model
-    // once the chart model exists; until then a chart gives no object.
+    case kXlsObjectChart: {
+      auto* chart = new ChartShape(sheet);
+      if (chart) chart->CreateModel();
+      return chart;
+    }
     default: return nullptr;
   }
 }

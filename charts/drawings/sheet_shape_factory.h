@@ -12,6 +12,6 @@ class XlsSheet;
 // presets) and for -1 while the current workbook is an .xlsx one.
 SheetShape* SheetShapeFactory(int32_t type);
 // The object of an OBJ record's object type: 1 line, 2 rectangle, 3 oval,
-// 4 arc, 6 text box, 8 picture, 9 polygon; none for the others (charts
-// come with the chart model).
+// 4 arc, 5 chart (a chart shape with its model), 6 text box, 8 picture,
+// 9 polygon; none for the others.
 SheetDrawingObject* SheetObjectCreate(int16_t objectType, XlsSheet* sheet);

@@ -15,6 +15,7 @@
 #include "engine/worker/jobs.h"
 #include "engine/worker/worker_loop.h"
 #include "shapes/core/shape_factory.h"
+#include "sheet/sheet_chart_loader.h"
 #include "graphics/text/cp949.h"
 #include "graphics/text/font_engine_holder.h"
 #include "runtime/memory/heap.h"
@@ -78,6 +79,7 @@ int EngineInit(EventContext* c) {
   ShapesInstallFactory();
   DocInstallLoader();
   DocxInstallReader();
+  SheetInstallChartLoader();
 
   int32_t total = HeapForScreen(EngineHeapSize(), e->width, e->height);
   if (total < kMinHeapSize) total = kMinHeapSize;

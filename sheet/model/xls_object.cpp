@@ -82,12 +82,64 @@ void XlsDrawable::Offset(int32_t dx, int32_t dy) {
   top += dy;
 }
 
-XlsObjList::~XlsObjList() {
-  for (int32_t i = 0; i < items.Count(); i++) delete items.At(i);
+XlsObjList::~XlsObjList() { items.Free(); }
+
+int32_t XlsObjList::Add(xlsObj* o) { return items.Append(o) ? items.Count() - 1 : -1; }
+
+void XlsObjList::RemoveAll() {
+  for (int32_t i = 0; i < items.Count(); i++) {
+    xlsObj* o = items.At(i);
+    items.Set(i, nullptr);
+    delete o;
+  }
   items.Free();
 }
 
+void XlsObjList::ClearRange(int32_t first, int32_t count) {
+  if (first < 0 || count <= 0 || first >= items.Count()) return;
+  if (int64_t(first) + count > items.Count()) count = items.Count() - first;
+  for (int32_t i = first + count - 1; i >= first; i--) ClearSlot(i);
+}
+
+void XlsObjList::ClearSlot(int32_t index) {
+  xlsObj* o = items.At(index);
+  if (!o) return;
+  items.Set(index, nullptr);
+  delete o;
+}
+
+void XlsObjList::RemoveAt(int32_t index) {
+  if (index < 0 || index >= items.Count()) return;
+  xlsObj* o = items.At(index);
+  items.RemoveAt(index);
+  delete o;
+}
+
+int32_t XlsObjList::Find(const xlsObj* o) const {
+  for (int32_t i = 0; i < items.Count(); i++)
+    if (items.At(i) == o) return i;
+  return -1;
+}
+
+void XlsObjList::Set(int32_t index, xlsObj* o) {
+  if (index < 0 || index >= items.Count()) return;
+  xlsObj* old = items.At(index);
+  items.Set(index, o);
+  if (old != o) delete old;
+}
+
+void XlsObjList::Resize(int32_t n) {
+  if (n < 0) n = 0;
+  if (n < items.Count()) {
+    for (int32_t i = n; i < items.Count(); i++) ClearSlot(i);
+    items.Truncate(n);
+  } else {
+    items.Grow(n);
+  }
+}
+
 XlsFormulaFactory::~XlsFormulaFactory() {
+  if (objects) objects->RemoveAll();
   delete objects;
   pointers.Free();
   for (int32_t i = 0; i < externSheets.Count(); i++) MemFree(externSheets.At(i));

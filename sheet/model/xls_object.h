@@ -56,14 +56,36 @@ class XlsDrawable : public xlsObj {
   int32_t top = 0;
 };
 
-// An owning list of model objects.
+// The list class of the chart engine: ordered slots of model objects, a
+// slot may be empty. Every operation that drops or replaces an object
+// deletes it; the destructor frees only the slots, so classes that own
+// their items call RemoveAll in their own destructors.
 class XlsObjList : public xlsObj {
  public:
   XlsObjList() { items.Init(); }
   ~XlsObjList() override;
-  void Append(xlsObj* o) { items.Append(o); }
-  int32_t Count() const { return items.Count(); }
-  xlsObj* At(int32_t i) const { return items.At(i); }
+  // Appends a slot holding the object; the new count - 1 (-1 when the
+  // slots could not grow; the object stays the caller's then).
+  virtual int32_t Add(xlsObj* o);
+  // Deletes every object in list order, then empties the slots.
+  virtual void RemoveAll();
+  // Deletes the objects of slots first .. first + count - 1 (last first) and
+  // nulls those slots; the slots remain.
+  virtual void ClearRange(int32_t first, int32_t count);
+  virtual void ClearSlot(int32_t index);
+  // Deletes the slot's object and removes the slot.
+  virtual void RemoveAt(int32_t index);
+  virtual int32_t Find(const xlsObj* o) const;
+  virtual xlsObj* Get(int32_t index) const { return items.At(index); }
+  virtual int32_t Count() const { return items.Count(); }
+  virtual bool IsEmpty() const { return Count() == 0; }
+  // Deletes the slot's object and stores o; nothing outside the list.
+  virtual void Set(int32_t index, xlsObj* o);
+  // Shorter: deletes the dropped objects in increasing order; longer: null slots.
+  virtual void Resize(int32_t n);
+
+  void Append(xlsObj* o) { Add(o); }
+  xlsObj* At(int32_t i) const { return Get(i); }
 
   SheetPtrList<xlsObj> items;
 };

@@ -5,6 +5,7 @@
 #include "sheet/model/cfb_reader.h"
 #include "sheet/model/xls_input.h"
 #include "sheet/model/xls_reader.h"
+#include "sheet/sheet_chart_loader.h"
 #include "sheet/xls/xls_workbook.h"
 
 void XlsLoopStep(int32_t count, int32_t* step, int32_t maxStep) {
@@ -46,6 +47,7 @@ int32_t XlsDocumentOpenMemory(XlsDocument* doc, const uint8_t* data, int32_t siz
 }
 
 int32_t XlsDocumentOpenWorkbook(XlsDocument* doc, int32_t* status) {
+  SheetInstallChartLoader();
   XlsInput* input = doc->input;
   uint8_t head[24];
   int32_t got = 0;

@@ -4,6 +4,8 @@
 // after that the rest is still read, cell records are dropped and the
 // status says 16.
 #include "charts/drawings/office_art_reader.h"
+#include "charts/drawings/sheet_shape_factory.h"
+#include "charts/model/chart_shape.h"
 #include "runtime/memory/heap.h"
 #include "runtime/state/engine_state.h"
 #include "sheet/model/cfb_reader.h"
@@ -46,6 +48,12 @@ enum : int16_t {
 };
 
 constexpr int32_t kBiffColumns = 256;
+// Substream types of a sheet's BOF.
+constexpr uint16_t kSubstreamWorksheet = 0x10;
+constexpr uint16_t kSubstreamChart = 0x20;
+// A chart sheet's chart sits over columns 1-8 and rows 1-14.
+constexpr SheetCellAnchor kChartSheetAnchor = {1, 8, 1, 14, 0, 0, 0, 0};
+constexpr int32_t kChartSheetFill = 0xFFFFFF;
 constexpr int32_t kBudgetStep = 50;
 
 class WorksheetLoad {
@@ -79,9 +87,8 @@ class WorksheetLoad {
           ++records_;
           r_->ReadUInt16();
           uint16_t kind = r_->ReadUInt16();
-          if (kind == 0x10) break;
-          // Stand-in: a chart sheet's chart object comes with the chart
-          // reader of the drawing layer; until then the sheet stays empty.
+          if (kind == kSubstreamWorksheet) break;
+          if (kind == kSubstreamChart) ChartSheet();
           return 1;
         }
         case kRecBof:
@@ -249,6 +256,20 @@ class WorksheetLoad {
         default: break;
       }
     }
+  }
+
+  // A chart sheet: one chart object over its substream.
+  void ChartSheet() {
+    SheetObjectMaker maker = SheetInstalledObjectMaker();
+    SheetDrawingObject* o = maker ? maker(kXlsObjectChart, sheet_) : SheetObjectCreate(kXlsObjectChart, sheet_);
+    if (!o) return;
+    XlsSheetAddDrawing(sheet_, o);
+    o->document = sheet_->document;
+    if (o->ShapeType() == kSheetShapeChart) static_cast<ChartShape*>(o)->ReadEmbedded(r_);
+    o->anchor = kChartSheetAnchor;
+    o->fill.foreColour = kChartSheetFill;
+    if (o->fill.kind == kXlsBrushNone) o->fill.automatic = 1;
+    if (o->line.style == kXlsPenNone) o->line.automatic = 1;
   }
 
  private:

@@ -44,14 +44,14 @@ TEST(SheetShapeFactoryTest, GenericShapeOnlyForBinaryWorkbooks) {
 }
 
 TEST(SheetShapeFactoryTest, ObjectTypes) {
-  const std::pair<int16_t, int32_t> cases[] = {{1, 32}, {2, 1}, {3, 3}, {6, 1}, {8, 75}, {9, 206}, {4, 19}};
+  const std::pair<int16_t, int32_t> cases[] = {{1, 32}, {2, 1}, {3, 3}, {6, 1}, {8, 75}, {9, 206}, {4, 19}, {5, 201}};
   for (auto [objectType, type] : cases) {
     SheetDrawingObject* o = SheetObjectCreate(objectType, nullptr);
     ASSERT_NE(o, nullptr) << objectType;
     EXPECT_EQ(o->ShapeType(), type);
     delete o;
   }
-  for (int16_t objectType : {0, 5, 7, 10, 25, -1}) EXPECT_EQ(SheetObjectCreate(objectType, nullptr), nullptr);
+  for (int16_t objectType : {0, 7, 10, 25, -1}) EXPECT_EQ(SheetObjectCreate(objectType, nullptr), nullptr);
 }
 
 TEST(SheetShapeFactoryTest, LineEndAnchors) {
