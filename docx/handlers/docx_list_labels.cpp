@@ -28,6 +28,8 @@ constexpr uint16_t kSymbolRowLast = 0xF0FF;
 constexpr uint32_t kDocxListMask = 19;
 constexpr int32_t kNodeLevelShift = 20;
 constexpr int32_t kMaxNumber = 0x7FFFFFFF;
+// The size of run properties that give none, half-points.
+constexpr int32_t kDocxDefaultRunSize = 20;
 
 bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
 
@@ -100,17 +102,28 @@ int32_t BulletLabel(const DocxNumLevel* level, uint16_t* out, uint16_t* bullet) 
   return units;
 }
 
-// The index of the level's run properties in the part handler's table
-// (added when new); 0 without them.
-uint16_t LevelRunProps(DocxPartHandler* parts, const DocxNumLevel* level) {
-  if (!level->runProps) return 0;
-  DocxRecordArray<DocxRunProps>& table = parts->runPropTable;
+// The index of the label's run properties in the part handler's table
+// (added when new): the level's own, or else those of the paragraph's
+// style; a label whose properties give no size of their own is as large as
+// the paragraph's first text.
+uint16_t LabelRunProps(DocxBodyHandler* b, const DocxNumLevel* level) {
+  DocxRecordArray<DocxRunProps>& table = b->partHandler->runPropTable;
+  const DocxRunProps* base = level->runProps;
+  if (!base) base = table.At(b->paragraphRunProps == 0xFFFF ? 0 : b->paragraphRunProps);
+  const DocxRunProps* text = table.At(b->runProps == 0xFFFF ? 0 : b->runProps);
+  auto* wanted = new DocxRunProps(nullptr);
+  if (base) wanted->CopyFrom(base);
+  if (wanted->size == kDocxDefaultRunSize && text) wanted->size = text->size;
   for (int32_t i = 0; i < table.Count(); i++)
-    if (DocxRunPropsEqual(table.At(i), level->runProps)) return uint16_t(i);
-  if (table.Count() >= 0xFFFF) return 0;
-  auto* copy = new DocxRunProps(nullptr);
-  copy->CopyFrom(level->runProps);
-  return table.Add(copy) ? uint16_t(table.Count() - 1) : 0;
+    if (DocxRunPropsEqual(table.At(i), wanted)) {
+      delete wanted;
+      return uint16_t(i);
+    }
+  if (table.Count() >= 0xFFFF) {
+    delete wanted;
+    return 0;
+  }
+  return table.Add(wanted) ? uint16_t(table.Count() - 1) : 0;  // Add deletes what it cannot keep
 }
 
 void FontName(DocEngine* e, uint16_t font, EngineString* out) {
@@ -175,7 +188,7 @@ int DocxApplyNumbering(DocxBodyHandler* b, int32_t numId, int32_t ilvl, DocNode*
     }
   }
   // The label's character format: the level's run properties as a label.
-  uint16_t runIndex = LevelRunProps(parts, level);
+  uint16_t runIndex = LabelRunProps(b, level);
   const DocxRunProps* props = parts->runPropTable.At(runIndex);
   if (props && !props->styleId.Empty()) {
     for (int32_t i = 0; i < e->styles.Size(); i++) {
