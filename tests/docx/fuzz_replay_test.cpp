@@ -122,6 +122,41 @@ TEST(DocxFuzzReplay, StylesAndSettingsPartsFromTheBytes) {
   }
 }
 
+TEST(DocxFuzzReplay, NumberingAndNotesPartsFromTheBytes) {
+  std::string levels;
+  for (int i = 0; i < 10; i++)
+    levels += "<w:lvl w:ilvl=\"" + std::to_string(i) + "\"><w:start w:val=\"2147483647\"/><w:numFmt w:val=\"" +
+              (i % 2 ? "upperRoman" : "bullet") + "\"/><w:lvlText w:val=\"%9%8%7%6%5%4%3%2%1\xEF\x82\xB7%\"/>"
+              "<w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/></w:pPr><w:rPr><w:rStyle w:val=\"x\"/></w:rPr>"
+              "</w:lvl>";
+  const std::string numbering = std::string("<?xml version=\"1.0\"?><w:numbering ") + DocxBuilder::kNs +
+                                "><w:abstractNum w:abstractNumId=\"0\">" + levels +
+                                "</w:abstractNum><w:abstractNum w:abstractNumId=\"1\"><w:numStyleLink "
+                                "w:val=\"s\"/></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/>"
+                                "</w:num><w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num></w:numbering>";
+  const std::string notes = std::string("<?xml version=\"1.0\"?><w:footnotes ") + DocxBuilder::kNs +
+                            "><w:footnote w:type=\"separator\" w:id=\"-1\"><w:p/></w:footnote><w:footnote "
+                            "w:id=\"0\"><w:p><w:r><w:footnoteRef/><w:t>n</w:t><w:br w:type=\"page\"/>"
+                            "<w:lastRenderedPageBreak/></w:r></w:p><w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>"
+                            "</w:footnote><w:footnote w:id=\"1\"><w:p><w:r><w:t>m</w:t></w:r></w:p></w:footnote>"
+                            "<w:endnote w:id=\"2\"><w:p><w:r><w:endnoteRef/></w:r></w:p></w:endnote></w:footnotes>";
+  std::string both = numbering + '\0' + notes;
+  for (size_t cut = 0; cut <= both.size(); cut += 13) {
+    SCOPED_TRACE(cut);
+    Replay(0xE0, Bytes(both.substr(0, cut)));
+  }
+  uint32_t seed = 4242;
+  for (int k = 0; k < 16; k++) {
+    std::string flipped = both;
+    for (int j = 0; j < 6; j++) {
+      seed = seed * 1103515245u + 12345u;
+      flipped[(seed >> 8) % flipped.size()] ^= char(1u << (seed % 8));
+    }
+    SCOPED_TRACE(k);
+    Replay(0xE0, Bytes(flipped));
+  }
+}
+
 }  // namespace
 
 namespace {

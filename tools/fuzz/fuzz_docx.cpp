@@ -1,10 +1,12 @@
 // Arbitrary bytes as a .docx through the converted-document cache, read
 // from the open request's memory image: with a first byte below 128 the
 // rest is the whole package; below 192 it is the document part of a fixed
-// package (styles, fonts and numbering included); otherwise it holds the
-// styles and the settings parts (split at its first zero byte, else in the
-// middle) of a package whose body has sections, columns, a header and a
-// table. The document is converted
+// package (styles, fonts and numbering included); from 224 to 239 it holds
+// the numbering and the footnotes parts (split like the next) of a package
+// whose body has numbered and bulleted paragraphs and note references;
+// otherwise it holds the styles and the settings parts (split at its first
+// zero byte, else in the middle) of a package whose body has sections,
+// columns, a header and a table. The document is converted
 // step by step, laid out, and every page is drawn into the page model.
 #include <cstdint>
 #include <string>
@@ -62,6 +64,36 @@ std::vector<uint8_t> StylesAndSettings(const uint8_t* bytes, size_t size) {
   return b.Bytes();
 }
 
+// A body of numbered items at every level, bullets, a PAGE field and
+// references to notes, in the text and in a table cell.
+const char kListsAndNotesBody[] =
+    "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr><w:r><w:t>a</w:t></w:r>"
+    "<w:r><w:footnoteReference w:id=\"1\"/></w:r></w:p>"
+    "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"1\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr><w:r><w:t>b</w:t></w:r>"
+    "</w:p><w:p><w:pPr><w:numPr><w:ilvl w:val=\"8\"/><w:numId w:val=\"2\"/></w:numPr></w:pPr></w:p>"
+    "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"2\"/></w:numPr></w:pPr><w:fldSimple "
+    "w:instr=\" PAGE \"><w:r><w:t>1</w:t></w:r></w:fldSimple><w:r><w:endnoteReference w:id=\"2\"/></w:r></w:p>"
+    "<w:tbl><w:tr><w:tc><w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
+    "<w:r><w:t>c</w:t></w:r><w:r><w:footnoteReference w:id=\"0\"/></w:r></w:p></w:tc></w:tr></w:tbl>"
+    "<w:sectPr><w:footnotePr><w:numFmt w:val=\"lowerLetter\"/></w:footnotePr></w:sectPr>";
+
+std::vector<uint8_t> ListsAndNotes(const uint8_t* bytes, size_t size) {
+  size_t cut = size / 2;
+  for (size_t i = 0; i < size; i++)
+    if (bytes[i] == 0) {
+      cut = i;
+      break;
+    }
+  std::string numbering(reinterpret_cast<const char*>(bytes), cut);
+  std::string notes = cut < size ? std::string(reinterpret_cast<const char*>(bytes) + cut + 1, size - cut - 1) : "";
+  DocxBuilder b;
+  b.Body(kListsAndNotesBody)
+      .Part("numbering", "numbering.xml", numbering)
+      .Part("footnotes", "footnotes.xml", notes)
+      .Part("endnotes", "endnotes.xml", notes);
+  return b.Bytes();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -72,6 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bytes.assign(data + 1, data + size);
   else if (data[0] < 192)
     bytes = FixedPackage(data + 1, size - 1);
+  else if (data[0] >= 224 && data[0] < 240)
+    bytes = ListsAndNotes(data + 1, size - 1);
   else
     bytes = StylesAndSettings(data + 1, size - 1);
   fuzz_converted_document::DrawAllPages("/nonexistent/fuzz-input.docx", "docx fuzz", bytes.data(), bytes.size());
