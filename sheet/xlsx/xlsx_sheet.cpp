@@ -9,12 +9,14 @@
 #include <cstring>
 
 #include "ooxml/dml/dml_base.h"
+#include "ooxml/dml/dml_fill.h"
 #include "ooxml/walks/part_walks.h"
 #include "runtime/base/numbers.h"
 #include "runtime/memory/heap.h"
 #include "runtime/state/engine_state.h"
 #include "sheet/model/wide_text.h"
 #include "sheet/model/xls_reader.h"
+#include "sheet/xlsx/xlsx_drawing.h"
 #include "sheet/xlsx/xlsx_handlers.h"
 
 namespace {
@@ -144,6 +146,12 @@ bool SheetPartExists(OoxmlPackage* package, const char* id) {
 
 XlsxSheet::~XlsxSheet() { delete handler; }
 
+XlsxSheetHandler::~XlsxSheetHandler() { delete drawings; }
+
+void XlsxSheetBuildDrawings(XlsxSheetHandler* handler) {
+  if (handler && handler->drawings) XlsxBuildSheetShapes(handler->drawings, handler->sheet);
+}
+
 void XlsxSheetInit(XlsxSheet* sheet, XlsxDocument* document, OoxmlPackage* package) {
   XlsSheetInit(sheet, document, 1);
   // The "sheetFormatPr" defaults stand until the part gives its own.
@@ -201,9 +209,10 @@ int XlsxSheetHandler::StartElement(XmlHandlerContext* c) {
   } else if (Is(name, "mergeCells")) {
     c->stateB = kXlsxSheetMerged;
   } else if (Is(name, "wsDr")) {
-    // Stand-in: the drawing part's anchors, shapes, pictures and chart
-    // frames are read with the sheet drawings; its subtree is passed over.
-    c->flags |= XmlFlagSkip;
+    // Every drawing part of the sheet adds its anchors to one handler.
+    if (!drawings) drawings = new XlsxDrawingHandler(sheet->package);
+    c->handler = drawings;
+    c->stateB = 0;
   }
   return 1;
 }
@@ -403,11 +412,14 @@ int32_t XlsxLoadSheet(XlsxDocument* doc, int32_t n, int32_t* status) {
   uint8_t chartsheet = 0;
   XlsDocument* previous = g_CurrentXlsDocument;
   g_CurrentXlsDocument = doc;
+  // Pictures of the drawing parts load from this package.
+  OoxmlPackage* previousPictures = g_DmlPicturePackage;
+  g_DmlPicturePackage = &doc->package;
   int ok = id && !id->Empty() && XlsxParseSheetById(&doc->package, sheet->handler, id->Data(), &chartsheet);
-  g_CurrentXlsDocument = previous ? previous : doc;
+  g_DmlPicturePackage = previousPictures;
   if (chartsheet) sheet->rowHeightsFitted = 1;
-  // Stand-in: the drawing objects and charts of the sheet's drawing parts
-  // are built with the sheet drawings.
+  if (ok) XlsxSheetBuildDrawings(sheet->handler);
+  g_CurrentXlsDocument = previous ? previous : doc;
   if (!ok) {
     // A part that is there but cannot be loaded (larger than the heap
     // allows) gives its sheet empty, cut short as an .xls sheet is.

@@ -33,6 +33,8 @@ class XlsxSheet : public XlsSheet {
 };
 
 void XlsxSheetInit(XlsxSheet* sheet, XlsxDocument* document, OoxmlPackage* package);
+// The drawing objects of the anchors the sheet's drawing parts gave.
+void XlsxSheetBuildDrawings(XlsxSheetHandler* handler);
 
 // The cells of the current row.
 class XlsxCellHandler : public XmlElementHandler {
@@ -49,9 +51,11 @@ class XlsxCellHandler : public XmlElementHandler {
 
 class XlsxSheetHandler : public XmlElementHandler {
  public:
+  ~XlsxSheetHandler() override;
   int StartElement(XmlHandlerContext* c) override;
   XlsxSheet* sheet = nullptr;
   XlsxCellHandler cells;
+  class XlsxDrawingHandler* drawings = nullptr;  // owned, made by the first drawing part
   int32_t nextRow = 0;
   int32_t budget = 0;  // rows kept so far may go up to this
   uint8_t stopped = 0;

@@ -35,6 +35,40 @@ const char* const kParts[] = {
     "<rPh sb=\"0\" eb=\"1\"><t>ph</t></rPh></si><si><t xml:space=\"preserve\"> \xED\x95\x9C\xEA\xB8\x80 </t></si>",
 };
 
+// A drawing part (part choice 4): anchors of each kind, a shape with text,
+// a picture, a group in a group, a connector with arrowheads, a freeform
+// and a chart frame.
+const char* const kDrawing =
+    "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+    "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+    "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><xdr:twoCellAnchor><xdr:from><xdr:col>1"
+    "</xdr:col><xdr:colOff>12700</xdr:colOff><xdr:row>2</xdr:row><xdr:rowOff>190500</xdr:rowOff></xdr:from><xdr:to>"
+    "<xdr:col>4</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>10</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to><xdr:sp>"
+    "<xdr:spPr><a:xfrm rot=\"600000\"><a:off x=\"1\" y=\"2\"/><a:ext cx=\"3\" cy=\"4\"/></a:xfrm><a:prstGeom "
+    "prst=\"roundRect\"/><a:gradFill><a:gsLst><a:gs pos=\"0\"><a:schemeClr val=\"accent1\"/></a:gs><a:gs "
+    "pos=\"100000\"><a:srgbClr val=\"FF0000\"/></a:gs></a:gsLst></a:gradFill><a:ln w=\"9525\"><a:solidFill>"
+    "<a:schemeClr val=\"dk1\"/></a:solidFill></a:ln></xdr:spPr><xdr:style><a:lnRef idx=\"2\"><a:schemeClr "
+    "val=\"accent1\"/></a:lnRef><a:fillRef idx=\"1\"/></xdr:style><xdr:txBody><a:bodyPr anchor=\"t\"/><a:p>"
+    "<a:pPr algn=\"ctr\"/><a:r><a:rPr sz=\"1200\" b=\"1\"><a:solidFill><a:srgbClr val=\"00FF00\"/></a:solidFill>"
+    "<a:latin typeface=\"+mn-lt\"/></a:rPr><a:t>ab</a:t></a:r><a:br/></a:p><a:p><a:r><a:t>cd</a:t></a:r></a:p>"
+    "</xdr:txBody></xdr:sp><xdr:clientData/></xdr:twoCellAnchor><xdr:oneCellAnchor><xdr:from><xdr:col>0</xdr:col>"
+    "<xdr:colOff>0</xdr:colOff><xdr:row>0</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:ext cx=\"914400\" "
+    "cy=\"914400\"/><xdr:pic><xdr:blipFill><a:blip r:embed=\"rId1\"/><a:tile/></xdr:blipFill><xdr:spPr/></xdr:pic>"
+    "<xdr:clientData/></xdr:oneCellAnchor><xdr:absoluteAnchor><xdr:pos x=\"0\" y=\"0\"/><xdr:ext cx=\"99999999\" "
+    "cy=\"9\"/><xdr:grpSp><xdr:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"10\" cy=\"10\"/><a:chOff "
+    "x=\"0\" y=\"0\"/><a:chExt cx=\"20\" cy=\"20\"/></a:xfrm></xdr:grpSpPr><xdr:grpSp><xdr:cxnSp><xdr:spPr>"
+    "<a:prstGeom prst=\"line\"/><a:ln><a:prstDash val=\"sysDash\"/><a:headEnd type=\"arrow\" w=\"sm\"/>"
+    "<a:tailEnd type=\"stealth\" len=\"lg\"/></a:ln></xdr:spPr></xdr:cxnSp></xdr:grpSp><xdr:sp><xdr:spPr>"
+    "<a:custGeom><a:pathLst><a:path w=\"10\" h=\"10\"><a:moveTo><a:pt x=\"0\" y=\"0\"/></a:moveTo><a:cubicBezTo>"
+    "<a:pt x=\"1\" y=\"2\"/><a:pt x=\"3\" y=\"4\"/><a:pt x=\"10\" y=\"10\"/></a:cubicBezTo><a:close/></a:path>"
+    "</a:pathLst></a:custGeom><a:pattFill prst=\"dkHorz\"><a:fgClr><a:srgbClr val=\"FF0000\"/></a:fgClr>"
+    "</a:pattFill></xdr:spPr></xdr:sp></xdr:grpSp><xdr:clientData/></xdr:absoluteAnchor><xdr:twoCellAnchor>"
+    "<xdr:from><xdr:col>5</xdr:col><xdr:row>5</xdr:row></xdr:from><xdr:to><xdr:col>9</xdr:col><xdr:row>15</xdr:row>"
+    "</xdr:to><xdr:graphicFrame><xdr:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"0\" cy=\"0\"/></xdr:xfrm><a:graphic>"
+    "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart r:id=\"rId2\"/>"
+    "</a:graphicData></a:graphic></xdr:graphicFrame><xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>";
+
 std::vector<uint8_t> Mutated(std::string s, std::mt19937* rng) {
   int edits = 1 + int((*rng)() % 8);
   for (int e = 0; e < edits && !s.empty(); ++e) {
@@ -51,8 +85,8 @@ std::vector<uint8_t> Mutated(std::string s, std::mt19937* rng) {
 
 TEST(XlsxFuzzReplay, MutatedPartsEndCleanly) {
   std::mt19937 rng(54);
-  for (int part = 0; part < 4; ++part) {
-    const std::string seed = kParts[part % 3];
+  for (int part = 0; part < 5; ++part) {
+    const std::string seed = part == 4 ? kDrawing : kParts[part % 3];
     for (int i = 0; i < 60; ++i) {
       std::vector<uint8_t> input = {1, uint8_t(part)};
       std::vector<uint8_t> body = i == 0 ? std::vector<uint8_t>(seed.begin(), seed.end()) : Mutated(seed, &rng);

@@ -67,6 +67,23 @@ class XlsxBuilder {
     return *this;
   }
 
+  // A theme part written whole.
+  XlsxBuilder& ThemeXml(const std::string& xml) {
+    parts_.push_back({"theme", "theme/theme1.xml", xml});
+    return *this;
+  }
+  // A sheet whose part is a chartsheet ("chartsheet" root) with that content.
+  XlsxBuilder& ChartSheet(const std::string& name, const std::string& content) {
+    sheets_.push_back({name, "", Wrap("chartsheet", content), "", false, true});
+    return *this;
+  }
+  // Any further item of the package, written as given (drawing parts,
+  // their relationships, media, chart parts, a sheet's relationships).
+  XlsxBuilder& Item(const std::string& name, const std::string& data) {
+    items_.push_back({name, data});
+    return *this;
+  }
+
   std::vector<uint8_t> Bytes() const {
     std::string path = TempPath("bytes");
     Write(path);
@@ -83,6 +100,10 @@ class XlsxBuilder {
     std::string name, state, xml;
     std::string target = "";  // empty: worksheets/sheetN.xml
     bool external = false;
+    bool chartsheet = false;
+  };
+  struct ItemSpec {
+    std::string name, data;
   };
   struct PartSpec {
     std::string type, name, xml;
@@ -116,7 +137,8 @@ class XlsxBuilder {
       std::string id = "rId" + std::to_string(i + 1);
       std::string target =
           sheets_[i].target.empty() ? "worksheets/sheet" + std::to_string(i + 1) + ".xml" : sheets_[i].target;
-      rels += "<Relationship Id=\"" + id + "\" Type=\"" + relNs + "worksheet\" Target=\"" + target + "\"" +
+      rels += "<Relationship Id=\"" + id + "\" Type=\"" + relNs + (sheets_[i].chartsheet ? "chartsheet" : "worksheet") +
+              "\" Target=\"" + target + "\"" +
               (sheets_[i].external ? " TargetMode=\"External\"" : "") + "/>";
       list += "<sheet name=\"" + sheets_[i].name + "\" sheetId=\"" + std::to_string(i + 1) + "\"" +
               (sheets_[i].state.empty() ? "" : " state=\"" + sheets_[i].state + "\"") + " r:id=\"" + id + "\"/>";
@@ -129,9 +151,11 @@ class XlsxBuilder {
     Add(z, "xl/workbook.xml", Wrap("workbook", "<sheets>" + list + "</sheets>"));
     for (size_t i = 0; i < sheets_.size(); i++) Add(z, "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", sheets_[i].xml);
     for (const PartSpec& p : parts_) Add(z, "xl/" + p.name, p.xml);
+    for (const ItemSpec& item : items_) Add(z, item.name, item.data);
     zipClose(z, nullptr);
   }
 
   std::vector<SheetSpec> sheets_;
   std::vector<PartSpec> parts_;
+  std::vector<ItemSpec> items_;
 };

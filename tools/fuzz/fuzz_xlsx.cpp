@@ -3,7 +3,8 @@
 // chooses how the rest is read: even, as the whole package; odd, as one part
 // (the second byte picks the worksheet, styles, shared strings or theme) of
 // a fixed package around it, so the fuzzer works on the XML rather than on
-// the zip container.
+// the zip container. Part choices 4 and up put the rest into the sheet's
+// drawing part, whose relationships name a picture and a chart part.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,12 +32,38 @@ const char* const kStyles =
     "patternType=\"solid\"><fgColor theme=\"4\"/></patternFill></fill></fills><cellXfs count=\"2\"><xf/>"
     "<xf fillId=\"0\"/></cellXfs>";
 const char* const kStrings = "<si><t>x</t></si>";
+const char* const kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+// The smallest GIF: one white pixel.
+const char kGif[] =
+    "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+    "\x02\x02\x44\x01\x00\x3b";
+
+std::string Relationships(const std::string& entries) {
+  return "<?xml version=\"1.0\"?><Relationships "
+         "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
+         entries + "</Relationships>";
+}
+
+// The sheet with one drawing part holding the bytes; the part's rId1 is a
+// picture and rId2 a chart.
+void DrawingPackage(XlsxBuilder* b, const std::string& part) {
+  b->Sheet("S", std::string(kSheet) + "<drawing r:id=\"rId1\"/>").Styles(kStyles).Strings(kStrings);
+  b->Item("xl/worksheets/_rels/sheet1.xml.rels",
+          Relationships(std::string("<Relationship Id=\"rId1\" Type=\"") + kRelNs +
+                        "drawing\" Target=\"../drawings/drawing1.xml\"/>"));
+  b->Item("xl/drawings/drawing1.xml", part);
+  b->Item("xl/drawings/_rels/drawing1.xml.rels",
+          Relationships(std::string("<Relationship Id=\"rId1\" Type=\"") + kRelNs +
+                        "image\" Target=\"../media/image1.gif\"/><Relationship Id=\"rId2\" Type=\"" + kRelNs +
+                        "chart\" Target=\"../charts/chart1.xml\"/>"));
+  b->Item("xl/media/image1.gif", std::string(kGif, sizeof kGif - 1));
+}
 
 std::vector<uint8_t> FixedPackage(const std::string& part, uint8_t which) {
   XlsxBuilder b;
   const std::string scheme[12] = {"FFFFFF", "000000", "EEECE1", "1F497D", "4F81BD", "C0504D",
                                   "9BBB59", "8064A2", "4BACC6", "F79646", "0000FF", "800080"};
-  switch (which % 4) {
+  switch (which % 8) {
     case 0:
       b.Sheet("S", part).Styles(kStyles).Strings(kStrings);
       break;
@@ -46,8 +73,12 @@ std::vector<uint8_t> FixedPackage(const std::string& part, uint8_t which) {
     case 2:
       b.Sheet("S", kSheet).Styles(kStyles).Strings(part);
       break;
-    default:
+    case 3:
       b.Sheet("S", kSheet).Sheet("T", part, "hidden").Styles(kStyles).Strings(kStrings);
+      b.Theme(std::vector<std::string>(scheme, scheme + 12));
+      break;
+    default:
+      DrawingPackage(&b, part);
       b.Theme(std::vector<std::string>(scheme, scheme + 12));
       break;
   }

@@ -1,0 +1,636 @@
+// The drawing part of an .xlsx worksheet: anchors and their shape nodes
+// while the part is read, then one drawing object per anchor with its
+// geometry, line, fill, text and picture.
+#include "sheet/xlsx/xlsx_drawing.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "charts/drawings/sheet_object_parts.h"
+#include "charts/drawings/sheet_shape.h"
+#include "charts/drawings/sheet_shape_factory.h"
+#include "ooxml/dml/dml_base.h"
+#include "ooxml/dml/dml_theme.h"
+#include "pagemodel/core/line_ends.h"
+#include "runtime/base/numbers.h"
+#include "runtime/memory/heap.h"
+#include "sheet/model/palette.h"
+#include "sheet/model/sheet_drawing.h"
+#include "sheet/model/xls_reader.h"
+#include "sheet/model/xls_sheet.h"
+#include "sheet/sheet_view.h"
+#include "sheet/xlsx/xlsx_handlers.h"
+#include "sheet/xlsx/xlsx_sheet.h"
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440;
+constexpr double kEmuPerInch = 914400;
+// Line widths: EMU per twip (12700 EMU to the point, 20 twips to the point).
+constexpr int32_t kEmuPerTwip = 635;
+// The widest DrawingML line, 1584 points, in twips.
+constexpr int32_t kMaxLineTwips = 31680;
+constexpr int32_t kMaxOffset = 0x7FFF;
+constexpr int32_t kMaxGroupDepth = 64;
+// Text of one object and its runs: positions are 16-bit in the run list.
+constexpr int32_t kMaxTextUnits = 0x7FFF;
+// Font indexes are 16-bit in runs; past this the text takes font 0.
+constexpr int32_t kMaxFonts = 0xFFFF;
+constexpr int32_t kDefaultPoints = 11;
+constexpr int32_t kTwipsPerPoint = 20;
+// Theme colour 1 (dk1), the text colour of the theme.
+constexpr int32_t kThemeTextColour = kXlsxThemePaletteBase + 1;
+// Chart sheets show their drawing over columns 1-8 and rows 1-14.
+constexpr int32_t kChartSheetFirst = 1, kChartSheetLastColumn = 8, kChartSheetLastRow = 14;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+// Brush kind of a DrawingML gradient.
+constexpr int32_t kGradientBrush = 70;
+
+// Alignment word: horizontal in bits 0-3, vertical in bits 4-7.
+enum : uint16_t {
+  kAlignLeft = 1,
+  kAlignCentre = 2,
+  kAlignRight = 3,
+  kAlignTop = 0,
+  kAlignMiddle = 0x10,
+  kAlignBottom = 0x20,
+};
+
+// Values of the DrawingML readers (paragraph "algn", body "anchor").
+constexpr int32_t kParaCentre = 1, kParaJustified = 3, kParaRight = 6;
+constexpr int32_t kBodyBottom = 2, kBodyTop = 6;
+// Style reference kinds and fill kinds of the shape tree.
+constexpr int32_t kRefFill = 0, kRefLine = 2;
+constexpr int32_t kFillSolid = 1, kFillPicture = 2, kFillGradient = 3, kFillPattern = 5;
+constexpr int32_t kNodePicture = 2, kNodeGraphicFrame = 3, kNodeGroup = 5;
+// Fill style indexes from 1001 name the theme's background fills.
+constexpr int32_t kBackgroundFillBase = 1001;
+
+bool Is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+
+int32_t Clamp32(int64_t v) { return v > 0x7FFFFFFF ? 0x7FFFFFFF : v < -0x7FFFFFFF ? -0x7FFFFFFF : int32_t(v); }
+
+// EMU as twips, truncated.
+int32_t EmuToTwips(int64_t emu) {
+  double t = MulDivBiasD(double(emu), kTwipsPerInch, kEmuPerInch);
+  return t > 2e9 ? 2000000000 : t < -2e9 ? -2000000000 : int32_t(t);
+}
+
+int32_t AttrEmuTwips(const XmlHandlerContext* c, const char* name, int32_t fallback) {
+  const char* v = DmlAttr(c, name);
+  return v ? EmuToTwips(std::strtoll(v, nullptr, 10)) : fallback;
+}
+
+// A colour as a new palette entry; -1 when it does not resolve (a scheme
+// colour without a theme, or the style placeholder).
+int32_t ResolveColour(const XlsxColourContext& x, DmlColour* colour) {
+  if (!colour || !x.palette) return -1;
+  uint8_t r = 0, g = 0, b = 0;
+  if (colour->kind == kDmlSchemeColour) {
+    if (!x.scheme || colour->IsPlaceholder() || !x.scheme->ResolveName(colour->name, &r, &g, &b, nullptr))
+      return -1;
+    colour->ApplyTransforms(&r, &g, &b);
+  } else if (!colour->Resolve(&r, &g, &b, x.scheme, nullptr)) {
+    return -1;
+  }
+  return XlsPaletteAppendRgb(x.palette, r, g, b);
+}
+
+int32_t HolderColour(const XlsxColourContext& x, const DmlSolidFill* holder) {
+  return holder ? ResolveColour(x, holder->colour) : -1;
+}
+
+// The colour a fill stands for: a solid fill's, a gradient's first stop,
+// a pattern's foreground.
+int32_t FillColour(const XlsxColourContext& x, DmlFill* fill) {
+  if (!fill) return -1;
+  switch (fill->kind) {
+    case kFillSolid: return HolderColour(x, static_cast<DmlSolidFill*>(fill));
+    case kFillGradient: {
+      auto* g = static_cast<DmlGradientFill*>(fill);
+      return g->stops.Count() ? HolderColour(x, g->stops[0]->holder) : -1;
+    }
+    case kFillPattern: return HolderColour(x, static_cast<DmlPatternFill*>(fill)->foreground);
+    default: return -1;
+  }
+}
+
+int16_t PenStyleOfDash(int32_t dash) {
+  // The reader's numbering: 0 none given, then dash, dashDot, dot, lgDash,
+  // lgDashDot, lgDashDotDot, solid, sysDash, sysDashDot, sysDashDotDot, sysDot.
+  static const int16_t kStyles[12] = {1, 4, 5, 2, 6, 7, 8, 1, 6, 7, 7, 1};
+  return dash >= 0 && dash < 12 ? kStyles[dash] : 4;
+}
+
+// The reader's arrowhead types (arrow 1, diamond 2, oval 3, stealth 4,
+// triangle 5) as the drawing objects' kinds.
+int32_t ArrowKind(int32_t type) {
+  static const int32_t kKinds[6] = {0, 2, 4, 5, 3, 1};
+  return type >= 0 && type < 6 ? kKinds[type] : 0;
+}
+
+// Width and length classes: the reader counts large 0, medium 1, small 2.
+int32_t ArrowSize(const DmlLineEnd* e) {
+  auto cls = [](int32_t v) { return v == 0 ? 2 : v == 1 ? 1 : 0; };
+  return 3 * cls(e->width) + cls(e->length);
+}
+
+DmlTheme* ThemeOf(XlsxDocument* doc) { return doc && doc->partHandler ? doc->partHandler->theme : nullptr; }
+
+DmlFill* ThemeFillStyle(const DmlTheme* theme, int32_t index) {
+  if (!theme) return nullptr;
+  if (index >= kBackgroundFillBase)
+    return theme->bgFillStyles ? theme->bgFillStyles->fills[index - kBackgroundFillBase] : nullptr;
+  return index >= 1 && theme->fillStyles ? theme->fillStyles->fills[index - 1] : nullptr;
+}
+
+DmlLine* ThemeLineStyle(const DmlTheme* theme, int32_t index) {
+  return theme && index >= 1 && theme->lineStyles ? theme->lineStyles->lines[index - 1] : nullptr;
+}
+
+const DmlStyleRef* StyleRef(DmlShapeNode* node, int32_t kind) {
+  DmlShapeStyle* style = node->GetStyle();
+  if (!style) return nullptr;
+  for (int32_t i = 0; i < style->refs.Count(); i++)
+    if (style->refs[i]->kind == kind) return style->refs[i];
+  return nullptr;
+}
+
+SheetPtrList<xlsObj>* Groups(XlsSheet* sheet) {
+  if (!sheet->groups) {
+    sheet->groups = static_cast<SheetPtrList<xlsObj>*>(MemAlloc(sizeof(SheetPtrList<xlsObj>)));
+    if (sheet->groups) sheet->groups->Init();
+  }
+  return sheet->groups;
+}
+
+// Carries whole columns or rows out of an offset that would not fit 16
+// bits; hidden lines take no room and are stepped over whole.
+void CarryOffset(RangeRunList* list, int32_t maxIndex, int32_t* index, int32_t* offset) {
+  if (*index < 0) *index = 0;
+  if (*index > maxIndex) *index = maxIndex;
+  if (*offset < 0) *offset = 0;
+  RangeRun* r = list->Find(*index);
+  while (r && *offset > kMaxOffset && *index < maxIndex) {
+    if (r->hidden || r->size <= 0) {
+      *index = r->last + 1;
+      r = r->next;
+      continue;
+    }
+    int64_t lines = *offset / r->size;
+    int64_t room = int64_t(r->last) - *index + 1;
+    if (lines > room) lines = room;
+    if (lines <= 0) break;
+    *index = Clamp32(*index + lines);
+    *offset = Clamp32(*offset - lines * r->size);
+    if (*index > r->last) r = r->next;
+  }
+  if (*index > maxIndex) *index = maxIndex;
+  if (*offset > kMaxOffset) *offset = kMaxOffset;
+}
+
+class ObjectTextBuilder {
+ public:
+  ObjectTextBuilder(XlsxDocument* doc, const XlsxColourContext& colours, const std::string& defaultFont)
+      : doc_(doc), colours_(colours), defaultFont_(defaultFont) {}
+
+  void AddBody(SheetDrawingObject* o, const DmlTextBody* body) {
+    if (!body) return;
+    std::vector<uint8_t> runs;
+    int32_t lastFont = 0;
+    const DmlParagraph* last = nullptr;
+    for (int32_t p = 0; p < body->paragraphs.Count(); p++) {
+      const DmlParagraph* para = body->paragraphs[p];
+      last = para;
+      for (int32_t k = 0; k < para->runs.Count(); k++) {
+        const DmlRun* run = para->runs[k];
+        const std::u16string text = run->isBreak ? std::u16string(1, u'\n') : run->text;
+        int32_t at = StrLength(&o->text);
+        if (text.empty() || at >= kMaxTextUnits) continue;
+        lastFont = AddFont(run->props);
+        AppendRun(&runs, lastFont, at);
+        int32_t room = kMaxTextUnits - at;
+        int32_t n = int32_t(text.size()) < room ? int32_t(text.size()) : room;
+        StrInsertUnits(&o->text, uint32_t(at), reinterpret_cast<const uint16_t*>(text.data()), uint32_t(n));
+      }
+    }
+    int32_t length = StrLength(&o->text);
+    if (!length) return;
+    AppendRun(&runs, lastFont, length);
+    delete o->runs;
+    o->runs = new XlsRunBuffer;
+    o->runs->data = static_cast<uint8_t*>(MemAlloc(runs.size()));
+    if (o->runs->data) {
+      std::memcpy(o->runs->data, runs.data(), runs.size());
+      o->runs->count = int32_t(runs.size() / 4);
+    }
+    o->hasText = 1;
+    int32_t a = last && last->props ? last->props->alignment : 0;
+    uint16_t horizontal = a == kParaCentre || a == kParaJustified ? kAlignCentre : a == kParaRight ? kAlignRight : kAlignLeft;
+    int32_t anchor = body->bodyProps ? body->bodyProps->anchor : 0;
+    uint16_t vertical = anchor == kBodyBottom ? kAlignBottom : anchor == kBodyTop ? kAlignTop : kAlignMiddle;
+    o->textAlign = uint16_t(horizontal | vertical);
+  }
+
+ private:
+  static void AppendRun(std::vector<uint8_t>* runs, int32_t font, int32_t at) {
+    runs->push_back(uint8_t(font));
+    runs->push_back(uint8_t(font >> 8));
+    runs->push_back(uint8_t(at));
+    runs->push_back(uint8_t(at >> 8));
+  }
+
+  // The run's font as a new entry of the workbook's font list.
+  int32_t AddFont(const DmlRunProps* props) {
+    if (doc_->fonts.Count() >= kMaxFonts) return 0;
+    auto* font = new XlsFont;
+    StrEmpty(&font->name);
+    int32_t points = props && props->size > 0 ? props->size : kDefaultPoints;
+    font->height = Clamp32(int64_t(points) * kTwipsPerPoint);
+    if (props) {
+      font->bold = uint8_t(props->bold == 1);
+      font->italic = uint8_t(props->italic == 1);
+      // Underline 1 is "none"; strike 2 "dblStrike", 3 "sngStrike".
+      font->underline = uint8_t(props->underline > 1);
+      font->strikeout = uint8_t(props->strike == 2 || props->strike == 3);
+    }
+    // Text without a colour of its own takes the theme's text colour.
+    font->colour = kThemeTextColour;
+    if (props && props->fill) {
+      int32_t c = FillColour(colours_, props->fill);
+      font->colour = c >= 0 ? c : 0;
+    }
+    std::string name = props && props->fonts ? props->fonts->latin : "";
+    // "+mn-lt" and "+mj-lt" name the theme's minor and major fonts.
+    if (name.empty() || name[0] == '+') name = defaultFont_;
+    if (!name.empty()) XlsxStrFromUtf8(&font->name, name.c_str());
+    return XlsDocAddFont(doc_, font);
+  }
+
+  XlsxDocument* doc_;
+  const XlsxColourContext& colours_;
+  const std::string& defaultFont_;
+};
+
+void CopyPicture(SheetDrawingObject* o, const DmlBlipFill* blip) {
+  if (!blip || !blip->bytes || !blip->length) return;
+  MemFree(o->pictureData);
+  o->pictureData = DmlBlipCopyData(blip);
+  o->pictureLength = o->pictureData ? blip->length : 0;
+  o->pictureType = blip->imageType;
+  o->pictureParameter1 = blip->key != -1 ? blip->key : blip->decodeColour;
+  o->pictureParameter2 = blip->tile ? 1 : 0;
+}
+
+void SetChildRect(SheetDrawingObject* o, const DmlXfrmValues* x) {
+  if (!x) return;
+  int64_t left = x->offX > 0 ? x->offX : 0, top = x->offY > 0 ? x->offY : 0;
+  int64_t cx = x->extCx > 0 ? x->extCx : 0, cy = x->extCy > 0 ? x->extCy : 0;
+  o->childRect[0] = Clamp32(left);
+  o->childRect[1] = Clamp32(top);
+  o->childRect[2] = Clamp32(left + cx);
+  o->childRect[3] = Clamp32(top + cy);
+}
+
+SheetDrawingObject* BuildShape(XlsxDocument* doc, XlsSheet* sheet, DmlShapeNode* node) {
+  DmlTheme* theme = ThemeOf(doc);
+  XlsxColourContext colours = XlsxColourContextOf(doc);
+  DmlShapeProps* p = node->GetShapeProps();
+  const DmlStyleRef* fillRef = StyleRef(node, kRefFill);
+  const DmlStyleRef* lineRef = StyleRef(node, kRefLine);
+  DmlFill* refFill = fillRef ? ThemeFillStyle(theme, fillRef->idx) : nullptr;
+
+  int32_t type;
+  const DmlBlipFill* blip = nullptr;
+  if (node->kind == kNodePicture) {
+    type = kSheetShapePicture;
+    blip = node->GetBlipFill();
+  } else if (p && p->fill && p->fill->kind == kFillPicture) {
+    type = kSheetShapePicture;
+    blip = static_cast<DmlBlipFill*>(p->fill);
+  } else if (refFill && refFill->kind == kFillPicture && !(p && (p->fill || p->noFill))) {
+    type = kSheetShapePicture;
+    blip = static_cast<DmlBlipFill*>(refFill);
+  } else {
+    type = p ? p->GetPresetType() : -1;
+    if (p && p->custom) type = kSheetShapeFreeform;
+  }
+  SheetDrawingObject* o = SheetShapeFactory(type);
+  if (!o) return nullptr;
+
+  const DmlXfrmValues* x = p ? &p->x : nullptr;
+  if (x) {
+    o->rotation = x->rotation;
+    o->flipH = uint8_t(x->flipH == 1);
+    o->flipV = uint8_t(x->flipV == 1);
+  }
+  SetChildRect(o, x);
+  o->line.automatic = 0;
+  if (p && p->line)
+    XlsxApplyLine(colours, &o->line, p->line);
+  else
+    o->line.style = kXlsPenNone;
+  o->fill.automatic = 0;
+  if (p && p->fill && !p->noFill) {
+    XlsxApplyFill(colours, &o->fill, p->fill);
+    o->transparency = uint8_t(p->fill->GetAlpha());
+  } else {
+    o->fill.kind = kXlsBrushNone;
+  }
+  // The theme's styles stand in for a line or fill the shape lacks.
+  if (lineRef && lineRef->idx >= 1 && !(p && p->line)) {
+    XlsxApplyLine(colours, &o->line, ThemeLineStyle(theme, lineRef->idx));
+    if (o->line.style == kXlsPenNone && !ThemeLineStyle(theme, lineRef->idx)) o->line.style = 1;
+    int32_t c = HolderColour(colours, lineRef->holder);
+    if (c >= 0) o->line.colour = c;
+  }
+  if (fillRef && fillRef->idx >= 1 && !(p && (p->fill || p->noFill)) && type != kSheetShapePicture) {
+    if (refFill) XlsxApplyFill(colours, &o->fill, refFill);
+    int32_t c = HolderColour(colours, fillRef->holder);
+    if (c >= 0) {
+      o->fill.kind = kXlsBrushSolid;
+      o->fill.foreColour = c;
+    }
+  }
+
+  if (type == kSheetShapeFreeform && p && p->custom) {
+    std::vector<int32_t> points, kinds;
+    int32_t count = 0;
+    int32_t cx = x && x->extCx > 0 ? EmuToTwips(x->extCx) : 0;
+    int32_t cy = x && x->extCy > 0 ? EmuToTwips(x->extCy) : 0;
+    DmlBuildShapePath(p->custom, cx, cy, &points, &kinds, &count);
+    for (size_t i = 0; i + 1 < points.size(); i += 2) {
+      auto* xy = static_cast<int32_t*>(MemAlloc(2 * sizeof(int32_t)));
+      if (!xy) break;
+      xy[0] = points[i];
+      xy[1] = points[i + 1];
+      if (!o->points.Append(xy)) {
+        MemFree(xy);
+        break;
+      }
+    }
+    for (int32_t k : kinds) {
+      auto* v = static_cast<int32_t*>(MemAlloc(sizeof(int32_t)));
+      if (!v) break;
+      *v = k;
+      if (!o->segmentKinds.Append(v)) {
+        MemFree(v);
+        break;
+      }
+    }
+  }
+
+  std::string defaultFont = theme && theme->fonts.Count() > 1 ? theme->fonts[1]->latin : "";
+  ObjectTextBuilder text(doc, colours, defaultFont);
+  text.AddBody(o, node->GetTextBody());
+  if (type == kSheetShapePicture) CopyPicture(o, blip);
+  XlsSheetAddDrawing(sheet, o);
+  return o;
+}
+
+SheetDrawingObject* Build(XlsxDrawingHandler* drawings, XlsSheet* sheet, DmlShapeNode* node, int32_t depth) {
+  if (!node || depth >= kMaxGroupDepth) return nullptr;
+  auto* doc = static_cast<XlsxDocument*>(sheet->document);
+  switch (node->kind) {
+    case kNodeGroup: {
+      SheetDrawingObject* g = SheetShapeFactory(kSheetShapeGroup);
+      if (!g) return nullptr;
+      g->type = kSheetShapeGroup;
+      g->group = 1;
+      if (!sheet->keptObjects.Append(g)) {
+        delete g;
+        return nullptr;
+      }
+      // Its rectangle in the parent's space is its offset and extent; the
+      // children's space is fitted to it by their own bounds when placed.
+      DmlShapeProps* p = node->GetShapeProps();
+      if (p) {
+        DmlXfrmValues x = p->x;
+        if (x.extCx < 0 && x.extCy < 0) {
+          x.offX = x.chOffX;
+          x.offY = x.chOffY;
+          x.extCx = x.chExtCx;
+          x.extCy = x.chExtCy;
+        }
+        SetChildRect(g, &x);
+      }
+      auto* group = static_cast<DmlGrpSpNode*>(node);
+      for (int32_t i = 0; i < group->members.Count(); i++) {
+        SheetDrawingObject* child = Build(drawings, sheet, group->members[i], depth + 1);
+        if (child) {
+          child->child = 1;
+          child->parent = g;
+        }
+        g->children.Append(child);
+      }
+      return g;
+    }
+    case kNodeGraphicFrame:
+      // Stand-in: a graphic frame holding a chart becomes a chart frame
+      // over the chart model once the chart reader exists; until then it
+      // gives no object, like every other graphic frame.
+      return nullptr;
+    default: return BuildShape(doc, sheet, node);
+  }
+}
+
+}  // namespace
+
+XlsxAnchorHandler::~XlsxAnchorHandler() {
+  delete node;
+  delete groupProps;
+}
+
+int XlsxAnchorHandler::StartElement(XmlHandlerContext* c) {
+  if (c->stateB == kXlsxAnchorFrom || c->stateB == kXlsxAnchorTo) {
+    c->flags |= XmlFlagWantEnd;
+    return 1;
+  }
+  const char* n = DmlName(c);
+  c->handler = this;
+  if (Is(n, "from")) {
+    c->stateB = kXlsxAnchorFrom;
+  } else if (Is(n, "to")) {
+    c->stateB = kXlsxAnchorTo;
+  } else if (Is(n, "pos")) {
+    from.column = from.row = 0;
+    from.columnOffset = AttrEmuTwips(c, "x", from.columnOffset);
+    from.rowOffset = AttrEmuTwips(c, "y", from.rowOffset);
+  } else if (Is(n, "ext")) {
+    to.column = from.column;
+    to.row = from.row;
+    if (DmlAttr(c, "cx")) to.columnOffset = Clamp32(int64_t(from.columnOffset) + AttrEmuTwips(c, "cx", 0));
+    if (DmlAttr(c, "cy")) to.rowOffset = Clamp32(int64_t(from.rowOffset) + AttrEmuTwips(c, "cy", 0));
+  } else if (Is(n, "grpSpPr")) {
+    DmlReplace(groupProps, new DmlShapeProps(package));
+    c->handler = groupProps;
+    c->stateB = 0;
+  } else if (DmlShapeNode* made = DmlNewShapeNode(package, c)) {
+    DmlReplace(node, made);
+  } else {
+    c->flags |= XmlFlagSkip;
+  }
+  return 1;
+}
+
+int XlsxAnchorHandler::EndElement(XmlHandlerContext* c) {
+  XlsxMarker* m = c->stateB == kXlsxAnchorFrom ? &from : c->stateB == kXlsxAnchorTo ? &to : nullptr;
+  const char* text = c->element.text;
+  if (!m || !text) return 1;
+  const char* n = DmlName(c);
+  if (Is(n, "col")) m->column = std::atoi(text);
+  else if (Is(n, "row")) m->row = std::atoi(text);
+  else if (Is(n, "colOff")) m->columnOffset = EmuToTwips(std::strtoll(text, nullptr, 10));
+  else if (Is(n, "rowOff")) m->rowOffset = EmuToTwips(std::strtoll(text, nullptr, 10));
+  return 1;
+}
+
+XlsxDrawingHandler::~XlsxDrawingHandler() {
+  for (int32_t i = 0; i < anchors.Count(); i++) delete anchors.At(i);
+  anchors.Free();
+}
+
+int XlsxDrawingHandler::StartElement(XmlHandlerContext* c) {
+  const char* n = DmlName(c);
+  // Anchors wrapped for newer readers: the choice is read, its fallback
+  // (an older form of the same drawing) passed over.
+  if (Is(n, "AlternateContent") || Is(n, "Choice")) {
+    c->handler = this;
+    return 1;
+  }
+  if ((Is(n, "twoCellAnchor") || Is(n, "oneCellAnchor") || Is(n, "absoluteAnchor")) &&
+      anchors.Count() < kXlsxMaxAnchors) {
+    auto* a = new XlsxAnchorHandler(package);
+    if (anchors.Append(a)) {
+      c->handler = a;
+      c->stateB = 0;
+      return 1;
+    }
+    delete a;
+  }
+  c->flags |= XmlFlagSkip;
+  return 1;
+}
+
+XlsxColourContext XlsxColourContextOf(XlsxDocument* doc) {
+  XlsxColourContext x;
+  DmlTheme* theme = ThemeOf(doc);
+  x.scheme = theme ? theme->scheme : nullptr;
+  x.palette = doc ? &doc->palette : nullptr;
+  return x;
+}
+
+void XlsxApplyLine(const XlsxColourContext& colours, XlsPen* pen, const DmlLine* line) {
+  if (!line || !pen) return;
+  if (line->noFill) {
+    pen->style = kXlsPenNone;
+    return;
+  }
+  pen->style = PenStyleOfDash(line->presetDash);
+  // Pens hold twips, as the .xls reader's do; one pixel at the least.
+  if (line->width >= 0) {
+    int32_t twips = (line->width + kEmuPerTwip / 2) / kEmuPerTwip;
+    pen->width = twips > kMaxLineTwips ? kMaxLineTwips : twips;
+  }
+  int32_t c = FillColour(colours, line->fill);
+  if (c >= 0) pen->colour = c;
+  if (line->headEnd || line->tailEnd) {
+    if (!pen->lineEnds) pen->lineEnds = new LineEnds;
+    if (const DmlLineEnd* e = line->headEnd) {
+      pen->lineEnds->startKind = ArrowKind(e->type);
+      pen->lineEnds->startSize = ArrowSize(e);
+    }
+    if (const DmlLineEnd* e = line->tailEnd) {
+      pen->lineEnds->endKind = ArrowKind(e->type);
+      pen->lineEnds->endSize = ArrowSize(e);
+    }
+    if (pen->lineEnds->IsNone()) pen->ReleaseLineEnds();
+  }
+}
+
+void XlsxApplyFill(const XlsxColourContext& colours, XlsBrush* brush, DmlFill* fill) {
+  if (!fill || !brush) return;
+  switch (fill->kind) {
+    case kFillSolid: {
+      int32_t c = FillColour(colours, fill);
+      if (c >= 0) brush->foreColour = c;
+      brush->kind = kXlsBrushSolid;
+      return;
+    }
+    case kFillGradient: {
+      auto* g = static_cast<DmlGradientFill*>(fill);
+      int32_t style = 0, variant = 0;
+      DmlGradientGetStyle(g, &style, &variant);
+      brush->kind = kGradientBrush;
+      brush->gradientStyle = style;
+      brush->gradientVariant = variant;
+      int32_t last = -1;
+      if (g->stops.Count()) {
+        last = HolderColour(colours, g->stops[0]->holder);
+        if (last >= 0) brush->foreColour = last;
+      }
+      int32_t back = g->stops.Count() >= 2 ? HolderColour(colours, g->stops[1]->holder) : last;
+      if (back >= 0) brush->backColour = back;
+      return;
+    }
+    case kFillPattern: {
+      auto* pattern = static_cast<DmlPatternFill*>(fill);
+      int32_t fore = HolderColour(colours, pattern->background);
+      int32_t back = HolderColour(colours, pattern->foreground);
+      if (fore >= 0) brush->foreColour = fore;
+      if (back >= 0) brush->backColour = back;
+      int32_t kind = pattern->preset + 1;
+      brush->kind = kind >= kXlsBrushFirstPattern && kind <= kXlsBrushLastPattern ? kind : kXlsBrushSolid;
+      return;
+    }
+    default:
+      // A picture fill is the picture of the object, not a brush.
+      brush->kind = kXlsBrushNone;
+      return;
+  }
+}
+
+void XlsxApplyShapeStyle(DmlShapeProps* props, const XlsxColourContext& colours, XlsBrush* brush, XlsPen* pen) {
+  if (!props) return;
+  if (props->line)
+    XlsxApplyLine(colours, pen, props->line);
+  else if (pen)
+    pen->style = kXlsPenNone;
+  if (props->fill && !props->noFill)
+    XlsxApplyFill(colours, brush, props->fill);
+  else if (brush)
+    brush->kind = kXlsBrushNone;
+}
+
+SheetDrawingObject* XlsxBuildSheetShape(XlsxDrawingHandler* drawings, XlsSheet* sheet, DmlShapeNode* node) {
+  return drawings && sheet ? Build(drawings, sheet, node, 0) : nullptr;
+}
+
+void XlsxBuildSheetShapes(XlsxDrawingHandler* drawings, XlsSheet* sheet) {
+  if (!drawings || !sheet) return;
+  for (int32_t i = 0; i < drawings->anchors.Count(); i++) {
+    XlsxAnchorHandler* a = drawings->anchors.At(i);
+    if (!a) continue;
+    SheetDrawingObject* o = XlsxBuildSheetShape(drawings, sheet, a->node);
+    if (!o) continue;
+    if (o->group)
+      if (SheetPtrList<xlsObj>* groups = Groups(sheet)) groups->Append(o);
+    if (sheet->rowHeightsFitted) {
+      SheetAnchorSet(&o->anchor, kChartSheetFirst, 0, kChartSheetFirst, 0, kChartSheetLastRow, 0,
+                     kChartSheetLastColumn, 0);
+      o->fill.foreColour = sheet->document->palette.Append(kWhite);
+      XlsSheetSetDefaultRuns(sheet);
+      continue;
+    }
+    XlsxMarker from = a->from, to = a->to;
+    CarryOffset(&sheet->columnRuns, kXlsxMaxColumns - 1, &from.column, &from.columnOffset);
+    CarryOffset(&sheet->columnRuns, kXlsxMaxColumns - 1, &to.column, &to.columnOffset);
+    CarryOffset(&sheet->rowRuns, kXlsxMaxRows - 1, &from.row, &from.rowOffset);
+    CarryOffset(&sheet->rowRuns, kXlsxMaxRows - 1, &to.row, &to.rowOffset);
+    o->offsetsInTwips = 1;
+    SheetAnchorSet(&o->anchor, from.row, from.rowOffset, from.column, from.columnOffset, to.row, to.rowOffset,
+                   to.column, to.columnOffset);
+  }
+}
