@@ -1,6 +1,7 @@
 #include "ooxml/dml/dml_geometry.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "ooxml/dml/dml_text.h"
@@ -297,8 +298,10 @@ int DmlCustomGeometry::StartElement(XmlHandlerContext* c) {
       if (!v) continue;
       if (DmlIs(v, kSides[i])) {
         if (xfrm) {
-          const int32_t sides[4] = {xfrm->offX, xfrm->offY, xfrm->offX + xfrm->extCx, xfrm->offY + xfrm->extCy};
-          rect[i] = sides[i];
+          // Summed wide: a file's offset and extent may each be near the limit.
+          const int64_t sides[4] = {xfrm->offX, xfrm->offY, int64_t(xfrm->offX) + xfrm->extCx,
+                                    int64_t(xfrm->offY) + xfrm->extCy};
+          rect[i] = int32_t(sides[i] > INT32_MAX ? INT32_MAX : sides[i] < INT32_MIN ? INT32_MIN : sides[i]);
         }
       } else {
         rect[i] = IsDigitChar(v[0]) || v[0] == '-' ? DmlEmuToTwips(ParseDecimalInt(v)) : 0;

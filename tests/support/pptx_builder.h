@@ -51,6 +51,7 @@ class PptxBuilder {
     return *this;
   }
   PptxBuilder& FirstSlideRels(const std::string& rels) { slideRels_ = rels; return *this; }
+  PptxBuilder& LayoutRels(const std::string& rels) { layoutRels_ = rels; return *this; }
 
   // The package's bytes (written through a temporary file).
   std::vector<uint8_t> Bytes() const {
@@ -156,7 +157,7 @@ class PptxBuilder {
             "accent3=\"accent3\" accent4=\"accent4\" accent5=\"accent5\" accent6=\"accent6\" hlink=\"hlink\" "
             "folHlink=\"folHlink\"/>" + masterExtra_ + "</p:sldMaster>");
     Add(z, "ppt/theme/theme1.xml", Theme());
-    Add(z, "ppt/slideLayouts/_rels/slideLayout1.xml.rels", Rels(Rel("rId1", "slideMaster", "../slideMasters/slideMaster1.xml")));
+    Add(z, "ppt/slideLayouts/_rels/slideLayout1.xml.rels", Rels(Rel("rId1", "slideMaster", "../slideMasters/slideMaster1.xml") + layoutRels_));
     Add(z, "ppt/slideLayouts/slideLayout1.xml",
         "<?xml version=\"1.0\"?><p:sldLayout " + std::string(kNs) + "><p:cSld>" + Tree(layoutTree_) +
             "</p:cSld></p:sldLayout>");
@@ -173,7 +174,7 @@ class PptxBuilder {
   }
 
   std::vector<std::pair<std::string, std::string>> extra_;
-  std::string slideRels_;
+  std::string slideRels_, layoutRels_;
   std::string masterTree_, masterExtra_, masterBg_, layoutTree_, idList_, presAttrs_, size_, defaultStyle_;
   std::string tableStyles_, themeFormat_;
   bool noPresentation_ = false;

@@ -195,6 +195,49 @@ TEST(PptxSlides, ALayoutShapeThatIsNoPlaceholderIsDrawnOnEverySlideItsPromptIsNo
   }
 }
 
+TEST(PptxSlides, ALayoutPictureIsDrawnOnEverySlideOfTheLayout) {
+  const std::string pic =
+      "<p:pic><p:nvPicPr><p:cNvPr id=\"7\" name=\"p\"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr><p:blipFill>"
+      "<a:blip r:embed=\"rId7\"/><a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr>" +
+      Xfrm(914400, 0, 914400, 914400) + kRect + "</p:spPr></p:pic>";
+  PptxBuilder b;
+  b.LayoutTree(pic)
+      .LayoutRels("<Relationship Id=\"rId7\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                  "relationships/image\" Target=\"../media/image1.gif\"/>")
+      .Part("media/image1.gif", TinyAnimatedGif(1))
+      .Slide("")
+      .Slide(Sp("", Xfrm(0, 0, 914400, 914400) + kRect));
+  Deck d(b);
+  for (int n = 1; n <= 2; n++) {
+    PptxSlide* s = d.Slide(n);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->ShapeCount(), n) << n;
+    const QbShape* p = s->ShapeAt(0);  // layout shapes come first
+    EXPECT_EQ(p->shapeType, 75) << n;
+    EXPECT_EQ(p->x, 1440) << n;
+    ASSERT_NE(p->picture, nullptr) << n;
+    EXPECT_NE(p->picture->imageData, nullptr) << n;
+  }
+}
+
+// A slide whose part cannot be read makes no page and leaves the error
+// word alone; the slide after it draws.
+TEST(PptxSlides, AnUnreadableSlidePartGivesNoPage) {
+  PptxBuilder b;
+  b.LayoutTree(Sp("", Xfrm(0, 0, 914400, 914400) + kRect))
+      .Slide("")
+      .SlideIdList("<p:sldIdLst><p:sldId id=\"257\" r:id=\"rId99\"/><p:sldId id=\"256\" r:id=\"rId10\"/></p:sldIdLst>");
+  Deck d(b);
+  ASSERT_TRUE(d.loaded);
+  PageResult r{};
+  EXPECT_FALSE(d.Doc()->RenderPage(1, &r));
+  EXPECT_EQ(r.slidePage, nullptr);
+  EXPECT_EQ(d.Doc()->error, 1);
+  ASSERT_TRUE(d.Doc()->RenderPage(2, &r));
+  EXPECT_NE(r.slidePage, nullptr);
+  delete r.slidePage;
+}
+
 TEST(PptxSlides, BackgroundReferencesZeroAndThousandLeaveNoBackground) {
   struct Case {
     const char* bg;
@@ -724,6 +767,37 @@ TEST(PptxTables, ASpanCoversTwoColumnsAndAnEmptyCellDrawsOnlyItsBorders) {
   EXPECT_EQ(pastGrid->height, 720);
 }
 
+// A style border resolves against the theme as the master maps it; the
+// cell's own border takes the slide's override.
+TEST(PptxTables, StyleBordersIgnoreTheSlidesColourMapOverride) {
+  const std::string style =
+      "<a:tblStyle styleId=\"{S}\" styleName=\"s\"><a:wholeTbl><a:tcStyle><a:tcBdr><a:left><a:ln w=\"12700\">"
+      "<a:solidFill><a:schemeClr val=\"tx1\"/></a:solidFill></a:ln></a:left></a:tcBdr></a:tcStyle></a:wholeTbl>"
+      "</a:tblStyle>";
+  const std::string swap =
+      "<p:clrMapOvr><a:overrideClrMapping bg1=\"dk1\" tx1=\"lt1\" bg2=\"dk2\" tx2=\"lt2\" accent1=\"accent1\" "
+      "accent2=\"accent2\" accent3=\"accent3\" accent4=\"accent4\" accent5=\"accent5\" accent6=\"accent6\" "
+      "hlink=\"hlink\" folHlink=\"folHlink\"/></p:clrMapOvr>";
+  const std::string own = "<a:lnL w=\"12700\"><a:solidFill><a:schemeClr val=\"tx1\"/></a:solidFill></a:lnL>";
+  const std::string rows = "<a:tr h=\"457200\"><a:tc><a:tcPr/></a:tc><a:tc><a:tcPr>" + own + "</a:tcPr></a:tc></a:tr>";
+  PptxBuilder b;
+  b.TableStyles(style).Slide(Frame("<a:gridCol w=\"914400\"/><a:gridCol w=\"914400\"/>", rows,
+                                   "<a:tblPr><a:tableStyleId>{S}</a:tableStyleId></a:tblPr>"),
+                             "", swap);
+  Deck d(b);
+  PptxSlide* s = d.Slide(1);
+  ASSERT_NE(s, nullptr);
+  std::vector<const QbShape*> lefts;
+  for (int i = 0; i < s->ShapeCount(); i++)
+    if (s->ShapeAt(i)->shapeType == 20 && s->ShapeAt(i)->width == 0 && s->ShapeAt(i)->y == 1440)
+      lefts.push_back(s->ShapeAt(i));
+  ASSERT_EQ(lefts.size(), 2u);
+  EXPECT_EQ(lefts[0]->x, 1440);
+  EXPECT_EQ(QbPackRgb(lefts[0]->line.color), 0x000000u);  // tx1 as the master maps it: dk1
+  EXPECT_EQ(lefts[1]->x, 2880);
+  EXPECT_EQ(QbPackRgb(lefts[1]->line.color), 0xFFFFFFu);  // tx1 as the slide maps it: lt1
+}
+
 TEST(PptxTables, NoGridColumnGivesNoShapes) {
   PptxBuilder b;
   b.Slide(Frame("", "<a:tr h=\"457200\"><a:tc><a:txBody><a:bodyPr/><a:p>" + TextRun("x") +
@@ -760,6 +834,42 @@ TEST(PptxBadInput, CutSlidePartsDrawWhatTheyHold) {
     }
   }
   EXPECT_GT(drawn, 0);
+}
+
+// Groups nested past the parser's depth, each turned and mirrored, and
+// boxes and angles no file should hold: every page draws or fails cleanly.
+TEST(PptxBadInput, DeepTurnedGroupsHugeBoxesAndWildAnglesDrawCleanly) {
+  std::string deep = Sp("", Xfrm(0, 0, 914400, 914400) + kRect);
+  for (int level = 0; level < 80; level++)
+    deep = Group(level % 2 ? " rot=\"420000\" flipH=\"1\"" : " flipV=\"1\"", 0, 0, 914400, 914400, deep);
+  const std::string trees[] = {
+      deep,
+      Group(" rot=\"-2147483648\" flipH=\"1\"", 0, 0, 914400, 914400,
+            Sp("", Xfrm(0, 0, 914400, 914400, " rot=\"99999999999999\"") + kRect)),
+      Group(" rot=\"5400000\"", 2147483647, -2147483647, 2147483647, 2147483647,
+            Sp("", Xfrm(-2147483647, 2147483647, 2147483647, 2147483647) + kRect)),
+      Group(" flipV=\"1\"", 0, 0, -914400, -914400, Sp("", Xfrm(0, 0, -5, -5, " flipH=\"1\"") + kRect)),
+      Sp("", Xfrm(2147483647, 2147483647, 2147483647, 2147483647, " rot=\"5400000\" flipV=\"1\"") +
+                 CustomGeometry("<a:path w=\"1\" h=\"1\"><a:moveTo>" + Pt(0, 0) + "</a:moveTo><a:lnTo>" +
+                                Pt(2147483647, -2147483647) + "</a:lnTo><a:close/></a:path>") +
+                 "<a:effectLst><a:outerShdw dist=\"2147483647\" dir=\"-2147483648\"><a:srgbClr val=\"000000\"/>"
+                 "</a:outerShdw></a:effectLst>"),
+  };
+  for (const std::string& tree : trees) {
+    PptxBuilder b;
+    b.Slide(tree);
+    Deck d(b);
+    ASSERT_TRUE(d.loaded);
+    PageResult r{};
+    ASSERT_TRUE(d.Doc()->RenderPage(1, &r)) << tree.substr(0, 200);
+    delete r.slidePage;
+    PptxSlide* s = d.Slide(1);
+    ASSERT_NE(s, nullptr);
+    for (int32_t i = 0; i < s->ShapeCount(); i++) {
+      EXPECT_GE(s->ShapeAt(i)->rotation, 0);
+      EXPECT_LT(s->ShapeAt(i)->rotation, 360);
+    }
+  }
 }
 
 }  // namespace
