@@ -2,6 +2,8 @@
 // cells, page breaks, and the page estimate that decides where a step stops.
 #include <cstring>
 
+#include "docx/drawing/docx_drawing.h"
+#include "docx/drawing/docx_vml.h"
 #include "docx/handlers/docx_fields.h"
 #include "docx/handlers/docx_formats.h"
 #include "docx/handlers/docx_handlers.h"
@@ -73,6 +75,7 @@ DocxBodyHandler::~DocxBodyHandler() {
     pending = r->nextPending;
     delete r;
   }
+  DocxDrawingFree(this);
   delete paraProps;
   delete currentSection;
 }
@@ -408,6 +411,12 @@ int DocxBodyHandler::StartElement(XmlHandlerContext* c) {
     case kDocxStateRun:
       RunChildElement(c);
       break;
+    case kDocxStateDrawing:
+      DocxDrawingElement(this, c);
+      break;
+    case kDocxStateVml:
+      DocxVmlElement(this, c);
+      break;
     default:
       break;
   }
@@ -514,8 +523,13 @@ void DocxBodyHandler::RunChildElement(XmlHandlerContext* c) {
     DocxNoteReferenceElement(this, c, Is(name, "w:footnoteReference"));
   } else if (Is(name, "w:footnoteRef") || Is(name, "w:endnoteRef")) {
     DocxNoteMarkElement(this, c, Is(name, "w:footnoteRef"));
-  } else if (Is(name, "w:pict") || Is(name, "w:object") || Is(name, "w:drawing") || Is(name, "w:delText")) {
-    // Stand-in: drawings and VML come with the later .docx work.
+  } else if (Is(name, "w:drawing")) {
+    c->handler = this;
+    c->stateB = kDocxStateDrawing;
+  } else if (Is(name, "w:pict") || Is(name, "w:object")) {
+    c->handler = this;
+    c->stateB = kDocxStateVml;
+  } else if (Is(name, "w:delText")) {
     c->flags |= XmlFlagSkip;
   }
 }
@@ -575,6 +589,10 @@ void DocxBodyHandler::ParagraphProperties(DocxParaProps* r) {
 
 int DocxBodyHandler::EndElement(XmlHandlerContext* c) {
   const char* name = c->element.name;
+  if (drawing) {
+    DocxDrawingEnd(this, c);
+    DocxVmlEnd(this, c);
+  }
   if (c->stateB == kDocxStateBody && Is(name, "w:body")) DocxReadNotes(this);
   if (Is(name, "w:p") && c->stateB == kDocxStateParagraph) {
     ParagraphEnd();

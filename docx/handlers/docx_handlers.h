@@ -23,6 +23,7 @@ class DocNodeList;
 class DocxBodyHandler;
 class DocxLoader;
 struct DocPage;
+struct DocxDrawing;
 struct OoxmlPackage;
 
 // An owning array of records on the engine heap.
@@ -205,6 +206,7 @@ class DocxBodyHandler : public XmlElementHandler {
   const DocNodeList* autoSpaceList = nullptr;
   int32_t autoSpaceAfter = -1;
   DocxRecord* pending = nullptr;    // records between their start and end
+  DocxDrawing* drawing = nullptr;   // drawings and VML shapes being read (owned)
 
   void Adopt(DocxRecord* r);
   void Release(DocxRecord* r);

@@ -1,0 +1,32 @@
+#pragma once
+// DrawingML shapes in a document: the drawing canvas (lc:lockedCanvas) read
+// into shape nodes and turned into frames with autoshapes when it ends, and
+// the shape properties (geometry, adjust values, line and fill through the
+// theme, rotation, flips) that style the autoshape of a canvas shape or of
+// a picture.
+#include <cstdint>
+
+#include "runtime/base/geometry.h"
+
+class AutoShape;
+class DmlShapeNode;
+class DocFrame;
+class DocxBodyHandler;
+class DocxCanvasHandler;
+class DmlRunProps;
+struct CharFormat;
+
+DocxCanvasHandler* DocxCanvasHandlerInit(DocxBodyHandler* body);
+// Destroys the handler with its nodes (null is ignored).
+void DocxCanvasHandlerDelete(DocxCanvasHandler* canvas);
+// The canvas's frames anchored in the current paragraph: 1, 0 for no canvas.
+int DocxBuildCanvas(DocxBodyHandler* body, DocxCanvasHandler* canvas);
+
+// The styling of node applied to shape: 1, or 0 without properties.
+int DocxApplyDmlShapeProps(DocxBodyHandler* body, DmlShapeNode* node, AutoShape* shape);
+
+// Maps r from the canvas box into the drawing's extent box; a canvas is
+// never enlarged.
+void DocxScaleRectToExtent(const EngineRect& extent, const EngineRect& canvas, EngineRect* r);
+// The character format of DrawingML run properties (null: none given).
+void DocxCharFormatFromDmlRun(DocxBodyHandler* body, CharFormat* cf, const DmlRunProps* props);
