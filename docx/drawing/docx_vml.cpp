@@ -36,11 +36,12 @@ constexpr uint32_t kStateTextBox = 28;
 constexpr uint32_t kStateTextBoxContent = 24;
 constexpr uint32_t kStateTextBoxOther = 23;
 
+// Rounded to whole twips, within a bound far beyond any page.
 int32_t ClampTwips(double v) {
   if (!(v == v)) return 0;
   if (v > kLengthLimit) return int32_t(kLengthLimit);
   if (v < -kLengthLimit) return -int32_t(kLengthLimit);
-  return int32_t(v);
+  return int32_t(std::lround(v));
 }
 
 std::string Trimmed(const char* begin, const char* end) {
@@ -518,6 +519,7 @@ void VmlShape::ReadAttributes(XmlHandlerContext* c) {
 void VmlRect::ReadAttributes(XmlHandlerContext* c) {
   DocxVmlRecord::ReadAttributes(c);
   if (const char* v = DocxAttribute(c, "arcsize")) arcSize = std::atoi(v);
+  if (const char* v = DocxAttribute(c, "o:hr")) rule = uint8_t(VmlBool(v));
 }
 
 void VmlLine::ReadAttributes(XmlHandlerContext* c) {

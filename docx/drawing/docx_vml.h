@@ -133,6 +133,7 @@ class VmlRect : public DocxVmlRecord {
   VmlRect(DocxBodyHandler* body, uint8_t element) : DocxVmlRecord(body, element) {}
   void ReadAttributes(XmlHandlerContext* c) override;
   int32_t arcSize = 0;
+  uint8_t rule = 0;  // a horizontal rule (o:hr) as wide as the column when no width is given
 };
 
 class VmlLine : public DocxVmlRecord {

@@ -327,6 +327,7 @@ DocFrame* DocxBuildVmlShape(DocxBodyHandler* b, VmlShape* s, const char* partNam
 DocFrame* DocxBuildVmlRect(DocxBodyHandler* b, VmlRect* r, const char* partName, int inGroup) {
   (void)inGroup;
   EngineRect box = ShapeBox(r);
+  if (r->rule && !inGroup && box.right == box.left) box.right = box.left + DocxClampSide(b->columnWidth);
   bool oval = r->element == kVmlOvalElement;
   bool textBox = r->style && r->style->textBox;
   DocFrame* f;
@@ -486,7 +487,10 @@ DocFrame* DocxVmlRecordFrame(DocxBodyHandler* b, DocxVmlRecord* r, const char* p
     f->flags &= ~kDocxFrameInlineBits;
     return f;
   }
-  if (r->anchorLock) {
+  // A shape without a position of its own stands in the line like a
+  // character, as pictures do.
+  const bool inText = !r->style || r->style->position == 0;
+  if (r->anchorLock || inText) {
     SetInline(f);
   } else {
     DocxPlaceVmlFrame(b, f, r->style, offsets, x, y, wrap);

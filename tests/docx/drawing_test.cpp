@@ -1,0 +1,657 @@
+// Drawings of small built packages: pictures in line and anchored, drawing
+// canvases with DrawingML shapes, and VML shapes, lines, polylines, groups
+// and text boxes, as the frames the reader makes of them; and bad input.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "autoshapes/auto_shape.h"
+#include "docx/drawing/docx_dml_shapes.h"
+#include "docx/drawing/docx_drawing.h"
+#include "docx/drawing/docx_vml.h"
+#include "docx_fixture.h"
+#include "richtext/draw/draw_element.h"
+#include "richtext/draw/freeform.h"
+#include "richtext/format/format_table.h"
+#include "support/tiny_gif.h"
+
+namespace {
+
+constexpr uint32_t kInlineBits = 0x300;
+constexpr uint32_t kBehindText = 0x2;
+
+std::string InRun(const std::string& inner) { return "<w:p><w:r>" + inner + "</w:r></w:p>"; }
+
+// A picture drawing: wp:inline or wp:anchor (with its placement children)
+// around one pic:pic of the image relationship rIdImg.
+std::string Picture(const std::string& kind, const std::string& attributes, const std::string& placement,
+                    const std::string& ext = "cx=\"914400\" cy=\"457200\"", const std::string& blip = "rIdImg") {
+  return "<w:drawing><wp:" + kind + " " + attributes + ">" + placement + "<wp:extent " + ext +
+         "/><a:graphic><a:graphicData><pic:pic><pic:nvPicPr/><pic:blipFill><a:blip r:embed=\"" + blip +
+         "\"/></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext " + ext +
+         "/></a:xfrm><a:prstGeom prst=\"rect\"/></pic:spPr></pic:pic></a:graphicData></a:graphic></wp:" + kind +
+         "></w:drawing>";
+}
+
+struct Loaded {
+  explicit Loaded(const DocxBuilder& b, const std::string& name) : s(b.WriteFile(name)) {
+    ok = s.opened == 1 && s.loader->Load(s.b.engine, kAllPages) == 1;
+  }
+  DocEngine* engine() { return s.b.engine; }
+  std::vector<DocFrame*> Frames() {
+    std::vector<DocFrame*> out;
+    DocFrameList* l = engine()->anchoredFrames;
+    for (DocFrame* f = l ? l->First() : nullptr; f; f = l->Next(f)) out.push_back(f);
+    return out;
+  }
+  std::vector<DocFrame*> Drawn() {
+    std::vector<DocFrame*> out;
+    for (DocFrame* f : Frames())
+      if (f->kind != kFrameTable) out.push_back(f);
+    return out;
+  }
+  DocxSteps s;
+  bool ok = false;
+};
+
+DocxBuilder WithPicture(const std::string& body) {
+  DocxBuilder b;
+  b.Body(body + SectPr()).Part("image", "media/image1.gif", TinyAnimatedGif(1), "rIdImg");
+  return b;
+}
+
+std::u16string TextOf(DocEngine* e, DocFrame* f) {
+  std::u16string s;
+  ListText(e, f->NodeList(), &s);
+  return s;
+}
+
+TEST(DocxDrawing, EmuBecomeTwipsRounded) {
+  struct Case {
+    int64_t emu;
+    int32_t twips;
+  };
+  const Case cases[] = {{914400, 1440}, {457200, 720}, {635, 1}, {317, 0}, {318, 1}, {-635, -1}, {0, 0},
+                        {int64_t(1) << 62, INT32_MAX}, {-(int64_t(1) << 62), INT32_MIN}};
+  for (const Case& c : cases) EXPECT_EQ(DocxEmuToTwips(c.emu), c.twips) << c.emu;
+}
+
+TEST(DocxDrawing, AnInlinePictureIsAPictureFrameOfItsExtentInTheLine) {
+  Loaded l(WithPicture(Para("before") + InRun(Picture("inline", "", "")) + Para("after")), "inline.docx");
+  ASSERT_TRUE(l.ok);
+  std::vector<DocFrame*> f = l.Drawn();
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_EQ(f[0]->kind, kFrameRect);
+  EXPECT_EQ(f[0]->rect.right - f[0]->rect.left, 1440);
+  EXPECT_EQ(f[0]->rect.bottom - f[0]->rect.top, 720);
+  EXPECT_EQ(f[0]->flags & kInlineBits, 0x100u);
+  EXPECT_TRUE(f[0]->flags & kFramePicture);
+  auto* pf = static_cast<DocPictureFrame*>(f[0]);
+  int32_t size = 0;
+  EXPECT_NE(pf->Picture(l.engine(), &size), nullptr);
+  EXPECT_EQ(size_t(size), TinyAnimatedGif(1).size());
+  ASSERT_NE(f[0]->outline, nullptr);
+  EXPECT_EQ(f[0]->outline->attr.fillState, kFillPicture);
+  // The picture's anchor cell stands in its own paragraph, before its end.
+  ASSERT_NE(f[0]->anchorNode, nullptr);
+  ASSERT_EQ(f[0]->anchorNode->CellCount(), 2);
+  EXPECT_EQ(DocCellKind(f[0]->anchorNode->CellAt(0)), kCellAnchor);
+  EXPECT_EQ(f[0]->anchorNode->CellAt(0)->code, uint16_t(f[0]->id));
+}
+
+TEST(DocxDrawing, AnchoredPicturesTakeWrapBehindAndPosition) {
+  struct Case {
+    const char* name;
+    std::string attributes, placement;
+    uint32_t wrapClass;
+    bool behind;
+    uint8_t reference;
+    int32_t x, y;
+  };
+  const std::string h = "<wp:positionH relativeFrom=\"page\"><wp:posOffset>914400</wp:posOffset></wp:positionH>";
+  const std::string v = "<wp:positionV relativeFrom=\"page\"><wp:posOffset>-457200</wp:posOffset></wp:positionV>";
+  const Case cases[] = {
+      {"behind, no wrap", "behindDoc=\"1\"", h + v + "<wp:wrapNone/>", 0, true, 0, 1440, 720},
+      {"square", "behindDoc=\"1\"", h + v + "<wp:wrapSquare wrapText=\"bothSides\"/>", 1, false, 0, 1440, 720},
+      {"top and bottom", "behindDoc=\"0\"", h + v + "<wp:wrapTopAndBottom/>", 2, false, 0, 1440, 720},
+      // An alignment instead of an offset: the next offset serves both.
+      {"aligned", "",
+       "<wp:positionH relativeFrom=\"column\"><wp:align>center</wp:align></wp:positionH><wp:positionV "
+       "relativeFrom=\"paragraph\"><wp:posOffset>914400</wp:posOffset></wp:positionV><wp:wrapTight/>",
+       1, false, 2, 1440, 1440},
+      // A reference the table does not name keeps the previous one.
+      {"left margin", "",
+       "<wp:positionH relativeFrom=\"leftMargin\"><wp:posOffset>0</wp:posOffset></wp:positionH><wp:positionV "
+       "relativeFrom=\"margin\"><wp:posOffset>635</wp:posOffset></wp:positionV>",
+       0, false, 1, -1440, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loaded l(WithPicture(InRun(Picture("anchor", c.attributes, c.placement))), "anchor.docx");
+    ASSERT_TRUE(l.ok);
+    std::vector<DocFrame*> f = l.Drawn();
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0]->flags & kInlineBits, 0u);
+    EXPECT_EQ((f[0]->flags & kFrameWrapMask) >> 4, c.wrapClass);
+    EXPECT_EQ((f[0]->flags & kBehindText) != 0, c.behind);
+    EXPECT_EQ(f[0]->placement, c.reference);
+    EXPECT_EQ(f[0]->offsetX, c.x);
+    EXPECT_EQ(f[0]->offsetY, c.y);
+  }
+}
+
+TEST(DocxDrawing, WhatIsNoPictureMakesNoFrame) {
+  const std::string chart =
+      "<w:drawing><wp:inline><wp:extent cx=\"9144\" cy=\"9144\"/><a:graphic><a:graphicData "
+      "uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart r:id=\"rId9\"/></a:graphicData>"
+      "</a:graphic></wp:inline></w:drawing>";
+  const std::string shape =
+      "<w:drawing><wp:anchor><wp:extent cx=\"9144\" cy=\"9144\"/><a:graphic><a:graphicData><wps:wsp><wps:spPr>"
+      "<a:prstGeom prst=\"ellipse\"/></wps:spPr></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing>";
+  struct Case {
+    const char* name;
+    std::string run;
+  };
+  const Case cases[] = {{"chart", chart},
+                        {"shape", shape},
+                        {"no such relationship", Picture("inline", "", "", "cx=\"9144\" cy=\"9144\"", "rIdNone")},
+                        {"no blip", "<w:drawing><wp:inline><a:graphic><a:graphicData><pic:pic><pic:spPr/>"
+                                    "</pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing>"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loaded l(WithPicture(Para("a") + InRun(c.run) + Para("b")), "nopicture.docx");
+    ASSERT_TRUE(l.ok);
+    EXPECT_TRUE(l.Drawn().empty());
+    EXPECT_EQ(FlowText(l.engine()), u"a\n\nb\n");
+  }
+}
+
+TEST(DocxDrawing, HugeExtentsAndOffsetsStayBounded) {
+  const std::string huge = "cx=\"9223372036854775807\" cy=\"-9223372036854775807\"";
+  const std::string far =
+      "<wp:positionH relativeFrom=\"page\"><wp:posOffset>-99999999999999</wp:posOffset></wp:positionH>"
+      "<wp:positionV relativeFrom=\"page\"><wp:posOffset>99999999999999</wp:posOffset></wp:positionV>";
+  Loaded l(WithPicture(InRun(Picture("anchor", "", far, huge)) + InRun(Picture("inline", "", "", huge))), "huge.docx");
+  ASSERT_TRUE(l.ok);
+  std::vector<DocFrame*> f = l.Drawn();
+  ASSERT_EQ(f.size(), 2u);
+  for (DocFrame* frame : f) {
+    EXPECT_GE(frame->rect.right - frame->rect.left, 0);
+    EXPECT_LE(frame->rect.right - frame->rect.left, 0x7FFF);
+    EXPECT_GE(frame->rect.bottom - frame->rect.top, 0);
+    EXPECT_LE(std::abs(frame->offsetX), 0x100000);
+    EXPECT_LE(std::abs(frame->offsetY), 0x100000);
+  }
+}
+
+// A locked canvas of an extent 1440 x 720 twips holding a container and
+// one rectangle of 720 x 360 at (0, 0) of the canvas's child space.
+std::string Canvas(const std::string& canvasExt, const std::string& shapeXfrm, const std::string& more = "",
+                   const std::string& style = "") {
+  return "<w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"457200\"/><a:graphic><a:graphicData>"
+         "<lc:lockedCanvas><a:nvGrpSpPr><a:cNvPr id=\"0\" name=\"\"/></a:nvGrpSpPr><a:grpSpPr><a:xfrm>"
+         "<a:off x=\"0\" y=\"0\"/><a:ext " + canvasExt + "/><a:chOff x=\"0\" y=\"0\"/><a:chExt " + canvasExt +
+         "/></a:xfrm></a:grpSpPr><a:sp><a:nvSpPr/><a:spPr><a:xfrm " + shapeXfrm +
+         "><a:off x=\"0\" y=\"0\"/><a:ext cx=\"457200\" cy=\"228600\"/></a:xfrm><a:prstGeom prst=\"rect\"/>" + more +
+         "</a:spPr>" + style + "</a:sp></lc:lockedCanvas></a:graphicData></a:graphic></wp:inline></w:drawing>";
+}
+
+DocFrame* OnlyShape(Loaded& l) {
+  std::vector<DocFrame*> f = l.Drawn();
+  if (f.size() != 1 || f[0]->kind != kFrameContainer) return nullptr;
+  DocFrameList* children = f[0]->ChildList();
+  return children && children->Count() == 1 ? children->First() : nullptr;
+}
+
+TEST(DocxCanvas, ShapesScaleFromTheCanvasIntoTheDrawingsExtent) {
+  struct Case {
+    const char* ext;
+    int32_t width, height;
+  };
+  const Case cases[] = {{"cx=\"914400\" cy=\"457200\"", 720, 360},   // the extent: boxes kept
+                        {"cx=\"1828800\" cy=\"914400\"", 360, 180},  // twice as large: halved
+                        {"cx=\"457200\" cy=\"228600\"", 360, 180}};  // half as large: also halved
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ext);
+    Loaded l(WithPicture(InRun(Canvas(c.ext, ""))), "canvas.docx");
+    ASSERT_TRUE(l.ok);
+    DocFrame* s = OnlyShape(l);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->kind, kFrameTextBox);
+    EXPECT_EQ(s->rect.right - s->rect.left, c.width);
+    EXPECT_EQ(s->rect.bottom - s->rect.top, c.height);
+    ASSERT_NE(s->outline, nullptr);
+    EXPECT_EQ(s->outline->type, 1);
+  }
+}
+
+TEST(DocxCanvas, RotationAndFlipsAsTheShapeIsDrawn) {
+  struct Case {
+    const char* xfrm;
+    int32_t rotation;
+    uint8_t flipH, flipV;
+  };
+  const Case cases[] = {{"rot=\"5400000\" flipH=\"1\"", 270, 1, 0},
+                        {"rot=\"5400000\"", 90, 0, 0},
+                        {"rot=\"5400000\" flipH=\"1\" flipV=\"1\"", 90, 1, 1},
+                        {"rot=\"-5400000\"", 270, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xfrm);
+    Loaded l(WithPicture(InRun(Canvas("cx=\"914400\" cy=\"457200\"", c.xfrm))), "rotation.docx");
+    ASSERT_TRUE(l.ok);
+    DocFrame* s = OnlyShape(l);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->outline, nullptr);
+    EXPECT_EQ(s->outline->rotation, c.rotation);
+    EXPECT_EQ(s->outline->flippedH, c.flipH);
+    EXPECT_EQ(s->outline->flippedV, c.flipV);
+  }
+}
+
+TEST(DocxCanvas, ATextBodyBecomesTheShapesParagraphs) {
+  const std::string text =
+      "<a:txBody><a:bodyPr/><a:p><a:r><a:rPr cap=\"all\" b=\"1\"/><a:t>quiz</a:t></a:r></a:p>"
+      "<a:p><a:r><a:t>two</a:t></a:r></a:p></a:txBody>";
+  Loaded l(WithPicture(InRun(Canvas("cx=\"914400\" cy=\"457200\"", "", "", text))), "text.docx");
+  ASSERT_TRUE(l.ok);
+  DocFrame* s = OnlyShape(l);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(TextOf(l.engine(), s), u"QUIZ\ntwo\n");
+  EXPECT_EQ(s->insets.left, 141);
+  EXPECT_EQ(s->insets.top, 73);
+  EXPECT_EQ(s->insets.right, 141);
+  EXPECT_EQ(s->insets.bottom, 73);
+  const CharFormat* cf = FormatTableAt(&l.engine()->charFormats, s->NodeList()->First()->CellAt(0)->format);
+  ASSERT_NE(cf, nullptr);
+  EXPECT_TRUE(cf->attributes & kAttrBold);
+  EXPECT_EQ(cf->latinSize, 18 * 20);
+}
+
+TEST(DocxCanvas, StyleReferencesTakeTheThemesStyles) {
+  const std::string theme =
+      "<a:themeElements><a:clrScheme name=\"x\"><a:dk1><a:srgbClr val=\"000000\"/></a:dk1><a:lt1><a:srgbClr "
+      "val=\"FFFFFF\"/></a:lt1></a:clrScheme><a:fmtScheme name=\"x\"><a:fillStyleLst><a:solidFill><a:srgbClr "
+      "val=\"112233\"/></a:solidFill><a:solidFill><a:srgbClr val=\"445566\"/></a:solidFill></a:fillStyleLst>"
+      "<a:lnStyleLst><a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"778899\"/></a:solidFill></a:ln>"
+      "</a:lnStyleLst></a:fmtScheme></a:themeElements>";
+  struct Case {
+    const char* index;
+    int32_t fill;
+  };
+  const Case cases[] = {{"1002", 0x665544}, {"2", 0x665544}, {"1", 0x332211}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    const std::string style = std::string("<a:style><a:lnRef idx=\"1\"/><a:fillRef idx=\"") + c.index +
+                              "\"/><a:effectRef idx=\"0\"/><a:fontRef idx=\"minor\"/></a:style>";
+    DocxBuilder b = WithPicture(InRun(Canvas("cx=\"914400\" cy=\"457200\"", "", "", style)));
+    b.Theme(theme);
+    Loaded l(b, "theme.docx");
+    ASSERT_TRUE(l.ok);
+    DocFrame* s = OnlyShape(l);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->outline, nullptr);
+    EXPECT_EQ(s->outline->attr.fillState, kFillColor);
+    EXPECT_EQ(s->outline->attr.fillColor, c.fill);
+    EXPECT_EQ(s->outline->line.color, 0x998877);
+  }
+}
+
+TEST(DocxCanvas, ALineOfItsOwnGivesWidthDashAndCompound) {
+  struct Case {
+    const char* line;
+    int32_t width, dash;
+  };
+  const Case cases[] = {
+      {"<a:ln w=\"25400\" cmpd=\"sng\"><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></a:ln>", 40, 0},
+      {"<a:ln w=\"25400\"><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></a:ln>", 40, 1},
+      {"<a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill><a:prstDash val=\"dash\"/></a:ln>",
+       20, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Loaded l(WithPicture(InRun(Canvas("cx=\"914400\" cy=\"457200\"", "", c.line))), "line.docx");
+    ASSERT_TRUE(l.ok);
+    DocFrame* s = OnlyShape(l);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->outline, nullptr);
+    EXPECT_EQ(s->outline->line.color, 0x0000FF);
+    EXPECT_EQ(s->outline->line.width, c.width);
+    EXPECT_EQ(s->outline->lineDash, c.dash);
+  }
+}
+
+// VML
+
+TEST(DocxVml, StyleLengthsFlipsAndRotation) {
+  struct Case {
+    const char* style;
+    int32_t width, height, rotation;
+    uint8_t flipH, flipV;
+  };
+  const Case cases[] = {
+      {"width:100pt;height:50pt", 2000, 1000, 0, 0, 0},
+      {"width:1.5in;height:2cm", 2160, 1134, 0, 0, 0},
+      {"width:10px;height:200", 150, 200, 0, 0, 0},
+      {"width:10mm;height:1pc", 567, 240, 0, 0, 0},
+      {"position:absolute; width : 100pt ;;height:", 2000, 0, 0, 0, 0},
+      {"flip:xy;rotation:45", 0, 0, 45, 1, 1},
+      {"flip:x;rotation:65536fd", 0, 0, 1, 1, 0},
+      {"rotation:90000fd;flip:y", 0, 0, 1, 0, 1},
+      {"width;height:zz;rotation:-30", 0, 0, -30, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    VmlStyle s(nullptr);
+    VmlParseStyle(&s, c.style);
+    EXPECT_EQ(s.width, c.width);
+    EXPECT_EQ(s.height, c.height);
+    EXPECT_EQ(s.rotation, c.rotation);
+    EXPECT_EQ(s.flipH, c.flipH);
+    EXPECT_EQ(s.flipV, c.flipV);
+  }
+  VmlStyle s(nullptr);
+  VmlParseStyle(&s, "position:absolute;margin-left:10pt;mso-position-horizontal-relative:page;"
+                    "mso-position-vertical-relative:line;v-text-anchor:middle-center;mso-position-horizontal:center");
+  EXPECT_EQ(s.position, 1);
+  EXPECT_EQ(s.marginLeft, 200);
+  EXPECT_EQ(s.horzRelative, 1);
+  EXPECT_EQ(s.vertRelative, 4);
+  EXPECT_EQ(s.horzAlign, 5);
+  ASSERT_NE(s.textBoxInfo, nullptr);
+  EXPECT_EQ(s.textBoxInfo->anchor, 1);
+}
+
+TEST(DocxVml, BooleansAndTypeNumbers) {
+  for (const char* off : {"f", "false", "0", "off", "no"}) EXPECT_EQ(VmlBool(off), 0) << off;
+  for (const char* on : {"t", "true", "1", "on", ""}) EXPECT_EQ(VmlBool(on), 1) << on;
+  EXPECT_EQ(VmlTypeNumber("#_x0000_t202"), 202);
+  EXPECT_EQ(VmlTypeNumber("#_x0000_t75"), 75);
+  EXPECT_EQ(VmlTypeNumber("#_x0000"), 0);  // short: no number behind it
+  EXPECT_EQ(VmlTypeNumber("#MyShape"), 0);
+  EXPECT_EQ(VmlTypeNumber(nullptr), 0);
+}
+
+TEST(DocxVml, PathsGiveTheirSegments) {
+  struct Case {
+    const char* path;
+    std::vector<VmlPathSegment> segments;
+  };
+  const Case cases[] = {
+      {"m0,0l100,0,100,100xe", {{'m', 0, 0}, {0, 100, 0}, {0, 100, 100}}},
+      {"m,l,21600r21600,l21600,xe", {{'m', 0, 0}, {0, 0, 21600}, {'r', 21600, 0}, {0, 21600, 0}}},
+      {"m 10 20 c 1 2 3 4 5 6 e", {{'m', 10, 20}, {'c', 1, 2}, {'c', 3, 4}, {'c', 5, 6}}},
+      {"m@4@5l@4@11xe", {{'m', 0, 0}, {0, 0, 0}}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::vector<VmlPathSegment> got;
+    VmlParsePath(c.path, &got);
+    ASSERT_EQ(got.size(), c.segments.size());
+    for (size_t i = 0; i < got.size(); i++) {
+      EXPECT_EQ(got[i].command, c.segments[i].command) << i;
+      EXPECT_EQ(got[i].x, c.segments[i].x) << i;
+      EXPECT_EQ(got[i].y, c.segments[i].y) << i;
+    }
+  }
+  // A path of endless numbers stops at its bound.
+  std::string endless = "m0,0l";
+  for (int i = 0; i < 150000; i++) endless += "1,";
+  std::vector<VmlPathSegment> got;
+  VmlParsePath(endless.c_str(), &got);
+  EXPECT_EQ(int32_t(got.size()), kVmlMostPathSegments);
+}
+
+std::string Pict(const std::string& inner) { return "<w:pict>" + inner + "</w:pict>"; }
+
+TEST(DocxVml, ATextBoxShapeHoldsItsParagraphs) {
+  const std::string shape =
+      "<v:shape id=\"Text Box 1\" type=\"#_x0000_t202\" style=\"position:absolute;margin-left:10pt;"
+      "margin-top:20pt;width:100pt;height:50pt\" fillcolor=\"red\" strokecolor=\"blue\" strokeweight=\"2pt\">"
+      "<v:textbox><w:txbxContent><w:p><w:r><w:t>inside</w:t></w:r></w:p><w:p><w:r><w:t>box</w:t></w:r></w:p>"
+      "</w:txbxContent></v:textbox></v:shape>";
+  Loaded l(WithPicture("<w:p><w:r><w:t>anchor</w:t></w:r><w:r>" + Pict(shape) + "</w:r><w:r><w:t> text</w:t></w:r>"
+                       "</w:p>" + Para("next")),
+           "textbox.docx");
+  ASSERT_TRUE(l.ok);
+  std::vector<DocFrame*> f = l.Drawn();
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_EQ(f[0]->kind, kFrameTextBox);
+  EXPECT_EQ(f[0]->rect.right - f[0]->rect.left, 2000);
+  EXPECT_EQ(f[0]->rect.bottom - f[0]->rect.top, 1000);
+  ASSERT_NE(f[0]->outline, nullptr);
+  EXPECT_EQ(f[0]->outline->type, 1);
+  EXPECT_EQ(f[0]->outline->attr.fillColor, 0x0000FF);
+  EXPECT_EQ(f[0]->outline->line.color, 0xFF0000);
+  EXPECT_EQ(f[0]->outline->line.width, 40);
+  EXPECT_EQ(TextOf(l.engine(), f[0]), u"inside\nbox\n");
+  EXPECT_EQ(f[0]->insets.left, 141);
+  EXPECT_EQ(f[0]->insets.top, 73);
+  EXPECT_EQ(f[0]->insets.right, 141);
+  EXPECT_EQ(f[0]->insets.bottom, 73);
+  EXPECT_EQ(f[0]->flags & kInlineBits, 0u);
+  EXPECT_EQ(f[0]->placement, 2);
+  EXPECT_EQ(f[0]->offsetX, 200);
+  EXPECT_EQ(f[0]->offsetY, 400);
+  // The anchor paragraph goes on round the box; its text is shown once.
+  EXPECT_EQ(FlowText(l.engine()), u"anchor text\nnext\n");
+}
+
+TEST(DocxVml, TextBoxInsetsAndAnchorAreRead) {
+  const std::string shape =
+      "<v:shape type=\"#_x0000_t202\" style=\"position:absolute;width:100pt;height:50pt;v-text-anchor:bottom\">"
+      "<v:textbox inset=\"7.2pt,3.6pt,1mm,0\"><w:txbxContent><w:p><w:r><w:t>x</w:t></w:r></w:p></w:txbxContent>"
+      "</v:textbox></v:shape>";
+  Loaded l(WithPicture(InRun(Pict(shape))), "insets.docx");
+  ASSERT_TRUE(l.ok);
+  std::vector<DocFrame*> f = l.Drawn();
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_EQ(f[0]->insets.left, 144);
+  EXPECT_EQ(f[0]->insets.top, 72);
+  EXPECT_EQ(f[0]->insets.right, 57);
+  EXPECT_EQ(f[0]->insets.bottom, 0);
+  EXPECT_EQ((f[0]->flags >> 2) & 3u, 2u);
+}
+
+TEST(DocxVml, LinesPolylinesAndLockedShapes) {
+  struct Case {
+    const char* name;
+    std::string element;
+    uint8_t kind;
+    EngineRect box;
+    bool inlined;
+    int32_t x, y;
+  };
+  const Case cases[] = {
+      {"line", "<v:line from=\"10pt,10pt\" to=\"110pt,60pt\" style=\"position:absolute\"/>", kFrameLine,
+       {0, 0, 2000, 1000}, false, 200, 200},
+      {"line drawn back", "<v:line from=\"110pt,60pt\" to=\"10pt,10pt\" style=\"position:absolute\"/>", kFrameLine,
+       {0, 0, 2000, 1000}, false, 200, 200},
+      {"locked line",
+       "<v:line from=\"10pt,10pt\" to=\"110pt,60pt\" style=\"position:absolute\"><w10:anchorlock/></v:line>",
+       kFrameLine, {0, 0, 2000, 1000}, true, 0, 0},
+      {"polyline", "<v:polyline points=\"10pt,20pt,30pt,20pt,30pt,40pt\" style=\"position:absolute\"/>",
+       kFrameFreeform, {0, 0, 400, 400}, false, 200, 400},
+      {"oval", "<v:oval style=\"position:absolute;width:50pt;height:20pt\"/>", kFrameTextBox, {0, 0, 1000, 400},
+       false, 0, 0},
+      {"static rectangle", "<v:rect style=\"width:50pt;height:20pt\"/>", kFrameTextBox, {0, 0, 1000, 400}, true, 0,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loaded l(WithPicture(InRun(Pict(c.element))), "lines.docx");
+    ASSERT_TRUE(l.ok);
+    std::vector<DocFrame*> f = l.Drawn();
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0]->kind, c.kind);
+    EXPECT_EQ(f[0]->rect.left, c.box.left);
+    EXPECT_EQ(f[0]->rect.top, c.box.top);
+    EXPECT_EQ(f[0]->rect.right, c.box.right);
+    EXPECT_EQ(f[0]->rect.bottom, c.box.bottom);
+    EXPECT_EQ((f[0]->flags & kInlineBits) == 0x100u, c.inlined);
+    if (!c.inlined) {
+      EXPECT_EQ(f[0]->offsetX, c.x);
+      EXPECT_EQ(f[0]->offsetY, c.y);
+    }
+  }
+}
+
+TEST(DocxVml, ALineKeepsItsDirectionAndArrows) {
+  Loaded l(WithPicture(InRun(Pict("<v:line from=\"110pt,10pt\" to=\"10pt,60pt\" style=\"position:absolute\">"
+                                "<v:stroke endarrow=\"block\" startarrow=\"Oval\"/></v:line>"))),
+           "arrows.docx");
+  ASSERT_TRUE(l.ok);
+  std::vector<DocFrame*> f = l.Drawn();
+  ASSERT_EQ(f.size(), 1u);
+  auto* line = static_cast<DrawLine*>(f[0]->Element());
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->start.x, 2000);
+  EXPECT_EQ(line->start.y, 0);
+  EXPECT_EQ(line->end.x, 0);
+  EXPECT_EQ(line->end.y, 1000);
+  EXPECT_EQ(line->line.EndArrow(), 1);
+  EXPECT_EQ(line->line.StartArrow(), 0);  // arrow names are exact
+}
+
+TEST(DocxVml, GroupChildrenMapIntoTheGroupsBox) {
+  struct Case {
+    const char* group;
+    EngineRect child;
+  };
+  const Case cases[] = {
+      {"style=\"position:absolute;width:100pt;height:50pt\" coordsize=\"2000,1000\"", {100, 50, 300, 150}},
+      {"style=\"position:absolute;width:100pt;height:50pt\" coordsize=\"4000,2000\"", {50, 25, 150, 75}},
+      {"style=\"position:absolute;width:100pt;height:50pt\" coordsize=\"2000,1000\" coordorigin=\"100,50\"",
+       {0, 0, 200, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.group);
+    const std::string g = std::string("<v:group ") + c.group +
+                          "><v:rect style=\"position:absolute;left:100;top:50;width:200;height:100\"/>"
+                          "<v:line from=\"0,0\" to=\"2000,1000\"/></v:group>";
+    Loaded l(WithPicture(InRun(Pict(g))), "group.docx");
+    ASSERT_TRUE(l.ok);
+    std::vector<DocFrame*> f = l.Drawn();
+    ASSERT_EQ(f.size(), 1u);
+    ASSERT_EQ(f[0]->kind, kFrameContainer);
+    EXPECT_EQ(f[0]->rect.right, 2000);
+    EXPECT_EQ(f[0]->rect.bottom, 1000);
+    DocFrameList* children = f[0]->ChildList();
+    ASSERT_NE(children, nullptr);
+    ASSERT_EQ(children->Count(), 2);
+    DocFrame* rect = children->First();
+    EXPECT_EQ(rect->rect.left, c.child.left);
+    EXPECT_EQ(rect->rect.top, c.child.top);
+    EXPECT_EQ(rect->rect.right, c.child.right);
+    EXPECT_EQ(rect->rect.bottom, c.child.bottom);
+    EXPECT_EQ(children->Next(rect)->kind, kFrameLine);
+  }
+}
+
+TEST(DocxVml, GroupsNestedWithoutEndStopAtTheirBound) {
+  std::string g;
+  for (int i = 0; i < 60; i++) g += "<v:group style=\"position:absolute;width:100pt;height:50pt\" coordsize=\"10,10\">";
+  g += "<v:rect style=\"left:1;top:1;width:1;height:1\"/>";
+  for (int i = 0; i < 60; i++) g += "</v:group>";
+  Loaded l(WithPicture(InRun(Pict(g)) + Para("after")), "nested.docx");
+  ASSERT_TRUE(l.ok);
+  EXPECT_FALSE(l.Drawn().empty());
+  EXPECT_EQ(FlowText(l.engine()).substr(FlowText(l.engine()).size() - 6), u"after\n");
+}
+
+TEST(DocxVml, PicturesByImageData) {
+  struct Case {
+    const char* name;
+    std::string shape;
+    size_t frames;
+    bool inlined, picture;
+  };
+  const Case cases[] = {
+      {"in line", "<v:shape type=\"#_x0000_t75\" style=\"width:75pt;height:50pt\"><v:imagedata r:id=\"rIdImg\"/>"
+                  "</v:shape>", 1, true, true},
+      {"placed", "<v:shape type=\"#_x0000_t75\" style=\"position:absolute;width:75pt;height:50pt\">"
+                 "<v:imagedata r:id=\"rIdImg\"/></v:shape>", 1, false, true},
+      // A missing or external part leaves an empty frame where the picture goes.
+      {"missing part", "<v:shape style=\"width:75pt;height:50pt\"><v:imagedata r:id=\"rIdMissing\"/></v:shape>", 1,
+       true, false},
+      {"external", "<v:shape style=\"width:75pt;height:50pt\"><v:imagedata r:id=\"rIdLink\"/></v:shape>", 1, true,
+       false},
+      {"tile fill", "<v:rect style=\"position:absolute;width:75pt;height:50pt\"><v:fill type=\"tile\" "
+                    "r:id=\"rIdImg\"/></v:rect>", 1, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocxBuilder b = WithPicture(InRun("<w:object>" + c.shape + "</w:object>"));
+    b.Link("rIdLink", "http://example.com/picture.gif");
+    b.Part("image", "media/missing.gif", "not a picture", "rIdMissing");
+    Loaded l(b, "imagedata.docx");
+    ASSERT_TRUE(l.ok);
+    std::vector<DocFrame*> f = l.Drawn();
+    ASSERT_EQ(f.size(), c.frames);
+    EXPECT_EQ(f[0]->kind, kFrameRect);
+    EXPECT_TRUE(f[0]->flags & kFramePicture);
+    EXPECT_EQ(f[0]->rect.right - f[0]->rect.left, 1500);
+    EXPECT_EQ((f[0]->flags & kInlineBits) == 0x100u, c.inlined);
+    int32_t size = 0;
+    EXPECT_EQ(static_cast<DocPictureFrame*>(f[0])->Picture(l.engine(), &size) != nullptr, c.picture);
+  }
+}
+
+TEST(DocxVml, FillsAndStrokesOnTheAutoshape) {
+  struct Case {
+    const char* name;
+    std::string shape;
+    int32_t fillState, fillColor, lineColor, type;
+  };
+  const Case cases[] = {
+      {"filled false", "<v:rect style=\"position:absolute;width:9pt;height:9pt\" filled=\"false\" stroked=\"f\"/>",
+       kFillNone, 0xFFFFFF, -1, 1},
+      {"filled t", "<v:rect style=\"position:absolute;width:9pt;height:9pt\" filled=\"t\" fillcolor=\"#00ff00\"/>",
+       kFillColor, 0x00FF00, 0, 1},
+      {"round", "<v:roundrect arcsize=\"10923f\" style=\"position:absolute;width:9pt;height:9pt\"/>", kFillColor,
+       0xFFFFFF, 0, 2},
+      {"gradient", "<v:shape type=\"#_x0000_t5\" style=\"position:absolute;width:9pt;height:9pt\" "
+                   "fillcolor=\"yellow\"><v:fill type=\"gradient\" color2=\"blue\"/></v:shape>",
+       kFillGradient, 0x00FFFF, 0, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loaded l(WithPicture(InRun(Pict(c.shape))), "fills.docx");
+    ASSERT_TRUE(l.ok);
+    std::vector<DocFrame*> f = l.Drawn();
+    ASSERT_EQ(f.size(), 1u);
+    ASSERT_NE(f[0]->outline, nullptr);
+    EXPECT_EQ(f[0]->outline->type, c.type);
+    EXPECT_EQ(f[0]->outline->attr.fillState, c.fillState);
+    if (c.fillState != kFillNone) {
+      EXPECT_EQ(f[0]->outline->attr.fillColor, c.fillColor);
+    }
+    EXPECT_EQ(f[0]->outline->line.color, c.lineColor);
+  }
+}
+
+TEST(DocxVml, LongFieldsAndCutPartsAreSafe) {
+  const std::string longText(200, 'x');
+  const std::string shape = "<v:shape id=\"" + longText + "\" type=\"#_x0000_t1" + longText + "\" fillcolor=\"" +
+                            longText + "\" style=\"position:absolute;width:9pt;height:9pt\"><v:stroke dashstyle=\"" +
+                            longText + "\" startarrow=\"" + longText + "\"/><v:fill type=\"" + longText +
+                            "\"/></v:shape>";
+  Loaded l(WithPicture(InRun(Pict(shape))), "long.docx");
+  ASSERT_TRUE(l.ok);
+  EXPECT_EQ(l.Drawn().size(), 1u);
+  // A document part cut inside a text box, a group and a picture.
+  const std::string cut[] = {
+      "<w:p><w:r><w:pict><v:shape type=\"#_x0000_t202\" style=\"width:9pt\"><v:textbox><w:txbxContent><w:p><w:r>",
+      "<w:p><w:r><w:pict><v:group style=\"width:9pt\"><v:group><v:rect style=\"width:1\">",
+      "<w:p><w:r><w:drawing><wp:anchor><a:graphic><a:graphicData><pic:pic><pic:blipFill>",
+      "<w:p><w:r><w:drawing><wp:inline><a:graphic><a:graphicData><lc:lockedCanvas><a:sp><a:spPr>"};
+  for (const std::string& body : cut) {
+    SCOPED_TRACE(body);
+    DocxBuilder b;
+    b.DocumentXml(std::string("<?xml version=\"1.0\"?><w:document ") + DocxBuilder::kNs + "><w:body>" + body);
+    DocxOpen o;
+    o.Open(b.WriteFile("cut.docx"));
+  }
+}
+
+}  // namespace
