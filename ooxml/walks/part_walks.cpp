@@ -193,8 +193,11 @@ int XlsxParseSheetById(OoxmlPackage* p, XmlElementHandler* h, const char* id, ui
 
 int XlsxParseSheetChart(OoxmlPackage* p, XmlElementHandler* h, const char* sheetId, const char* chartId) {
   if (!p) return 0;
-  OoxmlPart* sheet =
-      OoxmlTargetPart(p, OoxmlRelationships::FindByTypeAndId(MainRelationships(p), kRelWorksheet, sheetId));
+  OoxmlRelationships* main = MainRelationships(p);
+  OoxmlRelationship* r = OoxmlRelationships::FindByTypeAndId(main, kRelWorksheet, sheetId);
+  // A chart sheet names its drawing the same way.
+  if (!r) r = OoxmlRelationships::FindByTypeAndId(main, kRelChartsheet, sheetId);
+  OoxmlPart* sheet = OoxmlTargetPart(p, r);
   OoxmlRelationships* sheetRels = RelationshipsOf(sheet);
   int result = 0;
   if (sheetRels)

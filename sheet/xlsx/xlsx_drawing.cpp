@@ -20,6 +20,7 @@
 #include "sheet/model/xls_reader.h"
 #include "sheet/model/xls_sheet.h"
 #include "sheet/sheet_view.h"
+#include "sheet/xlsx/xlsx_chart.h"
 #include "sheet/xlsx/xlsx_handlers.h"
 #include "sheet/xlsx/xlsx_sheet.h"
 
@@ -65,6 +66,8 @@ constexpr int32_t kBodyBottom = 2, kBodyTop = 6;
 constexpr int32_t kRefFill = 0, kRefLine = 2;
 constexpr int32_t kFillSolid = 1, kFillPicture = 2, kFillGradient = 3, kFillPattern = 5;
 constexpr int32_t kNodePicture = 2, kNodeGraphicFrame = 3, kNodeGroup = 5;
+// Graphic data of a chart.
+constexpr int32_t kGraphicChart = 1;
 // Fill style indexes from 1001 name the theme's background fills.
 constexpr int32_t kBackgroundFillBase = 1001;
 
@@ -427,11 +430,16 @@ SheetDrawingObject* Build(XlsxDrawingHandler* drawings, XlsSheet* sheet, DmlShap
       }
       return g;
     }
-    case kNodeGraphicFrame:
-      // Stand-in: a graphic frame holding a chart becomes a chart frame
-      // over the chart model once the chart reader exists; until then it
-      // gives no object, like every other graphic frame.
-      return nullptr;
+    case kNodeGraphicFrame: {
+      auto* frame = static_cast<DmlGraphicFrameNode*>(node);
+      if (!frame->data || frame->data->kind != kGraphicChart) return nullptr;
+      XlsxChartFrame* chart = XlsxChartFrameCreate(sheet, drawings->package);
+      if (!chart) return nullptr;
+      chart->SetRelId(frame->data->relId.c_str());
+      SetChildRect(chart, &frame->frame);
+      XlsSheetAddDrawing(sheet, chart);
+      return chart;
+    }
     default: return BuildShape(doc, sheet, node);
   }
 }

@@ -16,6 +16,7 @@
 #include "runtime/state/engine_state.h"
 #include "sheet/model/wide_text.h"
 #include "sheet/model/xls_reader.h"
+#include "sheet/xlsx/xlsx_chart.h"
 #include "sheet/xlsx/xlsx_drawing.h"
 #include "sheet/xlsx/xlsx_handlers.h"
 
@@ -418,7 +419,10 @@ int32_t XlsxLoadSheet(XlsxDocument* doc, int32_t n, int32_t* status) {
   int ok = id && !id->Empty() && XlsxParseSheetById(&doc->package, sheet->handler, id->Data(), &chartsheet);
   g_DmlPicturePackage = previousPictures;
   if (chartsheet) sheet->rowHeightsFitted = 1;
-  if (ok) XlsxSheetBuildDrawings(sheet->handler);
+  if (ok) {
+    XlsxSheetBuildDrawings(sheet->handler);
+    XlsxSheetLoadCharts(sheet, &doc->package, id->Data());
+  }
   g_CurrentXlsDocument = previous ? previous : doc;
   if (!ok) {
     // A part that is there but cannot be loaded (larger than the heap

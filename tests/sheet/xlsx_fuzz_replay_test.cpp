@@ -69,6 +69,28 @@ const char* const kDrawing =
     "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart r:id=\"rId2\"/>"
     "</a:graphicData></a:graphic></xdr:graphicFrame><xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>";
 
+// A chart part (part choice 5): two chart groups, a legend with a manual
+// layout and shape properties, series with orders, names, caches and
+// references, and a plot area with its own fill.
+const char* const kChartPart =
+    "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+    "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart><c:plotArea><c:layout/><c:barChart>"
+    "<c:barDir val=\"bar\"/><c:grouping val=\"percentStacked\"/><c:varyColors val=\"1\"/><c:ser><c:idx val=\"0\"/>"
+    "<c:order val=\"1\"/><c:tx><c:strRef><c:f>S!$A$1</c:f><c:strCache><c:ptCount val=\"1\"/><c:pt idx=\"0\">"
+    "<c:v>one</c:v></c:pt></c:strCache></c:strRef></c:tx><c:cat><c:strRef><c:f>S!$A$2:$A$4</c:f><c:strCache>"
+    "<c:ptCount val=\"3\"/><c:pt idx=\"0\"><c:v>a</c:v></c:pt><c:pt idx=\"2\"><c:v>c</c:v></c:pt></c:strCache>"
+    "</c:strRef></c:cat><c:val><c:numRef><c:f>S!$B$2:$B$4</c:f><c:numCache><c:ptCount val=\"3\"/><c:pt "
+    "idx=\"0\"><c:v>1.5</c:v></c:pt><c:pt idx=\"1\"><c:v>-2</c:v></c:pt><c:pt idx=\"2\"><c:v>3e2</c:v></c:pt>"
+    "</c:numCache></c:numRef></c:val></c:ser><c:ser><c:order val=\"0\"/><c:val><c:numLit><c:pt idx=\"0\"><c:v>4"
+    "</c:v></c:pt></c:numLit></c:val></c:ser><c:overlap val=\"-50\"/></c:barChart><c:lineChart><c:ser><c:order "
+    "val=\"2\"/><c:val><c:numLit><c:pt idx=\"0\"><c:v>5</c:v></c:pt><c:pt idx=\"1\"><c:v>6</c:v></c:pt></c:numLit>"
+    "</c:val></c:ser></c:lineChart><c:catAx/><c:valAx/><c:spPr><a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr "
+    "val=\"FF0000\"/></a:gs></a:gsLst></a:gradFill></c:spPr></c:plotArea><c:legend><c:legendPos val=\"tr\"/>"
+    "<c:layout><c:manualLayout><c:x val=\"0.5\"/><c:y val=\"0.1\"/><c:w val=\"0.3\"/><c:h val=\"0.2\"/>"
+    "</c:manualLayout></c:layout><c:spPr><a:solidFill><a:schemeClr val=\"accent2\"/></a:solidFill></c:spPr>"
+    "</c:legend></c:chart><c:spPr><a:ln><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln></c:spPr>"
+    "</c:chartSpace>";
+
 std::vector<uint8_t> Mutated(std::string s, std::mt19937* rng) {
   int edits = 1 + int((*rng)() % 8);
   for (int e = 0; e < edits && !s.empty(); ++e) {
@@ -85,8 +107,8 @@ std::vector<uint8_t> Mutated(std::string s, std::mt19937* rng) {
 
 TEST(XlsxFuzzReplay, MutatedPartsEndCleanly) {
   std::mt19937 rng(54);
-  for (int part = 0; part < 5; ++part) {
-    const std::string seed = part == 4 ? kDrawing : kParts[part % 3];
+  for (int part = 0; part < 6; ++part) {
+    const std::string seed = part == 5 ? kChartPart : part == 4 ? kDrawing : kParts[part % 3];
     for (int i = 0; i < 60; ++i) {
       std::vector<uint8_t> input = {1, uint8_t(part)};
       std::vector<uint8_t> body = i == 0 ? std::vector<uint8_t>(seed.begin(), seed.end()) : Mutated(seed, &rng);

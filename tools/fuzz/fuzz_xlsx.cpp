@@ -3,8 +3,10 @@
 // chooses how the rest is read: even, as the whole package; odd, as one part
 // (the second byte picks the worksheet, styles, shared strings or theme) of
 // a fixed package around it, so the fuzzer works on the XML rather than on
-// the zip container. Part choices 4 and up put the rest into the sheet's
-// drawing part, whose relationships name a picture and a chart part.
+// the zip container. Part choice 4 puts the rest into the sheet's drawing
+// part, whose relationships name a picture and a chart part; choices 5 and
+// up make it that chart part, behind a fixed drawing of one chart frame,
+// and draw each chart into a 400 x 300 bitmap as well.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,6 +18,8 @@
 #include "runtime/memory/heap.h"
 #include "runtime/memory/kel_try.h"
 #include "runtime/state/engine_state.h"
+#include "sheet/model/sheet_drawing.h"
+#include "sheet/model/xls_sheet.h"
 #include "sheet/xlsx/xlsx_workbook.h"
 #include "support/fuzz_sheet_page.h"
 #include "support/xlsx_builder.h"
@@ -44,9 +48,24 @@ std::string Relationships(const std::string& entries) {
          entries + "</Relationships>";
 }
 
-// The sheet with one drawing part holding the bytes; the part's rId1 is a
-// picture and rId2 a chart.
-void DrawingPackage(XlsxBuilder* b, const std::string& part) {
+// One chart frame over B2:H16 naming the chart rId2.
+const char* const kChartDrawing =
+    "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+    "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+    "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><xdr:twoCellAnchor><xdr:from><xdr:col>1"
+    "</xdr:col><xdr:row>1</xdr:row></xdr:from><xdr:to><xdr:col>7</xdr:col><xdr:row>15</xdr:row></xdr:to>"
+    "<xdr:graphicFrame><a:graphic><a:graphicData><c:chart r:id=\"rId2\"/></a:graphicData></a:graphic>"
+    "</xdr:graphicFrame><xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>";
+const char* const kChart =
+    "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart><c:plotArea>"
+    "<c:barChart><c:ser><c:order val=\"0\"/><c:val><c:numLit><c:pt idx=\"0\"><c:v>1</c:v></c:pt></c:numLit>"
+    "</c:val></c:ser></c:barChart></c:plotArea><c:legend/></c:chart></c:chartSpace>";
+constexpr int32_t kChartWidth = 400, kChartHeight = 300;
+
+// The sheet with one drawing part; the part's rId1 is a picture and rId2 a
+// chart.
+void DrawingPackage(XlsxBuilder* b, const std::string& part, const std::string& chart) {
   b->Sheet("S", std::string(kSheet) + "<drawing r:id=\"rId1\"/>").Styles(kStyles).Strings(kStrings);
   b->Item("xl/worksheets/_rels/sheet1.xml.rels",
           Relationships(std::string("<Relationship Id=\"rId1\" Type=\"") + kRelNs +
@@ -57,6 +76,24 @@ void DrawingPackage(XlsxBuilder* b, const std::string& part) {
                         "image\" Target=\"../media/image1.gif\"/><Relationship Id=\"rId2\" Type=\"" + kRelNs +
                         "chart\" Target=\"../charts/chart1.xml\"/>"));
   b->Item("xl/media/image1.gif", std::string(kGif, sizeof kGif - 1));
+  b->Item("xl/charts/chart1.xml", chart);
+}
+
+// Every chart of the loaded sheet drawn into a 400 x 300 bitmap.
+void DrawCharts(XlsSheet* sheet) {
+  static DibImage* dib = DibCreate(kChartWidth, kChartHeight, 16);
+  if (!sheet || !dib) return;
+  BitmapHolder holder;
+  BitmapHolderInit(&holder);
+  holder.dib = dib;
+  Canvas canvas;
+  canvas.SelectDib(&holder);
+  for (int32_t i = 0; i < sheet->drawings.Count(); i++) {
+    auto* o = static_cast<SheetDrawingObject*>(sheet->drawings.At(i));
+    if (o && o->ShapeType() == kSheetShapeChart) o->Draw(&canvas, 0, 0, kChartWidth, kChartHeight);
+  }
+  canvas.Dispose(0);
+  holder.dib = nullptr;
 }
 
 std::vector<uint8_t> FixedPackage(const std::string& part, uint8_t which) {
@@ -77,8 +114,12 @@ std::vector<uint8_t> FixedPackage(const std::string& part, uint8_t which) {
       b.Sheet("S", kSheet).Sheet("T", part, "hidden").Styles(kStyles).Strings(kStrings);
       b.Theme(std::vector<std::string>(scheme, scheme + 12));
       break;
+    case 4:
+      DrawingPackage(&b, part, kChart);
+      b.Theme(std::vector<std::string>(scheme, scheme + 12));
+      break;
     default:
-      DrawingPackage(&b, part);
+      DrawingPackage(&b, kChartDrawing, part);
       b.Theme(std::vector<std::string>(scheme, scheme + 12));
       break;
   }
@@ -102,8 +143,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (g_doc->package.OpenMemory(image.data(), uint32_t(image.size())) && XlsxReadWorkbook(g_doc)) {
       for (int32_t n = 0; n < g_doc->entries.Count(); n++) {
         int32_t status = 1;
-        if (XlsxLoadSheet(g_doc, n, &status) && XlsBuildSheetPage(g_doc, n, &g_request) && g_request.page)
-          FuzzDrawSheetPage(g_request.document, g_request.page);
+        if (XlsxLoadSheet(g_doc, n, &status)) {
+          DrawCharts(g_doc->sheets.At(n));
+          if (XlsBuildSheetPage(g_doc, n, &g_request) && g_request.page)
+            FuzzDrawSheetPage(g_request.document, g_request.page);
+        }
         delete g_request.page;
         g_request.page = nullptr;
         XlsDocFreeSheets(g_doc);

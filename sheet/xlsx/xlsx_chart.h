@@ -1,0 +1,159 @@
+#pragma once
+// The charts of .xlsx drawings: a graphic frame holding a chart becomes an
+// XlsxChartFrame, a chart shape whose model reads the DrawingML chart part
+// its drawing part names. The part's handlers read the legend (position,
+// manual layout, fill and line), the plot area's chart groups and their
+// settings (type, bar direction, grouping, overlap, varied colours, fill
+// and line) and each series (order, name, category and value caches) into
+// the same chart model the BIFF8 reader fills.
+//
+// The reader lives here, above the chart layer, because the XML handler
+// stack and the DrawingML readers it stands on belong to the reader layer
+// (ooxml/), which the chart layer beneath it cannot reach.
+#include <cstdint>
+#include <string>
+
+#include "charts/model/chart_model.h"
+#include "charts/model/chart_shape.h"
+#include "ooxml/xml/xml_handler.h"
+#include "sheet/model/sheet_list.h"
+#include "sheet/xlsx/xlsx_drawing.h"
+
+class ChartPlotArea;
+class ChartSeries;
+class ChartSeriesData;
+class DmlShapeProps;
+class DmlShapeStyle;
+class XlsSheet;
+class XlsxChartFrame;
+class XlsxChartModel;
+struct OoxmlPackage;
+
+// States of the chart handlers' frames (state A) and their sub-states
+// (state B).
+enum : uint32_t {
+  kXlsxChartTop = 0,
+  kXlsxChartInGroup = 1,     // below a chart-type element of the plot area
+  kXlsxChartInLegend = 4,
+  kXlsxChartManualLayout = 5,  // sub-state inside the legend's manualLayout
+};
+
+// Sub-states of a series' children: where the texts go.
+enum : uint32_t {
+  kXlsxSeriesTop = 0,
+  kXlsxSeriesName = 1,
+  kXlsxSeriesCategories = 2,
+  kXlsxSeriesValues = 3,
+  kXlsxSeriesElsewhere = 4,  // inside another child of c:ser: nothing is read
+};
+
+// Series read per chart part; later ones are passed over.
+constexpr int32_t kXlsxMaxChartSeries = 1024;
+
+// The c:ser handler of one series: its order, name and caches.
+class XlsxSeriesHandler : public XmlElementHandler {
+ public:
+  XlsxSeriesHandler(XlsxChartModel* model, ChartSeries* series) : model(model), series(series) {}
+  int StartElement(XmlHandlerContext* c) override;
+  int EndElement(XmlHandlerContext* c) override;
+
+  // The series in the plot area's lists at its index (once).
+  void Place(int32_t index);
+  // The series' data record, made and stored once.
+  ChartSeriesData* Data();
+
+  XlsxChartModel* model;
+  ChartSeries* series;  // owned by the plot area once placed
+  ChartSeriesData* data = nullptr;  // owned by the frame's series list
+  uint8_t placed = 0;
+  uint8_t orderSeen = 0;
+};
+
+// The children of c:plotArea: chart groups, their settings and series, and
+// the plot area's shape properties.
+class XlsxPlotAreaHandler : public XmlElementHandler {
+ public:
+  explicit XlsxPlotAreaHandler(XlsxChartModel* model) : model(model) {}
+  ~XlsxPlotAreaHandler() override;
+  int StartElement(XmlHandlerContext* c) override;
+  int EndElement(XmlHandlerContext* c) override;
+
+  XlsxChartModel* model;
+  int16_t firstGroupType = -1;
+  XlsxSeriesHandler* current = nullptr;
+  DmlShapeProps* props = nullptr;               // owned
+  SheetPtrList<XlsxSeriesHandler> seriesHandlers;  // owned
+
+ private:
+  void GroupChild(XmlHandlerContext* c);
+  void GroupType(int16_t type);
+};
+
+// The children of c:chart: the plot area and the legend.
+class XlsxChartSpaceHandler : public XmlElementHandler {
+ public:
+  explicit XlsxChartSpaceHandler(XlsxChartModel* model) : model(model) {}
+  ~XlsxChartSpaceHandler() override;
+  int StartElement(XmlHandlerContext* c) override;
+  int EndElement(XmlHandlerContext* c) override;
+
+  XlsxChartModel* model;
+  DmlShapeProps* legendProps = nullptr;  // owned
+
+ private:
+  void LegendChild(XmlHandlerContext* c);
+};
+
+// The chart model of an .xlsx chart frame: the theme and palette its
+// DrawingML properties resolve with, and its element handlers.
+class XlsxChartModel : public ChartModel {
+ public:
+  explicit XlsxChartModel(XlsxChartFrame* frame);
+  ~XlsxChartModel() override;
+  // Records the frame and makes the chart-space handler (once) the handler
+  // of c:chart's children.
+  void ChartSpaceHandler(XlsxChartFrame* frame, XmlHandlerContext* c);
+  // The plot area takes c:plotArea: the defaults of an .xlsx plot area,
+  // and its handler (once) for the children.
+  void StartPlotArea(XmlHandlerContext* c);
+
+  XlsxChartFrame* frame;
+  XlsxColourContext colours;
+  XlsxChartSpaceHandler* chartSpace = nullptr;  // owned
+  XlsxPlotAreaHandler* plotHandler = nullptr;   // owned
+  int32_t seriesMade = 0;
+};
+
+// The root of a chart part: c:chart goes to the model, the chart space's
+// own spPr and style are kept.
+class XlsxChartPartHandler : public XmlElementHandler {
+ public:
+  explicit XlsxChartPartHandler(XlsxChartFrame* frame) : frame(frame) {}
+  ~XlsxChartPartHandler() override;
+  int StartElement(XmlHandlerContext* c) override;
+
+  XlsxChartFrame* frame;
+  DmlShapeStyle* style = nullptr;  // owned
+  DmlShapeProps* props = nullptr;  // owned
+};
+
+class XlsxChartFrame : public ChartShape {
+ public:
+  XlsxChartFrame(XlsSheet* sheet, OoxmlPackage* package);
+  ~XlsxChartFrame() override;
+  // A model of the .xlsx kind: parts built, this frame its data source, reset.
+  void CreateModel() override;
+  void SetRelId(const char* id) { relId = id ? id : ""; }
+
+  XlsxChartPartHandler* partHandler = nullptr;  // owned, made when the part is read
+  std::string relId;                            // of the chart in the drawing part
+  OoxmlPackage* package;
+};
+
+// A chart frame over the sheet with its model, or null.
+XlsxChartFrame* XlsxChartFrameCreate(XlsSheet* sheet, OoxmlPackage* package);
+// Makes the frame's part handler (once) the handler of the part's root.
+XlsxChartPartHandler* XlsxChartPartHandlerAttach(XlsxChartFrame* frame);
+// Reads the chart part of every chart frame of the sheet, named by the
+// frame's relationship id in the sheet's drawing parts.
+void XlsxSheetLoadCharts(XlsSheet* sheet, OoxmlPackage* package, const char* sheetRelId);
