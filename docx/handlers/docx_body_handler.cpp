@@ -322,6 +322,8 @@ void DocxBodyHandler::PageEstimate() {
   if (targetPage == kNoTarget || !engine) return;
   if (int64_t(engine->pages->PageCount()) <= int64_t(targetPage) + 2) return;
   if (!parseState) return;
+  // The step ends here: its pages are laid out with the notes in place.
+  DocxReadFootnotes(this);
   currentFrame = nullptr;
   heightSinceBreak = 0;
   // The part name of the parse call does not outlive the call.

@@ -90,6 +90,10 @@ class DocxPartHandler : public XmlElementHandler {
   DocxRecordArray<DocxAbstractNum> abstractNums;
   DocxRecordArray<DocxNum> nums;
   DocFrame* savedFrame = nullptr;  // the body's frame while a header or footer is read
+  // The w:id of every footnote reference of the document part in reading
+  // order, found by the first pass: the notes are read before the body, so
+  // that the layout finds each note's text when it lays out its reference.
+  DocxNoteIds footnoteRefIds;
   OoxText defaultParaStyle;  // id of the paragraph style marked w:default
 
   // Paragraphs (in paragraphState) and tables of a header, footer or note.
@@ -178,6 +182,9 @@ class DocxBodyHandler : public XmlElementHandler {
   int32_t numLevel = -1;
   uint8_t pageField = 0;  // a PAGE field is open: its result is passed over
   uint8_t footnotesUsed = 0, endnotesUsed = 0;
+  uint8_t footnotesRead = 0;  // the footnotes part was read
+  DocFrame* firstNoteFrame = nullptr;  // the column of the first footnote reference
+  DocPage* firstNotePage = nullptr;
   DocxNoteIds footnoteIds, endnoteIds;  // w:id of each reference in order
   uint8_t inNotes = 0;         // 1 footnotes, 2 endnotes are being read
   int32_t noteNumber = 0;      // the note being read (0 none)

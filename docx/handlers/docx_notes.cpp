@@ -104,6 +104,15 @@ void DocxNoteReferenceElement(DocxBodyHandler* b, XmlHandlerContext* c, int foot
   DocxNoteIds& ids = footnote ? b->footnoteIds : b->endnoteIds;
   int32_t number = ids.Add(id);
   DocNode* p = b->CurrentParagraph();
+  if (footnote && number > 0 && !b->firstNoteFrame && !b->inHeaderFooter && !b->inNotes) {
+    // The notes go in a footnote area of the column of the first reference.
+    DocNodeList* nested = b->nestedList;
+    b->nestedList = nullptr;
+    b->CurrentNodeList();
+    b->nestedList = nested;
+    b->firstNoteFrame = b->currentFrame;
+    b->firstNotePage = b->currentPage;
+  }
   if (number > 0 && p && b->partHandler) {
     const DocxRunProps* props = b->partHandler->runPropTable.At(b->runProps == 0xFFFF ? 0 : b->runProps);
     DocCell cell = {DocxCharFormatIndex(b, props), 0};
@@ -134,23 +143,36 @@ int DocxParseNotesPart(DocxPartHandler* parts, int footnotes) {
   return footnotes ? DocxParseFootnotes(parts->package, parts) : DocxParseEndnotes(parts->package, parts);
 }
 
+void DocxReadFootnotes(DocxBodyHandler* b) {
+  DocEngine* e = b->engine;
+  DocxPartHandler* parts = b->partHandler;
+  if (!e || !parts || !b->footnotesUsed || b->footnotesRead || !b->firstNoteFrame) return;
+  b->footnotesRead = 1;
+  // The paragraph being read keeps its state across the notes' paragraphs.
+  DocxParagraphState saved;
+  b->SaveParagraphState(&saved);
+  b->nestedList = nullptr;
+  b->currentFrame = b->firstNoteFrame;
+  b->currentPage = b->firstNotePage;
+  DocxParseNotesPart(parts, 1);
+  b->RestoreParagraphState(&saved);
+  // Note placement runs from the first line that refers to a note.
+  e->notes.footnotes.settingsWord =
+      parts->footnoteRefIds.Count() > b->footnoteIds.Count() ? parts->footnoteRefIds.Count() : b->footnoteIds.Count();
+}
+
 void DocxReadNotes(DocxBodyHandler* b) {
   DocEngine* e = b->engine;
-  if (e && b->partHandler && (b->footnotesUsed || b->endnotesUsed)) {
-    // The notes go where the text ended.
+  DocxReadFootnotes(b);
+  if (e && b->partHandler && b->endnotesUsed) {
+    // Endnotes follow the text of the last page.
     b->nestedList = nullptr;
     b->CurrentNodeList();
     DocFrame* bodyFrame = b->currentFrame;
     DocPage* bodyPage = b->currentPage;
-    if (b->footnotesUsed) DocxParseNotesPart(b->partHandler, 1);
+    DocxParseNotesPart(b->partHandler, 0);
     b->currentFrame = bodyFrame;
     b->currentPage = bodyPage;
-    if (b->endnotesUsed) DocxParseNotesPart(b->partHandler, 0);
-    b->currentFrame = bodyFrame;
-    b->currentPage = bodyPage;
-    if (b->footnotesUsed) e->notes.footnotes.settingsWord = b->footnoteIds.Count();
-    // Pages laid out before the notes were read place them again.
-    e->restartLayout = 1;
   }
   b->documentComplete = 1;
 }
@@ -175,7 +197,10 @@ void DocxNotesContent(DocxPartHandler* parts, XmlHandlerContext* c) {
   if (Is(name, "w:footnote") || Is(name, "w:endnote")) {
     const char* idText = DocxAttribute(c, "w:id");
     parts->noteId = idText ? DocxDecimal(idText) : -1;
-    const DocxNoteIds& ids = b->inNotes == 1 ? b->footnoteIds : b->endnoteIds;
+    // Footnotes are numbered by the references the first pass found (the
+    // body may not have reached them all yet), else by the body's.
+    const DocxNoteIds& first = b->partHandler->footnoteRefIds;
+    const DocxNoteIds& ids = b->inNotes != 1 ? b->endnoteIds : first.Count() > 0 ? first : b->footnoteIds;
     // Only notes that the text refers to are shown.
     int32_t number = idText && !IsSeparatorNote(c) ? ids.NumberOf(parts->noteId) : 0;
     if (number <= 0) {

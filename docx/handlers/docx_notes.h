@@ -54,8 +54,13 @@ void DocxNoteReference(DocxBodyHandler* body, DocCell* cell, int counting, uint8
 void DocxNoteReferenceElement(DocxBodyHandler* body, XmlHandlerContext* c, int footnote);
 void DocxNoteMarkElement(DocxBodyHandler* body, XmlHandlerContext* c, int footnote);
 
-// At the end of the body: the notes parts that references named, then the
-// document is complete.
+// The footnotes, once a reference was read and before the step that read
+// it ends (its pages are laid out after it): into a footnote area of the
+// column of the first reference, from where the layout moves each note on
+// to the page of its own reference. Once only.
+void DocxReadFootnotes(DocxBodyHandler* body);
+// At the end of the body: the footnotes when not read yet, and the
+// endnotes, then the document is complete.
 void DocxReadNotes(DocxBodyHandler* body);
 // Parses the footnotes (1) or endnotes (0) part with the part handler.
 int DocxParseNotesPart(DocxPartHandler* parts, int footnotes);

@@ -49,6 +49,7 @@ int DocxPartHandler::StartElement(XmlHandlerContext* c) {
       return 1;
     case kDocxStateBody:
     case kDocxStateFirstPassParaProps:
+    case kDocxStateFirstPassTable:
       FirstPassElement(c);
       return 1;
     case kDocxStateHeader:
@@ -235,11 +236,22 @@ void DocxPartHandler::StyleElement(XmlHandlerContext* c) {
 }
 
 // Every w:sectPr of the part is kept in order: those of paragraphs (in
-// their w:pPr) and the body's own, which is also the final section.
+// their w:pPr) and the body's own, which is also the final section. The
+// footnote references are noted in reading order, table cells included.
 void DocxPartHandler::FirstPassElement(XmlHandlerContext* c) {
   const char* name = c->element.name;
   bool inParaProps = c->stateB == kDocxStateFirstPassParaProps;
-  if (Is(name, "w:sectPr")) {
+  if (Is(name, "w:footnoteReference")) {
+    const char* id = DocxAttribute(c, "w:id");
+    footnoteRefIds.Add(id ? DocxDecimal(id) : -1);
+    c->flags |= XmlFlagSkip;
+  } else if (Is(name, "mc:Choice") || Is(name, "w:del") || Is(name, "w:moveFrom") || Is(name, "w:sdtPr") ||
+             Is(name, "w:rPr") || Is(name, "w:drawing") || Is(name, "w:pict") || Is(name, "w:object")) {
+    // Deleted text and alternatives are not read by the body either.
+    c->flags |= XmlFlagSkip;
+  } else if (c->stateB == kDocxStateFirstPassTable) {
+    // Sections are not taken from inside tables.
+  } else if (Is(name, "w:sectPr")) {
     DocxSectionProps* s = sections.Add(new DocxSectionProps);
     if (!s) {
       c->flags |= XmlFlagSkip;
@@ -250,17 +262,16 @@ void DocxPartHandler::FirstPassElement(XmlHandlerContext* c) {
       delete finalSection;
       finalSection = new DocxSectionProps;
     }
-    // Children are read with or without attributes on the element: a bare
-    // w:sectPr still gives its page size and margins.
+    // Children are read with or without attributes on the element: a
+    // bare w:sectPr still gives its page size and margins.
     c->handler = s;
     c->stateB = kDocxStateSection;
   } else if (inParaProps) {
     c->flags |= XmlFlagSkip;
   } else if (Is(name, "w:pPr")) {
     c->stateB = kDocxStateFirstPassParaProps;
-  } else if (Is(name, "w:tbl") || Is(name, "w:r") || Is(name, "mc:Choice") || Is(name, "w:hyperlink") ||
-             Is(name, "w:ins") || Is(name, "w:del") || Is(name, "w:sdtPr")) {
-    c->flags |= XmlFlagSkip;
+  } else if (Is(name, "w:tbl")) {
+    c->stateB = kDocxStateFirstPassTable;
   }
 }
 

@@ -43,4 +43,5 @@ enum DocxState : uint32_t {
   kDocxStateDrawing = 46,       // w:drawing
   kDocxStateNotes = 48,         // w:footnotes, w:endnotes
   kDocxStateFieldCode = 60,     // w:instrText
+  kDocxStateFirstPassTable = 61,  // a w:tbl in the first pass: only its note references are read
 };

@@ -2,6 +2,8 @@
 // fields and notes of built packages.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "richtext/list/doc_list.h"
 #include "richtext/notes/note_items.h"
 #include "richtext/notes/note_settings.h"
+#include "support/binary_dir.h"
+#include "support/shell_output.h"
 
 namespace {
 
@@ -394,6 +398,59 @@ TEST(DocxNotes, EndnotesFollowTheText) {
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(last->noteNumber, 1);
   EXPECT_EQ(e->notes.endnotes.numberKind, 2);  // lower-case Roman without endnote properties
+}
+
+}  // namespace
+
+namespace {
+
+// The notes are read in the step of the first reference, before its pages
+// are laid out: each note shows on the page of its reference, also when
+// the references come in later steps of a long text (a reference on every
+// page: the layout carries notes that wait for a later reference on only
+// to the next page).
+TEST(DocxNotes, EachNoteShowsOnThePageOfItsReferenceOverManySteps) {
+  const std::string render = BinaryDir() + "/paperlantern-render";
+  if (!std::ifstream(render)) GTEST_SKIP() << "paperlantern-render not built";
+  std::vector<int> referenced;
+  for (int i = 60; i < 600; i += 25) referenced.push_back(i);
+  referenced.push_back(61);
+  std::string body, notes = Note("footnote", -1, "", "separator");
+  int id = 1;
+  for (int i = 0; i < 620; i++) {
+    std::string ref;
+    for (int r : referenced)
+      if (r == i) {
+        ref = Reference(id);
+        notes += Note("footnote", id, "Note" + std::to_string(i));
+        id++;
+      }
+    body += "<w:p><w:r><w:t>Line" + std::to_string(i) + " of a text that runs over many pages.</w:t></w:r>" + ref +
+            "</w:p>";
+  }
+  DocxBuilder b;
+  b.Part("footnotes", "footnotes.xml", Footnotes(notes));
+  b.Body(body + SectPr());
+  const std::string out = ::testing::TempDir() + "/docx_many_notes";
+  std::string shown = ShellOutput("'" + render + "' --pages all --text --out '" + out + "' '" +
+                                  b.WriteFile("many_notes.docx") + "' 2>&1");
+  // The page of the first word that starts with word and goes on with no
+  // digit.
+  auto pageOf = [&](const std::string& word) {
+    size_t at = shown.find(word);
+    while (at != std::string::npos && std::isdigit(uint8_t(shown[at + word.size()])))
+      at = shown.find(word, at + 1);
+    if (at == std::string::npos) return -1;
+    int page = 0;
+    for (size_t p = 0; (p = shown.find("=== page ", p)) != std::string::npos && p < at; p++) page++;
+    return page;
+  };
+  for (int r : referenced) {
+    SCOPED_TRACE(r);
+    int text = pageOf("Line" + std::to_string(r));
+    EXPECT_GT(text, 1);
+    EXPECT_EQ(pageOf("Note" + std::to_string(r)), text);
+  }
 }
 
 }  // namespace
