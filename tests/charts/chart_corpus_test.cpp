@@ -1,0 +1,145 @@
+// Every chart of the corpus workbooks read into its model: chart type,
+// series and point counts and first values, checked against the cells the
+// series refer to.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "charts/model/chart_plot_area.h"
+#include "charts/model/chart_shape.h"
+#include "runtime/state/engine_state.h"
+#include "sheet/model/xls_document.h"
+#include "sheet/model/xls_sheet.h"
+#include "sheet/xls/xls_workbook.h"
+
+namespace {
+
+std::string Corpus(const char* name) { return std::string(PL_CORPUS_DIR) + "/xls/" + name; }
+
+struct Workbook {
+  explicit Workbook(const std::string& path) {
+    XlsDocumentInit(&doc, 0);
+    g_CurrentXlsDocument = &doc;
+    int32_t status = 1;
+    ok = XlsDocumentOpen(&doc, path.c_str(), &status);
+  }
+  ~Workbook() {
+    g_CurrentXlsDocument = nullptr;
+    XlsDocumentDestroy(&doc);
+    g_EngineStatus = 1;
+  }
+  std::vector<ChartShape*> Charts(int32_t n) {
+    std::vector<ChartShape*> out;
+    int32_t status = 1;
+    if (!XlsDocLoadSheet(&doc, n, &status)) return out;
+    XlsSheet* sheet = doc.sheets.At(n);
+    for (int32_t i = 0; sheet && i < sheet->drawings.Count(); i++) {
+      auto* o = static_cast<SheetDrawingObject*>(sheet->drawings.At(i));
+      if (o && o->ShapeType() == kSheetShapeChart) out.push_back(static_cast<ChartShape*>(o));
+    }
+    return out;
+  }
+  XlsDocument doc;
+  bool ok = false;
+};
+
+std::string Name(ChartSeries* s) {
+  EngineString n;
+  StrEmpty(&n);
+  s->NameText(&n);
+  std::string out = StrNarrow(&n);
+  StrRelease(&n);
+  return out;
+}
+
+// Every point of every series whose values are an area of one sheet holds
+// the number of the cell it refers to.
+void ExpectValuesFromCells(ChartShape* c) {
+  ChartPlotArea* plot = c->model->plotArea;
+  for (int32_t s = 0; s < c->SeriesCount(); s++) {
+    ChartSeriesData* data = c->SeriesData(s);
+    ChartSeries* series = plot->Series(s);
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(series, nullptr);
+    ChartDataRef* values = data->Result(kRoleValues);
+    if (values->type != kRefArea) continue;
+    ASSERT_EQ(series->PointCount(), values->Count());
+    bool down = values->lastRow - values->firstRow >= values->lastColumn - values->firstColumn;
+    for (int32_t i = 0; i < series->PointCount(); i++) {
+      Cell* cell = SheetCellAt(values->sheet, values->firstRow + (down ? i : 0), values->firstColumn + (down ? 0 : i));
+      double want = cell && cell->type == kCellNumber ? cell->value : 0;
+      EXPECT_DOUBLE_EQ(series->Point(i)->Value(), want) << "series " << s << " point " << i;
+    }
+  }
+}
+
+struct SeriesWant {
+  const char* name;
+  std::vector<double> values;
+};
+struct ChartWant {
+  int32_t sheet;
+  int16_t type;
+  std::vector<SeriesWant> series;
+};
+
+TEST(ChartCorpusTest, ThreeChartSample) {
+  std::string path = Corpus("poi__spreadsheet__WithThreeCharts.xls");
+  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << path;
+  Workbook w(path);
+  ASSERT_TRUE(w.ok);
+  const ChartWant wants[] = {
+      {1, kChartLine, {{"1st Column", {1, 2, 3, 4, 5, 6}}, {"2nd Column", {10, 12, 14, 9, 15, 17}}}},
+      {1, kChartPie, {{"Series1", {10, 12, 14, 9, 15, 17}}}},
+      {2, kChartArea, {{"Base Numbers", {5, 6, 7, 8, 9, 10}}, {"Squares", {25, 36, 49, 64, 81, 100}}}},
+  };
+  std::vector<ChartShape*> charts;
+  for (int32_t n = 0; n < w.doc.entries.Count(); n++)
+    for (ChartShape* c : w.Charts(n)) charts.push_back(c);
+  ASSERT_EQ(charts.size(), 3u);
+  for (size_t k = 0; k < charts.size(); k++) {
+    ChartShape* c = charts[k];
+    const ChartWant& want = wants[k];
+    EXPECT_EQ(c->source, w.doc.sheets.At(want.sheet)) << k;
+    ASSERT_EQ(c->model->Validate(nullptr), 1) << k;
+    EXPECT_EQ(c->model->chartType, want.type) << k;
+    ChartPlotArea* plot = c->model->plotArea;
+    ASSERT_EQ(plot->SeriesCount(), int32_t(want.series.size())) << k;
+    for (size_t s = 0; s < want.series.size(); s++) {
+      ChartSeries* series = plot->Series(int32_t(s));
+      EXPECT_EQ(Name(series), want.series[s].name);
+      ASSERT_EQ(series->PointCount(), int32_t(want.series[s].values.size()));
+      for (size_t i = 0; i < want.series[s].values.size(); i++)
+        EXPECT_DOUBLE_EQ(series->Point(int32_t(i))->Value(), want.series[s].values[i]) << k << " " << s << " " << i;
+    }
+    ExpectValuesFromCells(c);
+  }
+}
+
+// The damaged workbook's charts refer to sheets that its directory lacks:
+// every chart is read, none has values to draw.
+TEST(ChartCorpusTest, ChartsOverMissingSheets) {
+  std::string path = Corpus("calamine__tests__OOM_alloc.xls");
+  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << path;
+  Workbook w(path);
+  ASSERT_TRUE(w.ok);
+  std::vector<ChartShape*> charts = w.Charts(0);
+  ASSERT_EQ(charts.size(), 6u);
+  const int32_t seriesCounts[] = {5, 2, 4, 2, 3, 1};
+  for (size_t k = 0; k < charts.size(); k++) {
+    ChartShape* c = charts[k];
+    EXPECT_EQ(c->model->chartType, kChartColumn);
+    EXPECT_EQ(c->SeriesCount(), seriesCounts[k]);
+    EXPECT_EQ(c->model->Validate(nullptr), 0);
+    ChartSeriesData* data = c->SeriesData(0);
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(data->HasReference(kRoleValues));
+    EXPECT_EQ(data->Result(kRoleValues)->type, kCellError);
+    EXPECT_EQ(data->Result(kRoleValues)->value, kRefErrorValue);
+  }
+  EXPECT_EQ(Name(charts[0]->model->plotArea->Series(1)), "Liquids");
+}
+
+}  // namespace
