@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -450,6 +451,34 @@ TEST(DocxNotes, EachNoteShowsOnThePageOfItsReferenceOverManySteps) {
     int text = pageOf("Line" + std::to_string(r));
     EXPECT_GT(text, 1);
     EXPECT_EQ(pageOf("Note" + std::to_string(r)), text);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The corpus file whose table cells hold two footnote references: its last
+// page's words in the order the drawn page gives them: the body, the header,
+// the footer with its page number, then the notes (each after its number,
+// in the order of their references).
+TEST(DocxNotes, TheCorpusNotesJoinTheWordsOfTheirPage) {
+  const std::string path = std::string(PL_CORPUS_DIR) +
+                           "/docx/formatcorpus__fully-featured-pdf__PDF-Sample-Document-Fully-Featured-Layout.docx";
+  const std::string render = BinaryDir() + "/paperlantern-render";
+  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << PL_CORPUS_DIR;
+  if (!std::ifstream(render)) GTEST_SKIP() << "paperlantern-render not built";
+  const std::string out = ::testing::TempDir() + "/docx_corpus_notes";
+  std::string shown = ShellOutput("'" + render + "' --pages 3 --text --out '" + out + "' '" + path + "' 2>&1");
+  const char* words[] = {"Button1.", "3D2.", "Conclusion", "Hopefully",
+                         "Digital preservation testing document header", "(footer)", "\n3",
+                         "\n1\n", "Leads to digipres.org", "\n2\n",
+                         "https://github.com/ClinicalGraphics/u3d/tree/master/Samples/TestScenes"};
+  size_t at = 0;
+  for (const char* w : words) {
+    size_t found = shown.find(w, at);
+    EXPECT_NE(found, std::string::npos) << "missing or out of order: " << w << "\n" << shown;
+    if (found != std::string::npos) at = found + std::strlen(w);
   }
 }
 
