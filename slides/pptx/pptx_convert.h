@@ -2,6 +2,7 @@
 // Conversion of collected DrawingML nodes into slide-model shapes: shape
 // types, boxes, fills, lines, shadows, pictures, text and tables.
 #include <cstdint>
+#include <vector>
 
 #include "ooxml/dml/dml_shape_tree.h"
 #include "ooxml/dml/dml_table.h"
@@ -33,9 +34,25 @@ struct PptxGroupMap {
   void Apply(QbShape* shape) const;
 };
 
+// The free polygon's segment kinds for a custom geometry's paths, the
+// number of vertices they walk, and where each figure of the chain starts:
+// its first vertex, its first kind, and the points of the move that led to
+// it (a move of n points is n straight segments ending at the figure).
+struct PptxFigure {
+  int64_t firstVertex, firstKind, movePoints;
+};
+struct PptxPolygonPlan {
+  std::vector<int32_t> kinds;
+  std::vector<PptxFigure> figures;
+  int64_t points = 0;
+};
+PptxPolygonPlan PptxPlanCustomGeometry(const DmlCustomGeometry* geometry);
 // A custom geometry as the free polygon's vertices and segment kinds, the
 // shape's box fitted to them; consumes the geometry's paths.
 void PptxApplyCustomGeometry(QbShape* shape, DmlCustomGeometry* geometry);
+// With more than one figure and a line: the shape keeps the fill and loses
+// its line, and one outline-only polygon per figure follows it.
+void PptxSplitFigureOutlines(PptxSlide* slide, QbShape* shape, const PptxPolygonPlan& plan);
 
 // Turns every collected node into shapes, in order.
 void PptxBuildShapes(PptxSlide* slide, const std::vector<PptxNodeItem>& nodes);

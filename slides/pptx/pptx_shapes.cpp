@@ -272,12 +272,17 @@ void ApplyEffects(QbShape* shape, PptxSlide* slide, DmlShapeNode* node) {
 }
 
 void ConvertShape(QbShape* shape, PptxSlide* slide, DmlShapeNode* node, bool fromLayout) {
+  // The figures of a custom path, read before the conversion consumes it.
+  DmlShapeProps* props = node->GetShapeProps();
+  PptxPolygonPlan figures;
+  if (shape->shapeType == kQbShapeFreeform2 && props && props->custom) figures = PptxPlanCustomGeometry(props->custom);
   PlaceShape(shape, node);
   if (node->IsPlaceholder() && Unplaced(shape)) PlaceholderGeometry(shape, slide, node);
   if (node->kind == 2) SetPicture(shape, node->GetBlipFill());
   ApplyShapeProps(shape, slide, node, true);
   if (node->kind == 1 && node->GetTextBody()) PptxConvertText(shape, slide, node, fromLayout);
   if (node->kind == 1 || node->kind == 2) ApplyEffects(shape, slide, node);
+  PptxSplitFigureOutlines(slide, shape, figures);
 }
 
 }  // namespace

@@ -523,6 +523,10 @@ std::string CustomGeometry(const std::string& paths) {
          "</a:pathLst></a:custGeom>";
 }
 
+std::string LineOf(const std::string& rgb) {
+  return "<a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"" + rgb + "\"/></a:solidFill></a:ln>";
+}
+
 std::string Pt(int x, int y) { return "<a:pt x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/>"; }
 
 std::vector<int32_t> KindsOf(const QbShape* s) {
@@ -575,6 +579,44 @@ TEST(PptxShapes, ACustomPathCoveringPartOfItsShapeGetsABoxOfItsBounds) {
     // Unturned the right half of the middle band; turned a half turn the left.
     EXPECT_EQ(m->x, *rot ? 1440 : 2880) << rot;
     EXPECT_EQ(m->y, 2160) << rot;
+  }
+}
+
+// A shape of two figures with a line: the fill without the line, then
+// each figure's outline as a polygon of its own, turned with the shape.
+TEST(PptxShapes, FiguresOfALinedCustomPathAreOutlinedOneByOne) {
+  const std::string path = "<a:path w=\"100\" h=\"100\"><a:moveTo>" + Pt(0, 0) + "</a:moveTo><a:lnTo>" + Pt(100, 0) +
+                           Pt(100, 100) + Pt(0, 100) + "</a:lnTo><a:close/><a:moveTo>" + Pt(0, 0) +
+                           "</a:moveTo><a:lnTo>" + Pt(50, 0) + Pt(0, 50) + "</a:lnTo><a:close/></a:path>";
+  for (const char* rot : {"", " rot=\"10800000\""}) {
+    PptxBuilder b;
+    b.Slide(Sp("", Xfrm(0, 0, 914400, 914400, rot) + CustomGeometry(path) +
+                       "<a:solidFill><a:srgbClr val=\"C060C0\"/></a:solidFill>" + LineOf("000000")));
+    Deck d(b);
+    PptxSlide* s = d.Slide(1);
+    ASSERT_TRUE(s && s->ShapeCount() == 3) << rot;
+    const QbShape* fill = s->ShapeAt(0);
+    EXPECT_NE(fill->fill, nullptr);
+    EXPECT_EQ(fill->line.dashKind, 0);  // no line of its own
+    EXPECT_EQ(KindsOf(fill), (std::vector<int32_t>{1, 1, 1, 1, 1, 1, 1, 1}));
+    const QbShape* square = s->ShapeAt(1);
+    const QbShape* triangle = s->ShapeAt(2);
+    for (const QbShape* o : {square, triangle}) {
+      EXPECT_EQ(o->shapeType, 206);
+      EXPECT_EQ(o->fill, nullptr);
+      EXPECT_NE(o->line.dashKind, 0);
+      EXPECT_EQ(o->rotation, fill->rotation);
+    }
+    EXPECT_EQ(VerticesOf(square), (std::vector<int32_t>{0, 0, 1440, 0, 1440, 1440, 0, 1440, 0, 0}));
+    EXPECT_EQ(KindsOf(square), (std::vector<int32_t>{1, 1, 1, 1}));
+    EXPECT_EQ(VerticesOf(triangle), (std::vector<int32_t>{0, 0, 720, 0, 0, 720, 0, 0}));
+    EXPECT_EQ(KindsOf(triangle), (std::vector<int32_t>{1, 1, 1}));
+    EXPECT_EQ(square->x, 0);
+    EXPECT_EQ(square->width, 1440);
+    EXPECT_EQ(triangle->width, 720);
+    // Turned a half turn, the top-left figure lies in the bottom-right quarter.
+    EXPECT_EQ(triangle->x, *rot ? 720 : 0) << rot;
+    EXPECT_EQ(triangle->y, *rot ? 720 : 0) << rot;
   }
 }
 
