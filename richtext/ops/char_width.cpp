@@ -74,9 +74,13 @@ int32_t ScalePercent(DocEngine* engine, const CharFormat* format) {
 int32_t Scaled(int32_t width, int32_t scale) { return scale == kPercent ? width : width * scale / kPercent; }
 
 // Sets the glyph engine to a size in points and a style, as given.
-void SelectMeasureFont(int32_t points, bool bold, bool italic, int32_t size, uint16_t style) {
+void SelectGlyphFont(int32_t points, bool bold, bool italic) {
   if (points < 1) points = 1;
   FontEngineSetFont(g_FontEngineHolder, points, bold, italic, 0, 0, 0, kGlyphScale);
+}
+
+// The size and style measured last, which the line builder reads.
+void NoteMeasureFont(int32_t size, uint16_t style) {
   g_MeasureSize = size;
   g_MeasureStyle = style;
 }
@@ -104,14 +108,17 @@ int32_t MeasuredTwips(int32_t size, uint16_t style) {
 }
 
 // The width of code in the run's face (its linear advance in twips), else
-// the glyph engine's.
+// the glyph engine's (set to the run's font only then: most characters
+// never reach it).
 int32_t FaceTwips(DocEngine* engine, uint16_t fontIndex, uint16_t code, int32_t size, uint16_t style, bool bold,
                   bool italic) {
   if (RunFaces* faces = DocEngineRunFaces(engine)) {
     const int32_t width = faces->AdvanceTwips(engine, fontIndex, bold, italic, code, MeasuredTwips(size, style));
     if (width >= 0) return width;
   }
-  return GlyphTwips(code, PointsOf(size, style));
+  const int32_t points = PointsOf(size, style);
+  SelectGlyphFont(points, bold, italic);
+  return GlyphTwips(code, points);
 }
 
 uint16_t FontOf(const CharFormat* format, uint16_t code) { return code < 256 ? format->latinFont : format->eastAsianFont; }
@@ -165,13 +172,14 @@ int32_t DocEngineCharWidthTwips(DocEngine* engine, const CharFormat* format, uin
   }
 
   int32_t points = PointsOf(size, style);
-  SelectMeasureFont(points, style & kAttrBold, style & kAttrItalic, size, style);
+  NoteMeasureFont(size, style);
   if (IsCombiningMark(code)) return points / 4 * kTwipsPerPoint;
   // Neighbours matter only to a few scripts; most characters skip them.
   const DocCell* after = cells ? cells->CellAt(index + 1) : nullptr;
   bool markFollows = after && IsCombiningMark(after->code);
   if (!IsRightToLeft(code) && !IsThai(code) && !markFollows)
     return FaceTwips(engine, FontOf(format, code), code, size, style, style & kAttrBold, style & kAttrItalic);
+  SelectGlyphFont(points, style & kAttrBold, style & kAttrItalic);
   uint16_t previous = NeighbourCode(cells, index, -1);
   uint16_t next = NeighbourCode(cells, index, 1);
   uint16_t shown = code;
@@ -207,7 +215,8 @@ template <class Unit>
 int32_t MeasureUnits(DocEngine* engine, const Unit* units, int32_t size, uint16_t style) {
   if (!units) return 0;
   const bool bold = style & kLabelBold, italic = style & kLabelItalic;
-  SelectMeasureFont(PointsOf(size, style), bold, italic, size, style);
+  SelectGlyphFont(PointsOf(size, style), bold, italic);
+  NoteMeasureFont(size, style);
   RunFaces* faces = DocEngineRunFaces(engine);
   int32_t total = 0;
   for (int32_t i = 0; units[i]; i++) {

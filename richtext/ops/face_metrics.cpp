@@ -76,6 +76,13 @@ uint8_t* CopyTable(EngineFile* file, const TableEntry& t) {
   return bytes;
 }
 
+int32_t LookUpAdvance(const FaceMetrics* m, uint32_t code) {
+  const uint32_t glyph = CmapLookup(ByteSpan{m->cmap, m->cmapLength}, m->subtable, code);
+  if (glyph == kUnmapped || glyph == 0) return -1;
+  const uint32_t slot = glyph < m->metricCount ? glyph : m->metricCount - 1u;
+  return LoadU16BE(m->hmtx + slot * kMetricBytes);
+}
+
 int LoadFrom(EngineFile* file, int32_t index, FaceMetrics* m) {
   uint8_t first[kDirectoryHeader + 4];
   if (!ReadAt(file, 0, first, sizeof first)) return 0;
@@ -124,8 +131,13 @@ int FaceMetricsLoad(const char* path, int32_t index, FaceMetrics* metrics) {
   if (!file) return 0;
   const int loaded = LoadFrom(file, index, metrics);
   EngineFileClose(file);
-  if (!loaded) FaceMetricsFree(metrics);
-  return loaded;
+  if (!loaded) {
+    FaceMetricsFree(metrics);
+    return 0;
+  }
+  for (uint32_t code = 0; code < kFaceLatinCodes; code++) metrics->latinAdvance[code] = LookUpAdvance(metrics, code);
+  metrics->latinReady = 1;
+  return 1;
 }
 
 void FaceMetricsFree(FaceMetrics* metrics) {
@@ -137,10 +149,8 @@ void FaceMetricsFree(FaceMetrics* metrics) {
 
 int32_t FaceMetricsAdvance(const FaceMetrics* m, uint32_t code) {
   if (!m || !m->cmap || !m->hmtx || m->metricCount == 0) return -1;
-  const uint32_t glyph = CmapLookup(ByteSpan{m->cmap, m->cmapLength}, m->subtable, code);
-  if (glyph == kUnmapped || glyph == 0) return -1;
-  const uint32_t slot = glyph < m->metricCount ? glyph : m->metricCount - 1u;
-  return LoadU16BE(m->hmtx + slot * kMetricBytes);
+  if (code < kFaceLatinCodes && m->latinReady) return m->latinAdvance[code];
+  return LookUpAdvance(m, code);
 }
 
 int32_t FaceMetricsAdvanceTwips(const FaceMetrics* m, uint32_t code, int32_t size) {

@@ -11,6 +11,10 @@
 // face whose character map or metrics are larger is not used.
 constexpr uint32_t kFaceTableLimit = 256 * 1024;
 
+// Codes below this have their advances looked up once, when the face is
+// read: they are most of what Latin text measures.
+constexpr uint32_t kFaceLatinCodes = 256;
+
 struct FaceMetrics {
   uint16_t unitsPerEm = 0;
   uint16_t metricCount = 0;  // advances stored in hmtx; later glyphs repeat the last one
@@ -19,6 +23,8 @@ struct FaceMetrics {
   uint32_t subtable = 0;     // offset of the chosen Unicode subtable in cmap
   uint8_t* hmtx = nullptr;   // engine heap
   uint32_t hmtxLength = 0;
+  int32_t latinAdvance[kFaceLatinCodes] = {};  // font units, -1 unmapped; valid once loaded
+  uint8_t latinReady = 0;
 };
 
 // Reads the face (the member `index` of a collection file) at path: 1 and

@@ -129,6 +129,8 @@ void RunFaces::Clear() {
   }
   FaceMetricsFree(&ui.metrics);
   ui = Slot{};
+  lastKey = 0;
+  lastSlot = nullptr;
   for (uint32_t& k : fontKeys) k = 0;
 }
 
@@ -156,13 +158,20 @@ uint32_t RunFaces::RequestKey(DocEngine* engine, uint16_t fontIndex) {
 
 const FaceMetrics* RunFaces::Metrics(DocEngine* engine, uint16_t fontIndex, bool bold, bool italic) {
   const uint32_t key = RequestKey(engine, fontIndex) | (bold ? kBoldBit : 0) | (italic ? kItalicBit : 0);
+  if (lastSlot && key == lastKey) return lastSlot->loaded == kLoaded ? &lastSlot->metrics : nullptr;
   Slot* free = nullptr;
   for (Slot& s : slots) {
-    if (s.key == key) return s.loaded == kLoaded ? &s.metrics : nullptr;
+    if (s.key == key) {
+      lastKey = key;
+      lastSlot = &s;
+      return s.loaded == kLoaded ? &s.metrics : nullptr;
+    }
     if (!s.key && !free) free = &s;
   }
   if (!free) return nullptr;
   free->key = key;
+  lastKey = key;
+  lastSlot = free;
   FoundFace found;
   const bool read = FaceFile(key, &found) && FaceMetricsLoad(found.path, found.faceIndex, &free->metrics);
   free->loaded = read ? kLoaded : kUnreadable;

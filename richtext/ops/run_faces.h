@@ -44,6 +44,9 @@ class RunFaces : public EngineHeapObject {
   uint32_t RequestKey(DocEngine* engine, uint16_t fontIndex);
 
   Slot slots[kRunFaceSlots];
+  // The request met last and its slot: runs measure many characters in a row.
+  uint32_t lastKey = 0;
+  Slot* lastSlot = nullptr;
   Slot ui;  // the UI font
   uint32_t fontKeys[kRunFaceFonts] = {};  // the request of each font without weight and slant; 0 not yet known
 };
