@@ -130,9 +130,21 @@ void DrawText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int32_t x,
   uint32_t align = pb->state.textAlign;
   if ((align & kAlignVerticalMask) == kAlignBottom) y -= c->GetFontSize();
   else if ((align & kAlignVerticalMask) == kAlignBaseline) y -= MetafileCanvasAscent(c);
-  if ((align & kAlignHorizontalMask) == kAlignRight) x -= MetafileCanvasTextWidth(c, units, n);
-  else if ((align & kAlignHorizontalMask) == kAlignCentre) x -= MetafileCanvasTextWidth(c, units, n) / 2;
+  const uint32_t horizontal = align & kAlignHorizontalMask;
+  const MetafileTextSink* sink = pb->player ? pb->player->textSink : nullptr;
+  const bool measure = horizontal == kAlignRight || horizontal == kAlignCentre;
+  const int32_t width = measure ? MetafileCanvasTextWidth(c, units, n) : 0;
+  if (horizontal == kAlignRight) x -= width;
+  else if (horizontal == kAlignCentre) x -= width / 2;
   MetafileCanvasDrawText(c, units, n, x, y);
+  if (sink && sink->take) {
+    // Left-aligned text is not measured for the sink: half an em a
+    // character stands in, which is all a box without ink needs.
+    const int32_t size = c->GetFontSize();
+    const MetafileText text{units, n, x - pb->target.left, y - pb->target.top, measure ? width : n * size / 2,
+                            size, pb->targetWidth, pb->targetHeight, c->bold, c->italic};
+    sink->take(sink->context, text);
+  }
 }
 
 }  // namespace

@@ -20,9 +20,11 @@ int InfoOver(const PictureSource& src, InflateSpan span, ImageInfo* info) {
   });
 }
 
-DibImage* RenderOver(const PictureSource& src, int32_t tw, int32_t th, ColourKey* key) {
+DibImage* RenderOver(const PictureSource& src, int32_t tw, int32_t th, ColourKey* key,
+                     const MetafileTextSink* sink = nullptr) {
   return ReadPlainOrInflated<DibImage*>(src, InflateSpan::kWhole, [&](InputStream* s) {
     MetafilePlayer player;
+    player.textSink = sink;
     DibImage* dib = MetafileRender(&player, s, tw, th, key);
     player.Dispose(0);
     return dib;
@@ -108,6 +110,12 @@ DibImage* MetafileDecodeFileAt(EngineFile* file, int32_t size, int32_t offset, i
 DibImage* MetafileDecodeMemory(const uint8_t* data, int32_t size, int32_t tw, int32_t th, ColourKey* key) {
   if (!data || size < 1) return nullptr;
   return RenderOver(MemorySource(data, size), tw, th, key);
+}
+
+DibImage* MetafileDecodeMemoryWithText(const uint8_t* data, int32_t size, int32_t tw, int32_t th, ColourKey* key,
+                                       const MetafileTextSink* sink) {
+  if (!data || size < 1) return nullptr;
+  return RenderOver(MemorySource(data, size), tw, th, key, sink);
 }
 
 DibImage* MetafileDecodeStream(CompoundStream* stream, int32_t size, int32_t start, int32_t tw,

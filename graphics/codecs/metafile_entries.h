@@ -22,6 +22,10 @@ DibImage* MetafileDecodeFileAt(EngineFile* file, int32_t size, int32_t offset, i
                                int32_t targetHeight, ColourKey* key);
 DibImage* MetafileDecodeMemory(const uint8_t* data, int32_t size, int32_t targetWidth,
                                int32_t targetHeight, ColourKey* key);
+// MetafileDecodeMemory, telling sink of every text the picture draws.
+struct MetafileTextSink;
+DibImage* MetafileDecodeMemoryWithText(const uint8_t* data, int32_t size, int32_t targetWidth,
+                                       int32_t targetHeight, ColourKey* key, const MetafileTextSink* sink);
 DibImage* MetafileDecodeStream(CompoundStream* stream, int32_t size, int32_t start,
                                int32_t targetWidth, int32_t targetHeight, ColourKey* key);
 

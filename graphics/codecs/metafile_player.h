@@ -11,6 +11,21 @@
 
 class Canvas;
 
+// A text a picture draws: its units, the box it is drawn in (left, top,
+// width and font height in the target's pixels) and the target's size, so
+// that a caller can place the words over the picture wherever it shows it.
+struct MetafileText {
+  const uint16_t* units;
+  int32_t count;
+  int32_t x, y, width, height;
+  int32_t targetWidth, targetHeight;
+  uint8_t bold, italic;
+};
+struct MetafileTextSink {
+  void (*take)(void* context, const MetafileText& text);
+  void* context;
+};
+
 // One player serves one call: bound to a stream, destroyed afterwards.
 class MetafilePlayer {
  public:
@@ -27,6 +42,7 @@ class MetafilePlayer {
   uint8_t* Buffer(uint32_t n);
 
   InputStream* stream = nullptr;  // not owned
+  const MetafileTextSink* textSink = nullptr;  // told of each text drawn; not owned
   uint32_t bufferCapacity = 0;
   uint8_t* buffer = nullptr;      // engine heap
 };

@@ -7,7 +7,13 @@
 #include "graphics/codecs/gif_decoder.h"
 #include "graphics/codecs/image_front_end.h"
 #include "graphics/codecs/image_info.h"
+#include "graphics/codecs/image_sniff.h"
+#include "graphics/codecs/metafile_entries.h"
+#include "graphics/codecs/metafile_player.h"
 #include "pagemodel/document/animation_frames.h"
+#include "pagemodel/document/doc_records.h"
+#include "pagemodel/document/document.h"
+#include "pagemodel/records/text_block.h"
 #include "pagemodel/document/page.h"
 #include "pagemodel/records/basic_records.h"
 #include "pagemodel/records/shape_record.h"
@@ -21,6 +27,7 @@
 #include "richtext/pagedraw/page_draw.h"
 #include "richtext/tree/doc_frame.h"
 #include "runtime/memory/heap.h"
+#include "runtime/state/engine_state.h"
 
 namespace {
 
@@ -292,6 +299,88 @@ bool DrawAnimatedPicture(PageDraw* pd, ImageRecord* rec, const uint8_t* bytes, i
   return true;
 }
 
+namespace {
+
+// The words a metafile picture draws become text blocks over it whose ink
+// is the picture's own: the page's text, search and read-out then hold the
+// words of a diagram. A picture gives a bounded number of them.
+constexpr int32_t kMostPictureTexts = 500;
+constexpr int32_t kMostPictureTextUnits = 200;
+constexpr uint16_t kPictureTextScale = 100;
+constexpr uint32_t kNoBackground = 0xFFFFFFFF;
+
+struct PictureWords {
+  PageDraw* pd;
+  const ImageRecord* picture;
+  int32_t taken;
+};
+
+bool HasInk(const uint16_t* units, int32_t n) {
+  for (int32_t i = 0; i < n; i++)
+    if (units[i] > ' ' && units[i] != 0xA0) return true;
+  return false;
+}
+
+// v of a side of `from` units scaled onto `to` twips.
+int32_t ScaledOnto(int32_t v, int32_t from, int32_t to) { return from > 0 ? int32_t(int64_t(v) * to / from) : 0; }
+
+void TakePictureText(void* context, const MetafileText& t) {
+  auto* w = static_cast<PictureWords*>(context);
+  if (w->taken >= kMostPictureTexts || t.count <= 0 || !t.units || !HasInk(t.units, t.count)) return;
+  const ImageRecord* pic = w->picture;
+  const int32_t height = std::clamp(ScaledOnto(t.height, t.targetHeight, pic->height), 1, 0xFFFF);
+  int32_t style = -1;
+  if (!DocFindOrAddTextStyle(DrawTargetDocument(w->pd->drawer), &style, uint16_t(height), t.bold ? 1 : 0, t.italic ? 1 : 0, 0, 0, 0, nullptr,
+                             kTextColourInkElsewhere, kNoBackground, kPictureTextScale) ||
+      style < 0)
+    return;
+  auto* block = static_cast<TextBlockRecord*>(PageAddRecord(w->pd->page, kTagTextBlock));
+  if (!block) return;
+  w->taken++;
+  block->x = pic->x + ScaledOnto(t.x, t.targetWidth, pic->width);
+  block->y = pic->y + ScaledOnto(t.y, t.targetHeight, pic->height) + height;  // the line box's bottom
+  block->width = uint16_t(std::clamp(ScaledOnto(t.width, t.targetWidth, pic->width), 0, 0xFFFF));
+  block->height = uint16_t(height);
+  block->linkIndex = pic->linkIndex;
+  TextRun* run = TextBlockAddRun(block);
+  if (!run) return;
+  run->styleIndex = uint16_t(style);
+  const int32_t n = std::min(t.count, kMostPictureTextUnits);
+  for (int32_t i = 0; i < n && run->chars.Append(t.units[i]); i++) {
+  }
+  run->length = uint16_t(run->chars.Count());
+}
+
+// The record moves behind the ones added after it. A picture's words go
+// before it: drawn after it they changed how the same font drew in it.
+void PutLast(PageModelPage* page, const PageRecord* rec) {
+  PmArray<PageRecord*>& records = page->records;
+  uint32_t i = 0;
+  while (i < records.Count() && records[i] != rec) i++;
+  for (; i + 1 < records.Count(); i++) std::swap(records[i], records[i + 1]);
+}
+
+// The picture decoded once at its record's size (a picture that cannot be
+// shown is told apart so); a metafile also gives its words.
+DibImage* DecodeOnce(PageDraw* pd, const DocPictureFrame* picture, const ImageRecord* rec, const uint8_t* bytes,
+                     int32_t size) {
+  ColourKey key = kNoColourKey;
+  const int32_t w = rec->width / kTwipsPerPixel, h = rec->height / kTwipsPerPixel;
+  const int32_t type = ImageTypeSniff(bytes, size, size);
+  if (!(picture->pictureFlags & kPictureOfObject) && (type == kImageWmf || type == kImageEmf || type == kImagePackedWmf || type == kImagePackedEmf)) {
+    PictureWords words{pd, rec, 0};
+    const MetafileTextSink sink{TakePictureText, &words};
+    const int32_t status = g_EngineStatus;
+    DibImage* dib = MetafileDecodeMemoryWithText(bytes, size, w, h, &key, &sink);
+    if (dib) g_EngineStatus = status;  // as the decoder front end leaves it
+    if (words.taken > 0) PutLast(pd->page, rec);
+    return dib;
+  }
+  return ImageDecodeMemory(bytes, size, w, h, 0, &key, nullptr, nullptr, 0, 0);
+}
+
+}  // namespace
+
 void DrawPictureFrame(PageDraw* pd, DocFrame* frame) {
   auto* picture = static_cast<DocPictureFrame*>(frame);
   EngineRect extent = frame->rect;
@@ -337,9 +426,7 @@ void DrawPictureFrame(PageDraw* pd, DocFrame* frame) {
   if (!bytes) return;  // a placeholder marks where the picture goes
   // The renderer decodes the bytes at its own size; one decode here tells
   // a picture that cannot be shown from one that can.
-  ColourKey key = kNoColourKey;
-  DibImage* dib = ImageDecodeMemory(bytes, size, rec->width / kTwipsPerPixel, rec->height / kTwipsPerPixel, 0, &key,
-                                    nullptr, nullptr, 0, 0);
+  DibImage* dib = DecodeOnce(pd, picture, rec, bytes, size);
   if (!dib || !data->SetData(bytes, uint32_t(size))) {
     MemFree(dib);
     *pd->status = kPictureFailedStatus;

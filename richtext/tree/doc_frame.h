@@ -172,6 +172,11 @@ DocFrame* DocFrameNextInSubtree(DocFrame* f, const DocFrame* root, bool descend)
 // (nodes, children at any depth, drawing element, table).
 DocFrame* DocFrameDeepCopy(const DocFrame* frame);
 
+// DocPictureFrame::pictureFlags bit: the picture is the preview of an
+// embedded object (a sheet, an equation); the words it draws are the
+// object's, not page text of the document.
+constexpr uint32_t kPictureOfObject = 0x100;
+
 class DocPictureFrame : public DocFrame {
  public:
   DocPictureFrame();

@@ -42,7 +42,7 @@ const ReferenceCase kCases[] = {
     {"poi__document__simple-table", 0.95, nullptr},
     {"poi__document__table-merges", 0.95, nullptr},
     {"poi__document__testPictures", 0.95, nullptr},
-    {"poi__document__vector_image", 0.0, "all its words are drawn inside a metafile picture, which is not page text"},
+    {"poi__document__vector_image", 0.95, nullptr},
     {"poi__document__word_with_embeded", 0.95, nullptr},
     {"tika__test-documents__testMSEquation-govdocs-863534", 0.95, nullptr},
     {"tika__test-documents__testWORD_various", 0.95, nullptr},

@@ -582,6 +582,52 @@ TEST_F(MetafilePlayTest, TextRecordsDrawAtTheirPointAndRightAlignedTextEndsThere
   EXPECT_EQ(Painted(), 0);
 }
 
+// A player with a text sink is told of each text it draws, where it is
+// drawn in the target and what size the target is; without characters it
+// is told nothing.
+TEST_F(MetafilePlayTest, TheTextSinkHearsOfEveryTextDrawn) {
+  UiFontScope font;
+  if (!font.ok()) GTEST_SKIP() << "no UI font beside the tests";
+  Open(120, 40);
+  auto picture = [](uint32_t count) {
+    std::vector<uint8_t> body(76 - 8 + 4, 0);
+    auto put = [&](size_t at, uint32_t v) { EmfBuilder::Put32(body, at - 8, v); };
+    put(36, 60), put(40, 10);
+    put(44, count), put(48, 76);
+    body[76 - 8] = 'H', body[76 - 6] = 'i';
+    return EmfBuilder({0, 0, 119, 39}, {0, 0, 3175, 1058}).Record(22, {0}).Raw(84, body).Finish();
+  };
+  struct Heard {
+    std::u16string text;
+    MetafileText at{};
+    int count = 0;
+  } heard;
+  const MetafileTextSink sink{[](void* context, const MetafileText& t) {
+                                auto* h = static_cast<Heard*>(context);
+                                h->text.assign(reinterpret_cast<const char16_t*>(t.units), size_t(t.count));
+                                h->at = t;
+                                h->count++;
+                              },
+                              &heard};
+  MemoryInputStream stream;
+  MetafilePlayer player;
+  player.textSink = &sink;
+  EngineRect rect{0, 0, 120, 40};
+  std::vector<uint8_t> emf = picture(2);
+  stream.Open(emf.data(), 0, int32_t(emf.size()));
+  MetafilePlayStream(&player, &canvas_, &rect, &stream);
+  EXPECT_EQ(heard.count, 1);
+  EXPECT_EQ(heard.text, u"Hi");
+  EXPECT_EQ(heard.at.x, 60);  // top-left alignment: the reference point
+  EXPECT_EQ(heard.at.y, 10);
+  EXPECT_EQ(heard.at.targetWidth, 120);
+  EXPECT_EQ(heard.at.targetHeight, 40);
+  emf = picture(0);
+  stream.Open(emf.data(), 0, int32_t(emf.size()));
+  MetafilePlayStream(&player, &canvas_, &rect, &stream);
+  EXPECT_EQ(heard.count, 1);
+}
+
 TEST_F(MetafilePlayTest, WmfStretchedDibRecords) {
   // A 2 x 1 24-bit DIB after the record's parameters: blue, red.
   std::vector<uint8_t> dibBytes(40, 0);

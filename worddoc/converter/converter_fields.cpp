@@ -335,7 +335,11 @@ void DocConverter::FieldPicture(int32_t cp, uint16_t c, void* record, DocCellArr
   DocCellArrayAppend(cells, &cell);
   if (DocCellFormat(&cell)->kind != kCellAnchor) return;
   r->frameId = cell.code;
-  if (DocFrame* f = engine->anchoredFrames->FindById(cell.code)) f->flags |= kFrameMemo;
+  DocFrame* f = engine->anchoredFrames->FindById(cell.code);
+  if (f) f->flags |= kFrameMemo;
+  // The result of an EMBED field is the object's preview.
+  if (f && (f->flags & kFramePicture) && Find(r->code, r->codeLength, "EMBED") >= 0)
+    static_cast<DocPictureFrame*>(f)->pictureFlags |= kPictureOfObject;
   // A picture in a link's result carries the link: the item names its frame.
   if (r->link) r->link->frameLink = cell.code;
 }
