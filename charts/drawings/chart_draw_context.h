@@ -60,10 +60,11 @@ class ChartDrawContext {
   // The canvas pen and brush from the current ones, selected into the canvas.
   void SelectPenBrush();
   void RestorePenBrush();
-  void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-  void Rectangle(int32_t x, int32_t y, int32_t width, int32_t height);
-  void Ellipse(int32_t x, int32_t y, int32_t width, int32_t height);
-  void Polygon(const EnginePoint* points, int32_t count);
+  // The drawing operations (a recording context in tests overrides them).
+  virtual void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+  virtual void Rectangle(int32_t x, int32_t y, int32_t width, int32_t height);
+  virtual void Ellipse(int32_t x, int32_t y, int32_t width, int32_t height);
+  virtual void Polygon(const EnginePoint* points, int32_t count);
   void SelectFont();
   // The canvas's measure and text drawing in the text colour, top at y.
   virtual int32_t MeasureRun(const uint16_t* text, int32_t start, int32_t count);

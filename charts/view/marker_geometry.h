@@ -2,23 +2,12 @@
 // The box and outline of a line or scatter marker at a point.
 #include <vector>
 
+#include "charts/model/chart_plot_area.h"
 #include "charts/view/chart_box.h"
 #include "runtime/base/geometry.h"
 
-// Marker kinds.
-enum : int32_t {
-  kMarkerNone = 0,
-  kMarkerSquare = 1,
-  kMarkerDiamond = 2,
-  kMarkerTriangle = 3,
-  kMarkerX = 4,
-  kMarkerStar = 5,
-  kMarkerShortBar = 6,
-  kMarkerLongBar = 7,
-  kMarkerCircle = 8,
-  kMarkerPlus = 9,
-  kMarkerInvertedTriangle = 10,
-};
+// Marker kinds are the model's; this one is drawn too.
+constexpr int32_t kMarkerInvertedTriangle = 10;
 
 // The marker size of automatic markers, in twips.
 constexpr int32_t kMarkerAutomaticTwips = 100;
