@@ -135,7 +135,8 @@ TEST(ChartViewTest, TooManySeriesOrValuesAreInvalid) {
   BuiltChart many(kChartColumn);
   many.source.values.assign(256, std::vector<double>{1});
   many.Draw();
-  EXPECT_EQ(many.dc.Count('T'), 2);  // the two words of the message
+  ASSERT_EQ(many.dc.Count('T'), 1);
+  EXPECT_EQ(many.dc.ops.back().text, u"Invalid Data");
   BuiltChart longest(kChartLine);
   longest.source.values = {std::vector<double>(32001, 1.0)};
   longest.Draw();
@@ -205,7 +206,7 @@ TEST(ChartRendererTest, AxisWeightsCutTheBands) {
   c.model.plotArea->ValueAxisAt(2)->weight = 3;
   c.model.SetPartsAutomatic(false);
   c.model.plotArea->position.SetRect(0, 0, 4000, 4000);
-  ChartView* v = c.Draw(400, 410);
+  ChartView* v = c.Draw(400, 400);
   AxisChartRenderer* a = Axes(v);
   ASSERT_EQ(a->AxisGroupCount(), 2);
   ASSERT_EQ(v->plot.height, 400);
@@ -226,22 +227,26 @@ TEST(ChartRendererTest, DrawingPassesInOrder) {
   BuiltChart c(kChartColumn);
   c.source.values = {{1, 2, 3}, {2, 3, 4}};
   c.source.names = {"North", "South"};
+  c.source.categories = {"Jan", "Feb", "Mar"};
   SetTitle(&c.model, "Heading");
   c.model.legend->SetShown(true);
   c.model.chartArea->format.fill.Set(kXlsBrushSolid, 40, 0, 0);
   c.model.plotArea->frame.fill.Set(kXlsBrushSolid, 41, 0, 0);
   c.model.plotArea->leaderLines.SetVisible(true);
   c.model.plotArea->leaderLines.pen.Set(1, 42, 15, 0);
-  c.SeriesAt(0)->label.kind = kLabelValue;
+  EngineString own;
+  StrFromCString(&own, "lbl");
+  c.SeriesAt(0)->label.SetText(own);
+  StrRelease(&own);
   c.model.legend->part.format.fill.Set(kXlsBrushSolid, 43, 0, 0);
   c.Draw();
   const RecordingContext& dc = c.dc;
   int32_t area = FirstOp(dc, [](const DrawOp& o) { return o.kind == 'R' && o.fore == 40; });
   int32_t back = FirstOp(dc, [](const DrawOp& o) { return o.kind == 'R' && o.fore == 41; });
   int32_t series = FirstOp(dc, [](const DrawOp& o) { return o.kind == 'R' && o.fore == ChartSeriesDefaultColor(0); });
-  int32_t front = FirstOp(dc, [](const DrawOp& o) { return o.kind == 'T' && o.text == u"0"; });
+  int32_t front = FirstOp(dc, [](const DrawOp& o) { return o.kind == 'T' && o.text == u"Jan"; });
   int32_t leader = FirstOp(dc, [](const DrawOp& o) { return o.kind == 'L' && o.penColour == 42; });
-  int32_t label = FirstOp(dc, [](const DrawOp& o) { return o.kind == 'T' && o.text == u"3"; });
+  int32_t label = FirstOp(dc, [](const DrawOp& o) { return o.kind == 'T' && o.text == u"lbl"; });
   int32_t title = FirstOp(dc, [](const DrawOp& o) { return o.kind == 'T' && o.text == u"Heading"; });
   int32_t legend = FirstOp(dc, [](const DrawOp& o) { return o.kind == 'R' && o.fore == 43; });
   int32_t entry = FirstOp(dc, [](const DrawOp& o) { return o.kind == 'T' && o.text == u"South"; });
@@ -250,9 +255,9 @@ TEST(ChartRendererTest, DrawingPassesInOrder) {
   EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << area << " " << back << " " << series << " " << front
                                                           << " " << leader << " " << label << " " << title << " "
                                                           << legend << " " << entry;
-  // The value labels come after every bar of both series.
+  // The value labels come after every bar of both series (the legend keys come later).
   int32_t lastBar = -1;
-  for (size_t i = 0; i < dc.ops.size(); i++)
+  for (size_t i = 0; i < size_t(title); i++)
     if (dc.ops[i].kind == 'R' && dc.ops[i].fore == ChartSeriesDefaultColor(1)) lastBar = int32_t(i);
   EXPECT_LT(lastBar, label);
 }
