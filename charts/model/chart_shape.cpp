@@ -3,6 +3,7 @@
 #include "charts/drawings/chart_draw_context.h"
 #include "charts/model/chart_plot_area.h"
 #include "charts/model/chart_reader.h"
+#include "charts/view/chart_view.h"
 #include "sheet/model/cfb_reader.h"
 #include "sheet/model/xls_document.h"
 #include "sheet/model/xls_reader.h"
@@ -69,16 +70,12 @@ int32_t ChartShape::Read(XlsReader* reader) {
 
 int32_t ChartShape::ReadEmbedded(XlsReader* reader) { return ReadChart(reader, 1); }
 
-// Stand-in: the chart view draws the model once it exists; until then the
-// chart holds its place as a white framed box.
+// The view is made on the first draw and sized to the frame.
 int32_t ChartShape::Draw(Canvas* canvas, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   SheetShape::Draw(canvas, left, top, right, bottom);
-  if (model) model->Validate(canvas);
+  if (!model || !canvas) return 0;
   ChartDrawContext dc(canvas, Document());
-  dc.brush.Set(kXlsBrushSolid, 1, 1, 0);
-  dc.pen.Set(1, 0, kXlsPenAutomaticWidth, 0);
-  dc.Rectangle(left, top, right - left - 1, bottom - top - 1);
-  return 1;
+  return ChartDrawModel(model, &view, &dc, right - left, bottom - top);
 }
 
 ChartSeriesData* ChartShape::NewSeriesData() { return new ChartSeriesData(this); }
