@@ -64,6 +64,8 @@ constexpr int32_t kMaxOverlap = 100;
 // Cached values kept per series role: one past the most a chart can draw,
 // so that such a chart still reads as too long.
 constexpr int32_t kMaxCachedValues = kChartMaxValues + 1;
+// A chart title longer than this is cut.
+constexpr size_t kMaxTitleBytes = 4096;
 
 void SetFromUtf8(EngineString* out, const char* text) {
   EngineString s;
@@ -294,6 +296,12 @@ int XlsxPlotAreaHandler::EndElement(XmlHandlerContext* c) {
 XlsxChartSpaceHandler::~XlsxChartSpaceHandler() { delete legendProps; }
 
 int XlsxChartSpaceHandler::StartElement(XmlHandlerContext* c) {
+  if (c->stateA == kXlsxChartInTitle) {
+    // The title's text runs (rich text) or its cached text.
+    const char* n = DmlName(c);
+    if (Is(n, "t") || Is(n, "v") || Is(n, "p")) c->flags |= XmlFlagWantEnd;
+    return 1;
+  }
   if (c->stateA != kXlsxChartTop) {
     LegendChild(c);
     return 1;
@@ -305,6 +313,10 @@ int XlsxChartSpaceHandler::StartElement(XmlHandlerContext* c) {
   } else if (Is(n, "legend")) {
     if (model->legend) model->legend->SetShown(true);
     c->stateA = kXlsxChartInLegend;
+    c->flags |= XmlFlagWantEnd;
+  } else if (Is(n, "title")) {
+    title.clear();
+    c->stateA = kXlsxChartInTitle;
     c->flags |= XmlFlagWantEnd;
   }
   return 1;
@@ -347,6 +359,22 @@ void XlsxChartSpaceHandler::LegendChild(XmlHandlerContext* c) {
 }
 
 int XlsxChartSpaceHandler::EndElement(XmlHandlerContext* c) {
+  if (c->stateA == kXlsxChartInTitle) {
+    const char* n = DmlName(c);
+    if ((Is(n, "t") || Is(n, "v")) && c->element.text && title.size() < kMaxTitleBytes) {
+      title += c->element.text;
+    } else if (Is(n, "p") && !title.empty() && title.back() != ' ') {
+      // Paragraphs of the title read as one line.
+      title += ' ';
+    } else if (Is(n, "title") && model->title) {
+      while (!title.empty() && title.back() == ' ') title.pop_back();
+      EngineString text;
+      XlsxStrFromUtf8(&text, title.c_str());
+      model->title->SetText(text);
+      StrRelease(&text);
+    }
+    return 1;
+  }
   if (c->stateA != kXlsxChartInLegend || !Is(DmlName(c), "legend") || !model->legend) return 1;
   ChartFillLine& f = model->legend->part.format;
   if (legendProps) {

@@ -35,6 +35,7 @@ enum : uint32_t {
   kXlsxChartTop = 0,
   kXlsxChartInGroup = 1,     // below a chart-type element of the plot area
   kXlsxChartInLegend = 4,
+  kXlsxChartInTitle = 6,
   kXlsxChartManualLayout = 5,  // sub-state inside the legend's manualLayout
 };
 
@@ -99,6 +100,7 @@ class XlsxChartSpaceHandler : public XmlElementHandler {
 
   XlsxChartModel* model;
   DmlShapeProps* legendProps = nullptr;  // owned
+  std::string title;                     // UTF-8, collected inside c:title
 
  private:
   void LegendChild(XmlHandlerContext* c);

@@ -305,6 +305,20 @@ TEST_F(XlsxChartTest, AMissingOrBrokenChartPartLeavesAnEmptyChart) {
   }
 }
 
+TEST_F(XlsxChartTest, TheTitleTakesItsTextRuns) {
+  ChartModel* m = Load(
+      "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>Sales </a:t></a:r><a:r><a:t>2009</a:t></a:r></a:p><a:p>"
+      "<a:r><a:t>by region</a:t></a:r></a:p></c:rich></c:tx><c:overlay val=\"0\"/><c:txPr><a:p/></c:txPr>"
+      "</c:title><c:plotArea><c:lineChart/><c:valAx><c:title><c:tx><c:rich><a:p><a:r><a:t>axis</a:t></a:r></a:p>"
+      "</c:rich></c:tx></c:title></c:valAx></c:plotArea>");
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(m->title->IsPresent());
+  EXPECT_EQ(Utf8(&m->title->text), "Sales 2009 by region");
+  ChartModel* none = Load("<c:autoTitleDeleted val=\"1\"/><c:plotArea><c:lineChart/></c:plotArea>");
+  ASSERT_NE(none, nullptr);
+  EXPECT_FALSE(none->title->IsPresent());
+}
+
 TEST_F(XlsxChartTest, TheFrameForwardsValuesUnchanged) {
   ChartModel* m = Load("<c:plotArea><c:pieChart/></c:plotArea>");
   ASSERT_NE(m, nullptr);
