@@ -94,7 +94,8 @@ TEST(PptxCorpus, PageThreeAloneIsThePageThatPagingThroughGives) {
 }
 
 // Pages looked at: solid, picture, gradient and pattern fills, a group of
-// autoshapes, font properties, a table from its style, a layout's fill.
+// autoshapes, font properties, a table from its style, a layout's fill, a
+// custom-geometry cloud beside connectors, a picture and a table.
 TEST(PptxCorpus, PagesMatchTheirFixtures) {
   if (!Present("pypptx__test_files__dml-fill.pptx")) GTEST_SKIP() << "corpus not found";
   ExpectRenderedPage(kDir + "pypptx__test_files__dml-fill.pptx", 1, kFixtures + "dml-fill-1.png", 500);
@@ -102,6 +103,7 @@ TEST(PptxCorpus, PagesMatchTheirFixtures) {
   ExpectRenderedPage(kDir + "pypptx__test_files__txt-font-props.pptx", 1, kFixtures + "txt-font-props-1.png", 100);
   ExpectRenderedPage(kDir + "poi__slideshow__table_test.pptx", 1, kFixtures + "table-1.png", 0);
   ExpectRenderedPage(kDir + "poi__slideshow__themes.pptx", 2, kFixtures + "themes-2.png", 200);
+  ExpectRenderedPage(kDir + "poi__slideshow__shapes.pptx", 1, kFixtures + "shapes-1.png", 100);
 }
 
 }  // namespace
