@@ -37,7 +37,7 @@ ChartModel::~ChartModel() {
   delete scratchCell;
   if (scratchText) {
     scratchText->Destroy();
-    scratchText->~XlsRichString();
+    scratchText->XlsRichString::~XlsRichString();
     MemFree(scratchText);
   }
 }
