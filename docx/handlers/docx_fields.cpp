@@ -9,6 +9,7 @@
 #include "richtext/engine/doc_engine.h"
 #include "richtext/notes/note_items.h"
 #include "richtext/notes/note_settings.h"
+#include "richtext/ops/labels.h"
 #include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_node.h"
 #include "runtime/text/engine_string.h"
@@ -23,11 +24,21 @@ bool IsBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\
 constexpr uint8_t kBookmarkStartCell = 1;
 constexpr uint8_t kBookmarkEndCell = 2;
 
-void AppendPageNumberCell(DocxBodyHandler* b) {
+// The page field's number format, as the field is open (pageField).
+enum : uint8_t {
+  kPageFieldDecimal = 1,
+  kPageFieldLowerRoman = 2,
+  kPageFieldUpperRoman = 3,
+};
+
+void AppendPageNumberCell(DocxBodyHandler* b, uint8_t format) {
   DocNode* p = b->CurrentParagraph();
   if (!p || !b->partHandler) return;
   const DocxRunProps* props = b->partHandler->runPropTable.At(b->runProps == 0xFFFF ? 0 : b->runProps);
-  DocCell cell = {DocxCharFormatIndex(b, props), kDocxPageNumberCode};
+  uint16_t code = format == kPageFieldLowerRoman   ? uint16_t(kRomanLowerStyle)
+                  : format == kPageFieldUpperRoman ? uint16_t(kRomanUpperStyle)
+                                                   : kDocxPageNumberCode;
+  DocCell cell = {DocxCharFormatIndex(b, props), code};
   DocCellSetKind(&cell, kCellText, kTextPageField);
   DocCellArrayAppend(p->EnsureCells(), &cell);
 }
@@ -41,6 +52,18 @@ bool StartsWithNoCase(const char* text, const char* prefix) {
   return true;
 }
 
+// The number format a PAGE field's switch asks for: "\* roman" lower-case,
+// "\* ROMAN" upper-case Roman numerals, anything else decimal.
+uint8_t PageFieldFormat(const char* instruction) {
+  const char* format = instruction ? std::strstr(instruction, "\\*") : nullptr;
+  if (!format) return kPageFieldDecimal;
+  format += 2;
+  while (IsBlank(*format)) format++;
+  if (std::strncmp(format, "roman", 5) == 0) return kPageFieldLowerRoman;
+  if (std::strncmp(format, "ROMAN", 5) == 0) return kPageFieldUpperRoman;
+  return kPageFieldDecimal;
+}
+
 }  // namespace
 
 int DocxIsPageFieldCode(const char* instruction) {
@@ -52,8 +75,9 @@ int DocxIsPageFieldCode(const char* instruction) {
 }
 
 void DocxSimpleFieldStart(DocxBodyHandler* b, XmlHandlerContext* c) {
-  if (!DocxIsPageFieldCode(DocxAttribute(c, "w:instr"))) return;
-  b->pageField = 1;
+  const char* instruction = DocxAttribute(c, "w:instr");
+  if (!DocxIsPageFieldCode(instruction)) return;
+  b->pageField = PageFieldFormat(instruction);
   c->flags |= XmlFlagWantEnd;
 }
 
@@ -64,13 +88,14 @@ void DocxFieldChar(DocxBodyHandler* b, XmlHandlerContext* c) {
 }
 
 void DocxFieldCode(DocxBodyHandler* b, const char* text) {
-  if (DocxIsPageFieldCode(text)) b->pageField = 1;
+  if (DocxIsPageFieldCode(text)) b->pageField = PageFieldFormat(text);
 }
 
 void DocxEndPageField(DocxBodyHandler* b) {
   if (!b->pageField) return;
+  uint8_t format = b->pageField;
   b->pageField = 0;
-  AppendPageNumberCell(b);
+  AppendPageNumberCell(b, format);
 }
 
 void DocxBookmarkStart(DocxBodyHandler* b, XmlHandlerContext* c) {

@@ -9,7 +9,8 @@
 
 class DocxBodyHandler;
 
-// The code of a page-number cell (decimal numbers).
+// The code of a page-number cell of decimal numbers (Roman ones take the
+// page drawer's Roman styles).
 constexpr uint16_t kDocxPageNumberCode = 132;
 
 // 1 when a field instruction is a PAGE field: its first word is PAGE.

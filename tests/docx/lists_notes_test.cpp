@@ -15,6 +15,7 @@
 #include "richtext/list/doc_list.h"
 #include "richtext/notes/note_items.h"
 #include "richtext/notes/note_settings.h"
+#include "richtext/ops/labels.h"
 #include "support/binary_dir.h"
 #include "support/shell_output.h"
 
@@ -289,6 +290,18 @@ TEST(DocxFields, APageFieldBecomesThePageNumberCellAndKeepsTheWords) {
     // Another field's result is ordinary text.
     EXPECT_EQ(FlowText(o.engine()), u"Body\n3\n");
   }
+  // A Roman switch gives the page drawer's Roman styles.
+  DocxBuilder roman;
+  roman.Body("<w:p><w:fldSimple w:instr=\" PAGE \\* roman \"><w:r><w:t>i</w:t></w:r></w:fldSimple>"
+             "<w:fldSimple w:instr=\"PAGE \\* ROMAN\"><w:r><w:t>I</w:t></w:r></w:fldSimple></w:p>" +
+             SectPr());
+  Opened r(roman, "roman_page.docx");
+  ASSERT_EQ(r.ok, 1);
+  std::vector<DocCell> cells = FlowCells(r.engine());
+  ASSERT_GE(cells.size(), 2u);
+  EXPECT_EQ(cells[0].code, kRomanLowerStyle);
+  EXPECT_EQ(cells[1].code, kRomanUpperStyle);
+  EXPECT_EQ(DocCellSubKind(&cells[1]), kTextPageField);
   EXPECT_EQ(DocxIsPageFieldCode("PAGE"), 1);
   EXPECT_EQ(DocxIsPageFieldCode("  PAGE\\* Arabic"), 1);
   EXPECT_EQ(DocxIsPageFieldCode(" NUMPAGES "), 0);
