@@ -1,5 +1,7 @@
 #include "charts/drawings/chart_draw_context.h"
 
+#include <cstdint>
+
 #include "graphics/canvas/canvas.h"
 #include "runtime/base/numbers.h"
 #include "runtime/text/engine_string.h"
@@ -182,7 +184,8 @@ void ChartDrawContext::DrawRunDecorated(const uint16_t* text, int32_t start, int
 
 void ChartDrawContext::DrawTextInRect(const uint16_t* text, int32_t n, EngineRect* rect, uint32_t flags) {
   SelectFont();
-  int32_t width = rect->right - rect->left + 1, widest = 0;
+  int64_t room = int64_t(rect->right) - rect->left + 1;
+  int32_t width = room > INT32_MAX ? INT32_MAX : room < INT32_MIN ? INT32_MIN : int32_t(room), widest = 0;
   std::vector<ChartTextLine> lines = ChartLayoutText(text, n, width, flags, ContextMeasure, this, &widest);
   int32_t height = lineHeight * int32_t(lines.size());
   if (flags & kTextMeasureOnly) {
@@ -192,12 +195,13 @@ void ChartDrawContext::DrawTextInRect(const uint16_t* text, int32_t n, EngineRec
   }
   int32_t y = rect->top;
   uint32_t vertical = flags & kTextVerticalMask, horizontal = flags & kTextAlignMask;
-  if (vertical == kTextVerticalCentre) y = (rect->top + rect->bottom) / 2 - height / 2;
+  // Midpoints in 64 bits: a rectangle far off the bitmap must not wrap.
+  if (vertical == kTextVerticalCentre) y = int32_t((int64_t(rect->top) + rect->bottom) / 2 - height / 2);
   else if (vertical == kTextVerticalBottom) y = rect->bottom - height;
   for (size_t k = 0; k < lines.size(); k++) {
     const ChartTextLine& l = lines[k];
     int32_t x = rect->left;
-    if (horizontal == kTextAlignCentre) x = (rect->left + rect->right) / 2 - l.width / 2;
+    if (horizontal == kTextAlignCentre) x = int32_t((int64_t(rect->left) + rect->right) / 2 - l.width / 2);
     else if (horizontal == kTextAlignRight) x = rect->right - l.width;
     if ((flags & kTextJustify) && k + 1 < lines.size()) {
       int32_t spaces = 0, sum = 0, runStart = l.start;

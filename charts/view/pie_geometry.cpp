@@ -110,7 +110,10 @@ int32_t DoughnutRingWidth(int32_t width, int32_t explosion, int32_t hole, int32_
 }
 
 int32_t BubbleDiameter(double size, double largest, int32_t ratio, int32_t shorterAxis) {
-  if (!(largest > 0) || !(size == size)) return 0;
-  int32_t m = ChartTrunc(size / largest * ratio * 0.01 * shorterAxis * 0.25);
+  if (!(largest > 0) || !(size > -kAngleLimit * 1e300 && size < kAngleLimit * 1e300)) return 0;
+  double share = size / largest;
+  if (!(share > 0)) return 0;
+  if (share > 1) share = 1;
+  int32_t m = ChartTrunc(share * ratio * 0.01 * shorterAxis * 0.25);
   return m < 0 ? 0 : m;
 }

@@ -37,5 +37,6 @@ void RingSegmentPolygon(const ChartBox& box, double angle, double sweep, int32_t
 int32_t DoughnutRingWidth(int32_t width, int32_t explosion, int32_t holePercent, int32_t n);
 
 // The diameter of a bubble: the size's share of the largest size, scaled by
-// the ratio percent and a quarter of the shorter axis length L.
+// the ratio percent and a quarter of the shorter axis length L. A share
+// above 1 (a size beyond the largest) counts as 1; non-finite sizes give 0.
 int32_t BubbleDiameter(double size, double largest, int32_t ratioPercent, int32_t shorterAxis);

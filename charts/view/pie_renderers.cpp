@@ -201,6 +201,6 @@ void BubbleSeriesInfo::VisitLabels(const LabelVisitor& visit) const {
     if (poly.empty()) continue;
     int32_t l = poly[0].x, t = poly[0].y, r = l, b = t;
     for (const EnginePoint& p : poly) l = std::min(l, p.x), t = std::min(t, p.y), r = std::max(r, p.x), b = std::max(b, p.y);
-    visit(ChartBox{l, t, r - l, b - t});
+    visit(ChartBox{l, t, ChartClamp32(int64_t(r) - l), ChartClamp32(int64_t(b) - t)});
   }
 }

@@ -256,6 +256,8 @@ TEST(PieGeometryTest, BubbleDiameters) {
   EXPECT_EQ(BubbleDiameter(5, 0, 100, 200), 0);
   EXPECT_EQ(BubbleDiameter(std::nan(""), 10, 100, 200), 0);
   EXPECT_EQ(BubbleDiameter(-5, 10, 100, 200), 0);
+  EXPECT_EQ(BubbleDiameter(std::numeric_limits<double>::infinity(), 10, 100, 200), 0);
+  EXPECT_EQ(BubbleDiameter(50, 10, 100, 200), 50);  // beyond the largest: as the largest
 }
 
 TEST(MarkerGeometryTest, AutomaticMarkers) {
