@@ -63,9 +63,13 @@ std::vector<uint8_t> GeneratedWorkbook() {
   using namespace ChartRecords;
   XlsBuilder b;
   int data = b.AddSheet("Data");
+  Bytes cells;  // appended in place: the builder's record-by-record appends copy the whole body
   for (uint32_t r = 0; r < uint32_t(kPoints); r++)
-    for (uint32_t c = 0; c < uint32_t(kSeries); c++)
-      b.SheetRecord(data, 0x0203, B::Cell(r, c, 15) + B::F64(double((r * 7 + c * 3) % 101) - 20));
+    for (uint32_t c = 0; c < uint32_t(kSeries); c++) {
+      Bytes record = B::Record(0x0203, B::Cell(r, c, 15) + B::F64(double((r * 7 + c * 3) % 101) - 20));
+      cells.insert(cells.end(), record.begin(), record.end());
+    }
+  b.SheetRaw(data, cells);
   Bytes chart = Chart(500, 300);
   for (uint16_t s = 0; s < kSeries; s++)
     chart = chart + Series(1, 1) + Begin() + Brai(1, Area3d(0, 0, kPoints - 1, s, s)) + DataFormat(0xFFFF, s, s) +

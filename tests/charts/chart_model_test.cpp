@@ -8,6 +8,8 @@
 
 #include "charts/model/chart_model.h"
 #include "charts/model/chart_plot_area.h"
+#include "charts/model/chart_shape.h"
+#include "sheet/model/xls_document.h"
 #include "sheet/model/cell.h"
 
 namespace {
@@ -421,6 +423,126 @@ TEST(ChartPlotAreaTest, RenumberRemovesEmptySlots) {
   EXPECT_EQ(plot->Series(0), a);
   EXPECT_EQ(a->index, 0);
   EXPECT_EQ(b->index, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChartReferenceTest, TokensWithoutASheetGiveTheErrorKind) {
+  XlsDocument doc;
+  XlsDocumentInit(&doc, 0);
+  XlsDocument* docs[] = {nullptr, &doc};
+  for (XlsDocument* d : docs) {
+    ChartArea3d area;
+    area.sheets.document = d;
+    area.sheets.firstSheet = area.sheets.lastSheet = int16_t(d ? 5 : 0);  // past the sheet count, or no workbook
+    ChartDataRef result;
+    area.Evaluate(d, &result);
+    EXPECT_EQ(result.type, kCellError);
+    EXPECT_DOUBLE_EQ(result.value, kRefErrorValue);
+    EXPECT_EQ(result.Count(), 0);
+  }
+  ChartRef3d cell;
+  cell.sheets.document = &doc;
+  cell.sheets.firstSheet = -1;
+  cell.sheets.lastSheet = 0;
+  ChartDataRef result;
+  cell.Evaluate(&doc, &result);
+  EXPECT_EQ(result.type, kCellError);
+  ChartArea3d several;
+  several.sheets.document = &doc;
+  several.sheets.firstSheet = 0;
+  several.sheets.lastSheet = 2;
+  several.lastRow = 4;
+  several.Evaluate(&doc, &result);
+  EXPECT_EQ(result.type, kRefMultiSheet);
+  EXPECT_EQ(result.Count(), 0);
+  EXPECT_EQ(result.Item(0), nullptr);
+  XlsDocumentDestroy(&doc);
+}
+
+TEST(ChartReferenceTest, DefaultNamesFollowTheSlot) {
+  ChartShape shape(nullptr);
+  shape.CreateModel();
+  ChartSeriesData* first = shape.NewSeriesData();
+  ChartSeriesData* third = shape.NewSeriesData();
+  shape.StoreSeriesData(first, 0);
+  shape.StoreSeriesData(third, 2);
+  shape.EvaluateAll();
+  EngineString name;
+  StrEmpty(&name);
+  first->DefaultName(&name);
+  EXPECT_STREQ(StrNarrow(&name), "Series1");
+  third->DefaultName(&name);
+  EXPECT_STREQ(StrNarrow(&name), "Series3");
+  Cell* item = shape.NameItem(2);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->type, kCellString);
+  EXPECT_EQ(shape.ValueCount(2), 0);
+  StrRelease(&name);
+}
+
+TEST(ChartReferenceTest, LiteralListsKeepTheirCells) {
+  ChartDataRef r;
+  EngineString a, b;
+  StrFromCString(&a, "1.5");
+  StrFromCString(&b, "-2");
+  r.AppendLiteral(a);
+  r.AppendLiteral(b);
+  EXPECT_EQ(r.Count(), 2);
+  Cell* first = r.Item(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_DOUBLE_EQ(first->value, 1.5);
+  EXPECT_DOUBLE_EQ(r.Item(1)->value, -2);
+  EXPECT_EQ(r.Item(0), first);
+  EXPECT_EQ(r.Item(2), nullptr);
+  EngineString ref;
+  StrFromCString(&ref, "Sheet1!$B$2:$C$7");
+  r.ParseRefText(ref);
+  EXPECT_EQ(r.firstColumn, 1);
+  EXPECT_EQ(r.lastColumn, 2);
+  EXPECT_EQ(r.firstRow, 1);
+  EXPECT_EQ(r.lastRow, 6);
+  StrRelease(&a);
+  StrRelease(&b);
+  StrRelease(&ref);
+}
+
+TEST(XlsObjListTest, SlotsAndOwnership) {
+  XlsObjList list;
+  EXPECT_EQ(list.Find(nullptr), -1);
+  xlsObj* objects[5];
+  for (auto& o : objects) {
+    o = new xlsObj;
+    list.Add(o);
+  }
+  list.Add(objects[1]);  // the same object twice: Find gives the first
+  EXPECT_EQ(list.Find(objects[1]), 1);
+  list.items.Truncate(5);
+  list.ClearRange(2, 10);
+  EXPECT_EQ(list.Count(), 5);
+  EXPECT_EQ(list.Get(2), nullptr);
+  EXPECT_EQ(list.Get(4), nullptr);
+  EXPECT_EQ(list.Get(1), objects[1]);
+  list.RemoveAt(5);  // the count: nothing
+  EXPECT_EQ(list.Count(), 5);
+  list.RemoveAt(4);
+  EXPECT_EQ(list.Count(), 4);
+  list.Resize(7);
+  EXPECT_EQ(list.Count(), 7);
+  EXPECT_EQ(list.Get(6), nullptr);
+  EXPECT_EQ(list.Get(7), nullptr);
+  list.Resize(1);  // deletes slot 1
+  EXPECT_EQ(list.Count(), 1);
+  xlsObj* kept = objects[0];
+  {
+    XlsObjList other;
+    other.Add(kept);
+  }  // destroying a list deletes none of its objects
+  EXPECT_EQ(list.Get(0), kept);
+  list.RemoveAll();
+  EXPECT_TRUE(list.IsEmpty());
 }
 
 }  // namespace

@@ -338,6 +338,71 @@ TEST(ChartReaderTest, ScatterWithTextCategoriesCountsFromOne) {
   EXPECT_DOUBLE_EQ(x->dataMaximum, 5);
 }
 
+TEST(ChartReaderTest, OneTextCategoryTurnsXValuesIntoPositions) {
+  auto chart = [](uint16_t column) {
+    return Series(3, 1) + Begin() + Brai(1, Area3d(0, 1, 5, 1, 1)) + Brai(2, Area3d(0, 1, 5, column, column)) +
+           DataFormat(0xFFFF, 0, 0) + SerToCrt(0) + End() + Groups(Group(0, Scatter(0)));
+  };
+  Loaded text(chart(3));  // D2 is text, D3:D6 numbers
+  ASSERT_EQ(text.Model()->Validate(nullptr), 1);
+  EXPECT_DOUBLE_EQ(text.Plot()->Series(0)->Point(0)->XValue(), 1);
+  EXPECT_DOUBLE_EQ(text.Plot()->Series(0)->Point(3)->XValue(), 4);
+  Loaded numbers(chart(2));
+  ASSERT_EQ(numbers.Model()->Validate(nullptr), 1);
+  EXPECT_DOUBLE_EQ(numbers.Plot()->Series(0)->Point(3)->XValue(), 4);
+  Loaded tens(chart(1));
+  ASSERT_EQ(tens.Model()->Validate(nullptr), 1);
+  EXPECT_DOUBLE_EQ(tens.Plot()->Series(0)->Point(3)->XValue(), 40);
+}
+
+TEST(ChartReaderTest, AreaReferencesRunAlongTheirLongerSide) {
+  struct Case {
+    Bytes area;
+    int32_t count;
+    double last;
+  };
+  const Case cases[] = {
+      {Area3d(0, 1, 5, 1, 1), 5, 50},  // $B$2:$B$6
+      {Area3d(0, 1, 1, 1, 5), 5, 0},   // $B$2:$F$2: E2 and F2 are empty
+      {Area3d(0, 1, 2, 1, 2), 2, 20},  // $B$2:$C$3: down column B
+  };
+  for (const Case& c : cases) {
+    Bytes series = Series(1, 1) + Begin() + Brai(1, c.area) + DataFormat(0xFFFF, 0, 0) + SerToCrt(0) + End();
+    Loaded l(series);
+    ASSERT_NE(l.Shape(), nullptr);
+    ChartSeriesData* data = l.Shape()->SeriesData(0);
+    data->Evaluate();
+    ChartDataRef* values = data->Result(kRoleValues);
+    EXPECT_EQ(values->Count(), c.count);
+    Cell* cell = values->Item(c.count - 1);
+    EXPECT_DOUBLE_EQ(cell ? cell->value : 0, c.last);
+    EXPECT_EQ(values->Item(c.count), nullptr);
+  }
+  Loaded row(Series(1, 1) + Begin() + Brai(1, Area3d(0, 1, 1, 1, 5)) + DataFormat(0xFFFF, 0, 0) + SerToCrt(0) + End());
+  ChartDataRef* along = row.Shape()->SeriesData(0)->Result(kRoleValues);
+  row.Shape()->SeriesData(0)->Evaluate();
+  EXPECT_DOUBLE_EQ(along->Item(1)->value, 1);  // C2
+}
+
+TEST(ChartReaderTest, TrendLineSeriesAreNotAttached) {
+  Bytes trend = Series(1, 1) + Begin() + Brai(1, Area3d(0, 1, 5, 1, 1)) + DataFormat(0xFFFF, 2, 2) +
+                Rec(0x104A, B::U16(1)) + End();
+  Loaded l(TwoSeries() + trend + ShtProps());
+  ASSERT_NE(l.Shape(), nullptr);
+  EXPECT_EQ(l.Shape()->SeriesCount(), 2);
+  EXPECT_EQ(l.Plot()->SeriesCount(), 2);
+}
+
+TEST(ChartReaderTest, PositionsAreHeldTo16Bits) {
+  Bytes plot = ShtProps(0x1A) + AxisParent(0) + Begin() + Pos(2, 0x7FFFFFFF, -0x7FFFFFFF, 0x40000000, 100) + End();
+  Loaded l(TwoSeries() + plot);
+  ASSERT_NE(l.Plot(), nullptr);
+  EXPECT_EQ(l.Plot()->position.left, 32767);
+  EXPECT_EQ(l.Plot()->position.top, -32767);
+  EXPECT_EQ(l.Plot()->position.width, 32767);
+  EXPECT_FALSE(l.Model()->AllPartsAutomatic());
+}
+
 TEST(ChartReaderTest, ValueAxisCountMovesSeries) {
   Bytes series = TwoSeries() + AxisParent(1) + Begin() + Group(1, Line()) + End();
   Loaded l(series);

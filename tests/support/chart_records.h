@@ -100,7 +100,8 @@ inline Bytes Group(uint16_t index, const Bytes& type) {
 }  // namespace ChartRecords
 
 // A workbook whose first sheet holds the texts A2:A6 ("a" .. "e"), the
-// numbers B2:B6 (10 .. 50) and C2:C6 (1 .. 5), and an embedded chart with
+// numbers B2:B6 (10 .. 50) and C2:C6 (1 .. 5), the text "x" in D2 above the
+// numbers D3:D6 (30 .. 60), and an embedded chart with
 // the records given (between the chart's BOF and EOF); a second sheet holds
 // the number 7 in A1. The external-sheet table names sheet 0 (ixti 0) and
 // sheet 1 (ixti 1).
@@ -115,6 +116,10 @@ inline std::vector<uint8_t> ChartWorkbook(const Bytes& chart, bool chartSheet = 
     b.SheetRecord(s, 0x0204, B::Cell(r, 0, 15) + B::U16(1) + B::U8(0) + Bytes(letter.begin(), letter.end()));
     b.SheetRecord(s, 0x0203, B::Cell(r, 1, 15) + B::F64(10.0 * r));
     b.SheetRecord(s, 0x0203, B::Cell(r, 2, 15) + B::F64(double(r)));
+    if (r == 1)
+      b.SheetRecord(s, 0x0204, B::Cell(r, 3, 15) + B::U16(1) + B::U8(0) + B::U8('x'));
+    else
+      b.SheetRecord(s, 0x0203, B::Cell(r, 3, 15) + B::F64(10.0 * (r + 1)));
   }
   int other = b.AddSheet("Other");
   b.SheetRecord(other, 0x0203, B::Cell(0, 0, 15) + B::F64(7));
