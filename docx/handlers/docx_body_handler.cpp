@@ -78,6 +78,7 @@ DocxBodyHandler::~DocxBodyHandler() {
   DocxDrawingFree(this);
   delete paraProps;
   delete currentSection;
+  delete heldNotes;
 }
 
 void DocxBodyHandler::Adopt(DocxRecord* r) {

@@ -183,8 +183,9 @@ class DocxBodyHandler : public XmlElementHandler {
   uint8_t pageField = 0;  // a PAGE field is open: its result is passed over
   uint8_t footnotesUsed = 0, endnotesUsed = 0;
   uint8_t footnotesRead = 0;  // the footnotes part was read
-  DocFrame* firstNoteFrame = nullptr;  // the column of the first footnote reference
-  DocPage* firstNotePage = nullptr;
+  DocxNoteColumns footnoteColumns;     // the column of each footnote reference
+  DocNodeList* heldNotes = nullptr;    // owned: footnotes whose reference is still to come
+  int32_t notesPlaced = 0;             // references whose notes went to their columns
   DocxNoteIds footnoteIds, endnoteIds;  // w:id of each reference in order
   uint8_t inNotes = 0;         // 1 footnotes, 2 endnotes are being read
   int32_t noteNumber = 0;      // the note being read (0 none)

@@ -10,6 +10,7 @@
 #include "docx/handlers/docx_states.h"
 #include "ooxml/walks/part_walks.h"
 #include "richtext/engine/doc_engine.h"
+#include "richtext/layout/footnote_areas.h"
 #include "richtext/list/list_label.h"
 #include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_frame.h"
@@ -58,6 +59,31 @@ void SortNotes(DocNodeList* list, DocNode* before) {
 
 DocxNoteIds::~DocxNoteIds() { MemFree(ids_); }
 
+DocxNoteColumns::~DocxNoteColumns() { MemFree(places_); }
+
+void DocxNoteColumns::Set(int32_t number, DocFrame* column, DocPage* page) {
+  if (number < 1 || number > kMaxNotes) return;
+  if (number > capacity_) {
+    int32_t grown = capacity_ ? capacity_ * 2 : 16;
+    while (grown < number) grown *= 2;
+    void* block = MemRealloc(places_, size_t(grown) * sizeof(Place));
+    if (!block) return;
+    places_ = static_cast<Place*>(block);
+    capacity_ = grown;
+  }
+  for (int32_t i = count_; i < number; i++) places_[i] = {nullptr, nullptr};
+  if (number > count_) count_ = number;
+  places_[number - 1] = {column, page};
+}
+
+DocFrame* DocxNoteColumns::Column(int32_t number) const {
+  return number >= 1 && number <= count_ ? places_[number - 1].column : nullptr;
+}
+
+DocPage* DocxNoteColumns::Page(int32_t number) const {
+  return number >= 1 && number <= count_ ? places_[number - 1].page : nullptr;
+}
+
 int32_t DocxNoteIds::Add(int32_t id) {
   if (count_ >= kMaxNotes) return 0;
   if (count_ == capacity_) {
@@ -104,14 +130,13 @@ void DocxNoteReferenceElement(DocxBodyHandler* b, XmlHandlerContext* c, int foot
   DocxNoteIds& ids = footnote ? b->footnoteIds : b->endnoteIds;
   int32_t number = ids.Add(id);
   DocNode* p = b->CurrentParagraph();
-  if (footnote && number > 0 && !b->firstNoteFrame && !b->inHeaderFooter && !b->inNotes) {
-    // The notes go in a footnote area of the column of the first reference.
+  if (footnote && number > 0 && !b->inHeaderFooter && !b->inNotes) {
+    // The note goes in a footnote area of its reference's column.
     DocNodeList* nested = b->nestedList;
     b->nestedList = nullptr;
     b->CurrentNodeList();
     b->nestedList = nested;
-    b->firstNoteFrame = b->currentFrame;
-    b->firstNotePage = b->currentPage;
+    b->footnoteColumns.Set(number, b->currentFrame, b->currentPage);
   }
   if (number > 0 && p && b->partHandler) {
     const DocxRunProps* props = b->partHandler->runPropTable.At(b->runProps == 0xFFFF ? 0 : b->runProps);
@@ -143,22 +168,86 @@ int DocxParseNotesPart(DocxPartHandler* parts, int footnotes) {
   return footnotes ? DocxParseFootnotes(parts->package, parts) : DocxParseEndnotes(parts->package, parts);
 }
 
-void DocxReadFootnotes(DocxBodyHandler* b) {
-  DocEngine* e = b->engine;
-  DocxPartHandler* parts = b->partHandler;
-  if (!e || !parts || !b->footnotesUsed || b->footnotesRead || !b->firstNoteFrame) return;
-  b->footnotesRead = 1;
-  // The paragraph being read keeps its state across the notes' paragraphs.
+namespace {
+
+DocNodeList* AreaNodes(DocFrame* area) {
+  if (!area->content) {
+    auto* list = new DocNodeList;
+    list->ownerFrame = area;
+    area->content = list;
+  }
+  return area->NodeList();
+}
+
+// The footnotes part into a list of its own: read into a footnote area of
+// column, whose nodes are then taken and which is removed again.
+DocNodeList* ReadHeldNotes(DocxBodyHandler* b, DocFrame* column, DocPage* page) {
+  const uint32_t paired = column->pairedId;
   DocxParagraphState saved;
   b->SaveParagraphState(&saved);
   b->nestedList = nullptr;
-  b->currentFrame = b->firstNoteFrame;
-  b->currentPage = b->firstNotePage;
-  DocxParseNotesPart(parts, 1);
+  b->currentFrame = column;
+  b->currentPage = page;
+  DocxParseNotesPart(b->partHandler, 1);
   b->RestoreParagraphState(&saved);
+  auto* held = new DocNodeList;
+  if (DocFrame* area = DocFrameFootnoteArea(column)) {
+    if (area->NodeList()) held->AppendAll(area->NodeList());
+    DocFrameDelete(area);
+  }
+  column->pairedId = paired;
+  return held;
+}
+
+// The footnote area of column, made when it has none.
+DocFrame* ColumnArea(DocxBodyHandler* b, DocFrame* column, DocPage* page) {
+  if (DocFrame* area = DocFrameFootnoteArea(column)) return area;
+  DocFrame* frame = b->currentFrame;
+  DocPage* current = b->currentPage;
+  b->currentFrame = column;
+  b->currentPage = page;
+  DocFrame* area = DocxOpenNotesArea(b, 1) ? b->currentFrame : nullptr;
+  b->currentFrame = frame;
+  b->currentPage = current;
+  return area;
+}
+
+}  // namespace
+
+void DocxReadFootnotes(DocxBodyHandler* b) {
+  DocEngine* e = b->engine;
+  DocxPartHandler* parts = b->partHandler;
+  const int32_t references = b->footnoteIds.Count();
+  if (!e || !parts || !b->footnotesUsed || b->notesPlaced >= references) return;
+  if (!b->footnotesRead) {
+    int32_t first = b->notesPlaced + 1;
+    while (first <= references && !b->footnoteColumns.Column(first)) first++;
+    if (first > references) {
+      b->notesPlaced = references;
+      return;
+    }
+    b->footnotesRead = 1;
+    b->heldNotes = ReadHeldNotes(b, b->footnoteColumns.Column(first), b->footnoteColumns.Page(first));
+  }
+  // Each note of the step's references goes to its reference's column; the
+  // held notes are in the order of their numbers.
+  DocNodeList* held = b->heldNotes;
+  for (int32_t r = b->notesPlaced + 1; r <= references && held && held->First(); r++) {
+    DocFrame* column = b->footnoteColumns.Column(r);
+    if (!column || held->First()->noteNumber > r) continue;
+    DocFrame* area = ColumnArea(b, column, b->footnoteColumns.Page(r));
+    DocNodeList* to = area ? AreaNodes(area) : nullptr;
+    if (!to) continue;
+    while (DocNode* n = held->First()) {
+      if (n->noteNumber > r) break;
+      held->Unlink(n);
+      to->Append(n);
+    }
+  }
+  b->notesPlaced = references;
   // Note placement runs from the first line that refers to a note.
   e->notes.footnotes.settingsWord =
-      parts->footnoteRefIds.Count() > b->footnoteIds.Count() ? parts->footnoteRefIds.Count() : b->footnoteIds.Count();
+      parts->footnoteRefIds.Count() > references ? parts->footnoteRefIds.Count() : references;
 }
 
 void DocxReadNotes(DocxBodyHandler* b) {

@@ -36,6 +36,31 @@ class DocxNoteIds {
   int32_t capacity_ = 0;
 };
 
+class DocFrame;
+struct DocPage;
+
+// The column (and its page) of every footnote reference, by its number.
+class DocxNoteColumns {
+ public:
+  DocxNoteColumns() = default;
+  ~DocxNoteColumns();
+  DocxNoteColumns(const DocxNoteColumns&) = delete;
+  DocxNoteColumns& operator=(const DocxNoteColumns&) = delete;
+  // Records the column of reference number (1, 2, ... in turn).
+  void Set(int32_t number, DocFrame* column, DocPage* page);
+  DocFrame* Column(int32_t number) const;
+  DocPage* Page(int32_t number) const;
+
+ private:
+  struct Place {
+    DocFrame* column;
+    DocPage* page;
+  };
+  Place* places_ = nullptr;
+  int32_t count_ = 0;
+  int32_t capacity_ = 0;
+};
+
 // Note cell sub-kinds.
 enum : uint8_t {
   kDocxFootnoteReference = 1,
@@ -54,10 +79,11 @@ void DocxNoteReference(DocxBodyHandler* body, DocCell* cell, int counting, uint8
 void DocxNoteReferenceElement(DocxBodyHandler* body, XmlHandlerContext* c, int footnote);
 void DocxNoteMarkElement(DocxBodyHandler* body, XmlHandlerContext* c, int footnote);
 
-// The footnotes, once a reference was read and before the step that read
-// it ends (its pages are laid out after it): into a footnote area of the
-// column of the first reference, from where the layout moves each note on
-// to the page of its own reference. Once only.
+// At the end of every step that read footnote references (its pages are
+// laid out after it): the footnotes part, read the first time into notes
+// held aside, and then each note of the step's references into a footnote
+// area of its reference's column, where the layout finds it when it lays
+// the reference out.
 void DocxReadFootnotes(DocxBodyHandler* body);
 // At the end of the body: the footnotes when not read yet, and the
 // endnotes, then the document is complete.

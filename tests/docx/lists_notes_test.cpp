@@ -418,17 +418,18 @@ TEST(DocxNotes, EndnotesFollowTheText) {
 
 namespace {
 
-// The notes are read in the step of the first reference, before its pages
-// are laid out: each note shows on the page of its reference, also when
-// the references come in later steps of a long text (a reference on every
-// page: the layout carries notes that wait for a later reference on only
-// to the next page).
+// Each step's notes go to their references' columns before its pages are
+// laid out: each note shows on the page of its reference, also when the
+// references come in later steps of a long text and pages without
+// references lie between them.
 TEST(DocxNotes, EachNoteShowsOnThePageOfItsReferenceOverManySteps) {
   const std::string render = BinaryDir() + "/paperlantern-render";
   if (!std::ifstream(render)) GTEST_SKIP() << "paperlantern-render not built";
-  std::vector<int> referenced;
-  for (int i = 60; i < 600; i += 25) referenced.push_back(i);
-  referenced.push_back(61);
+  // References on many pages, two on one line's page, and pages without
+  // any between them.
+  std::vector<int> referenced = {60, 61};
+  for (int i = 85; i < 300; i += 25) referenced.push_back(i);
+  for (int i = 420; i < 600; i += 90) referenced.push_back(i);
   std::string body, notes = Note("footnote", -1, "", "separator");
   int id = 1;
   for (int i = 0; i < 620; i++) {
