@@ -74,7 +74,20 @@ void OoxmlRelationships::Load(OoxmlPackage* p, OoxmlPart* s) {
   } else if (!s->relsPart) {
     relsName = s->name->RelsPartName();
   }
-  if (!relsName || !package->HasPart(relsName)) return;
+  if (!relsName) return;
+  if (!package->HasPart(relsName)) {
+    // Part names do not depend on the case of their letters: a package may
+    // hold "Sheet1.xml" with its relationships as "sheet1.xml.rels".
+    OoxText wanted = relsName->ToString();
+    const char* stored = nullptr;
+    for (uint32_t i = 0; i < package->names.Count() && !stored; i++)
+      if (package->names[i][0] && OoxCompareIgnoreCase(wanted.Data(), package->names[i]) == 0)
+        stored = package->names[i];
+    if (!stored) return;
+    delete relsName;
+    relsName = OoxmlPartName::FromText(stored);
+    if (!relsName) return;
+  }
   relsPart = package->GetPart(relsName);
   OoxText item = relsName->ToString();
   package->ParsePart(item.Data(), this, 0);

@@ -11,7 +11,9 @@
 #include "ooxml/walks/part_walks.h"
 #include "runtime/text/engine_string.h"
 #include "sheet/model/sheet_drawing.h"
+#include "sheet/model/xls_document.h"
 #include "sheet/model/xls_sheet.h"
+#include "sheet/xlsx/xlsx_sheet.h"
 #include "sheet/xlsx/xlsx_workbook.h"
 
 namespace {
@@ -145,7 +147,7 @@ int XlsxSeriesHandler::StartElement(XmlHandlerContext* c) {
       }
       return 1;
     case kXlsxSeriesName:
-      if (Is(n, "v")) c->flags |= XmlFlagWantEnd;
+      if (Is(n, "v") || Is(n, "f")) c->flags |= XmlFlagWantEnd;
       return 1;
     case kXlsxSeriesCategories:
     case kXlsxSeriesValues: {
@@ -168,6 +170,7 @@ int XlsxSeriesHandler::EndElement(XmlHandlerContext* c) {
   const char* n = DmlName(c);
   if (c->stateB == kXlsxSeriesName) {
     if (Is(n, "v") && series) SetFromUtf8(&series->nameText, text);
+    else if (Is(n, "f")) formula[kRoleName] = text;
     return 1;
   }
   if (c->stateB != kXlsxSeriesCategories && c->stateB != kXlsxSeriesValues) return 1;
@@ -175,10 +178,61 @@ int XlsxSeriesHandler::EndElement(XmlHandlerContext* c) {
   if (!r) return 1;
   EngineString s;
   XlsxStrFromUtf8(&s, text);
-  if (Is(n, "f")) r->ParseRefText(s);
-  else if (Is(n, "v") && r->LiteralCount() < kMaxCachedValues) r->AppendLiteral(s);
+  if (Is(n, "f")) {
+    r->ParseRefText(s);
+    formula[c->stateB == kXlsxSeriesValues ? kRoleValues : kRoleCategories] = text;
+  } else if (Is(n, "v") && r->LiteralCount() < kMaxCachedValues) r->AppendLiteral(s);
   StrRelease(&s);
   return 1;
+}
+
+namespace {
+
+// The sheet a reference text names ("Sheet1!$B$2:$B$4", "'My sheet'!A1"),
+// by the workbook's sheet list; -1 when it names none.
+int32_t SheetOfReference(XlsDocument* doc, const std::string& text) {
+  size_t bang = text.rfind('!');
+  if (!doc || bang == std::string::npos || bang == 0) return -1;
+  std::string name = text.substr(0, bang);
+  if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') {
+    std::string unquoted;
+    for (size_t i = 1; i + 1 < name.size(); i++) {
+      unquoted += name[i];
+      if (name[i] == '\'' && name[i + 1] == '\'') i++;
+    }
+    name = unquoted;
+  }
+  EngineString wanted;
+  XlsxStrFromUtf8(&wanted, name.c_str());
+  int32_t found = -1;
+  for (int32_t n = 0; n < doc->entries.Count() && found < 0; n++)
+    if (XlsSheetEntry* e = doc->entries.At(n); e && StrEqual(&e->name, &wanted)) found = n;
+  StrRelease(&wanted);
+  return found;
+}
+
+}  // namespace
+
+void XlsxSeriesHandler::ResolveUncachedReferences() {
+  if (!data) return;
+  XlsDocument* doc = model->frame ? model->frame->Document() : nullptr;
+  for (int32_t role = kRoleName; role <= kRoleCategories; role++) {
+    ChartDataRef* r = data->Result(role);
+    if (!r || formula[role].empty() || r->LiteralCount() > 0 || data->HasReference(role)) continue;
+    int32_t sheet = SheetOfReference(doc, formula[role]);
+    if (sheet < 0 || sheet > 0x7FFF) continue;
+    auto* area = new ChartArea3d;
+    if (!area) continue;
+    area->sheets.document = doc;
+    area->sheets.firstSheet = area->sheets.lastSheet = int16_t(sheet);
+    area->firstColumn = uint16_t(r->firstColumn < kXlsxMaxColumns ? r->firstColumn : kXlsxMaxColumns - 1);
+    area->lastColumn = uint16_t(r->lastColumn < kXlsxMaxColumns ? r->lastColumn : kXlsxMaxColumns - 1);
+    area->firstRow = r->firstRow < kXlsxMaxRows ? r->firstRow : kXlsxMaxRows - 1;
+    area->lastRow = r->lastRow < kXlsxMaxRows ? r->lastRow : kXlsxMaxRows - 1;
+    r->ClearLiterals();
+    r->literalList = 0;
+    data->SetReference(role, area);
+  }
 }
 
 // --- plot area ---
@@ -488,7 +542,10 @@ void FinishChart(XlsxChartFrame* frame) {
   if (!plot) return;
   if (XlsxPlotAreaHandler* h = model->plotHandler)
     for (int32_t i = 0; i < h->seriesHandlers.Count(); i++)
-      if (XlsxSeriesHandler* s = h->seriesHandlers.At(i); s && !s->placed) s->Place(plot->SeriesCount());
+      if (XlsxSeriesHandler* s = h->seriesHandlers.At(i)) {
+        if (!s->placed) s->Place(plot->SeriesCount());
+        s->ResolveUncachedReferences();
+      }
   plot->Renumber();
   frame->CompactSeriesData();
   plot->SetChartType(model->chartType, 0);

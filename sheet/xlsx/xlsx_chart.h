@@ -62,12 +62,16 @@ class XlsxSeriesHandler : public XmlElementHandler {
   void Place(int32_t index);
   // The series' data record, made and stored once.
   ChartSeriesData* Data();
+  // Roles whose reference came without a cache read the workbook's cells
+  // through it instead.
+  void ResolveUncachedReferences();
 
   XlsxChartModel* model;
   ChartSeries* series;  // owned by the plot area once placed
   ChartSeriesData* data = nullptr;  // owned by the frame's series list
   uint8_t placed = 0;
   uint8_t orderSeen = 0;
+  std::string formula[4];  // the reference text of each role, UTF-8
 };
 
 // The children of c:plotArea: chart groups, their settings and series, and

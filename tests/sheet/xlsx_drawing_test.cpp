@@ -450,6 +450,16 @@ TEST_F(XlsxDrawingTest, AChartSheetsDrawingSpansColumnsOneToEight) {
   EXPECT_EQ(Colour(o->fill.foreColour), 0xFFFFFFu);
 }
 
+TEST_F(XlsxDrawingTest, RelationshipsAreFoundWhateverTheCaseOfTheirPartName) {
+  XlsxBuilder b;
+  b.Sheet("S", "<sheetData/><drawing r:id=\"rId1\"/>").Styles(kStyles);
+  b.Item("xl/worksheets/_rels/SHEET1.xml.rels", Rels(Rel("rId1", "drawing", "../drawings/drawing1.xml")));
+  b.Item("xl/drawings/drawing1.xml", Drawing(TwoCell(Sp(""))));
+  XlsSheet* s = Load(b);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->drawings.Count(), 1);
+}
+
 TEST_F(XlsxDrawingTest, MissingAndBrokenDrawingPartsLeaveTheSheetReadable) {
   // A relationship to no part, then a part that is no XML.
   XlsxBuilder b;
