@@ -49,6 +49,14 @@ bool IsInlineTable(DocEngine* engine, const DocCell* c) {
 
 bool IsObject(const DocCell* c) { return c && DocCellKind(c) == kCellAnchor; }
 
+// A character of a Latin word: printable ASCII, or an accented letter of
+// Latin-1 ("Résumés" broke after its "é"; the multiplication and division
+// signs are no letters).
+bool IsLatinWordCode(uint16_t code) {
+  constexpr uint16_t kFirstAccented = 0x00C0, kTimes = 0x00D7, kDivide = 0x00F7;
+  return IsPrintableAscii(code) || (code >= kFirstAccented && code <= kLastLatin && code != kTimes && code != kDivide);
+}
+
 // The room a cell of another node takes on this line.
 int32_t PullWidth(DocEngine* engine, DocNode* next, int32_t i, int vertical) {
   DocCell* c = next->CellAt(i);
@@ -99,7 +107,7 @@ int32_t LineLayout::FindBreak(int32_t n) {
     for (int32_t j = n; j > 0; j--) {
       const DocCell* c = node->CellAt(j);
       if (ends(c) && j != n) return n;
-      if (!IsTextCell(c) || !IsPrintableAscii(c->code) || c->code == kHyphen) return j == n ? n : j + 1;
+      if (!IsTextCell(c) || !IsLatinWordCode(c->code) || c->code == kHyphen) return j == n ? n : j + 1;
     }
     return n;
   }

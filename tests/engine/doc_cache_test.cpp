@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -376,6 +377,36 @@ TEST(DocCacheRoad, IdleLoadingRequestsLoadTheRestOfADocument) {
   PumpTicks(RoadCallback, 20000);
   EXPECT_EQ(g_DocCache, nullptr);
   DocEngineSetDocLoaderFactory(nullptr);
+  PostPlainEvent(RoadCallback, kEvEnd, 1);
+}
+
+// A table row of one line of text is one line high (the file stores no cell
+// margins above or below): the rows of the corpus table stand as far apart
+// as two lines of the paragraph above it in the same face and size.
+TEST(DocCacheRoad, ATableRowOfOneLineIsOneLineHigh) {
+  const std::string path = std::string(PL_CORPUS_DIR) + "/doc/poi__document__simple-table.doc";
+  if (!Exists(path)) GTEST_SKIP() << "corpus not found";
+  Cp949RegisterAcpCodec();
+  DocEngineSetDocLoaderFactory(nullptr);
+  ASSERT_EQ(PostInitEvent(RoadCallback, 480, 640), kEventAccepted);
+  PostOpenEvent(RoadCallback, path.c_str());
+  PumpTicks(RoadCallback, 20000);
+  EngineObject* obj = GetEngineObject();
+  ASSERT_TRUE(obj && obj->page);
+  std::map<std::u16string, int32_t> top;  // the bottom of each block's line box by its first words
+  for (PageRecord* r : obj->page->records) {
+    if (r->Tag() != kTagTextBlock) continue;
+    const auto* b = static_cast<const TextBlockRecord*>(r);
+    std::u16string text;
+    for (const TextRun* run : b->runs)
+      for (uint32_t k = 0; run && k < run->chars.Count(); k++) text += char16_t(run->chars[k]);
+    top.emplace(text.substr(0, 8), b->y);
+  }
+  ASSERT_TRUE(top.count(u"This is ") && top.count(u"consisti") && top.count(u"Cell 1,1") && top.count(u"Cell 2,1"));
+  const int32_t linePitch = top[u"consisti"] - top[u"This is "];
+  const int32_t rowPitch = top[u"Cell 2,1"] - top[u"Cell 1,1"];
+  EXPECT_GT(linePitch, 0);
+  EXPECT_EQ(rowPitch, linePitch) << "a row of one line: the line, no margins above and below";
   PostPlainEvent(RoadCallback, kEvEnd, 1);
 }
 

@@ -182,7 +182,7 @@ TEST_F(LineRulesTest, TheBreakMovesBackByScript) {
       {u"aaaaaaaaa", 6, kParaKeepLatinWords, 6, "a word longer than the line"},
       {u"abc-def", 5, kParaKeepLatinWords, 4, "after a hyphen"},
       {u"abc-def", 3, kParaKeepLatinWords, 3, "a hyphen goes to the next line"},
-      {u"ab \u00E9cd", 5, kParaKeepLatinWords, 4, "an accented letter ends the word"},
+      {u"ab \u00E9cd", 5, kParaKeepLatinWords, 3, "an accented letter belongs to its word"},
       {u"\uAC00\uAC01 \uAC02\uAC03", 4, kParaKeepKoreanWords, 3, "Korean after the space"},
       {u"\uAC00\uAC01\uAC02\uAC03", 3, kParaKeepKoreanWords, 3, "Korean without spaces"},
       {u"\u0E01\u0E35\u0E01\u0E35", 3, 0, 2, "Thai before the cluster"},
