@@ -203,6 +203,9 @@ void DocxPlaceVmlFrame(DocxBodyHandler* body, DocFrame* frame, const VmlStyle* s
                        int32_t y, uint32_t wrapClass);
 void DocxVmlPosition(DocxBodyHandler* body, int32_t x, int32_t y, int32_t vertRelative, int32_t horzRelative,
                      uint8_t* reference, int32_t* outX, int32_t* outY);
+// A framed paragraph's frame placed by its w:framePr as a VML shape is.
+struct DocxFrameProps;
+void DocxPlaceFramedParagraph(DocxBodyHandler* body, DocFrame* frame, const DocxFrameProps* props);
 // The frame of a finished record (placed, or inline when locked); null when
 // it makes none. The caller files it.
 DocFrame* DocxVmlRecordFrame(DocxBodyHandler* body, DocxVmlRecord* record, const char* partName);

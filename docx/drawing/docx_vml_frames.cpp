@@ -11,6 +11,7 @@
 #include "docx/drawing/docx_drawing_record.h"
 #include "docx/drawing/docx_values.h"
 #include "docx/drawing/docx_vml.h"
+#include "docx/props/docx_props.h"
 #include "richtext/draw/draw_element.h"
 #include "richtext/draw/freeform.h"
 #include "richtext/engine/doc_engine.h"
@@ -496,4 +497,18 @@ DocFrame* DocxVmlRecordFrame(DocxBodyHandler* b, DocxVmlRecord* r, const char* p
     DocxPlaceVmlFrame(b, f, r->style, offsets, x, y, wrap);
   }
   return f;
+}
+
+void DocxPlaceFramedParagraph(DocxBodyHandler* b, DocFrame* f, const DocxFrameProps* p) {
+  if (!b || !f || !p) return;
+  // The anchors number as VML's references do (margin, page, text); an
+  // anchor not given is the text.
+  VmlStyle s(nullptr);
+  s.horzRelative = p->horzAnchor >= 0 && p->horzAnchor <= 2 ? p->horzAnchor : 2;
+  s.vertRelative = p->vertAnchor >= 0 && p->vertAnchor <= 2 ? p->vertAnchor : 2;
+  s.horzAlign = Is(p->xAlign, "left") ? 1 : Is(p->xAlign, "right") ? 3 : Is(p->xAlign, "center") ? 5 : 0;
+  uint32_t wrap = Is(p->wrap, "notBeside") ? kDocxWrapClassTopBottom
+                  : Is(p->wrap, "none")    ? kDocxWrapClassNone
+                                           : kDocxWrapClassAround;
+  DocxPlaceVmlFrame(b, f, &s, 1, p->x, p->y, wrap);
 }

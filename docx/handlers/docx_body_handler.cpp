@@ -545,11 +545,11 @@ void DocxBodyHandler::FrameParagraph(const DocxFrameProps* fp) {
   // starts one line high and grows with its text.
   constexpr int32_t kFirstLine = 240;
   EngineRect rect = {0, 0, fp->width > 0 ? fp->width : columnWidth, fp->height > 0 ? fp->height : kFirstLine};
-  // Stand-in: a frame is placed by w:x, w:y and its anchors through the
-  // VML positioning of the later .docx work; until then every framed
-  // paragraph sits in line at its anchor, so that it keeps its place in
-  // the reading order.
-  DocFrame* frame = DocxCreateFrame(this, kFrameTextBox, rect, 1, currentPage ? currentPage->pageNumber : 0, 1);
+  // A drop cap and a frame locked to its anchor stay in the line; any
+  // other frame is placed by w:x, w:y and its anchors.
+  const bool inLine = fp->anchorLock || (fp->dropCap[0] && !Is(fp->dropCap, "none"));
+  DocFrame* frame =
+      DocxCreateFrame(this, kFrameTextBox, rect, inLine ? 1 : 0, currentPage ? currentPage->pageNumber : 0, 1);
   if (!frame) return;
   framedParagraph = 1;
   if (fp->width <= 0) frame->flags |= kDocxFrameAutoWidth;
@@ -563,10 +563,7 @@ void DocxBodyHandler::FrameParagraph(const DocxFrameProps* fp) {
     delete frame->outline;
     frame->outline = shape;
   }
-  if (!fp->anchorLock) {
-    uint32_t wrap = Is(fp->wrap, "notBeside") ? 2u : Is(fp->wrap, "none") ? 0u : 1u;
-    frame->flags = (frame->flags & ~kFrameWrapMask) | (wrap << 4);
-  }
+  if (!inLine) DocxPlaceFramedParagraph(this, frame, fp);
   DocNodeList* list = EnsureNodeList(frame);
   if (!list) return;
   DocNode* n = NewParagraph(list);

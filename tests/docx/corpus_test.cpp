@@ -39,7 +39,9 @@ const CorpusCase kCases[] = {
     {"poi__document__bug53475-password-is-pass.docx", "status: -4 (Unable to show document)", 1, {}, 0},
     {"poi__document__bug56075-changeTracking_on.docx", "status: 1 (ok)", 0, {"Change", "Tracking", "ON"}, 1},
     {"poi__document__checkboxes.docx", "status: 1 (ok)", 0,
-     {"This", "small", "test", "for", "unchecked:", "Or", "checked:", "textbox:", "In", "Table:", "In", "Sequence:"}, 1},
+     // The framed paragraph floats where its w:framePr puts it: its text
+     // follows the flow's.
+     {"This", "small", "test", "for", "unchecked:", "Or", "checked:", "In", "Table:", "In", "Sequence:", "textbox:"}, 1},
     {"poi__document__clusterfuzz-testcase-minimized-POIXWPFFuzzer-5313273089884160.docx",
      "status: -4 (Unable to show document)", 1, {}, 0},
     {"poi__document__documentProtection_readonly_no_password.docx", "status: 1 (ok)", 0,
@@ -56,7 +58,8 @@ const CorpusCase kCases[] = {
     {"tika__test-documents__testWORD_charts.docx", "status: 1 (ok)", 0, {}, 1},
     {"tika__test-documents__testWORD_protected_passtika.docx", "status: -4 (Unable to show document)", 1, {}, 0},
     {"tika__test-documents__testWORD_text_box.docx", "status: 1 (ok)", 0,
-     {"This", "text", "is", "directly", "in", "the", "body", "of", "the", "document."}, 1},
+     {"This", "text", "is", "directly", "in", "the", "body", "of", "the", "document.", "inside", "header", "inside",
+      "footer", "inside", "body"}, 1},
 };
 
 std::string CorpusDocxDir() { return std::string(PL_CORPUS_DIR) + "/docx/"; }

@@ -3,6 +3,7 @@
 // and text boxes, as the frames the reader makes of them; and bad input.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "richtext/draw/draw_element.h"
 #include "richtext/draw/freeform.h"
 #include "richtext/format/format_table.h"
+#include "support/binary_dir.h"
+#include "support/shell_output.h"
 #include "support/tiny_gif.h"
 
 namespace {
@@ -651,6 +654,59 @@ TEST(DocxVml, LongFieldsAndCutPartsAreSafe) {
     b.DocumentXml(std::string("<?xml version=\"1.0\"?><w:document ") + DocxBuilder::kNs + "><w:body>" + body);
     DocxOpen o;
     o.Open(b.WriteFile("cut.docx"));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DocxFramedParagraph, AFrameIsPlacedByItsPositionAndAnchors) {
+  struct Case {
+    const char* frame;
+    bool inlined;
+    uint8_t reference;
+    int32_t x, y;
+    uint32_t wrapClass;
+  };
+  const Case cases[] = {
+      {"w:w=\"2000\" w:x=\"300\" w:y=\"400\" w:hAnchor=\"text\" w:vAnchor=\"text\" w:wrap=\"around\"", false, 2, 300,
+       400, 1},
+      {"w:w=\"2000\" w:x=\"3000\" w:y=\"2000\" w:hAnchor=\"page\" w:vAnchor=\"page\" w:wrap=\"notBeside\"", false, 0,
+       3000, 2000, 2},
+      {"w:w=\"2000\" w:y=\"10\" w:vAnchor=\"margin\" w:wrap=\"none\"", false, 1, 0, 10, 0},
+      {"w:w=\"2000\" w:x=\"300\" w:anchorLock=\"1\"", true, 0, 0, 0, 0},
+      {"w:dropCap=\"drop\" w:lines=\"3\"", true, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frame);
+    Loaded l(WithPicture(Para("before") + "<w:p><w:pPr><w:framePr " + c.frame +
+                         "/></w:pPr><w:r><w:t>framed</w:t></w:r></w:p>" + Para("after")),
+             "framed.docx");
+    ASSERT_TRUE(l.ok);
+    std::vector<DocFrame*> f = l.Drawn();
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0]->kind, kFrameTextBox);
+    EXPECT_EQ((f[0]->flags & kInlineBits) == 0x100u, c.inlined);
+    if (c.inlined) continue;
+    EXPECT_EQ(f[0]->placement, c.reference);
+    EXPECT_EQ(f[0]->offsetX, c.x);
+    EXPECT_EQ(f[0]->offsetY, c.y);
+    EXPECT_EQ((f[0]->flags & kFrameWrapMask) >> 4, c.wrapClass);
+    EXPECT_EQ(TextOf(l.engine(), f[0]), u"framed\n");
+  }
+}
+
+TEST(DocxCorpusDrawing, TheBodysTextBoxShowsItsTextOnce) {
+  const std::string path = std::string(PL_CORPUS_DIR) + "/docx/tika__test-documents__testWORD_text_box.docx";
+  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << PL_CORPUS_DIR;
+  const std::string shown = ShellOutput("'" + BinaryDir() + "/paperlantern-render' --text --out '" +
+                                        ::testing::TempDir() + "/docx_text_box' '" + path + "' 2>&1");
+  for (const char* words : {"directly in the body", "box in the body", "header of the document.", "footer of the document."}) {
+    SCOPED_TRACE(words);
+    size_t first = shown.find(words);
+    ASSERT_NE(first, std::string::npos) << shown;
+    EXPECT_EQ(shown.find(words, first + 1), std::string::npos) << shown;
   }
 }
 
