@@ -19,6 +19,7 @@
 #include "ooxml/dml/dml_theme.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/char_format.h"
+#include "richtext/format/format_table.h"
 #include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
@@ -383,6 +384,13 @@ void DocxScaleRectToExtent(const EngineRect& e, const EngineRect& g, EngineRect*
 
 void DocxCharFormatFromDmlRun(DocxBodyHandler* b, CharFormat* cf, const DmlRunProps* p) {
   CharFormatInit(cf);
+  // The document's default run gives the faces.
+  if (b && b->engine)
+    if (const CharFormat* base = FormatTableAt(&b->engine->charFormats, DocxCharFormatIndex(b, nullptr))) {
+      CharFormatCopy(cf, base);
+      cf->attributes = 0;
+      cf->letterSpacing = 0;
+    }
   int32_t points = p && p->size > 0 ? p->size : kDefaultRunPoints;
   if (points > 1600) points = 1600;
   cf->latinSize = cf->eastAsianSize = uint16_t(points * kTwipsPerPoint);
@@ -435,52 +443,55 @@ int DocxBuildCanvas(DocxBodyHandler* b, DocxCanvasHandler* canvas) {
   EngineRect g = {0, 0, cx && cx->extCx > 0 ? cx->extCx : e.right, cx && cx->extCy > 0 ? cx->extCy : e.bottom};
   ExtentRatio q = RatioOf(e, g);
   DocFrame* container = nullptr;
+  // The canvas's box in the line or on the page holds its shapes; a canvas
+  // that names no group of its own gets it with its first shape.
+  auto openContainer = [&]() {
+    EngineRect box = DocxClampBox(0, 0, g.right, g.bottom);
+    DocxScaleRectToExtent(e, g, &box);
+    DocPage* page = PageOf(b);
+    container = DocxCreateFrame(b, kFrameContainer, box, !place->anchored, page ? page->pageNumber : 0, 1);
+    if (!container) return;
+    if (place->anchored) {
+      DocxApplyAnchor(b, container);
+    } else {
+      int64_t h = int64_t(b->heightSinceBreak) + (box.bottom - box.top);
+      b->heightSinceBreak = h > 0x3FFFFFFF ? 0x3FFFFFFF : int32_t(h);
+    }
+    DocxAnchorFrame(b, container);
+  };
   for (int32_t i = 0; i < canvas->nodes.Count(); i++) {
     DmlShapeNode* node = canvas->nodes[i];
     DmlXfrmValues* x = node->Xfrm();
     DocFrame* made = nullptr;
-    if (node->kind == 1 || node->kind == 2 || node->kind == 4) {
-      int64_t w = x && x->extCx > 0 ? x->extCx : 0, h = x && x->extCy > 0 ? x->extCy : 0;
-      EngineRect box;
-      if (cx && x) {
-        int64_t l = int64_t(x->offX == -1 ? 0 : x->offX) - (cx->chOffX == -1 ? 0 : cx->chOffX);
-        int64_t t = int64_t(x->offY == -1 ? 0 : x->offY) - (cx->chOffY == -1 ? 0 : cx->chOffY);
-        box = DocxClampBox(l, t, l + w, t + h);
-      } else {
-        box = DocxClampBox(0, 0, w, h);
-      }
-      DocxScaleRectToExtent(e, g, &box);
-      if (node->kind == 1) {
-        DmlShapeProps* p = node->GetShapeProps();
-        int32_t type = p ? p->GetPresetType() : -1;
-        if (p && (p->preset || p->custom)) {
-          made = ShapeFrame(b, node, box, type > 0 ? type : kAutoShapeRectangle);
-          if (made) {
-            made->flags |= kDocxFrameShapeText;
-            TextToFrame(b, static_cast<DmlSpNode*>(node), made, q);
-          }
-        }
-      } else if (node->kind == 2) {
-        made = DocxBuildPictureFrame(b, node, box, 0);
-      } else {
-        DmlShapeProps* p = node->GetShapeProps();
-        int32_t type = p ? p->GetPresetType() : -1;
-        if (IsConnectorType(type)) made = ShapeFrame(b, node, box, type);
-      }
-    } else if (node->kind == 5 && !container) {
-      EngineRect box = DocxClampBox(0, 0, g.right, g.bottom);
-      DocxScaleRectToExtent(e, g, &box);
-      DocPage* page = PageOf(b);
-      container = DocxCreateFrame(b, kFrameContainer, box, !place->anchored, page ? page->pageNumber : 0, 1);
-      if (!container) continue;
-      if (place->anchored) {
-        DocxApplyAnchor(b, container);
-      } else {
-        int64_t h = int64_t(b->heightSinceBreak) + (box.bottom - box.top);
-        b->heightSinceBreak = h > 0x3FFFFFFF ? 0x3FFFFFFF : int32_t(h);
-      }
-      DocxAnchorFrame(b, container);
+    if (node->kind == 5) {
+      if (!container) openContainer();
       continue;
+    }
+    if (node->kind != 1 && node->kind != 2 && node->kind != 4) continue;
+    if (!container) openContainer();
+    int64_t w = x && x->extCx > 0 ? x->extCx : 0, h = x && x->extCy > 0 ? x->extCy : 0;
+    EngineRect box;
+    if (cx && x) {
+      int64_t l = int64_t(x->offX == -1 ? 0 : x->offX) - (cx->chOffX == -1 ? 0 : cx->chOffX);
+      int64_t t = int64_t(x->offY == -1 ? 0 : x->offY) - (cx->chOffY == -1 ? 0 : cx->chOffY);
+      box = DocxClampBox(l, t, l + w, t + h);
+    } else {
+      box = DocxClampBox(0, 0, w, h);
+    }
+    DocxScaleRectToExtent(e, g, &box);
+    if (node->kind == 1) {
+      DmlShapeProps* p = node->GetShapeProps();
+      int32_t type = p ? p->GetPresetType() : -1;
+      if (p && (p->preset || p->custom)) {
+        made = ShapeFrame(b, node, box, type > 0 ? type : kAutoShapeRectangle);
+        if (made) TextToFrame(b, static_cast<DmlSpNode*>(node), made, q);
+      }
+    } else if (node->kind == 2) {
+      made = DocxBuildPictureFrame(b, node, box, 0);
+    } else {
+      DmlShapeProps* p = node->GetShapeProps();
+      int32_t type = p ? p->GetPresetType() : -1;
+      if (IsConnectorType(type)) made = ShapeFrame(b, node, box, type);
     }
     if (!made) continue;
     DocFrameList* children = container ? container->ChildList() : nullptr;

@@ -48,7 +48,6 @@ constexpr uint32_t kDocxFrameTextAnchorMask = 0xC;
 constexpr uint32_t kDocxFrameTextAnchorShift = 2;
 constexpr uint32_t kDocxFrameAlignMask = 0xC00;
 constexpr uint32_t kDocxFrameAlignShift = 10;
-constexpr uint32_t kDocxFrameShapeText = 0x1000;
 // Wrap classes of a frame.
 enum : uint32_t { kDocxWrapClassNone = 0, kDocxWrapClassAround = 1, kDocxWrapClassTopBottom = 2 };
 

@@ -107,8 +107,8 @@ void LineLayout::PlaceObjects() {
       x = r.left;
       y0 = r.top;
     }
-    if (f->kind == kFrameTable)
-      DocEngineMoveFrameTo(engine, page, f, x, y0);  // the cells go along
+    if (f->kind == kFrameTable || f->kind == kFrameContainer)
+      DocEngineMoveFrameTo(engine, page, f, x, y0);  // the cells or the group's shapes go along
     else
       MoveFrameTo(f, page, x, y0);
     if (frame->kind == kFrameColumn && IsInlineTableFrame(f) && !(engine->flags & kEngineTablesAsObjects)) {
