@@ -711,3 +711,30 @@ TEST(DocxCorpusDrawing, TheBodysTextBoxShowsItsTextOnce) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace {
+
+// The fuzz harness's drawing mode: a picture part and a drawing from the
+// input, beside the fixed drawings of every road.
+TEST(DocxDrawingFuzzReplay, PicturesAndDrawingsFromTheirBytes) {
+  const std::string gif = TinyAnimatedGif(2);
+  const std::string drawings[] = {
+      "",
+      "<w:pict><v:shape path=\"m0,0l" + std::string(5000, '9') + "\"/></w:pict>",
+      "<w:drawing><wp:inline><wp:extent cx=\"-1\" cy=\"99999999999999999999\"/>",
+      "<w:pict><v:group><v:group><v:group><v:rect style=\"left:-99999999999;width:99999999999in\"/>",
+      "<w:object><v:shape style=\"width:1in;height:1in\"><v:imagedata r:id=\"rIdImg\"/></v:shape></w:object>",
+  };
+  const std::string pictures[] = {gif, gif.substr(0, gif.size() / 2), "GIF89a", std::string("\x89PNG\r\n\x1a\n", 8),
+                                  std::string(300, '\xFF')};
+  for (const std::string& picture : pictures)
+    for (const std::string& drawing : drawings) {
+      std::string input = std::string(1, '\xF0') + picture + std::string(1, '\0') + drawing;
+      // A zero byte inside the picture splits it earlier: still a valid input.
+      EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size()), 0);
+    }
+}
+
+}  // namespace

@@ -4,6 +4,9 @@
 // package (styles, fonts and numbering included); from 224 to 239 it holds
 // the numbering and the footnotes parts (split like the next) of a package
 // whose body has numbered and bulleted paragraphs and note references;
+// from 240 it holds a picture part and a drawing (split like the next) of a
+// package whose body has pictures in line and anchored, a canvas, VML
+// shapes, groups, a text box and picture fills, the drawing put in a run;
 // otherwise it holds the styles and the settings parts (split at its first
 // zero byte, else in the middle) of a package whose body has sections,
 // columns, a header and a table. The document is converted
@@ -94,6 +97,48 @@ std::vector<uint8_t> ListsAndNotes(const uint8_t* bytes, size_t size) {
   return b.Bytes();
 }
 
+// Drawings over every road of the reader: the picture (rIdImg) is the
+// fuzzed part, the fuzzed drawing stands in a run of its own.
+const char kDrawingBody[] =
+    "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"457200\"/><a:graphic><a:graphicData><pic:pic>"
+    "<pic:blipFill><a:blip r:embed=\"rIdImg\"/><a:srcRect l=\"10000\" t=\"5000\"/></pic:blipFill><pic:spPr>"
+    "<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"457200\"/></a:xfrm><a:prstGeom prst=\"ellipse\"/>"
+    "</pic:spPr></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>"
+    "<w:p><w:r><w:drawing><wp:anchor behindDoc=\"1\"><wp:positionH relativeFrom=\"page\"><wp:posOffset>-9144"
+    "</wp:posOffset></wp:positionH><wp:positionV relativeFrom=\"paragraph\"><wp:posOffset>9144</wp:posOffset>"
+    "</wp:positionV><wp:extent cx=\"9144000\" cy=\"9144\"/><wp:wrapSquare/><a:graphic><a:graphicData>"
+    "<lc:lockedCanvas><a:grpSpPr><a:xfrm><a:ext cx=\"18288\" cy=\"0\"/></a:xfrm></a:grpSpPr><a:sp><a:spPr>"
+    "<a:xfrm rot=\"5400000\" flipH=\"1\"><a:off x=\"-5\" y=\"7\"/><a:ext cx=\"9144\" cy=\"9144\"/></a:xfrm>"
+    "<a:prstGeom prst=\"wedgeRectCallout\"><a:avLst><a:gd name=\"adj1\" fmla=\"val -20833\"/></a:avLst>"
+    "</a:prstGeom></a:spPr><a:txBody><a:p><a:r><a:rPr cap=\"all\" sz=\"99999\"/><a:t>shape</a:t></a:r></a:p>"
+    "</a:txBody></a:sp><a:pic><a:blipFill><a:blip r:embed=\"rIdImg\"/></a:blipFill><a:spPr/></a:pic>"
+    "<a:cxnSp><a:spPr><a:prstGeom prst=\"straightConnector1\"/><a:ln><a:tailEnd type=\"triangle\"/></a:ln>"
+    "</a:spPr></a:cxnSp></lc:lockedCanvas></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r></w:p>"
+    "<w:p><w:r><w:pict><v:group style=\"position:absolute;width:100pt;height:50pt\" coordsize=\"0,-5\">"
+    "<v:shape type=\"#_x0000_t202\" style=\"position:absolute;left:1;top:1;width:9;height:9\"><v:textbox>"
+    "<w:txbxContent><w:p><w:r><w:t>box</w:t></w:r></w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:t>cell</w:t></w:r>"
+    "</w:p></w:tc></w:tr></w:tbl></w:txbxContent></v:textbox></v:shape><v:line from=\"0,0\" to=\"-9,9\"/>"
+    "<v:polyline points=\"0,0,5,5,0\"/><v:group><v:oval style=\"width:1\"/></v:group></v:group>"
+    "<v:rect style=\"width:10pt;height:10pt\"><v:fill type=\"tile\" r:id=\"rIdImg\"/></v:rect>"
+    "<v:shape style=\"position:absolute;width:9pt;height:9pt\" path=\"m0,0r10,10v1,2,3,4,5,6xe\" coordsize=\"0,0\"/>"
+    "<v:shape type=\"#_x0000_t75\" style=\"width:20pt;height:20pt\"><v:imagedata r:id=\"rIdImg\"/></v:shape>"
+    "</w:pict></w:r></w:p>";
+
+std::vector<uint8_t> Drawings(const uint8_t* bytes, size_t size) {
+  size_t cut = size / 2;
+  for (size_t i = 0; i < size; i++)
+    if (bytes[i] == 0) {
+      cut = i;
+      break;
+    }
+  std::string picture(reinterpret_cast<const char*>(bytes), cut);
+  std::string drawing = cut < size ? std::string(reinterpret_cast<const char*>(bytes) + cut + 1, size - cut - 1) : "";
+  DocxBuilder b;
+  b.Body(std::string(kDrawingBody) + "<w:p><w:r>" + drawing + "</w:r></w:p><w:sectPr/>")
+      .Part("image", "media/image1.png", picture, "rIdImg");
+  return b.Bytes();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -106,6 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bytes = FixedPackage(data + 1, size - 1);
   else if (data[0] >= 224 && data[0] < 240)
     bytes = ListsAndNotes(data + 1, size - 1);
+  else if (data[0] >= 240)
+    bytes = Drawings(data + 1, size - 1);
   else
     bytes = StylesAndSettings(data + 1, size - 1);
   fuzz_converted_document::DrawAllPages("/nonexistent/fuzz-input.docx", "docx fuzz", bytes.data(), bytes.size());
