@@ -71,7 +71,6 @@ class AxisView : public xlsObj {
   void TickSegment(int32_t pos, int32_t twips, int16_t kind, ChartSegment* out) const;
   void GridSegment(int32_t pos, ChartSegment* out) const;
   void PlaceLabel(int32_t i, int32_t pos, const ChartSegment& tick);
-  int32_t labelCount_ = 0;
 };
 
 class AxisGroup : public xlsObj {
