@@ -216,9 +216,16 @@ void ChartView::ManualLayout() {
 void ChartView::Draw(ChartDrawContext* dc) {
   if (!model) return;
   painter->SetContext(dc);
+  // A refreshing validation may replace the series and points that the
+  // renderer and the legend hold: the chart is laid out again then.
+  bool refreshed = model->dirty != 0;
   if (!model->Validate(dc ? dc->canvas : nullptr)) {
     DrawInvalid(dc, kChartInvalidText);
     return;
+  }
+  if (refreshed) {
+    layoutNeeded = 1;
+    if (legendView) legendView->MarkDirty();
   }
   visible = ChartBox{-32000, -32000, 64000, 64000};
   Layout(dc);

@@ -537,6 +537,28 @@ TEST(PieLayoutTest, DoughnutRingsFromInsideOut) {
   EXPECT_EQ(outer->pieBox.width - inner->pieBox.width, 2 * inner->ringWidth);
 }
 
+TEST(ChartViewTest, RefreshedModelIsLaidOutAgain) {
+  BuiltChart c(kChartLine);
+  c.source.values = {{1, 2, 3}, {3, 2, 1}, {2, 2, 2}};
+  c.model.legend->SetShown(true);
+  ChartView* v = c.Draw();
+  ASSERT_EQ(v->renderer->SeriesRendererCount(), 3);
+  c.source.values = {{5, 6}};
+  c.model.MarkDirty();
+  c.dc.ops.clear();
+  v->Draw(&c.dc);
+  EXPECT_EQ(v->renderer->SeriesRendererCount(), 1);
+  EXPECT_EQ(v->renderer->SeriesRendererAt(0)->EntryCount(), 2);
+  EXPECT_EQ(v->legendView->entries.size(), 1u);
+  // A model that turns invalid shows the message from then on.
+  c.source.values = {};
+  c.model.MarkDirty();
+  c.dc.ops.clear();
+  v->Draw(&c.dc);
+  ASSERT_FALSE(c.dc.ops.empty());
+  EXPECT_EQ(c.dc.ops.back().text, u"Invalid Data");
+}
+
 TEST(ChartViewTest, BadModelsDrawWithoutFault) {
   const double inf = std::numeric_limits<double>::infinity();
   const std::vector<std::vector<double>> cases[] = {
