@@ -1,6 +1,7 @@
 #include "charts/model/chart_reader.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "charts/drawings/office_art_reader.h"
 #include "charts/model/chart_plot_area.h"
@@ -75,6 +76,8 @@ constexpr int32_t kProgressFirstStep = 3;
 constexpr int32_t kPosLimit = 32767;
 // Axis groups a file can ask for.
 constexpr int32_t kMaxAxisGroup = 15;
+// The Office Art colour flag of a palette RGB colour.
+constexpr uint32_t kPaletteRgbFlag = 0x02;
 // BRAI formula offset: id, spare, flags, ifmt, cce.
 constexpr int32_t kBraiFormulaOffset = 8;
 
@@ -855,6 +858,10 @@ class ChartReader {
       gel_->Init(stream_);
     }
     SheetOfficeArtRead(gel_);
+    // Charts give their fill colours as palette RGB, which the Office Art
+    // colour rule turns into black: the RGB they name is taken instead.
+    for (uint32_t* colour : {&gel_->fillColour, &gel_->fillBackColour})
+      if ((*colour >> 24) == kPaletteRgbFlag) *colour &= 0x00FFFFFF;
     OfficeArtApplyFill(gel_, fillTarget_, 1);
     SpreadFill();
   }

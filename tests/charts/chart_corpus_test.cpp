@@ -116,6 +116,16 @@ TEST(ChartCorpusTest, ThreeChartSample) {
     }
     ExpectValuesFromCells(c);
   }
+  // The pie's slices take the colours their fill records name in RGB.
+  ChartSeries* pie = charts[1]->model->plotArea->Series(0);
+  const uint32_t slices[] = {0x4572A7, 0xAA4643, 0x89A54E, 0x71588F, 0x4198AF, 0xDB843D};
+  for (int32_t i = 0; i < 6; i++) {
+    ChartPoint* p = pie->Point(i);
+    ASSERT_TRUE(p->HasOwnFormat()) << i;
+    EXPECT_EQ(p->Format().fill.foreColour, w.doc.palette.FindNearest(slices[i], 8)) << i;
+    EXPECT_NE(p->Format().fill.foreColour, 0) << i;
+  }
+  EXPECT_EQ(pie->explosion, 25);
 }
 
 // The damaged workbook's charts refer to sheets that its directory lacks:
