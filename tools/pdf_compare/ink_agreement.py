@@ -7,6 +7,12 @@ counts a pixel as agreeing when the other picture has the same value within
 one pixel of it (both ways). Prints one line per page and a summary; also
 the plain grey agreement (pixels within 32 grey levels). Never run by tests.
 
+Both pictures are taken to grey the same way: where mutool's own grey output
+differs from its RGB output taken to grey with our weights (it takes CMYK to
+grey its own way), the RGB one is compared; the line says which ("grey" or
+"rgb"). Pages whose difference comes from what the viewer does not draw are
+listed in EXCLUDED with the reason and left out of the summary's figure.
+
 Usage: ink_agreement.py RENDER_BINARY PDF_DIR [--pages N] [--size WxH] [--out FILE]
 """
 import argparse
@@ -17,6 +23,33 @@ import subprocess
 import sys
 import tempfile
 import zlib
+
+
+# (file, page or 0 for every page) -> why the page is left out of the figure.
+EXCLUDED = {
+    ("pdfminer__contrib__matplotlib.pdf", 0): "Type 3 text, which the viewer does not draw",
+    ("tika__test-documents__testPDF_jpeg2000.pdf", 0): "a JPEG 2000 picture, which the viewer does not decode",
+    ("pdf20ex__pdf20-utf8-test.pdf", 0):
+        "a picture whose deflate data has no valid header: the viewer leaves it out, the reference paints it black",
+    ("pypdfsamples__007-imagemagick-images__imagemagick-CCITTFaxDecode.pdf", 0):
+        "a 3.84-point page: fit-page stops at the viewer's largest zoom (200 %)",
+    ("pypdfsamples__007-imagemagick-images__imagemagick-lzw.pdf", 0):
+        "a 3.84-point page: fit-page stops at the viewer's largest zoom (200 %)",
+    ("pdfminer__samples__jo.pdf", 0):
+        "an Adobe-Japan1 font without program or ToUnicode map: no CID-to-Unicode data among the dependencies",
+}
+
+# Share of pixels where mutool's grey and RGB-to-grey outputs may differ by
+# more than 32 levels before the RGB one is compared instead.
+GREY_DIFFERS = 0.001
+
+
+def excluded(name, page):
+    return EXCLUDED.get((name, page)) or EXCLUDED.get((name, 0))
+
+
+def grey_of(r, g, b):
+    return (r * 299 + g * 587 + b * 114) // 1000
 
 
 def read_png_grey(path):
@@ -59,16 +92,42 @@ def read_png_grey(path):
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
         prev = line
-        rows.append(bytes(line[0::ch]) if ch < 3 else bytes((line[i] * 299 + line[i + 1] * 587 + line[i + 2] * 114) // 1000 for i in range(0, stride, ch)))
+        rows.append(bytes(line[0::ch]) if ch < 3 else bytes(grey_of(line[i], line[i + 1], line[i + 2]) for i in range(0, stride, ch)))
     return w, h, rows
 
 
-def read_pgm(path):
+def read_pnm_grey(path):
+    """A P5 (grey) or P6 (RGB, taken to grey as our PNGs are) picture."""
     d = open(path, "rb").read()
-    m = re.match(rb"P5\s+(\d+)\s+(\d+)\s+(\d+)\s", d)
-    w, h = int(m.group(1)), int(m.group(2))
+    m = re.match(rb"P([56])\s+(\d+)\s+(\d+)\s+(\d+)\s", d)
+    w, h = int(m.group(2)), int(m.group(3))
     body = d[m.end():]
-    return w, h, [body[y * w:(y + 1) * w] for y in range(h)]
+    if m.group(1) == b"5":
+        return w, h, [body[y * w:(y + 1) * w] for y in range(h)]
+    rows = []
+    for y in range(h):
+        line = body[y * w * 3:(y + 1) * w * 3]
+        rows.append(bytes(grey_of(line[i], line[i + 1], line[i + 2]) for i in range(0, len(line), 3)))
+    return w, h, rows
+
+
+def mutool_grey(path, page, pw, ph, tmp):
+    """mutool's picture in grey: its own grey output, or its RGB output taken
+    to grey where the two differ. Returns (w, h, rows, kind) or None."""
+    pictures = {}
+    for kind, colours, ext in (("grey", "gray", "pgm"), ("rgb", "rgb", "ppm")):
+        out = os.path.join(tmp, "theirs." + ext)
+        if subprocess.run(["mutool", "draw", "-q", "-c", colours, "-w", str(pw), "-h", str(ph), "-o", out,
+                           path, str(page)], capture_output=True).returncode != 0 or not os.path.exists(out):
+            return None
+        pictures[kind] = read_pnm_grey(out)
+        os.remove(out)
+    (gw, gh, grows), (rw, rh, rrows) = pictures["grey"], pictures["rgb"]
+    if (gw, gh) == (rw, rh) and gw * gh > 0:
+        differ = 1 - grey_agreement(grows, rrows, 0, 0, 0, 0, gw, gh)
+        if differ > GREY_DIFFERS:
+            return rw, rh, rrows, "rgb"
+    return gw, gh, grows, "grey"
 
 
 def ink_rows(rows, x0, y0, w, h):
@@ -133,20 +192,23 @@ def main():
                                capture_output=True, text=True, timeout=300)
             m = re.search(r"page (\d+)/(\d+): frame \d+x\d+ page (\d+),(\d+),(\d+),(\d+)", r.stdout)
             if not m:
+                if page == 1:
+                    said = (r.stdout + r.stderr).strip().splitlines()
+                    print("%s\t-\tnot drawn: %s" % (name, said[-1] if said else "exit %d" % r.returncode),
+                          file=out, flush=True)
                 break
             total = int(m.group(2))
             # the page's rectangle inside the frame: left, top, width, height
             x0, y0, pw, ph = (int(m.group(i)) for i in range(3, 7))
             ours = os.path.join(d, "page-%03d.png" % page)
-            theirs = os.path.join(tmp, "theirs.pgm")
-            if subprocess.run(["mutool", "draw", "-q", "-c", "gray", "-w", str(pw), "-h", str(ph), "-o", theirs,
-                               path, str(page)], capture_output=True).returncode != 0 or not os.path.exists(theirs):
+            theirs = mutool_grey(path, page, pw, ph, tmp)
+            if theirs is None:
                 break
             try:
                 ow, oh, orows = read_png_grey(ours)
             except (OSError, ValueError):
                 break
-            tw, th, trows = read_pgm(theirs)
+            tw, th, trows, kind = theirs
             w, h = min(pw, tw), min(ph, th)
             if w <= 0 or h <= 0:
                 break
@@ -154,16 +216,19 @@ def main():
             b = ink_rows(trows, 0, 0, w, h)
             ink = agreement(a, b, w, h)
             grey = grey_agreement(orows, trows, x0, y0, 0, 0, w, h)
-            results.append((name, page, ink, grey))
-            print("%s\t%d\t%.3f%%\t%.3f%%" % (name, page, ink * 100, grey * 100), file=out, flush=True)
-            os.remove(theirs)
+            why = excluded(name, page)
+            results.append((name, page, ink, grey, why))
+            print("%s\t%d\t%.3f%%\t%.3f%%\t%s%s" % (name, page, ink * 100, grey * 100, kind,
+                                                  "\tleft out: " + why if why else ""), file=out, flush=True)
             if page >= total:
                 break
     if results:
-        good = sum(1 for r in results if r[2] >= 0.998)
-        inks = sorted(r[2] for r in results)
-        print("pages\t%d\tat >= 99.8%%\t%d (%.1f%%)\tmedian\t%.3f%%" %
-              (len(results), good, 100.0 * good / len(results), inks[len(inks) // 2] * 100), file=out)
+        counted = [r for r in results if not r[4]]
+        good = sum(1 for r in counted if r[2] >= 0.998)
+        inks = sorted(r[2] for r in counted) or [0]
+        print("pages\t%d\tleft out\t%d\tcounted\t%d\tat >= 99.8%%\t%d (%.1f%%)\tmedian\t%.3f%%" %
+              (len(results), len(results) - len(counted), len(counted), good,
+               100.0 * good / max(1, len(counted)), inks[len(inks) // 2] * 100), file=out)
 
 
 if __name__ == "__main__":

@@ -30,8 +30,9 @@ struct FontCase {
 
 // moreResources and object9 add page resources and an object 9 (say, an
 // image they name).
+// box is the descriptor's FontBBox.
 std::string FontPdf(const FontCase& c, const std::string& content, const std::string& moreResources = "",
-                    const std::string& object9 = "") {
+                    const std::string& object9 = "", const std::string& box = "[0 -200 1000 900]") {
   PdfFixture f;
   f.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
   f.Add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
@@ -39,7 +40,7 @@ std::string FontPdf(const FontCase& c, const std::string& content, const std::st
            "/Resources << /Font << /F1 5 0 R >> " + moreResources + " >> >>");
   f.AddStream(4, content);
   f.Add(5, "<< /Type /Font /Subtype /" + c.subtype + " /BaseFont /Test /FontDescriptor 6 0 R " + c.fontExtra + " >>");
-  f.Add(6, "<< /Type /FontDescriptor /FontName /Test /Flags 32 /FontBBox [0 -200 1000 900] /" + c.fileKey +
+  f.Add(6, "<< /Type /FontDescriptor /FontName /Test /Flags 32 /FontBBox " + box + " /" + c.fileKey +
                " 7 0 R >>");
   f.AddStream(7, std::string(c.program.begin(), c.program.end()), c.fileExtra, true);
   f.AddStream(8, kToUnicode);
@@ -444,5 +445,51 @@ TEST_F(CharDraw, EachGlyphSitsAtItsOwnRoundedOrigin) {
     auto rounded = [](double v) { return int32_t(v + 0.5); };
     for (int i = 0; i < 60; ++i)
       EXPECT_EQ(g[size_t(i)]->x - g[0]->x, PixelsToTwips(rounded(72.3 + 2.78 * i) - rounded(72.3))) << c.fileKey << " glyph " << i;
+  }
+}
+
+// Bytes of a glyph record's bitmap.
+int64_t GlyphBytes(const PageModelPage* page, const ImageRecord* r) {
+  const auto* dib = reinterpret_cast<const DibImage*>(page->images[uint32_t(r->imageIndex)]->data);
+  return int64_t((dib->biWidth + 7) / 8) * dib->biHeight;
+}
+
+// Programs and files that claim glyphs of no or enormous size: each page
+// draws nothing or a bounded picture, and ends.
+TEST_F(CharDraw, GlyphsOfNoOrEnormousSizeStayBounded) {
+  FontCase t1 = Type1Case();
+  if (t1.program.empty()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  auto withMatrix = [&](const std::string& matrix) {
+    FontCase c = t1;
+    std::string program(c.program.begin(), c.program.end());
+    const std::string own = "/FontMatrix [0.001 0.0 0.0 0.001 0.0 0.0]";
+    size_t at = program.find(own);
+    if (at != std::string::npos) program.replace(at, own.size(), "/FontMatrix " + matrix);
+    c.program.assign(program.begin(), program.end());
+    return c;
+  };
+  struct Case {
+    const char* what;
+    FontCase font;
+    std::string content, box;
+  } cases[] = {
+      {"size 0", t1, "BT /F1 0 Tf 72 700 Td (AB) Tj ET", "[0 -200 1000 900]"},
+      {"size 10^6", t1, "BT /F1 1000000 Tf 72 700 Td (AB) Tj ET", "[0 -200 1000 900]"},
+      {"matrix of 10^6", t1, "BT /F1 24 Tf 1000000 0 0 1000000 72 700 Tm (AB) Tj ET", "[0 -200 1000 900]"},
+      {"empty box", t1, "BT /F1 24 Tf 72 700 Td (AB) Tj ET", "[0 0 0 0]"},
+      {"enormous box", t1, "BT /F1 24 Tf 72 700 Td (AB) Tj ET", "[-999999999 -999999999 999999999 999999999]"},
+      {"program matrix of zero", withMatrix("[0 0 0 0 0 0]"), "BT /F1 24 Tf 72 700 Td (AB) Tj ET", "[0 -200 1000 900]"},
+      {"program matrix of 1000", withMatrix("[1000 0 0 1000 0 0]"), "BT /F1 24 Tf 72 700 Td (AB) Tj ET",
+       "[0 -200 1000 900]"},
+      {"TrueType at 10^6", TrueTypeCase(), "BT /F1 1000000 Tf 72 700 Td (AB) Tj ET", "[0 -200 1000 900]"},
+  };
+  // A page of 612 x 792 points at 72 dpi holds 60,588 bytes of one-bit rows.
+  constexpr int64_t kPageBytes = (612 + 7) / 8 * 792;
+  for (const Case& c : cases) {
+    if (c.font.program.empty()) continue;
+    DisplayedPage p(FontPdf(c.font, c.content, "", "", c.box));
+    ASSERT_TRUE(p.ok) << c.what;
+    EXPECT_LE(p.Count(), 10u) << c.what;
+    for (ImageRecord* g : Glyphs(p)) EXPECT_LE(GlyphBytes(p.page, g), 16 * kPageBytes) << c.what;
   }
 }

@@ -124,4 +124,48 @@ TEST(SubstituteFont, ClipModesClipAtTheEndOfTheTextObject) {
   }
 }
 
+bool CjkFaceInstalled() { return PortPathExists("/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"); }
+
+const char kJapaneseToUnicode[] =
+    "/CIDInit /ProcSet findresource begin 12 dict begin begincmap 1 begincodespacerange <0000> <FFFF> "
+    "endcodespacerange 3 beginbfchar <0001> <65E5> <0002> <672C> <0003> <8A9E> endbfchar endcmap "
+    "CMapName currentdict /CMap defineresource pop end end";
+
+// A Japanese composite font without a program, horizontal or vertical: its
+// characters are drawn by the installed CJK face, one after the other along
+// the writing direction.
+TEST(SubstituteFont, AJapaneseFontIsDrawnByACjkFaceInEitherDirection) {
+  if (!CjkFaceInstalled()) GTEST_SKIP() << "fonts-wqy-zenhei is not installed";
+  PdfConfigScope config;
+  for (const char* mode : {"H", "V"}) {
+    const bool vertical = mode[0] == 'V';
+    std::string toUnicode = kJapaneseToUnicode;
+    DisplayedPage p(OnePagePdf(
+        "BT /F1 36 Tf 300 700 Td <000100020003> Tj ET", "<< /Font << /F1 10 0 R >> >>", "",
+        {std::string("<< /Type /Font /Subtype /Type0 /BaseFont /Ryumin-Light /Encoding /Identity-") + mode +
+             " /DescendantFonts [11 0 R] /ToUnicode 13 0 R >>",
+         "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /Ryumin-Light /CIDSystemInfo << /Registry (Adobe) "
+         "/Ordering (Japan1) /Supplement 2 >> /FontDescriptor 12 0 R /DW 1000 >>",
+         "<< /Type /FontDescriptor /FontName /Ryumin-Light /Flags 6 /FontBBox [-170 -331 1024 903] /ItalicAngle 0 "
+         "/Ascent 723 /Descent -241 /CapHeight 709 /StemV 69 >>",
+         "<< /Length " + std::to_string(toUnicode.size()) + " >>\nstream\n" + toUnicode + "\nendstream"}));
+    ASSERT_TRUE(p.ok) << mode;
+    std::vector<ImageRecord*> glyphs = Pictures(p);
+    ASSERT_EQ(glyphs.size(), 3u) << mode;
+    for (size_t i = 1; i < glyphs.size(); ++i) {
+      // One em (36 pixels at 72 dpi) apart along the line, level across it.
+      const int32_t along = vertical ? glyphs[i]->y - glyphs[i - 1]->y : glyphs[i]->x - glyphs[i - 1]->x;
+      const int32_t across = vertical ? glyphs[i]->x - glyphs[i - 1]->x : glyphs[i]->y - glyphs[i - 1]->y;
+      EXPECT_NEAR(along, 36 * 15, 6 * 15) << mode << " " << i;
+      EXPECT_NEAR(across, 0, 6 * 15) << mode << " " << i;
+    }
+    for (ImageRecord* g : glyphs) {
+      // Ideographs fill most of their em: far from empty boxes or specks.
+      EXPECT_GT(g->width, 20 * 15) << mode;
+      EXPECT_GT(g->height, 20 * 15) << mode;
+    }
+    EXPECT_EQ(BlockTexts(p), "\\u{65E5}\\u{672C}\\u{8A9E}") << mode;
+  }
+}
+
 }  // namespace
