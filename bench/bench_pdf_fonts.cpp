@@ -240,6 +240,24 @@ void BM_FirstTwentyPages(benchmark::State& state) {
   DisplayCounted(state, nullptr, kFirstPages);
 }
 
+// The same 20 pages with glyphs placed to fractions of a pixel (arg 0, as
+// drawn now) and, as the baseline, to whole pixels (arg 1, as before).
+void BM_FirstTwentyPagesPlaced(benchmark::State& state) {
+  if (DocumentBytes().empty()) return state.SkipWithError("corpus file missing");
+  g_PdfGlyphsToWholePixels = int32_t(state.range(0));
+  const PdfGlyphCacheCounts before = g_PdfGlyphCacheCounts;
+  int64_t glyphs = 0;
+  for (auto _ : state) glyphs = DisplayAll(true, kFirstPages);
+  g_PdfGlyphsToWholePixels = 0;
+  const PdfGlyphCacheCounts& after = g_PdfGlyphCacheCounts;
+  auto rate = [](int64_t hits, int64_t lookups) { return lookups ? double(hits) / double(lookups) : 0.0; };
+  state.counters["glyph_records"] = double(glyphs);
+  state.counters["cache_hit_rate"] = rate(after.hits - before.hits, after.lookups - before.lookups);
+  state.counters["page_reuse_rate"] =
+      rate(after.reuseHits - before.reuseHits, after.reuseLookups - before.reuseLookups);
+  state.SetLabel(state.range(0) ? "baseline: glyphs to whole pixels" : "glyphs to fractions of a pixel");
+}
+
 void BM_DeviceTextPage(benchmark::State& state) {
   static std::vector<uint8_t> bytes = [] {
     std::string path = CorpusPdfPath(kDeviceTextFile);
@@ -316,6 +334,7 @@ void FontArgs(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_DisplayPages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FirstTwentyPages)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstTwentyPagesPlaced)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DeviceTextPage)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FreeTypeSameGlyphs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CffToType1All)->Unit(benchmark::kMillisecond);

@@ -79,6 +79,10 @@ struct PdfRasterFontEngines {
 // to the text collector only, the way they went before they were drawn by
 // their own program or an installed face; 0 (the default) draws them.
 extern int32_t g_PdfTextFontsAsTextOnly;
+// A benchmark's baseline: 1 places glyphs to whole pixels, the way they
+// went before they were placed to fractions of a pixel; 0 (the default) to
+// fractions (pdf_glyph_cache.h).
+extern int32_t g_PdfGlyphsToWholePixels;
 
 // A device's engines record (no engine yet), and its release with Close.
 PdfRasterFontEngines* PdfRasterFontEnginesNew();

@@ -20,14 +20,6 @@ namespace {
 constexpr int32_t kControlLow = 2;
 constexpr int32_t kControlHigh = 3;
 constexpr double kColourScale = 255;
-constexpr double kPixelLimit = 1e9;
-
-int32_t Pixel(double v) {
-  v += 0.5;
-  if (!(v > -kPixelLimit)) return v != v ? 0 : int32_t(-kPixelLimit);
-  if (v > kPixelLimit) return int32_t(kPixelLimit);
-  return int32_t(v);
-}
 
 PdfRasterFontKey KeyOf(const PdfFont* f) {
   return {f->refNumber, f->refGeneration, f->embeddedNumber, f->embeddedGeneration};
@@ -38,19 +30,34 @@ bool SameKey(const PdfRasterFontKey& a, const PdfRasterFontKey& b) {
          a.fileGeneration == b.fileGeneration;
 }
 
-// DrawGlyph's numbers as the instances take them: pixels rounded, colour
-// in 0..255, the first Unicode value or 0.
+}  // namespace
+
+int32_t g_PdfGlyphsToWholePixels = 0;
+
+namespace {
+
+// DrawGlyph's numbers as the instances take them: the origin's whole
+// pixels and phase, colour in 0..255, the first Unicode value or 0.
 struct GlyphArgs {
   int32_t x, y, red, green, blue;
   uint32_t unicode;
+  PdfGlyphPhase phase;
 };
-GlyphArgs ArgsOf(const double rgb[3], double x, double y, const uint32_t* unicode, int32_t unicodeCount) {
-  return {Pixel(x),
-          Pixel(y),
-          int32_t(rgb[0] * kColourScale),
-          int32_t(rgb[1] * kColourScale),
-          int32_t(rgb[2] * kColourScale),
-          unicodeCount > 0 ? unicode[0] : 0};
+GlyphArgs ArgsOf(const double rgb[3], double x, double y, const uint32_t* unicode, int32_t unicodeCount,
+                 int32_t halfSize) {
+  GlyphArgs a = {0, 0, int32_t(rgb[0] * kColourScale), int32_t(rgb[1] * kColourScale), int32_t(rgb[2] * kColourScale),
+                 unicodeCount > 0 ? unicode[0] : 0, 0};
+  int32_t xSteps = 0, ySteps = 0;
+  PdfGlyphPlace(x, kPdfGlyphStepsX, &a.x, &xSteps);
+  PdfGlyphPlace(y, kPdfGlyphStepsY, &a.y, &ySteps);
+  if (halfSize || g_PdfGlyphsToWholePixels) {
+    // A glyph drawn at half its bitmap's size is placed to whole pixels.
+    a.x += xSteps * 2 >= kPdfGlyphStepsX;
+    a.y += ySteps * 2 >= kPdfGlyphStepsY;
+  } else {
+    a.phase = PdfGlyphPhaseOf(xSteps, ySteps);
+  }
+  return a;
 }
 
 // A raster font over one engine's instance; the engine's draw and outline
@@ -74,9 +81,9 @@ class DeviceFontOn : public PdfDeviceFont {
   int32_t DrawGlyph(PdfPageModelDevice* device, PdfGraphicsState* state, int32_t clipWidth, int32_t clipHeight,
                     const double rgb[3], double x, double y, uint32_t code, const uint32_t* unicode,
                     int32_t unicodeCount) override {
-    GlyphArgs a = ArgsOf(rgb, x, y, unicode, unicodeCount);
+    GlyphArgs a = ArgsOf(rgb, x, y, unicode, unicodeCount, halfSize);
     return Draw(instance, device, state, clipWidth, clipHeight, a.x, a.y, a.red, a.green, a.blue, code, a.unicode,
-                halfSize);
+                halfSize, a.phase);
   }
   bool GetGlyphPath(uint32_t code, const uint32_t* unicode, PdfGraphicsState* state) override {
     return Path(instance, code, unicode, state);

@@ -99,11 +99,11 @@ bool Present(const PdfFreeTypeFontFile* f, uint32_t code) {
   return f->cidPresent && code < uint32_t(kCidCount) && (f->cidPresent[code >> 3] & (1 << (code & 7)));
 }
 
-bool Render(void* instance, uint32_t code, uint32_t unicode, PdfGlyphBitmap* out) {
+bool Render(void* instance, uint32_t code, uint32_t unicode, PdfGlyphPhase phase, PdfGlyphBitmap* out) {
   auto* font = static_cast<PdfFreeTypeFont*>(instance);
   PdfFreeTypeFontFile* f = font->file;
   return PdfFtRenderGlyph(f->face, font->size, &font->matrix, PdfFreeTypeGlyphIndex(f, code, unicode),
-                          f->engine->antiAlias, out);
+                          f->engine->antiAlias, phase, &font->outlines, out);
 }
 
 }  // namespace
@@ -249,6 +249,7 @@ uint32_t PdfFreeTypeGlyphIndex(const PdfFreeTypeFontFile* f, uint32_t code, uint
 
 void PdfFreeTypeFont::Destroy(int32_t flags) {
   PdfGlyphCacheDestroy(&cache);
+  PdfFtOutlinesClear(&outlines);
   if (size) FT_Done_Size(size);
   size = nullptr;
   if (flags & 1) MemFree(this);
@@ -290,14 +291,15 @@ PdfFreeTypeFont* PdfFreeTypeFontNew(PdfFreeTypeFontFile* file, int32_t fontRefer
 
 int32_t PdfFreeTypeFontDrawChar(PdfFreeTypeFont* font, PdfPageModelDevice* device, PdfGraphicsState* state,
                                 int32_t clipWidth, int32_t clipHeight, int32_t x, int32_t y, int32_t red,
-                                int32_t green, int32_t blue, uint32_t code, uint32_t unicode, int32_t halfSize) {
+                                int32_t green, int32_t blue, uint32_t code, uint32_t unicode, int32_t halfSize,
+                                PdfGlyphPhase phase) {
   if (!font->ok) return 0;
   if (font->file->mode == kPdfFtModeUnicode && unicode == 0) return 0;
   // Keyed by instance, not by font and size alone: two matrices of one
   // size (a rotated and an upright line) must not share glyphs.
   PdfGlyphDraw draw = {&font->cache, &g_PdfFreeTypeGlyphReuse, font->instanceId, font->pixelSize, 0, Render, font};
   return PdfGlyphDrawChar(&draw, device, state, clipWidth, clipHeight, x, y, red, green, blue, code, unicode,
-                          halfSize);
+                          halfSize, phase);
 }
 
 bool PdfFreeTypeFontGlyphPath(PdfFreeTypeFont* font, uint32_t code, uint32_t unicode, PdfGraphicsState* state) {

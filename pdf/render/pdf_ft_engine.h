@@ -7,6 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
+#include FT_GLYPH_H
 
 #include "pdf/render/pdf_glyph_cache.h"
 
@@ -65,6 +66,18 @@ class PdfFreeTypeFontFile {
   int32_t ok = 0;
 };
 
+// The outlines an instance has loaded, direct-mapped by glyph index, so
+// that every phase of a glyph is rendered from one load; and the rows of
+// the last bitmap rendered (engine heap), reused by the next.
+constexpr int32_t kPdfFtOutlineSlots = 64;
+struct PdfFtOutlines {
+  uint32_t glyph[kPdfFtOutlineSlots];
+  FT_Glyph outline[kPdfFtOutlineSlots];  // null: the slot is empty
+  uint8_t* rows;
+  size_t rowsSize;
+};
+void PdfFtOutlinesClear(PdfFtOutlines* outlines);
+
 class PdfFreeTypeFont {
  public:
   void Destroy(int32_t flags);
@@ -73,6 +86,7 @@ class PdfFreeTypeFont {
   FT_Size size = nullptr;
   FT_Matrix matrix = {0, 0, 0, 0};
   PdfGlyphCache cache;
+  PdfFtOutlines outlines = {};
   int32_t fontReference = 0;
   int32_t instanceId = 0;
   int32_t pixelSize = 0;
@@ -96,15 +110,18 @@ uint32_t PdfFreeTypeGlyphIndex(const PdfFreeTypeFontFile* file, uint32_t code, u
 // Instance DrawChar of the glyph-record writer.
 int32_t PdfFreeTypeFontDrawChar(PdfFreeTypeFont* font, PdfPageModelDevice* device, PdfGraphicsState* state,
                                 int32_t clipWidth, int32_t clipHeight, int32_t x, int32_t y, int32_t red,
-                                int32_t green, int32_t blue, uint32_t code, uint32_t unicode, int32_t halfSize);
+                                int32_t green, int32_t blue, uint32_t code, uint32_t unicode, int32_t halfSize,
+                                PdfGlyphPhase phase = 0);
 // Appends the glyph's outline (device pixels from the glyph origin) to the
 // state's path; false when there is none.
 bool PdfFreeTypeFontGlyphPath(PdfFreeTypeFont* font, uint32_t code, uint32_t unicode, PdfGraphicsState* state);
 
 // Shared by both engines' instances: renders glyph at the active size and
-// transform into the face's slot (mono unless antiAlias).
+// transform, shifted right and down by the phase's steps of a pixel,
+// into the face's slot (mono unless antiAlias).
+// The bitmap stays valid until the next render with the same outlines.
 bool PdfFtRenderGlyph(FT_Face face, FT_Size size, const FT_Matrix* matrix, uint32_t glyph, int32_t antiAlias,
-                      PdfGlyphBitmap* out);
+                      PdfGlyphPhase phase, PdfFtOutlines* outlines, PdfGlyphBitmap* out);
 bool PdfFtGlyphPath(FT_Face face, FT_Size size, const FT_Matrix* matrix, uint32_t glyph, PdfGraphicsState* state);
 // The matrix m (device space, y down) divided by s in 16.16 for FreeType's
 // y-up space (xx m0, xy m2, yx -m1, yy -m3); false when an entry does not fit.

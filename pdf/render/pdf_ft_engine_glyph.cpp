@@ -1,19 +1,25 @@
 // Glyph rendering and outlines through FreeType, shared by the Type 1 and
 // the FreeType engine's instances.
 #include <cmath>
+#include <cstring>
 
 #include "pdf/render/pdf_ft_engine.h"
 #include FT_OUTLINE_H
 #include FT_GLYPH_H
+#include FT_BITMAP_H
 
 #include "pdf/render/pdf_graphics_state.h"
 #include "pdf/render/pdf_path.h"
+#include "runtime/memory/heap.h"
 
 namespace {
 
 constexpr double kFixedOne = 65536.0;
 constexpr double kFixedLimit = 32767.0;
 constexpr double k26Dot6 = 64.0;
+// A glyph wider or taller than this many pixels is not rendered.
+constexpr int64_t kMaxGlyphPixels = 1 << 14;
+constexpr int kGreyLevels = 256;
 
 int32_t g_InstanceIds = 0;
 
@@ -113,47 +119,88 @@ bool PdfFtSetSize(FT_Face face, float s) {
   return FT_Set_Char_Size(face, 0, FT_F26Dot6(s * k26Dot6 + 0.5f), 72, 72) == 0;
 }
 
-bool PdfFtRenderGlyph(FT_Face face, FT_Size size, const FT_Matrix* matrix, uint32_t glyph, int32_t antiAlias,
-                      PdfGlyphBitmap* out) {
-  if (FT_Activate_Size(size)) return false;
-  FT_Set_Transform(face, const_cast<FT_Matrix*>(matrix), nullptr);
-  if (g_PdfFtRenderObserver) g_PdfFtRenderObserver(face, matrix, glyph);
-  // Outlines unhinted: subset programs often carry broken instructions, and
-  // the positions stay where the program puts them.
-  if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) return false;
-  FT_GlyphSlot slot = face->glyph;
-  bool hasArea = false;
-  FT_BBox cbox = {0, 0, 0, 0};
-  if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-    FT_Outline_Get_CBox(&slot->outline, &cbox);
-    hasArea = slot->outline.n_points > 2 && cbox.xMax > cbox.xMin && cbox.yMax > cbox.yMin;
-    if (!antiAlias) {
-      // Smart drop-out control: a stem or dot narrower than a
-      // pixel still sets the pixel nearest to it instead of vanishing.
-      slot->outline.flags &= ~FT_OUTLINE_IGNORE_DROPOUTS;
-      slot->outline.flags |= FT_OUTLINE_SMART_DROPOUTS;
-    }
+void PdfFtOutlinesClear(PdfFtOutlines* outlines) {
+  for (FT_Glyph& g : outlines->outline) {
+    if (g) FT_Done_Glyph(g);
+    g = nullptr;
   }
-  if (FT_Render_Glyph(slot, antiAlias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO)) return false;
-  const FT_Bitmap& b = slot->bitmap;
-  int32_t pitch = b.pitch;
-  const uint8_t* rows = b.buffer;
-  if (pitch < 0 && rows) rows += int64_t(-pitch) * (int32_t(b.rows) - 1);
+  MemFree(outlines->rows);
+  outlines->rows = nullptr;
+  outlines->rowsSize = 0;
+}
+
+bool PdfFtRenderGlyph(FT_Face face, FT_Size size, const FT_Matrix* matrix, uint32_t glyph, int32_t antiAlias,
+                      PdfGlyphPhase phase, PdfFtOutlines* outlines, PdfGlyphBitmap* out) {
+  const int32_t slot = int32_t(glyph % uint32_t(kPdfFtOutlineSlots));
+  FT_Glyph outline = outlines->glyph[slot] == glyph ? outlines->outline[slot] : nullptr;
+  if (!outline) {
+    if (FT_Activate_Size(size)) return false;
+    FT_Set_Transform(face, const_cast<FT_Matrix*>(matrix), nullptr);
+    if (g_PdfFtRenderObserver) g_PdfFtRenderObserver(face, matrix, glyph);
+    // Outlines unhinted: subset programs often carry broken instructions,
+    // and the positions stay where the program puts them.
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) return false;
+    if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || FT_Get_Glyph(face->glyph, &outline)) return false;
+    if (!antiAlias) {
+      // Smart drop-out control: a stem or dot narrower than a pixel still
+      // sets the pixel nearest to it instead of vanishing.
+      FT_Outline& o = reinterpret_cast<FT_OutlineGlyph>(outline)->outline;
+      o.flags &= ~FT_OUTLINE_IGNORE_DROPOUTS;
+      o.flags |= FT_OUTLINE_SMART_DROPOUTS;
+    }
+    if (outlines->outline[slot]) FT_Done_Glyph(outlines->outline[slot]);
+    outlines->outline[slot] = outline;
+    outlines->glyph[slot] = glyph;
+  }
+  // The phase in 26.6: right by its x steps, down (FreeType's y points up)
+  // by its y steps.
+  constexpr FT_Pos kStepX = FT_Pos(k26Dot6) / kPdfGlyphStepsX, kStepY = FT_Pos(k26Dot6) / kPdfGlyphStepsY;
+  FT_Vector shift = {FT_Pos(phase % kPdfGlyphStepsX) * kStepX, -FT_Pos(phase / kPdfGlyphStepsX) * kStepY};
+  FT_Outline& o = reinterpret_cast<FT_OutlineGlyph>(outline)->outline;
+  FT_BBox cbox;
+  FT_Outline_Get_CBox(&o, &cbox);
+  const bool hasArea = o.n_points > 2 && cbox.xMax > cbox.xMin && cbox.yMax > cbox.yMin;
+  // Every pixel the shifted outline touches, at least one each way, so that
+  // no drop-out pixel falls outside; rendered into the instance's rows.
+  const int64_t x0 = (int64_t(cbox.xMin) + shift.x) >> 6, x1 = (int64_t(cbox.xMax) + shift.x + 63) >> 6;
+  const int64_t y0 = (int64_t(cbox.yMin) + shift.y) >> 6, y1 = (int64_t(cbox.yMax) + shift.y + 63) >> 6;
+  const int64_t width = x1 > x0 ? x1 - x0 : 1, height = y1 > y0 ? y1 - y0 : 1;
+  if (width > kMaxGlyphPixels || height > kMaxGlyphPixels) return false;
+  const int64_t pitch = antiAlias ? width : (width + 7) / 8;
+  const size_t need = size_t(pitch * height);
+  if (need > outlines->rowsSize) {
+    auto* grown = static_cast<uint8_t*>(MemRealloc(outlines->rows, need));
+    if (!grown) return false;
+    outlines->rows = grown;
+    outlines->rowsSize = need;
+  }
+  std::memset(outlines->rows, 0, need);
+  FT_Bitmap target;
+  FT_Bitmap_Init(&target);
+  target.rows = unsigned(height);
+  target.width = unsigned(width);
+  target.pitch = int(pitch);
+  target.buffer = outlines->rows;
+  target.num_grays = antiAlias ? kGreyLevels : 2;
+  target.pixel_mode = antiAlias ? FT_PIXEL_MODE_GRAY : FT_PIXEL_MODE_MONO;
+  const FT_Pos dx = FT_Pos(shift.x - x0 * 64), dy = FT_Pos(shift.y - y0 * 64);
+  FT_Outline_Translate(&o, dx, dy);
+  const FT_Error drawn = FT_Outline_Get_Bitmap(face->glyph->library, &o, &target);
+  FT_Outline_Translate(&o, -dx, -dy);
+  if (drawn) return false;
+  const uint8_t* rows = outlines->rows;
   out->pixels = rows;
-  out->pitch = pitch;
-  out->xOffset = -slot->bitmap_left;
-  out->yOffset = slot->bitmap_top;
-  out->width = int32_t(b.width);
-  out->height = int32_t(b.rows);
-  // A grey bitmap where mono was asked (embedded bitmaps) is not usable as 1-bit rows.
-  if (!antiAlias && b.pixel_mode != FT_PIXEL_MODE_MONO) return false;
-  if (antiAlias && b.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
-  if (hasArea && !AnyInk(rows, pitch, out->width, out->height, antiAlias)) {
+  out->pitch = int32_t(pitch);
+  out->xOffset = -int32_t(x0);
+  out->yOffset = int32_t(y0 + height);
+  out->width = int32_t(width);
+  out->height = int32_t(height);
+  if (hasArea && !AnyInk(rows, out->pitch, out->width, out->height, antiAlias)) {
     // An outline with area that no scan line crosses (a dot at a tiny size)
     // still leaves one pixel, at the pixel holding its centre.
     static const uint8_t kDot[1] = {0x80};
     static const uint8_t kGreyDot[1] = {0xFF};
-    FT_Pos cx = (cbox.xMin + cbox.xMax) / 2, cy = (cbox.yMin + cbox.yMax) / 2;
+    FT_Pos cx = (cbox.xMin + cbox.xMax) / 2 + shift.x, cy = (cbox.yMin + cbox.yMax) / 2 + shift.y;
     out->pixels = antiAlias ? kGreyDot : kDot;
     out->pitch = 1;
     out->width = 1;

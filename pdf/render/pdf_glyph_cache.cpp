@@ -1,5 +1,6 @@
 #include "pdf/render/pdf_glyph_cache.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "graphics/bitmap/dib_image.h"
@@ -49,12 +50,54 @@ void ResetTable(PdfGlyphReuseTable* t, const PageModelPage* page) {
   t->page = page;
 }
 
+void Remember(PdfGlyphReuseTable* table, const PdfGlyphReuseEntry& entry) {
+  table->entries[table->next] = entry;
+  table->next = (table->next + 1) % kPdfGlyphReuseEntries;
+  if (table->count < kPdfGlyphReuseEntries) ++table->count;
+}
+
+// The glyph's rows as the page's 1-bit image holds them: inverted (ink
+// takes palette entry 0), bits in order, the bits past the width transparent.
+void ImageRows(const PdfGlyphDraw* g, const PdfCachedGlyph& glyph, int32_t width, int32_t height, int32_t rowBytes,
+               uint8_t* bits) {
+  for (int32_t row = 0; row < height; ++row) {
+    const uint8_t* in = glyph.pixels + int64_t(row) * glyph.rowBytes;
+    uint8_t* out = bits + int64_t(row) * rowBytes;
+    if (g->cache->antiAlias) {
+      // Grey glyphs reach the page as 1-bit images: half ink or more is ink.
+      std::memset(out, 0, size_t(rowBytes));
+      for (int32_t col = 0; col < width; ++col)
+        if (in[col] >= kGreyThreshold) out[col >> 3] = uint8_t(out[col >> 3] | (0x80 >> (col & 7)));
+      for (int32_t i = 0; i < rowBytes; ++i) out[i] = uint8_t(~out[i]);
+      continue;
+    }
+    for (int32_t i = 0; i < rowBytes; ++i) out[i] = uint8_t(~(g->reverseBits ? PdfGlyphReverseBits(in[i]) : in[i]));
+  }
+  if (int32_t spare = rowBytes * 8 - width)
+    for (int32_t row = 0; row < height; ++row) bits[int64_t(row) * rowBytes + rowBytes - 1] |= uint8_t((1 << spare) - 1);
+}
+
+// Rows up to this size are first built aside, so that a phase whose pixels
+// come out as another phase's shares that phase's image.
+constexpr size_t kShareableBytes = 2048;
+
 }  // namespace
 
 uint8_t PdfGlyphReverseBits(uint8_t b) {
   b = uint8_t((b & 0xF0) >> 4 | (b & 0x0F) << 4);
   b = uint8_t((b & 0xCC) >> 2 | (b & 0x33) << 2);
   return uint8_t((b & 0xAA) >> 1 | (b & 0x55) << 1);
+}
+
+void PdfGlyphPlace(double v, int32_t steps, int32_t* pixel, int32_t* step) {
+  // Far positions saturate (their glyphs are clipped away); NaN is 0.
+  const double limit = 1e9 * steps;
+  double q = std::floor(v * steps + 0.5);
+  if (!(q > -limit)) q = q != q ? 0 : -limit;
+  if (q > limit) q = limit;
+  double whole = std::floor(q / steps);
+  *pixel = int32_t(whole);
+  *step = int32_t(q - whole * steps);
 }
 
 int32_t PdfGlyphRowBytes(int32_t width, int32_t antiAlias) { return antiAlias ? width : (width + 7) / 8; }
@@ -78,7 +121,7 @@ bool PdfGlyphCacheInit(PdfGlyphCache* c, int32_t slotWidth, int32_t slotHeight, 
     PdfGlyphCacheDestroy(c);
     return false;
   }
-  for (int32_t i = 0; i < slots; ++i) c->tags[i] = {0, uint16_t(i % c->ways), 0, 0, 0, 0};
+  for (int32_t i = 0; i < slots; ++i) c->tags[i] = {0, uint16_t(i % c->ways), 0, 0, 0, 0, 0};
   return true;
 }
 
@@ -92,15 +135,16 @@ void PdfGlyphCacheDestroy(PdfGlyphCache* c) {
 
 PdfGlyphCacheCounts g_PdfGlyphCacheCounts;
 
-bool PdfGlyphCacheLookup(PdfGlyphCache* c, uint32_t code, uint32_t unicode, PdfGlyphRenderFn render, void* instance,
-                         PdfCachedGlyph* out) {
+bool PdfGlyphCacheLookup(PdfGlyphCache* c, uint32_t code, uint32_t unicode, PdfGlyphPhase phase,
+                         PdfGlyphRenderFn render, void* instance, PdfCachedGlyph* out) {
   ++g_PdfGlyphCacheCounts.lookups;
+  // The phases of one code spread over the sets.
+  const int32_t set = c->sets > 0 ? int32_t((code + phase) & uint32_t(c->sets - 1)) : 0;
   if (c->sets > 0) {
-    int32_t set = int32_t(code & uint32_t(c->sets - 1));
     PdfGlyphTag* tags = c->tags + set * c->ways;
     for (int32_t w = 0; w < c->ways; ++w) {
       PdfGlyphTag& t = tags[w];
-      if (!(t.validAge & kPdfGlyphTagValid) || t.code != code) continue;
+      if (!(t.validAge & kPdfGlyphTagValid) || t.code != code || t.phase != phase) continue;
       Age(c, tags, w, t.validAge & kPdfGlyphTagAge);
       t.validAge = kPdfGlyphTagValid;
       ++g_PdfGlyphCacheCounts.hits;
@@ -110,16 +154,15 @@ bool PdfGlyphCacheLookup(PdfGlyphCache* c, uint32_t code, uint32_t unicode, PdfG
     }
   }
   PdfGlyphBitmap b;
-  if (!render(instance, code, unicode, &b) || b.width <= 0 || b.height <= 0) return false;
+  if (!render(instance, code, unicode, phase, &b) || b.width <= 0 || b.height <= 0) return false;
   int32_t rowBytes = PdfGlyphRowBytes(b.width, c->antiAlias);
   if (c->sets > 0 && b.width <= c->slotWidth && b.height <= c->slotHeight) {
-    int32_t set = int32_t(code & uint32_t(c->sets - 1));
     PdfGlyphTag* tags = c->tags + set * c->ways;
     int32_t oldest = 0;
     for (int32_t w = 0; w < c->ways; ++w)
       if ((tags[w].validAge & kPdfGlyphTagAge) == c->ways - 1) oldest = w;
     Age(c, tags, oldest, kPdfGlyphTagAge);
-    tags[oldest] = {code, kPdfGlyphTagValid, b.xOffset, b.yOffset, b.width, b.height};
+    tags[oldest] = {code, kPdfGlyphTagValid, phase, b.xOffset, b.yOffset, b.width, b.height};
     uint8_t* slot = c->data + int64_t(set * c->ways + oldest) * c->slotSize;
     CopyRows(slot, rowBytes, b);
     *out = {slot, rowBytes, b.xOffset, b.yOffset, b.width, b.height, 0};
@@ -139,7 +182,7 @@ void PdfGlyphReuseTablesReset() {
 
 int32_t PdfGlyphDrawChar(const PdfGlyphDraw* g, PdfPageModelDevice* device, PdfGraphicsState* state,
                          int32_t clipWidth, int32_t clipHeight, int32_t x, int32_t y, int32_t red, int32_t green,
-                         int32_t blue, uint32_t code, uint32_t unicode, int32_t halfSize) {
+                         int32_t blue, uint32_t code, uint32_t unicode, int32_t halfSize, PdfGlyphPhase phase) {
   PageModelPage* page = device->GetCurrentPage();
   if (!page) return 0;
   PdfRgb rgb = {0, 0, 0};
@@ -151,7 +194,7 @@ int32_t PdfGlyphDrawChar(const PdfGlyphDraw* g, PdfPageModelDevice* device, PdfG
   const PdfGlyphReuseEntry* hit = nullptr;
   for (int32_t i = 0; i < table->count; ++i) {
     const PdfGlyphReuseEntry& e = table->entries[i];
-    if (e.code == code && e.fontKey == g->fontKey && e.pixelSize == g->pixelSize && e.red == rgb.r &&
+    if (e.code == code && e.phase == phase && e.fontKey == g->fontKey && e.pixelSize == g->pixelSize && e.red == rgb.r &&
         e.green == rgb.g && e.blue == rgb.b) {
       hit = &e;
       break;
@@ -168,7 +211,7 @@ int32_t PdfGlyphDrawChar(const PdfGlyphDraw* g, PdfPageModelDevice* device, PdfG
     height = hit->height;
   } else {
     if (PageImageCount(page) > uint32_t(kMaxImageIndex)) return 0;
-    if (!PdfGlyphCacheLookup(g->cache, code, unicode, g->render, g->instance, &glyph)) return 0;
+    if (!PdfGlyphCacheLookup(g->cache, code, unicode, phase, g->render, g->instance, &glyph)) return 0;
     if (!glyph.pixels || glyph.width == 0 || glyph.height == 0) {
       if (glyph.temporary) MemFree(glyph.pixels);
       return 0;
@@ -219,7 +262,29 @@ int32_t PdfGlyphDrawChar(const PdfGlyphDraw* g, PdfPageModelDevice* device, PdfG
   }
 
   int32_t rowBytes = (bitmapWidth + 7) / 8;
-  uint32_t size = uint32_t(sizeof(DibImage) + kPaletteBytes) + uint32_t(rowBytes) * uint32_t(bitmapHeight);
+  const size_t bitsSize = size_t(rowBytes) * size_t(bitmapHeight);
+  uint8_t aside[kShareableBytes];
+  const bool shareable = bitsSize <= sizeof aside;
+  if (shareable) {
+    ImageRows(g, glyph, bitmapWidth, bitmapHeight, rowBytes, aside);
+    for (int32_t i = 0; i < table->count; ++i) {
+      const PdfGlyphReuseEntry& e = table->entries[i];
+      if (e.code != code || e.fontKey != g->fontKey || e.pixelSize != g->pixelSize || e.red != rgb.r ||
+          e.green != rgb.g || e.blue != rgb.b || e.xOffset != xOffset || e.yOffset != yOffset ||
+          e.width != bitmapWidth || e.height != bitmapHeight)
+        continue;
+      const ImageData* same = PageImageAt(page, uint32_t(e.imageIndex));
+      if (!same || !same->data || same->length != sizeof(DibImage) + kPaletteBytes + bitsSize ||
+          std::memcmp(same->data + sizeof(DibImage) + kPaletteBytes, aside, bitsSize) != 0)
+        continue;
+      PdfGlyphReuseEntry shared = e;
+      shared.phase = phase;
+      place(e.imageIndex);
+      Remember(table, shared);
+      return done(1);
+    }
+  }
+  uint32_t size = uint32_t(sizeof(DibImage) + kPaletteBytes) + uint32_t(bitsSize);
   auto* block = static_cast<uint8_t*>(MemAlloc(size));
   ImageData* data = block ? PageAddImageData(page) : nullptr;
   if (!data) {
@@ -243,32 +308,18 @@ int32_t PdfGlyphDrawChar(const PdfGlyphDraw* g, PdfPageModelDevice* device, PdfG
   const uint8_t away = InkIsLight(red, green, blue) ? 0x00 : 0xFF;
   palette[4] = palette[5] = palette[6] = away;
   uint8_t* bits = palette + kPaletteBytes;
-  for (int32_t row = 0; row < bitmapHeight; ++row) {
-    const uint8_t* in = glyph.pixels + int64_t(row) * glyph.rowBytes;
-    uint8_t* out = bits + int64_t(row) * rowBytes;
-    if (g->cache->antiAlias) {
-      // Grey glyphs reach the page as 1-bit images: half ink or more is ink.
-      std::memset(out, 0, size_t(rowBytes));
-      for (int32_t col = 0; col < bitmapWidth; ++col)
-        if (in[col] >= kGreyThreshold) out[col >> 3] = uint8_t(out[col >> 3] | (0x80 >> (col & 7)));
-      for (int32_t i = 0; i < rowBytes; ++i) out[i] = uint8_t(~out[i]);
-      continue;
-    }
-    for (int32_t i = 0; i < rowBytes; ++i) out[i] = uint8_t(~(g->reverseBits ? PdfGlyphReverseBits(in[i]) : in[i]));
-  }
   // Bits past the width are transparent whatever the engine left there.
-  if (int32_t spare = rowBytes * 8 - bitmapWidth)
-    for (int32_t row = 0; row < bitmapHeight; ++row) bits[int64_t(row) * rowBytes + rowBytes - 1] |= uint8_t((1 << spare) - 1);
+  if (shareable)
+    std::memcpy(bits, aside, bitsSize);
+  else
+    ImageRows(g, glyph, bitmapWidth, bitmapHeight, rowBytes, bits);
   data->data = block;
   data->length = size;
   data->owns = 1;
   data->transparent = kGlyphTransparent;
   int32_t imageIndex = int32_t(PageImageCount(page)) - 1;
   place(imageIndex);
-  PdfGlyphReuseEntry& e = table->entries[table->next];
-  e = {code, g->fontKey, g->pixelSize, imageIndex, xOffset, yOffset, bitmapWidth, bitmapHeight, rgb.r, rgb.g, rgb.b,
-       size};
-  table->next = (table->next + 1) % kPdfGlyphReuseEntries;
-  if (table->count < kPdfGlyphReuseEntries) ++table->count;
+  Remember(table, {code, phase, g->fontKey, g->pixelSize, imageIndex, xOffset, yOffset, bitmapWidth, bitmapHeight,
+                   rgb.r, rgb.g, rgb.b, size});
   return done(1);
 }

@@ -15,9 +15,28 @@ constexpr uint16_t kPdfGlyphTagValid = 0x8000;
 constexpr uint16_t kPdfGlyphTagAge = 0x7FFF;
 constexpr int32_t kPdfGlyphReuseEntries = 256;
 
+// Glyphs are placed to a quarter of a pixel across and half a pixel down:
+// a glyph origin's position splits into a whole pixel and a phase (the
+// steps past it, x plus kPdfGlyphStepsX times y), and the glyph is rendered
+// shifted by the phase. Placed only to whole pixels, strokes under two
+// pixels wide fall on the wrong side of a pixel's centre for half the
+// glyphs. Lines mostly share their base line's phase, so fewer steps down
+// cost fewer renders.
+constexpr int32_t kPdfGlyphStepsX = 4;
+constexpr int32_t kPdfGlyphStepsY = 2;
+using PdfGlyphPhase = uint8_t;
+
+// The whole pixel at or left of (above) v rounded to 1/steps, and the steps
+// past it.
+void PdfGlyphPlace(double v, int32_t steps, int32_t* pixel, int32_t* step);
+inline PdfGlyphPhase PdfGlyphPhaseOf(int32_t xSteps, int32_t ySteps) {
+  return PdfGlyphPhase(xSteps + kPdfGlyphStepsX * ySteps);
+}
+
 struct PdfGlyphTag {
   uint32_t code;      // the full code: wide codes must not alias
   uint16_t validAge;  // bit 15 valid, low 15 bits the age within the set
+  PdfGlyphPhase phase;
   int32_t xOffset, yOffset, width, height;
 };
 
@@ -36,7 +55,8 @@ struct PdfGlyphBitmap {
   int32_t pitch;
   int32_t xOffset, yOffset, width, height;
 };
-using PdfGlyphRenderFn = bool (*)(void* instance, uint32_t code, uint32_t unicode, PdfGlyphBitmap* out);
+using PdfGlyphRenderFn = bool (*)(void* instance, uint32_t code, uint32_t unicode, PdfGlyphPhase phase,
+                                  PdfGlyphBitmap* out);
 
 // A glyph from the cache (rows of rowBytes); temporary ones are freed by
 // the caller with MemFree.
@@ -66,11 +86,12 @@ uint8_t PdfGlyphReverseBits(uint8_t b);
 bool PdfGlyphCacheInit(PdfGlyphCache* cache, int32_t slotWidth, int32_t slotHeight, int32_t antiAlias);
 void PdfGlyphCacheDestroy(PdfGlyphCache* cache);
 int32_t PdfGlyphRowBytes(int32_t width, int32_t antiAlias);
-bool PdfGlyphCacheLookup(PdfGlyphCache* cache, uint32_t code, uint32_t unicode, PdfGlyphRenderFn render,
-                         void* instance, PdfCachedGlyph* out);
+bool PdfGlyphCacheLookup(PdfGlyphCache* cache, uint32_t code, uint32_t unicode, PdfGlyphPhase phase,
+                         PdfGlyphRenderFn render, void* instance, PdfCachedGlyph* out);
 
 struct PdfGlyphReuseEntry {
   uint32_t code;
+  PdfGlyphPhase phase;
   int32_t fontKey;
   int32_t pixelSize;
   int32_t imageIndex;
@@ -102,8 +123,9 @@ struct PdfGlyphDraw {
   void* instance;
 };
 
-// Writes the glyph's '8' record (and its image the first time on the page).
+// Writes the glyph's '8' record (and its image the first time on the page)
+// for the origin at pixel (x, y) plus the phase's steps.
 // 1 when handled (also when clipped away), 0 when nothing could be rendered.
 int32_t PdfGlyphDrawChar(const PdfGlyphDraw* glyph, PdfPageModelDevice* device, PdfGraphicsState* state,
                          int32_t clipWidth, int32_t clipHeight, int32_t x, int32_t y, int32_t red, int32_t green,
-                         int32_t blue, uint32_t code, uint32_t unicode, int32_t halfSize);
+                         int32_t blue, uint32_t code, uint32_t unicode, int32_t halfSize, PdfGlyphPhase phase = 0);

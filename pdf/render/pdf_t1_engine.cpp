@@ -24,12 +24,12 @@ int32_t g_Type1FontIds = 0;
 uint8_t* g_ReversedRows = nullptr;
 size_t g_ReversedSize = 0;
 
-bool Render(void* instance, uint32_t code, uint32_t, PdfGlyphBitmap* out) {
+bool Render(void* instance, uint32_t code, uint32_t, PdfGlyphPhase phase, PdfGlyphBitmap* out) {
   auto* font = static_cast<PdfType1FontInstance*>(instance);
   PdfType1EngineFont* f = font->file;
   uint32_t glyph = code < uint32_t(kPdfEncodingSize) ? f->glyphs[code] : 0;
   int32_t antiAlias = f->engine->antiAlias;
-  if (!PdfFtRenderGlyph(f->face, font->size, &font->matrix, glyph, antiAlias, out)) return false;
+  if (!PdfFtRenderGlyph(f->face, font->size, &font->matrix, glyph, antiAlias, phase, &font->outlines, out)) return false;
   if (antiAlias || !out->pixels) return true;
   int32_t rowBytes = (out->width + 7) / 8;
   size_t need = size_t(rowBytes) * size_t(out->height);
@@ -134,6 +134,7 @@ PdfType1EngineFont* PdfType1EngineFontNew(PdfType1FontEngine* engine, const uint
 
 void PdfType1FontInstance::Destroy(int32_t flags) {
   PdfGlyphCacheDestroy(&cache);
+  PdfFtOutlinesClear(&outlines);
   if (size) FT_Done_Size(size);
   size = nullptr;
   if (flags & 1) MemFree(this);
@@ -178,12 +179,12 @@ PdfType1FontInstance* PdfType1FontInstanceNew(PdfType1EngineFont* file, const do
 int32_t PdfType1FontInstanceDrawChar(PdfType1FontInstance* font, PdfPageModelDevice* device,
                                      PdfGraphicsState* state, int32_t clipWidth, int32_t clipHeight, int32_t x,
                                      int32_t y, int32_t red, int32_t green, int32_t blue, uint32_t code,
-                                     uint32_t unicode, int32_t halfSize) {
+                                     uint32_t unicode, int32_t halfSize, PdfGlyphPhase phase) {
   if (!font->ok) return 0;
   PdfGlyphDraw draw = {&font->cache, &g_PdfType1GlyphReuse, font->fontId, int32_t(font->pixelSize), 1, Render,
                        font};
   return PdfGlyphDrawChar(&draw, device, state, clipWidth, clipHeight, x, y, red, green, blue, code, unicode,
-                          halfSize);
+                          halfSize, phase);
 }
 
 bool PdfType1FontInstanceGlyphPath(PdfType1FontInstance* font, uint32_t code, PdfGraphicsState* state) {

@@ -4,6 +4,8 @@
 // programs that cannot be used falling back to text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "font_program_support.h"
 #include "graphics/bitmap/dib_image.h"
 #include "pagemodel/records/text_block.h"
@@ -432,19 +434,32 @@ TEST_F(CharDraw, CorpusFilesGoTheirWay) {
   }
 }
 
-TEST_F(CharDraw, EachGlyphSitsAtItsOwnRoundedOrigin) {
+TEST_F(CharDraw, EachGlyphSitsAtItsOwnOrigin) {
   for (FontCase c : {TrueTypeCase(), Type1Case(), CffCase()}) {
     if (c.program.empty()) GTEST_SKIP() << "font packages are not installed";
-    // 60 l's of 2.78 pixels from x = 72.3: every record sits where its own
-    // origin rounds to, so the line ends within a pixel of the file's place
-    // instead of drifting by the sum of rounded advances.
+    // 60 l's of 2.78 pixels from x = 72.3: each stem's first ink column
+    // lies within five eighths of a pixel of the stem's own edge (placed to
+    // a quarter, then the pixel whose centre the edge passes), so the line
+    // ends where the file puts it instead of drifting by the sum of rounded
+    // advances (3 pixels each would end 13 pixels late).
     c.fontExtra = "/FirstChar 108 /LastChar 108 /Widths [278]";
     DisplayedPage p(FontPdf(c, "BT /F1 10 Tf 72.3 700 Td (" + std::string(60, 'l') + ") Tj ET"));
     std::vector<ImageRecord*> g = Glyphs(p);
     ASSERT_EQ(g.size(), 60u) << c.fileKey;
-    auto rounded = [](double v) { return int32_t(v + 0.5); };
-    for (int i = 0; i < 60; ++i)
-      EXPECT_EQ(g[size_t(i)]->x - g[0]->x, PixelsToTwips(rounded(72.3 + 2.78 * i) - rounded(72.3))) << c.fileKey << " glyph " << i;
+    double least = 1e9, most = -1e9;
+    for (int i = 0; i < 60; ++i) {
+      std::vector<std::vector<bool>> rows = InkRows(p.page, g[size_t(i)]);
+      int32_t first = 1 << 20;
+      for (const std::vector<bool>& row : rows)
+        for (size_t x = 0; x < row.size(); ++x)
+          if (row[x] && int32_t(x) < first) first = int32_t(x);
+      ASSERT_LT(first, 1 << 20) << c.fileKey << " glyph " << i;
+      // The ink's column less the glyph's own place on the line.
+      double off = g[size_t(i)]->x / 15.0 + first - 2.78 * i;
+      least = std::min(least, off);
+      most = std::max(most, off);
+    }
+    EXPECT_LE(most - least, 1.25) << c.fileKey;
   }
 }
 

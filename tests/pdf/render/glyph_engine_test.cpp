@@ -30,7 +30,7 @@ struct FakeGlyphs {
   FakeGlyphs() { std::memset(rows, 0xFF, sizeof rows); }
 };
 
-bool FakeRender(void* instance, uint32_t, uint32_t, PdfGlyphBitmap* out) {
+bool FakeRender(void* instance, uint32_t, uint32_t, PdfGlyphPhase, PdfGlyphBitmap* out) {
   auto* g = static_cast<FakeGlyphs*>(instance);
   ++g->renders;
   *out = {g->rows, 8, 2, g->height - 4, g->width, g->height};
@@ -74,25 +74,31 @@ TEST(GlyphCache, SetsByBoxAndLeastRecentlyUsedWays) {
   FakeGlyphs g;
   PdfCachedGlyph out;
   // Codes 0, 4, 8 ... share set 0; the ninth replaces the oldest way.
-  for (uint32_t i = 0; i < 8; ++i) ASSERT_TRUE(PdfGlyphCacheLookup(&cache, 4 * i, 0, FakeRender, &g, &out));
+  for (uint32_t i = 0; i < 8; ++i) ASSERT_TRUE(PdfGlyphCacheLookup(&cache, 4 * i, 0, 0, FakeRender, &g, &out));
   EXPECT_EQ(g.renders, 8);
-  ASSERT_TRUE(PdfGlyphCacheLookup(&cache, 0, 0, FakeRender, &g, &out));  // a hit makes code 0 the youngest
+  ASSERT_TRUE(PdfGlyphCacheLookup(&cache, 0, 0, 0, FakeRender, &g, &out));  // a hit makes code 0 the youngest
   EXPECT_EQ(g.renders, 8);
   EXPECT_EQ(out.temporary, 0);
   EXPECT_EQ(out.width, 20);
-  ASSERT_TRUE(PdfGlyphCacheLookup(&cache, 32, 0, FakeRender, &g, &out));  // replaces code 4
+  ASSERT_TRUE(PdfGlyphCacheLookup(&cache, 32, 0, 0, FakeRender, &g, &out));  // replaces code 4
   EXPECT_EQ(g.renders, 9);
-  ASSERT_TRUE(PdfGlyphCacheLookup(&cache, 0, 0, FakeRender, &g, &out));
+  ASSERT_TRUE(PdfGlyphCacheLookup(&cache, 0, 0, 0, FakeRender, &g, &out));
   EXPECT_EQ(g.renders, 9);
-  ASSERT_TRUE(PdfGlyphCacheLookup(&cache, 4, 0, FakeRender, &g, &out));
+  ASSERT_TRUE(PdfGlyphCacheLookup(&cache, 4, 0, 0, FakeRender, &g, &out));
   EXPECT_EQ(g.renders, 10);
   // Wide codes do not alias their low 16 bits.
-  ASSERT_TRUE(PdfGlyphCacheLookup(&cache, 0x10000, 0, FakeRender, &g, &out));
+  ASSERT_TRUE(PdfGlyphCacheLookup(&cache, 0x10000, 0, 0, FakeRender, &g, &out));
   EXPECT_EQ(g.renders, 11);
+  // The phases of one code are kept apart, and found again.
+  ASSERT_TRUE(PdfGlyphCacheLookup(&cache, 0, 0, PdfGlyphPhaseOf(1, 1), FakeRender, &g, &out));
+  EXPECT_EQ(g.renders, 12);
+  ASSERT_TRUE(PdfGlyphCacheLookup(&cache, 0, 0, PdfGlyphPhaseOf(1, 1), FakeRender, &g, &out));
+  ASSERT_TRUE(PdfGlyphCacheLookup(&cache, 0, 0, 0, FakeRender, &g, &out));
+  EXPECT_EQ(g.renders, 12);
   // A glyph larger than the slot is temporary.
   g.width = 60;
   g.height = 50;
-  ASSERT_TRUE(PdfGlyphCacheLookup(&cache, 1, 0, FakeRender, &g, &out));
+  ASSERT_TRUE(PdfGlyphCacheLookup(&cache, 1, 0, 0, FakeRender, &g, &out));
   EXPECT_EQ(out.temporary, 1);
   MemFree(out.pixels);
   PdfGlyphCacheDestroy(&cache);
@@ -127,6 +133,19 @@ TEST(GlyphRecords, OneImagePerGlyphAndColourOnAPage) {
   ASSERT_EQ(PdfGlyphDrawChar(&draw, p.device, p.state, 10000, 10000, 100, 300, 128, 128, 128, 65, 65, 0), 1);
   EXPECT_EQ(PageImageCount(p.page), 2u);
   EXPECT_EQ(PageImageAt(p.page, 1)->data[40], 128);
+  // Another phase is rendered once and found again; its pixels are the
+  // first phase's, so it shares that image. One whose pixels differ gets
+  // its own.
+  p.state->fillColor.c[0] = 0;
+  for (int i = 0; i < 2; ++i)
+    ASSERT_EQ(PdfGlyphDrawChar(&draw, p.device, p.state, 10000, 10000, 100, 300, 0, 0, 0, 65, 65, 0, PdfGlyphPhaseOf(2, 0)), 1);
+  EXPECT_EQ(g.renders, 2);
+  EXPECT_EQ(PageImageCount(p.page), 2u);
+  EXPECT_EQ(p.Record(p.page->records.Count() - 1)->imageIndex, 0);
+  g.width = 19;
+  ASSERT_EQ(PdfGlyphDrawChar(&draw, p.device, p.state, 10000, 10000, 100, 300, 0, 0, 0, 65, 65, 0, PdfGlyphPhaseOf(3, 1)), 1);
+  EXPECT_EQ(PageImageCount(p.page), 3u);
+  g.width = 20;
 
   // Partly left of the page: the record starts at 0 and is narrower.
   ASSERT_EQ(PdfGlyphDrawChar(&draw, p.device, p.state, 10000, 10000, -3, 300, 0, 0, 0, 65, 65, 0), 1);
