@@ -204,9 +204,7 @@ int32_t SheetOfReference(XlsDocument* doc, const std::string& text) {
   }
   EngineString wanted;
   XlsxStrFromUtf8(&wanted, name.c_str());
-  int32_t found = -1;
-  for (int32_t n = 0; n < doc->entries.Count() && found < 0; n++)
-    if (XlsSheetEntry* e = doc->entries.At(n); e && StrEqual(&e->name, &wanted)) found = n;
+  int32_t found = XlsxSheetIndexByName(static_cast<XlsxDocument*>(doc), &wanted);
   StrRelease(&wanted);
   return found;
 }
@@ -221,6 +219,11 @@ void XlsxSeriesHandler::ResolveUncachedReferences() {
     if (!r || formula[role].empty() || r->LiteralCount() > 0 || data->HasReference(role)) continue;
     int32_t sheet = SheetOfReference(doc, formula[role]);
     if (sheet < 0 || sheet > 0x7FFF) continue;
+    // The bounds of the reference's text (the name's was not taken apart).
+    EngineString text;
+    XlsxStrFromUtf8(&text, formula[role].c_str());
+    r->ParseRefText(text);
+    StrRelease(&text);
     auto* area = new ChartArea3d;
     if (!area) continue;
     area->sheets.document = doc;

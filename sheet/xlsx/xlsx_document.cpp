@@ -16,6 +16,8 @@ void XlsxDocumentInit(XlsxDocument* doc, int32_t xlsxFlag) {
   XlsDocumentInit(doc, xlsxFlag);
   doc->partHandler = nullptr;
   doc->sheetIds.Init();
+  doc->hiddenEntries.Init();
+  doc->hiddenIds.Init();
 }
 
 void XlsxDocumentDestroy(XlsxDocument* doc) {
@@ -25,6 +27,13 @@ void XlsxDocumentDestroy(XlsxDocument* doc) {
   doc->partHandler = nullptr;
   for (int32_t i = 0; i < doc->sheetIds.Count(); i++) delete doc->sheetIds.At(i);
   doc->sheetIds.Free();
+  for (int32_t i = 0; i < doc->hiddenEntries.Count(); i++) {
+    if (XlsSheetEntry* e = doc->hiddenEntries.At(i)) StrRelease(&e->name);
+    delete doc->hiddenEntries.At(i);
+  }
+  doc->hiddenEntries.Free();
+  for (int32_t i = 0; i < doc->hiddenIds.Count(); i++) delete doc->hiddenIds.At(i);
+  doc->hiddenIds.Free();
   XlsDocumentDestroy(doc);
 }
 
@@ -46,6 +55,15 @@ void AppendThemeColours(XlsxDocument* doc, const DmlTheme* theme) {
 
 }  // namespace
 
+int32_t XlsxSheetIndexByName(const XlsxDocument* doc, const EngineString* name) {
+  if (!doc || !name) return -1;
+  for (int32_t n = 0; n < doc->entries.Count(); n++)
+    if (XlsSheetEntry* e = doc->entries.At(n); e && StrEqual(&e->name, name)) return n;
+  for (int32_t k = 0; k < doc->hiddenEntries.Count(); k++)
+    if (XlsSheetEntry* e = doc->hiddenEntries.At(k); e && StrEqual(&e->name, name)) return doc->entries.Count() + k;
+  return -1;
+}
+
 int32_t XlsxReadWorkbook(XlsxDocument* doc) {
   doc->biff8 = 1;
   delete doc->partHandler;
@@ -61,6 +79,8 @@ int32_t XlsxReadWorkbook(XlsxDocument* doc) {
   if (result) {
     XlsDocFillMissingFormats(doc);
     XlsDocFillDefaults(doc);
+    // Slots for the hidden sheets after the visible ones.
+    doc->sheets.Grow(doc->entries.Count() + doc->hiddenEntries.Count());
   }
   g_CurrentXlsDocument = result ? doc : previous;
   return result;

@@ -13,6 +13,9 @@ int32_t XlsDocAddFont(XlsDocument* doc, XlsFont* font);
 
 namespace {
 
+// Hidden sheets kept for the charts that read from them.
+constexpr int32_t kMaxHiddenSheets = 4096;
+
 // Shared strings beyond this many are dropped: the table grows only as
 // "si" elements arrive, never from the count the part announces.
 constexpr int32_t kXlsxStringCap = 0x1000000;
@@ -124,7 +127,22 @@ void XlsxWorkbookPartHandler::WorkbookElement(XmlHandlerContext* c) {
   const char* sheetName = DmlAttr(c, "name");
   const char* id = DmlAttr(c, "id");
   const char* state = DmlAttr(c, "state");
-  if (state && (Is(state, "hidden") || Is(state, "veryHidden"))) return;
+  if (state && (Is(state, "hidden") || Is(state, "veryHidden"))) {
+    // No page, but kept for the charts that read their values from it.
+    if (doc->hiddenEntries.Count() >= kMaxHiddenSheets) return;
+    auto* hidden = new XlsSheetEntry;
+    StrEmpty(&hidden->name);
+    if (sheetName) XlsxStrFromUtf8(&hidden->name, sheetName);
+    auto* hiddenId = new OoxText;
+    if (id) hiddenId->Assign(id);
+    if (!doc->hiddenEntries.Append(hidden) || !doc->hiddenIds.Append(hiddenId)) {
+      if (doc->hiddenEntries.Count() > doc->hiddenIds.Count()) doc->hiddenEntries.Truncate(doc->hiddenIds.Count());
+      StrRelease(&hidden->name);
+      delete hidden;
+      delete hiddenId;
+    }
+    return;
+  }
   XlsSheetEntry* e = doc->AddSheetEntry();
   if (!e) return;
   // Sheet names are UTF-8 like every text of the part (Hangul, CJK).

@@ -397,7 +397,8 @@ int XlsxCellHandler::EndElement(XmlHandlerContext* c) {
 
 int32_t XlsxLoadSheet(XlsxDocument* doc, int32_t n, int32_t* status) {
   if (status) *status = kXlsxStatusOk;
-  if (!doc || n < 0 || n >= doc->entries.Count()) return 0;
+  int32_t visible = doc ? doc->entries.Count() : 0;
+  if (!doc || n < 0 || n >= visible + doc->hiddenEntries.Count() || n >= doc->sheets.Count()) return 0;
   if (auto* loaded = static_cast<XlsxSheet*>(doc->sheets.At(n))) {
     if (status) *status = loaded->status;
     return 1;
@@ -405,11 +406,12 @@ int32_t XlsxLoadSheet(XlsxDocument* doc, int32_t n, int32_t* status) {
   auto* sheet = new XlsxSheet;
   XlsxSheetInit(sheet, doc, &doc->package);
   doc->sheets.Set(n, sheet);
-  if (XlsSheetEntry* e = doc->entries.At(n)) StrAssign(&sheet->name, &e->name);
+  XlsSheetEntry* e = n < visible ? doc->entries.At(n) : doc->hiddenEntries.At(n - visible);
+  if (e) StrAssign(&sheet->name, &e->name);
   sheet->handler = new XlsxSheetHandler;
   sheet->handler->sheet = sheet;
   sheet->handler->budget = kBudgetStep;
-  const OoxText* id = doc->sheetIds.At(n);
+  const OoxText* id = n < visible ? doc->sheetIds.At(n) : doc->hiddenIds.At(n - visible);
   uint8_t chartsheet = 0;
   XlsDocument* previous = g_CurrentXlsDocument;
   g_CurrentXlsDocument = doc;

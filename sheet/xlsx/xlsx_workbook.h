@@ -34,6 +34,11 @@ class XlsxDocument : public XlsDocument {
   OoxmlPackage package;
   // The relationship id of each sheet entry (same index), as written.
   SheetPtrList<OoxText> sheetIds;
+  // Hidden sheets show no page, but charts may take their values from
+  // them: their names and relationship ids, loaded as sheets
+  // entries.Count() + k on demand.
+  SheetPtrList<XlsSheetEntry> hiddenEntries;
+  SheetPtrList<OoxText> hiddenIds;
 };
 
 // The model with the .xlsx flag; an empty package, no part handler.
@@ -48,6 +53,9 @@ int32_t XlsxReadWorkbook(XlsxDocument* doc);
 // Loads sheet n once; 1 when loaded (status 16 in *status when the sheet
 // was cut short for the heap), 0 when its part is missing or unreadable.
 int32_t XlsxLoadSheet(XlsxDocument* doc, int32_t n, int32_t* status = nullptr);
+// The sheet index of a sheet name: a visible sheet's entry, or a hidden
+// sheet after them; -1 for no sheet of that name.
+int32_t XlsxSheetIndexByName(const XlsxDocument* doc, const EngineString* name);
 
 // Shared string n of the open workbook, null past the table.
 struct XlsxStringItem;

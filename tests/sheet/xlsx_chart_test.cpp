@@ -14,6 +14,7 @@
 #include "sheet/model/sheet_drawing.h"
 #include "sheet/model/wide_text.h"
 #include "sheet/model/xls_sheet.h"
+#include "sheet/sheet_chart_loader.h"
 #include "sheet/xlsx/xlsx_chart.h"
 #include "sheet/xlsx/xlsx_workbook.h"
 #include "support/xlsx_builder.h"
@@ -303,6 +304,39 @@ TEST_F(XlsxChartTest, AMissingOrBrokenChartPartLeavesAnEmptyChart) {
     ASSERT_NE(f->model, nullptr);
     EXPECT_EQ(f->model->Validate(nullptr), 0);
   }
+}
+
+TEST_F(XlsxChartTest, ReferencesWithoutCachesReadTheCellsOfHiddenSheets) {
+  XlsxBuilder b = Book(ChartPart(
+      "<c:plotArea><c:barChart><c:ser><c:order val=\"0\"/><c:tx><c:strRef><c:f>'My data'!$B$1</c:f></c:strRef>"
+      "</c:tx><c:val><c:numRef><c:f>'My data'!$A$1:$A$3</c:f></c:numRef></c:val></c:ser><c:ser><c:order val=\"1\"/>"
+      "<c:val><c:numRef><c:f>Nowhere!$A$1:$A$3</c:f></c:numRef></c:val></c:ser></c:barChart></c:plotArea>"));
+  b.Sheet("My data",
+          "<sheetData><row r=\"1\"><c r=\"A1\"><v>4</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>Sales</t></is></c>"
+          "</row><row r=\"2\"><c r=\"A2\"><v>5</v></c></row><row r=\"3\"><c r=\"A3\"><v>6</v></c></row></sheetData>",
+          "hidden");
+  // The engine installs the loader at start-up.
+  SheetInstallChartLoader();
+  std::string path = b.WriteFile("h.xlsx");
+  ASSERT_TRUE(Open(path));
+  std::remove(path.c_str());
+  // The hidden sheet shows no page.
+  EXPECT_EQ(doc_->entries.Count(), 1);
+  XlsxChartFrame* f = Frame();
+  ASSERT_NE(f, nullptr);
+  ChartModel* m = f->model;
+  ASSERT_EQ(m->Validate(nullptr), 1);
+  EXPECT_EQ(m->MaxValueCount(), 3);
+  ChartSeries* first = m->plotArea->Series(0);
+  ASSERT_NE(first->Point(2), nullptr);
+  EXPECT_DOUBLE_EQ(first->Point(2)->Value(), 6.0);
+  EngineString name;
+  StrEmpty(&name);
+  first->NameText(&name);
+  EXPECT_EQ(Utf8(&name), "Sales");
+  StrRelease(&name);
+  // A sheet the workbook does not have gives no values.
+  EXPECT_EQ(m->plotArea->Series(1)->PointCount(), 0);
 }
 
 TEST_F(XlsxChartTest, TheTitleTakesItsTextRuns) {
