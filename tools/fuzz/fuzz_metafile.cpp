@@ -22,14 +22,26 @@ namespace {
 constexpr int32_t kRenderWidth = 48;
 constexpr int32_t kRenderHeight = 40;
 
+// Reads every unit it is told of, as the page drawer copies them.
+void TakeText(void* context, const MetafileText& t) {
+  auto* sum = static_cast<uint32_t*>(context);
+  for (int32_t i = 0; i < t.count; i++) *sum += t.units[i];
+  *sum += uint32_t(t.x + t.y + t.width + t.height);
+}
+
 void Exercise(InputStream* stream) {
   MetafilePlayer player;
   ImageInfo info{};
   int32_t start = stream->Tell();
   MetafileReadInfo(&player, stream, &info);
   stream->Seek(start, 0);
+  // The render tells a text sink of the picture's words.
+  uint32_t sum = 0;
+  const MetafileTextSink sink{TakeText, &sum};
+  player.textSink = &sink;
   if (DibImage* dib = MetafileRender(&player, stream, kRenderWidth, kRenderHeight, nullptr))
     MemFree(dib);
+  player.textSink = nullptr;
   stream->Seek(start, 0);
   BitmapHolder holder;
   BitmapHolderInit(&holder);
