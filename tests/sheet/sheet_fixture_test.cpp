@@ -191,4 +191,19 @@ TEST(SheetFixtureTest, CorpusSheetsWithWrappedAndRightToLeftText) {
   ExpectRenderedPage(corpus + "/xlsx/poi__spreadsheet__right-to-left.xlsx", 2, data + "right_to_left-2.png", 100);
 }
 
+// Looked at: .xlsx drawings: the corpus line chart with markers and its
+// legend above the pie with its title and varied colours; the area chart
+// with its title (beside the .xls twin of the same workbook); the text box
+// at its anchor with its coloured runs; the picture at its anchor.
+TEST(SheetFixtureTest, CorpusXlsxChartsTextBoxAndPicture) {
+  const std::string corpus = std::string(PL_CORPUS_DIR) + "/xlsx/";
+  if (!std::ifstream(corpus + "poi__spreadsheet__WithThreeCharts.xlsx")) GTEST_SKIP() << "no corpus";
+  const std::string data = std::string(PL_TEST_DATA_DIR) + "/sheet/";
+  ExpectRenderedPage(corpus + "poi__spreadsheet__WithThreeCharts.xlsx", 2, data + "xlsx_three_charts-2.png", 1000);
+  ExpectRenderedPage(corpus + "poi__spreadsheet__WithThreeCharts.xlsx", 3, data + "xlsx_three_charts-3.png", 500);
+  ExpectRenderedPage(corpus + "poi__spreadsheet__WithTextBox.xlsx", 1, data + "xlsx_text_box-900x300.png", 100,
+                     "900x300");
+  ExpectRenderedPage(corpus + "poi__spreadsheet__picture.xlsx", 1, data + "xlsx_picture-1.png", 1000);
+}
+
 }  // namespace
