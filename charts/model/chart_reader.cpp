@@ -266,6 +266,7 @@ class ChartReader {
         if (line) {
           line->pen.style = 1;
           penTarget_ = &line->pen;
+          scope_ = Scope::kNone;
         }
         break;
       }

@@ -3,6 +3,7 @@
 // run must end cleanly (AddressSanitizer and the leak check watch it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "support/chart_records.h"
@@ -53,6 +54,31 @@ TEST(ChartFuzzReplay, MutatedChartsEndCleanly) {
       if (input.size() < 2) input.push_back(0);
     }
     input[0] = uint8_t(run % 3 == 0);
+    ASSERT_EQ(LLVMFuzzerTestOneInput(input.data(), input.size()), 0);
+  }
+}
+
+// Chart records of random types and bodies spliced in between whole records.
+TEST(ChartFuzzReplay, RandomRecordsEndCleanly) {
+  Bytes seed = Seed();
+  std::vector<size_t> starts;  // record starts after the leading byte
+  for (size_t at = 1; at + 4 <= seed.size();) {
+    starts.push_back(at);
+    at += 4 + size_t(seed[at + 2] | seed[at + 3] << 8);
+  }
+  std::mt19937 random(58);
+  for (int run = 0; run < 300; run++) {
+    Bytes input = seed;
+    std::vector<size_t> places(1 + random() % 6);
+    for (size_t& p : places) p = starts[random() % starts.size()];
+    std::sort(places.rbegin(), places.rend());  // later places first: earlier ones stay record starts
+    for (size_t at : places) {
+      Bytes body(random() % 48);
+      for (uint8_t& b : body) b = uint8_t(random() % 3 == 0 ? 0xFF : random());
+      Bytes record = B::Record(uint16_t(0x1000 + random() % 0x68), body);
+      input.insert(input.begin() + long(at), record.begin(), record.end());
+    }
+    input[0] = uint8_t(run % 4 == 0);
     ASSERT_EQ(LLVMFuzzerTestOneInput(input.data(), input.size()), 0);
   }
 }
