@@ -1,11 +1,13 @@
 #include "charts/model/chart_model.h"
 
+#include <cstdint>
 #include <new>
 
 #include "charts/drawings/office_art_reader.h"
 #include "charts/model/chart_data_source.h"
 #include "charts/model/chart_format.h"
 #include "charts/model/chart_plot_area.h"
+#include "runtime/memory/heap.h"
 #include "sheet/model/cell.h"
 #include "sheet/model/cell_format.h"
 #include "sheet/model/palette.h"
@@ -13,6 +15,8 @@
 
 namespace {
 
+// The list slot and heap block header beside each point.
+constexpr int64_t kPointSlotBytes = 24;
 // Default categories are made for point indexes; none beyond this.
 constexpr int32_t kMaxDefaultCategories = 1 << 20;
 
@@ -91,6 +95,9 @@ int32_t ChartModel::Validate(Canvas*) {
   int32_t series = dataSource ? dataSource->SeriesCount() : 0;
   int32_t longest = series <= kChartMaxSeries ? MaxValueCount() : 0;
   valid = series >= 1 && series <= kChartMaxSeries && longest >= 1 && longest <= kChartMaxValues;
+  // Points take engine heap: a chart whose points would fill half of it is
+  // not drawn (the document would end out of memory instead).
+  if (valid && int64_t(TotalValueCount()) > PointBudget()) valid = 0;
   if (valid && plotArea) plotArea->Refresh();
   return valid;
 }
@@ -104,6 +111,20 @@ int32_t ChartModel::MaxValueCount() {
     if (c > longest) longest = c;
   }
   return longest;
+}
+
+int64_t ChartModel::TotalValueCount() {
+  if (!dataSource) return 0;
+  int64_t total = 0;
+  int32_t n = dataSource->SeriesCount();
+  for (int32_t s = 0; s < n; s++) total += dataSource->ValueCount(s);
+  return total;
+}
+
+int64_t ChartModel::PointBudget() {
+  int64_t heap = MemTotalSize();
+  if (heap <= 0) return INT64_MAX;
+  return heap / 2 / int64_t(sizeof(ChartPoint) + kPointSlotBytes);
 }
 
 Cell* ChartModel::DefaultCategory(int32_t i) {

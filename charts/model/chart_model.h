@@ -55,6 +55,10 @@ class ChartModel : public xlsObj {
   // when dirty, refreshes the plot area.
   int32_t Validate(Canvas* canvas);
   int32_t MaxValueCount();
+  // The values of every series together, and how many points the engine
+  // heap has room for.
+  int64_t TotalValueCount();
+  static int64_t PointBudget();
   // A number cell holding i + 1.
   Cell* DefaultCategory(int32_t i);
   bool AllPartsAutomatic() const;

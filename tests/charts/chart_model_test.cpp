@@ -546,3 +546,19 @@ TEST(XlsObjListTest, SlotsAndOwnership) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chart whose points would fill half the engine heap is not drawn.
+TEST(ChartModelTest, PointsStayWithinTheHeap) {
+  int64_t budget = ChartModel::PointBudget();
+  ASSERT_GT(budget, 32000);  // one full series always fits the default heap
+  auto series = size_t(budget / 32000 + 1);
+  ASSERT_LE(series, 255u);
+  FixedSource big(std::vector<std::vector<double>>(series, std::vector<double>(32000, 1.0)));
+  Model m(&big);
+  EXPECT_EQ(m.model.Validate(nullptr), 0);
+  EXPECT_EQ(m.Plot()->SeriesCount(), 0);
+}
+
+}  // namespace
