@@ -56,8 +56,7 @@ int32_t ChartShape::Read(XlsReader* reader) {
   // the sheet's record loop.
   if (reader->stream) {
     int32_t at = reader->stream->Position();
-    if (!reader->ReadRecord()) return result;
-    bool bof = uint16_t(reader->recordType) == uint16_t(kRecordBof);
+    bool bof = reader->ReadRecord() && uint16_t(reader->recordType) == uint16_t(kRecordBof);
     if (!reader->stream->Seek(at)) return result;
     reader->recordType = 0;
     reader->recordLength = 0;

@@ -18,7 +18,8 @@ namespace {
 using namespace ChartRecords;
 
 struct Loaded {
-  explicit Loaded(const Bytes& chart, bool chartSheet = false) : file(ChartWorkbook(chart, chartSheet)) {
+  explicit Loaded(const Bytes& chart, bool chartSheet = false, bool substream = true)
+      : file(ChartWorkbook(chart, chartSheet, substream)) {
     XlsDocumentInit(&doc, 0);
     g_CurrentXlsDocument = &doc;
     int32_t status = 1;
@@ -271,6 +272,16 @@ TEST(ChartReaderTest, LoopEndsAtTheChartEof) {
   ASSERT_TRUE(l.ok);
   ASSERT_NE(l.Shape(), nullptr);
   EXPECT_EQ(l.Shape()->SeriesCount(), 2);
+}
+
+TEST(ChartReaderTest, AChartObjectWithoutItsSubstreamLeavesTheSheetAlone) {
+  Loaded l(B::Record(0x0203, B::Cell(9, 0, 15) + B::F64(99)), false, false);
+  ASSERT_TRUE(l.ok);
+  ASSERT_NE(l.Shape(), nullptr);
+  EXPECT_EQ(l.Shape()->SeriesCount(), 0);
+  Cell* cell = SheetCellAt(l.sheet, 9, 0);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_DOUBLE_EQ(cell->value, 99);
 }
 
 TEST(ChartReaderTest, OversizedRecordEndsTheLoop) {

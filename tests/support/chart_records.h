@@ -104,8 +104,9 @@ inline Bytes Group(uint16_t index, const Bytes& type) {
 // numbers D3:D6 (30 .. 60), and an embedded chart with
 // the records given (between the chart's BOF and EOF); a second sheet holds
 // the number 7 in A1. The external-sheet table names sheet 0 (ixti 0) and
-// sheet 1 (ixti 1).
-inline std::vector<uint8_t> ChartWorkbook(const Bytes& chart, bool chartSheet = false) {
+// sheet 1 (ixti 1). Without substream the records follow the chart's OBJ
+// record as they are, with no BOF and EOF around them.
+inline std::vector<uint8_t> ChartWorkbook(const Bytes& chart, bool chartSheet = false, bool substream = true) {
   using B = XlsBuilder;
   XlsBuilder b;
   b.Global(0x01AE, B::U16(2) + B::U16(0x0401));
@@ -137,7 +138,7 @@ inline std::vector<uint8_t> ChartWorkbook(const Bytes& chart, bool chartSheet = 
                                          art(0, 0, 0xF011, {}));
     b.SheetRecord(s, 0x00EC, art(15, 0, 0xF002, art(0, 0, 0xF008, B::U32(1) + B::U32(1025)) + shape));
     b.SheetRecord(s, 0x005D, B::U16(0x15) + B::U16(18) + B::U16(5) + B::U16(1) + Bytes(14, 0) + B::U32(0));
-    b.SheetRaw(s, b.Bof(0x20) + chart + B::Eof());
+    b.SheetRaw(s, substream ? b.Bof(0x20) + chart + B::Eof() : chart);
   }
   return b.File();
 }
