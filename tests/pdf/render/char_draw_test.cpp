@@ -271,6 +271,17 @@ TEST_F(CharDraw, RenderModesAlikeForEveryShowingOperator) {
         EXPECT_GE(l->y, baseLine - 20 * 15) << "mode " << k.mode << " " << show;
       }
     }
+  // A stroked glyph takes the state's line width at the text's scale: 2
+  // units under a doubling CTM are 4 device pixels at 72 dpi (60 twips), 6
+  // units three times that.
+  auto strokeWidth = [&](const std::string& pen) {
+    DisplayedPage p(FontPdf(c, "2 0 0 2 0 0 cm " + pen + " w BT /F1 12 Tf 1 Tr 36 350 Td (H) Tj ET"));
+    std::vector<BoxRecord*> lines = Lines(p);
+    if (lines.empty()) return -1;
+    return int32_t(p.document->lineStyles[lines[0]->lineStyleIndex].width);
+  };
+  EXPECT_EQ(strokeWidth("2"), 60);
+  EXPECT_EQ(strokeWidth("6"), 180);
   // A matrix that collapses to a point, and pens of no or enormous width,
   // stroke a bounded picture or nothing.
   for (const char* content : {"BT /F1 24 Tf 0 0 0 0 72 700 Tm 1 Tr (H) Tj ET", "0 w BT /F1 24 Tf 2 Tr 72 700 Td (H) Tj ET",
