@@ -318,6 +318,8 @@ TEST(AxisViewTest, LineObjectsNeedLineSeries) {
     c.model.plotArea->dropLines.SetVisible(true);
     c.model.plotArea->highLowLines.SetVisible(true);
     c.model.plotArea->upDownBars = 1;
+    c.model.plotArea->upBars.format.fill.Set(kXlsBrushSolid, 44, 0, 0);
+    c.model.plotArea->downBars.format.fill.Set(kXlsBrushSolid, 45, 0, 0);
     ChartView* v = c.Draw();
     AxisGroup* g = FirstGroup(v);
     EXPECT_EQ(g->dropLines != nullptr, k.drop) << k.series;
@@ -328,6 +330,14 @@ TEST(AxisViewTest, LineObjectsNeedLineSeries) {
       // Category 1 runs from 3 down to 1: one up bar and two down bars in all.
       EXPECT_EQ(g->upBars->size() + g->downBars->size(), 3u);
       EXPECT_EQ(g->upBars->size(), 2u);
+      // The bars are filled with their formats.
+      int32_t up = 0, down = 0;
+      for (const DrawOp& o : c.dc.ops) {
+        up += o.kind == 'R' && o.fore == 44;
+        down += o.kind == 'R' && o.fore == 45;
+      }
+      EXPECT_EQ(up, 2);
+      EXPECT_EQ(down, 1);
     }
   }
 }
