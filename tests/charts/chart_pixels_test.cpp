@@ -124,3 +124,52 @@ TEST_F(ChartPixels, PieWithLabels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChartPixels, HorizontalBars) {
+  source_.values = {{4, -2, 5}, {3, 5, 1}};
+  source_.names = {"East", "West"};
+  source_.categories = {"A", "B", "C"};
+  model_.SetChartType(kChartBar, 0);
+  model_.legend->SetShown(true);
+  model_.legend->SetPosition(kLegendTop);
+  Expect("bars-400x300.png");
+}
+
+TEST_F(ChartPixels, ScatterChart) {
+  source_.values = {{1, 4, 9, 16, 25}};
+  source_.xValues = {1, 2, 3, 4, 5};
+  source_.names = {"Squares"};
+  model_.SetChartType(kChartScatter, 0);
+  model_.legend->SetShown(true);
+  Expect("scatter-400x300.png");
+}
+
+TEST_F(ChartPixels, DoughnutOfTwoRings) {
+  source_.values = {{3, 2, 1}, {1, 2, 3}};
+  source_.categories = {"Red", "Green", "Blue"};
+  model_.SetChartType(kChartDoughnut, 0);
+  model_.plotArea->varyColors = 1;
+  model_.legend->SetShown(true);
+  Expect("doughnut-400x300.png");
+}
+
+TEST_F(ChartPixels, BubbleChart) {
+  source_.values = {{2, 5, 3}, {4, 1, 6}};
+  source_.xValues = {1, 3, 5};
+  source_.sizes = {1, 4, 2};
+  model_.SetChartType(kChartBubble, 0);
+  Expect("bubble-400x300.png");
+}
+
+TEST_F(ChartPixels, StackedArea) {
+  source_.values = {{3, 4, 2, 5}, {2, 2, 3, 1}};
+  source_.names = {"Base", "Extra"};
+  model_.SetChartType(kChartArea, 0);
+  model_.plotArea->SetStacked(true);
+  model_.legend->SetShown(true);
+  Expect("stacked_area-400x300.png");
+}
+
+}  // namespace
