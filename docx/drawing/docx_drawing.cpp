@@ -161,8 +161,12 @@ int DocxDrawingElement(DocxBodyHandler* b, XmlHandlerContext* c) {
   const char* name = c->element.name;
   c->handler = b;
   if (Is(name, "wp:inline")) {
+    // A drawing that made no frame (a chart, a word-processing shape)
+    // leaves nothing to the next one.
+    ResetPlacement(&p);
     p.anchored = 0;
   } else if (Is(name, "wp:anchor")) {
+    ResetPlacement(&p);
     if (const char* v = DocxAttribute(c, "behindDoc")) p.behindDoc = std::atoi(v);
     p.anchored = 1;
   } else if (Is(name, "wp:positionH")) {
@@ -247,7 +251,7 @@ void DocxDrawingEnd(DocxBodyHandler* b, XmlHandlerContext* c) {
     g_DmlPicturePackage = d->savedPicturePackage;
     DocxBuildCanvas(b, canvas);
     DocxCanvasHandlerDelete(canvas);
-    p.anchored = 0;
+    ResetPlacement(&p);
   }
 }
 

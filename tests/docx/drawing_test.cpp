@@ -738,3 +738,21 @@ TEST(DocxDrawingFuzzReplay, PicturesAndDrawingsFromTheirBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DocxDrawing, ADrawingWithoutFrameLeavesNothingToTheNext) {
+  const std::string anchoredChart =
+      "<w:drawing><wp:anchor behindDoc=\"1\"><wp:positionH relativeFrom=\"page\"><wp:posOffset>914400"
+      "</wp:posOffset></wp:positionH><wp:wrapNone/><wp:extent cx=\"9144\" cy=\"9144\"/><a:graphic><a:graphicData>"
+      "<c:chart r:id=\"rId9\"/></a:graphicData></a:graphic></wp:anchor></w:drawing>";
+  const std::string placement = "<wp:positionV relativeFrom=\"page\"><wp:posOffset>0</wp:posOffset></wp:positionV>";
+  Loaded l(WithPicture(InRun(anchoredChart) + InRun(Picture("anchor", "", placement))), "afterchart.docx");
+  ASSERT_TRUE(l.ok);
+  std::vector<DocFrame*> f = l.Drawn();
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_EQ(f[0]->offsetX, 0);  // not the chart's offset
+  EXPECT_EQ(f[0]->flags & kBehindText, 0u);
+}
+
+}  // namespace
