@@ -3,6 +3,7 @@
 // series refer to.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -150,6 +151,29 @@ TEST(ChartCorpusTest, ChartsOverMissingSheets) {
     EXPECT_EQ(data->Result(kRoleValues)->value, kRefErrorValue);
   }
   EXPECT_EQ(Name(charts[0]->model->plotArea->Series(1)), "Liquids");
+}
+
+// Every chart of every corpus workbook: read, validated, and when valid
+// its points hold the cells they refer to.
+TEST(ChartCorpusTest, EveryCorpusChart) {
+  const std::string folder = std::string(PL_CORPUS_DIR) + "/xls";
+  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no corpus at " << folder;
+  int32_t charts = 0, valid = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".xls") continue;
+    Workbook w(entry.path().string());
+    if (!w.ok) continue;
+    for (int32_t n = 0; n < w.doc.entries.Count(); n++)
+      for (ChartShape* c : w.Charts(n)) {
+        ++charts;
+        ASSERT_NE(c->model, nullptr);
+        if (!c->model->Validate(nullptr)) continue;
+        ++valid;
+        ExpectValuesFromCells(c);
+      }
+  }
+  EXPECT_GE(charts, 9);
+  EXPECT_GE(valid, 3);
 }
 
 }  // namespace
