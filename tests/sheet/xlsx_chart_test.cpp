@@ -339,6 +339,26 @@ TEST_F(XlsxChartTest, ReferencesWithoutCachesReadTheCellsOfHiddenSheets) {
   EXPECT_EQ(m->plotArea->Series(1)->PointCount(), 0);
 }
 
+TEST_F(XlsxChartTest, AChartSheetsChartIsReadAndSpansColumnsOneToEight) {
+  XlsxBuilder b;
+  b.ChartSheet("Chart1", "<drawing r:id=\"rId1\"/>").Styles(kStyles);
+  b.Item("xl/worksheets/_rels/sheet1.xml.rels", Rels(Rel("rId1", "drawing", "../drawings/drawing1.xml")));
+  b.Item("xl/drawings/drawing1.xml", kDrawing);
+  b.Item("xl/drawings/_rels/drawing1.xml.rels", Rels(Rel("rId3", "chart", "../charts/chart1.xml")));
+  b.Item("xl/charts/chart1.xml", ChartPart("<c:plotArea><c:doughnutChart>" + Series(0, "d", Points({"1", "2"})) +
+                                           "</c:doughnutChart></c:plotArea>"));
+  std::string path = b.WriteFile("cs.xlsx");
+  ASSERT_TRUE(Open(path));
+  std::remove(path.c_str());
+  XlsxChartFrame* f = Frame();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->anchor.firstColumn, 1);
+  EXPECT_EQ(f->anchor.lastColumn, 8);
+  EXPECT_EQ(f->anchor.lastRow, 14);
+  EXPECT_EQ(f->model->ChartType(), kChartDoughnut);
+  EXPECT_EQ(f->model->Validate(nullptr), 1);
+}
+
 TEST_F(XlsxChartTest, TheTitleTakesItsTextRuns) {
   ChartModel* m = Load(
       "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>Sales </a:t></a:r><a:r><a:t>2009</a:t></a:r></a:p><a:p>"
