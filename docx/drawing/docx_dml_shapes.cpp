@@ -366,6 +366,8 @@ DocxCanvasHandler* DocxCanvasHandlerInit(DocxBodyHandler* body) { return new Doc
 
 void DocxCanvasHandlerDelete(DocxCanvasHandler* canvas) { delete canvas; }
 
+XmlElementHandler* DocxCanvasAsHandler(DocxCanvasHandler* canvas) { return canvas; }
+
 void DocxScaleRectToExtent(const EngineRect& e, const EngineRect& g, EngineRect* r) {
   ExtentRatio q = RatioOf(e, g);
   if (q.qx != 1 || q.qy != 1) {

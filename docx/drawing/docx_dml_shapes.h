@@ -14,9 +14,12 @@ class DocFrame;
 class DocxBodyHandler;
 class DocxCanvasHandler;
 class DmlRunProps;
+class XmlElementHandler;
 struct CharFormat;
 
 DocxCanvasHandler* DocxCanvasHandlerInit(DocxBodyHandler* body);
+// The canvas as the handler of its element's children.
+XmlElementHandler* DocxCanvasAsHandler(DocxCanvasHandler* canvas);
 // Destroys the handler with its nodes (null is ignored).
 void DocxCanvasHandlerDelete(DocxCanvasHandler* canvas);
 // The canvas's frames anchored in the current paragraph: 1, 0 for no canvas.

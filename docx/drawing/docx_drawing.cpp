@@ -218,7 +218,7 @@ int DocxDrawingElement(DocxBodyHandler* b, XmlHandlerContext* c) {
     d->canvas = DocxCanvasHandlerInit(b);
     d->savedPicturePackage = g_DmlPicturePackage;
     g_DmlPicturePackage = b->package;
-    c->handler = reinterpret_cast<XmlElementHandler*>(d->canvas);
+    c->handler = DocxCanvasAsHandler(d->canvas);
     c->stateB = 0;
     c->flags |= XmlFlagWantEnd;
   }
@@ -245,7 +245,7 @@ void DocxDrawingEnd(DocxBodyHandler* b, XmlHandlerContext* c) {
   } else if (Is(name, "pic:pic") && d->picture && c->handler == d->picture) {
     EndPicture(b, d);
   } else if (Is(name, "lc:lockedCanvas") && d->canvas &&
-             c->handler == reinterpret_cast<XmlElementHandler*>(d->canvas)) {
+             c->handler == DocxCanvasAsHandler(d->canvas)) {
     DocxCanvasHandler* canvas = d->canvas;
     d->canvas = nullptr;
     g_DmlPicturePackage = d->savedPicturePackage;
