@@ -756,3 +756,27 @@ TEST(DocxDrawing, ADrawingWithoutFrameLeavesNothingToTheNext) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DocxVml, CentredAndWrappedShapes) {
+  const std::string shape =
+      "<v:rect style=\"position:absolute;margin-left:5pt;margin-top:0;width:50pt;height:20pt;"
+      "mso-position-horizontal:center;mso-position-horizontal-relative:page\"><w10:wrap type=\"topAndBottom\"/>"
+      "</v:rect><v:shape type=\"#_x0000_t1\" style=\"position:absolute;width:50pt;height:20pt;"
+      "mso-position-horizontal:right\"><w10:wrap type=\"square\"/></v:shape>";
+  Loaded l(WithPicture(InRun(Pict(shape))), "centred.docx");
+  ASSERT_TRUE(l.ok);
+  std::vector<DocFrame*> f = l.Drawn();
+  ASSERT_EQ(f.size(), 2u);
+  DocPage* page = l.engine()->pages->PageAt(1);
+  ASSERT_NE(page, nullptr);
+  // Centred on the page, measured from the left margin.
+  EXPECT_EQ(f[0]->offsetX, (page->pageSize.width - 1000) / 2 - page->setup.leftMargin);
+  EXPECT_EQ((f[0]->flags & kFrameWrapMask) >> 4, 2u);
+  // Right alignment is the layout's: bits 10-11.
+  EXPECT_EQ((f[1]->flags >> 10) & 3u, 2u);
+  EXPECT_EQ((f[1]->flags & kFrameWrapMask) >> 4, 1u);
+}
+
+}  // namespace
