@@ -48,35 +48,45 @@ void ByteCopy(void* dst, const void* src, int32_t n) {
 
 #if defined(PL_PIXEL_AVX2)
 namespace {
-// Sixteen pixels a step, the same 16-bit lanes as the plain loop; from the
-// first 32-byte boundary, so that no load or store crosses a cache line.
-// Returns how many pixels it blended.
-__attribute__((target("avx2"))) int32_t BlendWide(uint16_t* pixels, int32_t n, uint16_t sr, uint16_t sg,
-                                                  uint16_t sb, uint16_t inv8, uint16_t inv4) {
-  int32_t i = 0;
-  for (; i < n && (reinterpret_cast<uintptr_t>(pixels + i) & 31) != 0; ++i) {
-    const uint16_t d = pixels[i];
-    const uint16_t r = uint16_t(sr + uint16_t(d & 0x1F) * inv8);
-    const uint16_t g = uint16_t(sg + uint16_t((d >> 5) & 0x3F) * inv4);
-    const uint16_t b = uint16_t(sb + uint16_t(d >> 11) * inv8);
-    pixels[i] = uint16_t((r >> 11) | ((g >> 5) & 0x07E0) | (b & 0xF800));
-  }
-  const __m256i red = _mm256_set1_epi16(int16_t(sr)), green = _mm256_set1_epi16(int16_t(sg));
-  const __m256i blue = _mm256_set1_epi16(int16_t(sb));
-  const __m256i by8 = _mm256_set1_epi16(int16_t(inv8)), by4 = _mm256_set1_epi16(int16_t(inv4));
-  const __m256i five = _mm256_set1_epi16(0x1F), six = _mm256_set1_epi16(0x3F);
-  const __m256i greenField = _mm256_set1_epi16(0x07E0), blueField = _mm256_set1_epi16(int16_t(0xF800));
-  for (; i + 16 <= n; i += 16) {
-    auto* at = reinterpret_cast<__m256i*>(pixels + i);
-    const __m256i d = _mm256_load_si256(at);
+// Sixteen pixels in 16-bit lanes, the same integers as the plain loop. Blue
+// is multiplied where it lies: its field times 2^11, high-multiplied by
+// inverse * 256 (at most 65,280), is field * inverse * 8 exactly, which
+// saves the shift that would bring it down first.
+struct BlendLanes {
+  __m256i red, green, blue, by8, by4, by256, five, six, greenField, blueField;
+  __attribute__((target("avx2"))) BlendLanes(uint16_t sr, uint16_t sg, uint16_t sb, uint16_t inverse)
+      : red(_mm256_set1_epi16(int16_t(sr))), green(_mm256_set1_epi16(int16_t(sg))),
+        blue(_mm256_set1_epi16(int16_t(sb))), by8(_mm256_set1_epi16(int16_t(inverse * 8))),
+        by4(_mm256_set1_epi16(int16_t(inverse * 4))), by256(_mm256_set1_epi16(int16_t(uint16_t(inverse << 8)))),
+        five(_mm256_set1_epi16(0x1F)), six(_mm256_set1_epi16(0x3F)), greenField(_mm256_set1_epi16(0x07E0)),
+        blueField(_mm256_set1_epi16(int16_t(0xF800))) {}
+  __attribute__((target("avx2"))) __m256i Over(__m256i d) const {
     const __m256i r = _mm256_add_epi16(red, _mm256_mullo_epi16(_mm256_and_si256(d, five), by8));
     const __m256i g = _mm256_add_epi16(green, _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(d, 5), six), by4));
-    const __m256i b = _mm256_add_epi16(blue, _mm256_mullo_epi16(_mm256_srli_epi16(d, 11), by8));
-    _mm256_store_si256(at, _mm256_or_si256(_mm256_srli_epi16(r, 11),
-                                           _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(g, 5), greenField),
-                                                           _mm256_and_si256(b, blueField))));
+    const __m256i b = _mm256_add_epi16(blue, _mm256_mulhi_epu16(_mm256_and_si256(d, blueField), by256));
+    return _mm256_or_si256(_mm256_srli_epi16(r, 11), _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(g, 5), greenField),
+                                                                      _mm256_and_si256(b, blueField)));
   }
-  return i;
+};
+
+// The whole run, n >= 16: steps from the first 32-byte boundary, so that no
+// step's load or store crosses a cache line, and one unaligned step each for
+// the pixels before it and after the last whole step. Those two are blended
+// from the pixels as they were and stored last: where they overlap a step
+// they write the same values again, and no pixel is blended twice.
+__attribute__((target("avx2"))) void BlendWide(uint16_t* pixels, int32_t n, uint16_t sr, uint16_t sg, uint16_t sb,
+                                               uint16_t inverse) {
+  const BlendLanes lanes(sr, sg, sb, inverse);
+  auto* head = reinterpret_cast<__m256i*>(pixels);
+  auto* tail = reinterpret_cast<__m256i*>(pixels + n - 16);
+  const __m256i first = lanes.Over(_mm256_loadu_si256(head)), last = lanes.Over(_mm256_loadu_si256(tail));
+  const int32_t skip = int32_t(((32 - (reinterpret_cast<uintptr_t>(pixels) & 31)) & 31) / 2);
+  for (int32_t i = skip; i + 16 <= n; i += 16) {
+    auto* at = reinterpret_cast<__m256i*>(pixels + i);
+    _mm256_storeu_si256(at, lanes.Over(_mm256_loadu_si256(at)));
+  }
+  _mm256_storeu_si256(head, first);
+  _mm256_storeu_si256(tail, last);
 }
 }  // namespace
 #endif
@@ -87,12 +97,14 @@ void PixelBlendRun(uint16_t* pixels, int32_t n, const PixelBlend& s) {
   // times 8 (red, blue) or 4 (green).
   const uint16_t sr = s.red, sg = s.green, sb = s.blue;
   const uint16_t inv8 = uint16_t(s.inverse * 8), inv4 = uint16_t(s.inverse * 4);
-  int32_t i = 0;
 #if defined(PL_PIXEL_AVX2)
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2 && n >= 32) i = BlendWide(pixels, n, sr, sg, sb, inv8, inv4);
+  if (avx2 && n >= 16) {
+    BlendWide(pixels, n, sr, sg, sb, s.inverse);
+    return;
+  }
 #endif
-  for (; i < n; ++i) {
+  for (int32_t i = 0; i < n; ++i) {
     const uint16_t d = pixels[i];
     const uint16_t r = uint16_t(sr + uint16_t(d & 0x1F) * inv8);
     const uint16_t g = uint16_t(sg + uint16_t((d >> 5) & 0x3F) * inv4);

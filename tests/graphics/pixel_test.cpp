@@ -70,6 +70,27 @@ TEST(Pixel, BlendRunMatchesOnePixelForEveryValue) {
   }
 }
 
+// Short runs and every start within a vector boundary: the steps before the
+// first boundary and after the last one overlap the others, and each pixel
+// must still be blended once, with its neighbours left alone.
+TEST(Pixel, BlendRunBlendsEachPixelOnceAtEveryStartAndLength) {
+  const PixelBlend blend = PixelBlendOf(200, 40, 90, 100);
+  alignas(32) uint16_t row[160];
+  for (int start = 0; start < 17; ++start) {
+    for (int n : {1, 15, 16, 17, 31, 32, 33, 47, 48, 63, 64, 65, 100, 127}) {
+      for (int i = 0; i < 160; ++i) row[i] = uint16_t(i * 2654435761u >> 7);
+      PixelBlendRun(row + start, n, blend);
+      int wrong = 0;
+      for (int i = 0; i < 160; ++i) {
+        const uint16_t before = uint16_t(i * 2654435761u >> 7);
+        const bool inside = i >= start && i < start + n;
+        wrong += row[i] != (inside ? PixelBlended(before, blend) : before);
+      }
+      EXPECT_EQ(wrong, 0) << "start " << start << " length " << n;
+    }
+  }
+}
+
 TEST(Pixel, FillRunWritesExactlyItsPixels) {
   // Starts on and off the vector boundary, lengths below, at and past a step.
   for (int start = 0; start < 20; ++start) {
