@@ -126,6 +126,35 @@ void FillPairTable(const uint16_t pixel[256], uint32_t* pairs) {
   }
 }
 
+#if defined(PL_NIBBLE_SHUFFLE) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define PL_PAIR_INSERTS
+// 8-bit rows sixteen pixels a step from the byte-pair table: the eight pair
+// indices as 16-bit words of one load, and four pairs gathered into each
+// 16-byte store by inserts straight from the table. Fewer instructions and
+// stores than building 64-bit words in general registers. Returns the pixels
+// done.
+__attribute__((target("sse4.1"))) int32_t PairRowInserted(uint16_t* out, const uint8_t* in, int32_t n,
+                                                          const uint32_t* pairs) {
+  const auto* table = reinterpret_cast<const int*>(pairs);
+  int32_t c = 0;
+  for (; c + 16 <= n; c += 16) {
+    uint16_t k[8];
+    std::memcpy(k, in + c, sizeof k);
+    __m128i lo = _mm_cvtsi32_si128(table[k[0]]);
+    lo = _mm_insert_epi32(lo, table[k[1]], 1);
+    lo = _mm_insert_epi32(lo, table[k[2]], 2);
+    lo = _mm_insert_epi32(lo, table[k[3]], 3);
+    __m128i hi = _mm_cvtsi32_si128(table[k[4]]);
+    hi = _mm_insert_epi32(hi, table[k[5]], 1);
+    hi = _mm_insert_epi32(hi, table[k[6]], 2);
+    hi = _mm_insert_epi32(hi, table[k[7]], 3);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c + 8), hi);
+  }
+  return c;
+}
+#endif
+
 // One destination row from a palette row. Depth, direction and key are
 // fixed per instance, so the loops hold no branch but the key's own.
 template <int Bits, bool Mirror, bool Keyed>
@@ -137,6 +166,10 @@ void PaletteRowAs(uint16_t* out, const uint8_t* row, int32_t first, int32_t n, u
     int32_t c = 0;
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     if (const uint32_t* pairs = tables.pairs) {
+#if defined(PL_PAIR_INSERTS)
+      static const bool inserts = __builtin_cpu_supports("sse4.1");
+      if (inserts) c = PairRowInserted(out, in, n, pairs);
+#endif
       for (; c + 8 <= n; c += 8) {
         uint64_t k;
         std::memcpy(&k, in + c, 8);

@@ -389,7 +389,7 @@ TEST_F(DibBlitTest, LargePaletteCopiesMatchThePixelRule) {
   struct Case {
     int32_t bits, width, height;
   };
-  for (const Case& t : {Case{1, 200, 40}, Case{4, 200, 40}, Case{8, 520, 260}}) {
+  for (const Case& t : {Case{1, 200, 40}, Case{4, 200, 40}, Case{8, 520, 260}, Case{8, 21, 6500}}) {
     DibImage* s = DibCreate(t.width, t.height, t.bits);
     ASSERT_NE(s, nullptr);
     images_.push_back(s);
