@@ -31,8 +31,8 @@ const char* const kParts[] = {
     "<alignment horizontal=\"centerContinuous\" wrapText=\"1\"/></xf></cellXfs><colors><indexedColors>"
     "<rgbColor rgb=\"FF123456\"/></indexedColors></colors>",
     // Shared strings (2).
-    "<si><t>plain</t></si><si><r><rPr><b/><sz val=\"14\"/><color theme=\"5\"/></rPr><t>rich</t></r><r><t> text</t></r>"
-    "<rPh sb=\"0\" eb=\"1\"><t>ph</t></rPh></si><si><t xml:space=\"preserve\"> \xED\x95\x9C\xEA\xB8\x80 </t></si>",
+    ("<si><t>plain</t></si><si><r><rPr><b/><sz val=\"14\"/><color theme=\"5\"/></rPr><t>rich</t></r><r><t> text</t></r>"
+     "<rPh sb=\"0\" eb=\"1\"><t>ph</t></rPh></si><si><t xml:space=\"preserve\"> \xED\x95\x9C\xEA\xB8\x80 </t></si>"),
 };
 
 // A drawing part (part choice 4): anchors of each kind, a shape with text,
