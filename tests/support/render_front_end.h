@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,4 +51,25 @@ inline std::vector<std::string> PageLines(const std::string& out, int page) {
     lines.push_back(line);
   }
   return lines;
+}
+
+// How a corpus file is expected to end through the front end.
+struct FrontEndOutcome {
+  const char* name;
+  int exitCode;
+  const char* status;  // prefix of the status line
+  int pages;
+};
+
+// Renders every file of the list from the folder and checks its exit code,
+// status line and pages shown.
+template <size_t N>
+void ExpectFrontEndOutcomes(const std::string& dir, const FrontEndOutcome (&cases)[N]) {
+  for (const FrontEndOutcome& c : cases) {
+    RenderOutcome o = RenderPages(dir + c.name, "all");
+    EXPECT_EQ(o.exitCode, c.exitCode) << c.name << "\n" << o.output;
+    EXPECT_EQ(StatusLine(o.output).compare(0, std::strlen(c.status), c.status), 0)
+        << c.name << ": " << StatusLine(o.output);
+    EXPECT_EQ(PagesShown(o.output), c.pages) << c.name;
+  }
 }

@@ -19,14 +19,7 @@ const std::string kFixtures = std::string(PL_TEST_DATA_DIR) + "/slides_ppt/";
 
 bool Present(const std::string& name) { return bool(std::ifstream(kDir + name)); }
 
-struct Case {
-  const char* name;
-  int exitCode;
-  const char* status;  // prefix of the status line
-  int pages;
-};
-
-const Case kCases[] = {
+const FrontEndOutcome kCases[] = {
     {"formatcorpus__powerpoint4-mac__ecdl+paris2001.ppt", 0, "status: 16", 16},
     {"formatcorpus__powerpoint4-mac__ecdl_paris.ppt", 1, "status: -4 (Unable to show document)", 0},
     {"poi__slideshow__57272_corrupted_usereditatom.ppt", 0, "status: 1", 6},
@@ -53,13 +46,7 @@ const Case kCases[] = {
 
 TEST(PptCorpus, EveryFileEndsAsExpectedWithOnePagePerSlide) {
   if (!Present(kCases[0].name)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
-  for (const Case& c : kCases) {
-    RenderOutcome o = RenderPages(kDir + c.name, "all");
-    EXPECT_EQ(o.exitCode, c.exitCode) << c.name << "\n" << o.output;
-    EXPECT_EQ(StatusLine(o.output).compare(0, std::strlen(c.status), c.status), 0)
-        << c.name << ": " << StatusLine(o.output);
-    EXPECT_EQ(PagesShown(o.output), c.pages) << c.name;
-  }
+  ExpectFrontEndOutcomes(kDir, kCases);
 }
 
 TEST(PptCorpus, TheBasicDeckShowsItsTitlesAndLinesInReadingOrder) {

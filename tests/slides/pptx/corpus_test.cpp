@@ -3,7 +3,6 @@
 // words in reading order, and pages looked at and kept as pixel fixtures.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,14 +18,8 @@ const std::string kFixtures = std::string(PL_TEST_DATA_DIR) + "/slides_pptx/";
 
 bool Present(const std::string& name) { return bool(std::ifstream(kDir + name)); }
 
-struct Case {
-  const char* name;
-  int exitCode;
-  const char* status;  // prefix of the status line
-  int pages;           // the sldId elements of the presentation part
-};
-
-const Case kCases[] = {
+// Pages: the sldId elements of the presentation part.
+const FrontEndOutcome kCases[] = {
     {"poi__integration__stress021.pptx", 0, "status: 1", 41},
     {"poi__integration__stress022.pptx", 0, "status: 1", 45},
     {"poi__slideshow__ArtisticEffectSample.pptx", 0, "status: 1", 2},
@@ -54,13 +47,7 @@ const Case kCases[] = {
 
 TEST(PptxCorpus, EveryFileEndsAsExpectedWithOnePagePerSlide) {
   if (!Present(kCases[0].name)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
-  for (const Case& c : kCases) {
-    RenderOutcome o = RenderPages(kDir + c.name, "all");
-    EXPECT_EQ(o.exitCode, c.exitCode) << c.name << "\n" << o.output;
-    EXPECT_EQ(StatusLine(o.output).compare(0, std::strlen(c.status), c.status), 0)
-        << c.name << ": " << StatusLine(o.output);
-    EXPECT_EQ(PagesShown(o.output), c.pages) << c.name;
-  }
+  ExpectFrontEndOutcomes(kDir, kCases);
 }
 
 TEST(PptxCorpus, TitlesSubtitlesAndBulletsReadInOrder) {
