@@ -26,8 +26,6 @@
 
 namespace {
 
-bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
-
 constexpr int64_t kEmuPerInch = 914400;
 constexpr int64_t kTwipsPerInch = 1440;
 // Square and tight wrapping take a small gap to the page edge or the
@@ -160,45 +158,45 @@ int DocxDrawingElement(DocxBodyHandler* b, XmlHandlerContext* c) {
   DocxDrawingPlacement& p = d->placement;
   const char* name = c->element.name;
   c->handler = b;
-  if (Is(name, "wp:inline")) {
+  if (XmlIs(name, "wp:inline")) {
     // A drawing that made no frame (a chart, a word-processing shape)
     // leaves nothing to the next one.
     ResetPlacement(&p);
     p.anchored = 0;
-  } else if (Is(name, "wp:anchor")) {
+  } else if (XmlIs(name, "wp:anchor")) {
     ResetPlacement(&p);
     if (const char* v = DocxAttribute(c, "behindDoc")) p.behindDoc = std::atoi(v);
     p.anchored = 1;
-  } else if (Is(name, "wp:positionH")) {
+  } else if (XmlIs(name, "wp:positionH")) {
     const char* v = DocxAttribute(c, "relativeFrom");
-    if (Is(v, "margin") || Is(v, "column") || Is(v, "character")) p.horzRelative = 1;
-    else if (Is(v, "page")) p.horzRelative = 0;
+    if (XmlIs(v, "margin") || XmlIs(v, "column") || XmlIs(v, "character")) p.horzRelative = 1;
+    else if (XmlIs(v, "page")) p.horzRelative = 0;
     p.horzPending = 1;
-  } else if (Is(name, "wp:positionV")) {
+  } else if (XmlIs(name, "wp:positionV")) {
     const char* v = DocxAttribute(c, "relativeFrom");
-    if (Is(v, "margin")) p.vertRelative = 1;
-    else if (Is(v, "page")) p.vertRelative = 0;
-    else if (Is(v, "paragraph") || Is(v, "line")) p.vertRelative = 2;
+    if (XmlIs(v, "margin")) p.vertRelative = 1;
+    else if (XmlIs(v, "page")) p.vertRelative = 0;
+    else if (XmlIs(v, "paragraph") || XmlIs(v, "line")) p.vertRelative = 2;
     p.vertPending = 1;
-  } else if (Is(name, "wp:wrapNone")) {
+  } else if (XmlIs(name, "wp:wrapNone")) {
     p.wrapMode = kDocxWrapNone;
-  } else if (Is(name, "wp:wrapSquare")) {
+  } else if (XmlIs(name, "wp:wrapSquare")) {
     p.wrapMode = kDocxWrapSquare;
-  } else if (Is(name, "wp:wrapThrough")) {
+  } else if (XmlIs(name, "wp:wrapThrough")) {
     p.wrapMode = kDocxWrapThrough;
-  } else if (Is(name, "wp:wrapTight")) {
+  } else if (XmlIs(name, "wp:wrapTight")) {
     p.wrapMode = kDocxWrapTight;
-  } else if (Is(name, "wp:wrapTopAndBottom")) {
+  } else if (XmlIs(name, "wp:wrapTopAndBottom")) {
     p.wrapMode = kDocxWrapTopAndBottom;
-  } else if (Is(name, "wp:extent")) {
+  } else if (XmlIs(name, "wp:extent")) {
     p.extentWidth = EmuAttr(c, "cx", p.extentWidth);
     p.extentHeight = EmuAttr(c, "cy", p.extentHeight);
-  } else if (Is(name, "wp:effectExtent")) {
+  } else if (XmlIs(name, "wp:effectExtent")) {
     p.effectLeft = EmuAttr(c, "l", p.effectLeft);
     p.effectTop = EmuAttr(c, "t", p.effectTop);
     p.effectRight = EmuAttr(c, "r", p.effectRight);
     p.effectBottom = EmuAttr(c, "b", p.effectBottom);
-  } else if (Is(name, "pic:pic")) {
+  } else if (XmlIs(name, "pic:pic")) {
     // One picture at a time: a second one inside the first is passed over.
     if (d->picture || d->canvas) {
       c->flags |= XmlFlagSkip;
@@ -210,7 +208,7 @@ int DocxDrawingElement(DocxBodyHandler* b, XmlHandlerContext* c) {
     c->handler = d->picture;
     c->stateB = 0;
     c->flags |= XmlFlagWantEnd;
-  } else if (Is(name, "lc:lockedCanvas")) {
+  } else if (XmlIs(name, "lc:lockedCanvas")) {
     if (d->picture || d->canvas) {
       c->flags |= XmlFlagSkip;
       return 1;
@@ -230,7 +228,7 @@ void DocxDrawingEnd(DocxBodyHandler* b, XmlHandlerContext* c) {
   if (!d) return;
   const char* name = c->element.name;
   DocxDrawingPlacement& p = d->placement;
-  if (Is(name, "wp:posOffset")) {
+  if (XmlIs(name, "wp:posOffset")) {
     const char* text = c->element.text ? c->element.text : "";
     int32_t v = DocxEmuToTwips(std::strtoll(text, nullptr, 10));
     bool vertical = p.vertPending;
@@ -242,9 +240,9 @@ void DocxDrawingEnd(DocxBodyHandler* b, XmlHandlerContext* c) {
       p.vertOffset = v;
       p.vertPending = 0;
     }
-  } else if (Is(name, "pic:pic") && d->picture && c->handler == d->picture) {
+  } else if (XmlIs(name, "pic:pic") && d->picture && c->handler == d->picture) {
     EndPicture(b, d);
-  } else if (Is(name, "lc:lockedCanvas") && d->canvas &&
+  } else if (XmlIs(name, "lc:lockedCanvas") && d->canvas &&
              c->handler == DocxCanvasAsHandler(d->canvas)) {
     DocxCanvasHandler* canvas = d->canvas;
     d->canvas = nullptr;

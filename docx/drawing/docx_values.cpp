@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "autoshapes/auto_shape.h"
+#include "ooxml/xml/xml_handler.h"
 
 namespace {
 
@@ -12,8 +13,6 @@ struct NameValue {
   const char* name;
   int32_t value;
 };
-
-bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
 
 bool IsNoCase(const char* a, const char* b) {
   if (!a) return false;
@@ -43,7 +42,7 @@ int32_t PercentOf(const char* pattern) {
 
 int32_t Lookup(const NameValue* table, size_t n, const char* text, int32_t fallback) {
   for (size_t i = 0; i < n; i++)
-    if (Is(text, table[i].name)) return table[i].value;
+    if (XmlIs(text, table[i].name)) return table[i].value;
   return fallback;
 }
 
@@ -115,7 +114,7 @@ int32_t DocxListFormatKind(const char* numFmt) {
 }
 
 uint32_t DocxColorFromName(const char* text) {
-  if (Is(text, "auto")) return kDocxColorAuto;
+  if (XmlIs(text, "auto")) return kDocxColorAuto;
   int32_t named = Lookup(kColorNames, sizeof kColorNames / sizeof kColorNames[0], text, -1);
   if (named >= 0) return uint32_t(named);
   if (!text) return SwapRedBlue(0xFFFFFFFFu) & 0x00FFFFFFu;
@@ -145,10 +144,10 @@ int DocxIsDarkShading(const ShadingSpec* s) {
   if (!s) return 0;
   int32_t pct = PercentOf(s->pattern);
   if (pct >= 0) {
-    if (Is(s->color, "auto")) return pct >= 80;
+    if (XmlIs(s->color, "auto")) return pct >= 80;
     return DocxIsDarkColor(ReadHex(s->color, 0) & 0x00FFFFFFu);
   }
-  if (Is(s->fill, "auto")) return 0;
+  if (XmlIs(s->fill, "auto")) return 0;
   return DocxIsDarkColor(ReadHex(s->fill, 0) & 0x00FFFFFFu);
 }
 
@@ -178,7 +177,7 @@ uint8_t DocxArrowHead(const char* name) {
 
 int DocxBorderLine(const BorderSpec* border, BorderLine* line) {
   if (!border || !line) return 0;
-  if (Is(border->style, "nil") || Is(border->style, "none")) {
+  if (XmlIs(border->style, "nil") || XmlIs(border->style, "none")) {
     line->width = -1;
     line->dash = 0;
     line->compound = 1;
@@ -188,7 +187,7 @@ int DocxBorderLine(const BorderSpec* border, BorderLine* line) {
   line->dash = 1;
   line->compound = 1;
   for (const BorderStyleEntry& e : kBorderStyles)
-    if (Is(border->style, e.name)) {
+    if (XmlIs(border->style, e.name)) {
       line->dash = e.dash;
       line->compound = e.compound;
     }
@@ -206,16 +205,16 @@ void DocxShadingFill(const ShadingSpec* s, ShadingFill* out) {
   out->pattern = 0;
   out->alpha = 255;
   if (!s) return;
-  if (Is(s->pattern, "clear")) {
+  if (XmlIs(s->pattern, "clear")) {
     // A fill of "auto", or none given, paints no colour: the cell stays
     // white whatever its pattern colour.
-    bool noFill = Is(s->fill, "auto") || s->fill[0] == 0;
+    bool noFill = XmlIs(s->fill, "auto") || s->fill[0] == 0;
     out->color = noFill ? 0xFFFFFFu : DocxColorFromName(s->fill);
     return;
   }
   if (PercentOf(s->pattern) >= 0) {
     const char* number = s->pattern + 3;
-    if (Is(s->color, "auto")) {
+    if (XmlIs(s->color, "auto")) {
       int32_t g = Lookup(kGreyLevels, sizeof kGreyLevels / sizeof kGreyLevels[0], number, -1);
       if (g >= 0) {
         uint32_t v = uint32_t((255 * g + 500) / 1000);
@@ -227,9 +226,9 @@ void DocxShadingFill(const ShadingSpec* s, ShadingFill* out) {
     if (pattern >= 0) {
       out->kind = 2;
       out->pattern = uint8_t(pattern);
-    } else if (Is(number, "35") || Is(number, "37")) {
-      out->alpha = Is(number, "35") ? 35 : 38;
-    } else if (Is(number, "85") || Is(number, "87")) {
+    } else if (XmlIs(number, "35") || XmlIs(number, "37")) {
+      out->alpha = XmlIs(number, "35") ? 35 : 38;
+    } else if (XmlIs(number, "85") || XmlIs(number, "87")) {
       out->alpha = 85;
     }
     return;

@@ -18,8 +18,6 @@
 
 namespace {
 
-bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
-
 constexpr int32_t kNoTarget = 0x7FFFFFFF;
 constexpr double kLengthLimit = 1 << 30;
 constexpr double kTwipsPerPoint = 20;
@@ -64,7 +62,7 @@ void Copy(char* field, uint32_t size, const char* text) { DocxCopyBounded(field,
 
 int32_t Keyword(const char* v, const char* const* names, const int32_t* values, int32_t n, int32_t keep) {
   for (int32_t i = 0; i < n; i++)
-    if (Is(v, names[i])) return values[i];
+    if (XmlIs(v, names[i])) return values[i];
   return keep;
 }
 
@@ -148,12 +146,12 @@ void Numbers(const char* text, std::vector<int32_t>* out, bool lengths, int32_t 
 }
 
 DocxVmlRecord* NewRecord(DocxBodyHandler* b, const char* name) {
-  if (Is(name, "v:shape")) return new VmlShape(b);
-  if (Is(name, "v:line")) return new VmlLine(b);
-  if (Is(name, "v:rect") || Is(name, "v:roundrect")) return new VmlRect(b, kVmlRectElement);
-  if (Is(name, "v:oval")) return new VmlRect(b, kVmlOvalElement);
-  if (Is(name, "v:polyline")) return new VmlPolyline(b);
-  if (Is(name, "v:group")) return new VmlGroup(b);
+  if (XmlIs(name, "v:shape")) return new VmlShape(b);
+  if (XmlIs(name, "v:line")) return new VmlLine(b);
+  if (XmlIs(name, "v:rect") || XmlIs(name, "v:roundrect")) return new VmlRect(b, kVmlRectElement);
+  if (XmlIs(name, "v:oval")) return new VmlRect(b, kVmlOvalElement);
+  if (XmlIs(name, "v:polyline")) return new VmlPolyline(b);
+  if (XmlIs(name, "v:group")) return new VmlGroup(b);
   return nullptr;
 }
 
@@ -215,7 +213,7 @@ int32_t VmlLength(const char* text) {
 }
 
 int VmlBool(const char* v) {
-  return !(Is(v, "f") || Is(v, "false") || Is(v, "0") || Is(v, "off") || Is(v, "no"));
+  return !(XmlIs(v, "f") || XmlIs(v, "false") || XmlIs(v, "0") || XmlIs(v, "off") || XmlIs(v, "no"));
 }
 
 void VmlParseStyle(VmlStyle* s, const char* text) {
@@ -321,7 +319,7 @@ VmlTextBoxInfo* VmlStyle::TextBoxInfo() {
 int VmlStyle::StartElement(XmlHandlerContext* c) {
   const char* name = c->element.name;
   if (c->stateB == kStateTextBox) {
-    if (Is(name, "w:txbxContent") && body && textBox && !reading) {
+    if (XmlIs(name, "w:txbxContent") && body && textBox && !reading) {
       // The anchor paragraph waits while the text box's paragraphs are read.
       body->SaveParagraphState(&saved);
       reading = 1;
@@ -358,7 +356,7 @@ int VmlStyle::StartElement(XmlHandlerContext* c) {
 int VmlStyle::EndElement(XmlHandlerContext* c) {
   const char* name = c->element.name;
   if (!body) return 1;
-  if (Is(name, "w:txbxContent") && c->stateB == kStateTextBoxContent) {
+  if (XmlIs(name, "w:txbxContent") && c->stateB == kStateTextBoxContent) {
     if (reading) {
       body->nestedList = textBox;
       body->RestoreParagraphState(&saved);
@@ -367,7 +365,7 @@ int VmlStyle::EndElement(XmlHandlerContext* c) {
     return 1;
   }
   if (!reading) return 1;
-  if (Is(name, "w:tbl") && c->stateB == kDocxStateTable) {
+  if (XmlIs(name, "w:tbl") && c->stateB == kDocxStateTable) {
     // A table of the text box is anchored in the text box, and its height
     // is no part of the page's.
     auto* t = static_cast<DocxTable*>(c->handler);
@@ -435,7 +433,7 @@ int DocxVmlRecord::StartElement(XmlHandlerContext* c) {
   const bool shape = element == kVmlShapeElement;
   const bool rectLike = element == kVmlRectElement || element == kVmlOvalElement;
   const bool line = element == kVmlLineElement;
-  if (Is(name, "v:fill") && (shape || rectLike)) {
+  if (XmlIs(name, "v:fill") && (shape || rectLike)) {
     auto* f = new DocxVmlFill();
     Copy(f->type, sizeof f->type, DocxAttribute(c, "type"));
     Copy(f->color2, sizeof f->color2, DocxAttribute(c, "color2"));
@@ -455,12 +453,12 @@ int DocxVmlRecord::StartElement(XmlHandlerContext* c) {
     }
     delete fill;
     fill = f;
-  } else if (Is(name, "o:fill") && (shape || rectLike)) {
+  } else if (XmlIs(name, "o:fill") && (shape || rectLike)) {
     auto* f = new DocxVmlOFill();
     Copy(f->type, sizeof f->type, DocxAttribute(c, "type"));
     delete ofill;
     ofill = f;
-  } else if (Is(name, "v:stroke") && (shape || rectLike || line)) {
+  } else if (XmlIs(name, "v:stroke") && (shape || rectLike || line)) {
     VmlStroke* s = Stroke();
     if (const char* v = DocxAttribute(c, "dashstyle")) Copy(s->dashStyle, sizeof s->dashStyle, v);
     if (const char* v = DocxAttribute(c, "linestyle")) Copy(s->lineStyle, sizeof s->lineStyle, v);
@@ -474,17 +472,17 @@ int DocxVmlRecord::StartElement(XmlHandlerContext* c) {
       if (end) Copy(s->arrows->end, sizeof s->arrows->end, end);
     }
     if (const char* v = DocxAttribute(c, "on")) stroked = uint8_t(VmlBool(v));
-  } else if (Is(name, "w10:wrap") && (shape || rectLike)) {
+  } else if (XmlIs(name, "w10:wrap") && (shape || rectLike)) {
     const char* t = DocxAttribute(c, "type");
-    if (t) wrap = Is(t, "topAndBottom") ? 2 : Is(t, "none") ? 0 : 1;
-  } else if (Is(name, "w10:anchorlock")) {
+    if (t) wrap = XmlIs(t, "topAndBottom") ? 2 : XmlIs(t, "none") ? 0 : 1;
+  } else if (XmlIs(name, "w10:anchorlock")) {
     anchorLock = 1;
-  } else if (Is(name, "v:imagedata") && shape) {
+  } else if (XmlIs(name, "v:imagedata") && shape) {
     auto* s = static_cast<VmlShape*>(this);
     s->hasImage = 1;
     if (const char* v = DocxAttribute(c, "r:id")) s->imageId.Assign(v);
     if (const char* v = DocxAttribute(c, "o:title")) s->imageTitle.Assign(v);
-  } else if (Is(name, "v:textbox") && (shape || rectLike) && style && body && !style->textBox) {
+  } else if (XmlIs(name, "v:textbox") && (shape || rectLike) && style && body && !style->textBox) {
     style->textBox = new DocNodeList;
     // The insets of the text box (points by default).
     if (const char* inset = DocxAttribute(c, "inset")) {
@@ -537,7 +535,7 @@ void VmlPolyline::ReadAttributes(XmlHandlerContext* c) {
 int VmlPolyline::StartElement(XmlHandlerContext* c) {
   // A polyline keeps only its own attributes; its children change nothing
   // but the anchor lock.
-  if (Is(c->element.name, "w10:anchorlock")) anchorLock = 1;
+  if (XmlIs(c->element.name, "w10:anchorlock")) anchorLock = 1;
   c->handler = this;
   c->flags |= XmlFlagSkip;
   return 1;
@@ -555,16 +553,16 @@ void VmlGroup::ReadAttributes(XmlHandlerContext* c) {
 int VmlGroup::StartElement(XmlHandlerContext* c) {
   const char* name = c->element.name;
   c->handler = this;
-  if (Is(name, "w10:wrap")) {
+  if (XmlIs(name, "w10:wrap")) {
     const char* t = DocxAttribute(c, "type");
     if (t && frame) {
-      wrap = Is(t, "topAndBottom") ? 2 : Is(t, "none") ? 0 : 1;
+      wrap = XmlIs(t, "topAndBottom") ? 2 : XmlIs(t, "none") ? 0 : 1;
       frame->flags = (frame->flags & ~kFrameWrapMask) | (uint32_t(wrap) << kDocxFrameWrapShift);
     }
     c->flags |= XmlFlagSkip;
     return 1;
   }
-  if (Is(name, "w10:anchorlock")) {
+  if (XmlIs(name, "w10:anchorlock")) {
     anchorLock = 1;
     c->flags |= XmlFlagSkip;
     return 1;
@@ -592,7 +590,7 @@ int VmlGroup::EndElement(XmlHandlerContext* c) {
 
 int DocxVmlElement(DocxBodyHandler* b, XmlHandlerContext* c) {
   const char* name = c->element.name;
-  if (Is(name, "v:shapetype")) {
+  if (XmlIs(name, "v:shapetype")) {
     c->flags |= XmlFlagSkip;
     return 1;
   }

@@ -14,8 +14,6 @@
 
 namespace {
 
-bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
-
 constexpr int32_t kPatternSide = 8;
 
 int32_t SecondColour(const DocxVmlFill* f) {
@@ -59,9 +57,9 @@ int32_t LinearStyle(const DocxVmlFill* f) {
 int DocxApplyVmlFill(AutoShape* shape, const DocxVmlFill* f, const DocxVmlOFill* of, OoxmlPackage* package) {
   if (!shape || !f) return 1;
   DrawAttr& attr = shape->attr;
-  if (Is(f->type, "frame") || Is(f->type, "tile")) {
+  if (XmlIs(f->type, "frame") || XmlIs(f->type, "tile")) {
     attr.fillState = kFillPicture;
-  } else if (Is(f->type, "pattern")) {
+  } else if (XmlIs(f->type, "pattern")) {
     if (!package || f->relId.Empty() || OoxmlGetImageTarget(package, f->relId.Data()).Empty()) return 0;
     attr.fillState = kFillPattern;
     if (f->color2[0]) attr.fillBackColor = SecondColour(f);
@@ -70,14 +68,14 @@ int DocxApplyVmlFill(AutoShape* shape, const DocxVmlFill* f, const DocxVmlOFill*
     if (!bytes) return 0;
     attr.fillPattern = PatternOfGif(bytes, int32_t(info.size));
     MemFree(bytes);
-  } else if (Is(f->type, "gradient")) {
+  } else if (XmlIs(f->type, "gradient")) {
     attr.fillState = kFillGradient;
     attr.fillBackColor = SecondColour(f);
     attr.fillStyle = LinearStyle(f);
-  } else if (Is(f->type, "gradientRadial")) {
+  } else if (XmlIs(f->type, "gradientRadial")) {
     attr.fillState = kFillGradient;
     attr.fillBackColor = SecondColour(f);
-    if (of && Is(of->type, "gradientCenter")) {
+    if (of && XmlIs(of->type, "gradientCenter")) {
       // A radial gradient from a corner; another focus keeps its style.
       int32_t x = f->focusX, y = f->focusY;
       if ((x == 0 || x == 1) && (y == 0 || y == 1)) attr.fillStyle = 16 + x + 2 * y;

@@ -22,8 +22,6 @@
 
 namespace {
 
-bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
-
 constexpr int32_t kTextBoxType = 202;
 constexpr int32_t kLineType = 32;
 constexpr int32_t kRoundRectType = 2;
@@ -43,7 +41,7 @@ int32_t PageNumber(DocxBodyHandler* b) {
 }
 
 bool HasPictureFill(const DocxVmlRecord* r) {
-  return r->fill && (Is(r->fill->type, "frame") || Is(r->fill->type, "tile")) && !r->fill->relId.Empty();
+  return r->fill && (XmlIs(r->fill->type, "frame") || XmlIs(r->fill->type, "tile")) && !r->fill->relId.Empty();
 }
 
 // The box of a shape: in a group its style's box in the group's
@@ -506,9 +504,9 @@ void DocxPlaceFramedParagraph(DocxBodyHandler* b, DocFrame* f, const DocxFramePr
   VmlStyle s(nullptr);
   s.horzRelative = p->horzAnchor >= 0 && p->horzAnchor <= 2 ? p->horzAnchor : 2;
   s.vertRelative = p->vertAnchor >= 0 && p->vertAnchor <= 2 ? p->vertAnchor : 2;
-  s.horzAlign = Is(p->xAlign, "left") ? 1 : Is(p->xAlign, "right") ? 3 : Is(p->xAlign, "center") ? 5 : 0;
-  uint32_t wrap = Is(p->wrap, "notBeside") ? kDocxWrapClassTopBottom
-                  : Is(p->wrap, "none")    ? kDocxWrapClassNone
+  s.horzAlign = XmlIs(p->xAlign, "left") ? 1 : XmlIs(p->xAlign, "right") ? 3 : XmlIs(p->xAlign, "center") ? 5 : 0;
+  uint32_t wrap = XmlIs(p->wrap, "notBeside") ? kDocxWrapClassTopBottom
+                  : XmlIs(p->wrap, "none")    ? kDocxWrapClassNone
                                            : kDocxWrapClassAround;
   DocxPlaceVmlFrame(b, f, &s, 1, p->x, p->y, wrap);
 }

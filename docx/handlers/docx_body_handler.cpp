@@ -27,9 +27,6 @@
 
 namespace {
 
-bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
-
-
 // A node holds about one line; a run that starts on a longer one starts a
 // new node.
 constexpr int32_t kNodeCellLimit = 128;
@@ -373,13 +370,13 @@ void DocxBodyHandler::Break(XmlHandlerContext* c, int rendered) {
     return;
   } else if (!inTableCell && !inHeaderFooter && !nestedList && !inNotes) {
     const char* type = DocxAttribute(c, "w:type");
-    if (Is(type, "page")) {
+    if (XmlIs(type, "page")) {
       pageBreakInParagraph = 1;
       breakSinceText = 1;
       code = kCodeParagraphEnd;
       sub = kTextPageBreak;
       page = true;
-    } else if (Is(type, "column")) {
+    } else if (XmlIs(type, "column")) {
       breakSinceText = 1;
       code = kCodeParagraphEnd;
       sub = kTextColumnBreak;
@@ -398,7 +395,7 @@ void DocxBodyHandler::Break(XmlHandlerContext* c, int rendered) {
 int DocxBodyHandler::StartElement(XmlHandlerContext* c) {
   const char* name = c->element.name;
   // Only the fallback of alternate content is read.
-  if (Is(name, "mc:Choice")) {
+  if (XmlIs(name, "mc:Choice")) {
     c->flags |= XmlFlagSkip;
     return 1;
   }
@@ -423,7 +420,7 @@ int DocxBodyHandler::StartElement(XmlHandlerContext* c) {
     default:
       break;
   }
-  if (Is(name, "w:body")) {
+  if (XmlIs(name, "w:body")) {
     c->stateB = kDocxStateBody;
     c->handler = this;
     c->flags |= XmlFlagWantEnd;
@@ -442,45 +439,45 @@ void DocxBodyHandler::StartTable(XmlHandlerContext* c) {
 
 void DocxBodyHandler::BodyChildElement(XmlHandlerContext* c) {
   const char* name = c->element.name;
-  if (Is(name, "w:p")) {
+  if (XmlIs(name, "w:p")) {
     NewParagraph(CurrentNodeList());
     runProps = 0;
     c->stateB = kDocxStateParagraph;
     c->handler = this;
     c->flags |= XmlFlagWantEnd;
     atParagraphStart = 1;
-  } else if (Is(name, "w:tbl")) {
+  } else if (XmlIs(name, "w:tbl")) {
     StartTable(c);
-  } else if (Is(name, "w:sectPr")) {
+  } else if (XmlIs(name, "w:sectPr")) {
     // The body's own section was read by the first pass with every other.
     c->flags |= XmlFlagSkip;
-  } else if (Is(name, "w:sdtPr") || Is(name, "w:sdtEndPr")) {
+  } else if (XmlIs(name, "w:sdtPr") || XmlIs(name, "w:sdtEndPr")) {
     c->flags |= XmlFlagSkip;
   }
 }
 
 void DocxBodyHandler::ParagraphChildElement(XmlHandlerContext* c) {
   const char* name = c->element.name;
-  if (Is(name, "w:pPr")) {
+  if (XmlIs(name, "w:pPr")) {
     auto* r = new DocxParaProps(this);
     Adopt(r);
     c->handler = r;
     c->stateB = kDocxStateParaProps;
     c->flags |= XmlFlagWantEnd;
-  } else if (Is(name, "w:r")) {
+  } else if (XmlIs(name, "w:r")) {
     runProps = ParagraphRunProps();
     c->stateB = kDocxStateRun;
     c->handler = this;
     c->flags |= XmlFlagWantEnd;
-  } else if (Is(name, "w:hyperlink")) {
+  } else if (XmlIs(name, "w:hyperlink")) {
     HyperlinkStart(c);
-  } else if (Is(name, "w:bookmarkStart")) {
+  } else if (XmlIs(name, "w:bookmarkStart")) {
     DocxBookmarkStart(this, c);
-  } else if (Is(name, "w:bookmarkEnd")) {
+  } else if (XmlIs(name, "w:bookmarkEnd")) {
     DocxBookmarkEnd(this);
-  } else if (Is(name, "w:fldSimple")) {
+  } else if (XmlIs(name, "w:fldSimple")) {
     DocxSimpleFieldStart(this, c);
-  } else if (Is(name, "w:del") || Is(name, "w:moveFrom") || Is(name, "w:customXmlDelRangeStart")) {
+  } else if (XmlIs(name, "w:del") || XmlIs(name, "w:moveFrom") || XmlIs(name, "w:customXmlDelRangeStart")) {
     // Deleted text is not shown.
     c->flags |= XmlFlagSkip;
   }
@@ -490,21 +487,21 @@ void DocxBodyHandler::ParagraphChildElement(XmlHandlerContext* c) {
 
 void DocxBodyHandler::RunChildElement(XmlHandlerContext* c) {
   const char* name = c->element.name;
-  if (Is(name, "w:rPr")) {
+  if (XmlIs(name, "w:rPr")) {
     auto* r = new DocxRunProps(this);
     Adopt(r);
     if (const DocxRunProps* style = ParagraphStyleRunProps()) r->CopyFrom(style);
     c->handler = r;
     c->stateB = kDocxStateRunProps;
     c->flags |= XmlFlagWantEnd;
-  } else if (Is(name, "w:t")) {
+  } else if (XmlIs(name, "w:t")) {
     if (inTableCell && hasCellShading) ShadedCellRunProps();
     c->handler = this;
     c->stateB = kDocxStateText;
     c->flags |= XmlFlagWantEnd;
     breakSinceText = 0;
     atParagraphStart = 0;
-  } else if (Is(name, "w:tab")) {
+  } else if (XmlIs(name, "w:tab")) {
     DocNode* p = CurrentParagraph();
     if (p) {
       const DocxRunProps* props = partHandler ? partHandler->runPropTable.At(runProps == 0xFFFF ? 0 : runProps) : nullptr;
@@ -512,27 +509,27 @@ void DocxBodyHandler::RunChildElement(XmlHandlerContext* c) {
       DocCellArrayAppend(p->EnsureCells(), &cell);
     }
     breakSinceText = 0;
-  } else if (Is(name, "w:br") || Is(name, "w:cr")) {
+  } else if (XmlIs(name, "w:br") || XmlIs(name, "w:cr")) {
     Break(c, 0);
-  } else if (Is(name, "w:lastRenderedPageBreak")) {
+  } else if (XmlIs(name, "w:lastRenderedPageBreak")) {
     Break(c, 1);
-  } else if (Is(name, "w:instrText")) {
+  } else if (XmlIs(name, "w:instrText")) {
     c->handler = this;
     c->stateB = kDocxStateFieldCode;
     c->flags |= XmlFlagWantEnd;
-  } else if (Is(name, "w:fldChar")) {
+  } else if (XmlIs(name, "w:fldChar")) {
     DocxFieldChar(this, c);
-  } else if (Is(name, "w:footnoteReference") || Is(name, "w:endnoteReference")) {
-    DocxNoteReferenceElement(this, c, Is(name, "w:footnoteReference"));
-  } else if (Is(name, "w:footnoteRef") || Is(name, "w:endnoteRef")) {
-    DocxNoteMarkElement(this, c, Is(name, "w:footnoteRef"));
-  } else if (Is(name, "w:drawing")) {
+  } else if (XmlIs(name, "w:footnoteReference") || XmlIs(name, "w:endnoteReference")) {
+    DocxNoteReferenceElement(this, c, XmlIs(name, "w:footnoteReference"));
+  } else if (XmlIs(name, "w:footnoteRef") || XmlIs(name, "w:endnoteRef")) {
+    DocxNoteMarkElement(this, c, XmlIs(name, "w:footnoteRef"));
+  } else if (XmlIs(name, "w:drawing")) {
     c->handler = this;
     c->stateB = kDocxStateDrawing;
-  } else if (Is(name, "w:pict") || Is(name, "w:object")) {
+  } else if (XmlIs(name, "w:pict") || XmlIs(name, "w:object")) {
     c->handler = this;
     c->stateB = kDocxStateVml;
-  } else if (Is(name, "w:delText")) {
+  } else if (XmlIs(name, "w:delText")) {
     c->flags |= XmlFlagSkip;
   }
 }
@@ -547,7 +544,7 @@ void DocxBodyHandler::FrameParagraph(const DocxFrameProps* fp) {
   EngineRect rect = {0, 0, fp->width > 0 ? fp->width : columnWidth, fp->height > 0 ? fp->height : kFirstLine};
   // A drop cap and a frame locked to its anchor stay in the line; any
   // other frame is placed by w:x, w:y and its anchors.
-  const bool inLine = fp->anchorLock || (fp->dropCap[0] && !Is(fp->dropCap, "none"));
+  const bool inLine = fp->anchorLock || (fp->dropCap[0] && !XmlIs(fp->dropCap, "none"));
   DocFrame* frame =
       DocxCreateFrame(this, kFrameTextBox, rect, inLine ? 1 : 0, currentPage ? currentPage->pageNumber : 0, 1);
   if (!frame) return;
@@ -593,14 +590,14 @@ int DocxBodyHandler::EndElement(XmlHandlerContext* c) {
     DocxDrawingEnd(this, c);
     DocxVmlEnd(this, c);
   }
-  if (c->stateB == kDocxStateBody && Is(name, "w:body")) DocxReadNotes(this);
-  if (Is(name, "w:p") && c->stateB == kDocxStateParagraph) {
+  if (c->stateB == kDocxStateBody && XmlIs(name, "w:body")) DocxReadNotes(this);
+  if (XmlIs(name, "w:p") && c->stateB == kDocxStateParagraph) {
     ParagraphEnd();
-  } else if (Is(name, "w:pPr") && c->stateB == kDocxStateParaProps) {
+  } else if (XmlIs(name, "w:pPr") && c->stateB == kDocxStateParaProps) {
     auto* r = static_cast<DocxParaProps*>(c->handler);
     Release(r);
     ParagraphProperties(r);
-  } else if (Is(name, "w:rPr") && c->stateB == kDocxStateRunProps) {
+  } else if (XmlIs(name, "w:rPr") && c->stateB == kDocxStateRunProps) {
     auto* r = static_cast<DocxRunProps*>(c->handler);
     Release(r);
     runPropsBeforeStyle = -2;
@@ -625,7 +622,7 @@ int DocxBodyHandler::EndElement(XmlHandlerContext* c) {
       found = 0;
     }
     runProps = uint16_t(found);
-  } else if (Is(name, "w:t") && c->stateB == kDocxStateText) {
+  } else if (XmlIs(name, "w:t") && c->stateB == kDocxStateText) {
     DocNode* p = CurrentParagraph();
     if (p) {
       if (p->paraFormat < 0 && paraFormat < 0) {
@@ -638,17 +635,17 @@ int DocxBodyHandler::EndElement(XmlHandlerContext* c) {
         AppendText(CurrentParagraph(), c->element.text);
       }
     }
-  } else if (Is(name, "w:hyperlink")) {
+  } else if (XmlIs(name, "w:hyperlink")) {
     // A link whose text never came is dropped: its start cell stays alone.
     if (hyperlinkPending && !hyperlinkTarget.Empty() && !hyperlinkDisplay.Empty()) HyperlinkEnd();
     hyperlinkPending = 0;
     hyperlinkTarget.Assign("");
     hyperlinkDisplay.Assign("");
-  } else if (Is(name, "w:fldSimple")) {
+  } else if (XmlIs(name, "w:fldSimple")) {
     DocxSimpleFieldEnd(this);
-  } else if (Is(name, "w:instrText") && c->stateB == kDocxStateFieldCode) {
+  } else if (XmlIs(name, "w:instrText") && c->stateB == kDocxStateFieldCode) {
     DocxFieldCode(this, c->element.text);
-  } else if (Is(name, "w:tbl") && c->stateB == kDocxStateTable) {
+  } else if (XmlIs(name, "w:tbl") && c->stateB == kDocxStateTable) {
     auto* t = static_cast<DocxTable*>(c->handler);
     Release(t);
     nestedList = nullptr;
@@ -758,7 +755,7 @@ void DocxBodyHandler::StartCellParagraph(DocxTableCell* cell, XmlHandlerContext*
   atParagraphStart = 1;
   cellHeight = heightSinceBreak;
   savedColumnWidth = columnWidth;
-  bool twips = cell->widthUnit[0] == 0 || Is(cell->widthUnit, "dxa");
+  bool twips = cell->widthUnit[0] == 0 || XmlIs(cell->widthUnit, "dxa");
   if (twips && cell->width > 2 * kCellTextMargins) columnWidth = cell->width - kCellTextMargins;
   c->handler = this;
   c->stateB = kDocxStateParagraph;

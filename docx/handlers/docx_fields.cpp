@@ -16,8 +16,6 @@
 
 namespace {
 
-bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
-
 bool IsBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; }
 
 // The bookmark-cell sub-kinds.
@@ -84,7 +82,7 @@ void DocxSimpleFieldStart(DocxBodyHandler* b, XmlHandlerContext* c) {
 void DocxSimpleFieldEnd(DocxBodyHandler* b) { DocxEndPageField(b); }
 
 void DocxFieldChar(DocxBodyHandler* b, XmlHandlerContext* c) {
-  if (Is(DocxAttribute(c, "w:fldCharType"), "end")) DocxEndPageField(b);
+  if (XmlIs(DocxAttribute(c, "w:fldCharType"), "end")) DocxEndPageField(b);
 }
 
 void DocxFieldCode(DocxBodyHandler* b, const char* text) {

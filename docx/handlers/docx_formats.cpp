@@ -14,8 +14,6 @@
 
 namespace {
 
-bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
-
 // The Korean "Malgun Gothic" face name as the program holds it: code page
 // 949 bytes.
 constexpr uint8_t kMalgunCp949[] = {0xB8, 0xBC, 0xC0, 0xBA, 0x20, 0xB0, 0xED, 0xB5, 0xF1};
@@ -221,10 +219,10 @@ int DocxParaFormatFromParaProps(DocxBodyHandler* b, ParaFormat* pf, const DocxPa
   pf->flags = uint8_t((pp->alignment & kParaAlignMask) | kParaKeepLatinWords | (pp->wordWrap == 1 ? 0x80 : 0) |
                       (pf->flags & 0x30));
   const char* ta = pp->textAlignment;
-  if (Is(ta, "top")) pf->textAlign = 3;
-  else if (Is(ta, "center")) pf->textAlign = 2;
-  else if (Is(ta, "bottom")) pf->textAlign = 0;
-  else if (Is(ta, "baseline") || Is(ta, "auto")) pf->textAlign = 1;
+  if (XmlIs(ta, "top")) pf->textAlign = 3;
+  else if (XmlIs(ta, "center")) pf->textAlign = 2;
+  else if (XmlIs(ta, "bottom")) pf->textAlign = 0;
+  else if (XmlIs(ta, "baseline") || XmlIs(ta, "auto")) pf->textAlign = 1;
   pf->firstIndent = pp->firstLineIndent;
   pf->leftIndent = pp->leftIndent;
   pf->rightIndent = pp->rightIndent;
@@ -255,17 +253,17 @@ int DocxParaFormatFromParaProps(DocxBodyHandler* b, ParaFormat* pf, const DocxPa
   for (int32_t i = 0; i < pp->tabCount && k < kTabStops; i++) {
     const DocxTabStop& t = pp->tabStops[i];
     // A cleared stop removes a stop of the style; it is no stop of its own.
-    if (Is(t.kind, "clear")) continue;
+    if (XmlIs(t.kind, "clear")) continue;
     pf->tabPos[k] = t.position;
     const char* l = t.leader;
-    pf->tabLeader[k] = Is(l, "dot") ? 46 : (Is(l, "hyphen") || Is(l, "hypen")) ? 45
-                       : (Is(l, "underscore") || Is(l, "underScore")) ? 95 : Is(l, "middleDot") ? 0xA1A4 : 0;
+    pf->tabLeader[k] = XmlIs(l, "dot") ? 46 : (XmlIs(l, "hyphen") || XmlIs(l, "hypen")) ? 45
+                       : (XmlIs(l, "underscore") || XmlIs(l, "underScore")) ? 95 : XmlIs(l, "middleDot") ? 0xA1A4 : 0;
     const char* v = t.kind;
-    if (Is(v, "left") || Is(v, "start")) pf->tabKind[k] = 0;
-    else if (Is(v, "center")) pf->tabKind[k] = 2;
-    else if (Is(v, "right") || Is(v, "end")) pf->tabKind[k] = 1;
-    else if (Is(v, "decimal")) pf->tabKind[k] = 3;
-    else if (Is(v, "bar")) pf->tabKind[k] = 4;
+    if (XmlIs(v, "left") || XmlIs(v, "start")) pf->tabKind[k] = 0;
+    else if (XmlIs(v, "center")) pf->tabKind[k] = 2;
+    else if (XmlIs(v, "right") || XmlIs(v, "end")) pf->tabKind[k] = 1;
+    else if (XmlIs(v, "decimal")) pf->tabKind[k] = 3;
+    else if (XmlIs(v, "bar")) pf->tabKind[k] = 4;
     k++;
   }
   return 1;

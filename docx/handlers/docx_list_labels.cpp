@@ -31,9 +31,7 @@ constexpr int32_t kMaxNumber = 0x7FFFFFFF;
 // The size of run properties that give none, half-points.
 constexpr int32_t kDocxDefaultRunSize = 20;
 
-bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
-
-bool IsBulletLevel(const DocxNumLevel* level) { return Is(level->numFmt.Data(), "bullet"); }
+bool IsBulletLevel(const DocxNumLevel* level) { return XmlIs(level->numFmt.Data(), "bullet"); }
 
 // The level's text in UTF-16, cut to kDocxMaxLabelUnits; its length.
 int32_t LevelTextUnits(const DocxNumLevel* level, uint16_t* out) {
@@ -79,7 +77,7 @@ int32_t NumberedLabel(DocxAbstractNum* a, DocxNumLevel* level, uint16_t* out) {
     if (u == '%' && i + 1 < units && text[i + 1] >= '1' && text[i + 1] <= '9') {
       DocxNumLevel* referenced = a->LevelFor(text[i + 1] - '1');
       i++;
-      if (!referenced || Is(referenced->numFmt.Data(), "none")) continue;
+      if (!referenced || XmlIs(referenced->numFmt.Data(), "none")) continue;
       uint16_t digits[kListLabelCapacity + 1];
       int32_t count = ListLabelFormat(LevelNumber(referenced, level), digits,
                                       DocxListFormatKind(referenced->numFmt.Data()));

@@ -21,15 +21,13 @@
 
 namespace {
 
-bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
-
 // Note numbers live in 16-bit cell codes.
 constexpr int32_t kMaxNotes = 0xFFFF;
 
 // Separator notes are never shown, whatever their ids.
 bool IsSeparatorNote(const XmlHandlerContext* c) {
   const char* type = DocxAttribute(c, "w:type");
-  return Is(type, "separator") || Is(type, "continuationSeparator") || Is(type, "continuationNotice");
+  return XmlIs(type, "separator") || XmlIs(type, "continuationSeparator") || XmlIs(type, "continuationNotice");
 }
 
 DocNode* NodeAfter(DocNodeList* list, DocNode* before) {
@@ -283,7 +281,7 @@ void DocxNotesRoot(DocxPartHandler* parts, XmlHandlerContext* c, int footnotes) 
 void DocxNotesContent(DocxPartHandler* parts, XmlHandlerContext* c) {
   DocxBodyHandler* b = parts->body;
   const char* name = c->element.name;
-  if (Is(name, "w:footnote") || Is(name, "w:endnote")) {
+  if (XmlIs(name, "w:footnote") || XmlIs(name, "w:endnote")) {
     const char* idText = DocxAttribute(c, "w:id");
     parts->noteId = idText ? DocxDecimal(idText) : -1;
     // Footnotes are numbered by the references the first pass found (the
@@ -309,14 +307,14 @@ void DocxNotesContent(DocxPartHandler* parts, XmlHandlerContext* c) {
 void DocxNotesEnd(DocxPartHandler* parts, XmlHandlerContext* c) {
   DocxBodyHandler* b = parts->body;
   const char* name = c->element.name;
-  if (Is(name, "w:footnote") || Is(name, "w:endnote")) {
+  if (XmlIs(name, "w:footnote") || XmlIs(name, "w:endnote")) {
     // Every node of the note carries its number.
     DocNodeList* list = b->CurrentNodeList();
     for (DocNode* n = NodeAfter(list, b->noteBefore); n; n = list->Next(n)) n->noteNumber = b->noteNumber;
     b->noteNumber = 0;
     b->noteBefore = nullptr;
     parts->noteId = -1;
-  } else if (Is(name, "w:footnotes") || Is(name, "w:endnotes")) {
+  } else if (XmlIs(name, "w:footnotes") || XmlIs(name, "w:endnotes")) {
     SortNotes(b->CurrentNodeList(), b->notesBefore);
     b->notesBefore = nullptr;
     b->inNotes = 0;

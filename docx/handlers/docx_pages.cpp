@@ -15,8 +15,6 @@
 
 namespace {
 
-bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
-
 int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
 
 int32_t Clamp32(int64_t v) {
@@ -165,7 +163,7 @@ void DocxApplyHeaderFooterRefs(DocxBodyHandler* b, const DocxSectionProps* s, in
     if (!use) {
       use = DocxFindReference(refs, count, "default");
       // The first-page and even references never stand in for the others.
-      if (use && (Is(use->type, "first") || Is(use->type, "even")) && !Is(use->type, "default")) use = nullptr;
+      if (use && (XmlIs(use->type, "first") || XmlIs(use->type, "even")) && !XmlIs(use->type, "default")) use = nullptr;
     }
     if (!use || use->id.Empty()) continue;
     b->headerPage = page;

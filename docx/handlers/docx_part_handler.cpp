@@ -14,9 +14,6 @@
 
 namespace {
 
-bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
-
-
 int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
 
 }  // namespace
@@ -64,29 +61,29 @@ int DocxPartHandler::StartElement(XmlHandlerContext* c) {
     default:
       break;
   }
-  if (Is(name, "w:fonts")) {
+  if (XmlIs(name, "w:fonts")) {
     c->stateB = kDocxStateFonts;
-  } else if (Is(name, "w:styles")) {
+  } else if (XmlIs(name, "w:styles")) {
     c->stateB = kDocxStateStyles;
-  } else if (Is(name, "w:numbering")) {
+  } else if (XmlIs(name, "w:numbering")) {
     c->stateB = kDocxStateNumbering;
-  } else if (Is(name, "a:theme")) {
+  } else if (XmlIs(name, "a:theme")) {
     // The theme object reads its colour, font and format schemes.
     DmlThemeHolder holder{package, theme};
     DmlThemeBeginElement(&holder, c);
     theme = holder.theme;
-  } else if (Is(name, "w:settings")) {
+  } else if (XmlIs(name, "w:settings")) {
     delete settings;
     settings = new DocxSettings;
     c->handler = settings;
-  } else if (Is(name, "w:document")) {
+  } else if (XmlIs(name, "w:document")) {
     c->stateB = kDocxStateBody;
-  } else if (Is(name, "w:hdr")) {
+  } else if (XmlIs(name, "w:hdr")) {
     HeaderFooterRoot(c, kFrameHeader);
-  } else if (Is(name, "w:ftr")) {
+  } else if (XmlIs(name, "w:ftr")) {
     HeaderFooterRoot(c, kFrameFooter);
-  } else if (Is(name, "w:footnotes") || Is(name, "w:endnotes")) {
-    DocxNotesRoot(this, c, Is(name, "w:footnotes"));
+  } else if (XmlIs(name, "w:footnotes") || XmlIs(name, "w:endnotes")) {
+    DocxNotesRoot(this, c, XmlIs(name, "w:footnotes"));
   } else {
     // Other roots are not the reader's.
     c->flags |= XmlFlagSkip;
@@ -145,7 +142,7 @@ void DocxPartHandler::HeaderFooterContent(XmlHandlerContext* c, uint32_t paragra
   DocxBodyHandler* b = body;
   const char* name = c->element.name;
   if (!b) return;
-  if (Is(name, "w:p")) {
+  if (XmlIs(name, "w:p")) {
     DocNodeList* list = b->CurrentNodeList();
     if (list) b->nodesBefore = list->Count();
     b->NewParagraph(list);
@@ -155,9 +152,9 @@ void DocxPartHandler::HeaderFooterContent(XmlHandlerContext* c, uint32_t paragra
     c->handler = b;
     c->stateB = paragraphState;
     c->flags |= XmlFlagWantEnd;
-  } else if (Is(name, "w:tbl")) {
+  } else if (XmlIs(name, "w:tbl")) {
     b->StartTable(c);
-  } else if (Is(name, "w:sdtPr") || Is(name, "w:sdtEndPr") || Is(name, "mc:Choice")) {
+  } else if (XmlIs(name, "w:sdtPr") || XmlIs(name, "w:sdtEndPr") || XmlIs(name, "mc:Choice")) {
     c->flags |= XmlFlagSkip;
   }
 }
@@ -175,11 +172,11 @@ int DocxPartHandler::EndElement(XmlHandlerContext* c) {
     DocxNotesEnd(this, c);
     return 1;
   }
-  if (Is(name, "w:p") && (c->stateB == kDocxStateHeaderParagraph || c->stateB == kDocxStateFooterParagraph ||
+  if (XmlIs(name, "w:p") && (c->stateB == kDocxStateHeaderParagraph || c->stateB == kDocxStateFooterParagraph ||
                           c->stateB == kDocxStateParagraph)) {
     b->EndPartParagraph(b->CurrentNodeList());
     b->ResetParagraph();
-  } else if (Is(name, "w:tbl") && c->stateB == kDocxStateTable) {
+  } else if (XmlIs(name, "w:tbl") && c->stateB == kDocxStateTable) {
     auto* t = static_cast<DocxTable*>(c->handler);
     b->Release(t);
     b->nestedList = nullptr;
@@ -198,7 +195,7 @@ int DocxParseHeaderFooterPart(DocxPartHandler* parts, const char* id, uint8_t ki
 }
 
 void DocxPartHandler::FontElement(XmlHandlerContext* c) {
-  if (!Is(c->element.name, "w:font")) return;
+  if (!XmlIs(c->element.name, "w:font")) return;
   DocxFontRecord* f = fonts.Add(new DocxFontRecord);
   if (!f) {
     c->flags |= XmlFlagSkip;
@@ -212,10 +209,10 @@ void DocxPartHandler::FontElement(XmlHandlerContext* c) {
 void DocxPartHandler::StyleElement(XmlHandlerContext* c) {
   const char* name = c->element.name;
   DocxStyleRecord* s = nullptr;
-  if (Is(name, "w:docDefaults")) {
+  if (XmlIs(name, "w:docDefaults")) {
     delete docDefaults;
     s = docDefaults = new DocxStyleRecord;
-  } else if (Is(name, "w:style")) {
+  } else if (XmlIs(name, "w:style")) {
     s = styles.Add(new DocxStyleRecord);
   } else {
     return;
@@ -241,17 +238,17 @@ void DocxPartHandler::StyleElement(XmlHandlerContext* c) {
 void DocxPartHandler::FirstPassElement(XmlHandlerContext* c) {
   const char* name = c->element.name;
   bool inParaProps = c->stateB == kDocxStateFirstPassParaProps;
-  if (Is(name, "w:footnoteReference")) {
+  if (XmlIs(name, "w:footnoteReference")) {
     const char* id = DocxAttribute(c, "w:id");
     footnoteRefIds.Add(id ? DocxDecimal(id) : -1);
     c->flags |= XmlFlagSkip;
-  } else if (Is(name, "mc:Choice") || Is(name, "w:del") || Is(name, "w:moveFrom") || Is(name, "w:sdtPr") ||
-             Is(name, "w:rPr") || Is(name, "w:drawing") || Is(name, "w:pict") || Is(name, "w:object")) {
+  } else if (XmlIs(name, "mc:Choice") || XmlIs(name, "w:del") || XmlIs(name, "w:moveFrom") || XmlIs(name, "w:sdtPr") ||
+             XmlIs(name, "w:rPr") || XmlIs(name, "w:drawing") || XmlIs(name, "w:pict") || XmlIs(name, "w:object")) {
     // Deleted text and alternatives are not read by the body either.
     c->flags |= XmlFlagSkip;
   } else if (c->stateB == kDocxStateFirstPassTable) {
     // Sections are not taken from inside tables.
-  } else if (Is(name, "w:sectPr")) {
+  } else if (XmlIs(name, "w:sectPr")) {
     DocxSectionProps* s = sections.Add(new DocxSectionProps);
     if (!s) {
       c->flags |= XmlFlagSkip;
@@ -268,9 +265,9 @@ void DocxPartHandler::FirstPassElement(XmlHandlerContext* c) {
     c->stateB = kDocxStateSection;
   } else if (inParaProps) {
     c->flags |= XmlFlagSkip;
-  } else if (Is(name, "w:pPr")) {
+  } else if (XmlIs(name, "w:pPr")) {
     c->stateB = kDocxStateFirstPassParaProps;
-  } else if (Is(name, "w:tbl")) {
+  } else if (XmlIs(name, "w:tbl")) {
     c->stateB = kDocxStateFirstPassTable;
   }
 }

@@ -19,8 +19,6 @@
 
 namespace {
 
-bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
-
 constexpr int32_t kDefaultTableWidth = 360;
 constexpr int32_t kDefaultRowHeight = 360;
 constexpr uint16_t kCodeParagraphEnd = 10;
@@ -238,7 +236,7 @@ int DocxBuildTable(DocxBodyHandler* b, DocxTable* t, DocNodeList* list) {
   DocEngine* e = b->engine;
   const DocxSectionProps* s = b->currentSection;
   int32_t left = s ? Clamp32(int64_t(s->leftMargin) + s->gutter) : 1440;
-  bool twips = t->widthUnit[0] == 0 || Is(t->widthUnit, "dxa");
+  bool twips = t->widthUnit[0] == 0 || XmlIs(t->widthUnit, "dxa");
   int32_t width = twips && t->width > 0 ? t->width : kDefaultTableWidth;
   EngineRect start = {left, 0, Clamp32(int64_t(left) + width), kDefaultRowHeight};
   int32_t pageNumber = b->currentFrame ? b->currentFrame->sourceId : 0;
@@ -270,7 +268,7 @@ int DocxBuildTable(DocxBodyHandler* b, DocxTable* t, DocNodeList* list) {
       int64_t w = 0;
       for (int32_t g = 0; g < dc->gridSpan && grid < t->gridCount; g++) w += Extent(t->gridColumns[grid++]);
       // A row that runs past the grid keeps the cell's own width.
-      if (w == 0) w = dc->width > 0 && (dc->widthUnit[0] == 0 || Is(dc->widthUnit, "dxa")) ? dc->width : 0;
+      if (w == 0) w = dc->width > 0 && (dc->widthUnit[0] == 0 || XmlIs(dc->widthUnit, "dxa")) ? dc->width : 0;
       w = Extent(w);
       EngineRect box = {x, rowTop, Clamp32(x + w), Clamp32(int64_t(rowTop) + rowHeight)};
       cell->frame->id = e->NextFrameId();
@@ -317,21 +315,21 @@ int DocxBuildTable(DocxBodyHandler* b, DocxTable* t, DocNodeList* list) {
     int32_t w = frame->rect.right - frame->rect.left;
     int32_t x = t->horzOffset;
     switch (t->horzPosition) {
-      case 0: x = Is(t->horzAnchor, "page") ? 0 : L; break;
-      case 1: x = Is(t->horzAnchor, "page") ? W - w : W - R - w; break;
+      case 0: x = XmlIs(t->horzAnchor, "page") ? 0 : L; break;
+      case 1: x = XmlIs(t->horzAnchor, "page") ? W - w : W - R - w; break;
       // Centred on the page, or on the text area.
-      case 2: x = Is(t->horzAnchor, "page") ? (W - w) / 2 : L + (W - L - R - w) / 2; break;
+      case 2: x = XmlIs(t->horzAnchor, "page") ? (W - w) / 2 : L + (W - L - R - w) / 2; break;
       case 5:
-      case 6: x = Is(t->horzAnchor, "page") ? W - w - L : W - w - R - L; break;
+      case 6: x = XmlIs(t->horzAnchor, "page") ? W - w - L : W - w - R - L; break;
       default: break;
     }
     frame->offsetX = x;
     frame->offsetY = t->vertOffset;
     frame->padLeft = t->leftFromText;
     frame->padRight = t->rightFromText;
-    if (Is(t->vertAnchor, "text")) frame->placement = 2;
-    else if (Is(t->vertAnchor, "margin")) frame->placement = 1;
-    else if (Is(t->vertAnchor, "page")) frame->placement = 0;
+    if (XmlIs(t->vertAnchor, "text")) frame->placement = 2;
+    else if (XmlIs(t->vertAnchor, "margin")) frame->placement = 1;
+    else if (XmlIs(t->vertAnchor, "page")) frame->placement = 0;
   }
   if (!list->Append(node)) {
     delete node;

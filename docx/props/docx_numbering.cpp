@@ -8,8 +8,6 @@
 
 namespace {
 
-bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
-
 // Numbering-style links followed from one instance before giving up, so
 // that styles and definitions that name each other cannot loop.
 constexpr int32_t kMaxStyleLinks = 8;
@@ -26,27 +24,27 @@ int DocxNumLevel::StartElement(XmlHandlerContext* c) {
   c->handler = this;
   const char* name = c->element.name;
   const char* v = DocxAttribute(c, "w:val");
-  if (Is(name, "w:start")) {
+  if (XmlIs(name, "w:start")) {
     start = DocxDecimal(v);
-  } else if (Is(name, "w:numFmt")) {
+  } else if (XmlIs(name, "w:numFmt")) {
     numFmt.Assign(v ? v : "");
-  } else if (Is(name, "w:suff")) {
+  } else if (XmlIs(name, "w:suff")) {
     suffix.Assign(v ? v : "");
-  } else if (Is(name, "w:lvlText")) {
+  } else if (XmlIs(name, "w:lvlText")) {
     levelText.Assign(v ? v : "");
-  } else if (Is(name, "w:lvlJc")) {
-    if (Is(v, "both")) justification = kDocxLabelJustifyBoth;
-    else if (Is(v, "center")) justification = kDocxLabelJustifyCenter;
-    else if (Is(v, "right")) justification = kDocxLabelJustifyRight;
-    else if (Is(v, "distribute")) justification = kDocxLabelJustifyDistribute;
-  } else if (Is(name, "w:pPr")) {
+  } else if (XmlIs(name, "w:lvlJc")) {
+    if (XmlIs(v, "both")) justification = kDocxLabelJustifyBoth;
+    else if (XmlIs(v, "center")) justification = kDocxLabelJustifyCenter;
+    else if (XmlIs(v, "right")) justification = kDocxLabelJustifyRight;
+    else if (XmlIs(v, "distribute")) justification = kDocxLabelJustifyDistribute;
+  } else if (XmlIs(name, "w:pPr")) {
     // A level's properties start from the fixed defaults, not from the
     // document's.
     delete paraProps;
     paraProps = new DocxParaProps(nullptr);
     c->handler = paraProps;
     c->stateB = kDocxStateParaProps;
-  } else if (Is(name, "w:rPr")) {
+  } else if (XmlIs(name, "w:rPr")) {
     delete runProps;
     runProps = new DocxRunProps(nullptr);
     c->handler = runProps;
@@ -60,15 +58,15 @@ int DocxAbstractNum::StartElement(XmlHandlerContext* c) {
   c->handler = this;
   const char* name = c->element.name;
   const char* v = DocxAttribute(c, "w:val");
-  if (Is(name, "w:nsid")) {
+  if (XmlIs(name, "w:nsid")) {
     nsid = DocxHexadecimal(v);
-  } else if (Is(name, "w:multiLevelType")) {
+  } else if (XmlIs(name, "w:multiLevelType")) {
     multiLevelType.Assign(v ? v : "");
-  } else if (Is(name, "w:tmpl")) {
+  } else if (XmlIs(name, "w:tmpl")) {
     templateCode = DocxHexadecimal(v);
-  } else if (Is(name, "w:numStyleLink")) {
+  } else if (XmlIs(name, "w:numStyleLink")) {
     numStyleLink.Assign(v ? v : "");
-  } else if (Is(name, "w:lvl")) {
+  } else if (XmlIs(name, "w:lvl")) {
     // The level array holds nine levels: a tenth and later are dropped.
     if (levelCount >= kDocxNumberingLevels) {
       c->flags |= XmlFlagSkip;
@@ -95,14 +93,14 @@ DocxNumLevel* DocxAbstractNum::LevelFor(int32_t ilvl) {
 int DocxNum::StartElement(XmlHandlerContext* c) {
   if (c->stateB != kDocxStateNum) return 1;
   c->handler = this;
-  if (Is(c->element.name, "w:abstractNumId")) abstractNumId = DocxDecimal(DocxAttribute(c, "w:val"));
+  if (XmlIs(c->element.name, "w:abstractNumId")) abstractNumId = DocxDecimal(DocxAttribute(c, "w:val"));
   return 1;
 }
 
 void DocxNumberingElement(DocxPartHandler* parts, XmlHandlerContext* c) {
   const char* name = c->element.name;
   bool hasAttributes = DocxFirstAttributeName(c) != nullptr;
-  if (Is(name, "w:abstractNum")) {
+  if (XmlIs(name, "w:abstractNum")) {
     DocxAbstractNum* a = parts->abstractNums.Add(new DocxAbstractNum(parts, parts->body));
     if (!a) {
       c->flags |= XmlFlagSkip;
@@ -113,7 +111,7 @@ void DocxNumberingElement(DocxPartHandler* parts, XmlHandlerContext* c) {
       c->handler = a;
       c->stateB = kDocxStateAbstractNum;
     }
-  } else if (Is(name, "w:num")) {
+  } else if (XmlIs(name, "w:num")) {
     DocxNum* n = parts->nums.Add(new DocxNum);
     if (!n) {
       c->flags |= XmlFlagSkip;

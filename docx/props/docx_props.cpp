@@ -12,8 +12,6 @@
 
 namespace {
 
-bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
-
 bool HasAttributes(const XmlHandlerContext* c) { return c->element.attributes && c->element.attributes[0]; }
 
 // A character of the character-count indents is 200 twips; the value is in
@@ -48,19 +46,19 @@ const char* DocxFirstAttributeName(const XmlHandlerContext* c) {
 
 int DocxOnOff(const XmlHandlerContext* c) {
   const char* v = DocxAttribute(c, "w:val");
-  return !(Is(v, "off") || Is(v, "0") || Is(v, "false"));
+  return !(XmlIs(v, "off") || XmlIs(v, "0") || XmlIs(v, "false"));
 }
 
 int DocxOnOffFirst(const XmlHandlerContext* c) {
-  if (!Is(DocxFirstAttributeName(c), "w:val")) return 1;
+  if (!XmlIs(DocxFirstAttributeName(c), "w:val")) return 1;
   const char* v = c->element.attributes[1];
-  return !(Is(v, "off") || Is(v, "0") || Is(v, "false"));
+  return !(XmlIs(v, "off") || XmlIs(v, "0") || XmlIs(v, "false"));
 }
 
 int DocxBoolean(const char* text, int fallback) {
   if (!text) return fallback;
-  if (Is(text, "true") || Is(text, "on")) return 1;
-  if (Is(text, "false") || Is(text, "off")) return 0;
+  if (XmlIs(text, "true") || XmlIs(text, "on")) return 1;
+  if (XmlIs(text, "false") || XmlIs(text, "off")) return 0;
   return DocxDecimal(text) != 0;
 }
 
@@ -140,11 +138,11 @@ void MergeReferences(DocxHeaderFooterRef* dst, int32_t* dstCount, const DocxHead
   for (const char* type : {"default", "first", "even"}) {
     const DocxHeaderFooterRef* from = nullptr;
     for (int32_t i = 0; i < srcCount; i++)
-      if (Is(src[i].type, type)) from = &src[i];
+      if (XmlIs(src[i].type, type)) from = &src[i];
     if (!from) continue;
     DocxHeaderFooterRef* to = nullptr;
     for (int32_t i = 0; i < *dstCount; i++)
-      if (Is(dst[i].type, type)) to = &dst[i];
+      if (XmlIs(dst[i].type, type)) to = &dst[i];
     if (to)
       *to = *from;
     else if (*dstCount < kDocxMaxReferences)
@@ -180,15 +178,15 @@ int DocxSectionProps::StartElement(XmlHandlerContext* c) {
     // Children of w:footnotePr or w:endnotePr.
     DocxNoteNumbering* n = inNotePr == 1 ? footnoteNumbering : endnoteNumbering;
     const char* v = DocxAttribute(c, "w:val");
-    if (n && Is(name, "w:numFmt")) n->numFmt.Assign(v ? v : "");
-    else if (n && Is(name, "w:numRestart")) n->numRestart.Assign(v ? v : "");
-    else if (n && Is(name, "w:numStart")) n->numStart = DocxDecimal(v);
+    if (n && XmlIs(name, "w:numFmt")) n->numFmt.Assign(v ? v : "");
+    else if (n && XmlIs(name, "w:numRestart")) n->numRestart.Assign(v ? v : "");
+    else if (n && XmlIs(name, "w:numStart")) n->numStart = DocxDecimal(v);
     return 1;
   }
-  if (Is(name, "w:pgSz")) {
+  if (XmlIs(name, "w:pgSz")) {
     if (const char* v = DocxAttribute(c, "w:w")) pageWidth = DocxDecimal(v);
     if (const char* v = DocxAttribute(c, "w:h")) pageHeight = DocxDecimal(v);
-  } else if (Is(name, "w:pgMar")) {
+  } else if (XmlIs(name, "w:pgMar")) {
     if (const char* v = DocxAttribute(c, "w:top")) topMargin = DocxDecimal(v);
     if (const char* v = DocxAttribute(c, "w:bottom")) bottomMargin = DocxDecimal(v);
     if (const char* v = DocxAttribute(c, "w:left")) leftMargin = DocxDecimal(v);
@@ -196,44 +194,44 @@ int DocxSectionProps::StartElement(XmlHandlerContext* c) {
     if (const char* v = DocxAttribute(c, "w:header")) headerDistance = DocxDecimal(v);
     if (const char* v = DocxAttribute(c, "w:footer")) footerDistance = DocxDecimal(v);
     if (const char* v = DocxAttribute(c, "w:gutter")) gutter = DocxDecimal(v);
-  } else if (Is(name, "w:cols")) {
+  } else if (XmlIs(name, "w:cols")) {
     if (const char* v = DocxAttribute(c, "w:num")) columnCount = DocxDecimal(v);
     if (const char* v = DocxAttribute(c, "w:space")) columnSpace = DocxDecimal(v);
     if (const char* v = DocxAttribute(c, "w:equalWidth")) equalWidth = DocxBoolean(v, 1);
-  } else if (Is(name, "w:col")) {
+  } else if (XmlIs(name, "w:col")) {
     if (HasAttributes(c) && columnsGiven < kDocxMaxColumns) {
       columnWidths[columnsGiven] = DocxDecimal(DocxAttribute(c, "w:w"));
       columnSpaces[columnsGiven] = DocxDecimal(DocxAttribute(c, "w:space"));
       columnsGiven++;
     }
-  } else if (Is(name, "w:docGrid")) {
+  } else if (XmlIs(name, "w:docGrid")) {
     const char* type = DocxAttribute(c, "w:type");
-    if (Is(type, "lines")) gridType = 1;
-    else if (Is(type, "linesAndChars")) gridType = 2;
-    else if (Is(type, "snapToChars")) gridType = 3;
+    if (XmlIs(type, "lines")) gridType = 1;
+    else if (XmlIs(type, "linesAndChars")) gridType = 2;
+    else if (XmlIs(type, "snapToChars")) gridType = 3;
     if (const char* v = DocxAttribute(c, "w:linePitch")) linePitch = DocxDecimal(v);
     if (const char* v = DocxAttribute(c, "w:charSpace")) charSpace = DocxDecimal(v);
-  } else if (Is(name, "w:headerReference")) {
+  } else if (XmlIs(name, "w:headerReference")) {
     AddReference(headerRefs, &headerCount, c);
-  } else if (Is(name, "w:footerReference")) {
+  } else if (XmlIs(name, "w:footerReference")) {
     AddReference(footerRefs, &footerCount, c);
-  } else if (Is(name, "w:footnotePr") || Is(name, "w:endnotePr")) {
-    bool foot = Is(name, "w:footnotePr");
+  } else if (XmlIs(name, "w:footnotePr") || XmlIs(name, "w:endnotePr")) {
+    bool foot = XmlIs(name, "w:footnotePr");
     DocxNoteNumbering*& slot = foot ? footnoteNumbering : endnoteNumbering;
     delete slot;
     slot = NewNumbering(foot ? 0 : 1);
     inNotePr = foot ? 1 : 2;
     c->flags |= XmlFlagWantEnd;
-  } else if (Is(name, "w:titlePg")) {
+  } else if (XmlIs(name, "w:titlePg")) {
     titlePage = uint8_t(DocxOnOffFirst(c));
-  } else if (Is(name, "w:type")) {
-    continuous = Is(DocxAttribute(c, "w:val"), "continuous") ? 1 : 0;
+  } else if (XmlIs(name, "w:type")) {
+    continuous = XmlIs(DocxAttribute(c, "w:val"), "continuous") ? 1 : 0;
   }
   return 1;
 }
 
 int DocxSectionProps::EndElement(XmlHandlerContext* c) {
-  if (Is(c->element.name, "w:footnotePr") || Is(c->element.name, "w:endnotePr")) inNotePr = 0;
+  if (XmlIs(c->element.name, "w:footnotePr") || XmlIs(c->element.name, "w:endnotePr")) inNotePr = 0;
   return 1;
 }
 
@@ -306,8 +304,8 @@ void DocxSectionProps::CopyFrom(const DocxSectionProps* s) {
 
 const DocxHeaderFooterRef* DocxFindReference(const DocxHeaderFooterRef* refs, int32_t count, const char* type) {
   for (int32_t i = 0; i < count; i++)
-    if (Is(refs[i].type, type)) return &refs[i];
-  if (Is(type, "default") && count > 0) return &refs[0];
+    if (XmlIs(refs[i].type, type)) return &refs[i];
+  if (XmlIs(type, "default") && count > 0) return &refs[0];
   return nullptr;
 }
 
@@ -357,7 +355,7 @@ int EffectOf(const char* name) {
       {"w:vanish", DocxRunProps::kVanish},
   };
   for (const Named& e : kEffects)
-    if (Is(name, e.name)) return e.effect;
+    if (XmlIs(name, e.name)) return e.effect;
   return -1;
 }
 
@@ -368,11 +366,11 @@ int DocxRunProps::StartElement(XmlHandlerContext* c) {
   if (c->stateB != kDocxStateRunProps) return 0;
   const char* name = c->element.name;
   const char* v = DocxAttribute(c, "w:val");
-  bool valFirst = Is(DocxFirstAttributeName(c), "w:val");
+  bool valFirst = XmlIs(DocxFirstAttributeName(c), "w:val");
   int effect = EffectOf(name);
   if (effect >= 0) {
     effects[effect] = uint8_t(DocxOnOffFirst(c));
-  } else if (Is(name, "w:rStyle")) {
+  } else if (XmlIs(name, "w:rStyle")) {
     DocxPartHandler* parts = PartsOf(owner);
     OoxText id(v ? v : "");
     if (DocxStyleRecord* s = parts ? DocxFindStyleById(parts, id) : nullptr) {
@@ -380,29 +378,29 @@ int DocxRunProps::StartElement(XmlHandlerContext* c) {
       SizeSideEffect(owner, size);
     }
     styleId = id;
-  } else if (Is(name, "w:rFonts")) {
+  } else if (XmlIs(name, "w:rFonts")) {
     if (const char* a = DocxAttribute(c, "w:ascii")) DocxFontName(a, asciiFont);
     if (const char* e = DocxAttribute(c, "w:eastAsia")) DocxFontName(e, eastAsiaFont);
     if (const char* h = DocxAttribute(c, "w:hint")) fontHint.Assign(h);
-  } else if (Is(name, "w:color")) {
+  } else if (XmlIs(name, "w:color")) {
     if (v) color.Assign(v);
-  } else if (Is(name, "w:sz")) {
+  } else if (XmlIs(name, "w:sz")) {
     if (valFirst) {
       int32_t n = DocxDecimal(v);
       // Sizes beyond what a 16-bit twips field holds are not kept.
       if (n >= 0 && n < 3277) size = n;
       SizeSideEffect(owner, size);
     }
-  } else if (Is(name, "w:u")) {
+  } else if (XmlIs(name, "w:u")) {
     effects[kUnderlined] = 1;
     if (valFirst) {
-      if (Is(v, "none")) effects[kUnderlined] = 0;
+      if (XmlIs(v, "none")) effects[kUnderlined] = 0;
       underline.Assign(v ? v : "");
     }
-  } else if (Is(name, "w:vertAlign")) {
-    if (Is(v, "superscript")) vertAlign = 1;
-    else if (Is(v, "subscript")) vertAlign = 2;
-  } else if (Is(name, "w:w")) {
+  } else if (XmlIs(name, "w:vertAlign")) {
+    if (XmlIs(v, "superscript")) vertAlign = 1;
+    else if (XmlIs(v, "subscript")) vertAlign = 2;
+  } else if (XmlIs(name, "w:w")) {
     if (v) widthScale = DocxDecimal(v);
   }
   return 1;
@@ -439,25 +437,25 @@ void DocxFrameProps::ReadAttributes(const XmlHandlerContext* c) {
     const char* n = a[0];
     const char* v = a[1];
     auto anchor = [v](int32_t* field) {
-      if (Is(v, "margin")) *field = 0;
-      else if (Is(v, "page")) *field = 1;
-      else if (Is(v, "text")) *field = 2;
+      if (XmlIs(v, "margin")) *field = 0;
+      else if (XmlIs(v, "page")) *field = 1;
+      else if (XmlIs(v, "text")) *field = 2;
     };
-    if (Is(n, "w:anchorLock")) anchorLock = DocxBoolean(v, 0) ? 1 : 0;
-    else if (Is(n, "w:lines")) lines = DocxDecimal(v);
-    else if (Is(n, "w:w")) width = DocxDecimal(v);
-    else if (Is(n, "w:h")) height = DocxDecimal(v);
-    else if (Is(n, "w:vSpace")) vertSpace = DocxDecimal(v);
-    else if (Is(n, "w:hSpace")) horzSpace = DocxDecimal(v);
-    else if (Is(n, "w:x")) x = DocxDecimal(v);
-    else if (Is(n, "w:y")) y = DocxDecimal(v);
-    else if (Is(n, "w:hAnchor")) anchor(&horzAnchor);
-    else if (Is(n, "w:vAnchor")) anchor(&vertAnchor);
-    else if (Is(n, "w:dropCap")) DocxCopyBounded(dropCap, sizeof dropCap, v);
-    else if (Is(n, "w:wrap")) DocxCopyBounded(wrap, sizeof wrap, v);
-    else if (Is(n, "w:xAlign")) DocxCopyBounded(xAlign, sizeof xAlign, v);
-    else if (Is(n, "w:yAlign")) DocxCopyBounded(yAlign, sizeof yAlign, v);
-    else if (Is(n, "w:hRule")) DocxCopyBounded(heightRule, sizeof heightRule, v);
+    if (XmlIs(n, "w:anchorLock")) anchorLock = DocxBoolean(v, 0) ? 1 : 0;
+    else if (XmlIs(n, "w:lines")) lines = DocxDecimal(v);
+    else if (XmlIs(n, "w:w")) width = DocxDecimal(v);
+    else if (XmlIs(n, "w:h")) height = DocxDecimal(v);
+    else if (XmlIs(n, "w:vSpace")) vertSpace = DocxDecimal(v);
+    else if (XmlIs(n, "w:hSpace")) horzSpace = DocxDecimal(v);
+    else if (XmlIs(n, "w:x")) x = DocxDecimal(v);
+    else if (XmlIs(n, "w:y")) y = DocxDecimal(v);
+    else if (XmlIs(n, "w:hAnchor")) anchor(&horzAnchor);
+    else if (XmlIs(n, "w:vAnchor")) anchor(&vertAnchor);
+    else if (XmlIs(n, "w:dropCap")) DocxCopyBounded(dropCap, sizeof dropCap, v);
+    else if (XmlIs(n, "w:wrap")) DocxCopyBounded(wrap, sizeof wrap, v);
+    else if (XmlIs(n, "w:xAlign")) DocxCopyBounded(xAlign, sizeof xAlign, v);
+    else if (XmlIs(n, "w:yAlign")) DocxCopyBounded(yAlign, sizeof yAlign, v);
+    else if (XmlIs(n, "w:hRule")) DocxCopyBounded(heightRule, sizeof heightRule, v);
   }
 }
 
@@ -572,32 +570,32 @@ void DocxParaProps::Indents(const XmlHandlerContext* c) {
   for (; a && a[0] && a[1]; a += 2) {
     const char* n = a[0];
     int32_t v = DocxDecimal(a[1]);
-    if (Is(n, "w:firstLine")) {
+    if (XmlIs(n, "w:firstLine")) {
       if (!hangingSet && !hangingCharsSet) firstLineIndent = v;
       firstLineSet = 1;
-    } else if (Is(n, "w:left") || Is(n, "w:start")) {
+    } else if (XmlIs(n, "w:left") || XmlIs(n, "w:start")) {
       leftIndent = v;
       leftSet = 1;
-    } else if (Is(n, "w:right") || Is(n, "w:end")) {
+    } else if (XmlIs(n, "w:right") || XmlIs(n, "w:end")) {
       rightIndent = v;
       rightSet = 1;
-    } else if (Is(n, "w:hanging")) {
+    } else if (XmlIs(n, "w:hanging")) {
       hangingIndent = v;
       firstLineIndent = 0;
       hangingSet = 1;
-    } else if (Is(n, "w:firstLineChars")) {
+    } else if (XmlIs(n, "w:firstLineChars")) {
       if (!hangingSet && !hangingCharsSet && !firstLineSet) firstLineIndent = CharsToTwips(v);
       firstLineCharsSet = 1;
-    } else if (Is(n, "w:leftChars") || Is(n, "w:startChars")) {
+    } else if (XmlIs(n, "w:leftChars") || XmlIs(n, "w:startChars")) {
       if (!leftSet) {
         leftIndent = CharsToTwips(v);
         if (leftIndent > kMaxLeftIndent) leftIndent = 0;
       }
       leftCharsSet = 1;
-    } else if (Is(n, "w:rightChars") || Is(n, "w:endChars")) {
+    } else if (XmlIs(n, "w:rightChars") || XmlIs(n, "w:endChars")) {
       if (!rightSet) rightIndent = CharsToTwips(v);
       rightCharsSet = 1;
-    } else if (Is(n, "w:hangingChars")) {
+    } else if (XmlIs(n, "w:hangingChars")) {
       if (!hangingSet) {
         hangingIndent = CharsToTwips(v);
         firstLineIndent = 0;
@@ -612,7 +610,7 @@ int DocxParaProps::StartElement(XmlHandlerContext* c) {
   const char* name = c->element.name;
   const char* v = DocxAttribute(c, "w:val");
   if (c->stateB == kDocxStateTabs) {
-    if (Is(name, "w:tab") && tabCount < kDocxMaxTabStops) {
+    if (XmlIs(name, "w:tab") && tabCount < kDocxMaxTabStops) {
       DocxTabStop& t = tabStops[tabCount++];
       t = {};
       DocxCopyBounded(t.kind, sizeof t.kind, v);
@@ -622,12 +620,12 @@ int DocxParaProps::StartElement(XmlHandlerContext* c) {
     return 1;
   }
   if (c->stateB == kDocxStateNumPr) {
-    if (numbering && Is(name, "w:ilvl")) numbering->level = DocxDecimal(v);
-    else if (numbering && Is(name, "w:numId")) numbering->numId = DocxDecimal(v);
+    if (numbering && XmlIs(name, "w:ilvl")) numbering->level = DocxDecimal(v);
+    else if (numbering && XmlIs(name, "w:numId")) numbering->numId = DocxDecimal(v);
     return 1;
   }
   if (c->stateB != kDocxStateParaProps) return 1;
-  if (Is(name, "w:sectPr")) {
+  if (XmlIs(name, "w:sectPr")) {
     delete section;
     section = new DocxSectionProps;
     if (const char* rsid = DocxAttribute(c, "w:rsidR")) section->revisionId.Assign(rsid);
@@ -635,67 +633,67 @@ int DocxParaProps::StartElement(XmlHandlerContext* c) {
     // bare w:sectPr still gives its page size and margins.
     c->handler = section;
     c->stateB = kDocxStateSection;
-  } else if (Is(name, "w:snapToGrid")) {
+  } else if (XmlIs(name, "w:snapToGrid")) {
     if (v) snapToGrid = 0;
-  } else if (Is(name, "w:pStyle")) {
+  } else if (XmlIs(name, "w:pStyle")) {
     OoxText id(v ? v : "");
     DocxPartHandler* parts = PartsOf(owner);
     if (DocxStyleRecord* s = parts ? DocxFindStyleById(parts, id) : nullptr)
       if (s->paraProps) CopyFrom(s->paraProps);
     styleId = id;
-  } else if (Is(name, "w:ind")) {
+  } else if (XmlIs(name, "w:ind")) {
     Indents(c);
-  } else if (Is(name, "w:jc")) {
-    if (Is(v, "right") || Is(v, "end")) alignment = 1;
-    else if (Is(v, "center")) alignment = 2;
-    else if (Is(v, "both")) alignment = 3;
-    else if (Is(v, "distribute")) alignment = 6;
-  } else if (Is(name, "w:spacing")) {
+  } else if (XmlIs(name, "w:jc")) {
+    if (XmlIs(v, "right") || XmlIs(v, "end")) alignment = 1;
+    else if (XmlIs(v, "center")) alignment = 2;
+    else if (XmlIs(v, "both")) alignment = 3;
+    else if (XmlIs(v, "distribute")) alignment = 6;
+  } else if (XmlIs(name, "w:spacing")) {
     if (const char* s = DocxAttribute(c, "w:before")) spaceBefore = DocxDecimal(s);
     if (DocxAttribute(c, "w:beforeAutospacing")) beforeAutospacing = DocxBoolean(DocxAttribute(c, "w:beforeAutospacing"), 1) ? 1 : 0;
     if (const char* s = DocxAttribute(c, "w:after")) spaceAfter = DocxDecimal(s);
     if (DocxAttribute(c, "w:afterAutospacing")) afterAutospacing = DocxBoolean(DocxAttribute(c, "w:afterAutospacing"), 1) ? 1 : 0;
     if (const char* s = DocxAttribute(c, "w:line")) lineSpacing = DocxDecimal(s);
     const char* rule = DocxAttribute(c, "w:lineRule");
-    if (Is(rule, "auto")) lineRule = 0;
-    else if (Is(rule, "atLeast")) lineRule = 1;
-    else if (Is(rule, "exact")) lineRule = 2;
-  } else if (Is(name, "w:kinsoku")) {
+    if (XmlIs(rule, "auto")) lineRule = 0;
+    else if (XmlIs(rule, "atLeast")) lineRule = 1;
+    else if (XmlIs(rule, "exact")) lineRule = 2;
+  } else if (XmlIs(name, "w:kinsoku")) {
     kinsoku = uint8_t(DocxBoolean(v, 1));
-  } else if (Is(name, "w:overflowPunct")) {
+  } else if (XmlIs(name, "w:overflowPunct")) {
     overflowPunct = uint8_t(DocxBoolean(v, 1));
-  } else if (Is(name, "w:wordWrap")) {
+  } else if (XmlIs(name, "w:wordWrap")) {
     wordWrap = uint8_t(DocxBoolean(v, 1));
-  } else if (Is(name, "w:textAlignment")) {
+  } else if (XmlIs(name, "w:textAlignment")) {
     DocxCopyBounded(textAlignment, sizeof textAlignment, v);
-  } else if (Is(name, "w:tabs")) {
+  } else if (XmlIs(name, "w:tabs")) {
     c->stateB = kDocxStateTabs;
-  } else if (Is(name, "w:widowControl")) {
+  } else if (XmlIs(name, "w:widowControl")) {
     widowControl = uint8_t(DocxOnOffFirst(c));
-  } else if (Is(name, "w:keepNext")) {
+  } else if (XmlIs(name, "w:keepNext")) {
     keepNext = uint8_t(DocxOnOffFirst(c));
-  } else if (Is(name, "w:keepLines")) {
+  } else if (XmlIs(name, "w:keepLines")) {
     keepLines = uint8_t(DocxOnOffFirst(c));
-  } else if (Is(name, "w:pageBreakBefore")) {
+  } else if (XmlIs(name, "w:pageBreakBefore")) {
     pageBreakBefore = uint8_t(DocxOnOffFirst(c));
-  } else if (Is(name, "w:suppressLineNumbers")) {
+  } else if (XmlIs(name, "w:suppressLineNumbers")) {
     suppressLineNumbers = 1;
-  } else if (Is(name, "w:suppressAutoHyphens")) {
+  } else if (XmlIs(name, "w:suppressAutoHyphens")) {
     autoHyphenation = 0;
-  } else if (Is(name, "w:mirrorIndents")) {
+  } else if (XmlIs(name, "w:mirrorIndents")) {
     mirrorIndents = 1;
-  } else if (Is(name, "w:adjustRightInd")) {
+  } else if (XmlIs(name, "w:adjustRightInd")) {
     adjustRightIndent = 0;
-  } else if (Is(name, "w:numPr")) {
+  } else if (XmlIs(name, "w:numPr")) {
     delete numbering;
     numbering = new DocxNumPr;
     c->stateB = kDocxStateNumPr;
-  } else if (Is(name, "w:rPr")) {
+  } else if (XmlIs(name, "w:rPr")) {
     delete markRunProps;
     markRunProps = new DocxRunProps(owner);
     c->handler = markRunProps;
     c->stateB = kDocxStateRunProps;
-  } else if (Is(name, "w:framePr")) {
+  } else if (XmlIs(name, "w:framePr")) {
     if (!frameProps) {
       frameProps = new DocxFrameProps;
       frameProps->ReadAttributes(c);
@@ -713,19 +711,19 @@ int DocxFontRecord::StartElement(XmlHandlerContext* c) {
   c->handler = this;
   const char* name = c->element.name;
   const char* v = DocxAttribute(c, "w:val");
-  if (Is(name, "w:charset")) {
+  if (XmlIs(name, "w:charset")) {
     int32_t n = DocxHexadecimal(v);
     charset = n < 0 ? 255 : uint8_t(n & 0xFF);
-  } else if (Is(name, "w:panose1")) {
+  } else if (XmlIs(name, "w:panose1")) {
     panose.Assign(v ? v : "");
-  } else if (Is(name, "w:family")) {
-    if (Is(v, "roman")) family = 0x10;
-    else if (Is(v, "swiss")) family = 0x20;
-    else if (Is(v, "modern")) family = 0x30;
-    else if (Is(v, "script")) family = 0x40;
-  } else if (Is(name, "w:pitch")) {
-    if (Is(v, "fixed")) pitch = 1;
-    else if (Is(v, "variable")) pitch = 2;
+  } else if (XmlIs(name, "w:family")) {
+    if (XmlIs(v, "roman")) family = 0x10;
+    else if (XmlIs(v, "swiss")) family = 0x20;
+    else if (XmlIs(v, "modern")) family = 0x30;
+    else if (XmlIs(v, "script")) family = 0x40;
+  } else if (XmlIs(name, "w:pitch")) {
+    if (XmlIs(v, "fixed")) pitch = 1;
+    else if (XmlIs(v, "variable")) pitch = 2;
   }
   return 1;
 }
@@ -753,16 +751,16 @@ int DocxStyleRecord::StartElement(XmlHandlerContext* c) {
   c->handler = this;
   const char* name = c->element.name;
   const char* v = DocxAttribute(c, "w:val");
-  if (Is(name, "w:name")) {
+  if (XmlIs(name, "w:name")) {
     this->name.Assign(v ? v : "");
-  } else if (Is(name, "w:basedOn")) {
+  } else if (XmlIs(name, "w:basedOn")) {
     basedOn.Assign(v ? v : "");
     basePending = 1;
-  } else if (Is(name, "w:semiHidden")) {
+  } else if (XmlIs(name, "w:semiHidden")) {
     semiHidden = 1;
-  } else if (Is(name, "w:rsid")) {
+  } else if (XmlIs(name, "w:rsid")) {
     rsid = DocxHexadecimal(v);
-  } else if (Is(name, "w:rPr")) {
+  } else if (XmlIs(name, "w:rPr")) {
     // A style's properties start from the document defaults, so that what
     // it leaves unsaid keeps the document's value.
     if (!runProps) {
@@ -773,7 +771,7 @@ int DocxStyleRecord::StartElement(XmlHandlerContext* c) {
     }
     c->handler = runProps;
     c->stateB = kDocxStateRunProps;
-  } else if (Is(name, "w:pPr")) {
+  } else if (XmlIs(name, "w:pPr")) {
     if (!paraProps) {
       paraProps = new DocxParaProps;
       if (partHandler && partHandler->docDefaults && partHandler->docDefaults != this &&
@@ -782,7 +780,7 @@ int DocxStyleRecord::StartElement(XmlHandlerContext* c) {
     }
     c->handler = paraProps;
     c->stateB = kDocxStateParaProps;
-  } else if (Is(name, "w:tblStylePr") || Is(name, "w:tblPr") || Is(name, "w:trPr") || Is(name, "w:tcPr")) {
+  } else if (XmlIs(name, "w:tblStylePr") || XmlIs(name, "w:tblPr") || XmlIs(name, "w:trPr") || XmlIs(name, "w:tcPr")) {
     // A table style's conditional formats would overwrite its own paragraph
     // and run properties: they are not read.
     c->flags |= XmlFlagSkip;
@@ -806,7 +804,7 @@ int32_t SettingsSlot(const char* value) {
   static const char* const kNames[12] = {"light1",  "dark1",   "light2",  "dark2",   "accent1",   "accent2",
                                          "accent3", "accent4", "accent5", "accent6", "hyperlink", "followedHyperlink"};
   for (int32_t i = 0; i < 12; i++)
-    if (Is(value, kNames[i])) return i;
+    if (XmlIs(value, kNames[i])) return i;
   return 0;
 }
 
@@ -815,17 +813,17 @@ int32_t SettingsSlot(const char* value) {
 int DocxSettings::StartElement(XmlHandlerContext* c) {
   c->handler = this;
   const char* name = XmlLocalName(c->element.name);
-  if (Is(name, "clrSchemeMapping")) {
+  if (XmlIs(name, "clrSchemeMapping")) {
     const char** a = c->element.attributes;
     for (int32_t i = 0; i < 12 && a && a[0] && a[1]; i++, a += 2) {
       const char* local = XmlLocalName(a[0]);
-      if (Is(local, "t1")) local = "tx1";
-      else if (Is(local, "t2")) local = "tx2";
+      if (XmlIs(local, "t1")) local = "tx1";
+      else if (XmlIs(local, "t2")) local = "tx2";
       ThemeColourMapEntry& e = colourMap.entries[i];
       DocxCopyBounded(e.name, sizeof e.name, local);
       e.slot = SettingsSlot(a[1]);
     }
-  } else if (Is(name, "evenAndOddHeaders")) {
+  } else if (XmlIs(name, "evenAndOddHeaders")) {
     evenAndOddHeaders = 1;
   }
   // Nothing below a direct child of w:settings is read.

@@ -9,8 +9,6 @@
 
 namespace {
 
-bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
-
 // Appends item to a growable array of pointers, at most limit entries; 0
 // when it was not kept (the caller deletes it).
 template <class T>
@@ -69,11 +67,11 @@ int DocxTable::StartElement(XmlHandlerContext* c) {
   const char* v = DocxAttribute(c, "w:val");
   switch (c->stateB) {
     case kDocxStateTable:
-      if (Is(name, "w:tblPr")) {
+      if (XmlIs(name, "w:tblPr")) {
         c->stateB = kDocxStateTableProps;
-      } else if (Is(name, "w:tblGrid")) {
+      } else if (XmlIs(name, "w:tblGrid")) {
         c->stateB = kDocxStateTableGrid;
-      } else if (Is(name, "w:tr")) {
+      } else if (XmlIs(name, "w:tr")) {
         auto* row = new DocxTableRow(this, bodyHandler);
         if (!AppendBounded(&rows, &rowCount, &rowCapacity, row, kDocxMaxRows)) {
           delete row;
@@ -85,62 +83,62 @@ int DocxTable::StartElement(XmlHandlerContext* c) {
       }
       break;
     case kDocxStateTableProps:
-      if (Is(name, "w:tblpPr")) {
+      if (XmlIs(name, "w:tblpPr")) {
         inlineTable = 0;
         leftFromText = DocxDecimal(DocxAttribute(c, "w:leftFromText"));
         rightFromText = DocxDecimal(DocxAttribute(c, "w:rightFromText"));
         DocxCopyBounded(vertAnchor, sizeof vertAnchor, DocxAttribute(c, "w:vertAnchor"));
         DocxCopyBounded(horzAnchor, sizeof horzAnchor, DocxAttribute(c, "w:horzAnchor"));
         const char* x = DocxAttribute(c, "w:tblpXSpec");
-        if (Is(x, "left")) horzPosition = 0;
-        else if (Is(x, "right")) horzPosition = 1;
-        else if (Is(x, "center")) horzPosition = 2;
-        else if (Is(x, "inside")) horzPosition = 5;
-        else if (Is(x, "outside")) horzPosition = 6;
+        if (XmlIs(x, "left")) horzPosition = 0;
+        else if (XmlIs(x, "right")) horzPosition = 1;
+        else if (XmlIs(x, "center")) horzPosition = 2;
+        else if (XmlIs(x, "inside")) horzPosition = 5;
+        else if (XmlIs(x, "outside")) horzPosition = 6;
         horzOffset = DocxDecimal(DocxAttribute(c, "w:tblpX"));
         vertOffset = DocxDecimal(DocxAttribute(c, "w:tblpY"));
-      } else if (Is(name, "w:tblOverlap")) {
+      } else if (XmlIs(name, "w:tblOverlap")) {
         DocxCopyBounded(overlap, sizeof overlap, v);
-      } else if (Is(name, "w:tblW")) {
+      } else if (XmlIs(name, "w:tblW")) {
         width = DocxDecimal(DocxAttribute(c, "w:w"));
         DocxCopyBounded(widthUnit, sizeof widthUnit, DocxAttribute(c, "w:type"));
-      } else if (Is(name, "w:tblStyle")) {
-        if (Is(DocxFirstAttributeName(c), "w:val")) styleId.Assign(v ? v : "");
-      } else if (Is(name, "w:tblBorders")) {
+      } else if (XmlIs(name, "w:tblStyle")) {
+        if (XmlIs(DocxFirstAttributeName(c), "w:val")) styleId.Assign(v ? v : "");
+      } else if (XmlIs(name, "w:tblBorders")) {
         c->stateB = kDocxStateTableBorders;
-      } else if (Is(name, "w:tblCellMar")) {
+      } else if (XmlIs(name, "w:tblCellMar")) {
         c->stateB = kDocxStateCellMargins;
-      } else if (Is(name, "w:tblLook")) {
+      } else if (XmlIs(name, "w:tblLook")) {
         look = DocxDecimal(v);
-      } else if (Is(name, "w:jc")) {
-        if (Is(v, "right") || Is(v, "end")) justification = 1;
-        else if (Is(v, "center")) justification = 2;
-        else if (Is(v, "both")) justification = 3;
-        else if (Is(v, "distribute")) justification = 6;
-      } else if (Is(name, "w:tblInd")) {
+      } else if (XmlIs(name, "w:jc")) {
+        if (XmlIs(v, "right") || XmlIs(v, "end")) justification = 1;
+        else if (XmlIs(v, "center")) justification = 2;
+        else if (XmlIs(v, "both")) justification = 3;
+        else if (XmlIs(v, "distribute")) justification = 6;
+      } else if (XmlIs(name, "w:tblInd")) {
         indent = DocxDecimal(DocxAttribute(c, "w:w"));
       }
       break;
     case kDocxStateTableBorders: {
       static const char* const kNames[kSides] = {"w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV"};
       for (int32_t i = 0; i < kSides; i++)
-        if (Is(name, kNames[i]) || (i == kLeft && Is(name, "w:start")) || (i == kRight && Is(name, "w:end")))
+        if (XmlIs(name, kNames[i]) || (i == kLeft && XmlIs(name, "w:start")) || (i == kRight && XmlIs(name, "w:end")))
           NewBorder(&borders[i], c);
       break;
     }
     case kDocxStateCellMargins:
       currentMargin = nullptr;
-      if (Is(name, "w:left") || Is(name, "w:start")) currentMargin = &leftMargin;
-      else if (Is(name, "w:right") || Is(name, "w:end")) currentMargin = &rightMargin;
-      else if (Is(name, "w:top")) currentMargin = &topMargin;
-      else if (Is(name, "w:bottom")) currentMargin = &bottomMargin;
+      if (XmlIs(name, "w:left") || XmlIs(name, "w:start")) currentMargin = &leftMargin;
+      else if (XmlIs(name, "w:right") || XmlIs(name, "w:end")) currentMargin = &rightMargin;
+      else if (XmlIs(name, "w:top")) currentMargin = &topMargin;
+      else if (XmlIs(name, "w:bottom")) currentMargin = &bottomMargin;
       if (currentMargin) {
         if (const char* w = DocxAttribute(c, "w:w")) currentMargin->width = DocxDecimal(w);
         DocxCopyBounded(currentMargin->unit, sizeof currentMargin->unit, DocxAttribute(c, "w:type"));
       }
       break;
     case kDocxStateTableGrid:
-      if (Is(name, "w:gridCol") && gridCount < kDocxMaxGridColumns) {
+      if (XmlIs(name, "w:gridCol") && gridCount < kDocxMaxGridColumns) {
         if (!gridColumns) gridColumns = static_cast<int32_t*>(MemAlloc(sizeof(int32_t) * kDocxMaxGridColumns));
         if (gridColumns) gridColumns[gridCount++] = DocxDecimal(DocxAttribute(c, "w:w"));
       }
@@ -162,10 +160,10 @@ int DocxTableRow::StartElement(XmlHandlerContext* c) {
   c->handler = this;
   const char* name = c->element.name;
   if (c->stateB == kDocxStateRow) {
-    if (Is(name, "w:trPr")) {
+    if (XmlIs(name, "w:trPr")) {
       if (const char* v = DocxAttribute(c, "w:val")) height = DocxDecimal(v);
       c->stateB = kDocxStateRowProps;
-    } else if (Is(name, "w:tc")) {
+    } else if (XmlIs(name, "w:tc")) {
       auto* cell = new DocxTableCell(table, bodyHandler);
       if (!AppendBounded(&cells, &cellCount, &cellCapacity, cell, kDocxMaxCellsPerRow)) {
         delete cell;
@@ -176,12 +174,12 @@ int DocxTableRow::StartElement(XmlHandlerContext* c) {
       c->stateB = kDocxStateCell;
     }
   } else if (c->stateB == kDocxStateRowProps) {
-    if (Is(name, "w:cantSplit")) {
+    if (XmlIs(name, "w:cantSplit")) {
       cantSplit = 1;
-    } else if (Is(name, "w:trHeight")) {
+    } else if (XmlIs(name, "w:trHeight")) {
       heightGiven = 1;
       height = DocxDecimal(DocxAttribute(c, "w:val"));
-      exactHeight = Is(DocxAttribute(c, "w:hRule"), "exact") ? 1 : 0;
+      exactHeight = XmlIs(DocxAttribute(c, "w:hRule"), "exact") ? 1 : 0;
     }
   }
   return 1;
@@ -204,35 +202,35 @@ int DocxTableCell::StartElement(XmlHandlerContext* c) {
   switch (c->stateB) {
     case kDocxStateCell:
     case kDocxStateNestedTable:
-      if (Is(name, "w:p")) {
+      if (XmlIs(name, "w:p")) {
         if (bodyHandler) bodyHandler->StartCellParagraph(this, c);
-      } else if (Is(name, "w:tcPr") && c->stateB == kDocxStateCell) {
+      } else if (XmlIs(name, "w:tcPr") && c->stateB == kDocxStateCell) {
         c->stateB = kDocxStateCellProps;
-      } else if (Is(name, "w:tbl")) {
+      } else if (XmlIs(name, "w:tbl")) {
         // A nested table is not built: its paragraphs join this cell, and
         // its own properties are not this cell's.
         nestedDepth++;
         c->stateB = kDocxStateNestedTable;
         c->flags |= XmlFlagWantEnd;
       } else if (c->stateB == kDocxStateNestedTable &&
-                 (Is(name, "w:tblPr") || Is(name, "w:tblGrid") || Is(name, "w:trPr") || Is(name, "w:tcPr"))) {
+                 (XmlIs(name, "w:tblPr") || XmlIs(name, "w:tblGrid") || XmlIs(name, "w:trPr") || XmlIs(name, "w:tcPr"))) {
         c->flags |= XmlFlagSkip;
       }
       break;
     case kDocxStateCellProps:
-      if (Is(name, "w:tcW")) {
+      if (XmlIs(name, "w:tcW")) {
         width = DocxDecimal(DocxAttribute(c, "w:w"));
         DocxCopyBounded(widthUnit, sizeof widthUnit, DocxAttribute(c, "w:type"));
-      } else if (Is(name, "w:tcBorders")) {
+      } else if (XmlIs(name, "w:tcBorders")) {
         c->stateB = kDocxStateCellBorders;
-      } else if (Is(name, "w:vAlign")) {
-        if (Is(v, "top")) vertAlign = 0;
-        else if (Is(v, "center")) vertAlign = 1;
-        else if (Is(v, "bottom")) vertAlign = 2;
-      } else if (Is(name, "w:vMerge")) {
+      } else if (XmlIs(name, "w:vAlign")) {
+        if (XmlIs(v, "top")) vertAlign = 0;
+        else if (XmlIs(v, "center")) vertAlign = 1;
+        else if (XmlIs(v, "bottom")) vertAlign = 2;
+      } else if (XmlIs(name, "w:vMerge")) {
         vertMerge = 1;
-        if (Is(v, "restart")) mergeRestart = 1;
-      } else if (Is(name, "w:shd")) {
+        if (XmlIs(v, "restart")) mergeRestart = 1;
+      } else if (XmlIs(name, "w:shd")) {
         auto* s = static_cast<ShadingSpec*>(MemAlloc(sizeof(ShadingSpec)));
         if (s) {
           std::memset(s, 0, sizeof *s);
@@ -242,8 +240,8 @@ int DocxTableCell::StartElement(XmlHandlerContext* c) {
           MemFree(shading);
           shading = s;
         }
-      } else if (Is(name, "w:gridSpan")) {
-        if (Is(DocxFirstAttributeName(c), "w:val")) {
+      } else if (XmlIs(name, "w:gridSpan")) {
+        if (XmlIs(DocxFirstAttributeName(c), "w:val")) {
           gridSpan = DocxDecimal(v);
           if (gridSpan < 1) gridSpan = 1;
           if (gridSpan > kDocxMaxGridSpan) gridSpan = kDocxMaxGridSpan;
@@ -253,7 +251,7 @@ int DocxTableCell::StartElement(XmlHandlerContext* c) {
     case kDocxStateCellBorders: {
       static const char* const kNames[kSides] = {"w:top", "w:left", "w:bottom", "w:right", "w:tl2br", "w:tr2bl"};
       for (int32_t i = 0; i < kSides; i++)
-        if (Is(name, kNames[i]) || (i == kLeft && Is(name, "w:start")) || (i == kRight && Is(name, "w:end")))
+        if (XmlIs(name, kNames[i]) || (i == kLeft && XmlIs(name, "w:start")) || (i == kRight && XmlIs(name, "w:end")))
           NewBorder(&borders[i], c);
       break;
     }
@@ -265,9 +263,9 @@ int DocxTableCell::StartElement(XmlHandlerContext* c) {
 
 int DocxTableCell::EndElement(XmlHandlerContext* c) {
   const char* name = c->element.name;
-  if (Is(name, "w:p")) {
+  if (XmlIs(name, "w:p")) {
     if (bodyHandler) bodyHandler->EndCellParagraph(this);
-  } else if (Is(name, "w:tbl") && nestedDepth > 0) {
+  } else if (XmlIs(name, "w:tbl") && nestedDepth > 0) {
     nestedDepth--;
   }
   return 1;

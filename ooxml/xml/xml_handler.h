@@ -9,6 +9,7 @@
 #include <expat.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "pagemodel/core/heap_object.h"
 
@@ -95,6 +96,10 @@ struct XmlParseOutcome {
   XML_Error error;
   uint32_t skippedDeep;
 };
+
+// An element name or attribute value compared with the wanted text; a
+// missing one (an attribute the element lacks) is never equal.
+inline bool XmlIs(const char* text, const char* wanted) { return text && std::strcmp(text, wanted) == 0; }
 
 // Parses data (length bytes, owned by the parse from here on: freed with
 // it) with the root's handler. keep: the parse stays in the root handler
