@@ -9,21 +9,10 @@
 
 #include "charts/model/chart_plot_area.h"
 #include "charts/model/chart_shape.h"
-#include "pagemodel/document/convert_request.h"
-#include "pagemodel/document/document.h"
-#include "pagemodel/document/page.h"
-#include "runtime/memory/kel_try.h"
-#include "runtime/state/engine_state.h"
-#include "sheet/model/xls_document.h"
-#include "sheet/model/xls_sheet.h"
-#include "sheet/xls/xls_workbook.h"
 #include "support/chart_records.h"
-#include "support/fuzz_sheet_page.h"
+#include "support/fuzz_xls_workbook.h"
 
 namespace {
-
-XlsDocument g_doc;  // globals: a raise leaves no destructor to skip
-ConvertRequest g_request;
 
 int32_t LabelWidth(void*, const AxisScale* scale) { return 8 + scale->Count(); }
 
@@ -52,30 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > (1u << 20)) return 0;
   bool chartSheet = data[0] == 1;
   std::vector<uint8_t> image = ChartWorkbook(Bytes(data + 1, data + size), chartSheet);
-  KelTryFrame frame;
-  XlsDocumentInit(&g_doc, 0);
-  g_CurrentXlsDocument = &g_doc;
-  kel_try(frame) {
-    int32_t status = 1;
-    if (XlsDocumentOpenMemory(&g_doc, image.data(), int32_t(image.size()), &status)) {
-      int32_t n = chartSheet ? 2 : 0, sheetStatus = 1;
-      if (XlsDocLoadSheet(&g_doc, n, &sheetStatus)) {
-        CheckCharts(g_doc.sheets.At(n));
-        if (XlsBuildSheetPage(&g_doc, n, &g_request) && g_request.page)
-          FuzzDrawSheetPage(g_request.document, g_request.page);
-      }
-      delete g_request.page;
-      g_request.page = nullptr;
-      XlsDocFreeSheets(&g_doc);
-    }
-  }
-  KelTryFailed(&frame);
-  delete g_request.page;
-  g_request.page = nullptr;
-  delete g_request.document;
-  g_request.document = nullptr;
-  g_CurrentXlsDocument = nullptr;
-  XlsDocumentDestroy(&g_doc);
-  g_EngineStatus = 1;
+  const int32_t n = chartSheet ? 2 : 0;
+  FuzzXlsWorkbook(image, n, n, CheckCharts);
   return 0;
 }

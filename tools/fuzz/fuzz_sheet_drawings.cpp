@@ -7,22 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "pagemodel/document/convert_request.h"
-#include "pagemodel/document/document.h"
-#include "pagemodel/document/page.h"
 #include "runtime/memory/heap.h"
-#include "runtime/memory/kel_try.h"
-#include "runtime/state/engine_state.h"
-#include "sheet/model/xls_document.h"
-#include "sheet/model/xls_sheet.h"
-#include "sheet/xls/xls_workbook.h"
-#include "support/fuzz_sheet_page.h"
+#include "support/fuzz_xls_workbook.h"
 #include "support/xls_builder.h"
 
 namespace {
-
-XlsDocument g_doc;  // globals: a raise leaves no destructor to skip
-ConvertRequest g_request;
 
 constexpr size_t kRecordPiece = 8224;
 constexpr uint16_t kRecDrawing = 0x00EC, kRecContinue = 0x003C, kRecObj = 0x005D, kRecCoordList = 0x00A9;
@@ -54,27 +43,6 @@ std::vector<uint8_t> Workbook(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > (1u << 20)) return 0;
   std::vector<uint8_t> image = Workbook(data, size);
-  KelTryFrame frame;
-  XlsDocumentInit(&g_doc, 0);
-  g_CurrentXlsDocument = &g_doc;
-  kel_try(frame) {
-    int32_t status = 1;
-    if (XlsDocumentOpenMemory(&g_doc, image.data(), int32_t(image.size()), &status)) {
-      int32_t sheetStatus = 1;
-      if (XlsDocLoadSheet(&g_doc, 0, &sheetStatus) && XlsBuildSheetPage(&g_doc, 0, &g_request) && g_request.page)
-        FuzzDrawSheetPage(g_request.document, g_request.page);
-      delete g_request.page;
-      g_request.page = nullptr;
-      XlsDocFreeSheets(&g_doc);
-    }
-  }
-  KelTryFailed(&frame);
-  delete g_request.page;
-  g_request.page = nullptr;
-  delete g_request.document;
-  g_request.document = nullptr;
-  g_CurrentXlsDocument = nullptr;
-  XlsDocumentDestroy(&g_doc);
-  g_EngineStatus = 1;
+  FuzzXlsWorkbook(image, 0, 0);
   return 0;
 }
