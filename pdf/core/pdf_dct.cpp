@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define PL_DCT_INTERLEAVE_SHUFFLE
+#endif
 #include <cstdio>
 #include <cstdlib>
 
@@ -863,6 +867,48 @@ void PdfDctStream::Advance() {
 
 int32_t PdfDctStream::PeekByte() { return Sample(); }
 
+namespace {
+#if defined(PL_DCT_INTERLEAVE_SHUFFLE)
+// Three component rows into interleaved pixels, sixteen a step: each 16-byte
+// output is three byte shuffles (one per component row) merged. Returns the
+// pixels done.
+__attribute__((target("ssse3"))) int32_t InterleaveThreeShuffled(uint8_t* out, const uint8_t* c0,
+                                                                 const uint8_t* c1, const uint8_t* c2,
+                                                                 int32_t n) {
+  // Output byte j of the step's 48 holds component j % 3 of pixel j / 3;
+  // each mask picks that pixel from its own component's row, and 0x80 (zero)
+  // elsewhere.
+  alignas(16) static const auto masks = [] {
+    struct Masks {
+      uint8_t m[3][3][16];  // [output part][component][byte]
+    } t{};
+    for (int part = 0; part < 3; ++part)
+      for (int k = 0; k < 3; ++k)
+        for (int b = 0; b < 16; ++b) {
+          const int j = part * 16 + b;
+          t.m[part][k][b] = uint8_t(j % 3 == k ? j / 3 : 0x80);
+        }
+    return t;
+  }();
+  const auto mask = [&](int part, int k) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(masks.m[part][k]));
+  };
+  int32_t i = 0;
+  for (; i + 16 <= n; i += 16, out += 48) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c0 + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c1 + i));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c2 + i));
+    for (int part = 0; part < 3; ++part) {
+      const __m128i v = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, mask(part, 0)), _mm_shuffle_epi8(b, mask(part, 1))),
+                                     _mm_shuffle_epi8(c, mask(part, 2)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * part), v);
+    }
+  }
+  return i;
+}
+#endif
+}  // namespace
+
 int32_t PdfDctStream::ReadBlock(uint8_t* out, int32_t n) {
   int32_t got = 0;
   while (got < n && y_ < height_) {
@@ -894,6 +940,13 @@ int32_t PdfDctStream::ReadBlock(uint8_t* out, int32_t n) {
         if (comps == 3) {
           const uint8_t *c0 = rows_[0] + at, *c1 = rows_[1] + at, *c2 = rows_[2] + at;
           int32_t i = 0;
+#if defined(PL_DCT_INTERLEAVE_SHUFFLE)
+          static const bool shuffles = __builtin_cpu_supports("ssse3");
+          if (shuffles) {
+            i = InterleaveThreeShuffled(o, c0, c1, c2, take);
+            o += 3 * i;
+          }
+#endif
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
           // Four bytes stored per pixel, the fourth overwritten by the next
           // pixel (the last pixel is stored by bytes).
