@@ -29,12 +29,14 @@ constexpr int32_t kMinSpacesToSpread = 3;
 constexpr uint16_t kPlainTextSize = 240;
 constexpr int32_t kBoxWords = 4;
 
-// The spacing that makes the block's text fill its box.
+// The spacing that makes the block's text fill its box: the pixels the text
+// gains (negative: loses), spread in proportion to the characters' widths or
+// shared among the spaces.
 struct Spacing {
-  int32_t perChar = 0;
-  int32_t remainder = 0;
-  int32_t spaces = 0;
-  int32_t perSpace = 0;
+  int32_t change = 0;
+  int32_t measured = 0;  // the text's own width, over which a per-character change is spread
+  int32_t count = 0;     // characters, when the text has no width to spread over
+  int32_t spaces = 0;    // non-zero: only the first this many spaces take the change
 };
 
 int32_t CountSpaces(const EngineString* s) {
@@ -54,17 +56,13 @@ void Spread(Spacing* sp, int32_t boxWidth, int32_t measured, int32_t count, int3
   *sp = Spacing{};
   if (count < 2 || free < kMinFreeSpace) return;
   if (spaces < kMinSpacesToSpread || measured >= boxWidth) {
-    sp->perChar = free / count;
-    sp->remainder = free % count;
-    if (boxWidth < measured) {
-      sp->perChar = -sp->perChar;
-      sp->remainder = -sp->remainder;
-    }
+    sp->change = boxWidth < measured ? -free : free;
+    sp->measured = measured;
+    sp->count = count;
     return;
   }
+  sp->change = free;
   sp->spaces = spaces;
-  sp->perSpace = free / spaces;
-  sp->remainder = free - sp->perSpace * spaces;
 }
 
 // The run's characters without no-break spaces.
@@ -161,22 +159,40 @@ void SelectStyle(EngineObject* obj, const StyleChoice& s, uint16_t angle, bool w
                 angle);
 }
 
-// The extra width after character i (of count) by the spending rule: spread
-// over every character with the remainder on the first ones, or over the
-// spaces with the remainder on the first spaces.
-int32_t SpacingAfter(Spacing* sp, uint16_t ch, int32_t* charIndex, int32_t* spaceIndex) {
-  int32_t u = 0;
-  if (sp->spaces > 0) {
-    if (ch == kSpace && *spaceIndex < sp->spaces) {
-      u = sp->perSpace;
-      if (*spaceIndex < std::abs(sp->remainder)) u += sp->remainder > 0 ? 1 : -1;
-      ++*spaceIndex;
-    }
-  } else {
-    u = sp->perChar;
-    if (*charIndex < std::abs(sp->remainder)) u += sp->remainder > 0 ? 1 : -1;
+// The share of total that part of whole earns, rounded to the nearest pixel.
+int32_t RoundedShare(int32_t total, int64_t part, int64_t whole) {
+  if (whole <= 0) return 0;
+  if (part > whole) part = whole;
+  int64_t n = int64_t(total) * part;
+  return int32_t((n >= 0 ? n + whole / 2 : n - whole / 2) / whole);
+}
+
+// How much of the block's spacing the characters drawn so far have taken.
+struct SpacingSpent {
+  int64_t width = 0;  // their own widths
+  int32_t chars = 0;
+  int32_t spaces = 0;
+  int32_t given = 0;  // pixels handed out
+};
+
+// The extra width after a character of the given width. Each character ends
+// where its share of the change puts it (the change scaled by the width
+// drawn so far, or by the spaces passed), so the pixels that hinted widths
+// leave over or lack are spread along the line: no stretch of it, least of
+// all its first characters, is squeezed or widened more than the rest, and
+// the last character still ends at the box's edge.
+int32_t SpacingAfter(const Spacing& sp, uint16_t ch, int32_t width, SpacingSpent* spent) {
+  int32_t target = spent->given;
+  if (sp.spaces > 0) {
+    if (ch == kSpace && spent->spaces < sp.spaces) target = RoundedShare(sp.change, ++spent->spaces, sp.spaces);
+  } else if (sp.change != 0) {
+    spent->width += width;
+    ++spent->chars;
+    target = sp.measured > 0 ? RoundedShare(sp.change, spent->width, sp.measured)
+                             : RoundedShare(sp.change, spent->chars, sp.count);
   }
-  ++*charIndex;
+  int32_t u = target - spent->given;
+  spent->given = target;
   return u;
 }
 
@@ -315,7 +331,7 @@ void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, 
   }
 
   int32_t penX = left;
-  int32_t charIndex = 0, spaceIndex = 0;
+  SpacingSpent spent;
   EngineString text, one;
   StrEmpty(&text);
   StrEmpty(&one);
@@ -362,9 +378,9 @@ void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, 
       }
       uint32_t at = markIndex++;
       uint8_t mark = at < run->marks.Count() ? run->marks[at] : 0;
-      int32_t u = SpacingAfter(&sp, ch, &charIndex, &spaceIndex);
       // A Thai character's known width is the canvas's unturned one.
       int32_t width = TextCharWidth(c, previous, ch, IsThai(ch) ? c->GetCharWidthExact(&ch) : 0);
+      int32_t u = SpacingAfter(sp, ch, width, &spent);
       int32_t dx = 0, dy = 0;
       int32_t shift = IsThai(ch) ? ThaiMarkPosition(&text, i, &dx, &dy) : 0;
       int32_t cx = penX + shift;

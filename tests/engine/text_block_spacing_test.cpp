@@ -1,0 +1,127 @@
+// A text block squeezed or spread to its box at a small size: the pixels its
+// hinted widths leave over or lack are spread along the line, so every word
+// keeps a blank column before the next and the line ends at its box's edge.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/render/record_draw.h"
+#include "engine/view/engine_object.h"
+#include "fonts/engine/glyph_engine.h"
+#include "graphics/bitmap/bitmap_holder.h"
+#include "graphics/bitmap/dib_image.h"
+#include "graphics/canvas/canvas.h"
+#include "graphics/text/font_engine_holder.h"
+#include "pagemodel/records/text_block.h"
+#include "runtime/base/numbers.h"
+#include "runtime/text/engine_string.h"
+#include "support/engine_heap_scope.h"
+#include "support/ui_font_finder.h"
+
+namespace {
+
+constexpr int32_t kCanvasWidth = 480;
+constexpr int32_t kCanvasHeight = 40;
+constexpr int32_t kBaselineTwips = 600;
+constexpr uint16_t kPlainSize = 240;  // the size a block without a document draws at
+constexpr uint16_t kWhite16 = 0xFFFF;
+
+bool FileThere(const char* path) {
+  FILE* f = std::fopen(path, "rb");
+  if (f) std::fclose(f);
+  return f != nullptr;
+}
+
+class TextBlockSpacing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!FileThere(TestUiFontFile())) GTEST_SKIP() << "no UI font beside the tests";
+    g_FontEngineHolder = FontEngineGet();
+    ASSERT_NE(g_FontEngineHolder, nullptr);
+    ASSERT_EQ(BitmapCreate(&holder_, kCanvasWidth, kCanvasHeight), 1);
+    ASSERT_EQ(canvas_.SelectDib(&holder_), 1);
+    DibFill(holder_.dib, 0xFFFFFF, 255);
+    obj_.dpiX = obj_.dpiY = 96;
+    obj_.canvas = &canvas_;
+  }
+  void TearDown() override {
+    TextBlockFree(&block_);
+    canvas_.Dispose(0);
+    BitmapFree(&holder_);
+    if (g_FontEngineHolder) FontEngineFree(g_FontEngineHolder);
+    g_FontEngineHolder = nullptr;
+  }
+
+  // The text's own width in pixels at the block's size under the zoom.
+  int32_t NaturalWidth(const std::u16string& text) {
+    canvas_.SelectFont(TwipsToScreenEx(kPlainSize, obj_.dpiY, 0, obj_.zoom), 0, 0, 0, 0, 0);
+    EngineString s{};
+    StrFromUnits(&s, reinterpret_cast<const uint16_t*>(text.data()), uint32_t(text.size()));
+    int32_t w = canvas_.GetTextWidthExact(&s);
+    StrRelease(&s);
+    return w;
+  }
+
+  // One run of text in a box the given number of pixels wide, drawn.
+  TextRun* Draw(const std::u16string& text, int32_t boxPixels) {
+    block_.x = 0;
+    block_.y = kBaselineTwips;
+    block_.width = uint16_t(int64_t(boxPixels) * 144000 / (int64_t(obj_.dpiX) * obj_.zoom));
+    while (TwipsToScreen(block_.width, obj_.dpiX, obj_.zoom) < boxPixels) ++block_.width;
+    block_.height = kPlainSize;
+    TextRun* run = TextBlockAddRun(&block_);
+    for (char16_t c : text) run->chars.Append(uint16_t(c));
+    run->length = uint16_t(text.size());
+    DrawTextBlock(&obj_, &block_, nullptr, block_.x, block_.y);
+    return run;
+  }
+
+  bool Ink(int32_t x) {
+    for (int32_t y = 0; y < kCanvasHeight; ++y) {
+      auto* row = reinterpret_cast<uint16_t*>(DibBits(holder_.dib) + y * DibRowStride(holder_.dib));
+      if (row[x] != kWhite16) return true;
+    }
+    return false;
+  }
+
+  EngineHeapScope heap_;
+  BitmapHolder holder_{nullptr};
+  Canvas canvas_;
+  EngineObject obj_{};
+  TextBlockRecord block_;
+};
+
+TEST_F(TextBlockSpacing, EveryWordKeepsABlankColumnAndTheLineEndsAtItsBox) {
+  const std::u16string text = u"This is plain text at a small size in a box of its own";
+  struct Case {
+    int16_t zoom;
+    int32_t percentOfNatural;  // box width against the text's own width
+  } cases[] = {{40, 88}, {40, 75}, {50, 72}, {60, 70}, {60, 104}, {75, 94}, {100, 97}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << ", box " << c.percentOfNatural << "%");
+    TextBlockFree(&block_);
+    DibFill(holder_.dib, 0xFFFFFF, 255);
+    obj_.zoom = c.zoom;
+    int32_t natural = NaturalWidth(text);
+    int32_t box = natural * c.percentOfNatural / 100;
+    ASSERT_LT(box, kCanvasWidth);
+    TextRun* run = Draw(text, box);
+    ASSERT_EQ(run->layout.Count(), text.size() * 4);
+    // Where the line ends: the last character's box.
+    EXPECT_NEAR(run->layout[uint32_t(text.size() - 1) * 4 + 2], box, 1);
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != u' ') continue;
+      // From the end of the word before to the start of the word after, some
+      // column holds no ink.
+      int32_t from = run->layout[uint32_t(i) * 4 - 4 + 2] - 1;
+      int32_t to = run->layout[uint32_t(i) * 4 + 4];
+      bool blank = false;
+      for (int32_t x = from; x <= to && !blank; ++x) blank = x >= 0 && !Ink(x);
+      EXPECT_TRUE(blank) << "no gap at the space at " << i << " (columns " << from << ".." << to << ")";
+    }
+  }
+}
+
+}  // namespace
