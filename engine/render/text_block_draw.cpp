@@ -37,6 +37,7 @@ struct Spacing {
   int32_t measured = 0;  // the text's own width, over which a per-character change is spread
   int32_t count = 0;     // characters, when the text has no width to spread over
   int32_t spaces = 0;    // non-zero: only the first this many spaces take the change
+  bool lettersOnly = false;  // a squeeze that leaves the spaces whole
 };
 
 int32_t CountSpaces(const EngineString* s) {
@@ -51,7 +52,13 @@ int32_t TrailingSpaces(const EngineString* s) {
   return n;
 }
 
-void Spread(Spacing* sp, int32_t boxWidth, int32_t measured, int32_t count, int32_t spaces) {
+// A squeeze is taken from the letters alone while they keep at least this
+// share of their width: at small sizes it is their hinted widths that
+// overshoot, and a space narrowed to a pixel no longer parts two words.
+constexpr int32_t kMaxLetterSqueezeDivisor = 2;
+
+void Spread(Spacing* sp, int32_t boxWidth, int32_t measured, int32_t count, int32_t spaces,
+            int32_t spaceWidth) {
   auto free = int32_t(uint16_t(std::abs(boxWidth - measured)));
   *sp = Spacing{};
   if (count < 2 || free < kMinFreeSpace) return;
@@ -59,6 +66,11 @@ void Spread(Spacing* sp, int32_t boxWidth, int32_t measured, int32_t count, int3
     sp->change = boxWidth < measured ? -free : free;
     sp->measured = measured;
     sp->count = count;
+    const int32_t letters = measured - spaceWidth;
+    if (sp->change < 0 && spaceWidth > 0 && letters > kMaxLetterSqueezeDivisor * free) {
+      sp->lettersOnly = true;
+      sp->measured = letters;
+    }
     return;
   }
   sp->change = free;
@@ -185,7 +197,7 @@ int32_t SpacingAfter(const Spacing& sp, uint16_t ch, int32_t width, SpacingSpent
   int32_t target = spent->given;
   if (sp.spaces > 0) {
     if (ch == kSpace && spent->spaces < sp.spaces) target = RoundedShare(sp.change, ++spent->spaces, sp.spaces);
-  } else if (sp.change != 0) {
+  } else if (sp.change != 0 && !(sp.lettersOnly && ch == kSpace)) {
     spent->width += width;
     ++spent->chars;
     target = sp.measured > 0 ? RoundedShare(sp.change, spent->width, sp.measured)
@@ -309,7 +321,7 @@ void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, 
   // Measure the whole line once: the spacing holds for every run.
   Spacing sp;
   {
-    int32_t measured = 0, count = 0, spaces = 0;
+    int32_t measured = 0, count = 0, spaces = 0, spaceWidth = 0;
     const EngineString* last = nullptr;
     EngineString texts[2];
     StrEmpty(&texts[0]);
@@ -320,12 +332,17 @@ void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, 
       DrawnText(run, &texts[0]);
       measured += TextWidth(c, &texts[0]);
       count += StrLength(&texts[0]);
-      spaces += CountSpaces(&texts[0]);
+      const int32_t runSpaces = CountSpaces(&texts[0]);
+      if (runSpaces) {
+        uint16_t space = kSpace;
+        spaceWidth += runSpaces * c->GetCharWidthExact(&space);
+      }
+      spaces += runSpaces;
       StrAssign(&texts[1], &texts[0]);
       last = &texts[1];
     }
     if (last && rec->alignment == kJustified && spaces > 2) spaces -= TrailingSpaces(last);
-    if (boxW > 0) Spread(&sp, boxW, measured, count, spaces);
+    if (boxW > 0) Spread(&sp, boxW, measured, count, spaces, spaceWidth);
     StrRelease(&texts[0]);
     StrRelease(&texts[1]);
   }

@@ -98,7 +98,7 @@ TEST_F(TextBlockSpacing, EveryWordKeepsABlankColumnAndTheLineEndsAtItsBox) {
   struct Case {
     int16_t zoom;
     int32_t percentOfNatural;  // box width against the text's own width
-  } cases[] = {{40, 88}, {40, 75}, {50, 72}, {60, 70}, {60, 104}, {75, 94}, {100, 97}};
+  } cases[] = {{25, 80}, {40, 88}, {40, 75}, {50, 72}, {60, 70}, {60, 104}, {75, 94}, {100, 97}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << ", box " << c.percentOfNatural << "%");
     TextBlockFree(&block_);
