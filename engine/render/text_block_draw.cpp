@@ -34,7 +34,7 @@ constexpr int32_t kBoxWords = 4;
 // shared among the spaces.
 struct Spacing {
   int32_t change = 0;
-  int32_t measured = 0;  // the text's own width, over which a per-character change is spread
+  int32_t measured = 0;  // the width (text's or letters') over which a per-character change is spread
   int32_t count = 0;     // characters, when the text has no width to spread over
   int32_t spaces = 0;    // non-zero: only the first this many spaces take the change
   bool lettersOnly = false;  // a squeeze that leaves the spaces whole
@@ -189,7 +189,8 @@ struct SpacingSpent {
 
 // The extra width after a character of the given width. Each character ends
 // where its share of the change puts it (the change scaled by the width
-// drawn so far, or by the spaces passed), so the pixels that hinted widths
+// drawn so far, of the letters alone when a squeeze spares the spaces, or by
+// the spaces passed), so the pixels that hinted widths
 // leave over or lack are spread along the line: no stretch of it, least of
 // all its first characters, is squeezed or widened more than the rest, and
 // the last character still ends at the box's edge.
