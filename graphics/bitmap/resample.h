@@ -29,6 +29,30 @@ struct ResampleWeight {
 // not positive, m exceeds n, the table would not fit in 32 bits, or the
 // heap refuses it.
 ResampleWeight* ResampleWeightsBuild(int32_t n, int32_t m, bool shrink);
+// Entries first ... first + count - 1 of the table of an axis of n and m
+// pixels, exactly as the whole table holds them: a window of a scaling
+// keeps the phase it has there. Null as above, or when the entries lie
+// outside the table.
+ResampleWeight* ResampleWeightsBuildSpan(int64_t n, int64_t m, bool shrink, int64_t first,
+                                         int32_t count);
+
+// How one axis of a job sits in a larger scaling: a whole source axis of
+// `source` pixels is scaled to `destination` pixels, the job's source region
+// begins at pixel `sourceFirst` of it and its destination region at pixel
+// `destinationFirst`. Only the destination region is written, each pixel as
+// the whole scaling would write it, so a picture cut by an edge keeps the
+// pixels it shows uncut. All zero: the regions are the whole scaling.
+struct ResampleAxis {
+  int64_t source;
+  int64_t destination;
+  int64_t sourceFirst;
+  int64_t destinationFirst;
+};
+
+// The source pixels [*first, *end) of an axis that destination pixels
+// [destinationFirst, destinationFirst + count) of it take part of.
+void ResampleSourceSpan(int64_t source, int64_t destination, int64_t destinationFirst,
+                        int64_t count, int64_t* first, int64_t* end);
 
 // One resampling, filled by the caller. Regions are counted from the
 // bitmap's bottom: the top row of a region is row (bitmap height - region
@@ -54,10 +78,13 @@ struct ResampleJob {
   int32_t dstBitmapHeight;
   int32_t dstStride;
   int32_t dstBits;  // 16
+  ResampleAxis axisX;  // the regions as windows of a larger scaling
+  ResampleAxis axisY;
 };
 
 // Shrinks the source region into the destination region (source at least
-// as wide and high). 1, or 0 for a depth other than 1, 4, 8 and 16, a region
+// as wide and high; with axes, the whole scaling shrinks and the source
+// region holds every pixel the destination region takes part of). 1, or 0 for a depth other than 1, 4, 8 and 16, a region
 // outside its bitmap, sizes that do not shrink, or no memory for the tables
 // and the two accumulator rows.
 int ResampleShrink(const ResampleJob* job);

@@ -33,6 +33,43 @@ bool JobValid(const ResampleJob& j) {
                       j.dstBitmapHeight, j.dstStride, j.dstBits);
 }
 
+ResampleAxis AxisOf(const ResampleJob& j, bool horizontal) {
+  const ResampleAxis& a = horizontal ? j.axisX : j.axisY;
+  if (a.source != 0 || a.destination != 0 || a.sourceFirst != 0 || a.destinationFirst != 0)
+    return a;
+  return ResampleAxis{horizontal ? j.srcWidth : j.srcHeight, horizontal ? j.dstWidth : j.dstHeight,
+                      0, 0};
+}
+
+bool PlanAxis(const ResampleJob& j, bool horizontal, bool shrink, AxisWalk* walk) {
+  const ResampleAxis a = AxisOf(j, horizontal);
+  const int64_t srcLen = horizontal ? j.srcWidth : j.srcHeight;
+  const int64_t dstLen = horizontal ? j.dstWidth : j.dstHeight;
+  constexpr int64_t kLongest = int64_t(INT32_MAX) + 1;
+  if (a.source <= 0 || a.destination <= 0 || a.source > kLongest || a.destination > kLongest)
+    return false;
+  if (shrink ? a.source < a.destination : a.source > a.destination) return false;
+  if (a.destinationFirst < 0 || a.destinationFirst + dstLen > a.destination || a.sourceFirst < 0 ||
+      a.sourceFirst + srcLen > a.source)
+    return false;
+  int64_t first, end;
+  ResampleSourceSpan(a.source, a.destination, a.destinationFirst, dstLen, &first, &end);
+  if (first < a.sourceFirst || end > a.sourceFirst + srcLen) return false;
+  walk->source = a.source;
+  walk->destination = a.destination;
+  walk->sourceStart = int32_t(first - a.sourceFirst);
+  if (shrink) {
+    walk->firstEntry = first;
+    walk->entries = int32_t(end - first);
+    walk->destinationStart = int32_t(first * a.destination / a.source - a.destinationFirst);
+  } else {
+    walk->firstEntry = a.destinationFirst;
+    walk->entries = int32_t(dstLen);
+    walk->destinationStart = 0;
+  }
+  return true;
+}
+
 void RowStep(int32_t rowsDone) {
   if (rowsDone % kRowsPerStep != 0) return;
   LoadProgressStep();
@@ -104,28 +141,47 @@ void ResampleJobSetSourceRows(ResampleJob* job, const uint8_t* rows, int32_t w, 
 int ResampleAny(const ResampleJob* job) {
   if (!job) return 0;
   const ResampleJob& j = *job;
-  if (j.srcWidth >= j.dstWidth && j.srcHeight >= j.dstHeight) return ResampleShrink(job);
-  if (j.srcWidth <= j.dstWidth && j.srcHeight <= j.dstHeight) return ResampleGrow(job);
+  const ResampleAxis ax = resample_detail::AxisOf(j, true), ay = resample_detail::AxisOf(j, false);
+  if (ax.source >= ax.destination && ay.source >= ay.destination) return ResampleShrink(job);
+  if (ax.source <= ax.destination && ay.source <= ay.destination) return ResampleGrow(job);
   // One axis shrinks, the other grows: shrink that axis first into a
-  // temporary of 16-bit rows, then grow the other from it.
-  const bool narrower = j.dstWidth < j.srcWidth;
-  const int32_t tw = narrower ? j.dstWidth : j.srcWidth;
-  const int32_t th = narrower ? j.srcHeight : j.dstHeight;
+  // temporary of 16-bit rows, then grow the other from it. The temporary
+  // holds the destination's window on the shrunk axis and the source pixels
+  // the window needs on the other, so both passes keep the whole scaling's
+  // phase.
+  const bool narrower = ax.destination < ax.source;
+  const ResampleAxis& grown = narrower ? ay : ax;
+  const int64_t grownLen = narrower ? j.dstHeight : j.dstWidth;
+  int64_t first, end;
+  ResampleSourceSpan(grown.source, grown.destination, grown.destinationFirst, grownLen, &first,
+                     &end);
+  const int64_t tw = narrower ? j.dstWidth : end - first;
+  const int64_t th = narrower ? end - first : j.dstHeight;
   if (tw <= 0 || th <= 0) return 0;
-  const int64_t stride = 2 * int64_t(tw);
+  const int64_t stride = 2 * tw;
   const int64_t bytes = stride * th;
   if (bytes > INT32_MAX) return 0;
   auto* temp = static_cast<uint8_t*>(MemAlloc(size_t(bytes)));
   if (!temp) return 0;
-  ResampleJob first = j;
-  ResampleJobSetDestinationRows(&first, temp, tw, th, int32_t(stride));
-  int result = ResampleShrink(&first);
+  // The pass over the shrunk axis copies the other one pixel for pixel.
+  const ResampleAxis copied{grown.source, grown.source, grown.sourceFirst, first};
+  const ResampleAxis shrunkDone = narrower
+      ? ResampleAxis{ax.destination, ax.destination, ax.destinationFirst, ax.destinationFirst}
+      : ResampleAxis{ay.destination, ay.destination, ay.destinationFirst, ay.destinationFirst};
+  const ResampleAxis grownRest{grown.source, grown.destination, first, grown.destinationFirst};
+  ResampleJob pass1 = j;
+  ResampleJobSetDestinationRows(&pass1, temp, int32_t(tw), int32_t(th), int32_t(stride));
+  pass1.axisX = narrower ? ax : copied;
+  pass1.axisY = narrower ? copied : ay;
+  int result = ResampleShrink(&pass1);
   if (result) {
-    ResampleJob second = j;
-    ResampleJobSetSourceRows(&second, temp, tw, th, int32_t(stride));
+    ResampleJob pass2 = j;
+    ResampleJobSetSourceRows(&pass2, temp, int32_t(tw), int32_t(th), int32_t(stride));
+    pass2.axisX = narrower ? shrunkDone : grownRest;
+    pass2.axisY = narrower ? grownRest : shrunkDone;
     // The first pass wrote the key pixel where the area was transparent.
-    if (j.key != kNoColourKey) second.key = ColourKeyFromPixel(j.keyPixel);
-    result = ResampleGrow(&second);
+    if (j.key != kNoColourKey) pass2.key = ColourKeyFromPixel(j.keyPixel);
+    result = ResampleGrow(&pass2);
   }
   MemFree(temp);
   return result;

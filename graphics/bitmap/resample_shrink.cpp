@@ -11,6 +11,10 @@ using namespace resample_detail;
 
 namespace {
 
+struct Walks {
+  AxisWalk x, y;
+};
+
 // Without a key the transparency channel is neither summed nor read.
 template <bool Keyed>
 inline void Add(Cell* cell, const Cell& ch, uint32_t weight) {
@@ -23,17 +27,20 @@ inline void Add(Cell* cell, const Cell& ch, uint32_t weight) {
 // Each source row is first summed across (x weights only) into one row of
 // cells, which is then added into the current and next destination rows by
 // the row's y weights: the same sums of ch * wx * wy, with fewer products.
+// The cell rows reach one cell before the window (the destination pixel a
+// window's first source pixel may begin in; its sums are dropped) and one
+// after it (where the last one straddles to).
 template <int Bits, bool Keyed>
-void ShrinkRows(const ResampleJob& j, const ResampleWeight* xw, const ResampleWeight* yw, Cell* cur,
-                Cell* next, Cell* across, const SourceColours& colours) {
-  const size_t rowBytes = sizeof(Cell) * (size_t(j.dstWidth) + 1);
-  int32_t written = 0;
-  for (int32_t sy = 0; sy < j.srcHeight && written < j.dstHeight; ++sy) {
-    const uint8_t* row = SourceRow(j, sy);
-    int32_t dcol = 0;
-    for (int32_t sx = 0; sx < j.srcWidth; ++sx) {
+void ShrinkRows(const ResampleJob& j, const Walks& w, const ResampleWeight* xw, const ResampleWeight* yw,
+                Cell* cur, Cell* next, Cell* across, const SourceColours& colours) {
+  const size_t rowBytes = sizeof(Cell) * (size_t(j.dstWidth) + 2);
+  int32_t written = w.y.destinationStart;
+  for (int32_t sy = 0; sy < w.y.entries && written < j.dstHeight; ++sy) {
+    const uint8_t* row = SourceRow(j, w.y.sourceStart + sy);
+    int32_t dcol = w.x.destinationStart;
+    for (int32_t sx = 0; sx < w.x.entries; ++sx) {
       Cell ch;
-      Fetch<Bits>(row, j.srcX + sx, colours, j.keyPixel, &ch);
+      Fetch<Bits>(row, j.srcX + w.x.sourceStart + sx, colours, j.keyPixel, &ch);
       const int32_t wx1 = xw[sx].w1;
       Add<Keyed>(&across[dcol], ch, uint32_t(xw[sx].w0));
       if (wx1 > 0) Add<Keyed>(&across[dcol + 1], ch, uint32_t(wx1));
@@ -45,15 +52,17 @@ void ShrinkRows(const ResampleJob& j, const ResampleWeight* xw, const ResampleWe
       Add<Keyed>(&cur[x], across[x], wy0);
       if (wy1 > 0) Add<Keyed>(&next[x], across[x], uint32_t(wy1));
     }
-    std::memset(static_cast<void*>(across), 0, rowBytes);
+    std::memset(static_cast<void*>(across - 1), 0, rowBytes);
     if (wy1 != 0) {
-      uint16_t* out = DestinationRow(j, written);
-      for (int32_t x = 0; x < j.dstWidth; ++x) out[x] = CellPixel<Keyed>(cur[x], j.keyPixel);
-      std::memset(static_cast<void*>(cur), 0, rowBytes);
+      if (written >= 0) {
+        uint16_t* out = DestinationRow(j, written);
+        for (int32_t x = 0; x < j.dstWidth; ++x) out[x] = CellPixel<Keyed>(cur[x], j.keyPixel);
+      }
+      std::memset(static_cast<void*>(cur - 1), 0, rowBytes);
       Cell* t = cur;
       cur = next;
       next = t;
-      RowStep(++written);
+      if (++written > 0) RowStep(written);
     }
   }
 }
@@ -71,8 +80,8 @@ struct ColumnRun {
 };
 
 // The x table's weight of a pixel wholly inside one destination column.
-uint32_t FullWeight(const ResampleJob& j) {
-  return uint32_t((int64_t(j.dstWidth) * kResampleUnit) / j.srcWidth);
+uint32_t FullWeight(const AxisWalk& x) {
+  return uint32_t((x.destination * kResampleUnit) / x.source);
 }
 
 inline uint64_t PackedFields(uint32_t p) {
@@ -91,13 +100,14 @@ bool Halving(const ColumnRun* runs, int32_t dstWidth) {
   return true;
 }
 
-void ShrinkRows16Plain(const ResampleJob& j, const ResampleWeight* yw, Cell* cur, Cell* next, Cell* across,
-                       const ColumnRun* runs, uint32_t full) {
-  const size_t rowBytes = sizeof(Cell) * (size_t(j.dstWidth) + 1);
+void ShrinkRows16Plain(const ResampleJob& j, const Walks& w, const ResampleWeight* yw, Cell* cur, Cell* next,
+                       Cell* across, const ColumnRun* runs, uint32_t full) {
+  const size_t rowBytes = sizeof(Cell) * (size_t(j.dstWidth) + 2);
   const bool halving = Halving(runs, j.dstWidth);
-  int32_t written = 0;
-  for (int32_t sy = 0; sy < j.srcHeight && written < j.dstHeight; ++sy) {
-    const uint16_t* row = reinterpret_cast<const uint16_t*>(SourceRow(j, sy)) + j.srcX;
+  int32_t written = w.y.destinationStart;
+  for (int32_t sy = 0; sy < w.y.entries && written < j.dstHeight; ++sy) {
+    const uint16_t* row =
+        reinterpret_cast<const uint16_t*>(SourceRow(j, w.y.sourceStart + sy)) + j.srcX + w.x.sourceStart;
     for (int32_t d = 0; halving && d < j.dstWidth; ++d) {
       // The fields of the pair summed, widened as below (n = 2).
       const uint32_t p = row[2 * d], q = row[2 * d + 1];
@@ -124,13 +134,15 @@ void ShrinkRows16Plain(const ResampleJob& j, const ResampleWeight* yw, Cell* cur
       if (wy1 > 0) Add<false>(&next[x], across[x], uint32_t(wy1));
     }
     if (wy1 != 0) {
-      uint16_t* out = DestinationRow(j, written);
-      for (int32_t x = 0; x < j.dstWidth; ++x) out[x] = CellPixel<false>(cur[x], j.keyPixel);
-      std::memset(static_cast<void*>(cur), 0, rowBytes);
+      if (written >= 0) {
+        uint16_t* out = DestinationRow(j, written);
+        for (int32_t x = 0; x < j.dstWidth; ++x) out[x] = CellPixel<false>(cur[x], j.keyPixel);
+      }
+      std::memset(static_cast<void*>(cur - 1), 0, rowBytes);
       Cell* t = cur;
       cur = next;
       next = t;
-      RowStep(++written);
+      if (++written > 0) RowStep(written);
     }
   }
 }
@@ -138,11 +150,19 @@ void ShrinkRows16Plain(const ResampleJob& j, const ResampleWeight* yw, Cell* cur
 // The x weights as column runs, or false when a column would hold more
 // pixels than the packed sums allow or a weight has a form the runs do not
 // describe (the general loop serves those).
-bool BuildColumnRuns(const ResampleWeight* xw, int32_t srcWidth, int32_t dstWidth, uint32_t full,
+bool BuildColumnRuns(const ResampleWeight* xw, const AxisWalk& walk, int32_t dstWidth, uint32_t full,
                      ColumnRun* runs) {
   constexpr int32_t kMaxRun = 32767;  // 63 * run fits a 21-bit field
+  const int32_t srcWidth = walk.entries;
   int32_t x = 0;
   uint32_t head = 0;
+  if (walk.destinationStart < 0) {
+    // The window's first source pixel begins in the column before it and
+    // straddles into the first one.
+    if (xw[0].w1 <= 0) return false;
+    head = uint32_t(xw[0].w1);
+    x = 1;
+  }
   for (int32_t d = 0; d < dstWidth; ++d) {
     ColumnRun& run = runs[d];
     run.headWeight = head;
@@ -172,12 +192,12 @@ bool BuildColumnRuns(const ResampleWeight* xw, int32_t srcWidth, int32_t dstWidt
 }
 
 template <int Bits>
-void ShrinkDepth(const ResampleJob& j, const ResampleWeight* xw, const ResampleWeight* yw, Cell* cur,
-                 Cell* next, Cell* across, const SourceColours& colours) {
+void ShrinkDepth(const ResampleJob& j, const Walks& w, const ResampleWeight* xw, const ResampleWeight* yw,
+                 Cell* cur, Cell* next, Cell* across, const SourceColours& colours) {
   if (j.key != kNoColourKey)
-    ShrinkRows<Bits, true>(j, xw, yw, cur, next, across, colours);
+    ShrinkRows<Bits, true>(j, w, xw, yw, cur, next, across, colours);
   else
-    ShrinkRows<Bits, false>(j, xw, yw, cur, next, across, colours);
+    ShrinkRows<Bits, false>(j, w, xw, yw, cur, next, across, colours);
 }
 
 }  // namespace
@@ -185,37 +205,39 @@ void ShrinkDepth(const ResampleJob& j, const ResampleWeight* xw, const ResampleW
 int ResampleShrink(const ResampleJob* job) {
   if (!job || !JobValid(*job)) return 0;
   const ResampleJob& j = *job;
-  if (j.srcWidth < j.dstWidth || j.srcHeight < j.dstHeight) return 0;
-  ResampleWeight* xw = ResampleWeightsBuild(j.srcWidth, j.dstWidth, true);
-  ResampleWeight* yw = xw ? ResampleWeightsBuild(j.srcHeight, j.dstHeight, true) : nullptr;
-  // The two accumulator rows and the row summed across, each with one spare
-  // cell: a straddling pixel writes one cell ahead.
-  const size_t cells = size_t(j.dstWidth) + 1;
+  Walks w;
+  if (!PlanAxis(j, true, true, &w.x) || !PlanAxis(j, false, true, &w.y)) return 0;
+  ResampleWeight* xw = WalkWeights(w.x, true);
+  ResampleWeight* yw = xw ? WalkWeights(w.y, true) : nullptr;
+  // The two accumulator rows and the row summed across, each with a spare
+  // cell on both sides: a straddling pixel writes one cell ahead, and a
+  // window's first pixel may begin one cell before.
+  const size_t cells = size_t(j.dstWidth) + 2;
   Cell* rows = yw ? static_cast<Cell*>(MemCalloc(3 * cells, sizeof(Cell))) : nullptr;
   int result = 0;
   if (rows) {
     SourceColours colours;
     if (j.srcBits != 16) BuildSourceColours(j, j.key != kNoColourKey, &colours);
-    Cell* cur = rows;
-    Cell* next = rows + cells;
-    Cell* across = rows + 2 * cells;
+    Cell* cur = rows + 1;
+    Cell* next = rows + cells + 1;
+    Cell* across = rows + 2 * cells + 1;
     ColumnRun* runs = nullptr;
     if (j.srcBits == 16 && j.key == kNoColourKey) {
       runs = static_cast<ColumnRun*>(MemCalloc(size_t(j.dstWidth), sizeof(ColumnRun)));
-      if (runs && !BuildColumnRuns(xw, j.srcWidth, j.dstWidth, FullWeight(j), runs)) {
+      if (runs && !BuildColumnRuns(xw, w.x, j.dstWidth, FullWeight(w.x), runs)) {
         MemFree(runs);
         runs = nullptr;
       }
     }
     switch (runs ? 0 : j.srcBits) {
       case 0:
-        ShrinkRows16Plain(j, yw, cur, next, across, runs, FullWeight(j));
+        ShrinkRows16Plain(j, w, yw, cur, next, across, runs, FullWeight(w.x));
         MemFree(runs);
         break;
-      case 16: ShrinkDepth<16>(j, xw, yw, cur, next, across, colours); break;
-      case 8: ShrinkDepth<8>(j, xw, yw, cur, next, across, colours); break;
-      case 4: ShrinkDepth<4>(j, xw, yw, cur, next, across, colours); break;
-      default: ShrinkDepth<1>(j, xw, yw, cur, next, across, colours); break;
+      case 16: ShrinkDepth<16>(j, w, xw, yw, cur, next, across, colours); break;
+      case 8: ShrinkDepth<8>(j, w, xw, yw, cur, next, across, colours); break;
+      case 4: ShrinkDepth<4>(j, w, xw, yw, cur, next, across, colours); break;
+      default: ShrinkDepth<1>(j, w, xw, yw, cur, next, across, colours); break;
     }
     result = 1;
   }

@@ -86,6 +86,33 @@ inline uint16_t* DestinationRow(const ResampleJob& j, int32_t r) {
 // sizes positive; the loops rely on it.
 bool JobValid(const ResampleJob& j);
 
+// One axis of a job as its loops walk it: the whole scaling of `source` to
+// `destination` pixels, `entries` table entries from entry `firstEntry`
+// (source pixels when shrinking, destination pixels when growing); the
+// first source pixel used, counted in the job's region; and, when shrinking,
+// the destination pixel the first used source pixel starts in, counted from
+// the region's first (-1 when it begins in the pixel before).
+struct AxisWalk {
+  int64_t source, destination;
+  int64_t firstEntry;
+  int32_t entries;
+  int32_t sourceStart;
+  int32_t destinationStart;
+};
+
+// The walk of the job's x or y axis; false when the scaling does not shrink
+// (grow) as asked or the regions do not hold what the window needs.
+bool PlanAxis(const ResampleJob& j, bool horizontal, bool shrink, AxisWalk* walk);
+
+// The axis with its defaults filled in: the regions are the whole scaling.
+ResampleAxis AxisOf(const ResampleJob& j, bool horizontal);
+
+// The weight table of a walk (engine heap; free with MemFree).
+inline ResampleWeight* WalkWeights(const AxisWalk& w, bool shrink) {
+  return shrink ? ResampleWeightsBuildSpan(w.source, w.destination, true, w.firstEntry, w.entries)
+                : ResampleWeightsBuildSpan(w.destination, w.source, false, w.firstEntry, w.entries);
+}
+
 // The engine's progress step and cooperative yield, every fifth row.
 void RowStep(int32_t rowsDone);
 

@@ -75,23 +75,20 @@ class NoYield {
   NoYieldGuard guard_;
 };
 
-struct Span64 {
-  int64_t lo, hi;
+// One axis of a scaled draw: the visible span [lo, hi) of a destination of
+// length d showing a source of length size, as the window of the whole
+// scaling it is (mirrored, the window of the unmirrored picture that the
+// mirrored copy shows there), and the source pixels that window takes part
+// of.
+struct AxisWindow {
+  int64_t first, count;  // destination window in the unmirrored picture
+  int64_t srcFirst, srcEnd;
 };
 
-// The source span that maps onto the visible span [v.lo, v.hi) of a
-// destination of length d that shows a source of length size; mirrored, it
-// is taken from the mirrored position. Zoomed in so far that the visible
-// part lies within one source pixel, the span is that pixel (it would be
-// empty, and the picture would vanish at high zoom).
-Span64 SourceSpan(int64_t size, int64_t d, Span64 v, bool mirror) {
-  Span64 s = mirror ? Span64{size * (d - v.hi) / d, size * (d - v.lo) / d}
-                    : Span64{size * v.lo / d, size * v.hi / d};
-  if (s.hi <= s.lo && v.hi > v.lo && size > 0) {
-    if (s.lo >= size) s.lo = size - 1;
-    s.hi = s.lo + 1;
-  }
-  return s;
+AxisWindow WindowOf(int64_t size, int64_t d, int64_t lo, int64_t hi, bool mirror) {
+  AxisWindow w{mirror ? d - hi : lo, hi - lo, 0, 0};
+  if (w.count > 0 && size > 0) ResampleSourceSpan(size, d, w.first, w.count, &w.srcFirst, &w.srcEnd);
+  return w;
 }
 
 // The key of a scaled draw, resolved against the source.
@@ -121,26 +118,28 @@ struct ScaledDraw {
   uint32_t rasterCode;
 };
 
-// Resamples the region of src under the visible part into a w x h bitmap.
+// Resamples the region of src under the visible part into a w x h bitmap,
+// each pixel as the whole scaled picture has it: a picture cut by an edge
+// or the clip rectangle shows, where it shows, what it shows uncut.
 bool ResampleInto(const DibImage* src, const DibView& s, const ScaledDraw& d, DibImage* into,
                   ColourKey transparent, ResampleJob* job) {
-  const Span64 vx{d.vis.left - d.left, d.vis.right - d.left};
-  const Span64 vy{d.vis.top - d.top, d.vis.bottom - d.top};
-  const Span64 sx = SourceSpan(s.width, d.width, vx, d.mirrorX);
-  const Span64 sy = SourceSpan(s.height, d.height, vy, d.mirrorY);
-  if (sx.hi <= sx.lo || sy.hi <= sy.lo) return false;
-  if (!ResampleJobSetSource(job, src, int32_t(sx.lo), int32_t(sy.lo), int32_t(sx.hi - sx.lo),
-                            int32_t(sy.hi - sy.lo)) ||
+  const AxisWindow wx = WindowOf(s.width, d.width, d.vis.left - d.left, d.vis.right - d.left, d.mirrorX);
+  const AxisWindow wy = WindowOf(s.height, d.height, d.vis.top - d.top, d.vis.bottom - d.top, d.mirrorY);
+  if (wx.srcEnd <= wx.srcFirst || wy.srcEnd <= wy.srcFirst) return false;
+  if (!ResampleJobSetSource(job, src, int32_t(wx.srcFirst), int32_t(wy.srcFirst),
+                            int32_t(wx.srcEnd - wx.srcFirst), int32_t(wy.srcEnd - wy.srcFirst)) ||
       !ResampleJobSetDestination(job, into, 0, 0, d.vis.right - d.vis.left, d.vis.bottom - d.vis.top))
     return false;
+  job->axisX = ResampleAxis{s.width, d.width, wx.srcFirst, wx.first};
+  job->axisY = ResampleAxis{s.height, d.height, wy.srcFirst, wy.first};
   SetJobKey(src, s.bitCount, transparent, job);
   return ResampleAny(job) != 0;
 }
 
 bool SourceSpanEmpty(const DibView& s, const ScaledDraw& d) {
-  const Span64 sx = SourceSpan(s.width, d.width, {d.vis.left - d.left, d.vis.right - d.left}, d.mirrorX);
-  const Span64 sy = SourceSpan(s.height, d.height, {d.vis.top - d.top, d.vis.bottom - d.top}, d.mirrorY);
-  return sx.hi <= sx.lo || sy.hi <= sy.lo;
+  const AxisWindow wx = WindowOf(s.width, d.width, d.vis.left - d.left, d.vis.right - d.left, d.mirrorX);
+  const AxisWindow wy = WindowOf(s.height, d.height, d.vis.top - d.top, d.vis.bottom - d.top, d.mirrorY);
+  return wx.srcEnd <= wx.srcFirst || wy.srcEnd <= wy.srcFirst;
 }
 
 // 1 once the scratch bitmap was had (whether or not the resampling then

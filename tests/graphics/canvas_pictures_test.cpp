@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "canvas_test_support.h"
 #include "graphics/bitmap/dib_blit.h"
@@ -147,6 +148,112 @@ TEST_F(CanvasPicturesTest, ScaledDrawShowsTheVisiblePartOfTheWhole) {
   EXPECT_TRUE(PixelsMatch(dib(), 20, 4, {"..gg..##."}, kPics));
   // Entirely outside: nothing.
   EXPECT_EQ(canvas_.DrawImage(50, 0, 8, 2, src.dib, 0, 0, 4, 1, -1, 0), 0);
+}
+
+// A picture whose every pixel differs from its neighbours in all three
+// channels, at 16 bits or through a 256-entry palette.
+DibImage* Patterned(int32_t w, int32_t h, int32_t bits) {
+  DibImage* dib = DibCreate(w, h, bits);
+  if (bits == 8) {
+    uint8_t* pal = DibPalette(dib);
+    for (int32_t i = 0; i < 256; ++i) {
+      pal[4 * i] = uint8_t(i * 37), pal[4 * i + 1] = uint8_t(i * 101), pal[4 * i + 2] = uint8_t(i * 13);
+      pal[4 * i + 3] = 0;
+    }
+  }
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* row = DibBits(dib) + y * DibRowStride(dib);
+    for (int32_t x = 0; x < w; ++x) {
+      if (bits == 8) {
+        row[x] = uint8_t(x * 7 + y * 31);
+      } else {
+        const uint32_t p = ((x * 7 + y * 3) & 31) | (((x * 5 + y * 11) & 63) << 5) | (((x * 13 + y * 2) & 31) << 11);
+        reinterpret_cast<uint16_t*>(row)[x] = uint16_t(p);
+      }
+    }
+  }
+  return dib;
+}
+
+// The target pixels of one scaled draw onto a fresh white w x h bitmap.
+std::vector<uint16_t> DrawnPixels(int32_t w, int32_t h, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
+                                  const DibImage* src, int32_t transparent, const EngineRect* clip) {
+  BitmapHolder holder{nullptr};
+  EXPECT_EQ(BitmapCreate(&holder, w, h), 1);
+  DibFill(holder.dib, 0xFFFFFF, 255);
+  Canvas canvas;
+  canvas.SelectDib(&holder);
+  if (clip) canvas.SetClipRect(clip->left, clip->top, clip->right, clip->bottom);
+  canvas.DrawImage(dx, dy, dw, dh, src, 0, 0, src->biWidth, src->biHeight, transparent, 0xCC0020);
+  std::vector<uint16_t> out(size_t(w) * size_t(h));
+  for (int32_t y = 0; y < h; ++y)
+    std::memcpy(&out[size_t(y) * size_t(w)], DibBits(holder.dib) + y * DibRowStride(holder.dib), size_t(w) * 2);
+  canvas.Dispose(0);
+  BitmapFree(&holder);
+  return out;
+}
+
+// A scaled picture cut by an edge of the target, or by the clip rectangle,
+// shows in its visible part exactly the pixels it shows when drawn whole
+// (here: into a bitmap larger by a margin on every side, shifted by it).
+TEST_F(CanvasPicturesTest, ScaledPictureCutByAnEdgeKeepsItsPixels) {
+  constexpr int32_t kW = 48, kH = 36, kMargin = 200;
+  struct Case {
+    const char* what;
+    int32_t srcW, srcH, bits;
+    int32_t dx, dy, dw, dh;
+    int32_t transparent;
+  };
+  const Case cases[] = {
+      {"grow, off the left", 7, 5, 16, -13, 4, 41, 23, -1},
+      {"grow, off the top", 7, 5, 16, 3, -11, 37, 29, -1},
+      {"grow, off the right", 7, 5, 16, 21, 2, 43, 19, -1},
+      {"grow, off the bottom", 7, 5, 16, 5, 17, 31, 33, -1},
+      {"grow, off all four", 9, 7, 16, -17, -9, 83, 61, -1},
+      {"shrink, off the left", 97, 71, 16, -9, 3, 37, 29, -1},
+      {"shrink, off the top", 97, 71, 16, 2, -7, 41, 31, -1},
+      {"shrink, off the right", 97, 71, 16, 19, 1, 43, 27, -1},
+      {"shrink, off the bottom", 97, 71, 16, 4, 13, 39, 35, -1},
+      {"shrink by two, odd cut", 64, 48, 16, -5, -3, 32, 24, -1},
+      {"narrower, taller", 11, 90, 16, -7, -5, 37, 27, -1},
+      {"wider, lower", 90, 11, 16, 17, 15, 41, 37, -1},
+      {"mirrored across, off the left", 7, 5, 16, 20, 4, -41, 23, -1},
+      {"mirrored down, off the bottom", 97, 71, 16, 4, 50, 39, -35, -1},
+      {"palette, grow", 7, 5, 8, -13, -6, 41, 23, -1},
+      {"palette, shrink", 97, 71, 8, 25, 21, 37, 29, -1},
+      {"palette with key", 7, 5, 8, 29, -7, 41, 23, ColourKey(0x80000000u | 3u)},
+      {"16-bit with key", 97, 71, 16, -11, 20, 37, 29, ColourKeyFromPixel(7 | (5 << 5) | (13 << 11))},
+  };
+  for (const Case& c : cases) {
+    Owned src(Patterned(c.srcW, c.srcH, c.bits));
+    const std::vector<uint16_t> cut = DrawnPixels(kW, kH, c.dx, c.dy, c.dw, c.dh, src.dib, c.transparent, nullptr);
+    const int32_t bigW = kW + 2 * kMargin, bigH = kH + 2 * kMargin;
+    const std::vector<uint16_t> whole =
+        DrawnPixels(bigW, bigH, c.dx + kMargin, c.dy + kMargin, c.dw, c.dh, src.dib, c.transparent, nullptr);
+    int32_t differ = 0, shown = 0;
+    for (int32_t y = 0; y < kH; ++y)
+      for (int32_t x = 0; x < kW; ++x) {
+        const uint16_t a = cut[size_t(y * kW + x)];
+        const uint16_t b = whole[size_t((y + kMargin) * bigW + x + kMargin)];
+        differ += a != b;
+        shown += a != kWhite;
+      }
+    EXPECT_EQ(differ, 0) << c.what;
+    EXPECT_GT(shown, 0) << c.what;
+
+    // Cut by a clip rectangle inside the target instead: the same pixels
+    // inside it, nothing outside.
+    const EngineRect clip{10, 8, 30, 25};
+    const std::vector<uint16_t> clipped = DrawnPixels(kW, kH, c.dx, c.dy, c.dw, c.dh, src.dib, c.transparent, &clip);
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < kH; ++y)
+      for (int32_t x = 0; x < kW; ++x) {
+        const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+        const uint16_t want = inside ? cut[size_t(y * kW + x)] : kWhite;
+        wrong += clipped[size_t(y * kW + x)] != want;
+      }
+    EXPECT_EQ(wrong, 0) << c.what << ", clip rectangle";
+  }
 }
 
 TEST_F(CanvasPicturesTest, DrawDibScaledIgnoresTheClipUntilTheCopy) {
