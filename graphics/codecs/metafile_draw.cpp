@@ -127,6 +127,11 @@ namespace {
 
 void DrawText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int32_t x, int32_t y) {
   Canvas* c = pb->canvas;
+  // The mapping may have turned round since the font was selected.
+  if (pb->state.font && pb->state.font->kind == kMetafileFont) {
+    const auto angle = uint16_t(MetafileScreenAngle(&pb->state, static_cast<const MetafileFont*>(pb->state.font)->angle));
+    if (c->textAngle != angle) c->SetTextAngle(angle);
+  }
   uint32_t align = pb->state.textAlign;
   if ((align & kAlignVerticalMask) == kAlignBottom) y -= c->GetFontSize();
   else if ((align & kAlignVerticalMask) == kAlignBaseline) y -= MetafileCanvasAscent(c);

@@ -94,3 +94,15 @@ int32_t MetafileMapWidth(const MetafileState* s, int32_t v) {
   if (s->mapMode == kMapAnisotropic) return MulDivRoundF(v, s->scaleX, 1000);
   return MetafileMulDiv(v, s->fixedViewportX, s->fixedWindowX);
 }
+
+int32_t MetafileScreenAngle(const MetafileState* s, int32_t angle) {
+  // Only the directions of the axes count; the glyphs themselves are never
+  // mirrored.
+  constexpr int32_t kProbe = 1 << 20;
+  int32_t w, h;
+  MetafileMapSize(s, kProbe, kProbe, &w, &h);
+  if (w < 0) angle = 180 - angle;
+  if (h < 0) angle = -angle;
+  angle %= 360;
+  return angle < 0 ? angle + 360 : angle;
+}

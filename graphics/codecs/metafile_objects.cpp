@@ -157,9 +157,11 @@ MetafileFont* MetafileNewFont(int32_t height, int32_t escapement, int32_t weight
                               uint8_t underline, uint8_t strikeOut) {
   auto* f = NewObject<MetafileFont>(kMetafileFont);
   f->height = height < 1 ? 1 : height;
-  // Tenths of a degree counter-clockwise to whole degrees 0-359.
+  // Tenths of a degree counter-clockwise to whole degrees 0-359. The
+  // canvas's text angle also turns counter-clockwise on the screen, so the
+  // escapement passes as it is (turned the other way, text meant to run up
+  // the page ran down it).
   int32_t angle = escapement / 10;
-  if (angle != 0) angle = kFullCircle - angle;
   angle %= kFullCircle;
   if (angle < 0) angle += kFullCircle;
   f->angle = angle;
@@ -251,7 +253,8 @@ void MetafileSelectObject(MetafilePlayback* pb, MetafileObject* o) {
   switch (o->kind) {
     case kMetafileFont:
       pb->state.font = o;
-      MetafileCanvasSelectFont(canvas, static_cast<MetafileFont*>(o));
+      MetafileCanvasSelectFont(canvas, static_cast<MetafileFont*>(o),
+                               MetafileScreenAngle(&pb->state, static_cast<MetafileFont*>(o)->angle));
       break;
     case kMetafilePen: {
       auto* p = static_cast<MetafilePen*>(o);

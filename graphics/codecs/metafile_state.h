@@ -48,7 +48,7 @@ struct MetafileObject {
 };
 struct MetafileFont : MetafileObject {
   int32_t height;  // pixels, at least 1
-  int32_t angle;   // whole degrees 0-359
+  int32_t angle;   // whole degrees 0-359, counter-clockwise
   int32_t weight;
   uint8_t italic;
   uint8_t underline;
@@ -165,6 +165,10 @@ void MetafileMapSize(const MetafileState* s, int32_t w, int32_t h, int32_t* outW
 int32_t MetafileMapLength(const MetafileState* s, int32_t v);
 // Widths (pens, fonts, DIBs) with the horizontal factor.
 int32_t MetafileMapWidth(const MetafileState* s, int32_t v);
+// A font's angle (degrees counter-clockwise) as it turns on the target: a
+// mapping that mirrors an axis mirrors the direction text runs in (a chart's
+// axis title at 270 degrees under a y axis pointing up runs up the page).
+int32_t MetafileScreenAngle(const MetafileState* s, int32_t angle);
 // a * b / c rounded, 0 for c = 0.
 int32_t MetafileMulDiv(int32_t a, int32_t b, int32_t c);
 
@@ -223,7 +227,7 @@ void MetafileDrawDib(MetafilePlayback* pb, const uint8_t* dib, uint32_t size, in
                      int32_t y, int32_t width, int32_t height, uint32_t rasterOp);
 
 // ---- canvas text (font engine holder) ----
-void MetafileCanvasSelectFont(Canvas* canvas, const MetafileFont* font);
+void MetafileCanvasSelectFont(Canvas* canvas, const MetafileFont* font, int32_t angle);
 void MetafileCanvasTextColour(Canvas* canvas, uint32_t packed);
 int32_t MetafileCanvasTextWidth(Canvas* canvas, const uint16_t* units, int32_t n);
 int32_t MetafileCanvasAscent(Canvas* canvas);

@@ -17,9 +17,9 @@ struct UnitString {
 
 }  // namespace
 
-void MetafileCanvasSelectFont(Canvas* canvas, const MetafileFont* font) {
+void MetafileCanvasSelectFont(Canvas* canvas, const MetafileFont* font, int32_t angle) {
   canvas->SelectFont(font->height, font->weight > kBoldWeight, font->underline, font->strikeOut,
-                     font->italic, uint16_t(font->angle));
+                     font->italic, uint16_t(angle));
 }
 
 void MetafileCanvasTextColour(Canvas* canvas, uint32_t packed) {

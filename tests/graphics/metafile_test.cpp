@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -523,7 +524,7 @@ TEST_F(MetafilePlayTest, FontRecordSelectsWeightSlantAndLines) {
   EXPECT_EQ(canvas_.underline, 0);
   EXPECT_EQ(canvas_.strikeOut, 1);
   EXPECT_EQ(canvas_.GetFontSize(), 12);
-  EXPECT_EQ(canvas_.textAngle, 270);
+  EXPECT_EQ(canvas_.textAngle, 90);
 
   // A canvas that had a font gets it back after the picture, and its colour.
   canvas_.SelectFont(20, 0, 0, 0, 0, 0);
@@ -533,6 +534,61 @@ TEST_F(MetafilePlayTest, FontRecordSelectsWeightSlantAndLines) {
   EXPECT_EQ(canvas_.bold, 0);
   EXPECT_EQ(canvas_.textAngle, 0);
   EXPECT_EQ(canvas_.textColor, 0x123456u);
+}
+
+// Escapement turns text counter-clockwise: 90 degrees runs up the page,
+// 270 down it. A mapping whose y axis points up mirrors the direction, so
+// 270 degrees there runs up (as a chart's axis title does).
+TEST_F(MetafilePlayTest, EscapementTurnsTextCounterClockwise) {
+  UiFontScope font;
+  if (!font.ok()) GTEST_SKIP() << "no UI font beside the tests";
+  constexpr int32_t kSide = 160, kX = 80, kY = 80;
+  Open(kSide, kSide);
+  struct Case {
+    int16_t escapement;
+    bool yUp;
+    int32_t dx, dy;  // the way the run goes from its point on the screen
+  };
+  const Case cases[] = {
+      {0, false, 1, 0},    {900, false, 0, -1}, {2700, false, 0, 1}, {1800, false, -1, 0},
+      {450, false, 1, -1}, {3150, false, 1, 1}, {2700, true, 0, -1}, {900, true, 0, 1},
+  };
+  for (const Case& c : cases) {
+    DibFill(dib(), 0xFFFFFF, 255);
+    std::vector<uint8_t> params(18 + 32, 0);
+    auto word = [&](int at, int16_t v) { params[at] = uint8_t(v), params[at + 1] = uint8_t(v >> 8); };
+    word(0, -16);
+    word(4, c.escapement);
+    word(6, c.escapement);
+    word(8, 400);
+    WmfBuilder b;
+    // Window in pixels, y pointing up when asked: logical y = kSide - y.
+    if (c.yUp)
+      b.Record(0x020B, {kSide, 0}).Record(0x020C, {-kSide, kSide});
+    else
+      b.Record(0x020B, {0, 0}).Record(0x020C, {kSide, kSide});
+    const int32_t y = c.yUp ? kSide - kY : kY;
+    b.RecordBytes(0x02FB, params).Record(0x012D, {0});
+    b.RecordBytes(0x0521, {8, 0, 'W', 'W', 'W', 'W', 'W', 'W', 'W', 'W', uint8_t(y), 0, uint8_t(kX), 0});
+    MemoryInputStream stream;
+    const std::vector<uint8_t> wmf = b.Finish();
+    stream.Open(wmf.data(), 0, int32_t(wmf.size()));
+    MetafilePlayer player;
+    EngineRect rect{0, 0, kSide, kSide};
+    MetafilePlayStream(&player, &canvas_, &rect, &stream);
+    int64_t n = 0, sx = 0, sy = 0;
+    for (int32_t py = 0; py < kSide; ++py)
+      for (int32_t px = 0; px < kSide; ++px)
+        if (At(px, py) != kWhite) ++n, sx += px - kX, sy += py - kY;
+    ASSERT_GT(n, 50) << c.escapement;
+    // The ink's centre, from the point, lies along the run's direction: a
+    // run of eight wide letters reaches some 80 pixels.
+    const double cx = double(sx) / double(n), cy = double(sy) / double(n);
+    const double length = std::sqrt(cx * cx + cy * cy);
+    const double along = (cx * c.dx + cy * c.dy) / std::sqrt(double(c.dx * c.dx + c.dy * c.dy));
+    EXPECT_GT(length, 20) << c.escapement;
+    EXPECT_GT(along, 0.8 * length) << c.escapement << (c.yUp ? " y up" : "") << ": centre " << cx << ", " << cy;
+  }
 }
 
 TEST_F(MetafilePlayTest, TextRecordsDrawAtTheirPointAndRightAlignedTextEndsThere) {
