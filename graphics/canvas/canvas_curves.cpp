@@ -5,6 +5,7 @@
 #include "graphics/canvas/canvas_shape_limits.h"
 #include "runtime/memory/heap.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "graphics/bitmap/bezier.h"
@@ -13,6 +14,48 @@
 using namespace canvas_detail;
 
 namespace {
+
+// True when each row line is a plain run of pixels: a solid one-pixel pen
+// and no clip mask to test or record into. A row line is then exactly the
+// rectangle fill of one row that the line would make, and the rows can be
+// painted straight away instead of going line by line through the pen.
+bool RowLinesArePlainRuns(const Canvas& c) {
+  if (c.pen == nullptr || c.pen->style == kPenNone || c.pen->DrawsNothing() || c.pen->width > 1) return false;
+  if (c.dashCount != 0 && c.dashPattern != nullptr) return false;
+  return c.clipMask == nullptr || c.clipFlags == 0;
+}
+
+// The row lines from P to Q (same row, different x) as the one-row fills the
+// pen would make: columns min .. max - 1, cut to the clip rectangle (a run
+// that the cut leaves empty at its edge still covers the one column there,
+// as a rectangle fill of no width does), then to the target. The current
+// point ends where the last line ended.
+void PaintRowRuns(Canvas& c, const PixelTarget& t, const EnginePoint* p, const int32_t* idx,
+                  int32_t rowsN) {
+  const PixelPainter paint(c.alpha, c.rasterOp, c.pen->red, c.pen->green, c.pen->blue);
+  const bool clip = c.HasClipRect();
+  const int64_t W = t.width;
+  const EnginePoint* last = nullptr;
+  for (int32_t r = 0; r < rowsN; ++r) {
+    if (idx[2 * r + 1] < 0) continue;
+    const EnginePoint& P = p[idx[2 * r]];
+    const EnginePoint& Q = p[idx[2 * r + 1]];
+    last = &Q;
+    int64_t l = std::min(P.x, Q.x), rt = std::max(P.x, Q.x);
+    if (rt < 0 || l > W) continue;  // wholly beside the target
+    if (clip) {
+      l = std::max<int64_t>(l, c.clipLeft);
+      rt = std::min<int64_t>(rt, c.clipRight);
+      if (rt < l) continue;
+    }
+    if (l == rt) rt = l + 1;
+    l = std::clamp<int64_t>(l, 0, W);
+    rt = std::clamp<int64_t>(rt, 0, W);
+    if (l == rt) continue;
+    paint.PutRun(t.Row(P.y) + l, int32_t(rt - l));
+  }
+  if (last) c.MoveTo(last->x, last->y);
+}
 
 // Row lines of an outline polygon: for each scan line the first point on it
 // and the last point on it that differs from the first, joined with the
@@ -42,11 +85,15 @@ void DrawRowLines(Canvas& c, const DynArray& outline, int32_t top, int32_t botto
       if (p[i].x != f.x || p[i].y != f.y) idx[2 * r + 1] = i;
     }
   }
-  for (int32_t r = 0; r < rowsN; ++r) {
-    if (idx[2 * r + 1] < 0) continue;
-    const EnginePoint& P = p[idx[2 * r]];
-    const EnginePoint& Q = p[idx[2 * r + 1]];
-    c.Line(P.x, P.y, Q.x, Q.y);
+  if (RowLinesArePlainRuns(c)) {
+    PaintRowRuns(c, t, p, idx, rowsN);
+  } else {
+    for (int32_t r = 0; r < rowsN; ++r) {
+      if (idx[2 * r + 1] < 0) continue;
+      const EnginePoint& P = p[idx[2 * r]];
+      const EnginePoint& Q = p[idx[2 * r + 1]];
+      c.Line(P.x, P.y, Q.x, Q.y);
+    }
   }
   MemFree(idx);
 }

@@ -53,6 +53,12 @@ class LinePlotter {
   bool masked_;
   bool recording_;
   MaskLayer* top_;
+
+ public:
+  // True when a pixel is simply written: no mask to test or record into,
+  // opaque, not XOR. Lines then store their pixels straight away.
+  bool PlainWrite() const { return !masked_ && paint_.Writes(); }
+  uint16_t Pixel() const { return paint_.Pixel(); }
 };
 
 // Walks k = kLo .. kHi of a Bresenham line along its major axis. The minor
@@ -160,6 +166,15 @@ void Canvas::DrawLineSolid(int32_t x1, int32_t y1) {
     const int64_t kLo = std::max<int64_t>(0, a.top - yu);
     const int64_t kHi = std::min<int64_t>(dy, a.bottom - 1 - yu);
     if (kLo > kHi) return;
+    if (w == 1 && plot.PlainWrite()) {
+      // One pixel a step, stored directly: the same pixels as the runs below.
+      const uint16_t pixel = plot.Pixel();
+      BresenhamWalk(dy, dx, kLo, kHi, [&](int64_t k, int64_t m) {
+        const int64_t x = xu + sx * m;
+        if (x >= a.left && x < a.right) t.Row(int32_t(yu + k))[x] = pixel;
+      });
+      return;
+    }
     BresenhamWalk(dy, dx, kLo, kHi, [&](int64_t k, int64_t m) {
       int64_t x = xu + sx * m - h;
       int64_t lo = std::max<int64_t>(x, a.left), hi = std::min<int64_t>(x + w - 1, a.right - 1);
@@ -171,6 +186,14 @@ void Canvas::DrawLineSolid(int32_t x1, int32_t y1) {
     const int64_t kLo = std::max<int64_t>(0, a.left - xa);
     const int64_t kHi = std::min<int64_t>(dx, a.right - 1 - xa);
     if (kLo > kHi) return;
+    if (w == 1 && plot.PlainWrite()) {
+      const uint16_t pixel = plot.Pixel();
+      BresenhamWalk(dx, dy, kLo, kHi, [&](int64_t k, int64_t m) {
+        const int64_t y = ya + sy * m;
+        if (y >= a.top && y < a.bottom) t.Row(int32_t(y))[xa + k] = pixel;
+      });
+      return;
+    }
     BresenhamWalk(dx, dy, kLo, kHi, [&](int64_t k, int64_t m) {
       int64_t y = ya + sy * m - h;
       int64_t lo = std::max<int64_t>(y, a.top), hi = std::min<int64_t>(y + w - 1, a.bottom - 1);

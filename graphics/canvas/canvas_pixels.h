@@ -73,6 +73,7 @@ class PixelPainter {
   }
 
   bool Writes() const { return mode_ == kWrite; }
+  uint16_t Pixel() const { return pixel_; }
 
  private:
   enum Mode { kWrite, kXor, kBlend };

@@ -257,3 +257,85 @@ TEST_F(CanvasFillTest, ShadedFillTakesSourcePixelsFromTheBounds) {
   canvas_.FillPolygonShaded(quad, 2, nullptr, nullptr, &bounds, &source);  // too few points
   BitmapFree(&source);
 }
+
+// Filled ellipses paint the same pixels whatever route their row lines
+// take: a table of boxes (tiny, odd, even, flat, tall, cut by the target's
+// edge, cut by the clip rectangle) and pixel rules, each picture's pixels
+// summed into a hash that was taken when every row line went through the
+// pen line by line.
+TEST_F(CanvasFillTest, EllipsePixelsStayAsTheyWere) {
+  struct Case {
+    int32_t left, top, right, bottom;
+    uint8_t alpha;
+    int32_t rasterOp;
+    bool clip;
+    bool outline;  // Ellipse (fill and pen outline) rather than FillEllipse
+    uint64_t hash;
+  };
+  const Case cases[] = {
+      {10, 10, 11, 11, 255, 13, false, false, 0x8f78d28044f1ef63ull},
+      {10, 10, 12, 13, 255, 13, false, false, 0xea12d6763c98fd0dull},
+      {5, 7, 38, 30, 255, 13, false, false, 0x26d598c767e245a1ull},
+      {4, 4, 84, 60, 255, 13, false, false, 0x8c5fb86eb42a1fb3ull},
+      {3, 2, 96, 11, 255, 13, false, false, 0x8b6bfcd2b3e2f5f5ull},
+      {40, 1, 47, 69, 255, 13, false, false, 0x8808d0628893a82dull},
+      {-30, -20, 50, 40, 255, 13, false, false, 0x75ce0667d25e8fffull},
+      {60, 30, 140, 90, 255, 13, false, false, 0xd514d04b1ad7fb59ull},
+      {-200, -150, 300, 250, 255, 13, false, false, 0xf1f24410b79efda3ull},
+      {5, 5, 90, 66, 255, 13, true, false, 0x6e11c2a86d090c27ull},
+      {-10, 12, 70, 50, 255, 13, true, false, 0xc2d0ac1e4dff20d3ull},
+      {5, 5, 90, 66, 128, 13, false, false, 0x9cbd5bab02c5b194ull},
+      {5, 5, 90, 66, 255, 7, false, false, 0x11d78a8ecefc7c45ull},
+      {5, 5, 90, 66, 255, 13, false, true, 0x8a211bdf5269142dull},
+      {20, 8, 77, 61, 100, 13, true, true, 0xe9c2d72d48339596ull},
+      {70, 50, 20, 10, 255, 13, false, false, 0x54ce8c93f92b489bull},
+  };
+  for (const Case& c : cases) {
+    BitmapHolder holder{nullptr};
+    ASSERT_EQ(BitmapCreate(&holder, 100, 72), 1);
+    DibFill(holder.dib, 0x336699, 255);
+    Canvas canvas;
+    canvas.SelectDib(&holder);
+    ColorValue brush(200, 40, 90);
+    PenRecord pen(kPenSolid, 1, 10, 220, 30);
+    canvas.SelectBrush(&brush);
+    canvas.SelectPen(&pen);
+    canvas.alpha = c.alpha;
+    canvas.SetRasterOp(c.rasterOp);
+    // A clip rectangle whose edges cut rows of the ellipses above.
+    if (c.clip) canvas.SetClipRect(17, 9, 61, 52);
+    if (c.outline)
+      canvas.Ellipse(c.left, c.top, c.right, c.bottom);
+    else
+      canvas.FillEllipse(c.left, c.top, c.right, c.bottom);
+    uint64_t h = 1469598103934665603ull;
+    for (int32_t y = 0; y < 72; ++y) {
+      const auto* row = reinterpret_cast<const uint16_t*>(DibBits(holder.dib) + y * DibRowStride(holder.dib));
+      for (int32_t x = 0; x < 100; ++x) h = (h ^ row[x]) * 1099511628211ull;
+    }
+    EXPECT_EQ(h, c.hash) << c.left << " " << c.top << " " << c.right << " " << c.bottom;
+    canvas.Dispose(0);
+    BitmapFree(&holder);
+  }
+  // Clip rectangles at every column and row offset across one ellipse, so
+  // that rows ending exactly on a clip edge are among them: one hash.
+  uint64_t h = 1469598103934665603ull;
+  for (int32_t k = 0; k < 48; ++k) {
+    BitmapHolder holder{nullptr};
+    ASSERT_EQ(BitmapCreate(&holder, 100, 72), 1);
+    DibFill(holder.dib, 0xFFFFFF, 255);
+    Canvas canvas;
+    canvas.SelectDib(&holder);
+    ColorValue brush(0, 0, 0);
+    canvas.SelectBrush(&brush);
+    canvas.SetClipRect(k, k / 2, 40 + k, 30 + k / 2);
+    canvas.FillEllipse(3, 2, 93, 69);
+    for (int32_t y = 0; y < 72; ++y) {
+      const auto* row = reinterpret_cast<const uint16_t*>(DibBits(holder.dib) + y * DibRowStride(holder.dib));
+      for (int32_t x = 0; x < 100; ++x) h = (h ^ row[x]) * 1099511628211ull;
+    }
+    canvas.Dispose(0);
+    BitmapFree(&holder);
+  }
+  EXPECT_EQ(h, 0x9ae514fc70608f78ull);
+}
