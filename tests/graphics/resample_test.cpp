@@ -1,6 +1,7 @@
 // The area-averaging resampler, DibStretch and DibBlitScaled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -83,6 +84,44 @@ TEST_F(ResampleTest, WeightTablesRefuseBadSizes) {
   EXPECT_EQ(ResampleWeightsBuild(2, 3, true), nullptr);  // m above n
   // 8n + 20 bytes do not fit in 32 bits.
   EXPECT_EQ(ResampleWeightsBuild(INT32_MAX, 1, true), nullptr);
+}
+
+// A span of a table holds exactly the whole table's entries there, and the
+// source span of a window covers every source pixel it takes part of.
+TEST_F(ResampleTest, WeightSpansKeepTheWholeTablesPhase) {
+  struct Axis {
+    int32_t n, m;
+    bool shrink;
+  };
+  for (const Axis a : {Axis{97, 37, true}, Axis{41, 7, false}, Axis{1000, 999, true}, Axis{64, 32, true},
+                       Axis{9, 9, false}}) {
+    const std::vector<ResampleWeight> whole = Weights(a.n, a.m, a.shrink);
+    ASSERT_EQ(whole.size(), size_t(a.n));
+    for (int32_t first : {0, 1, 5, a.n / 2, a.n - 3}) {
+      const int32_t count = std::min(11, a.n - first);
+      ResampleWeight* span = ResampleWeightsBuildSpan(a.n, a.m, a.shrink, first, count);
+      ASSERT_NE(span, nullptr);
+      for (int32_t i = 0; i < count; ++i) {
+        EXPECT_EQ(span[i].w0, whole[size_t(first + i)].w0) << a.n << "/" << a.m << " at " << first + i;
+        EXPECT_EQ(span[i].w1, whole[size_t(first + i)].w1) << a.n << "/" << a.m << " at " << first + i;
+      }
+      MemFree(span);
+    }
+    EXPECT_EQ(ResampleWeightsBuildSpan(a.n, a.m, a.shrink, a.n - 2, 3), nullptr);  // past the end
+  }
+  int64_t first, end;
+  ResampleSourceSpan(7, 41, 0, 41, &first, &end);  // the whole axis
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(end, 7);
+  ResampleSourceSpan(7, 41, 4, 1, &first, &end);  // one pixel inside source pixel 0
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(end, 1);
+  ResampleSourceSpan(7, 41, 11, 2, &first, &end);  // pixels 11 and 12 straddle 1 and 2
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(end, 3);
+  ResampleSourceSpan(97, 37, 10, 3, &first, &end);  // 10 * 97 / 37 = 26.2 .. 13 * 97 / 37 = 34.08
+  EXPECT_EQ(first, 26);
+  EXPECT_EQ(end, 35);
 }
 
 TEST_F(ResampleTest, WhiteStaysWhiteAndALongRowLosesALittle) {
