@@ -17,6 +17,7 @@
 #include "sheet/model/sheet_draw_context.h"
 #include "sheet/model/xls_sheet.h"
 #include "sheet/sheet_drawings.h"
+#include "sheet/sheet_font_face.h"
 #include "sheet/sheet_view.h"
 #include "sheet/xls/xls_workbook.h"
 
@@ -110,6 +111,10 @@ void XlsAddTextStyleForFont(XlsDocument* doc, PageModelDocument* pages, const Xl
   style.strike = font ? font->strikeout : 0;
   style.colour = font ? doc->palette.GetColourSwapped(font->colour) : 0;
   style.scale = 100;
+  // Chinese and Japanese fonts draw in a face of their script when the glyph
+  // engine can draw it; the rest stays in the UI font.
+  style.face = SheetFontTextFace(style.fontName, int32_t(sizeof style.fontName / sizeof style.fontName[0]));
+  if (style.face && !SheetFaceDraws(&style)) style.face = 0;
   pages->textStyles.Append(style);
 }
 

@@ -11,6 +11,7 @@
 #include "pagemodel/records/text_block.h"
 #include "runtime/base/numbers.h"
 #include "sheet/sheet_drawings.h"
+#include "sheet/sheet_font_face.h"
 #include "sheet/view/sheet_view_cells.h"
 
 namespace {
@@ -165,6 +166,8 @@ uint32_t SheetViewAlignFlags(const CellFormatRecord* f, const CellRecord* cell, 
 
 void SheetViewSelectStyleFont(Canvas* canvas, const TextStyleRecord* style, int32_t zoom, int32_t dpi) {
   if (!canvas || !style) return;
+  // Measured in the face that draws it; the page renderer selects the same.
+  FontEngineSelectFace(g_FontEngineHolder, SheetFaceFilePath(style));
   canvas->SelectFont(TwipsToScreen(style->size, dpi, zoom), style->bold, style->underline, style->strike,
                      style->italic, 0);
 }
@@ -176,7 +179,11 @@ int32_t SheetViewMeasureCellText(PageModelDocument* doc, const CellRecord* cell,
   const TextStyleRecord* own = doc && f ? doc->textStyles.At(f->numberFormat) : nullptr;
   SheetViewSelectStyleFont(canvas, own, zoom, dpi);
   bool runs = cell->runPairs && cell->runPairs->Count() > 0;
-  if (!runs && !(f && f->formatByte2)) return canvas->GetTextWidth(&cell->text);
+  if (!runs && !(f && f->formatByte2)) {
+    const int32_t width = canvas->GetTextWidth(&cell->text);
+    FontEngineSelectFace(g_FontEngineHolder, nullptr);
+    return width;
+  }
   int32_t n = StrLength(&cell->text);
   const uint16_t* u = StrData(&cell->text);
   int32_t widest = 0, running = 0;
@@ -194,6 +201,7 @@ int32_t SheetViewMeasureCellText(PageModelDocument* doc, const CellRecord* cell,
     running += canvas->GetCharWidth(&u[i]);
     if (running > widest) widest = running;
   }
+  FontEngineSelectFace(g_FontEngineHolder, nullptr);
   return widest;
 }
 
@@ -374,6 +382,7 @@ void SheetViewDrawCellText(SheetViewState* s, EngineRect t, EngineRect o, uint32
     if (i + 1 < lines.Count()) y += lines[i + 1]->height;
   }
   SheetViewFreeLines(&lines);
+  FontEngineSelectFace(g_FontEngineHolder, nullptr);  // the rest of the view draws in the UI font
   s->view->canvas = viewCanvas;
   offscreenCanvas.Dispose(0);
   if (offscreen) {

@@ -74,6 +74,16 @@ void ReplaceList(SheetPtrList<T>* list) {
   list->Free();
 }
 
+// Fonts own their names.
+void ReplaceList(SheetPtrList<XlsFont>* list) {
+  for (int32_t i = 0; i < list->Count(); i++)
+    if (XlsFont* f = list->At(i)) {
+      StrRelease(&f->name);
+      delete f;
+    }
+  list->Free();
+}
+
 // The counter's record of the list, made when missing; null past the cap.
 template <class T, class Make>
 T* ItemAt(SheetPtrList<T>* list, int32_t n, Make make) {
@@ -290,6 +300,12 @@ int XlsxFontHandler::StartElement(XmlHandlerContext* c) {
     font->strikeout = uint8_t(DmlAttrBool(c, "val", 1));
   } else if (Is(name, "color")) {
     font->colour = XlsxReadColour(palette, c);
+  } else if (Is(name, "name") || Is(name, "rFont")) {
+    // The name picks the face of a script the UI font lacks (Chinese, Japanese).
+    if (const char* v = DmlAttr(c, "val")) {
+      StrRelease(&font->name);
+      XlsxStrFromUtf8(&font->name, v);
+    }
   }
   return 1;
 }

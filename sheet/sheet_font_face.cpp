@@ -1,0 +1,129 @@
+#include "sheet/sheet_font_face.h"
+
+#include "fonts/engine/face_finder.h"
+#include "fonts/engine/glyph_engine.h"
+#include "graphics/text/font_engine_holder.h"
+
+namespace {
+
+constexpr int32_t kNameBytes = 3 * 64 + 1;
+constexpr int32_t kFaceKinds = 16;
+constexpr uint16_t kBoldKind = 0x100;
+constexpr uint16_t kItalicKind = 0x200;
+constexpr uint16_t kProbeIdeograph = 0x4E2D;
+constexpr uint16_t kProbeKana = 0x3042;
+constexpr int32_t kProbePixels = 16;
+
+bool InRange(uint16_t c, uint16_t first, uint16_t last) { return c >= first && c <= last; }
+bool IsHangul(uint16_t c) { return InRange(c, 0xAC00, 0xD7A3) || InRange(c, 0x1100, 0x11FF) || InRange(c, 0x3130, 0x318F); }
+bool IsKana(uint16_t c) { return InRange(c, 0x3040, 0x30FF) || InRange(c, 0x31F0, 0x31FF) || InRange(c, 0xFF66, 0xFF9F); }
+bool IsIdeograph(uint16_t c) {
+  return InRange(c, 0x4E00, 0x9FFF) || InRange(c, 0x3400, 0x4DBF) || InRange(c, 0xF900, 0xFAFF);
+}
+
+// Ideographs that mark a face with strokes of the brush (Song, Ming, Kai,
+// Fangsong, Mincho) as serif; other names in their own script are sans
+// (Hei, YaHei, DengXian, Gothic).
+bool IsSerifMark(uint16_t c) {
+  return c == 0x5B8B /* Song */ || c == 0x660E /* Ming */ || c == 0x6977 /* Kai */ || c == 0x4EFF /* Fang */;
+}
+
+uint8_t FaceOf(const FaceRequest& r) {
+  return uint8_t(kTextFaceKnown | (uint8_t(r.faceClass) & kTextFaceClassMask) |
+                 ((uint8_t(r.script) & kTextFaceScriptMask) << kTextFaceScriptShift) |
+                 (r.bold ? kTextFaceBold : 0) | (r.italic ? kTextFaceItalic : 0));
+}
+
+// The name as the face finder reads it, UTF-8 (units past the buffer dropped).
+void Utf8Name(const uint16_t* name, int32_t count, char* out, int32_t capacity) {
+  int32_t n = 0;
+  for (int32_t i = 0; i < count && name[i] && n + 4 < capacity; i++) {
+    const uint16_t c = name[i];
+    if (c < 0x80) {
+      out[n++] = char(c);
+    } else if (c < 0x800) {
+      out[n++] = char(0xC0 | (c >> 6));
+      out[n++] = char(0x80 | (c & 0x3F));
+    } else {
+      out[n++] = char(0xE0 | (c >> 12));
+      out[n++] = char(0x80 | ((c >> 6) & 0x3F));
+      out[n++] = char(0x80 | (c & 0x3F));
+    }
+  }
+  out[n] = 0;
+}
+
+}  // namespace
+
+uint8_t SheetFontTextFace(const uint16_t* name, int32_t count) {
+  if (!name || count <= 0) return 0;
+  bool hangul = false, kana = false, ideographs = false, serif = false;
+  for (int32_t i = 0; i < count && name[i]; i++) {
+    const uint16_t c = name[i];
+    hangul = hangul || IsHangul(c);
+    kana = kana || IsKana(c);
+    ideographs = ideographs || IsIdeograph(c);
+    serif = serif || IsSerifMark(c);
+  }
+  // Korean names (Batang, Gulim, ...) stay in the UI font, which is Korean.
+  if (hangul) return 0;
+  FaceRequest request;
+  if (kana || ideographs) {
+    request.script = kana ? FaceScript::kJapanese : FaceScript::kChinese;
+    request.faceClass = serif ? FaceClass::kSerif : FaceClass::kSans;
+    return FaceOf(request);
+  }
+  char text[kNameBytes];
+  Utf8Name(name, count, text, kNameBytes);
+  FaceRequestFromName(text, &request);
+  if (request.script != FaceScript::kChinese && request.script != FaceScript::kJapanese) return 0;
+  if (request.faceClass != FaceClass::kSerif && request.faceClass != FaceClass::kFixedPitch)
+    request.faceClass = FaceClass::kSans;
+  return FaceOf(request);
+}
+
+const char* SheetFaceFilePath(const TextStyleRecord* style) {
+  if (!style || !(style->face & kTextFaceKnown)) return nullptr;
+  struct Kind {
+    uint16_t key;  // 0 unused
+    bool found;
+    FoundFace face;
+  };
+  static Kind kinds[kFaceKinds];
+  const bool bold = style->bold || (style->face & kTextFaceBold);
+  const bool italic = style->italic || (style->face & kTextFaceItalic);
+  const auto key = uint16_t(style->face | (bold ? kBoldKind : 0) | (italic ? kItalicKind : 0));
+  for (Kind& k : kinds) {
+    if (k.key && k.key != key) continue;
+    if (!k.key) {
+      k.key = key;
+      FaceRequest r;
+      r.faceClass = FaceClass(style->face & kTextFaceClassMask);
+      r.script = FaceScript((style->face >> kTextFaceScriptShift) & kTextFaceScriptMask);
+      r.bold = bold;
+      r.italic = italic;
+      r.outlines = FaceOutlines::kTrueType;  // the glyph engine draws TrueType
+      k.found = FindFace(r, &k.face) && k.face.path[0] && !k.face.isUiFont && k.face.faceIndex == 0;
+    }
+    return k.found ? k.face.path : nullptr;
+  }
+  return nullptr;
+}
+
+bool SheetFaceDraws(const TextStyleRecord* style) {
+  const char* path = SheetFaceFilePath(style);
+  GlyphEngine* engine = g_FontEngineHolder ? g_FontEngineHolder->engine : nullptr;
+  if (!path || !engine) return false;
+  const auto script = FaceScript((style->face >> kTextFaceScriptShift) & kTextFaceScriptMask);
+  const uint16_t probe = script == FaceScript::kJapanese ? kProbeKana : kProbeIdeograph;
+  // The canvas may keep its size, so the engine's is put back.
+  const int32_t xSize = engine->xSize, ySize = engine->ySize;
+  bool draws = false;
+  if (GlyphEngineSelectFaceFile(engine, path)) {
+    GlyphEngineSetSize(engine, kProbePixels, kProbePixels);
+    draws = GlyphEngineGetGlyph(engine, probe) != nullptr;
+  }
+  GlyphEngineSelectFaceFile(engine, nullptr);
+  if (xSize > 0 && ySize > 0) GlyphEngineSetSize(engine, xSize, ySize);
+  return draws;
+}
