@@ -18,8 +18,6 @@
 
 namespace {
 
-bool Is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
-
 const char* FirstAttributeName(const XmlHandlerContext* c) {
   const char** a = c->element.attributes;
   return a && a[0] && a[1] ? a[0] : nullptr;
@@ -45,7 +43,7 @@ constexpr GroupName kGroups[] = {
 
 int16_t GroupTypeOf(const char* name) {
   for (const GroupName& g : kGroups)
-    if (Is(name, g.name)) return g.type;
+    if (XmlIs(name, g.name)) return g.type;
   return -1;
 }
 
@@ -121,22 +119,22 @@ int XlsxSeriesHandler::StartElement(XmlHandlerContext* c) {
   const char* n = DmlName(c);
   switch (c->stateB) {
     case kXlsxSeriesTop:
-      if (Is(n, "order")) {
+      if (XmlIs(n, "order")) {
         const char* name = FirstAttributeName(c);
-        if (orderSeen || placed || !series || !name || !Is(XmlLocalName(name), "val")) return 1;
+        if (orderSeen || placed || !series || !name || !XmlIs(XmlLocalName(name), "val")) return 1;
         orderSeen = 1;
         long v = std::strtol(FirstAttributeValue(c), nullptr, 10);
         int32_t index = v < 0 ? 0 : v >= kXlsxMaxChartSeries ? kXlsxMaxChartSeries - 1 : int32_t(v);
         series->index = index;
         series->Reset();
         Place(index);
-      } else if (Is(n, "tx")) {
+      } else if (XmlIs(n, "tx")) {
         Data();
         c->stateB = kXlsxSeriesName;
-      } else if (Is(n, "cat")) {
+      } else if (XmlIs(n, "cat")) {
         Data();
         c->stateB = kXlsxSeriesCategories;
-      } else if (Is(n, "val") || Is(n, "yVal")) {
+      } else if (XmlIs(n, "val") || XmlIs(n, "yVal")) {
         Data();
         c->stateB = kXlsxSeriesValues;
       } else {
@@ -147,17 +145,17 @@ int XlsxSeriesHandler::StartElement(XmlHandlerContext* c) {
       }
       return 1;
     case kXlsxSeriesName:
-      if (Is(n, "v") || Is(n, "f")) c->flags |= XmlFlagWantEnd;
+      if (XmlIs(n, "v") || XmlIs(n, "f")) c->flags |= XmlFlagWantEnd;
       return 1;
     case kXlsxSeriesCategories:
     case kXlsxSeriesValues: {
-      if (Is(n, "v") || Is(n, "f")) {
+      if (XmlIs(n, "v") || XmlIs(n, "f")) {
         c->flags |= XmlFlagWantEnd;
         return 1;
       }
       ChartDataRef* r = data ? data->Result(c->stateB == kXlsxSeriesValues ? kRoleValues : kRoleCategories) : nullptr;
-      if (r && Is(n, "strCache")) r->type = kCellString;
-      else if (r && Is(n, "numCache")) r->type = kCellNumber;
+      if (r && XmlIs(n, "strCache")) r->type = kCellString;
+      else if (r && XmlIs(n, "numCache")) r->type = kCellNumber;
       return 1;
     }
     default: return 1;
@@ -169,8 +167,8 @@ int XlsxSeriesHandler::EndElement(XmlHandlerContext* c) {
   if (!text) return 1;
   const char* n = DmlName(c);
   if (c->stateB == kXlsxSeriesName) {
-    if (Is(n, "v") && series) SetFromUtf8(&series->nameText, text);
-    else if (Is(n, "f")) formula[kRoleName] = text;
+    if (XmlIs(n, "v") && series) SetFromUtf8(&series->nameText, text);
+    else if (XmlIs(n, "f")) formula[kRoleName] = text;
     return 1;
   }
   if (c->stateB != kXlsxSeriesCategories && c->stateB != kXlsxSeriesValues) return 1;
@@ -178,10 +176,10 @@ int XlsxSeriesHandler::EndElement(XmlHandlerContext* c) {
   if (!r) return 1;
   EngineString s;
   XlsxStrFromUtf8(&s, text);
-  if (Is(n, "f")) {
+  if (XmlIs(n, "f")) {
     r->ParseRefText(s);
     formula[c->stateB == kXlsxSeriesValues ? kRoleValues : kRoleCategories] = text;
-  } else if (Is(n, "v") && r->LiteralCount() < kMaxCachedValues) r->AppendLiteral(s);
+  } else if (XmlIs(n, "v") && r->LiteralCount() < kMaxCachedValues) r->AppendLiteral(s);
   StrRelease(&s);
   return 1;
 }
@@ -271,7 +269,7 @@ int XlsxPlotAreaHandler::StartElement(XmlHandlerContext* c) {
   if (type >= 0) {
     GroupType(type);
     c->stateA = kXlsxChartInGroup;
-  } else if (Is(n, "spPr")) {
+  } else if (XmlIs(n, "spPr")) {
     DmlReplace(props, new DmlShapeProps(model));
     c->handler = props;
     c->stateA = kXlsxChartTop;
@@ -288,7 +286,7 @@ void XlsxPlotAreaHandler::GroupChild(XmlHandlerContext* c) {
   ChartPlotArea* plot = model->plotArea;
   if (!plot) return;
   const char* value = FirstAttributeValue(c);
-  if (Is(n, "ser")) {
+  if (XmlIs(n, "ser")) {
     if (model->seriesMade >= kXlsxMaxChartSeries) {
       c->flags |= XmlFlagSkip;
       return;
@@ -308,40 +306,40 @@ void XlsxPlotAreaHandler::GroupChild(XmlHandlerContext* c) {
     c->handler = h;
     c->stateB = kXlsxSeriesTop;
     c->flags |= XmlFlagWantEnd;
-  } else if (Is(n, "barDir")) {
-    if (value && Is(value, "col")) {
+  } else if (XmlIs(n, "barDir")) {
+    if (value && XmlIs(value, "col")) {
       firstGroupType = kChartColumn;
       model->chartType = kChartColumn;
     }
-  } else if (Is(n, "grouping")) {
+  } else if (XmlIs(n, "grouping")) {
     if (!value) return;
-    if (Is(value, "clustered")) {
+    if (XmlIs(value, "clustered")) {
       plot->stacked = 0;
       plot->percent = 0;
-    } else if (Is(value, "stacked")) {
+    } else if (XmlIs(value, "stacked")) {
       plot->stacked = 1;
       plot->percent = 0;
-    } else if (Is(value, "percentStacked")) {
+    } else if (XmlIs(value, "percentStacked")) {
       plot->stacked = 1;
       plot->percent = 1;
     }
-  } else if (Is(n, "overlap")) {
+  } else if (XmlIs(n, "overlap")) {
     const char* name = FirstAttributeName(c);
-    if (!name || !Is(name, "val")) return;
+    if (!name || !XmlIs(name, "val")) return;
     long v = -std::strtol(value, nullptr, 10);
     if (v > kMaxOverlap) v = kMaxOverlap;
     if (v < -kMaxOverlap) v = -kMaxOverlap;
     if (plot->overlap != v) plot->overlap = int16_t(v);
-  } else if (Is(n, "varyColors")) {
-    if (value && (Is(value, "1") || Is(value, "true") || Is(value, "TRUE"))) plot->varyColors = 1;
+  } else if (XmlIs(n, "varyColors")) {
+    if (value && (XmlIs(value, "1") || XmlIs(value, "true") || XmlIs(value, "TRUE"))) plot->varyColors = 1;
   }
 }
 
 int XlsxPlotAreaHandler::EndElement(XmlHandlerContext* c) {
   const char* n = DmlName(c);
-  if (Is(n, "spPr") && c->stateA == kXlsxChartTop && props && model->plotArea) {
+  if (XmlIs(n, "spPr") && c->stateA == kXlsxChartTop && props && model->plotArea) {
     XlsxApplyShapeStyle(props, model->colours, &model->plotArea->frame.fill, &model->plotArea->frame.line);
-  } else if (Is(n, "ser") && current) {
+  } else if (XmlIs(n, "ser") && current) {
     if (!current->placed && model->plotArea) current->Place(model->plotArea->SeriesCount());
     current = nullptr;
   }
@@ -356,7 +354,7 @@ int XlsxChartSpaceHandler::StartElement(XmlHandlerContext* c) {
   if (c->stateA == kXlsxChartInTitle) {
     // The title's text runs (rich text) or its cached text.
     const char* n = DmlName(c);
-    if (Is(n, "t") || Is(n, "v") || Is(n, "p")) c->flags |= XmlFlagWantEnd;
+    if (XmlIs(n, "t") || XmlIs(n, "v") || XmlIs(n, "p")) c->flags |= XmlFlagWantEnd;
     return 1;
   }
   if (c->stateA != kXlsxChartTop) {
@@ -365,13 +363,13 @@ int XlsxChartSpaceHandler::StartElement(XmlHandlerContext* c) {
   }
   c->handler = this;
   const char* n = DmlName(c);
-  if (Is(n, "plotArea")) {
+  if (XmlIs(n, "plotArea")) {
     model->StartPlotArea(c);
-  } else if (Is(n, "legend")) {
+  } else if (XmlIs(n, "legend")) {
     if (model->legend) model->legend->SetShown(true);
     c->stateA = kXlsxChartInLegend;
     c->flags |= XmlFlagWantEnd;
-  } else if (Is(n, "title")) {
+  } else if (XmlIs(n, "title")) {
     title.clear();
     c->stateA = kXlsxChartInTitle;
     c->flags |= XmlFlagWantEnd;
@@ -385,7 +383,7 @@ void XlsxChartSpaceHandler::LegendChild(XmlHandlerContext* c) {
   const char* n = DmlName(c);
   const char* value = FirstAttributeValue(c);
   if (c->stateB == kXlsxChartManualLayout) {
-    bool x = Is(n, "x"), y = Is(n, "y"), w = Is(n, "w"), h = Is(n, "h");
+    bool x = XmlIs(n, "x"), y = XmlIs(n, "y"), w = XmlIs(n, "w"), h = XmlIs(n, "h");
     if (!(x || y || w || h) || !value) return;
     // Fractions of the chart, held in the 1/4000 units of part positions.
     double f = std::strtod(value, nullptr);
@@ -401,13 +399,13 @@ void XlsxChartSpaceHandler::LegendChild(XmlHandlerContext* c) {
     return;
   }
   if (c->stateA != kXlsxChartInLegend || c->stateB != 0) return;
-  if (Is(n, "legendPos")) {
+  if (XmlIs(n, "legendPos")) {
     if (!value) return;
     for (const LegendName& l : kLegendPositions)
-      if (Is(value, l.name)) legend->SetPosition(l.code);
-  } else if (Is(n, "manualLayout")) {
+      if (XmlIs(value, l.name)) legend->SetPosition(l.code);
+  } else if (XmlIs(n, "manualLayout")) {
     c->stateB = kXlsxChartManualLayout;
-  } else if (Is(n, "spPr")) {
+  } else if (XmlIs(n, "spPr")) {
     DmlReplace(legendProps, new DmlShapeProps(model));
     c->handler = legendProps;
     c->stateA = kXlsxChartTop;
@@ -418,12 +416,12 @@ void XlsxChartSpaceHandler::LegendChild(XmlHandlerContext* c) {
 int XlsxChartSpaceHandler::EndElement(XmlHandlerContext* c) {
   if (c->stateA == kXlsxChartInTitle) {
     const char* n = DmlName(c);
-    if ((Is(n, "t") || Is(n, "v")) && c->element.text && title.size() < kMaxTitleBytes) {
+    if ((XmlIs(n, "t") || XmlIs(n, "v")) && c->element.text && title.size() < kMaxTitleBytes) {
       title += c->element.text;
-    } else if (Is(n, "p") && !title.empty() && title.back() != ' ') {
+    } else if (XmlIs(n, "p") && !title.empty() && title.back() != ' ') {
       // Paragraphs of the title read as one line.
       title += ' ';
-    } else if (Is(n, "title") && model->title) {
+    } else if (XmlIs(n, "title") && model->title) {
       while (!title.empty() && title.back() == ' ') title.pop_back();
       EngineString text;
       XlsxStrFromUtf8(&text, title.c_str());
@@ -432,7 +430,7 @@ int XlsxChartSpaceHandler::EndElement(XmlHandlerContext* c) {
     }
     return 1;
   }
-  if (c->stateA != kXlsxChartInLegend || !Is(DmlName(c), "legend") || !model->legend) return 1;
+  if (c->stateA != kXlsxChartInLegend || !XmlIs(DmlName(c), "legend") || !model->legend) return 1;
   ChartFillLine& f = model->legend->part.format;
   if (legendProps) {
     XlsxApplyShapeStyle(legendProps, model->colours, &f.fill, &f.line);
@@ -488,13 +486,13 @@ XlsxChartPartHandler::~XlsxChartPartHandler() {
 int XlsxChartPartHandler::StartElement(XmlHandlerContext* c) {
   const char* n = DmlName(c);
   auto* model = frame ? static_cast<XlsxChartModel*>(frame->model) : nullptr;
-  if (Is(n, "chart")) {
+  if (XmlIs(n, "chart")) {
     if (model) model->ChartSpaceHandler(frame, c);
     else c->flags |= XmlFlagSkip;
-  } else if (Is(n, "spPr")) {
+  } else if (XmlIs(n, "spPr")) {
     DmlReplace(props, new DmlShapeProps(frame));
     c->handler = props;
-  } else if (Is(n, "style")) {
+  } else if (XmlIs(n, "style")) {
     DmlReplace(style, new DmlShapeStyle(frame));
     c->handler = style;
   } else {

@@ -71,8 +71,6 @@ constexpr int32_t kGraphicChart = 1;
 // Fill style indexes from 1001 name the theme's background fills.
 constexpr int32_t kBackgroundFillBase = 1001;
 
-bool Is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
-
 int32_t Clamp32(int64_t v) { return v > 0x7FFFFFFF ? 0x7FFFFFFF : v < -0x7FFFFFFF ? -0x7FFFFFFF : int32_t(v); }
 
 // EMU as twips, truncated.
@@ -458,20 +456,20 @@ int XlsxAnchorHandler::StartElement(XmlHandlerContext* c) {
   }
   const char* n = DmlName(c);
   c->handler = this;
-  if (Is(n, "from")) {
+  if (XmlIs(n, "from")) {
     c->stateB = kXlsxAnchorFrom;
-  } else if (Is(n, "to")) {
+  } else if (XmlIs(n, "to")) {
     c->stateB = kXlsxAnchorTo;
-  } else if (Is(n, "pos")) {
+  } else if (XmlIs(n, "pos")) {
     from.column = from.row = 0;
     from.columnOffset = AttrEmuTwips(c, "x", from.columnOffset);
     from.rowOffset = AttrEmuTwips(c, "y", from.rowOffset);
-  } else if (Is(n, "ext")) {
+  } else if (XmlIs(n, "ext")) {
     to.column = from.column;
     to.row = from.row;
     if (DmlAttr(c, "cx")) to.columnOffset = Clamp32(int64_t(from.columnOffset) + AttrEmuTwips(c, "cx", 0));
     if (DmlAttr(c, "cy")) to.rowOffset = Clamp32(int64_t(from.rowOffset) + AttrEmuTwips(c, "cy", 0));
-  } else if (Is(n, "grpSpPr")) {
+  } else if (XmlIs(n, "grpSpPr")) {
     DmlReplace(groupProps, new DmlShapeProps(package));
     c->handler = groupProps;
     c->stateB = 0;
@@ -488,10 +486,10 @@ int XlsxAnchorHandler::EndElement(XmlHandlerContext* c) {
   const char* text = c->element.text;
   if (!m || !text) return 1;
   const char* n = DmlName(c);
-  if (Is(n, "col")) m->column = std::atoi(text);
-  else if (Is(n, "row")) m->row = std::atoi(text);
-  else if (Is(n, "colOff")) m->columnOffset = EmuToTwips(std::strtoll(text, nullptr, 10));
-  else if (Is(n, "rowOff")) m->rowOffset = EmuToTwips(std::strtoll(text, nullptr, 10));
+  if (XmlIs(n, "col")) m->column = std::atoi(text);
+  else if (XmlIs(n, "row")) m->row = std::atoi(text);
+  else if (XmlIs(n, "colOff")) m->columnOffset = EmuToTwips(std::strtoll(text, nullptr, 10));
+  else if (XmlIs(n, "rowOff")) m->rowOffset = EmuToTwips(std::strtoll(text, nullptr, 10));
   return 1;
 }
 
@@ -504,11 +502,11 @@ int XlsxDrawingHandler::StartElement(XmlHandlerContext* c) {
   const char* n = DmlName(c);
   // Anchors wrapped for newer readers: the choice is read, its fallback
   // (an older form of the same drawing) passed over.
-  if (Is(n, "AlternateContent") || Is(n, "Choice")) {
+  if (XmlIs(n, "AlternateContent") || XmlIs(n, "Choice")) {
     c->handler = this;
     return 1;
   }
-  if ((Is(n, "twoCellAnchor") || Is(n, "oneCellAnchor") || Is(n, "absoluteAnchor")) &&
+  if ((XmlIs(n, "twoCellAnchor") || XmlIs(n, "oneCellAnchor") || XmlIs(n, "absoluteAnchor")) &&
       anchors.Count() < kXlsxMaxAnchors) {
     auto* a = new XlsxAnchorHandler(package);
     if (anchors.Append(a)) {

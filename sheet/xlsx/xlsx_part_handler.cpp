@@ -20,8 +20,6 @@ constexpr int32_t kMaxHiddenSheets = 4096;
 // "si" elements arrive, never from the count the part announces.
 constexpr int32_t kXlsxStringCap = 0x1000000;
 
-bool Is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
-
 XlsFont* NewXlsxFont() {
   auto* f = new XlsFont;
   StrEmpty(&f->name);
@@ -58,9 +56,9 @@ int XlsxWorkbookPartHandler::StartElement(XmlHandlerContext* c) {
     return 1;
   }
   const char* name = XmlLocalName(c->element.name);
-  if (Is(name, "workbook")) {
+  if (XmlIs(name, "workbook")) {
     c->stateB = kXlsxPartWorkbook;
-  } else if (Is(name, "theme")) {
+  } else if (XmlIs(name, "theme")) {
     if (theme) {
       c->flags |= XmlFlagSkip;
     } else {
@@ -68,10 +66,10 @@ int XlsxWorkbookPartHandler::StartElement(XmlHandlerContext* c) {
       DmlThemeBeginElement(&holder, c);
       theme = holder.theme;
     }
-  } else if (Is(name, "styleSheet")) {
+  } else if (XmlIs(name, "styleSheet")) {
     c->stateB = kXlsxPartStyles;
     c->stateA = kXlsxSectionNone;
-  } else if (Is(name, "sst")) {
+  } else if (XmlIs(name, "sst")) {
     // The strings are read whatever "uniqueCount" says (it is optional and
     // may be wrong); the table grows as they come.
     counter = 0;
@@ -94,7 +92,7 @@ void XlsxWorkbookPartHandler::SectionElement(XmlHandlerContext* c) {
         StylesItem(c);
       return;
     case kXlsxPartStrings: {
-      if (!Is(XmlLocalName(c->element.name), "si")) {
+      if (!XmlIs(XmlLocalName(c->element.name), "si")) {
         c->flags |= XmlFlagSkip;
         return;
       }
@@ -119,15 +117,15 @@ void XlsxWorkbookPartHandler::SectionElement(XmlHandlerContext* c) {
 
 void XlsxWorkbookPartHandler::WorkbookElement(XmlHandlerContext* c) {
   const char* name = XmlLocalName(c->element.name);
-  if (Is(name, "sheets")) return;
-  if (!Is(name, "sheet")) {
+  if (XmlIs(name, "sheets")) return;
+  if (!XmlIs(name, "sheet")) {
     c->flags |= XmlFlagSkip;
     return;
   }
   const char* sheetName = DmlAttr(c, "name");
   const char* id = DmlAttr(c, "id");
   const char* state = DmlAttr(c, "state");
-  if (state && (Is(state, "hidden") || Is(state, "veryHidden"))) {
+  if (state && (XmlIs(state, "hidden") || XmlIs(state, "veryHidden"))) {
     // No page, but kept for the charts that read their values from it.
     if (doc->hiddenEntries.Count() >= kMaxHiddenSheets) return;
     auto* hidden = new XlsSheetEntry;
@@ -153,9 +151,9 @@ void XlsxWorkbookPartHandler::WorkbookElement(XmlHandlerContext* c) {
 int XlsxStringHandler::StartElement(XmlHandlerContext* c) {
   if (!item) return 1;
   const char* name = XmlLocalName(c->element.name);
-  if (Is(name, "t")) {
+  if (XmlIs(name, "t")) {
     c->flags |= XmlFlagWantEnd;
-  } else if (Is(name, "rPr")) {
+  } else if (XmlIs(name, "rPr")) {
     if (!item->runs) item->runs = new XlsRunBuffer;
     XlsFont* font = NewXlsxFont();
     int32_t index = XlsDocAddFont(doc, font);
@@ -180,7 +178,7 @@ int XlsxStringHandler::StartElement(XmlHandlerContext* c) {
 }
 
 int XlsxStringHandler::EndElement(XmlHandlerContext* c) {
-  if (item && Is(XmlLocalName(c->element.name), "t")) XlsxStrAppendEscapedUtf8(&item->text, c->element.text);
+  if (item && XmlIs(XmlLocalName(c->element.name), "t")) XlsxStrAppendEscapedUtf8(&item->text, c->element.text);
   return 1;
 }
 

@@ -92,8 +92,6 @@ constexpr int16_t kRowSecondDefault = 255;
 constexpr int16_t kColumnSecondDefault = 533;
 constexpr int32_t kMaxSizeTwips = 0x7FFF;
 
-bool Is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
-
 const char* FirstAttributeValue(const XmlHandlerContext* c) {
   const char** a = c->element.attributes;
   return a && a[0] && a[1] ? a[1] : nullptr;
@@ -179,7 +177,7 @@ int XlsxSheetHandler::StartElement(XmlHandlerContext* c) {
     return 1;
   }
   const char* name = XmlLocalName(c->element.name);
-  if (Is(name, "dimension")) {
+  if (XmlIs(name, "dimension")) {
     const char* ref = FirstAttributeValue(c);
     const char* colon = ref ? std::strchr(ref, ':') : nullptr;
     if (colon) {
@@ -187,7 +185,7 @@ int XlsxSheetHandler::StartElement(XmlHandlerContext* c) {
       ParseCellRef(colon + 1, &column, &last);
       if (last > 0 && last <= kDimensionPresize && last > sheet->rows.Count()) sheet->rows.Grow(last);
     }
-  } else if (Is(name, "sheetFormatPr")) {
+  } else if (XmlIs(name, "sheetFormatPr")) {
     formatSeen = 1;
     const char* h = DmlAttr(c, "defaultRowHeight");
     const char* w = DmlAttr(c, "defaultColWidth");
@@ -203,13 +201,13 @@ int XlsxSheetHandler::StartElement(XmlHandlerContext* c) {
     }
     sheet->rowRuns.Init(kRowRunLimit, int16_t(rowTwips), kRowSecondDefault, 1);
     sheet->columnRuns.Init(kColumnRunLimit, int16_t(columnTwips), kColumnSecondDefault, 0);
-  } else if (Is(name, "cols")) {
+  } else if (XmlIs(name, "cols")) {
     c->stateB = kXlsxSheetColumns;
-  } else if (Is(name, "sheetData")) {
+  } else if (XmlIs(name, "sheetData")) {
     c->stateB = kXlsxSheetData;
-  } else if (Is(name, "mergeCells")) {
+  } else if (XmlIs(name, "mergeCells")) {
     c->stateB = kXlsxSheetMerged;
-  } else if (Is(name, "wsDr")) {
+  } else if (XmlIs(name, "wsDr")) {
     // Every drawing part of the sheet adds its anchors to one handler.
     if (!drawings) drawings = new XlsxDrawingHandler(sheet->package);
     c->handler = drawings;
@@ -222,7 +220,7 @@ void XlsxSheetHandler::SectionElement(XmlHandlerContext* c) {
   const char* name = XmlLocalName(c->element.name);
   switch (c->stateB) {
     case kXlsxSheetColumns: {
-      if (!Is(name, "col")) return;
+      if (!XmlIs(name, "col")) return;
       int32_t first = AttrInt(c, "min") - 1, last = AttrInt(c, "max") - 1;
       if (first < 0) first = 0;
       if (last >= kXlsxMaxColumns) last = kXlsxMaxColumns - 1;
@@ -236,10 +234,10 @@ void XlsxSheetHandler::SectionElement(XmlHandlerContext* c) {
       return;
     }
     case kXlsxSheetData:
-      if (Is(name, "row")) Row(c);
+      if (XmlIs(name, "row")) Row(c);
       return;
     case kXlsxSheetMerged: {
-      if (!Is(name, "mergeCell")) return;
+      if (!XmlIs(name, "mergeCell")) return;
       const char* ref = FirstAttributeValue(c);
       if (!ref) return;
       int32_t firstColumn, firstRow, lastColumn, lastRow;
@@ -293,12 +291,12 @@ void XlsxSheetHandler::Row(XmlHandlerContext* c) {
 int XlsxCellHandler::StartElement(XmlHandlerContext* c) {
   const char* name = XmlLocalName(c->element.name);
   if (c->stateA == kXlsxInCell) {
-    if (Is(name, "v") || Is(name, "t")) c->flags |= XmlFlagWantEnd;
+    if (XmlIs(name, "v") || XmlIs(name, "t")) c->flags |= XmlFlagWantEnd;
     // Formulas are not evaluated; their cached values are the "v".
-    if (Is(name, "f")) c->flags |= XmlFlagSkip;
+    if (XmlIs(name, "f")) c->flags |= XmlFlagSkip;
     return 1;
   }
-  if (!Is(name, "c")) {
+  if (!XmlIs(name, "c")) {
     c->flags |= XmlFlagSkip;
     return 1;
   }
@@ -319,19 +317,19 @@ int XlsxCellHandler::StartElement(XmlHandlerContext* c) {
   if (DmlAttr(c, "s")) cell->SetXf(uint16_t(AttrInt(c, "s") & 0x0FFF));
   kind = kKindNone;
   if (const char* t = DmlAttr(c, "t")) {
-    if (Is(t, "n"))
+    if (XmlIs(t, "n"))
       kind = kKindNumber;
-    else if (Is(t, "s"))
+    else if (XmlIs(t, "s"))
       kind = kKindShared;
-    else if (Is(t, "b"))
+    else if (XmlIs(t, "b"))
       kind = kKindBoolean;
-    else if (Is(t, "e"))
+    else if (XmlIs(t, "e"))
       kind = kKindError;
-    else if (Is(t, "str"))
+    else if (XmlIs(t, "str"))
       kind = kKindFormulaString;
-    else if (Is(t, "inlineStr"))
+    else if (XmlIs(t, "inlineStr"))
       kind = kKindInline;
-    else if (Is(t, "d"))
+    else if (XmlIs(t, "d"))
       kind = kKindDate;
   }
   valueSeen = 0;
@@ -342,7 +340,7 @@ int XlsxCellHandler::StartElement(XmlHandlerContext* c) {
 int XlsxCellHandler::EndElement(XmlHandlerContext* c) {
   if (!cell || c->stateA != kXlsxInCell) return 1;
   const char* name = XmlLocalName(c->element.name);
-  if (!Is(name, "v") && !Is(name, "t")) return 1;
+  if (!XmlIs(name, "v") && !XmlIs(name, "t")) return 1;
   const char* text = c->element.text ? c->element.text : "";
   switch (kind) {
     case kKindNone:

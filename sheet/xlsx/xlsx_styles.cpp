@@ -17,8 +17,6 @@ constexpr int32_t kXlsxMaxFormatId = 0xFFFF;
 constexpr int32_t kXlsxStyleListCap = 0x100000;
 constexpr double kChannelMax = 255.0;
 
-bool Is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
-
 int32_t AttrInt(const XmlHandlerContext* c, const char* name, int32_t fallback = 0) {
   const char* v = DmlAttr(c, name);
   if (!v) return fallback;
@@ -111,22 +109,22 @@ int32_t XlsPaletteSetHex(XlsPalette* palette, int32_t n, const char* hex) {
 uint8_t XlsxBorderStyleFromName(const char* name) {
   if (!name) return 0;
   for (const NamedStyle& s : kBorderStyles)
-    if (Is(name, s.name)) return s.style;
+    if (XmlIs(name, s.name)) return s.style;
   return kBorderStyleUnknown;
 }
 
 uint8_t XlsxPatternFromName(const char* name) {
   if (!name) return 0;
   for (uint8_t i = 0; i < sizeof kPatternNames / sizeof kPatternNames[0]; i++)
-    if (Is(name, kPatternNames[i])) return i;
+    if (XmlIs(name, kPatternNames[i])) return i;
   return 0;
 }
 
 uint8_t XlsxGradientKind(const char* degree, const char* type) {
-  if (type && Is(type, "path")) return kXlsxGradientPath;
+  if (type && XmlIs(type, "path")) return kXlsxGradientPath;
   if (!degree) return kXlsxGradientVertical;
-  if (Is(degree, "90") || Is(degree, "270")) return kXlsxGradientHorizontal;
-  if (Is(degree, "45") || Is(degree, "135") || Is(degree, "225") || Is(degree, "315")) return kXlsxGradientDiagonal;
+  if (XmlIs(degree, "90") || XmlIs(degree, "270")) return kXlsxGradientHorizontal;
+  if (XmlIs(degree, "45") || XmlIs(degree, "135") || XmlIs(degree, "225") || XmlIs(degree, "315")) return kXlsxGradientDiagonal;
   return kXlsxGradientVertical;
 }
 
@@ -135,23 +133,23 @@ int32_t XlsxReadColour(XlsPalette* palette, const XmlHandlerContext* c) {
   const char** a = c->element.attributes;
   for (; a && a[0] && a[1]; a += 2) {
     const char* name = XmlLocalName(a[0]);
-    if (Is(name, "theme")) {
+    if (XmlIs(name, "theme")) {
       long n = std::strtol(a[1], nullptr, 10);
       // An index past the palette (no theme part) reads as black.
       index = n >= 0 && n < 0x10000 ? int32_t(n) + kXlsxThemePaletteBase : palette->count;
       break;
     }
-    if (Is(name, "rgb")) {
+    if (XmlIs(name, "rgb")) {
       uint32_t v = HexToInt(a[1]) & 0xFFFFFF;
       index = XlsPaletteAppendRgb(palette, uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v));
       break;
     }
-    if (Is(name, "indexed")) {
+    if (XmlIs(name, "indexed")) {
       long n = std::strtol(a[1], nullptr, 10);
       index = n >= 0 && n < 0x10000 ? int32_t(n) : palette->count;
       break;
     }
-    if (Is(name, "auto")) break;
+    if (XmlIs(name, "auto")) break;
   }
   const char* tintText = DmlAttr(c, "tint");
   if (!tintText) return index;
@@ -168,23 +166,23 @@ int32_t XlsxReadColour(XlsPalette* palette, const XmlHandlerContext* c) {
 void XlsxWorkbookPartHandler::StylesSection(XmlHandlerContext* c) {
   const char* name = XmlLocalName(c->element.name);
   uint32_t section = kXlsxSectionNone;
-  if (Is(name, "fonts")) {
+  if (XmlIs(name, "fonts")) {
     ReplaceList(&doc->fonts);
     section = kXlsxSectionFonts;
-  } else if (Is(name, "borders")) {
+  } else if (XmlIs(name, "borders")) {
     ReplaceList(&doc->borders);
     section = kXlsxSectionBorders;
-  } else if (Is(name, "fills")) {
+  } else if (XmlIs(name, "fills")) {
     ReplaceList(&doc->fills);
     section = kXlsxSectionFills;
-  } else if (Is(name, "numFmts")) {
+  } else if (XmlIs(name, "numFmts")) {
     section = kXlsxSectionNumFmts;
-  } else if (Is(name, "colors")) {
+  } else if (XmlIs(name, "colors")) {
     section = kXlsxSectionColours;
-  } else if (Is(name, "cellStyleXfs")) {
+  } else if (XmlIs(name, "cellStyleXfs")) {
     ReplaceList(&doc->styleFormats);
     section = kXlsxSectionStyleXfs;
-  } else if (Is(name, "cellXfs")) {
+  } else if (XmlIs(name, "cellXfs")) {
     ReplaceList(&doc->cellFormats);
     section = kXlsxSectionCellXfs;
   } else {
@@ -199,7 +197,7 @@ void XlsxWorkbookPartHandler::StylesItem(XmlHandlerContext* c) {
   const char* name = XmlLocalName(c->element.name);
   switch (c->stateA) {
     case kXlsxSectionFonts: {
-      if (!Is(name, "font")) break;
+      if (!XmlIs(name, "font")) break;
       XlsFont* f = ItemAt(&doc->fonts, counter++, NewFont);
       if (!f) break;
       fontHandler_.font = f;
@@ -207,7 +205,7 @@ void XlsxWorkbookPartHandler::StylesItem(XmlHandlerContext* c) {
       return;
     }
     case kXlsxSectionBorders: {
-      if (!Is(name, "border")) break;
+      if (!XmlIs(name, "border")) break;
       XlsBorder* b = ItemAt(&doc->borders, counter++, [] { return new XlsBorder; });
       if (!b) break;
       int32_t up = DmlAttrBool(c, "diagonalUp", 0), down = DmlAttrBool(c, "diagonalDown", 0);
@@ -218,7 +216,7 @@ void XlsxWorkbookPartHandler::StylesItem(XmlHandlerContext* c) {
       return;
     }
     case kXlsxSectionFills: {
-      if (!Is(name, "fill")) break;
+      if (!XmlIs(name, "fill")) break;
       XlsFill* f = ItemAt(&doc->fills, counter++, NewFill);
       if (!f) break;
       fillHandler_.fill = f;
@@ -227,21 +225,21 @@ void XlsxWorkbookPartHandler::StylesItem(XmlHandlerContext* c) {
       return;
     }
     case kXlsxSectionNumFmts:
-      if (Is(name, "numFmt")) NumberFormat(c);
+      if (XmlIs(name, "numFmt")) NumberFormat(c);
       break;
     case kXlsxSectionColours:
       // The indexed colours replace the palette's entries in order; the
       // most-recently-used colours change nothing.
-      if (Is(name, "rgbColor")) {
+      if (XmlIs(name, "rgbColor")) {
         if (counter < kXlsxThemePaletteBase) XlsPaletteSetHex(&doc->palette, counter, DmlAttr(c, "rgb"));
         counter++;
         return;
       }
-      if (Is(name, "indexedColors")) return;
+      if (XmlIs(name, "indexedColors")) return;
       break;
     case kXlsxSectionStyleXfs:
     case kXlsxSectionCellXfs: {
-      if (!Is(name, "xf")) break;
+      if (!XmlIs(name, "xf")) break;
       SheetPtrList<XlsCellFormat>* list = c->stateA == kXlsxSectionCellXfs ? &doc->cellFormats : &doc->styleFormats;
       XlsCellFormat* xf = ItemAt(list, counter++, [] { return new XlsCellFormat; });
       if (!xf) break;
@@ -285,22 +283,22 @@ int XlsxFontHandler::StartElement(XmlHandlerContext* c) {
   if (!font) return 1;
   const char* name = XmlLocalName(c->element.name);
   // The flags read their value: <b val="0"/> is not bold.
-  if (Is(name, "sz")) {
+  if (XmlIs(name, "sz")) {
     const char* v = DmlAttr(c, "val");
     double points = v ? std::strtod(v, nullptr) : 0;
     if (points > 0 && points < 4096) font->height = int32_t(points) * 20;
-  } else if (Is(name, "b")) {
+  } else if (XmlIs(name, "b")) {
     font->bold = uint8_t(DmlAttrBool(c, "val", 1));
-  } else if (Is(name, "i")) {
+  } else if (XmlIs(name, "i")) {
     font->italic = uint8_t(DmlAttrBool(c, "val", 1));
-  } else if (Is(name, "u")) {
+  } else if (XmlIs(name, "u")) {
     const char* v = DmlAttr(c, "val");
-    font->underline = uint8_t(v && Is(v, "none") ? 0 : 1);
-  } else if (Is(name, "strike")) {
+    font->underline = uint8_t(v && XmlIs(v, "none") ? 0 : 1);
+  } else if (XmlIs(name, "strike")) {
     font->strikeout = uint8_t(DmlAttrBool(c, "val", 1));
-  } else if (Is(name, "color")) {
+  } else if (XmlIs(name, "color")) {
     font->colour = XlsxReadColour(palette, c);
-  } else if (Is(name, "name") || Is(name, "rFont")) {
+  } else if (XmlIs(name, "name") || XmlIs(name, "rFont")) {
     // The name picks the face of a script the UI font lacks (Chinese, Japanese).
     if (const char* v = DmlAttr(c, "val")) {
       StrRelease(&font->name);
@@ -316,22 +314,22 @@ int XlsxBorderHandler::StartElement(XmlHandlerContext* c) {
   uint8_t* style = nullptr;
   int32_t* colour = nullptr;
   // "start" and "end" are the newer names of the left and right sides.
-  if (Is(name, "left") || Is(name, "start")) {
+  if (XmlIs(name, "left") || XmlIs(name, "start")) {
     style = &border->leftStyle;
     colour = &border->leftColour;
-  } else if (Is(name, "right") || Is(name, "end")) {
+  } else if (XmlIs(name, "right") || XmlIs(name, "end")) {
     style = &border->rightStyle;
     colour = &border->rightColour;
-  } else if (Is(name, "top")) {
+  } else if (XmlIs(name, "top")) {
     style = &border->topStyle;
     colour = &border->topColour;
-  } else if (Is(name, "bottom")) {
+  } else if (XmlIs(name, "bottom")) {
     style = &border->bottomStyle;
     colour = &border->bottomColour;
-  } else if (Is(name, "diagonal")) {
+  } else if (XmlIs(name, "diagonal")) {
     style = &border->diagonalStyle;
     colour = &border->diagonalColour;
-  } else if (Is(name, "color")) {
+  } else if (XmlIs(name, "color")) {
     if (colourTarget) *colourTarget = XlsxReadColour(palette, c);
     colourTarget = nullptr;
     return 1;
@@ -344,23 +342,23 @@ int XlsxBorderHandler::StartElement(XmlHandlerContext* c) {
 }
 
 int XlsxAlignmentHandler::StartElement(XmlHandlerContext* c) {
-  if (!xf || !Is(XmlLocalName(c->element.name), "alignment")) return 1;
+  if (!xf || !XmlIs(XmlLocalName(c->element.name), "alignment")) return 1;
   if (const char* h = DmlAttr(c, "horizontal")) {
-    if (Is(h, "left") || Is(h, "justify"))
+    if (XmlIs(h, "left") || XmlIs(h, "justify"))
       xf->horizontalAlign = 1;
-    else if (Is(h, "center"))
+    else if (XmlIs(h, "center"))
       xf->horizontalAlign = 2;
-    else if (Is(h, "right"))
+    else if (XmlIs(h, "right"))
       xf->horizontalAlign = 3;
-    else if (Is(h, "fill"))
+    else if (XmlIs(h, "fill"))
       xf->horizontalAlign = 4;
-    else if (Is(h, "centerContinuous"))
+    else if (XmlIs(h, "centerContinuous"))
       xf->horizontalAlign = 6;
   }
   if (const char* v = DmlAttr(c, "vertical")) {
-    if (Is(v, "top"))
+    if (XmlIs(v, "top"))
       xf->verticalAlign = 0;
-    else if (Is(v, "bottom"))
+    else if (XmlIs(v, "bottom"))
       xf->verticalAlign = 2;
   }
   xf->wrap = uint8_t(DmlAttrBool(c, "wrapText", xf->wrap));
@@ -371,18 +369,18 @@ int XlsxAlignmentHandler::StartElement(XmlHandlerContext* c) {
 int XlsxFillHandler::StartElement(XmlHandlerContext* c) {
   if (!fill) return 1;
   const char* name = XmlLocalName(c->element.name);
-  if (Is(name, "patternFill")) {
+  if (XmlIs(name, "patternFill")) {
     fill->pattern = XlsxPatternFromName(DmlAttr(c, "patternType"));
-  } else if (Is(name, "fgColor")) {
+  } else if (XmlIs(name, "fgColor")) {
     int32_t colour = XlsxReadColour(palette, c);
     (fill->pattern == 1 ? fill->colourA : fill->colourB) = colour;
-  } else if (Is(name, "bgColor")) {
+  } else if (XmlIs(name, "bgColor")) {
     int32_t colour = XlsxReadColour(palette, c);
     (fill->pattern != 1 ? fill->colourA : fill->colourB) = colour;
-  } else if (Is(name, "gradientFill")) {
+  } else if (XmlIs(name, "gradientFill")) {
     fill->pattern = XlsxGradientKind(DmlAttr(c, "degree"), DmlAttr(c, "type"));
     gradientPending = 1;
-  } else if (Is(name, "color")) {
+  } else if (XmlIs(name, "color")) {
     int32_t colour = XlsxReadColour(palette, c);
     if (gradientPending) {
       fill->colourA = colour;
