@@ -34,25 +34,6 @@ uint8_t FaceOf(const FaceRequest& r) {
                  (r.bold ? kTextFaceBold : 0) | (r.italic ? kTextFaceItalic : 0));
 }
 
-// The name as the face finder reads it, UTF-8 (units past the buffer dropped).
-void Utf8Name(const uint16_t* name, int32_t count, char* out, int32_t capacity) {
-  int32_t n = 0;
-  for (int32_t i = 0; i < count && name[i] && n + 4 < capacity; i++) {
-    const uint16_t c = name[i];
-    if (c < 0x80) {
-      out[n++] = char(c);
-    } else if (c < 0x800) {
-      out[n++] = char(0xC0 | (c >> 6));
-      out[n++] = char(0x80 | (c & 0x3F));
-    } else {
-      out[n++] = char(0xE0 | (c >> 12));
-      out[n++] = char(0x80 | ((c >> 6) & 0x3F));
-      out[n++] = char(0x80 | (c & 0x3F));
-    }
-  }
-  out[n] = 0;
-}
-
 }  // namespace
 
 uint8_t SheetFontTextFace(const uint16_t* name, int32_t count) {
@@ -74,7 +55,7 @@ uint8_t SheetFontTextFace(const uint16_t* name, int32_t count) {
     return FaceOf(request);
   }
   char text[kNameBytes];
-  Utf8Name(name, count, text, kNameBytes);
+  FaceNameToUtf8(name, count, text, kNameBytes);
   FaceRequestFromName(text, &request);
   if (request.script != FaceScript::kChinese && request.script != FaceScript::kJapanese) return 0;
   if (request.faceClass != FaceClass::kSerif && request.faceClass != FaceClass::kFixedPitch)

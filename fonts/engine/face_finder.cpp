@@ -172,6 +172,25 @@ bool FindFace(const FaceRequest& request, FoundFace* found) {
   return ui && CopyPath(found->path, ui, nullptr, nullptr);
 }
 
+void FaceNameToUtf8(const uint16_t* name, int32_t count, char* out, int32_t capacity) {
+  if (!out || capacity <= 0) return;
+  int32_t n = 0;
+  for (int32_t i = 0; name && (count < 0 || i < count) && name[i] && n + 4 < capacity; i++) {
+    const uint16_t c = name[i];
+    if (c < 0x80) {
+      out[n++] = char(c);
+    } else if (c < 0x800) {
+      out[n++] = char(0xC0 | (c >> 6));
+      out[n++] = char(0x80 | (c & 0x3F));
+    } else {
+      out[n++] = char(0xE0 | (c >> 12));
+      out[n++] = char(0x80 | ((c >> 6) & 0x3F));
+      out[n++] = char(0x80 | (c & 0x3F));
+    }
+  }
+  out[n] = 0;
+}
+
 bool FaceRequestFromName(const char* name, FaceRequest* request) {
   if (!name || !*name) return false;
   if (HasAny(name, {"Bold", "Black", "Heavy", "Demi", "Semibold", "Extrabold", "Ultrabold", "Fett"}))

@@ -43,3 +43,8 @@ bool FindFace(const FaceRequest& request, FoundFace* found);
 // Weight, slant and script are set from what the name says and left alone
 // otherwise; the class is set and true returned only when the name shows it.
 bool FaceRequestFromName(const char* name, FaceRequest* request);
+
+// A UTF-16 font name (count units, or up to its NUL when count < 0) as the
+// UTF-8 the finder reads, always terminated; units that do not fit are
+// dropped.
+void FaceNameToUtf8(const uint16_t* name, int32_t count, char* out, int32_t capacity);

@@ -60,21 +60,7 @@ void FinderName(const uint16_t* name, char* out, int32_t capacity) {
       std::snprintf(out, size_t(capacity), "%s", k.latin);
       return;
     }
-  int32_t n = 0;
-  for (int32_t i = 0; name[i] && n + 4 < capacity; i++) {
-    const uint16_t c = name[i];
-    if (c < 0x80) {
-      out[n++] = char(c);
-    } else if (c < 0x800) {
-      out[n++] = char(0xC0 | (c >> 6));
-      out[n++] = char(0x80 | (c & 0x3F));
-    } else {
-      out[n++] = char(0xE0 | (c >> 12));
-      out[n++] = char(0x80 | ((c >> 6) & 0x3F));
-      out[n++] = char(0x80 | (c & 0x3F));
-    }
-  }
-  out[n] = 0;
+  FaceNameToUtf8(name, -1, out, capacity);
 }
 
 // The class a name leaves open, from the family the font record carries;

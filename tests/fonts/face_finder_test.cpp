@@ -100,6 +100,19 @@ const FaceCase kFaces[] = {
      "truetype/wqy/wqy-zenhei.ttc", "wqy-zenhei.ttc", 1, true, false},
 };
 
+TEST(FaceFinder, NamesTurnToUtf8WithinTheBuffer) {
+  const uint16_t song[] = {0x5B8B, 0x4F53, 'A', 0xE9, 0};  // "宋体Aé"
+  char out[16];
+  FaceNameToUtf8(song, -1, out, sizeof out);
+  EXPECT_STREQ(out, "\xE5\xAE\x8B\xE4\xBD\x93" "A\xC3\xA9");
+  FaceNameToUtf8(song, 2, out, sizeof out);  // a count stops before the NUL
+  EXPECT_STREQ(out, "\xE5\xAE\x8B\xE4\xBD\x93");
+  FaceNameToUtf8(song, -1, out, 7);  // what does not fit is dropped whole
+  EXPECT_STREQ(out, "\xE5\xAE\x8B");
+  FaceNameToUtf8(nullptr, -1, out, sizeof out);
+  EXPECT_STREQ(out, "");
+}
+
 TEST(FaceFinder, FindsTheInstalledFaceOfEachClass) {
   for (const FaceCase& c : kFaces) {
     if (!PortPathExists(SystemFont(c.needs).c_str())) {
