@@ -8,11 +8,10 @@
 // the sheets' cells.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench/xls_samples.h"
 #include "charts/model/chart_plot_area.h"
 #include "charts/model/chart_shape.h"
 #include "runtime/state/engine_state.h"
@@ -43,22 +42,6 @@ int64_t WalkHeaders(const std::vector<uint8_t>& s, size_t from, size_t to) {
 }
 
 // The workbook stream of a file held in memory.
-std::vector<uint8_t> StreamOf(std::vector<uint8_t>& file) {
-  std::vector<uint8_t> stream;
-  XlsDocument doc;
-  XlsDocumentInit(&doc, 0);
-  int32_t status = 1;
-  if (XlsDocumentOpenMemory(&doc, file.data(), int32_t(file.size()), &status) && doc.stream) {
-    stream.resize(size_t(doc.stream->Size()));
-    int32_t got = 0;
-    doc.stream->Seek(0);
-    doc.stream->Read(stream.data(), int32_t(stream.size()), &got);
-    stream.resize(size_t(got > 0 ? got : 0));
-  }
-  XlsDocumentDestroy(&doc);
-  return stream;
-}
-
 std::vector<uint8_t> GeneratedWorkbook() {
   using namespace ChartRecords;
   XlsBuilder b;
@@ -90,7 +73,7 @@ Generated* TheGenerated() {
     auto* out = new Generated;
     EngineHeapScope heap(kHeapBudget);
     out->file = GeneratedWorkbook();
-    out->stream = StreamOf(out->file);
+    out->stream = XlsWorkbookStream(out->file);
     // The chart sheet is the last substream: from its BOF to the end.
     const std::vector<uint8_t>& s = out->stream;
     for (size_t at = 0; at + 4 <= s.size();) {
@@ -169,29 +152,13 @@ BENCHMARK(BM_GeneratedRecordsAndCellsDirect)->Unit(benchmark::kMillisecond);
 // The corpus samples: every sheet loaded with its charts, every chart validated.
 const char* const kSamples[] = {"poi__spreadsheet__WithThreeCharts.xls", "calamine__tests__OOM_alloc.xls"};
 
-struct Sample {
-  std::vector<uint8_t> file, stream;
-};
-
-std::vector<Sample>* Samples() {
-  static std::vector<Sample>* samples = [] {
-    auto* list = new std::vector<Sample>;
-    EngineHeapScope heap;
-    for (const char* name : kSamples) {
-      std::ifstream in(std::string(PL_CORPUS_DIR) + "/xls/" + name, std::ios::binary);
-      if (!in) continue;
-      Sample s;
-      s.file.assign(std::istreambuf_iterator<char>(in), {});
-      s.stream = StreamOf(s.file);
-      list->push_back(std::move(s));
-    }
-    return list;
-  }();
+std::vector<XlsSample>* Samples() {
+  static std::vector<XlsSample>* samples = new std::vector<XlsSample>(XlsSamples(kSamples));
   return samples;
 }
 
 template <class Each>
-void ForEachSheet(Sample& s, Each each) {
+void ForEachSheet(XlsSample& s, Each each) {
   XlsDocument doc;
   XlsDocumentInit(&doc, 0);
   g_CurrentXlsDocument = &doc;
@@ -205,14 +172,14 @@ void ForEachSheet(Sample& s, Each each) {
 }
 
 void BM_CorpusChartsLoadAndValidate(benchmark::State& state) {
-  std::vector<Sample>* samples = Samples();
+  std::vector<XlsSample>* samples = Samples();
   if (samples->empty()) {
     state.SkipWithError("no corpus");
     return;
   }
   EngineHeapScope heap;
   for (auto _ : state)
-    for (Sample& s : *samples)
+    for (XlsSample& s : *samples)
       ForEachSheet(s, [](XlsSheet* sheet) {
         for (int32_t i = 0; i < sheet->drawings.Count(); i++) {
           auto* o = static_cast<SheetDrawingObject*>(sheet->drawings.At(i));
@@ -224,11 +191,11 @@ void BM_CorpusChartsLoadAndValidate(benchmark::State& state) {
 BENCHMARK(BM_CorpusChartsLoadAndValidate)->Unit(benchmark::kMicrosecond);
 
 void BM_CorpusRecordsAndCellsDirect(benchmark::State& state) {
-  std::vector<Sample>* samples = Samples();
+  std::vector<XlsSample>* samples = Samples();
   EngineHeapScope heap;
   // The sheets are loaded once, outside the timing.
   std::vector<XlsDocument*> docs;
-  for (Sample& s : *samples) {
+  for (XlsSample& s : *samples) {
     auto* doc = new XlsDocument;
     XlsDocumentInit(doc, 0);
     int32_t status = 1;

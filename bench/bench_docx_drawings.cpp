@@ -6,7 +6,6 @@
 // pictures and shapes.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -68,13 +67,6 @@ std::string Vml(int k) {
   }
 }
 
-void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return;
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-}
-
 void WriteDocuments() {
   std::string drawings, plain;
   unsigned seed = 11;
@@ -100,10 +92,10 @@ void WriteDocuments() {
   const std::string section = "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>";
   DocxBuilder with;
   with.Body(drawings + section).Numbering(kNumbering).Part("image", "media/image1.gif", TinyAnimatedGif(1), "rIdImg");
-  Write(kDrawingsPath, with.Bytes());
+  with.WriteTo(kDrawingsPath);
   DocxBuilder without;
   without.Body(plain + section);
-  Write(kPlainPath, without.Bytes());
+  without.WriteTo(kPlainPath);
 }
 
 const std::vector<std::string>& Documents() {

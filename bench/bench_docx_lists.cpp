@@ -5,7 +5,6 @@
 // every frame drawn; beside the same text without lists and notes.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -35,13 +34,6 @@ const char kNumbering[] =
     "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
     "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num>"
     "<w:num w:numId=\"3\"><w:abstractNumId w:val=\"2\"/></w:num>";
-
-void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return;
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-}
 
 // The two documents: with lists and notes, and the same text plain.
 void WriteDocuments() {
@@ -80,10 +72,10 @@ void WriteDocuments() {
   withLists.Part("footnotes", "footnotes.xml",
                  std::string("<?xml version=\"1.0\"?><w:footnotes ") + DocxBuilder::kNs +
                      "><w:footnote w:type=\"separator\" w:id=\"-1\"><w:p/></w:footnote>" + notes + "</w:footnotes>");
-  Write(kListsPath, withLists.Bytes());
+  withLists.WriteTo(kListsPath);
   DocxBuilder without;
   without.Body(plain + section).Styles(styles);
-  Write(kPlainPath, without.Bytes());
+  without.WriteTo(kPlainPath);
 }
 
 const std::vector<std::string>& Documents() {

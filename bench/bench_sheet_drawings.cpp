@@ -5,11 +5,10 @@
 // record headers of their drawing records. The ratio is load / header pass.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench/xls_samples.h"
 #include "charts/drawings/sheet_shape.h"
 #include "runtime/memory/heap.h"
 #include "runtime/state/engine_state.h"
@@ -25,34 +24,8 @@ namespace {
 const char* const kSamples[] = {"poi__spreadsheet__SimpleWithImages.xls", "poi__spreadsheet__DrawingAndComments.xls",
                                 "tika__test-documents__testEXCEL_textbox.xls"};
 
-struct Sample {
-  std::vector<uint8_t> file, stream;
-};
-
-std::vector<Sample>* Samples() {
-  static std::vector<Sample>* samples = [] {
-    auto* list = new std::vector<Sample>;
-    EngineHeapScope heap;
-    for (const char* name : kSamples) {
-      std::ifstream in(std::string(PL_CORPUS_DIR) + "/xls/" + name, std::ios::binary);
-      if (!in) continue;
-      Sample s;
-      s.file.assign(std::istreambuf_iterator<char>(in), {});
-      XlsDocument doc;
-      XlsDocumentInit(&doc, 0);
-      int32_t status = 1;
-      if (XlsDocumentOpenMemory(&doc, s.file.data(), int32_t(s.file.size()), &status) && doc.stream) {
-        s.stream.resize(size_t(doc.stream->Size()));
-        int32_t got = 0;
-        doc.stream->Seek(0);
-        doc.stream->Read(s.stream.data(), int32_t(s.stream.size()), &got);
-        s.stream.resize(size_t(got > 0 ? got : 0));
-      }
-      XlsDocumentDestroy(&doc);
-      list->push_back(std::move(s));
-    }
-    return list;
-  }();
+std::vector<XlsSample>* Samples() {
+  static std::vector<XlsSample>* samples = new std::vector<XlsSample>(XlsSamples(kSamples));
   return samples;
 }
 
@@ -79,14 +52,14 @@ int64_t WalkHeaders(const std::vector<uint8_t>& s) {
 }
 
 void BM_DrawingsLoadAndTextRects(benchmark::State& state) {
-  std::vector<Sample>* samples = Samples();
+  std::vector<XlsSample>* samples = Samples();
   if (samples->empty()) {
     state.SkipWithError("no corpus");
     return;
   }
   EngineHeapScope heap;
   for (auto _ : state) {
-    for (Sample& s : *samples) {
+    for (XlsSample& s : *samples) {
       XlsDocument doc;
       XlsDocumentInit(&doc, 0);
       g_CurrentXlsDocument = &doc;
@@ -109,9 +82,9 @@ void BM_DrawingsLoadAndTextRects(benchmark::State& state) {
 BENCHMARK(BM_DrawingsLoadAndTextRects)->Unit(benchmark::kMicrosecond);
 
 void BM_RecordHeadersOnly(benchmark::State& state) {
-  std::vector<Sample>* samples = Samples();
+  std::vector<XlsSample>* samples = Samples();
   for (auto _ : state)
-    for (Sample& s : *samples) benchmark::DoNotOptimize(WalkHeaders(s.stream));
+    for (XlsSample& s : *samples) benchmark::DoNotOptimize(WalkHeaders(s.stream));
 }
 BENCHMARK(BM_RecordHeadersOnly)->Unit(benchmark::kMicrosecond);
 

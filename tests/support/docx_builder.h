@@ -86,6 +86,8 @@ class DocxBuilder {
     Write(path);
     return path;
   }
+  // Writes the package to a path of the caller's.
+  void WriteTo(const std::string& path) const { Write(path); }
 
  private:
   struct PartSpec {
