@@ -63,6 +63,24 @@ inline int32_t ClampCoefficient(int64_t v) {
 
 inline int32_t Clip255(int32_t v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
+// T.81 EXTEND: size bits of amplitude to a signed value.
+inline int32_t Extend(int32_t bits, int32_t size) {
+  return bits < (1 << (size - 1)) ? bits - ((1 << size) - 1) : bits;
+}
+
+// The part of a lookup entry that decodes a whole coefficient where the
+// window holds the code (length bits) and all its amplitude bits: a DC size
+// or an AC run and size; not for the AC end of block and zero run, which
+// steer the walk instead.
+uint32_t WholeCoefficient(uint8_t symbol, bool ac, int32_t length, uint32_t window) {
+  const int32_t size = ac ? symbol & 0x0F : symbol;
+  if (ac && (symbol == 0 || symbol == kZeroRun)) return 0;
+  if (length + size > kDctLookupBits) return 0;
+  const int32_t bits = int32_t(window >> (kDctLookupBits - length - size)) & ((1 << size) - 1);
+  const int32_t amplitude = size ? Extend(bits, size) : 0;
+  return uint32_t(length + size) << kDctEntryWholeShift | uint32_t(amplitude) << kDctEntryAmplitudeShift;
+}
+
 }  // namespace
 
 PdfDctStream::PdfDctStream(PdfStream* source) : PdfFilterStream(source) {}
@@ -222,18 +240,22 @@ bool PdfDctStream::ReadHuffmanTables() {
       table->symbols[i] = uint8_t(s);
     }
     // The lookup gives, for each window of bits, what the bit-by-bit walk
-    // below would find in its first kDctLookupBits steps.
-    for (uint32_t window = 0; window < (1u << kDctLookupBits); window++) {
-      uint16_t entry = 0;
-      for (int32_t bits = 1; bits <= kDctLookupBits && !entry; bits++) {
-        uint32_t code = window >> (kDctLookupBits - bits);
-        uint32_t offset = code - table->firstCode[bits];
-        if (code >= table->firstCode[bits] && offset < table->count[bits]) {
-          uint32_t index = table->firstSymbol[bits] + offset;
-          entry = uint16_t(bits << 8 | (index < 256 ? table->symbols[index] : 0x1000));
-        }
+    // below would find in its first kDctLookupBits steps: the shortest code
+    // that the window starts with (damaged counts may make codes prefixes
+    // of others), so shorter codes are entered over longer ones.
+    const bool ac = kind & 0x10;
+    std::memset(table->lookup, 0, sizeof(table->lookup));
+    for (int32_t bits = kDctLookupBits; bits >= 1; bits--) {
+      const uint32_t first = table->firstCode[bits];
+      const uint32_t end = std::min(first + table->count[bits], 1u << bits);
+      const int32_t spare = kDctLookupBits - bits;
+      for (uint32_t code = first; code < end; code++) {
+        const uint32_t index = table->firstSymbol[bits] + (code - first);
+        const uint32_t entry =
+            uint32_t(bits) << kDctEntryLengthShift | (index < 256 ? table->symbols[index] : kDctEntryNoSymbol);
+        for (uint32_t window = code << spare; window < (code + 1) << spare; window++)
+          table->lookup[window] = index < 256 ? entry | WholeCoefficient(table->symbols[index], ac, bits, window) : entry;
       }
-      table->lookup[window] = entry;
     }
     left -= 1 + kMaxCodeLength + symbols;
   }
@@ -336,25 +358,37 @@ bool PdfDctStream::ReadScanHeader() {
 
 void PdfDctStream::FillBits() {
   while (bitCount_ <= 56 && !markerAhead_) {
-    int32_t c = source_->ReadByte();
-    if (c < 0) return;
-    if (c == 0xFF) {
-      int32_t next = source_->PeekByte();
-      while (next == 0xFF) {
-        source_->ReadByte();
-        next = source_->PeekByte();
-      }
-      // A marker inside the entropy data ends it; the marker stays unread
-      // for the restart and header readers.
-      if (next != kMarkerStuffed) {
-        markerAhead_ = true;
-        return;
-      }
-      source_->ReadByte();
+    // The whole bytes that fit, through a 0xFF: those before it are data.
+    const int32_t want = (64 - bitCount_) >> 3;
+    uint8_t bytes[8];
+    const int32_t got = source_->ReadBlockThrough(bytes, want, 0xFF);
+    const bool ff = got > 0 && bytes[got - 1] == 0xFF;
+    const int32_t data = ff ? got - 1 : got;
+    for (int32_t i = 0; i < data; i++) bitBuffer_ = bitBuffer_ << 8 | bytes[i];
+    bitCount_ += 8 * data;
+    if (!ff) {
+      if (got < want) return;  // the end of the data
+      continue;
     }
-    bitBuffer_ = bitBuffer_ << 8 | uint32_t(c);
+    int32_t next = source_->PeekByte();
+    while (next == 0xFF) {
+      source_->ReadByte();
+      next = source_->PeekByte();
+    }
+    // A marker inside the entropy data ends it; the marker stays unread for
+    // the restart and header readers.
+    if (next != kMarkerStuffed) {
+      markerAhead_ = true;
+      return;
+    }
+    source_->ReadByte();
+    bitBuffer_ = bitBuffer_ << 8 | 0xFF;
     bitCount_ += 8;
   }
+}
+
+uint32_t PdfDctStream::Window() const {
+  return uint32_t(bitBuffer_ >> (bitCount_ - kDctLookupBits)) & ((1u << kDctLookupBits) - 1);
 }
 
 bool PdfDctStream::HaveBits(int32_t n) {
@@ -385,11 +419,11 @@ int32_t PdfDctStream::DecodeSymbol(const DctHuffmanTable* table) {
   int32_t bits = 1;
   if (bitCount_ < kDctLookupBits) FillBits();
   if (bitCount_ >= kDctLookupBits) {
-    const uint32_t window = uint32_t(bitBuffer_ >> (bitCount_ - kDctLookupBits)) & ((1u << kDctLookupBits) - 1);
-    const uint16_t entry = table->lookup[window];
+    const uint32_t window = Window();
+    const uint32_t entry = table->lookup[window];
     if (entry) {
-      bitCount_ -= entry >> 8 & 0x0F;
-      return (entry & 0x1000) ? kFailed : (entry & 0xFF);
+      bitCount_ -= entry >> kDctEntryLengthShift & 0x0F;
+      return (entry & kDctEntryNoSymbol) ? kFailed : int32_t(entry & kDctEntrySymbol);
     }
     // A longer code: the walk goes on from the window's bits.
     code = window;
@@ -415,25 +449,74 @@ int32_t PdfDctStream::ReadAmplitude(int32_t size) {
   if (size > kMaxAmplitudeBits) return kFailed;
   int32_t value = ReadBits(size);
   if (value < 0) return kFailed;
-  if (value < (1 << (size - 1))) value -= (1 << size) - 1;
-  return value;
+  return Extend(value, size);
 }
 
+// The lookup's whole coefficients take the code and the amplitude bits at
+// once; everything else goes through DecodeSymbol and ReadAmplitude. Both
+// fill the bit buffer at the same points, so the stream is read alike. The
+// bit count is kept in a register between fills (the unit's stores could
+// otherwise alias it).
 bool PdfDctStream::DecodeSequentialUnit(DctComponent* c, int32_t* unit, int32_t* last, bool clear) {
   *last = 0;
-  int32_t size = DecodeSymbol(&dcTables_[c->dcTable]);
-  if (size == kFailed) return false;
-  int32_t amplitude = ReadAmplitude(size);
-  if (amplitude == kFailed) return false;
+  int32_t highest = 0;
+  int32_t amplitude;
+  if (bitCount_ < kDctLookupBits) FillBits();
+  const uint32_t dcEntry = bitCount_ >= kDctLookupBits ? dcTables_[c->dcTable].lookup[Window()] : 0;
+  if (const int32_t whole = int32_t(dcEntry >> kDctEntryWholeShift & 0x0F)) {
+    bitCount_ -= whole;
+    amplitude = int32_t(dcEntry) >> kDctEntryAmplitudeShift;
+  } else {
+    const int32_t size = DecodeSymbol(&dcTables_[c->dcTable]);
+    if (size == kFailed) return false;
+    amplitude = ReadAmplitude(size);
+    if (amplitude == kFailed) return false;
+  }
   c->previousDc = ClampCoefficient(int64_t(c->previousDc) + amplitude);
   unit[0] = c->previousDc;
   if (clear)
     for (int32_t i = 1; i < kDctUnitSize; i++) unit[i] = 0;
-  const DctHuffmanTable* ac = &acTables_[c->acTable];
+  const uint32_t* lookup = acTables_[c->acTable].lookup;
+  uint64_t buffer = bitBuffer_;
+  int32_t count = bitCount_;
   int32_t run = 0, zeroRuns = 0;
+  bool ok = true;
   for (int32_t index = 1; index <= kLastCoefficient;) {
-    int32_t symbol = DecodeSymbol(ac);
-    if (symbol == kFailed) return false;
+    if (count < kDctLookupBits) {
+      bitCount_ = count;
+      FillBits();
+      buffer = bitBuffer_;
+      count = bitCount_;
+    }
+    const uint32_t entry =
+        count >= kDctLookupBits ? lookup[uint32_t(buffer >> (count - kDctLookupBits)) & ((1u << kDctLookupBits) - 1)] : 0;
+    if (const int32_t whole = int32_t(entry >> kDctEntryWholeShift & 0x0F)) {
+      index += run + int32_t(entry >> 4 & 0x0F);
+      run = 0;
+      zeroRuns = 0;
+      if (index > kLastCoefficient) {
+        count -= int32_t(entry >> kDctEntryLengthShift & 0x0F);  // the code alone
+        break;
+      }
+      count -= whole;
+      unit[kZigzag[index]] = int32_t(entry) >> kDctEntryAmplitudeShift;
+      highest = index++;
+      continue;
+    }
+    int32_t symbol;
+    if (entry) {
+      count -= int32_t(entry >> kDctEntryLengthShift & 0x0F);
+      symbol = (entry & kDctEntryNoSymbol) ? kFailed : int32_t(entry & kDctEntrySymbol);
+    } else {
+      bitCount_ = count;
+      symbol = DecodeSymbol(&acTables_[c->acTable]);
+      buffer = bitBuffer_;
+      count = bitCount_;
+    }
+    if (symbol == kFailed) {
+      ok = false;
+      break;
+    }
     if (symbol == kZeroRun && zeroRuns < kMaxZeroRuns) {
       run += 16;
       zeroRuns++;
@@ -444,13 +527,21 @@ bool PdfDctStream::DecodeSequentialUnit(DctComponent* c, int32_t* unit, int32_t*
     run = 0;
     zeroRuns = 0;
     if (index > kLastCoefficient) break;
-    int32_t value = ReadAmplitude(symbol & 0x0F);
-    if (value == kFailed) return false;
+    bitCount_ = count;
+    const int32_t value = ReadAmplitude(symbol & 0x0F);
+    buffer = bitBuffer_;
+    count = bitCount_;
+    if (value == kFailed) {
+      ok = false;
+      break;
+    }
     unit[kZigzag[index]] = value;
-    *last = index;
+    highest = index;
     index++;
   }
-  return true;
+  bitCount_ = count;
+  *last = highest;
+  return ok;
 }
 
 bool PdfDctStream::CorrectNonZero(int32_t* unit, int32_t index) {

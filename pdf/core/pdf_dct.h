@@ -35,15 +35,24 @@ struct DctComponent {
 // Codes of up to this many bits are decoded by one table lookup.
 constexpr int32_t kDctLookupBits = 9;
 
+// A lookup entry: the symbol, the length of the code, a flag for a code
+// that names no symbol, and, where the code and the amplitude bits its
+// symbol asks for both lie in the window, their length together and the
+// amplitude.
+constexpr uint32_t kDctEntrySymbol = 0xFF;
+constexpr int32_t kDctEntryLengthShift = 8;
+constexpr uint32_t kDctEntryNoSymbol = 1u << 12;
+constexpr int32_t kDctEntryWholeShift = 13;
+constexpr int32_t kDctEntryAmplitudeShift = 17;
+
 struct DctHuffmanTable {
   uint8_t firstSymbol[17];
   uint16_t firstCode[17];
   uint16_t count[17];
   uint8_t symbols[256];
-  // For every kDctLookupBits-bit window: the length of the code it starts
-  // with (bits 8-11) and its symbol (bits 0-7), bit 12 when that code names
-  // no symbol, 0 when no code of up to kDctLookupBits bits matches.
-  uint16_t lookup[1 << kDctLookupBits];
+  // For every kDctLookupBits-bit window, the entry of the code it starts
+  // with; 0 when no code of up to kDctLookupBits bits matches.
+  uint32_t lookup[1 << kDctLookupBits];
 };
 
 // Dequantises coefficients with quant, runs the integer inverse DCT and
@@ -59,6 +68,14 @@ void PdfDctTransformUnitWide(const int32_t* coefficients, const uint8_t* quant, 
 // Units whose coefficients, and their dequantised values, lie within this
 // magnitude are transformed in 32 bits.
 constexpr int32_t kDctNarrowLimit = 4096;
+// The lanes the 32-bit transform runs in: the widest the processor has,
+// chosen at load time. Every kind gives the same samples; tests hold each
+// to the others.
+enum class DctLanes : int32_t { Scalar, Sse2, Avx2 };
+// Makes later transforms use the lanes; false, changing nothing, where the
+// processor or the build lacks them.
+bool PdfDctUseLanes(DctLanes lanes);
+DctLanes PdfDctLanes();
 // The fixed-point colour conversions, per pixel.
 void PdfDctYccToRgb(int32_t y, int32_t cb, int32_t cr, int32_t* r, int32_t* g, int32_t* b);
 // YCbCr rows (three planes of n samples) to RGB in place, each channel
@@ -98,11 +115,13 @@ class PdfDctStream final : public PdfFilterStream {
   bool ReadScanHeader();
   int32_t NextMarker();
 
-  // Entropy decoding. Bits come from a buffer filled a byte at a time up to
-  // the next marker, which stays in the stream; a marker found while filling
-  // is noted, and whether a read then needed bits beyond it (as for a byte
-  // read on demand, the marker's 0xFF is then gone).
+  // Entropy decoding. Bits come from a buffer filled up to the next marker,
+  // which stays in the stream, whole runs of bytes without a 0xFF at a
+  // time; a marker found while filling is noted, and whether a read then
+  // needed bits beyond it (as for a byte read on demand, the marker's 0xFF
+  // is then gone).
   void FillBits();
+  uint32_t Window() const;
   bool HaveBits(int32_t n);
   int32_t ReadBit();
   int32_t ReadBits(int32_t n);

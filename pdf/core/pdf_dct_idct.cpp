@@ -9,6 +9,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define PL_DCT_AVX2
+#endif
 
 namespace {
 
@@ -233,6 +237,157 @@ void TransformLanes(const int32_t* v, uint8_t* samples, int32_t stride) {
 }
 #endif
 
+#if defined(PL_DCT_AVX2)
+// The same lanes eight wide: all eight rows in one pass, then all eight
+// columns, with the 32-bit multiply AVX2 has.
+namespace wide_lanes {
+#define PL_AVX2 __attribute__((target("avx2")))
+PL_AVX2 inline __m256i Times(__m256i a, int32_t k) { return _mm256_mullo_epi32(a, _mm256_set1_epi32(k)); }
+PL_AVX2 inline __m256i Add(__m256i a, __m256i b) { return _mm256_add_epi32(a, b); }
+PL_AVX2 inline __m256i Sub(__m256i a, __m256i b) { return _mm256_sub_epi32(a, b); }
+PL_AVX2 inline __m256i Const(int32_t k) { return _mm256_set1_epi32(k); }
+template <int Shift>
+PL_AVX2 inline __m256i Round(__m256i a, int32_t add) { return _mm256_srai_epi32(Add(a, Const(add)), Shift); }
+PL_AVX2 inline __m256i Half(__m256i a, __m256i b) { return _mm256_srai_epi32(Add(Add(a, b), Const(1)), 1); }
+PL_AVX2 inline __m256i HalfDiff(__m256i a, __m256i b) { return _mm256_srai_epi32(Add(Sub(a, b), Const(1)), 1); }
+
+// m[k] becomes column k (lane r: row r's term k).
+PL_AVX2 inline void Transpose(__m256i* m) {
+  const __m256i t0 = _mm256_unpacklo_epi32(m[0], m[1]), t1 = _mm256_unpackhi_epi32(m[0], m[1]);
+  const __m256i t2 = _mm256_unpacklo_epi32(m[2], m[3]), t3 = _mm256_unpackhi_epi32(m[2], m[3]);
+  const __m256i t4 = _mm256_unpacklo_epi32(m[4], m[5]), t5 = _mm256_unpackhi_epi32(m[4], m[5]);
+  const __m256i t6 = _mm256_unpacklo_epi32(m[6], m[7]), t7 = _mm256_unpackhi_epi32(m[6], m[7]);
+  const __m256i u0 = _mm256_unpacklo_epi64(t0, t2), u1 = _mm256_unpackhi_epi64(t0, t2);
+  const __m256i u2 = _mm256_unpacklo_epi64(t1, t3), u3 = _mm256_unpackhi_epi64(t1, t3);
+  const __m256i u4 = _mm256_unpacklo_epi64(t4, t6), u5 = _mm256_unpackhi_epi64(t4, t6);
+  const __m256i u6 = _mm256_unpacklo_epi64(t5, t7), u7 = _mm256_unpackhi_epi64(t5, t7);
+  m[0] = _mm256_permute2x128_si256(u0, u4, 0x20);
+  m[1] = _mm256_permute2x128_si256(u1, u5, 0x20);
+  m[2] = _mm256_permute2x128_si256(u2, u6, 0x20);
+  m[3] = _mm256_permute2x128_si256(u3, u7, 0x20);
+  m[4] = _mm256_permute2x128_si256(u0, u4, 0x31);
+  m[5] = _mm256_permute2x128_si256(u1, u5, 0x31);
+  m[6] = _mm256_permute2x128_si256(u2, u6, 0x31);
+  m[7] = _mm256_permute2x128_si256(u3, u7, 0x31);
+}
+
+// One pass over eight lanes, in place: p[k] holds term k of each lane.
+template <int PreShift, int RotateShift, int DcShift, bool Row>
+PL_AVX2 inline void Pass(__m256i* p) {
+  constexpr int32_t kPreRound = 1 << (PreShift - 1), kRotateRound = 1 << (RotateShift - 1),
+                    kDcRound = 1 << (DcShift - 1);
+  const __m256i ac = _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(p[1], p[2]), _mm256_or_si256(p[3], p[4])),
+                                     _mm256_or_si256(_mm256_or_si256(p[5], p[6]), p[7]));
+  const __m256i flat = _mm256_cmpeq_epi32(ac, _mm256_setzero_si256());
+  const __m256i dcAll = Round<DcShift>(Times(p[0], kSqrt2), kDcRound);
+  if (_mm256_movemask_epi8(flat) == -1) {
+    for (int32_t k = 0; k < 8; k++) p[k] = dcAll;
+    return;
+  }
+  __m256i x0 = Round<PreShift>(Times(p[0], kSqrt2), kPreRound);
+  __m256i x1 = Round<PreShift>(Times(p[4], kSqrt2), kPreRound);
+  __m256i x2 = p[2], x3 = p[6];
+  __m256i x4 = Round<PreShift>(Times(Sub(p[1], p[7]), kSqrtHalf), kPreRound);
+  __m256i x5 = Row ? _mm256_slli_epi32(p[3], 4) : p[3];
+  __m256i x6 = Row ? _mm256_slli_epi32(p[5], 4) : p[5];
+  __m256i x7 = Round<PreShift>(Times(Add(p[1], p[7]), kSqrtHalf), kPreRound);
+  __m256i t = HalfDiff(x0, x1);
+  x0 = Half(x0, x1);
+  x1 = t;
+  t = Round<RotateShift>(Add(Times(x2, kSin6), Times(x3, kCos6)), kRotateRound);
+  x2 = Round<RotateShift>(Sub(Times(x2, kCos6), Times(x3, kSin6)), kRotateRound);
+  x3 = t;
+  t = HalfDiff(x4, x6);
+  x4 = Half(x4, x6);
+  x6 = t;
+  t = Half(x7, x5);
+  x5 = HalfDiff(x7, x5);
+  x7 = t;
+  t = HalfDiff(x0, x3);
+  x0 = Half(x0, x3);
+  x3 = t;
+  t = HalfDiff(x1, x2);
+  x1 = Half(x1, x2);
+  x2 = t;
+  t = Round<12>(Add(Times(x4, kSin3), Times(x7, kCos3)), 2048);
+  x4 = Round<12>(Sub(Times(x4, kCos3), Times(x7, kSin3)), 2048);
+  x7 = t;
+  t = Round<12>(Add(Times(x5, kSin1), Times(x6, kCos1)), 2048);
+  x5 = Round<12>(Sub(Times(x5, kCos1), Times(x6, kSin1)), 2048);
+  x6 = t;
+  const __m256i dc = _mm256_and_si256(flat, dcAll);
+  const __m256i results[8] = {Add(x0, x7), Add(x1, x6), Add(x2, x5), Add(x3, x4),
+                              Sub(x3, x4), Sub(x2, x5), Sub(x1, x6), Sub(x0, x7)};
+  for (int32_t k = 0; k < 8; k++) p[k] = _mm256_or_si256(dc, _mm256_andnot_si256(flat, results[k]));
+}
+
+// Dequantises and transforms a unit; false, with nothing written, when a
+// coefficient or its dequantised value lies beyond the narrow limit.
+PL_AVX2 bool Transform(const int32_t* coefficients, const uint8_t* quant, uint8_t* samples, int32_t stride) {
+  const __m256i offset = Const(kDctNarrowLimit), span = Const(2 * kDctNarrowLimit);
+  __m256i m[8];
+  __m256i beyond = _mm256_setzero_si256();
+  for (int32_t r = 0; r < 8; r++) {
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(coefficients + 8 * r));
+    const __m256i q = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(quant + 8 * r)));
+    m[r] = _mm256_mullo_epi32(c, q);
+    // Unsigned (value + limit) > 2 x limit, as the scalar test; the product
+    // is kept only when the coefficients pass.
+    const __m256i shiftedC = Add(c, offset), shiftedV = Add(m[r], offset);
+    beyond = _mm256_or_si256(beyond, _mm256_xor_si256(_mm256_max_epu32(shiftedC, span), span));
+    beyond = _mm256_or_si256(beyond, _mm256_xor_si256(_mm256_max_epu32(shiftedV, span), span));
+  }
+  if (!_mm256_testz_si256(beyond, beyond)) return false;
+  Transpose(m);
+  Pass<8, 8, 10, true>(m);
+  Transpose(m);
+  Pass<12, 12, 14, false>(m);
+  // m[r] is sample row r. Two rows to words, four to bytes (each half of
+  // the register holds four-sample quarters of four rows), then the
+  // quarters put in row order.
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  for (int32_t r = 0; r < 8; r += 4) {
+    __m256i s[4];
+    for (int32_t k = 0; k < 4; k++) s[k] = Add(_mm256_srai_epi32(Add(m[r + k], Const(8)), 4), Const(128));
+    const __m256i words01 = _mm256_packs_epi32(s[0], s[1]), words23 = _mm256_packs_epi32(s[2], s[3]);
+    const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words01, words23), order);
+    const __m128i low = _mm256_castsi256_si128(bytes), high = _mm256_extracti128_si256(bytes, 1);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + r * stride), low);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + (r + 1) * stride), _mm_unpackhi_epi64(low, low));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + (r + 2) * stride), high);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + (r + 3) * stride), _mm_unpackhi_epi64(high, high));
+  }
+  return true;
+}
+#undef PL_AVX2
+}  // namespace wide_lanes
+
+#endif
+
+bool HaveLanes(DctLanes lanes) {
+  switch (lanes) {
+    case DctLanes::Scalar:
+      return true;
+    case DctLanes::Sse2:
+#if defined(__SSE2__)
+      return true;
+#else
+      return false;
+#endif
+    case DctLanes::Avx2:
+#if defined(PL_DCT_AVX2)
+      __builtin_cpu_init();
+      return __builtin_cpu_supports("avx2") != 0;
+#else
+      return false;
+#endif
+  }
+  return false;
+}
+
+// The widest lanes the processor has, chosen at load time.
+DctLanes g_lanes = HaveLanes(DctLanes::Avx2) ? DctLanes::Avx2 : HaveLanes(DctLanes::Sse2) ? DctLanes::Sse2 : DctLanes::Scalar;
+
 inline void Flat(int64_t dequantisedDc, uint8_t* samples, int32_t stride) {
   const int64_t row = (kSqrt2 * dequantisedDc + 512) >> 10;
   const int64_t column = (kSqrt2 * row + 8192) >> 14;
@@ -242,6 +397,14 @@ inline void Flat(int64_t dequantisedDc, uint8_t* samples, int32_t stride) {
 }
 
 }  // namespace
+
+bool PdfDctUseLanes(DctLanes lanes) {
+  if (!HaveLanes(lanes)) return false;
+  g_lanes = lanes;
+  return true;
+}
+
+DctLanes PdfDctLanes() { return g_lanes; }
 
 void PdfDctTransformUnitWide(const int32_t* coefficients, const uint8_t* quant, uint8_t* samples,
                              int32_t stride) {
@@ -269,6 +432,9 @@ void PdfDctTransformUnit(const int32_t* coefficients, const uint8_t* quant, uint
 void PdfDctTransformUnitSparse(const int32_t* coefficients, const uint8_t* quant, uint8_t* samples,
                                int32_t stride, int32_t last) {
   if (last == 0) return Flat(int64_t(coefficients[0]) * quant[0], samples, stride);
+#if defined(PL_DCT_AVX2)
+  if (g_lanes == DctLanes::Avx2 && wide_lanes::Transform(coefficients, quant, samples, stride)) return;
+#endif
   // Coefficients within the limit keep their products within 2^31 (the
   // limit times 255), so a product is formed only then.
   uint32_t wide = 0;
@@ -281,10 +447,9 @@ void PdfDctTransformUnitSparse(const int32_t* coefficients, const uint8_t* quant
       wide |= uint32_t(v[i] + kDctNarrowLimit) > uint32_t(2 * kDctNarrowLimit);
     }
 #if defined(__SSE2__)
-    if (!wide) return TransformLanes(v, samples, stride);
-#else
-    if (!wide) return Transform<int32_t>(v, samples, stride);
+    if (!wide && g_lanes != DctLanes::Scalar) return TransformLanes(v, samples, stride);
 #endif
+    if (!wide) return Transform<int32_t>(v, samples, stride);
   }
   PdfDctTransformUnitWide(coefficients, quant, samples, stride);
 }

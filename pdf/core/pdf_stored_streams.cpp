@@ -88,6 +88,31 @@ int32_t PdfFileStream::PeekByte() {
   return *read_;
 }
 
+namespace {
+// Copies bytes from [from, end) up to n, through the first stop; the count.
+int32_t CopyThrough(uint8_t* out, const uint8_t* from, const uint8_t* end, int32_t n, uint8_t stop) {
+  const int32_t take = int32_t(end - from) < n ? int32_t(end - from) : n;
+  int32_t i = 0;
+  while (i < take) {
+    const uint8_t b = from[i];
+    out[i++] = b;
+    if (b == stop) break;
+  }
+  return i;
+}
+}  // namespace
+
+int32_t PdfFileStream::ReadBlockThrough(uint8_t* out, int32_t n, uint8_t stop) {
+  int32_t got = 0;
+  while (got < n && (read_ < end_ || Refill())) {
+    const int32_t step = CopyThrough(out + got, read_, end_, n - got, stop);
+    read_ += step;
+    got += step;
+    if (out[got - 1] == stop) break;
+  }
+  return got;
+}
+
 int32_t PdfFileStream::Tell() { return int32_t(bufferPos_ + uint32_t(read_ - buffer_)); }
 
 void PdfFileStream::Seek(int32_t position, int32_t direction) {
@@ -131,6 +156,12 @@ void PdfMemoryStream::Destroy(int32_t flags) {
 void PdfMemoryStream::Reset() {
   read_ = data_;
   if (decrypter_) PdfSecurityDecrypterReset(decrypter_);
+}
+
+int32_t PdfMemoryStream::ReadBlockThrough(uint8_t* out, int32_t n, uint8_t stop) {
+  const int32_t got = CopyThrough(out, read_, end_, n, stop);
+  read_ += got;
+  return got;
 }
 
 void PdfMemoryStream::Seek(int32_t position, int32_t direction) {

@@ -20,6 +20,7 @@ class PdfFileStream : public PdfStoredStream {
   void Close() override;
   int32_t ReadByte() override;
   int32_t PeekByte() override;
+  int32_t ReadBlockThrough(uint8_t* out, int32_t n, uint8_t stop) override;
   int32_t Tell() override;
   // direction >= 0: absolute offset; < 0: that many bytes before the end.
   void Seek(int32_t position, int32_t direction) override;
@@ -60,6 +61,7 @@ class PdfMemoryStream : public PdfStoredStream {
   void Reset() override;
   int32_t ReadByte() override { return read_ < end_ ? *read_++ : -1; }
   int32_t PeekByte() override { return read_ < end_ ? *read_ : -1; }
+  int32_t ReadBlockThrough(uint8_t* out, int32_t n, uint8_t stop) override;
   int32_t Tell() override { return int32_t(origin_ + uint32_t(read_ - data_)); }
   void Seek(int32_t position, int32_t direction) override;
   PdfStoredStream* OpenRange(uint32_t start, bool limited, uint32_t length,

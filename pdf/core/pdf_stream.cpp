@@ -20,6 +20,15 @@ int32_t PdfStream::ReadBlock(uint8_t* out, int32_t n) {
   return got;
 }
 
+int32_t PdfStream::ReadBlockThrough(uint8_t* out, int32_t n, uint8_t stop) {
+  int32_t got = 0;
+  for (int32_t c; got < n && (c = ReadByte()) >= 0;) {
+    out[got++] = uint8_t(c);
+    if (c == stop) break;
+  }
+  return got;
+}
+
 char* PdfStream::ReadLine(char* buffer, int32_t size) {
   if (PeekByte() < 0) return nullptr;
   if (size <= 1) {

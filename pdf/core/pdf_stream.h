@@ -46,6 +46,9 @@ class PdfStream {
   // Up to n bytes into out, as n calls of ReadByte would give them; fewer
   // only where the data ends. Returns how many were read.
   virtual int32_t ReadBlock(uint8_t* out, int32_t n);
+  // As ReadBlock, but ends after the first byte equal to stop (read and
+  // counted), so that a reader looking for that byte never reads past it.
+  virtual int32_t ReadBlockThrough(uint8_t* out, int32_t n, uint8_t stop);
   // The next byte of an LZW or Flate filter before its predictor, or -1.
   virtual int32_t ReadRawByte() { return -1; }
   // One line without its end (CR, LF or CR LF); null at the end of data.

@@ -112,7 +112,7 @@ TEST(PdfDctTransform, DcOnlyUnitsAndTheShortcuts) {
 // The 32-bit transform gives the 64-bit one's samples: random units within
 // the narrow limit, units at the limit with every sign pattern of a row and
 // a column, just past it (the wide path), and sparse units whose zeros lie
-// past their last index.
+// past their last index; in every kind of lanes the processor has.
 TEST(PdfDctTransform, NarrowUnitsEqualTheWideTransform) {
   uint32_t seed = 12345;
   auto next = [&]() { return seed = seed * 1664525u + 1013904223u; };
@@ -148,24 +148,32 @@ TEST(PdfDctTransform, NarrowUnitsEqualTheWideTransform) {
       units.push_back(u);
     }
   }
-  for (size_t n = 0; n < units.size(); n++) {
-    uint8_t narrow[64], wide[64], sparse[64];
-    PdfDctTransformUnit(units[n].c, units[n].q, narrow);
-    PdfDctTransformUnitWide(units[n].c, units[n].q, wide);
-    ASSERT_EQ(std::string(narrow, narrow + 64), std::string(wide, wide + 64)) << "unit " << n;
-    // Zeros past zigzag index k, given as the last index.
-    static const uint8_t kZig[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
-                                     12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
-                                     35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
-                                     58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
-    Unit cut = units[n];
-    const int32_t last = int32_t(n % 64);
-    for (int k = last + 1; k < 64; k++) cut.c[kZig[k]] = 0;
-    uint8_t rows[8 * 11];
-    PdfDctTransformUnitSparse(cut.c, cut.q, rows, 11, last);
-    PdfDctTransformUnitWide(cut.c, cut.q, wide);
-    for (int r = 0; r < 8; r++) std::copy(rows + r * 11, rows + r * 11 + 8, sparse + r * 8);
-    ASSERT_EQ(std::string(sparse, sparse + 64), std::string(wide, wide + 64)) << "unit " << n << " cut at " << last;
+  struct LanesRestored {
+    DctLanes chosen = PdfDctLanes();
+    ~LanesRestored() { PdfDctUseLanes(chosen); }
+  } restored;
+  for (DctLanes lanes : {DctLanes::Scalar, DctLanes::Sse2, DctLanes::Avx2}) {
+    if (!PdfDctUseLanes(lanes)) continue;  // not on this processor
+    SCOPED_TRACE("lanes " + std::to_string(int(lanes)));
+    for (size_t n = 0; n < units.size(); n++) {
+      uint8_t narrow[64], wide[64], sparse[64];
+      PdfDctTransformUnit(units[n].c, units[n].q, narrow);
+      PdfDctTransformUnitWide(units[n].c, units[n].q, wide);
+      ASSERT_EQ(std::string(narrow, narrow + 64), std::string(wide, wide + 64)) << "unit " << n;
+      // Zeros past zigzag index k, given as the last index.
+      static const uint8_t kZig[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+                                       12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
+                                       35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+                                       58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+      Unit cut = units[n];
+      const int32_t last = int32_t(n % 64);
+      for (int k = last + 1; k < 64; k++) cut.c[kZig[k]] = 0;
+      uint8_t rows[8 * 11];
+      PdfDctTransformUnitSparse(cut.c, cut.q, rows, 11, last);
+      PdfDctTransformUnitWide(cut.c, cut.q, wide);
+      for (int r = 0; r < 8; r++) std::copy(rows + r * 11, rows + r * 11 + 8, sparse + r * 8);
+      ASSERT_EQ(std::string(sparse, sparse + 64), std::string(wide, wide + 64)) << "unit " << n << " cut at " << last;
+    }
   }
 }
 
@@ -454,6 +462,25 @@ TEST(PdfDctTest, SamplesStayTheSameForWholeCutAndDamagedStreams) {
         EXPECT_EQ(h, want) << name;
       }
   }
+}
+
+// The filter reads its data through the end-of-image marker and no
+// further: an inline picture's data is followed by the content stream's
+// "EI" and the operators after it.
+TEST(PdfDctTest, ReadingStopsAfterTheEndOfImage) {
+  for (bool progressive : {false, true})
+    for (int restartRows : {0, 1}) {
+      JpegEncodeOptions o;
+      o.progressive = progressive;
+      o.restartRows = restartRows;
+      const std::string data = JpegEncode(TestPicture(24, 24, 3), 24, 24, o) + "\nEI Q";
+      PdfDctStream* s = PdfNew<PdfDctStream>(StreamOver(data));
+      s->Reset();
+      std::vector<uint8_t> all(24 * 24 * 3 + 1);
+      EXPECT_EQ(s->ReadBlock(all.data(), int32_t(all.size())), 24 * 24 * 3);
+      EXPECT_EQ(s->Source()->ReadByte(), '\n') << "progressive " << progressive << ", restarts " << restartRows;
+      s->Destroy(1);
+    }
 }
 
 // Reading a block at a time gives the bytes one at a time gives, whatever

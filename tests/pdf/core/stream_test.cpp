@@ -26,6 +26,49 @@ PdfMemoryStream* MemoryStream(const std::string& bytes) {
                                  uint32_t(kept.back().size()), &none);
 }
 
+// Reads s to its end through ReadBlockThrough in blocks of changing sizes:
+// the bytes are those expected, and each block ends at its first stop byte,
+// at its size, or at the end of the data.
+void ExpectBlocksThrough(PdfStream* s, const std::string& expected, uint8_t stop) {
+  std::string all;
+  const int32_t sizes[] = {1, 7, 300, 1100, 2};
+  for (int32_t k = 0;; k++) {
+    const int32_t n = sizes[k % 5];
+    uint8_t block[1100];
+    const int32_t got = s->ReadBlockThrough(block, n, stop);
+    ASSERT_GE(got, 0);
+    ASSERT_LE(got, n);
+    const std::string part(reinterpret_cast<const char*>(block), size_t(got));
+    const size_t first = part.find(char(stop));
+    if (first != std::string::npos) {
+      EXPECT_EQ(first, part.size() - 1) << "block " << k;
+    }
+    all += part;
+    if (got < n && first == std::string::npos) break;  // the end
+  }
+  EXPECT_EQ(all, expected);
+  EXPECT_EQ(s->ReadBlockThrough(nullptr, 0, stop), 0);
+  EXPECT_EQ(s->ReadByte(), -1);
+}
+
+TEST(PdfStreamTest, BlocksThroughAStopByteInMemoryAndInlineData) {
+  std::string bytes;
+  for (int i = 0; i < 2000; i++) bytes += char(i * 7 % 253);
+  bytes += "\xFF\xFF";
+  PdfMemoryStream* memory = MemoryStream(bytes);
+  ExpectBlocksThrough(memory, bytes, 0xFF);
+  memory->Reset();
+  ExpectBlocksThrough(memory, bytes, 3);
+  // Inline data reads through the default, byte by byte.
+  memory->Reset();
+  PdfObject none;
+  PdfObjectInitNone(&none);
+  PdfInlineDataStream* inlined = PdfNew<PdfInlineDataStream>(memory, &none);
+  ExpectBlocksThrough(inlined, bytes, 0);
+  inlined->Destroy(1);
+  memory->Destroy(1);
+}
+
 TEST(PdfStreamTest, ReadLineHandlesLineEndsAndTinyBuffers) {
   std::string bytes = "ab\r\ncd\rx\ny";
   PdfMemoryStream* s = MemoryStream(bytes);
@@ -183,6 +226,21 @@ TEST_F(PdfFileStreamTest, LimitsAndTheEndOfTheFile) {
   EXPECT_EQ(whole->Tell(), 0);
   whole->Close();
   whole->Destroy(1);
+}
+
+// Blocks through a stop byte cross the 1024-byte buffer and stop at the
+// stream's limit.
+TEST_F(PdfFileStreamTest, BlocksThroughAStopByte) {
+  PdfFileStream* part = Open(5, true, 2900);
+  part->Reset();
+  std::string expected;
+  for (int i = 5; i < 2905; i++) expected += char(i % 251);
+  for (uint8_t stop : {uint8_t(200), uint8_t(255)}) {
+    part->Reset();
+    ExpectBlocksThrough(part, expected, stop);
+  }
+  part->Close();
+  part->Destroy(1);
 }
 
 TEST_F(PdfFileStreamTest, NestedResetsRestoreThePosition) {
