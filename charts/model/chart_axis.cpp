@@ -99,6 +99,8 @@ void ValueScale::Reset() {
   automaticCrossing = 1;
   logarithmic = 0;
   computed = 0;
+  fixedMinimum = fixedMaximum = 0;
+  givenMinimum = givenMaximum = 0;
   crossesAtMax = 0;
   reversed = 0;
   cursor.Reset();
@@ -186,6 +188,14 @@ void ValueScale::SetDataRange(double low, double high) {
   Changed();
 }
 
+void ValueScale::SetFixedBounds(bool hasMinimum, double low, bool hasMaximum, double high) {
+  fixedMinimum = uint8_t(hasMinimum && std::isfinite(low));
+  fixedMaximum = uint8_t(hasMaximum && std::isfinite(high));
+  givenMinimum = fixedMinimum ? low : 0;
+  givenMaximum = fixedMaximum ? high : 0;
+  Changed();
+}
+
 void ValueScale::Compute() {
   if (computed) return;
   if (logarithmic && automatic)
@@ -217,7 +227,15 @@ void ValueScale::AutoRange(int32_t target) {
     maximum = 0;
   else if (widen)
     maximum = maximum * kWiden;
-  if (minimum == maximum) maximum = minimum + 1;
+  if (fixedMinimum) minimum = givenMinimum;
+  if (fixedMaximum) maximum = givenMaximum;
+  if (maximum <= minimum) {
+    // A fixed end wins over the data: the other one moves a unit away.
+    if (fixedMaximum && !fixedMinimum)
+      minimum = maximum - 1;
+    else
+      maximum = minimum + 1;
+  }
   double newMinimum = minimum, newMaximum = maximum, major = 1.0;
   int32_t b = target;
   for (; b >= 1; b--) {
@@ -232,8 +250,8 @@ void ValueScale::AutoRange(int32_t target) {
     major = kStepFactors[k] * p;
     newMinimum = std::floor(Whole(minimum / major)) * major;
     newMaximum = std::ceil(Whole(maximum / major)) * major;
-    if (newMinimum > minimum) newMinimum = minimum;
-    if (newMaximum < maximum) newMaximum = maximum;
+    if (newMinimum > minimum || fixedMinimum) newMinimum = minimum;
+    if (newMaximum < maximum || fixedMaximum) newMaximum = maximum;
     if ((newMaximum - newMinimum) / major <= target) break;
   }
   minimum = newMinimum;
@@ -267,7 +285,9 @@ void ValueScale::LogAutoRange() {
   if (e2 > maximum) maximum = e2;
   minimum = std::floor(minimum);
   maximum = std::ceil(maximum);
-  if (minimum == maximum) maximum += 1;
+  if (fixedMinimum && givenMinimum > 0) minimum = std::floor(Log10Double(givenMinimum) / lb + kWholeTolerance);
+  if (fixedMaximum && givenMaximum > 0) maximum = std::ceil(Log10Double(givenMaximum) / lb - kWholeTolerance);
+  if (minimum >= maximum) maximum = minimum + 1;
   divisions = ClampToInt(maximum - minimum, 1, kMaxDivisions);
   minorDivisions = ClampToInt(base + 1e-05, 1, kMaxMinorDivisions);
   decadesPerMajor = 1;

@@ -103,6 +103,10 @@ class ValueScale : public AxisScale {
   void SetReversed(bool flag);
   // The data extremes of the series on this axis (from the plot area).
   void SetDataRange(double minimum, double maximum);
+  // Bounds the file fixes while the rest of the range stays automatic: an
+  // automatic range keeps a fixed end where it is (a logarithmic one at
+  // the whole exponent around it). Values that are not finite are ignored.
+  void SetFixedBounds(bool hasMinimum, double low, bool hasMaximum, double high);
 
   // Range and ticks, once per change.
   void Compute();
@@ -138,6 +142,8 @@ class ValueScale : public AxisScale {
   uint8_t automaticCrossing = 1;
   uint8_t logarithmic = 0;
   uint8_t computed = 0;
+  uint8_t fixedMinimum = 0, fixedMaximum = 0;
+  double givenMinimum = 0, givenMaximum = 0;
   TickCursor cursor;
   DynArray minorTicks;  // doubles
 };

@@ -210,6 +210,7 @@ int DmlPlaceholder::StartElement(XmlHandlerContext* c) {
   c->handler = this;
   const char* n = DmlName(c);
   if (DmlIs(n, "nvPr")) return 1;
+  if (DmlIs(n, "cNvPr")) hidden = uint8_t(DmlAttrBool(c, "hidden", 0));
   if (DmlIs(n, "ph")) {
     if (DmlAttr(c, "idx")) index = DmlAttrInt(c, "idx");
     if (const char* o = DmlAttr(c, "orient")) orientation = DmlIs(o, "horz") ? 0 : 1;
@@ -346,6 +347,7 @@ int DmlCxnSpNode::StartElement(XmlHandlerContext* c) {
   const char* n = DmlName(c);
   if (c->stateB == 29) {
     if (DmlIs(n, "cNvCxnSpPr")) return 1;
+    if (DmlIs(n, "cNvPr")) hidden = uint8_t(DmlAttrBool(c, "hidden", 0));
     if (DmlIs(n, "stCxn")) startId = DmlAttrInt(c, "id"), startIdx = DmlAttrInt(c, "idx");
     else if (DmlIs(n, "endCxn")) endId = DmlAttrInt(c, "id"), endIdx = DmlAttrInt(c, "idx");
     c->flags |= XmlFlagSkip;
@@ -442,6 +444,13 @@ int DmlGrpSpNode::StartElement(XmlHandlerContext* c) {
     DmlReplace(props, p);
     c->handler = p;
     c->stateB = 0;
+    return 1;
+  }
+  if (DmlIs(n, "nvGrpSpPr")) {
+    // Only its hidden flag is read: a group holds no placeholder.
+    auto* p = new DmlPlaceholder(owner);
+    DmlReplace(placeholder, p);
+    c->handler = p;
     return 1;
   }
   DmlShapeNode* node = DmlNewShapeNode(owner, c);

@@ -71,6 +71,7 @@ class DmlPlaceholder : public XmlElementHandler {
   int StartElement(XmlHandlerContext* c) override;
   int32_t type = 0, size = 0, orientation = 0, index = -1;
   uint8_t present = 0;
+  uint8_t hidden = 0;  // cNvPr hidden="1": the shape is not shown
 };
 int32_t DmlPlaceholderTypeFromName(const char* name);
 
@@ -103,6 +104,8 @@ class DmlShapeNode : public XmlElementHandler {
   virtual int UsesBackgroundFill() { return 0; }
   virtual int GetOwnRect(int32_t* x, int32_t* y, int32_t* cx, int32_t* cy);
   virtual int IsPlaceholder() { return placeholder && placeholder->present; }
+  // The non-visual properties mark the shape as not shown.
+  bool IsHidden() const { return hidden || (placeholder && placeholder->hidden); }
   virtual int InheritsPosition();
   virtual int MatchesPlaceholder(int32_t type, int32_t size, int32_t index, int flag);
   virtual int GetPlaceholder(int32_t* type, int32_t* size, int32_t* index);
@@ -112,6 +115,7 @@ class DmlShapeNode : public XmlElementHandler {
 
   int32_t kind;  // 1 sp, 2 pic, 3 graphicFrame, 4 cxnSp, 5 grpSp
   uint8_t reusable = 0, converted = 0;
+  uint8_t hidden = 0;  // a connector's own cNvPr hidden flag
   DmlPlaceholder* placeholder = nullptr;
   DmlShapeStyle* style = nullptr;
   DmlShapeProps* props = nullptr;

@@ -1,6 +1,7 @@
 // The chart frames of .xlsx drawings and the handlers of their chart parts.
 #include "sheet/xlsx/xlsx_chart.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -67,6 +68,63 @@ constexpr int32_t kMaxCachedValues = kChartMaxValues + 1;
 // A chart title longer than this is cut.
 constexpr size_t kMaxTitleBytes = 4096;
 
+// Fill kind of a picture fill: no brush of a chart element.
+constexpr int32_t kPictureFill = 2;
+// Marker sizes in points (c:size) and in the twips the markers hold.
+constexpr int32_t kMinMarkerPoints = 2, kMaxMarkerPoints = 72, kTwipsPerPoint = 20;
+// Bases of a logarithmic axis.
+constexpr int32_t kMinLogBase = 2, kMaxLogBase = 1000;
+
+struct NamedCode {
+  const char* name;
+  int16_t code;
+};
+// Marker symbols by their "symbol" value; "auto" and "picture" stay automatic.
+constexpr NamedCode kMarkerSymbols[] = {
+    {"none", kMarkerNone},    {"square", kMarkerSquare}, {"diamond", kMarkerDiamond}, {"triangle", kMarkerTriangle},
+    {"x", kMarkerX},          {"star", kMarkerStar},     {"dash", kMarkerShortBar},   {"circle", kMarkerCircle},
+    {"dot", kMarkerCircle},   {"plus", kMarkerPlus},
+};
+// Tick marks by their "majorTickMark" and "minorTickMark" values.
+constexpr NamedCode kTickMarks[] = {
+    {"none", kTickNone}, {"in", kTickInside}, {"out", kTickOutside}, {"cross", kTickCross}};
+// Tick label positions by their "tickLblPos" value.
+constexpr NamedCode kLabelPositions[] = {{"none", kTickLabelsNone}, {"low", 1}, {"high", 2}, {"nextTo", 3}};
+
+template <size_t N>
+int16_t CodeOf(const NamedCode (&table)[N], const char* value, int16_t fallback) {
+  for (const NamedCode& e : table)
+    if (XmlIs(value, e.name)) return e.code;
+  return fallback;
+}
+
+// An element's "val" attribute.
+const char* Val(const XmlHandlerContext* c) { return DmlAttr(c, "val"); }
+
+bool IsTrue(const char* value) { return value && (XmlIs(value, "1") || XmlIs(value, "true")); }
+
+// Shape properties into a chart element's fill and line; what they leave
+// out stays automatic. A fill or line whose colour does not resolve (a
+// scheme colour without a theme, or a line giving only its width) takes
+// the colour the element would have had.
+void ApplyElementFormat(DmlShapeProps* props, const XlsxColourContext& colours, int32_t automaticColour,
+                        ChartFillLine* format) {
+  if (!props || !format) return;
+  if (props->noFill) {
+    format->fill.kind = kXlsBrushNone;
+    format->fill.automatic = 0;
+  } else if (props->fill && props->fill->kind != kPictureFill) {
+    format->fill.foreColour = automaticColour;
+    XlsxApplyFill(colours, &format->fill, props->fill);
+    format->fill.automatic = 0;
+  }
+  if (const DmlLine* line = props->line) {
+    format->line.colour = automaticColour;
+    XlsxApplyLine(colours, &format->line, line);
+    format->line.automatic = 0;
+  }
+}
+
 void SetFromUtf8(EngineString* out, const char* text) {
   EngineString s;
   XlsxStrFromUtf8(&s, text);
@@ -115,6 +173,49 @@ ChartSeriesData* XlsxSeriesHandler::Data() {
   return data;
 }
 
+XlsxSeriesHandler::~XlsxSeriesHandler() {
+  delete props;
+  delete markerProps;
+  for (XlsxPointFormat& p : points) delete p.props;
+}
+
+// Makes new shape properties the handler of the element's children.
+static void TakeShapeProps(XlsxChartModel* model, DmlShapeProps** slot, XmlHandlerContext* c) {
+  DmlReplace(*slot, new DmlShapeProps(model));
+  c->handler = *slot;
+  c->stateA = kXlsxChartTop;
+  c->stateB = 0;
+}
+
+void XlsxSeriesHandler::MarkerChild(XmlHandlerContext* c) {
+  const char* n = DmlName(c);
+  if (XmlIs(n, "symbol")) {
+    markerKind = CodeOf(kMarkerSymbols, Val(c), -1);
+  } else if (XmlIs(n, "size")) {
+    const char* v = Val(c);
+    long points = v ? std::strtol(v, nullptr, 10) : 0;
+    if (points >= kMinMarkerPoints && points <= kMaxMarkerPoints) markerPoints = int32_t(points);
+  } else if (XmlIs(n, "spPr")) {
+    TakeShapeProps(model, &markerProps, c);
+  } else {
+    c->flags |= XmlFlagSkip;
+  }
+}
+
+void XlsxSeriesHandler::PointChild(XmlHandlerContext* c) {
+  const char* n = DmlName(c);
+  XlsxPointFormat& point = points.back();
+  if (XmlIs(n, "idx")) {
+    const char* v = Val(c);
+    long i = v ? std::strtol(v, nullptr, 10) : -1;
+    point.index = i >= 0 && i < kChartMaxValues ? int32_t(i) : -1;
+  } else if (XmlIs(n, "spPr")) {
+    TakeShapeProps(model, &point.props, c);
+  } else {
+    c->flags |= XmlFlagSkip;
+  }
+}
+
 int XlsxSeriesHandler::StartElement(XmlHandlerContext* c) {
   const char* n = DmlName(c);
   switch (c->stateB) {
@@ -137,6 +238,13 @@ int XlsxSeriesHandler::StartElement(XmlHandlerContext* c) {
       } else if (XmlIs(n, "val") || XmlIs(n, "yVal")) {
         Data();
         c->stateB = kXlsxSeriesValues;
+      } else if (XmlIs(n, "spPr")) {
+        TakeShapeProps(model, &props, c);
+      } else if (XmlIs(n, "marker")) {
+        c->stateB = kXlsxSeriesMarker;
+      } else if (XmlIs(n, "dPt") && points.size() < size_t(kChartMaxValues)) {
+        points.emplace_back();
+        c->stateB = kXlsxSeriesPoint;
       } else {
         // The texts below other children (data labels, trend lines, error
         // bars, X values, bubble sizes) are none of the series' name,
@@ -146,6 +254,12 @@ int XlsxSeriesHandler::StartElement(XmlHandlerContext* c) {
       return 1;
     case kXlsxSeriesName:
       if (XmlIs(n, "v") || XmlIs(n, "f")) c->flags |= XmlFlagWantEnd;
+      return 1;
+    case kXlsxSeriesMarker:
+      MarkerChild(c);
+      return 1;
+    case kXlsxSeriesPoint:
+      if (!points.empty()) PointChild(c);
       return 1;
     case kXlsxSeriesCategories:
     case kXlsxSeriesValues: {
@@ -236,10 +350,53 @@ void XlsxSeriesHandler::ResolveUncachedReferences() {
   }
 }
 
+void XlsxSeriesHandler::ApplyFormats() {
+  if (!placed || !series || !model->plotArea) return;
+  const int32_t n = series->index;
+  // The automatic colours are palette entries: made only where needed.
+  if (props) ApplyElementFormat(props, model->colours, ChartSeriesDefaultColor(n), &series->format);
+  ChartMarker& m = series->marker;
+  if (markerKind >= 0 || markerPoints > 0 || markerProps) {
+    // A marker the part describes is the series' own from here on, made
+    // from the automatic one of its index.
+    if (m.automatic) {
+      m.type = ChartMarker::DefaultType(n);
+      m.border = ChartMarker::DefaultColor(n);
+      m.interior = ChartMarker::DefaultInterior(n);
+      m.size = kMarkerDefaultSize;
+      m.automatic = 0;
+    }
+    if (markerKind >= 0) m.type = markerKind;
+    if (markerPoints > 0) m.size = markerPoints * kTwipsPerPoint;
+    if (markerProps) {
+      ChartFillLine f;
+      f.fill.Set(m.interior < 0 ? kXlsBrushNone : kXlsBrushSolid, m.interior, 0, 0);
+      f.line.Set(m.border < 0 ? kXlsPenNone : 1, m.border, 0, 0);
+      ApplyElementFormat(markerProps, model->colours, ChartMarker::DefaultColor(n), &f);
+      m.interior = f.fill.kind == kXlsBrushNone ? -1 : f.fill.foreColour;
+      m.border = f.line.style == kXlsPenNone ? -1 : f.line.colour;
+    }
+  }
+  bool byPoint = model->plotArea->varyColors != 0;
+  for (const XlsxPointFormat& p : points) {
+    if (p.index < 0 || !p.props) continue;
+    ChartPoint* point = series->PointAt(p.index);
+    if (!point) continue;
+    ApplyElementFormat(p.props, model->colours, ChartSeriesDefaultColor(byPoint ? p.index : n), &point->OwnFormat());
+  }
+}
+
 // --- plot area ---
+
+XlsxAxisRecord::~XlsxAxisRecord() {
+  delete majorGridProps;
+  delete minorGridProps;
+  delete lineProps;
+}
 
 XlsxPlotAreaHandler::~XlsxPlotAreaHandler() {
   delete props;
+  for (XlsxAxisRecord* a : axes) delete a;
   for (int32_t i = 0; i < seriesHandlers.Count(); i++) {
     XlsxSeriesHandler* h = seriesHandlers.At(i);
     // A series the part never placed (a part cut short) is still the handler's.
@@ -259,6 +416,10 @@ void XlsxPlotAreaHandler::GroupType(int16_t type) {
 }
 
 int XlsxPlotAreaHandler::StartElement(XmlHandlerContext* c) {
+  if (c->stateA == kXlsxChartInAxis) {
+    AxisChild(c);
+    return 1;
+  }
   if (c->stateA != kXlsxChartTop) {
     GroupChild(c);
     return 1;
@@ -268,7 +429,16 @@ int XlsxPlotAreaHandler::StartElement(XmlHandlerContext* c) {
   int16_t type = GroupTypeOf(n);
   if (type >= 0) {
     GroupType(type);
+    groupsSeen++;
     c->stateA = kXlsxChartInGroup;
+  } else if ((XmlIs(n, "catAx") || XmlIs(n, "dateAx") || XmlIs(n, "valAx")) &&
+             axes.size() < size_t(kXlsxMaxChartAxes)) {
+    auto* a = new XlsxAxisRecord;
+    a->valueKind = uint8_t(XmlIs(n, "valAx"));
+    axes.push_back(a);
+    currentAxis = a;
+    c->stateA = kXlsxChartInAxis;
+    c->stateB = kXlsxAxisTop;
   } else if (XmlIs(n, "spPr")) {
     DmlReplace(props, new DmlShapeProps(model));
     c->handler = props;
@@ -332,7 +502,157 @@ void XlsxPlotAreaHandler::GroupChild(XmlHandlerContext* c) {
     if (plot->overlap != v) plot->overlap = int16_t(v);
   } else if (XmlIs(n, "varyColors")) {
     if (value && (XmlIs(value, "1") || XmlIs(value, "true") || XmlIs(value, "TRUE"))) plot->varyColors = 1;
+  } else if (XmlIs(n, "axId")) {
+    // The first chart group's axes are the ones the model draws.
+    if (groupsSeen == 1 && groupAxisIdCount < 2 && Val(c)) groupAxisIds[groupAxisIdCount++] = Val(c);
   }
+}
+
+void XlsxPlotAreaHandler::AxisChild(XmlHandlerContext* c) {
+  XlsxAxisRecord* a = currentAxis;
+  if (!a) {
+    c->flags |= XmlFlagSkip;
+    return;
+  }
+  const char* n = DmlName(c);
+  const char* value = Val(c);
+  switch (c->stateB) {
+    case kXlsxAxisTop:
+      if (XmlIs(n, "axId")) {
+        if (value) a->id = value;
+      } else if (XmlIs(n, "scaling")) {
+        c->stateB = kXlsxAxisScaling;
+      } else if (XmlIs(n, "delete")) {
+        // A c:delete without a value deletes.
+        a->deleted = uint8_t(!value || IsTrue(value));
+      } else if (XmlIs(n, "majorGridlines")) {
+        a->majorGrid = 1;
+        c->stateB = kXlsxAxisMajorGrid;
+      } else if (XmlIs(n, "minorGridlines")) {
+        a->minorGrid = 1;
+        c->stateB = kXlsxAxisMinorGrid;
+      } else if (XmlIs(n, "numFmt")) {
+        const char* code = DmlAttr(c, "formatCode");
+        a->formatCode = code ? code : "";
+        const char* linked = DmlAttr(c, "sourceLinked");
+        a->sourceLinked = int8_t(linked ? IsTrue(linked) : -1);
+      } else if (XmlIs(n, "majorTickMark")) {
+        a->majorTick = CodeOf(kTickMarks, value, a->majorTick);
+      } else if (XmlIs(n, "minorTickMark")) {
+        a->minorTick = CodeOf(kTickMarks, value, a->minorTick);
+      } else if (XmlIs(n, "tickLblPos")) {
+        a->labelPosition = CodeOf(kLabelPositions, value, a->labelPosition);
+      } else if (XmlIs(n, "spPr")) {
+        TakeShapeProps(model, &a->lineProps, c);
+      } else {
+        c->flags |= XmlFlagSkip;
+      }
+      return;
+    case kXlsxAxisScaling: {
+      if (!value) return;
+      double v = std::strtod(value, nullptr);
+      if (XmlIs(n, "orientation")) {
+        a->reversed = uint8_t(XmlIs(value, "maxMin"));
+      } else if (XmlIs(n, "min") && std::isfinite(v)) {
+        a->hasMinimum = 1;
+        a->minimum = v;
+      } else if (XmlIs(n, "max") && std::isfinite(v)) {
+        a->hasMaximum = 1;
+        a->maximum = v;
+      } else if (XmlIs(n, "logBase") && v >= kMinLogBase && v <= kMaxLogBase) {
+        a->logBase = int32_t(v);
+      }
+      return;
+    }
+    case kXlsxAxisMajorGrid:
+    case kXlsxAxisMinorGrid:
+      if (XmlIs(n, "spPr"))
+        TakeShapeProps(model, c->stateB == kXlsxAxisMajorGrid ? &a->majorGridProps : &a->minorGridProps, c);
+      else
+        c->flags |= XmlFlagSkip;
+      return;
+    default: c->flags |= XmlFlagSkip; return;
+  }
+}
+
+namespace {
+
+// Gridlines the axis element names are drawn: grey unless their line says
+// otherwise; gridlines it leaves out are not.
+void ApplyGridlines(bool present, DmlShapeProps* props, const XlsxColourContext& colours, ChartLineFormat* grid) {
+  if (!present) {
+    grid->SetNone();
+    return;
+  }
+  grid->pen.Set(1, kPlotLineColour, kPlotLineWidth, 0);
+  if (props && props->line) XlsxApplyLine(colours, &grid->pen, props->line);
+  grid->pen.automatic = 0;
+}
+
+void ApplyAxis(const XlsxAxisRecord* r, XlsxChartModel* model, ChartAxis* axis) {
+  if (!r || !axis) return;
+  if (r->majorTick >= 0) axis->majorTicks.kind = r->majorTick;
+  if (r->minorTick >= 0) axis->minorTicks.kind = r->minorTick;
+  if (r->labelPosition >= 0) axis->majorTicks.labelPosition = r->labelPosition;
+  if (r->deleted) {
+    axis->majorTicks.labelPosition = kTickLabelsNone;
+    axis->majorTicks.kind = kTickNone;
+    axis->minorTicks.kind = kTickNone;
+  }
+  ApplyGridlines(r->majorGrid, r->majorGridProps, model->colours, &axis->majorGridlines);
+  ApplyGridlines(r->minorGrid, r->minorGridProps, model->colours, &axis->minorGridlines);
+  // The axis' line draws its tick marks.
+  if (r->lineProps && r->lineProps->line) {
+    XlsxApplyLine(model->colours, &axis->line, r->lineProps->line);
+    axis->line.automatic = 0;
+  }
+  if (r->sourceLinked == 1) {
+    axis->formatLinked = 1;
+  } else if (!r->formatCode.empty()) {
+    auto* doc = static_cast<XlsxDocument*>(model->frame ? model->frame->Document() : nullptr);
+    int32_t index = XlsxAddNumFormat(doc, r->formatCode.c_str());
+    if (index >= 0) {
+      axis->formatLinked = 0;
+      axis->numberFormat = index;
+    }
+  }
+  if (ValueScale* v = axis->Values()) {
+    if (r->logBase) {
+      v->logBase = r->logBase;
+      v->logarithmic = 0;
+      v->SetLogarithmic(true);
+    }
+    v->SetFixedBounds(r->hasMinimum, r->minimum, r->hasMaximum, r->maximum);
+    v->SetReversed(r->reversed);
+  } else if (CategoryScale* k = axis->Categories()) {
+    k->SetReversed(r->reversed);
+  }
+}
+
+}  // namespace
+
+void XlsxPlotAreaHandler::ApplyAxes() {
+  ChartPlotArea* plot = model->plotArea;
+  if (!plot || !ChartTypeHasAxes(model->chartType)) return;
+  const XlsxAxisRecord *categories = nullptr, *values = nullptr;
+  if (groupAxisIdCount == 2)
+    for (const XlsxAxisRecord* a : axes) {
+      if (!categories && a->id == groupAxisIds[0]) categories = a;
+      else if (!values && a->id == groupAxisIds[1]) values = a;
+    }
+  if (!categories && !values) {
+    // Without ids the axes go by kind: the category axis first, else the
+    // first value axis (an XY chart's X axis); then the value axis.
+    for (const XlsxAxisRecord* a : axes)
+      if (!a->valueKind && !categories) categories = a;
+    for (const XlsxAxisRecord* a : axes) {
+      if (!a->valueKind || a == categories) continue;
+      if (!categories) categories = a;
+      else if (!values) values = a;
+    }
+  }
+  ApplyAxis(categories, model, plot->categoryAxis);
+  ApplyAxis(values, model, plot->ValueAxisAt(0));
 }
 
 int XlsxPlotAreaHandler::EndElement(XmlHandlerContext* c) {
@@ -550,6 +870,12 @@ void FinishChart(XlsxChartFrame* frame) {
   plot->Renumber();
   frame->CompactSeriesData();
   plot->SetChartType(model->chartType, 0);
+  // Formats wait for the series' final indexes and the axes' scales.
+  if (XlsxPlotAreaHandler* h = model->plotHandler) {
+    h->ApplyAxes();
+    for (int32_t i = 0; i < h->seriesHandlers.Count(); i++)
+      if (XlsxSeriesHandler* s = h->seriesHandlers.At(i)) s->ApplyFormats();
+  }
   // The chart space's own fill and line frame the chart area.
   if (frame->partHandler && frame->partHandler->props && model->chartArea)
     XlsxApplyShapeStyle(frame->partHandler->props, model->colours, &model->chartArea->format.fill,

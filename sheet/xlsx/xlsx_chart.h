@@ -7,11 +7,19 @@
 // and line) and each series (order, name, category and value caches) into
 // the same chart model the BIFF8 reader fills.
 //
+// Beyond that the formats the model draws with are read: each series'
+// fill, line and marker and its points' own fills and lines (c:spPr,
+// c:marker, c:dPt), and of the axes of the first chart group their
+// scaling, number format, gridlines, tick marks, label position, deletion
+// and line. They are applied once the part is read and the series hold
+// their final indexes and the axes their final scales.
+//
 // The reader lives here, above the chart layer, because the XML handler
 // stack and the DrawingML readers it stands on belong to the reader layer
 // (ooxml/), which the chart layer beneath it cannot reach.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "charts/model/chart_model.h"
 #include "charts/model/chart_shape.h"
@@ -37,6 +45,15 @@ enum : uint32_t {
   kXlsxChartInLegend = 4,
   kXlsxChartInTitle = 6,
   kXlsxChartManualLayout = 5,  // sub-state inside the legend's manualLayout
+  kXlsxChartInAxis = 7,        // below an axis element of the plot area
+};
+
+// Sub-states below an axis element.
+enum : uint32_t {
+  kXlsxAxisTop = 0,
+  kXlsxAxisScaling = 1,
+  kXlsxAxisMajorGrid = 2,
+  kXlsxAxisMinorGrid = 3,
 };
 
 // Sub-states of a series' children: where the texts go.
@@ -46,15 +63,51 @@ enum : uint32_t {
   kXlsxSeriesCategories = 2,
   kXlsxSeriesValues = 3,
   kXlsxSeriesElsewhere = 4,  // inside another child of c:ser: nothing is read
+  kXlsxSeriesMarker = 5,
+  kXlsxSeriesPoint = 6,
 };
 
 // Series read per chart part; later ones are passed over.
 constexpr int32_t kXlsxMaxChartSeries = 1024;
+// Axes read per chart part.
+constexpr int32_t kXlsxMaxChartAxes = 16;
+
+// The own format of one data point (c:dPt): its index and shape properties.
+struct XlsxPointFormat {
+  int32_t index = -1;
+  DmlShapeProps* props = nullptr;  // owned by the series handler
+};
+
+// What an axis element gives, kept until the chart type has chosen the
+// axes' scales. -1: not given.
+struct XlsxAxisRecord {
+  XlsxAxisRecord() = default;
+  ~XlsxAxisRecord();
+  XlsxAxisRecord(const XlsxAxisRecord&) = delete;
+  XlsxAxisRecord& operator=(const XlsxAxisRecord&) = delete;
+
+  uint8_t valueKind = 0;  // c:valAx
+  std::string id;
+  uint8_t deleted = 0;
+  int16_t labelPosition = -1;
+  int16_t majorTick = -1, minorTick = -1;
+  uint8_t majorGrid = 0, minorGrid = 0;
+  DmlShapeProps* majorGridProps = nullptr;  // owned
+  DmlShapeProps* minorGridProps = nullptr;  // owned
+  DmlShapeProps* lineProps = nullptr;       // owned
+  std::string formatCode;
+  int8_t sourceLinked = -1;
+  uint8_t reversed = 0;
+  uint8_t hasMinimum = 0, hasMaximum = 0;
+  double minimum = 0, maximum = 0;
+  int32_t logBase = 0;
+};
 
 // The c:ser handler of one series: its order, name and caches.
 class XlsxSeriesHandler : public XmlElementHandler {
  public:
   XlsxSeriesHandler(XlsxChartModel* model, ChartSeries* series) : model(model), series(series) {}
+  ~XlsxSeriesHandler() override;
   int StartElement(XmlHandlerContext* c) override;
   int EndElement(XmlHandlerContext* c) override;
 
@@ -65,6 +118,8 @@ class XlsxSeriesHandler : public XmlElementHandler {
   // Roles whose reference came without a cache read the workbook's cells
   // through it instead.
   void ResolveUncachedReferences();
+  // The series' and its points' fills, lines and marker as the part gave them.
+  void ApplyFormats();
 
   XlsxChartModel* model;
   ChartSeries* series;  // owned by the plot area once placed
@@ -72,6 +127,15 @@ class XlsxSeriesHandler : public XmlElementHandler {
   uint8_t placed = 0;
   uint8_t orderSeen = 0;
   std::string formula[4];  // the reference text of each role, UTF-8
+  DmlShapeProps* props = nullptr;        // owned, the series' c:spPr
+  DmlShapeProps* markerProps = nullptr;  // owned, c:marker's c:spPr
+  int32_t markerKind = -1;               // marker code of c:symbol; -1 automatic
+  int32_t markerPoints = 0;              // c:size; 0 not given
+  std::vector<XlsxPointFormat> points;   // in reading order
+
+ private:
+  void MarkerChild(XmlHandlerContext* c);
+  void PointChild(XmlHandlerContext* c);
 };
 
 // The children of c:plotArea: chart groups, their settings and series, and
@@ -83,15 +147,24 @@ class XlsxPlotAreaHandler : public XmlElementHandler {
   int StartElement(XmlHandlerContext* c) override;
   int EndElement(XmlHandlerContext* c) override;
 
+  // The axis records on the plot area's axes (after the chart type is set).
+  void ApplyAxes();
+
   XlsxChartModel* model;
   int16_t firstGroupType = -1;
+  int32_t groupsSeen = 0;
   XlsxSeriesHandler* current = nullptr;
   DmlShapeProps* props = nullptr;               // owned
   SheetPtrList<XlsxSeriesHandler> seriesHandlers;  // owned
+  std::string groupAxisIds[2];                  // of the first chart group: category, value
+  int32_t groupAxisIdCount = 0;
+  std::vector<XlsxAxisRecord*> axes;            // owned
+  XlsxAxisRecord* currentAxis = nullptr;
 
  private:
   void GroupChild(XmlHandlerContext* c);
   void GroupType(int16_t type);
+  void AxisChild(XmlHandlerContext* c);
 };
 
 // The children of c:chart: the plot area and the legend.

@@ -202,20 +202,25 @@ class ObjectTextBuilder {
     std::vector<uint8_t> runs;
     int32_t lastFont = 0;
     const DmlParagraph* last = nullptr;
+    bool previousEmpty = false;
+    // Paragraphs without any text make no text (not a column of empty lines).
+    if (!HasText(body)) return;
     for (int32_t p = 0; p < body->paragraphs.Count(); p++) {
       const DmlParagraph* para = body->paragraphs[p];
+      // Every paragraph starts a line: the one before it ends with a line
+      // feed. After an empty paragraph that line feed is a run of its own
+      // in the font of the paragraph's end mark, so that its empty line has
+      // that height.
+      if (p > 0) Append(o, u"\n", &runs, previousEmpty, previousEmpty ? last->endProps : nullptr, &lastFont);
       last = para;
+      bool paragraphText = false;
       for (int32_t k = 0; k < para->runs.Count(); k++) {
         const DmlRun* run = para->runs[k];
         const std::u16string text = run->isBreak ? std::u16string(1, u'\n') : run->text;
-        int32_t at = StrLength(&o->text);
-        if (text.empty() || at >= kMaxTextUnits) continue;
-        lastFont = AddFont(run->props);
-        AppendRun(&runs, lastFont, at);
-        int32_t room = kMaxTextUnits - at;
-        int32_t n = int32_t(text.size()) < room ? int32_t(text.size()) : room;
-        StrInsertUnits(&o->text, uint32_t(at), reinterpret_cast<const uint16_t*>(text.data()), uint32_t(n));
+        if (text.empty()) continue;
+        if (Append(o, text, &runs, true, run->props, &lastFont)) paragraphText = true;
       }
+      previousEmpty = !paragraphText;
     }
     int32_t length = StrLength(&o->text);
     if (!length) return;
@@ -236,6 +241,31 @@ class ObjectTextBuilder {
   }
 
  private:
+  static bool HasText(const DmlTextBody* body) {
+    for (int32_t p = 0; p < body->paragraphs.Count(); p++)
+      for (int32_t k = 0; k < body->paragraphs[p]->runs.Count(); k++) {
+        const DmlRun* run = body->paragraphs[p]->runs[k];
+        if (!run->isBreak && !run->text.empty()) return true;
+      }
+    return false;
+  }
+
+  // Appends the text, as a new run in the font of the properties or as
+  // part of the run before it. False when there is no room left.
+  bool Append(SheetDrawingObject* o, const std::u16string& text, std::vector<uint8_t>* runs, bool newRun,
+              const DmlRunProps* props, int32_t* lastFont) {
+    int32_t at = StrLength(&o->text);
+    if (text.empty() || at >= kMaxTextUnits) return false;
+    if (newRun || runs->empty()) {
+      *lastFont = AddFont(props);
+      AppendRun(runs, *lastFont, at);
+    }
+    int32_t room = kMaxTextUnits - at;
+    int32_t n = int32_t(text.size()) < room ? int32_t(text.size()) : room;
+    StrInsertUnits(&o->text, uint32_t(at), reinterpret_cast<const uint16_t*>(text.data()), uint32_t(n));
+    return true;
+  }
+
   static void AppendRun(std::vector<uint8_t>* runs, int32_t font, int32_t at) {
     runs->push_back(uint8_t(font));
     runs->push_back(uint8_t(font >> 8));
@@ -392,7 +422,8 @@ SheetDrawingObject* BuildShape(XlsxDocument* doc, XlsSheet* sheet, DmlShapeNode*
 }
 
 SheetDrawingObject* Build(XlsxDrawingHandler* drawings, XlsSheet* sheet, DmlShapeNode* node, int32_t depth) {
-  if (!node || depth >= kMaxGroupDepth) return nullptr;
+  // A hidden shape (or group, with all it holds) is not drawn at all.
+  if (!node || depth >= kMaxGroupDepth || node->IsHidden()) return nullptr;
   auto* doc = static_cast<XlsxDocument*>(sheet->document);
   switch (node->kind) {
     case kNodeGroup: {

@@ -13,6 +13,11 @@ namespace {
 // Number-format ids beyond the 16-bit range of the format tables are not
 // kept (the table would grow to the id).
 constexpr int32_t kXlsxMaxFormatId = 0xFFFF;
+// Formats added after the styles part's (chart axes): the table ends at
+// most this far past the largest id.
+constexpr int32_t kXlsxMaxAddedFormats = 4096;
+// Compile flags of workbook format codes.
+constexpr int32_t kCompileFlags = 0x300;
 // Style lists never hold more entries than this.
 constexpr int32_t kXlsxStyleListCap = 0x100000;
 constexpr double kChannelMax = 255.0;
@@ -257,12 +262,10 @@ void XlsxWorkbookPartHandler::StylesItem(XmlHandlerContext* c) {
   c->flags |= XmlFlagSkip;
 }
 
-void XlsxWorkbookPartHandler::NumberFormat(XmlHandlerContext* c) {
-  const char* idText = DmlAttr(c, "numFmtId");
-  const char* code = DmlAttr(c, "formatCode");
-  if (!idText || !code) return;
-  int32_t id = AttrInt(c, "numFmtId");
-  if (id < 0 || id > kXlsxMaxFormatId) return;
+namespace {
+
+// A format code (UTF-8) compiled for the workbook as format id.
+NumFormat* CompileFormat(XlsDocument* doc, int32_t id, const char* code) {
   EngineString units;
   XlsxStrFromUtf8(&units, code);
   NumFormatReader reader;
@@ -272,11 +275,33 @@ void XlsxWorkbookPartHandler::NumberFormat(XmlHandlerContext* c) {
   f->Init(id, 0);
   XlsDocument* previous = g_CurrentXlsDocument;
   g_CurrentXlsDocument = doc;
-  f->CompileOrKeep(&reader, 0x300);
+  f->CompileOrKeep(&reader, kCompileFlags);
   g_CurrentXlsDocument = previous;
-  XlsDocSetNumFormat(doc, id, f);
   reader.Destroy();
   StrRelease(&units);
+  return f;
+}
+
+}  // namespace
+
+void XlsxWorkbookPartHandler::NumberFormat(XmlHandlerContext* c) {
+  const char* idText = DmlAttr(c, "numFmtId");
+  const char* code = DmlAttr(c, "formatCode");
+  if (!idText || !code) return;
+  int32_t id = AttrInt(c, "numFmtId");
+  if (id < 0 || id > kXlsxMaxFormatId) return;
+  XlsDocSetNumFormat(doc, id, CompileFormat(doc, id, code));
+}
+
+int32_t XlsxAddNumFormat(XlsxDocument* doc, const char* code) {
+  if (!doc || !code) return -1;
+  // After the styles part's formats (read before any chart), and no
+  // further than a bound: every chart axis of a workbook may bring one.
+  int32_t index = doc->numFormats.Count();
+  if (index >= kXlsxMaxFormatId + 1 + kXlsxMaxAddedFormats) return -1;
+  NumFormat* f = CompileFormat(doc, index, code);
+  XlsDocSetNumFormat(doc, index, f);
+  return doc->numFormats.At(index) == f ? index : -1;
 }
 
 int XlsxFontHandler::StartElement(XmlHandlerContext* c) {

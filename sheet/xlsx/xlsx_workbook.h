@@ -62,6 +62,11 @@ struct XlsxStringItem;
 const XlsxStringItem* XlsxSharedString(const XlsxDocument* doc, int32_t n);
 int32_t XlsxSharedStringCount(const XlsxDocument* doc);
 
+// A number format code (UTF-8) compiled into a new slot of the workbook's
+// format table after the styles part's ids; its index, -1 when no slot is
+// left.
+int32_t XlsxAddNumFormat(XlsxDocument* doc, const char* code);
+
 // UTF-8 text as UTF-16; empty when the bytes do not convert.
 void XlsxStrFromUtf8(EngineString* out, const char* text);
 void XlsxStrAppendUtf8(EngineString* out, const char* text);

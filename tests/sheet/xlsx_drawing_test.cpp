@@ -217,7 +217,7 @@ TEST_F(XlsxDrawingTest, MarkersOutOfRangeAreHeldInsideTheSheet) {
   EXPECT_GE(a.lastRowOffset, 0);
 }
 
-TEST_F(XlsxDrawingTest, ParagraphsJoinIntoOneTextWithAClosingRun) {
+TEST_F(XlsxDrawingTest, ParagraphsAreSeparatedByLineFeedsAndEndWithAClosingRun) {
   std::string body = "<xdr:txBody><a:bodyPr anchor=\"b\"/><a:p>" +
                      TextRun("ab", " sz=\"1400\" b=\"1\"><a:solidFill><a:srgbClr val=\"00FF00\"/></a:solidFill>") +
                      "</a:p><a:p><a:pPr algn=\"r\"/>" + TextRun("cd", " i=\"1\" u=\"sng\" strike=\"sngStrike\">") +
@@ -227,12 +227,13 @@ TEST_F(XlsxDrawingTest, ParagraphsJoinIntoOneTextWithAClosingRun) {
   SheetDrawingObject* o = Object(s, 0);
   ASSERT_NE(o, nullptr);
   EXPECT_EQ(o->hasText, 1);
-  EXPECT_EQ(Text(o), "abcd");
+  // The line feed between the paragraphs belongs to the first one's run.
+  EXPECT_EQ(Text(o), "ab\ncd");
   ASSERT_NE(o->runs, nullptr);
   ASSERT_EQ(o->runs->count, 3);
   EXPECT_EQ(RunStart(o, 0), 0);
-  EXPECT_EQ(RunStart(o, 1), 2);
-  EXPECT_EQ(RunStart(o, 2), 4);
+  EXPECT_EQ(RunStart(o, 1), 3);
+  EXPECT_EQ(RunStart(o, 2), 5);
   EXPECT_EQ(RunFont(o, 2), RunFont(o, 1));
   const XlsFont* first = doc_.fonts.At(RunFont(o, 0));
   const XlsFont* second = doc_.fonts.At(RunFont(o, 1));
@@ -251,6 +252,68 @@ TEST_F(XlsxDrawingTest, ParagraphsJoinIntoOneTextWithAClosingRun) {
   EXPECT_EQ(StrLength(&second->name), 7);
   // Right-aligned (the last paragraph's), at the bottom.
   EXPECT_EQ(o->textAlign, 0x23);
+}
+
+TEST_F(XlsxDrawingTest, EmptyParagraphsGiveEmptyLinesInTheirEndMarksSize) {
+  std::string body = "<xdr:txBody><a:bodyPr/><a:p><a:endParaRPr sz=\"900\"/></a:p><a:p>" + TextRun("ab", ">") +
+                     "</a:p><a:p><a:endParaRPr sz=\"2400\"/></a:p><a:p>" + TextRun("cd", ">") +
+                     "<a:br><a:rPr/></a:br>" + TextRun("e", ">") + "</a:p><a:p/></xdr:txBody>";
+  XlsSheet* s = Load(Book(TwoCell(Sp("", body))));
+  ASSERT_NE(s, nullptr);
+  SheetDrawingObject* o = Object(s, 0);
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(Text(o), "\nab\n\ncd\ne\n");
+  ASSERT_NE(o->runs, nullptr);
+  // The leading and the middle empty paragraph's line feeds are runs of
+  // their own in their end marks' sizes; "cd", the break and "e" are runs.
+  ASSERT_EQ(o->runs->count, 7);
+  int32_t expectedStarts[7] = {0, 1, 4, 5, 7, 8, 10};
+  for (int32_t k = 0; k < 7; k++) EXPECT_EQ(RunStart(o, k), expectedStarts[k]) << k;
+  EXPECT_EQ(doc_.fonts.At(RunFont(o, 0))->height, 180);
+  EXPECT_EQ(doc_.fonts.At(RunFont(o, 2))->height, 480);
+}
+
+TEST_F(XlsxDrawingTest, ABodyOfEmptyParagraphsGivesNoText) {
+  std::string body = "<xdr:txBody><a:bodyPr/><a:p><a:endParaRPr sz=\"900\"/></a:p><a:p/></xdr:txBody>";
+  XlsSheet* s = Load(Book(TwoCell(Sp("", body))));
+  ASSERT_NE(s, nullptr);
+  SheetDrawingObject* o = Object(s, 0);
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->hasText, 0);
+  EXPECT_EQ(StrLength(&o->text), 0);
+}
+
+TEST_F(XlsxDrawingTest, HiddenShapesAndGroupsAreDropped) {
+  auto hiddenSp = [](const char* hidden) {
+    return std::string("<xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"3\" name=\"h\" hidden=\"") + hidden +
+           "\"/><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr><a:prstGeom prst=\"ellipse\"/></xdr:spPr></xdr:sp>";
+  };
+  std::string hiddenPic =
+      "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"4\" name=\"p\" hidden=\"1\"/><xdr:cNvPicPr/></xdr:nvPicPr>"
+      "<xdr:blipFill/><xdr:spPr><a:prstGeom prst=\"rect\"/></xdr:spPr></xdr:pic>";
+  std::string hiddenConnector =
+      "<xdr:cxnSp><xdr:nvCxnSpPr><xdr:cNvPr id=\"6\" name=\"c\" hidden=\"true\"/><xdr:cNvCxnSpPr/></xdr:nvCxnSpPr>"
+      "<xdr:spPr><a:prstGeom prst=\"line\"/></xdr:spPr></xdr:cxnSp>";
+  std::string hiddenGroup =
+      "<xdr:grpSp><xdr:nvGrpSpPr><xdr:cNvPr id=\"5\" name=\"g\" hidden=\"1\"/><xdr:cNvGrpSpPr/></xdr:nvGrpSpPr>"
+      "<xdr:grpSpPr/>" +
+      Sp("") + "</xdr:grpSp>";
+  std::string shownGroup =
+      "<xdr:grpSp><xdr:nvGrpSpPr><xdr:cNvPr id=\"7\" name=\"g2\"/><xdr:cNvGrpSpPr/></xdr:nvGrpSpPr><xdr:grpSpPr/>" +
+      hiddenSp("1") + Sp("", "", "triangle") + "</xdr:grpSp>";
+  XlsSheet* s = Load(Book(TwoCell(hiddenSp("1")) + TwoCell(hiddenSp("0")) + TwoCell(hiddenPic) +
+                          TwoCell(hiddenConnector) + TwoCell(hiddenGroup) + TwoCell(shownGroup)));
+  ASSERT_NE(s, nullptr);
+  // Left: the shape marked hidden="0" and the shown group's visible member.
+  ASSERT_EQ(s->drawings.Count(), 2);
+  EXPECT_EQ(Object(s, 0)->ShapeType(), 3);
+  EXPECT_EQ(Object(s, 1)->ShapeType(), 5);
+  ASSERT_NE(s->groups, nullptr);
+  ASSERT_EQ(s->groups->Count(), 1);
+  auto* g = static_cast<SheetDrawingObject*>(s->groups->At(0));
+  ASSERT_EQ(g->children.Count(), 2);
+  EXPECT_EQ(g->children.At(0), nullptr);
+  EXPECT_EQ(g->children.At(1), Object(s, 1));
 }
 
 TEST_F(XlsxDrawingTest, AlignmentsOfTheLastParagraphAndTheBody) {
