@@ -380,6 +380,266 @@ TEST_F(XlsxChartTest, TheFrameForwardsValuesUnchanged) {
   EXPECT_EQ(ChartShapeForwardOp(nullptr, -3, 0), -3);
 }
 
+// A series of one cached value with the further children given.
+std::string FormattedSeries(int order, const std::string& children) {
+  return "<c:ser><c:idx val=\"" + std::to_string(order) + "\"/><c:order val=\"" + std::to_string(order) + "\"/>" +
+         children + "<c:val><c:numRef><c:f>Sheet1!$B$1:$B$3</c:f><c:numCache>" + Points({"1", "2", "3"}) +
+         "</c:numCache></c:numRef></c:val></c:ser>";
+}
+
+TEST_F(XlsxChartTest, SeriesAndPointsTakeTheirFillsAndLines) {
+  ChartModel* m = Load(
+      "<c:plotArea><c:pieChart><c:varyColors val=\"1\"/>" +
+      FormattedSeries(0, "<c:spPr><a:solidFill><a:srgbClr val=\"333399\"/></a:solidFill><a:ln><a:noFill/></a:ln>"
+                         "</c:spPr><c:dPt><c:idx val=\"1\"/><c:spPr><a:solidFill><a:srgbClr val=\"CC9933\"/>"
+                         "</a:solidFill><a:ln w=\"25400\"><a:solidFill><a:srgbClr val=\"00FF00\"/></a:solidFill>"
+                         "</a:ln></c:spPr></c:dPt><c:dPt><c:idx val=\"99999\"/><c:spPr><a:noFill/></c:spPr></c:dPt>"
+                         "<c:dPt><c:idx val=\"2\"/><c:spPr><a:noFill/></c:spPr></c:dPt>") +
+      "</c:pieChart></c:plotArea>");
+  ASSERT_NE(m, nullptr);
+  ChartSeries* s = m->plotArea->Series(0);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->format.fill.automatic, 0);
+  EXPECT_EQ(s->format.fill.kind, kXlsBrushSolid);
+  EXPECT_EQ(doc_->palette.GetColour(s->format.fill.foreColour), 0x333399u);
+  EXPECT_EQ(s->format.line.automatic, 0);
+  EXPECT_EQ(s->format.line.style, kXlsPenNone);
+  // Point 1 has its own fill and a green two-point line; point 0 follows
+  // the series; point 2 is not filled; an index past the values is dropped.
+  ASSERT_NE(s->Point(1), nullptr);
+  ASSERT_TRUE(s->Point(1)->HasOwnFormat());
+  const ChartFillLine& own = s->Point(1)->Format();
+  EXPECT_EQ(doc_->palette.GetColour(own.fill.foreColour), 0xCC9933u);
+  EXPECT_EQ(own.line.style, 1);
+  EXPECT_EQ(own.line.width, 40);
+  EXPECT_EQ(doc_->palette.GetColour(own.line.colour), 0x00FF00u);
+  ASSERT_NE(s->Point(0), nullptr);
+  EXPECT_FALSE(s->Point(0)->HasOwnFormat());
+  EXPECT_EQ(s->Point(2)->Format().fill.kind, kXlsBrushNone);
+  EXPECT_EQ(m->Validate(nullptr), 1);
+  EXPECT_EQ(s->PointCount(), 3);
+  // Refreshing the points keeps their own formats.
+  EXPECT_TRUE(s->Point(1)->HasOwnFormat());
+}
+
+TEST_F(XlsxChartTest, ColoursThatDoNotResolveTakeTheAutomaticColour) {
+  // Scheme colours without a theme, and a line that gives only its width.
+  ChartModel* m = Load("<c:plotArea><c:lineChart>" +
+                       FormattedSeries(0, "<c:spPr><a:ln w=\"28575\"><a:solidFill><a:schemeClr val=\"accent1\"/>"
+                                          "</a:solidFill></a:ln></c:spPr>") +
+                       FormattedSeries(1, "<c:spPr><a:ln w=\"12700\"/></c:spPr>") + "</c:lineChart></c:plotArea>");
+  ASSERT_NE(m, nullptr);
+  for (int32_t i = 0; i < 2; i++) {
+    ChartSeries* s = m->plotArea->Series(i);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->format.line.automatic, 0);
+    EXPECT_EQ(s->format.line.style, 1);
+    EXPECT_EQ(doc_->palette.GetColour(s->format.line.colour), doc_->palette.GetColour(ChartSeriesDefaultColor(i)));
+    // No fill given: it stays automatic.
+    EXPECT_EQ(s->format.fill.automatic, 1);
+  }
+  EXPECT_EQ(m->plotArea->Series(0)->format.line.width, 45);
+  EXPECT_EQ(m->plotArea->Series(1)->format.line.width, 20);
+}
+
+TEST_F(XlsxChartTest, SchemeColoursResolveThroughTheTheme) {
+  XlsxBuilder b = Book(ChartPart(
+      "<c:plotArea><c:barChart>" +
+      FormattedSeries(0, "<c:spPr><a:solidFill><a:schemeClr val=\"accent2\"/></a:solidFill></c:spPr>") +
+      "</c:barChart></c:plotArea>"));
+  b.Theme({"FFFFFF", "000000", "EEECE1", "1F497D", "4F81BD", "C0504D", "9BBB59", "8064A2", "4BACC6", "F79646",
+           "0000FF", "800080"});
+  std::string path = b.WriteFile("t.xlsx");
+  ASSERT_TRUE(Open(path));
+  std::remove(path.c_str());
+  XlsxChartFrame* f = Frame();
+  ASSERT_NE(f, nullptr);
+  ChartSeries* s = f->model->plotArea->Series(0);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(doc_->palette.GetColour(s->format.fill.foreColour), 0xC0504Du);
+  // No line given: the automatic bar outline.
+  EXPECT_EQ(s->format.line.automatic, 1);
+}
+
+TEST_F(XlsxChartTest, MarkersTakeTheirSymbolSizeAndColours) {
+  ChartModel* m = Load(
+      "<c:plotArea><c:lineChart>" + FormattedSeries(0, "<c:marker><c:symbol val=\"none\"/></c:marker>") +
+      FormattedSeries(1, "<c:marker><c:symbol val=\"square\"/><c:size val=\"7\"/><c:spPr><a:solidFill>"
+                         "<a:srgbClr val=\"FF0000\"/></a:solidFill><a:ln><a:noFill/></a:ln></c:spPr></c:marker>") +
+      FormattedSeries(2, "<c:marker><c:symbol val=\"auto\"/><c:size val=\"500\"/></c:marker>") +
+      FormattedSeries(3, "<c:marker><c:spPr><a:ln><a:solidFill><a:srgbClr val=\"0000FF\"/></a:solidFill></a:ln>"
+                         "</c:spPr></c:marker>") +
+      "<c:marker val=\"1\"/></c:lineChart></c:plotArea>");
+  ASSERT_NE(m, nullptr);
+  ChartPlotArea* plot = m->plotArea;
+  ASSERT_EQ(plot->SeriesCount(), 4);
+  const ChartMarker& none = plot->Series(0)->marker;
+  EXPECT_EQ(none.automatic, 0);
+  EXPECT_EQ(none.type, kMarkerNone);
+  const ChartMarker& square = plot->Series(1)->marker;
+  EXPECT_EQ(square.automatic, 0);
+  EXPECT_EQ(square.type, kMarkerSquare);
+  EXPECT_EQ(square.size, 140);
+  EXPECT_EQ(doc_->palette.GetColour(square.interior), 0xFF0000u);
+  EXPECT_EQ(square.border, -1);
+  // "auto" with a size out of range: the automatic marker.
+  EXPECT_EQ(plot->Series(2)->marker.automatic, 1);
+  // Only a border colour: the automatic symbol and fill of series 3.
+  const ChartMarker& bordered = plot->Series(3)->marker;
+  EXPECT_EQ(bordered.automatic, 0);
+  EXPECT_EQ(bordered.type, ChartMarker::DefaultType(3));
+  EXPECT_EQ(bordered.interior, ChartMarker::DefaultInterior(3));
+  EXPECT_EQ(doc_->palette.GetColour(bordered.border), 0x0000FFu);
+}
+
+// Two chart groups and their axes; the first group's (ids 1 and 2) come last.
+const char* const kTwoGroupAxes =
+    "<c:plotArea><c:lineChart><c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>"
+    "<c:lineChart><c:axId val=\"3\"/><c:axId val=\"4\"/></c:lineChart>"
+    "<c:catAx><c:axId val=\"3\"/><c:delete val=\"1\"/></c:catAx>"
+    "<c:valAx><c:axId val=\"4\"/><c:scaling><c:logBase val=\"10\"/></c:scaling><c:majorGridlines/></c:valAx>"
+    "<c:catAx><c:axId val=\"1\"/><c:scaling><c:orientation val=\"maxMin\"/></c:scaling><c:delete val=\"0\"/>"
+    "<c:majorTickMark val=\"none\"/><c:minorTickMark val=\"bogus\"/><c:tickLblPos val=\"none\"/></c:catAx>"
+    "<c:valAx><c:axId val=\"2\"/><c:scaling><c:orientation val=\"minMax\"/><c:max val=\"50\"/><c:min val=\"5\"/>"
+    "</c:scaling><c:majorGridlines><c:spPr><a:ln w=\"9525\"><a:solidFill><a:srgbClr val=\"FF00FF\"/></a:solidFill>"
+    "</a:ln></c:spPr></c:majorGridlines><c:minorGridlines/><c:title><c:tx><c:rich><a:p><a:r><a:t>t</a:t></a:r>"
+    "</a:p></c:rich></c:tx></c:title><c:numFmt formatCode=\"0.0%\" sourceLinked=\"0\"/>"
+    "<c:majorTickMark val=\"out\"/><c:minorTickMark val=\"in\"/><c:tickLblPos val=\"high\"/><c:spPr><a:ln>"
+    "<a:noFill/></a:ln></c:spPr></c:valAx></c:plotArea>";
+
+TEST_F(XlsxChartTest, TheFirstGroupsAxesTakeTheirFormats) {
+  ChartModel* m = Load(kTwoGroupAxes);
+  ASSERT_NE(m, nullptr);
+  ChartPlotArea* plot = m->plotArea;
+  CategoryAxis* cat = plot->categoryAxis;
+  ASSERT_NE(cat, nullptr);
+  EXPECT_EQ(cat->majorTicks.labelPosition, kTickLabelsNone);
+  EXPECT_EQ(cat->majorTicks.kind, kTickNone);
+  EXPECT_EQ(cat->minorTicks.kind, kTickNone);
+  ASSERT_NE(cat->Categories(), nullptr);
+  EXPECT_TRUE(cat->Categories()->IsReversed());
+  EXPECT_FALSE(cat->majorGridlines.HasLine());
+
+  ValueAxis* val = plot->ValueAxisAt(0);
+  ASSERT_NE(val, nullptr);
+  EXPECT_EQ(val->majorTicks.kind, kTickOutside);
+  EXPECT_EQ(val->minorTicks.kind, kTickInside);
+  EXPECT_EQ(val->majorTicks.labelPosition, 2);
+  EXPECT_EQ(val->majorGridlines.pen.style, 1);
+  EXPECT_EQ(val->majorGridlines.pen.width, 15);
+  EXPECT_EQ(doc_->palette.GetColour(val->majorGridlines.pen.colour), 0xFF00FFu);
+  EXPECT_TRUE(val->minorGridlines.HasLine());
+  EXPECT_EQ(val->line.style, kXlsPenNone);
+  EXPECT_EQ(val->formatLinked, 0);
+  ValueScale* scale = val->Values();
+  ASSERT_NE(scale, nullptr);
+  // The other group's logarithmic base does not reach it.
+  EXPECT_EQ(scale->logarithmic, 0);
+  EXPECT_FALSE(scale->IsReversed());
+  scale->SetDataRange(12, 30);
+  scale->Compute();
+  EXPECT_DOUBLE_EQ(scale->minimum, 5);
+  EXPECT_DOUBLE_EQ(scale->maximum, 50);
+  ASSERT_GT(scale->Count(), 1);
+  EngineString label;
+  StrEmpty(&label);
+  scale->LabelText(0, &label);
+  EXPECT_EQ(Utf8(&label), "500.0%");
+  StrRelease(&label);
+}
+
+TEST_F(XlsxChartTest, AxesWithoutIdsGoByKindAndAGridlessValueAxisHasNone) {
+  ChartModel* m = Load(
+      "<c:plotArea><c:barChart/><c:valAx><c:numFmt formatCode=\"0.00\" sourceLinked=\"1\"/>"
+      "<c:delete/></c:valAx><c:catAx><c:majorGridlines/></c:catAx></c:plotArea>");
+  ASSERT_NE(m, nullptr);
+  ValueAxis* val = m->plotArea->ValueAxisAt(0);
+  ASSERT_NE(val, nullptr);
+  // A c:delete without a value deletes; a linked format stays the cells'.
+  EXPECT_EQ(val->majorTicks.labelPosition, kTickLabelsNone);
+  EXPECT_EQ(val->formatLinked, 1);
+  EXPECT_FALSE(val->majorGridlines.HasLine());
+  EXPECT_TRUE(m->plotArea->categoryAxis->majorGridlines.HasLine());
+  EXPECT_EQ(m->plotArea->categoryAxis->majorTicks.labelPosition, 3);
+}
+
+TEST_F(XlsxChartTest, ScalingBoundsAndLogarithmicBases) {
+  struct Case {
+    const char* scaling;
+    double dataLow, dataHigh;
+    double minimum, maximum;  // exponents on a logarithmic scale
+    bool logarithmic;
+  } cases[] = {
+      {"<c:min val=\"20\"/>", 25, 87, 20, 100, false},
+      {"<c:max val=\"100\"/>", -3, 50, -20, 100, false},
+      {"<c:max val=\"-5\"/>", 3, 50, -6, -5, false},
+      {"<c:logBase val=\"10\"/><c:min val=\"1\"/><c:max val=\"1000\"/>", 3, 40, 0, 3, true},
+      {"<c:logBase val=\"2\"/>", 3, 60, 0, 6, true},
+      {"<c:logBase val=\"1\"/><c:min val=\"nan\"/>", 12, 87, 0, 100, false},
+  };
+  for (const Case& c : cases) {
+    ChartModel* m = Load(std::string("<c:plotArea><c:lineChart/><c:catAx/><c:valAx><c:scaling>") + c.scaling +
+                         "</c:scaling></c:valAx></c:plotArea>");
+    ASSERT_NE(m, nullptr) << c.scaling;
+    ValueScale* v = m->plotArea->ValueAxisAt(0)->Values();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->logarithmic, c.logarithmic ? 1 : 0) << c.scaling;
+    v->SetDataRange(c.dataLow, c.dataHigh);
+    v->Compute();
+    EXPECT_DOUBLE_EQ(v->minimum, c.minimum) << c.scaling;
+    EXPECT_DOUBLE_EQ(v->maximum, c.maximum) << c.scaling;
+    EXPECT_GE(v->divisions, 1) << c.scaling;
+  }
+}
+
+TEST_F(XlsxChartTest, TheCorpusChartsTakeTheirSeriesColoursAndAxisFormats) {
+  const std::string path = std::string(PL_CORPUS_DIR) + "/xlsx/poi__spreadsheet__123233_charts.xlsx";
+  if (!std::fopen(path.c_str(), "rb")) GTEST_SKIP() << "no corpus at " << path;
+  ASSERT_TRUE(Open(path));
+  int32_t status = 0;
+  ASSERT_TRUE(XlsxLoadSheet(doc_, 0, &status));
+  XlsSheet* s = doc_->sheets.At(0);
+  std::vector<ChartModel*> models;
+  for (int32_t i = 0; i < s->drawings.Count(); i++)
+    if (auto* f = dynamic_cast<XlsxChartFrame*>(static_cast<SheetDrawingObject*>(s->drawings.At(i))))
+      models.push_back(f->model);
+  ASSERT_EQ(models.size(), 4u);
+  // The column chart: five coloured series without outlines, a dollar
+  // format on the value axis, no tick marks on either axis.
+  const uint32_t kColours[5] = {0x333399, 0xCC9933, 0x993333, 0xCCCC00, 0x336633};
+  ChartPlotArea* bars = models[0]->plotArea;
+  ASSERT_EQ(bars->SeriesCount(), 5);
+  for (int32_t i = 0; i < 5; i++) {
+    EXPECT_EQ(doc_->palette.GetColour(bars->Series(i)->format.fill.foreColour), kColours[i]) << i;
+    EXPECT_EQ(bars->Series(i)->format.line.style, kXlsPenNone) << i;
+  }
+  EXPECT_EQ(bars->ValueAxisAt(0)->formatLinked, 0);
+  EXPECT_EQ(bars->ValueAxisAt(0)->majorTicks.kind, kTickNone);
+  EXPECT_EQ(bars->categoryAxis->majorTicks.kind, kTickNone);
+  EXPECT_EQ(doc_->palette.GetColour(bars->ValueAxisAt(0)->majorGridlines.pen.colour), 0xCCCCCCu);
+  // The pie: the same colours point by point.
+  ChartModel* pie = nullptr;
+  ChartModel* line = nullptr;
+  for (ChartModel* m : models) {
+    if (m->ChartType() == kChartPie) pie = m;
+    if (m->ChartType() == kChartLine) line = m;
+  }
+  ASSERT_NE(pie, nullptr);
+  ASSERT_EQ(pie->Validate(nullptr), 1);
+  ChartSeries* slices = pie->plotArea->Series(0);
+  ASSERT_NE(slices, nullptr);
+  for (int32_t i = 0; i < 5; i++) {
+    ASSERT_NE(slices->Point(i), nullptr) << i;
+    EXPECT_EQ(doc_->palette.GetColour(slices->Point(i)->Format().fill.foreColour), kColours[i]) << i;
+  }
+  // The line chart: lines without markers.
+  ASSERT_NE(line, nullptr);
+  ASSERT_GE(line->plotArea->SeriesCount(), 1);
+  EXPECT_EQ(line->plotArea->Series(0)->marker.automatic, 0);
+  EXPECT_EQ(line->plotArea->Series(0)->marker.type, kMarkerNone);
+  EXPECT_EQ(line->plotArea->Series(0)->format.line.automatic, 0);
+}
+
 TEST_F(XlsxChartTest, TheCorpusSampleWithThreeChartsReadsTheirSeries) {
   const std::string path = std::string(PL_CORPUS_DIR) + "/xlsx/poi__spreadsheet__WithThreeCharts.xlsx";
   if (!std::fopen(path.c_str(), "rb")) GTEST_SKIP() << "no corpus at " << path;
