@@ -287,8 +287,10 @@ class ObjectTextBuilder {
       font->underline = uint8_t(props->underline > 1);
       font->strikeout = uint8_t(props->strike == 2 || props->strike == 3);
     }
-    // Text without a colour of its own takes the theme's text colour.
-    font->colour = kThemeTextColour;
+    // Text without a colour of its own takes the theme's text colour;
+    // black in a workbook without a theme, whose palette has no theme
+    // colours.
+    font->colour = colours_.scheme || !colours_.palette ? kThemeTextColour : XlsPaletteAppendRgb(colours_.palette, 0, 0, 0);
     if (props && props->fill) {
       int32_t c = FillColour(colours_, props->fill);
       font->colour = c >= 0 ? c : 0;

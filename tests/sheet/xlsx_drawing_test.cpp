@@ -273,6 +273,19 @@ TEST_F(XlsxDrawingTest, EmptyParagraphsGiveEmptyLinesInTheirEndMarksSize) {
   EXPECT_EQ(doc_.fonts.At(RunFont(o, 2))->height, 480);
 }
 
+TEST_F(XlsxDrawingTest, TextWithoutAColourIsBlackInAWorkbookWithoutATheme) {
+  std::string body = "<xdr:txBody><a:bodyPr/><a:p>" + TextRun("ab", ">") + "</a:p></xdr:txBody>";
+  XlsSheet* s = Load(Book(TwoCell(Sp("", body))));
+  ASSERT_NE(s, nullptr);
+  SheetDrawingObject* o = Object(s, 0);
+  ASSERT_NE(o, nullptr);
+  ASSERT_NE(o->runs, nullptr);
+  const XlsFont* font = doc_.fonts.At(RunFont(o, 0));
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(Colour(font->colour), 0x000000u);
+  EXPECT_LT(font->colour, doc_.palette.count);
+}
+
 TEST_F(XlsxDrawingTest, ABodyOfEmptyParagraphsGivesNoText) {
   std::string body = "<xdr:txBody><a:bodyPr/><a:p><a:endParaRPr sz=\"900\"/></a:p><a:p/></xdr:txBody>";
   XlsSheet* s = Load(Book(TwoCell(Sp("", body))));
