@@ -193,8 +193,8 @@ void XlsxSeriesHandler::MarkerChild(XmlHandlerContext* c) {
     markerKind = CodeOf(kMarkerSymbols, Val(c), -1);
   } else if (XmlIs(n, "size")) {
     const char* v = Val(c);
-    long points = v ? std::strtol(v, nullptr, 10) : 0;
-    if (points >= kMinMarkerPoints && points <= kMaxMarkerPoints) markerPoints = int32_t(points);
+    long size = v ? std::strtol(v, nullptr, 10) : 0;
+    if (size >= kMinMarkerPoints && size <= kMaxMarkerPoints) markerPoints = int32_t(size);
   } else if (XmlIs(n, "spPr")) {
     TakeShapeProps(model, &markerProps, c);
   } else {
@@ -242,7 +242,8 @@ int XlsxSeriesHandler::StartElement(XmlHandlerContext* c) {
         TakeShapeProps(model, &props, c);
       } else if (XmlIs(n, "marker")) {
         c->stateB = kXlsxSeriesMarker;
-      } else if (XmlIs(n, "dPt") && points.size() < size_t(kChartMaxValues)) {
+      } else if (XmlIs(n, "dPt") && model->pointFormatsMade < kXlsxMaxPointFormats) {
+        model->pointFormatsMade++;
         points.emplace_back();
         c->stateB = kXlsxSeriesPoint;
       } else {

@@ -71,6 +71,9 @@ enum : uint32_t {
 constexpr int32_t kXlsxMaxChartSeries = 1024;
 // Axes read per chart part.
 constexpr int32_t kXlsxMaxChartAxes = 16;
+// Data points with formats of their own read per chart part (each keeps
+// its shape properties until the part is read); later ones are passed over.
+constexpr int32_t kXlsxMaxPointFormats = 4096;
 
 // The own format of one data point (c:dPt): its index and shape properties.
 struct XlsxPointFormat {
@@ -201,6 +204,7 @@ class XlsxChartModel : public ChartModel {
   XlsxChartSpaceHandler* chartSpace = nullptr;  // owned
   XlsxPlotAreaHandler* plotHandler = nullptr;   // owned
   int32_t seriesMade = 0;
+  int32_t pointFormatsMade = 0;
 };
 
 // The root of a chart part: c:chart goes to the model, the chart space's

@@ -35,9 +35,9 @@ const char* const kParts[] = {
      "<rPh sb=\"0\" eb=\"1\"><t>ph</t></rPh></si><si><t xml:space=\"preserve\"> \xED\x95\x9C\xEA\xB8\x80 </t></si>"),
 };
 
-// A drawing part (part choice 4): anchors of each kind, a shape with text,
-// a picture, a group in a group, a connector with arrowheads, a freeform
-// and a chart frame.
+// A drawing part (part choice 4): anchors of each kind, a shape with text
+// in paragraphs (one empty), a hidden shape, a picture, a group in a group,
+// a connector with arrowheads, a freeform and a chart frame.
 const char* const kDrawing =
     "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
     "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
@@ -51,8 +51,11 @@ const char* const kDrawing =
     "<a:schemeClr val=\"dk1\"/></a:solidFill></a:ln></xdr:spPr><xdr:style><a:lnRef idx=\"2\"><a:schemeClr "
     "val=\"accent1\"/></a:lnRef><a:fillRef idx=\"1\"/></xdr:style><xdr:txBody><a:bodyPr anchor=\"t\"/><a:p>"
     "<a:pPr algn=\"ctr\"/><a:r><a:rPr sz=\"1200\" b=\"1\"><a:solidFill><a:srgbClr val=\"00FF00\"/></a:solidFill>"
-    "<a:latin typeface=\"+mn-lt\"/></a:rPr><a:t>ab</a:t></a:r><a:br/></a:p><a:p><a:r><a:t>cd</a:t></a:r></a:p>"
-    "</xdr:txBody></xdr:sp><xdr:clientData/></xdr:twoCellAnchor><xdr:oneCellAnchor><xdr:from><xdr:col>0</xdr:col>"
+    "<a:latin typeface=\"+mn-lt\"/></a:rPr><a:t>ab</a:t></a:r><a:br/></a:p><a:p><a:endParaRPr sz=\"900\"/></a:p>"
+    "<a:p><a:r><a:t>cd</a:t></a:r></a:p></xdr:txBody></xdr:sp><xdr:clientData/></xdr:twoCellAnchor>"
+    "<xdr:twoCellAnchor><xdr:from><xdr:col>1</xdr:col><xdr:row>1</xdr:row></xdr:from><xdr:to><xdr:col>2</xdr:col>"
+    "<xdr:row>2</xdr:row></xdr:to><xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"9\" name=\"h\" hidden=\"1\"/></xdr:nvSpPr>"
+    "<xdr:spPr><a:prstGeom prst=\"ellipse\"/></xdr:spPr></xdr:sp><xdr:clientData/></xdr:twoCellAnchor><xdr:oneCellAnchor><xdr:from><xdr:col>0</xdr:col>"
     "<xdr:colOff>0</xdr:colOff><xdr:row>0</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:ext cx=\"914400\" "
     "cy=\"914400\"/><xdr:pic><xdr:blipFill><a:blip r:embed=\"rId1\"/><a:tile/></xdr:blipFill><xdr:spPr/></xdr:pic>"
     "<xdr:clientData/></xdr:oneCellAnchor><xdr:absoluteAnchor><xdr:pos x=\"0\" y=\"0\"/><xdr:ext cx=\"99999999\" "
@@ -70,8 +73,10 @@ const char* const kDrawing =
     "</a:graphicData></a:graphic></xdr:graphicFrame><xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>";
 
 // A chart part (part choice 5): two chart groups, a legend with a manual
-// layout and shape properties, series with orders, names, caches and
-// references, and a plot area with its own fill.
+// layout and shape properties, series with orders, names, caches,
+// references, fills, lines, markers and point formats, axes with ids,
+// scaling, gridlines, number format and lines, and a plot area with its
+// own fill.
 const char* const kChartPart =
     "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
     "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart><c:plotArea><c:layout/><c:barChart>"
@@ -81,10 +86,20 @@ const char* const kChartPart =
     "<c:ptCount val=\"3\"/><c:pt idx=\"0\"><c:v>a</c:v></c:pt><c:pt idx=\"2\"><c:v>c</c:v></c:pt></c:strCache>"
     "</c:strRef></c:cat><c:val><c:numRef><c:f>S!$B$2:$B$4</c:f><c:numCache><c:ptCount val=\"3\"/><c:pt "
     "idx=\"0\"><c:v>1.5</c:v></c:pt><c:pt idx=\"1\"><c:v>-2</c:v></c:pt><c:pt idx=\"2\"><c:v>3e2</c:v></c:pt>"
-    "</c:numCache></c:numRef></c:val></c:ser><c:ser><c:order val=\"0\"/><c:val><c:numLit><c:pt idx=\"0\"><c:v>4"
+    "</c:numCache></c:numRef></c:val></c:ser><c:ser><c:order val=\"0\"/><c:spPr><a:solidFill><a:srgbClr "
+    "val=\"333399\"/></a:solidFill><a:ln><a:noFill/></a:ln></c:spPr><c:dPt><c:idx val=\"0\"/><c:spPr><a:ln "
+    "w=\"9525\"/></c:spPr></c:dPt><c:val><c:numLit><c:pt idx=\"0\"><c:v>4"
     "</c:v></c:pt></c:numLit></c:val></c:ser><c:overlap val=\"-50\"/></c:barChart><c:lineChart><c:ser><c:order "
-    "val=\"2\"/><c:val><c:numLit><c:pt idx=\"0\"><c:v>5</c:v></c:pt><c:pt idx=\"1\"><c:v>6</c:v></c:pt></c:numLit>"
-    "</c:val></c:ser></c:lineChart><c:catAx/><c:valAx/><c:spPr><a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr "
+    "val=\"2\"/><c:spPr><a:ln w=\"28575\"><a:solidFill><a:schemeClr val=\"accent1\"/></a:solidFill></a:ln>"
+    "</c:spPr><c:marker><c:symbol val=\"triangle\"/><c:size val=\"9\"/><c:spPr><a:noFill/></c:spPr></c:marker>"
+    "<c:val><c:numLit><c:pt idx=\"0\"><c:v>5</c:v></c:pt><c:pt idx=\"1\"><c:v>6</c:v></c:pt></c:numLit>"
+    "</c:val></c:ser><c:axId val=\"7\"/><c:axId val=\"8\"/></c:lineChart><c:catAx><c:axId val=\"7\"/><c:delete "
+    "val=\"0\"/><c:majorTickMark val=\"out\"/><c:tickLblPos val=\"low\"/><c:scaling><c:orientation "
+    "val=\"maxMin\"/></c:scaling></c:catAx><c:valAx><c:axId val=\"8\"/><c:scaling><c:logBase val=\"10\"/>"
+    "<c:min val=\"0.5\"/><c:max val=\"1e300\"/></c:scaling><c:majorGridlines><c:spPr><a:ln><a:solidFill>"
+    "<a:srgbClr val=\"CCCCCC\"/></a:solidFill></a:ln></c:spPr></c:majorGridlines><c:minorGridlines/><c:numFmt "
+    "formatCode=\"[$$-409]#,##0.00;\\([$$-409]#,##0.00\\)\" sourceLinked=\"0\"/><c:spPr><a:ln><a:noFill/></a:ln>"
+    "</c:spPr></c:valAx><c:spPr><a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr "
     "val=\"FF0000\"/></a:gs></a:gsLst></a:gradFill></c:spPr></c:plotArea><c:legend><c:legendPos val=\"tr\"/>"
     "<c:layout><c:manualLayout><c:x val=\"0.5\"/><c:y val=\"0.1\"/><c:w val=\"0.3\"/><c:h val=\"0.2\"/>"
     "</c:manualLayout></c:layout><c:spPr><a:solidFill><a:schemeClr val=\"accent2\"/></a:solidFill></c:spPr>"
