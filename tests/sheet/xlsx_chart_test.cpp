@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -594,7 +595,10 @@ TEST_F(XlsxChartTest, ScalingBoundsAndLogarithmicBases) {
 
 TEST_F(XlsxChartTest, TheCorpusChartsTakeTheirSeriesColoursAndAxisFormats) {
   const std::string path = std::string(PL_CORPUS_DIR) + "/xlsx/poi__spreadsheet__123233_charts.xlsx";
-  if (!std::fopen(path.c_str(), "rb")) GTEST_SKIP() << "no corpus at " << path;
+  if (!std::ifstream(path).good()) GTEST_SKIP() << "no corpus at " << path;
+  // The charts' references have no caches: they read the data sheets,
+  // through the loader the engine installs at start-up.
+  SheetInstallChartLoader();
   ASSERT_TRUE(Open(path));
   int32_t status = 0;
   ASSERT_TRUE(XlsxLoadSheet(doc_, 0, &status));
