@@ -206,6 +206,10 @@ void DocxVmlPosition(DocxBodyHandler* body, int32_t x, int32_t y, int32_t vertRe
 // A framed paragraph's frame placed by its w:framePr as a VML shape is.
 struct DocxFrameProps;
 void DocxPlaceFramedParagraph(DocxBodyHandler* body, DocFrame* frame, const DocxFrameProps* props);
+// A framed paragraph's border on its frame: the line of its first side that
+// draws one (the box has one line for all sides), and the text kept inside
+// the border by each side's space and width.
+void DocxApplyParaBorder(const DocxParaBorders* borders, DocFrame* frame, AutoShape* shape);
 // The frame of a finished record (placed, or inline when locked); null when
 // it makes none. The caller files it.
 DocFrame* DocxVmlRecordFrame(DocxBodyHandler* body, DocxVmlRecord* record, const char* partName);

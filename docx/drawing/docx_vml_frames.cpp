@@ -29,6 +29,11 @@ constexpr int32_t kEllipseType = 3;
 constexpr int32_t kShapeInsetX = 141;
 constexpr int32_t kShapeInsetY = 73;
 constexpr uint16_t kCodeParagraphEnd = 10;
+constexpr int32_t kTwipsPerPoint = 20;
+// Word offers border spaces up to 31 points and lines up to 6 points; a file
+// may give more, the box keeps within these.
+constexpr int32_t kMostBorderSpacePoints = 31;
+constexpr int32_t kMostBorderWidth = 240;
 
 DocPage* PageOf(DocxBodyHandler* b) {
   if (b->currentPage) return b->currentPage;
@@ -509,4 +514,25 @@ void DocxPlaceFramedParagraph(DocxBodyHandler* b, DocFrame* f, const DocxFramePr
                   : XmlIs(p->wrap, "none")    ? kDocxWrapClassNone
                                            : kDocxWrapClassAround;
   DocxPlaceVmlFrame(b, f, &s, 1, p->x, p->y, wrap);
+}
+
+void DocxApplyParaBorder(const DocxParaBorders* borders, DocFrame* f, AutoShape* a) {
+  if (!borders || !f || !a) return;
+  int32_t* insets[DocxParaBorders::kSides] = {&f->insets.top, &f->insets.left, &f->insets.bottom, &f->insets.right};
+  bool lined = false;
+  for (int i = 0; i < DocxParaBorders::kSides; i++) {
+    BorderLine line;
+    if (!borders->present[i] || !DocxBorderLine(&borders->sides[i], &line) || line.width < 0) continue;
+    // The side's space is in points; the text stays clear of the line too.
+    const int32_t space = std::clamp(borders->sides[i].space, 0, kMostBorderSpacePoints) * kTwipsPerPoint;
+    const int32_t width = std::clamp(line.width, 0, kMostBorderWidth);
+    *insets[i] = space + width;
+    if (lined) continue;
+    lined = true;
+    a->line.width = width;
+    a->line.color = line.color == kDocxColorAuto ? 0 : int32_t(line.color);
+    a->lineKind = 1;
+    a->lineDash = line.dash;
+    a->lineCompound = line.compound;
+  }
 }

@@ -326,7 +326,11 @@ void DocxBodyHandler::PageEstimate() {
   heightSinceBreak = 0;
   // The part name of the parse call does not outlive the call.
   if (parseState->partName && !savedPartName.Equals(parseState->partName)) savedPartName.Assign(parseState->partName);
-  if (XmlSuspendParse(this)) suspended = 1;
+  if (XmlSuspendParse(this)) {
+    suspended = 1;
+    // The layout may move frames between steps.
+    lastParagraphFrame = nullptr;
+  }
 }
 
 void DocxBodyHandler::StartParagraphAfterBreak() {
@@ -429,6 +433,7 @@ int DocxBodyHandler::StartElement(XmlHandlerContext* c) {
 }
 
 void DocxBodyHandler::StartTable(XmlHandlerContext* c) {
+  lastParagraphFrame = nullptr;
   auto* t = new DocxTable(this);
   Adopt(t);
   c->handler = t;
@@ -536,8 +541,30 @@ void DocxBodyHandler::RunChildElement(XmlHandlerContext* c) {
 
 // A paragraph in a frame: a text frame of the paragraph's size anchored in
 // the paragraph before it, whose own node list takes the paragraph's runs.
-void DocxBodyHandler::FrameParagraph(const DocxFrameProps* fp) {
+// Paragraphs framed alike one after the other share one frame, as they
+// share one border.
+void DocxBodyHandler::FrameParagraph(const DocxParaProps* r) {
   if (!engine || nestedList || inTableCell) return;
+  const DocxFrameProps* fp = r->frameProps;
+  DocFrame* frame = lastParagraphFrame;
+  if (!frame || !DocxFramePropsEqual(&lastFrameProps, fp) || !DocxParaBordersEqual(&lastFrameBorders, &r->borders)) {
+    frame = NewParagraphFrame(r);
+    if (!frame) return;
+  }
+  framedParagraph = 1;
+  lastParagraphFrame = frame;
+  lastFrameProps = *fp;
+  lastFrameBorders = r->borders;
+  DocNodeList* list = EnsureNodeList(frame);
+  if (!list) return;
+  DocNode* n = NewParagraph(list);
+  if (n) n->paraFormat = paraFormat;
+  nestedList = list;
+  nodesBefore = 0;
+}
+
+DocFrame* DocxBodyHandler::NewParagraphFrame(const DocxParaProps* r) {
+  const DocxFrameProps* fp = r->frameProps;
   // A frame without a width is as wide as the column; without a height it
   // starts one line high and grows with its text.
   constexpr int32_t kFirstLine = 240;
@@ -547,26 +574,21 @@ void DocxBodyHandler::FrameParagraph(const DocxFrameProps* fp) {
   const bool inLine = fp->anchorLock || (fp->dropCap[0] && !XmlIs(fp->dropCap, "none"));
   DocFrame* frame =
       DocxCreateFrame(this, kFrameTextBox, rect, inLine ? 1 : 0, currentPage ? currentPage->pageNumber : 0, 1);
-  if (!frame) return;
-  framedParagraph = 1;
+  if (!frame) return nullptr;
   if (fp->width <= 0) frame->flags |= kDocxFrameAutoWidth;
   if (fp->height <= 0) frame->flags |= kDocxFrameAutoHeight;
   // The paragraph node the runs would have gone to is the frame's anchor.
   DocxAnchorFrame(this, frame);
   if (AutoShape* shape = AutoShapeFactory(1, rect.left, rect.top, rect.right, rect.bottom, 0, 0)) {
-    // The frame's box: no line of its own.
+    // The frame's box: the paragraph's border, else no line of its own.
     shape->line.width = 0;
     shape->line.color = kNoLine;
+    DocxApplyParaBorder(&r->borders, frame, shape);
     delete frame->outline;
     frame->outline = shape;
   }
   if (!inLine) DocxPlaceFramedParagraph(this, frame, fp);
-  DocNodeList* list = EnsureNodeList(frame);
-  if (!list) return;
-  DocNode* n = NewParagraph(list);
-  if (n) n->paraFormat = paraFormat;
-  nestedList = list;
-  nodesBefore = 0;
+  return frame;
 }
 
 void DocxBodyHandler::ParagraphProperties(DocxParaProps* r) {
@@ -581,7 +603,7 @@ void DocxBodyHandler::ParagraphProperties(DocxParaProps* r) {
   if (r->numbering) NumberedParagraph(r);
   paraFormat = DocxParaFormatIndex(this, r);
   if (DocNode* p = CurrentParagraph()) p->paraFormat = paraFormat;
-  if (r->frameProps && !inHeaderFooter) FrameParagraph(r->frameProps);
+  if (r->frameProps && !inHeaderFooter) FrameParagraph(r);
 }
 
 int DocxBodyHandler::EndElement(XmlHandlerContext* c) {
@@ -892,6 +914,7 @@ void DocxBodyHandler::ParagraphEnd() {
   DocxEndPageField(this);
   CloseParagraph(list);
   ApplyWaitingLabel(list->Last());
+  if (!framedParagraph) lastParagraphFrame = nullptr;
   if (framedParagraph) {
     // The framed paragraph is over: the flow goes on in the frame's page.
     nestedList = nullptr;

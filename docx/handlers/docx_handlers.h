@@ -203,6 +203,12 @@ class DocxBodyHandler : public XmlElementHandler {
   uint8_t inHeaderFooter = 0;  // header and footer parts are being read
   DocPage* headerPage = nullptr;  // the page a header or footer part is read for
   uint8_t framedParagraph = 0;    // the paragraph was moved into a frame
+  // The frame of the framed paragraph just before, with the properties that
+  // made it: a next paragraph framed alike joins it. Null after any other
+  // content of the flow.
+  DocFrame* lastParagraphFrame = nullptr;
+  DocxFrameProps lastFrameProps;
+  DocxParaBorders lastFrameBorders;
   uint8_t latinFontIsMalgun = 0, eastFontIsMalgun = 0, eastFontIsLatin = 0, latinFontsLatin = 1;
   DocxTableCell* currentCell = nullptr;  // the cell whose paragraph is read
   int32_t cellHeight = 0;  // estimated height of that cell's paragraphs
@@ -257,7 +263,8 @@ class DocxBodyHandler : public XmlElementHandler {
   void NumberedParagraph(DocxParaProps* r);
   const DocxRunProps* ParagraphStyleRunProps();
   uint16_t ParagraphRunProps();
-  void FrameParagraph(const DocxFrameProps* fp);
+  void FrameParagraph(const DocxParaProps* r);
+  DocFrame* NewParagraphFrame(const DocxParaProps* r);
   void SectionEnds();
 };
 

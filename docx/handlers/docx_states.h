@@ -41,6 +41,7 @@ enum DocxState : uint32_t {
   kDocxStateHeaderParagraph = 44,
   kDocxStateFooterParagraph = 45,
   kDocxStateDrawing = 46,       // w:drawing
+  kDocxStateParaBorders = 47,  // w:pBdr of paragraph properties
   kDocxStateNotes = 48,         // w:footnotes, w:endnotes
   kDocxStateFieldCode = 60,     // w:instrText
   kDocxStateFirstPassTable = 61,  // a w:tbl in the first pass: only its note references are read

@@ -7,6 +7,7 @@
 #include "docx/drawing/docx_values.h"
 #include "docx/handlers/docx_handlers.h"
 #include "docx/handlers/docx_states.h"
+#include "docx/props/docx_table_props.h"
 #include "runtime/memory/heap.h"
 #include "runtime/text/code_pages.h"
 
@@ -459,6 +460,27 @@ void DocxFrameProps::ReadAttributes(const XmlHandlerContext* c) {
   }
 }
 
+bool DocxFramePropsEqual(const DocxFrameProps* a, const DocxFrameProps* b) {
+  if (!a || !b) return false;
+  return a->anchorLock == b->anchorLock && a->lines == b->lines && a->width == b->width && a->height == b->height &&
+         a->vertSpace == b->vertSpace && a->horzSpace == b->horzSpace && a->x == b->x && a->y == b->y &&
+         a->horzAnchor == b->horzAnchor && a->vertAnchor == b->vertAnchor && XmlIs(a->dropCap, b->dropCap) &&
+         XmlIs(a->wrap, b->wrap) && XmlIs(a->xAlign, b->xAlign) && XmlIs(a->yAlign, b->yAlign) &&
+         XmlIs(a->heightRule, b->heightRule);
+}
+
+bool DocxParaBordersEqual(const DocxParaBorders* a, const DocxParaBorders* b) {
+  if (!a || !b) return false;
+  for (int i = 0; i < DocxParaBorders::kSides; i++) {
+    if (a->present[i] != b->present[i]) return false;
+    if (!a->present[i]) continue;
+    const BorderSpec& x = a->sides[i];
+    const BorderSpec& y = b->sides[i];
+    if (!XmlIs(x.style, y.style) || !XmlIs(x.color, y.color) || x.size != y.size || x.space != y.space) return false;
+  }
+  return true;
+}
+
 DocxParaProps::DocxParaProps(DocxBodyHandler* o) : owner(o) {
   DocxPartHandler* parts = PartsOf(o);
   if (parts && parts->docDefaults && parts->docDefaults->paraProps) CopyFrom(parts->docDefaults->paraProps);
@@ -505,6 +527,7 @@ void DocxParaProps::SetDefaults() {
   adjustRightIndent = 1;
   DocxCopyBounded(textAlignment, sizeof textAlignment, "auto");
   tabCount = 0;
+  borders = DocxParaBorders();
   owner = keep;
 }
 
@@ -563,6 +586,12 @@ void DocxParaProps::CopyFrom(const DocxParaProps* s) {
     if (!frameProps) frameProps = new DocxFrameProps;
     *frameProps = *s->frameProps;
   }
+  // A style's border sides reach the paragraph side by side.
+  for (int i = 0; i < DocxParaBorders::kSides; i++)
+    if (s->borders.present[i]) {
+      borders.sides[i] = s->borders.sides[i];
+      borders.present[i] = 1;
+    }
 }
 
 void DocxParaProps::Indents(const XmlHandlerContext* c) {
@@ -605,6 +634,19 @@ void DocxParaProps::Indents(const XmlHandlerContext* c) {
   }
 }
 
+void DocxParaProps::BorderSides(const XmlHandlerContext* c) {
+  const char* name = c->element.name;
+  int side = -1;
+  if (XmlIs(name, "w:top")) side = DocxParaBorders::kTop;
+  else if (XmlIs(name, "w:left") || XmlIs(name, "w:start")) side = DocxParaBorders::kLeft;
+  else if (XmlIs(name, "w:bottom")) side = DocxParaBorders::kBottom;
+  else if (XmlIs(name, "w:right") || XmlIs(name, "w:end")) side = DocxParaBorders::kRight;
+  if (side < 0) return;  // w:between and w:bar draw nothing here
+  DocxBorderSpecInit(&borders.sides[side]);
+  DocxBorderSpecRead(&borders.sides[side], c);
+  borders.present[side] = 1;
+}
+
 int DocxParaProps::StartElement(XmlHandlerContext* c) {
   c->handler = this;
   const char* name = c->element.name;
@@ -622,6 +664,10 @@ int DocxParaProps::StartElement(XmlHandlerContext* c) {
   if (c->stateB == kDocxStateNumPr) {
     if (numbering && XmlIs(name, "w:ilvl")) numbering->level = DocxDecimal(v);
     else if (numbering && XmlIs(name, "w:numId")) numbering->numId = DocxDecimal(v);
+    return 1;
+  }
+  if (c->stateB == kDocxStateParaBorders) {
+    BorderSides(c);
     return 1;
   }
   if (c->stateB != kDocxStateParaProps) return 1;
@@ -698,8 +744,10 @@ int DocxParaProps::StartElement(XmlHandlerContext* c) {
       frameProps = new DocxFrameProps;
       frameProps->ReadAttributes(c);
     }
+  } else if (XmlIs(name, "w:pBdr")) {
+    c->stateB = kDocxStateParaBorders;
   } else {
-    // Paragraph borders, shading and the like are not read.
+    // Shading, outline levels and the like are not read.
     c->flags |= XmlFlagSkip;
   }
   return 1;

@@ -8,6 +8,7 @@
 // names are heap texts, so a long id still matches in full.
 #include <cstdint>
 
+#include "docx/drawing/docx_values.h"
 #include "ooxml/core/oox_text.h"
 #include "ooxml/dml/dml_colour.h"
 #include "ooxml/xml/xml_handler.h"
@@ -179,6 +180,16 @@ struct DocxNumPr {
 
 constexpr int32_t kDocxMaxTabStops = 32;
 
+// w:pBdr: the sides of a paragraph's border, as the file gives them.
+struct DocxParaBorders {
+  enum Side : int { kTop, kLeft, kBottom, kRight, kSides };
+  BorderSpec sides[kSides] = {};
+  uint8_t present[kSides] = {};
+};
+
+bool DocxFramePropsEqual(const DocxFrameProps* a, const DocxFrameProps* b);
+bool DocxParaBordersEqual(const DocxParaBorders* a, const DocxParaBorders* b);
+
 class DocxParaProps : public DocxRecord {
  public:
   // A record for owner (null for styles, levels and the defaults): a copy of
@@ -222,10 +233,12 @@ class DocxParaProps : public DocxRecord {
   DocxNumPr* numbering = nullptr;         // owned
   DocxRunProps* markRunProps = nullptr;   // owned
   DocxFrameProps* frameProps = nullptr;   // owned
+  DocxParaBorders borders;
   DocxBodyHandler* owner = nullptr;
 
  private:
   void Indents(const XmlHandlerContext* c);
+  void BorderSides(const XmlHandlerContext* c);
   void FreeOwned();
 };
 

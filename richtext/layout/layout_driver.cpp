@@ -138,7 +138,9 @@ DocNode* AfterWalk(DocEngine* engine, DocFrame* frame, DocNode* start, DocNode* 
         result = to;
       }
     }
-  } else if (frame->kind == kFrameTable && (frame->flags & kFrameGrowsToPage)) {
+  } else if ((frame->kind == kFrameTable || frame->kind == kFrameTextBox) && (frame->flags & kFrameGrowsToPage)) {
+    // A growing text frame (a framed paragraph without a height) takes its
+    // text whole, as a growing table does.
     if (DocNode* open = DocFrameFirstUnplacedNode(frame)) {
       if (DocFrameGrowToPage(engine, frame)) result = DocEngineLayoutOnward(engine, open);
     } else {

@@ -2,6 +2,7 @@
 // ellipses become box records, everything else a shape record with its
 // properties, and pictures image records with their encoded bytes.
 #include <algorithm>
+#include <cstdint>
 
 #include "graphics/bitmap/dib_image.h"
 #include "graphics/codecs/gif_decoder.h"
@@ -61,6 +62,26 @@ uint32_t DibBytes(const DibImage* dib) {
 const DibImage* StoredBitmap(const DocPictureFrame* frame) {
   PictureStoreEntry* e = g_DocEngine ? g_DocEngine->pictures.FindById(frame->pictureIndex) : nullptr;
   return e && e->picture ? static_cast<const DibImage*>(e->picture->bitmap) : nullptr;
+}
+
+int32_t ClampCoord(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v); }
+
+int32_t NormalisedDegrees(int32_t degrees) {
+  constexpr int32_t kFullTurn = 360;
+  const int32_t d = degrees % kFullTurn;
+  return d < 0 ? d + kFullTurn : d;
+}
+
+// The renderer reads the box of a shape turned nearer a quarter than a half
+// as the turned shape's bounds, as .doc files store it, and swaps its sides
+// back; a .docx shape's box is the unturned shape's, so its sides are
+// swapped about its centre first.
+EngineRect TurnedBox(const EngineRect& box, int32_t degrees) {
+  const bool sideways = (degrees >= 45 && degrees < 135) || (degrees >= 225 && degrees < 315);
+  if (!sideways || !g_DocEngine || g_DocEngine->documentKind != kDocKindDocx) return box;
+  const int64_t cx = (int64_t(box.left) + box.right) / 2, cy = (int64_t(box.top) + box.bottom) / 2;
+  const int64_t halfW = (int64_t(box.right) - box.left) / 2, halfH = (int64_t(box.bottom) - box.top) / 2;
+  return EngineRect{ClampCoord(cx - halfH), ClampCoord(cy - halfW), ClampCoord(cx + halfH), ClampCoord(cy + halfW)};
 }
 
 void AddValue(ShapeRecord* shape, uint32_t type, int32_t value) {
@@ -246,11 +267,14 @@ int DrawAutoShape(PageDraw* pd, DocFrame* frame) {
     DrawPictureFrame(pd, frame);
     return 1;
   }
-  const EngineRect& r = frame->rect;
+  const int32_t turn = NormalisedDegrees(a->rotation);
+  const EngineRect r = TurnedBox(frame->rect, turn);
   ShapeRecord* shape = NewShape(pd, int16_t(a->type), r.left, r.top, r.right, r.bottom);
   if (!shape) return 0;
   const int32_t flips = (a->flippedV ? kFlipFirst : 0) | (a->flippedH ? kFlipSecond : 0);
   if (flips) AddValue(shape, kPropFlips, flips);
+  // Degrees clockwise about the box's centre; the renderer turns the shape.
+  if (turn) AddValue(shape, kPropRotation, turn);
   AddFillProperties(shape, a->attr);
   for (int32_t i = 0; i < kAutoShapeAdjusts; i++) {
     if (!a->adjustSet[i]) continue;

@@ -697,6 +697,89 @@ TEST(DocxFramedParagraph, AFrameIsPlacedByItsPositionAndAnchors) {
   }
 }
 
+std::string FramedPara(const std::string& frame, const std::string& borders, const std::string& text) {
+  return "<w:p><w:pPr><w:framePr " + frame + "/>" + borders + "</w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>";
+}
+
+const char kBox[] =
+    "<w:pBdr><w:top w:val=\"single\" w:sz=\"6\" w:space=\"1\" w:color=\"auto\"/><w:left w:val=\"single\" "
+    "w:sz=\"6\" w:space=\"4\" w:color=\"auto\"/><w:bottom w:val=\"single\" w:sz=\"6\" w:space=\"1\" "
+    "w:color=\"auto\"/><w:right w:val=\"single\" w:sz=\"6\" w:space=\"4\" w:color=\"auto\"/></w:pBdr>";
+
+TEST(DocxFramedParagraph, ParagraphsFramedAlikeShareOneFrameDrawnWithTheirBorder) {
+  const std::string frame = "w:w=\"4000\" w:hSpace=\"180\" w:wrap=\"around\" w:vAnchor=\"text\" w:y=\"1\"";
+  const std::string dashed = "<w:pBdr><w:left w:val=\"dashed\" w:sz=\"16\" w:space=\"0\" w:color=\"FF0000\"/></w:pBdr>";
+  Loaded l(WithPicture(Para("before") + FramedPara(frame, kBox, "one") + FramedPara(frame, kBox, "two") +
+                       FramedPara(frame, "", "unbordered") + FramedPara("w:w=\"3000\"", dashed, "dashed") +
+                       Para("between") + FramedPara("w:w=\"3000\"", dashed, "apart")),
+           "framed_borders.docx");
+  ASSERT_TRUE(l.ok);
+  std::vector<DocFrame*> f = l.Drawn();
+  ASSERT_EQ(f.size(), 4u);
+  for (DocFrame* x : f) {
+    ASSERT_EQ(x->kind, kFrameTextBox);
+    ASSERT_NE(x->outline, nullptr);
+  }
+  // Equal frame properties and borders: one frame of both paragraphs.
+  EXPECT_EQ(TextOf(l.engine(), f[0]), u"one\ntwo\n");
+  EXPECT_EQ(f[0]->outline->line.width, 15);  // six eighths of a point
+  EXPECT_EQ(f[0]->outline->line.color, 0);
+  EXPECT_EQ(f[0]->outline->lineDash, 1);
+  // The text keeps clear of the line: each side's space (points) and width.
+  EXPECT_EQ(f[0]->insets.top, 20 + 15);
+  EXPECT_EQ(f[0]->insets.left, 80 + 15);
+  EXPECT_EQ(f[0]->insets.bottom, 20 + 15);
+  EXPECT_EQ(f[0]->insets.right, 80 + 15);
+  // Without a border the box draws no line.
+  EXPECT_EQ(TextOf(l.engine(), f[1]), u"unbordered\n");
+  EXPECT_EQ(f[1]->outline->line.color, kNoLine);
+  EXPECT_EQ(f[1]->insets.left, 0);
+  // One side alone gives the box its line; a paragraph of the flow between
+  // ends the frame.
+  EXPECT_EQ(TextOf(l.engine(), f[2]), u"dashed\n");
+  EXPECT_EQ(f[2]->outline->line.width, 40);
+  EXPECT_EQ(f[2]->outline->line.color, 0x0000FF);
+  EXPECT_EQ(f[2]->outline->lineDash, 4);
+  EXPECT_EQ(f[2]->insets.left, 40);
+  EXPECT_EQ(f[2]->insets.top, 0);
+  EXPECT_EQ(TextOf(l.engine(), f[3]), u"apart\n");
+}
+
+TEST(DocxFramedParagraph, BordersComeFromTheStyleAndStayBounded) {
+  DocxBuilder b;
+  b.Styles(std::string("<w:style w:type=\"paragraph\" w:styleId=\"Boxed\"><w:pPr>") + kBox +
+           "</w:pPr></w:style>");
+  b.Body("<w:p><w:pPr><w:pStyle w:val=\"Boxed\"/><w:framePr w:w=\"3000\"/><w:pBdr><w:left w:val=\"single\" "
+         "w:sz=\"99999999\" w:space=\"99999999\"/></w:pBdr></w:pPr><w:r><w:t>styled</w:t></w:r></w:p>" +
+         SectPr());
+  Loaded l(b, "framed_style.docx");
+  ASSERT_TRUE(l.ok);
+  std::vector<DocFrame*> f = l.Drawn();
+  ASSERT_EQ(f.size(), 1u);
+  ASSERT_NE(f[0]->outline, nullptr);
+  // The style's top side draws the line; the paragraph's own left side
+  // replaced the style's and keeps within the largest space and width.
+  EXPECT_EQ(f[0]->outline->line.width, 15);
+  EXPECT_EQ(f[0]->insets.top, 35);
+  EXPECT_EQ(f[0]->insets.left, 31 * 20 + 240);
+}
+
+TEST(DocxFramedParagraph, AFrameWithoutHeightShowsAllItsLines) {
+  // Three paragraphs framed alike, the middle one of many lines, in a frame
+  // of one line's height at first: the frame grows to hold them.
+  const std::string frame = "w:w=\"2400\" w:wrap=\"around\" w:vAnchor=\"text\" w:hAnchor=\"text\" w:y=\"1\"";
+  std::string words;
+  for (int i = 1; i <= 30; i++) words += "word" + std::to_string(i) + " ";
+  DocxBuilder b;
+  b.Body(Para("before") + FramedPara(frame, kBox, "") + FramedPara(frame, kBox, words + "last") +
+         FramedPara(frame, kBox, "") + Para("after") + SectPr());
+  const std::string shown = ShellOutput("'" + BinaryDir() + "/paperlantern-render' --text --out '" +
+                                        ::testing::TempDir() + "/docx_framed_lines' '" +
+                                        b.WriteFile("framed_lines.docx") + "' 2>&1");
+  EXPECT_NE(shown.find("status: 1 (ok)"), std::string::npos) << shown;
+  for (const char* w : {"before", "word1 ", "word15 ", "word30 ", "last", "after"}) EXPECT_NE(shown.find(w), std::string::npos) << w << shown;
+}
+
 TEST(DocxCorpusDrawing, TheBodysTextBoxShowsItsTextOnce) {
   const std::string path = std::string(PL_CORPUS_DIR) + "/docx/tika__test-documents__testWORD_text_box.docx";
   if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << PL_CORPUS_DIR;

@@ -846,4 +846,47 @@ TEST(PageDrawerTest, GradientFillsOfAutoshapes) {
   }
 }
 
+TEST(PageDrawerTest, AnAutoshapesRotationReachesItsShape) {
+  // Degrees as the readers keep them; a turn left is the same turn right.
+  // A .docx box is the unturned shape's: turned sideways its sides are
+  // handed over swapped about its centre (2000 x 1000 at 2000, 1500), as
+  // the renderer reads a sideways box; a .doc box is handed over as it is.
+  const struct {
+    int32_t kind, rotation, drawn;
+    int32_t x, y, width, height;
+  } cases[] = {{4, 90, 90, 1000, 1000, 2000, 1000},         {4, 30, 30, 1000, 1000, 2000, 1000},
+               {4, -90, 270, 1000, 1000, 2000, 1000},       {4, 450, 90, 1000, 1000, 2000, 1000},
+               {4, 360, 0, 1000, 1000, 2000, 1000},         {4, 0, 0, 1000, 1000, 2000, 1000},
+               {kDocKindDocx, 90, 90, 1500, 500, 1000, 2000}, {kDocKindDocx, -60, 300, 1500, 500, 1000, 2000},
+               {kDocKindDocx, 30, 30, 1000, 1000, 2000, 1000}, {kDocKindDocx, -45, 315, 1000, 1000, 2000, 1000},
+               {kDocKindDocx, 180, 180, 1000, 1000, 2000, 1000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.rotation);
+    DocTreeBuilder b(c.kind);
+    DocPage* page = b.AddPage();
+    DocFrame* f = DocFrameNew(kFrameTextBox);
+    f->rect = {1000, 1000, 3000, 2000};
+    f->outline = AutoShapeFactory(kAutoShapeRectangle, 1000, 1000, 3000, 2000, 0, 0);
+    f->outline->rotation = c.rotation;
+    b.engine->anchoredFrames->Append(f);
+    f->SetPage(page, 0);
+    Drawn d;
+    auto shapes = Records<ShapeRecord>(d.page, kTagShape);
+    ASSERT_EQ(shapes.size(), 1u);
+    int32_t rotation = 0;
+    int rotations = 0;
+    for (PropertyRecord* p : shapes[0]->properties)
+      if (p->type == kPropRotation) {
+        rotation = static_cast<PropertyValue*>(p)->value;
+        rotations++;
+      }
+    EXPECT_EQ(rotations, c.drawn ? 1 : 0);
+    EXPECT_EQ(rotation, c.drawn);
+    EXPECT_EQ(shapes[0]->x, c.x);
+    EXPECT_EQ(shapes[0]->y, c.y);
+    EXPECT_EQ(shapes[0]->fullWidth, c.width);
+    EXPECT_EQ(shapes[0]->fullHeight, c.height);
+  }
+}
+
 }  // namespace
