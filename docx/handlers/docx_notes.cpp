@@ -55,7 +55,10 @@ void SortNotes(DocNodeList* list, DocNode* before) {
 
 }  // namespace
 
-DocxNoteIds::~DocxNoteIds() { MemFree(ids_); }
+DocxNoteIds::~DocxNoteIds() {
+  MemFree(ids_);
+  MemFree(slots_);
+}
 
 DocxNoteColumns::~DocxNoteColumns() { MemFree(places_); }
 
@@ -82,7 +85,40 @@ DocPage* DocxNoteColumns::Page(int32_t number) const {
   return number >= 1 && number <= count_ ? places_[number - 1].page : nullptr;
 }
 
-int32_t DocxNoteIds::Add(int32_t id) {
+namespace {
+
+uint32_t SlotOf(int32_t id, int32_t slotCount) {
+  // Fibonacci hashing; slotCount is a power of two.
+  return (uint32_t(id) * 2654435769u) & uint32_t(slotCount - 1);
+}
+
+}  // namespace
+
+bool DocxNoteIds::Index(int32_t id, int32_t number) {
+  // Kept at most half full.
+  if (int64_t(count_) * 2 >= slotCount_) {
+    const int32_t grown = slotCount_ ? slotCount_ * 2 : 32;
+    auto* slots = static_cast<int32_t*>(MemAlloc(size_t(grown) * sizeof(int32_t)));
+    if (!slots) return false;
+    std::memset(slots, 0, size_t(grown) * sizeof(int32_t));
+    for (int32_t i = 0; i < count_; i++) {
+      uint32_t k = SlotOf(ids_[i], grown);
+      while (slots[k]) k = (k + 1) & uint32_t(grown - 1);
+      slots[k] = i + 1;
+    }
+    MemFree(slots_);
+    slots_ = slots;
+    slotCount_ = grown;
+  }
+  uint32_t k = SlotOf(id, slotCount_);
+  while (slots_[k]) k = (k + 1) & uint32_t(slotCount_ - 1);
+  slots_[k] = number;
+  return true;
+}
+
+int32_t DocxNoteIds::Add(int32_t id, bool* fresh) {
+  if (fresh) *fresh = false;
+  if (const int32_t known = NumberOf(id)) return known;
   if (count_ >= kMaxNotes) return 0;
   if (count_ == capacity_) {
     int32_t grown = capacity_ ? capacity_ * 2 : 16;
@@ -91,13 +127,16 @@ int32_t DocxNoteIds::Add(int32_t id) {
     ids_ = static_cast<int32_t*>(block);
     capacity_ = grown;
   }
+  if (!Index(id, count_ + 1)) return 0;
   ids_[count_++] = id;
+  if (fresh) *fresh = true;
   return count_;
 }
 
 int32_t DocxNoteIds::NumberOf(int32_t id) const {
-  for (int32_t i = 0; i < count_; i++)
-    if (ids_[i] == id) return i + 1;
+  if (!slotCount_) return 0;
+  for (uint32_t k = SlotOf(id, slotCount_); slots_[k]; k = (k + 1) & uint32_t(slotCount_ - 1))
+    if (ids_[slots_[k] - 1] == id) return slots_[k];
   return 0;
 }
 
@@ -126,9 +165,11 @@ void DocxNoteReferenceElement(DocxBodyHandler* b, XmlHandlerContext* c, int foot
   const char* idText = DocxAttribute(c, "w:id");
   int32_t id = idText ? DocxDecimal(idText) : -1;
   DocxNoteIds& ids = footnote ? b->footnoteIds : b->endnoteIds;
-  int32_t number = ids.Add(id);
+  bool fresh = false;
+  int32_t number = ids.Add(id, &fresh);
   DocNode* p = b->CurrentParagraph();
-  if (footnote && number > 0 && !b->inHeaderFooter && !b->inNotes) {
+  // A note's text goes with its first reference only.
+  if (footnote && fresh && !b->inHeaderFooter && !b->inNotes) {
     // The note goes in a footnote area of its reference's column.
     DocNodeList* nested = b->nestedList;
     b->nestedList = nullptr;
@@ -139,7 +180,8 @@ void DocxNoteReferenceElement(DocxBodyHandler* b, XmlHandlerContext* c, int foot
   if (number > 0 && p && b->partHandler) {
     const DocxRunProps* props = b->partHandler->runPropTable.At(b->runProps == 0xFFFF ? 0 : b->runProps);
     DocCell cell = {DocxCharFormatIndex(b, props), 0};
-    DocxNoteReference(b, &cell, 1, footnote ? kDocxFootnoteReference : kDocxEndnoteReference, number);
+    // Counted once per note: a later reference to it adds no note.
+    DocxNoteReference(b, &cell, fresh ? 1 : 0, footnote ? kDocxFootnoteReference : kDocxEndnoteReference, number);
     DocCellArrayAppend(p->EnsureCells(), &cell);
     if (footnote)
       b->footnotesUsed = 1;

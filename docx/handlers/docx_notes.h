@@ -3,11 +3,13 @@
 // read when the body ends and only when the body referred to them, into the
 // footnote area and after the text of the last page.
 //
-// Notes are numbered by their references: the n-th reference of a kind
-// shows number n, and the note whose w:id it names carries n (the layout
-// finds a note's text by that number). The ids themselves number nothing:
-// files count from 1 after separators -1 and 0, or from 2 after 0 and 1,
-// or give real notes 0 and 1.
+// Notes are numbered by their references: the reference that first names
+// the n-th distinct w:id of a kind shows number n, and the note of that id
+// carries n (the layout finds a note's text by that number). A later
+// reference to the same id shows the same number; the note's text stands
+// once, with its first reference. The ids themselves number nothing: files
+// count from 1 after separators -1 and 0, or from 2 after 0 and 1, or give
+// real notes 0 and 1.
 #include <cstdint>
 
 #include "ooxml/xml/xml_handler.h"
@@ -16,24 +18,29 @@ class DocxBodyHandler;
 class DocxPartHandler;
 struct DocCell;
 
-// The w:id of every reference of one kind, in the order met.
+// The distinct w:id of the references of one kind, in the order first met.
 class DocxNoteIds {
  public:
   DocxNoteIds() = default;
   ~DocxNoteIds();
   DocxNoteIds(const DocxNoteIds&) = delete;
   DocxNoteIds& operator=(const DocxNoteIds&) = delete;
-  // The number the new reference shows (from 1), or 0 when it cannot be
-  // kept.
-  int32_t Add(int32_t id);
+  // The number a reference to id shows (from 1): a new one for an id not
+  // met before (fresh set), else the id's own; 0 when it cannot be kept.
+  int32_t Add(int32_t id, bool* fresh = nullptr);
   // The number of the first reference to id, or 0 when none names it.
   int32_t NumberOf(int32_t id) const;
+  // Distinct ids, so the number of the last note.
   int32_t Count() const { return count_; }
 
  private:
+  bool Index(int32_t id, int32_t number);
   int32_t* ids_ = nullptr;
   int32_t count_ = 0;
   int32_t capacity_ = 0;
+  // Open addressing by id: slot holds number, 0 when empty.
+  int32_t* slots_ = nullptr;
+  int32_t slotCount_ = 0;
 };
 
 class DocFrame;

@@ -200,6 +200,94 @@ void MarkReferringLines(DocFrame* column, const DocNode* line, int32_t number) {
   }
 }
 
+
+// 1 when one of column's nodes refers to note number.
+bool ColumnRefersTo(const DocFrame* column, int32_t number) {
+  DocNodeList* list = column ? column->NodeList() : nullptr;
+  for (DocNode* n = list ? list->First() : nullptr; n; n = list->Next(n))
+    for (int32_t i = 0; i < n->CellCount(); i++) {
+      const DocCell* c = n->CellAt(i);
+      if (DocCellKind(c) == kCellNote && DocCellSubKind(c) == kNoteFootnoteRef && c->code == number) return true;
+    }
+  return false;
+}
+
+// True when a lies before b in the page order (a page's areas in their
+// columns' order).
+bool AreaBefore(const DocFrame* a, const DocFrame* b) {
+  if (!a->page || !b->page) return false;
+  if (a->page != b->page) return a->page->pageNumber < b->page->pageNumber;
+  DocFrameList* areas = a->page->marginFrames;
+  for (DocFrame* f = areas->Next(a); f; f = areas->Next(f))
+    if (f == b) return true;
+  return false;
+}
+
+// The note area before area that holds the text of note number, or null
+// when it is in area or later, or nowhere.
+DocFrame* EarlierHolder(DocEngine* engine, const DocFrame* area, int32_t number) {
+  DocNode* first = DocEngineFindNoteNode(engine, kNoteKindFootnote, number);
+  DocFrame* holder = first ? first->Frame() : nullptr;
+  if (!holder || holder == area || holder->kind != kFrameNoteArea || !AreaBefore(holder, area)) return nullptr;
+  return holder;
+}
+
+// The note number's nodes go from `from` to `to`, in the order of their
+// numbers there.
+void MoveNoteNodes(DocFrame* fromArea, DocFrame* toArea, int32_t number) {
+  DocNodeList* from = fromArea->NodeList();
+  if (!toArea->content) toArea->content = toArea->CreateContent(toArea->kind);
+  DocNodeList* to = toArea->NodeList();
+  if (!from || !to) return;
+  for (DocNode* n = from->First(); n;) {
+    DocNode* next = from->Next(n);
+    if (n->noteNumber == number) {
+      from->Unlink(n);
+      n->baseLine = 0;
+      n->flags |= kNodeNeedsLayout;
+      DocNode* before = to->First();
+      while (before && before->noteNumber <= number) before = to->Next(before);
+      if (before)
+        to->InsertBefore(before, n);
+      else
+        to->Append(n);
+    }
+    n = next;
+  }
+}
+
+// Notes line refers to that wait in an earlier area whose column no longer
+// refers to them (the layout took their reference further on than the
+// reader guessed) come to area. A note whose earlier column still refers
+// to it stays: it is shown there, with its first reference. The page that
+// gave notes up is laid out again for the room they leave. True when every
+// note of the line is shown with an earlier reference, so that nothing is
+// to be placed.
+bool TakeEarlierNotes(DocEngine* engine, DocFrame* area, const DocNode* line) {
+  bool any = false, allEarlier = true;
+  for (int32_t i = 0; i < line->CellCount(); i++) {
+    const DocCell* c = line->CellAt(i);
+    if (DocCellKind(c) != kCellNote || DocCellSubKind(c) != kNoteFootnoteRef || c->code == 0) continue;
+    const int32_t number = c->code;
+    any = true;
+    DocFrame* holder = EarlierHolder(engine, area, number);
+    if (!holder) {
+      allEarlier = false;
+      continue;
+    }
+    if (ColumnRefersTo(ColumnOfArea(holder), number)) continue;
+    allEarlier = false;
+    MoveNoteNodes(holder, area, number);
+    DocPage* gave = holder->page;
+    if (DocNode* last = holder->LastNode())
+      ShrinkToContent(engine, holder, last);
+    else
+      DestroyArea(holder);
+    MarkNotesRedo(engine, gave);
+  }
+  return any && allEarlier;
+}
+
 }  // namespace
 
 void DocEngineSetFootnoteCount(DocEngine* engine, int32_t count) {
@@ -375,6 +463,12 @@ int DocEnginePlaceNotes(DocEngine* engine, DocFrame* column, DocNode* node, int3
   if (!area) {
     EndPlacement(engine);
     return 0;
+  }
+  if (TakeEarlierNotes(engine, area, node)) {
+    // Only later references to notes shown above: nothing to place here.
+    if (!area->FirstNode()) DestroyArea(area);
+    EndPlacement(engine);
+    return 1;
   }
   if (!area->FirstNode()) {
     DocFrame* next = area->NextInFlow();

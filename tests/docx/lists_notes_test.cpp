@@ -387,6 +387,38 @@ TEST(DocxNotes, AReferenceGivesItsMarkAndTheNoteInTheNotesArea) {
   }
 }
 
+TEST(DocxNotes, ASecondReferenceToANoteShowsItsNumberAndTheTextStandsOnce) {
+  // Footnotes 1 and 2 referred to as 1, 2, 1; endnote 5 twice. The
+  // numbers follow the notes, not the references.
+  DocxBuilder b;
+  b.Part("footnotes", "footnotes.xml",
+         Footnotes(Note("footnote", -1, "", "separator") + Note("footnote", 0, "", "continuationSeparator") +
+                   Note("footnote", 1, "Alpha") + Note("footnote", 2, "Beta")));
+  b.Part("endnotes", "endnotes.xml",
+         std::string("<?xml version=\"1.0\"?><w:endnotes ") + DocxBuilder::kNs + ">" + Note("endnote", 5, "Gamma") +
+             "</w:endnotes>");
+  b.Body("<w:p><w:r><w:t>A</w:t></w:r>" + Reference(1) + "<w:r><w:t>B</w:t></w:r>" + Reference(2) +
+         "<w:r><w:t>C</w:t></w:r>" + Reference(1) + Reference(5, "endnoteReference") +
+         Reference(5, "endnoteReference") + "</w:p>" + SectPr());
+  Opened o(b, "repeated_notes.docx");
+  ASSERT_EQ(o.ok, 1);
+  DocEngine* e = o.engine();
+  std::vector<int32_t> footnotes, endnotes;
+  for (const DocCell& c : FlowCells(e))
+    if (DocCellKind(&c) == kCellNote && DocCellSubKind(&c) == 1)
+      footnotes.push_back(c.code);
+    else if (DocCellKind(&c) == kCellNote && DocCellSubKind(&c) == 4)
+      endnotes.push_back(c.code);
+  EXPECT_EQ(footnotes, (std::vector<int32_t>{1, 2, 1}));
+  EXPECT_EQ(endnotes, (std::vector<int32_t>{1, 1}));
+  EXPECT_EQ(e->notes.footnotes.settingsWord, 2);
+  EXPECT_EQ(e->notes.endnotes.settingsWord, 1);
+  EXPECT_EQ(MarginFrameText(e, kFrameNoteArea), std::u16string(1, char16_t(1)) + u" Alpha\n" + char16_t(2) + u" Beta\n");
+  const std::u16string flow = FlowText(e);
+  EXPECT_NE(flow.find(u" Gamma"), std::u16string::npos);
+  EXPECT_EQ(flow.find(u" Gamma"), flow.rfind(u" Gamma"));
+}
+
 TEST(DocxNotes, WithoutReferencesTheNotesPartsAreNotRead) {
   DocxBuilder b;
   b.Part("footnotes", "footnotes.xml", Footnotes(Note("footnote", 1, "Unread")));

@@ -497,4 +497,57 @@ TEST_F(FootnoteTest, APageWhoseNotesWaitIsLaidOutAgain) {
   EXPECT_EQ(DocEngineTakeNotesRedo(nullptr), 0);
 }
 
+// A reader guessed the reference's page too early: its note waits in the
+// area of a page whose column does not refer to it, and comes to the page
+// that holds the reference; the page it left is laid out again.
+TEST_F(FootnoteTest, ANoteWaitingOnAnEarlierPageComesToItsReference) {
+  DocPage* one = b.AddPage(1);
+  DocPage* two = b.AddPage(1);
+  DocFrame* c0 = DocTreeBuilder::Column(one, 0);
+  DocFrame* c1 = DocTreeBuilder::Column(two, 0);
+  // More text than the first page holds: its last lines go on before the
+  // reference.
+  DocTreeBuilder::AddText(c0, Lines(kLinesBeforeRef + 10));
+  DocTreeBuilder::AddText(c1, Lines(2));
+  DocNode* ref = AddRefLine(c1, {1, 2});
+  DocTreeBuilder::AddText(c1, Lines(2));
+  AddNotes(c0, {{1, 2}});
+  AddNotes(c1, {{2, 1}});
+  DocEngineLayoutFrom(b.engine, c0->FirstNode(), nullptr, 0, 0);
+  ASSERT_EQ(ref->Page(), two) << DumpLineBoxes(b.engine);
+  EXPECT_EQ(AreaOf(one, c0), nullptr) << DumpLineBoxes(b.engine);
+  DocFrame* area = AreaOf(two, c1);
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(Numbers(area), (std::vector<int32_t>{1, 1, 2}));
+  for (DocNode* n = area->FirstNode(); n; n = area->NodeList()->Next(n)) EXPECT_NE(n->baseLine, kNotLaidOut);
+  EXPECT_GE(area->rect.top, c1->rect.top + DocFrameNodeBottom(c1, ref));
+  EXPECT_EQ(b.engine->pages->PageCount(), 2);
+  EXPECT_EQ(b.engine->notesRedoPage, 1);
+  EXPECT_EQ(b.engine->unplacedNodes, 0);
+}
+
+// A second reference to a note shown with its first reference on an
+// earlier page places nothing: the note stays where it is shown.
+TEST_F(FootnoteTest, ASecondReferenceLeavesItsNoteWithTheFirst) {
+  DocPage* one = b.AddPage(1);
+  DocPage* two = b.AddPage(1);
+  DocFrame* c0 = DocTreeBuilder::Column(one, 0);
+  DocFrame* c1 = DocTreeBuilder::Column(two, 0);
+  DocTreeBuilder::AddText(c0, Lines(2));
+  AddRefLine(c0, {1});
+  DocTreeBuilder::AddText(c0, Lines(kLinesBeforeRef + 10));
+  DocTreeBuilder::AddText(c1, Lines(2));
+  DocNode* again = AddRefLine(c1, {1});
+  DocTreeBuilder::AddText(c1, Lines(2));
+  AddNotes(c0, {{1, 2}});
+  DocEngineLayoutFrom(b.engine, c0->FirstNode(), nullptr, 0, 0);
+  ASSERT_EQ(again->Page(), two) << DumpLineBoxes(b.engine);
+  ASSERT_NE(AreaOf(one, c0), nullptr) << DumpLineBoxes(b.engine);
+  EXPECT_EQ(Numbers(AreaOf(one, c0)), (std::vector<int32_t>{1, 1}));
+  EXPECT_EQ(AreaOf(two, c1), nullptr);
+  for (DocNode* n = AreaOf(one, c0)->FirstNode(); n; n = n->owner->Next(n)) EXPECT_NE(n->baseLine, kNotLaidOut);
+  EXPECT_EQ(b.engine->notesRedoPage, 0);
+  EXPECT_EQ(b.engine->unplacedNodes, 0);
+}
+
 }  // namespace
