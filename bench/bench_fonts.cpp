@@ -1,7 +1,10 @@
 // A page of mixed Latin and Hangul text through the canvas (about 3,000
 // glyphs at 12 px and 500 at 40 px), with a cold and a warm glyph cache, and
 // the same glyphs rendered by FreeType's own FT_Load_Glyph + FT_Render_Glyph
-// (unhinted, grey) as the baseline. Each run reports "glyphs/s".
+// (unhinted, grey) as the baseline. Each run reports "glyphs/s". Then 2,000
+// ideographs of WenQuanYi Zen Hei, whose loca and hmtx are read from the
+// file on demand, beside the UI font, cold, against FreeType loading and
+// rendering the same glyphs.
 #include <benchmark/benchmark.h>
 
 #include <ft2build.h>
@@ -23,6 +26,11 @@
 namespace {
 
 const char* kFont = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
+const char* kChineseFont = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
+constexpr int32_t kIdeographs = 2000;
+constexpr uint32_t kIdeographPixels = 16;
+// Spread over the whole block, so that their loca and hmtx entries lie far apart.
+char16_t Ideograph(int32_t i) { return char16_t(0x4E00 + (i * 10) % 20902); }
 constexpr int32_t kW = 480, kH = 800;
 constexpr int32_t kSmallGlyphs = 3000, kLargeGlyphs = 500;
 
@@ -155,8 +163,46 @@ void BM_FreeTypeLoadAndRender(benchmark::State& state) {
   FT_Done_FreeType(ft);
 }
 
+void BM_ZenHeiColdGlyphs(benchmark::State& state) {
+  EngineHeapScope heap;
+  CanvasPage page;
+  GlyphEngine* e = page.Ready() ? g_FontEngineHolder->engine : nullptr;
+  if (!e || !GlyphEngineSelectFaceFile(e, kChineseFont)) {
+    state.SkipWithError("NanumGothic or WenQuanYi Zen Hei is not installed");
+    return;
+  }
+  GlyphEngineSetSize(e, kIdeographPixels, kIdeographPixels);
+  for (auto _ : state) {
+    page.FlushCache();
+    for (int32_t i = 0; i < kIdeographs; ++i) benchmark::DoNotOptimize(GlyphEngineGetGlyph(e, Ideograph(i)));
+  }
+  state.counters["glyphs/s"] = benchmark::Counter(double(kIdeographs), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_FreeTypeZenHei(benchmark::State& state) {
+  FT_Library ft;
+  FT_Face face;
+  if (FT_Init_FreeType(&ft) || FT_New_Face(ft, kChineseFont, 0, &face)) {
+    state.SkipWithError("WenQuanYi Zen Hei is not installed");
+    return;
+  }
+  FT_Set_Pixel_Sizes(face, kIdeographPixels, kIdeographPixels);
+  for (auto _ : state)
+    for (int32_t i = 0; i < kIdeographs; ++i) {
+      FT_UInt index = FT_Get_Char_Index(face, Ideograph(i));
+      if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0)
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+      benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
+    }
+  state.counters["glyphs/s"] = benchmark::Counter(double(kIdeographs), benchmark::Counter::kIsIterationInvariantRate);
+  FT_Done_Face(face);
+  FT_Done_FreeType(ft);
+}
+
 BENCHMARK(BM_FreeTypeLoadAndRender)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasPageColdCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasPageWarmCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeTypeZenHei)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZenHeiColdGlyphs)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,9 +10,6 @@ constexpr int32_t kNameBytes = 3 * 64 + 1;
 constexpr int32_t kFaceKinds = 16;
 constexpr uint16_t kBoldKind = 0x100;
 constexpr uint16_t kItalicKind = 0x200;
-constexpr uint16_t kProbeIdeograph = 0x4E2D;
-constexpr uint16_t kProbeKana = 0x3042;
-constexpr int32_t kProbePixels = 16;
 
 bool InRange(uint16_t c, uint16_t first, uint16_t last) { return c >= first && c <= last; }
 bool IsHangul(uint16_t c) { return InRange(c, 0xAC00, 0xD7A3) || InRange(c, 0x1100, 0x11FF) || InRange(c, 0x3130, 0x318F); }
@@ -96,15 +93,5 @@ bool SheetFaceDraws(const TextStyleRecord* style) {
   GlyphEngine* engine = g_FontEngineHolder ? g_FontEngineHolder->engine : nullptr;
   if (!path || !engine) return false;
   const auto script = FaceScript((style->face >> kTextFaceScriptShift) & kTextFaceScriptMask);
-  const uint16_t probe = script == FaceScript::kJapanese ? kProbeKana : kProbeIdeograph;
-  // The canvas may keep its size, so the engine's is put back.
-  const int32_t xSize = engine->xSize, ySize = engine->ySize;
-  bool draws = false;
-  if (GlyphEngineSelectFaceFile(engine, path)) {
-    GlyphEngineSetSize(engine, kProbePixels, kProbePixels);
-    draws = GlyphEngineGetGlyph(engine, probe) != nullptr;
-  }
-  GlyphEngineSelectFaceFile(engine, nullptr);
-  if (xSize > 0 && ySize > 0) GlyphEngineSetSize(engine, xSize, ySize);
-  return draws;
+  return GlyphEngineFaceFileDraws(engine, path, FaceScriptSample(script)) != 0;
 }

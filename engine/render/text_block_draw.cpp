@@ -8,6 +8,7 @@
 #include "engine/view/view_controller.h"
 #include "engine/view/view_settings.h"
 #include "fonts/engine/face_finder.h"
+#include "fonts/engine/glyph_engine.h"
 #include "graphics/canvas/canvas.h"
 #include "graphics/text/font_engine_holder.h"
 #include "graphics/text/shaping.h"
@@ -114,9 +115,10 @@ StyleChoice StyleOf(PageModelDocument* doc, uint16_t index) {
 }
 
 // The face file of a style's face in its weight and slant, found once per
-// kind; null for the UI font (and for kinds past those remembered). Wide
-// text (ideographs, kana, Hangul) keeps the UI font, which holds them all,
-// unless the finder has a face of the style's own script.
+// kind; null for the UI font (and for kinds past those remembered, and for
+// a face the glyph engine cannot draw from, which would leave its text
+// blank). Wide text (ideographs, kana, Hangul) keeps the UI font, which
+// holds them all, unless the finder has a face of the style's own script.
 constexpr int32_t kFaceKinds = 32;
 constexpr uint16_t kBoldKind = 0x100;
 constexpr uint16_t kItalicKind = 0x200;
@@ -140,13 +142,16 @@ const char* FacePath(const StyleChoice& s, bool wide) {
   const bool bold = s.bold || (s.face & kTextFaceBold);
   const bool italic = s.italic || (s.face & kTextFaceItalic);
   const auto key = uint16_t(s.face | (bold ? kBoldKind : 0) | (italic ? kItalicKind : 0));
+  GlyphEngine* engine = g_FontEngineHolder ? g_FontEngineHolder->engine : nullptr;
   for (Kind& k : kinds) {
     if (k.key && k.key != key) continue;
     if (!k.key) {
+      if (!engine) return nullptr;  // nothing to try the face with yet
       k.key = key;
+      const auto script = FaceScript((s.face >> kTextFaceScriptShift) & kTextFaceScriptMask);
       FaceRequest r;
       r.faceClass = FaceClass(s.face & kTextFaceClassMask);
-      r.script = FaceScript((s.face >> kTextFaceScriptShift) & kTextFaceScriptMask);
+      r.script = script;
       r.bold = bold;
       r.italic = italic;
       r.outlines = FaceOutlines::kTrueType;  // the glyph engine draws TrueType
@@ -156,6 +161,8 @@ const char* FacePath(const StyleChoice& s, bool wide) {
         r.script = FaceScript::kLatin;
         k.scriptFace = !FindFace(r, &latin) || std::strcmp(latin.path, k.face.path) != 0;
       }
+      const FaceScript served = k.scriptFace ? script : FaceScript::kLatin;
+      k.found = k.found && GlyphEngineFaceFileDraws(engine, k.face.path, FaceScriptSample(served));
     }
     if (!k.found || (wide && !k.scriptFace)) return nullptr;
     return k.face.path;

@@ -4,6 +4,8 @@
 #include "fonts/engine/font_stream.h"
 #include "fonts/engine/glyph_engine.h"
 #include "fonts/engine/strike.h"
+#include "fonts/engine/table_cache.h"
+#include "fonts/engine/truetype_glyph.h"
 #include "fonts/engine/truetype_tables.h"
 #include "fonts/outline/auto_hint.h"
 
@@ -132,22 +134,14 @@ int Handler7(LookupState& s, uint16_t code) {
   uint32_t glyph = CmapLookup(PooledTable(block, kTableCmap), t->slots[kTableCmap].word, code);
   if (glyph == 0xFFFF) return 0;
   if (!e->outlinesOnly && StrikeFindGlyph(e, s.font, glyph, st)) return 1;
-  // Advance and bearing from hmtx; past numberOfHMetrics the last advance.
-  ByteSpan hmtx = PooledTable(block, kTableHmtx);
-  uint32_t metrics = t->slots[kTableHmtx].word;
   int32_t advance = 0, bearing = 0;
-  if (metrics > 0) {
-    uint32_t m = glyph < metrics ? glyph : metrics - 1;
-    advance = hmtx.U16(4 * uint64_t(m));
-    bearing = glyph < metrics ? hmtx.S16(4 * uint64_t(glyph) + 2)
-                              : hmtx.S16(4 * uint64_t(metrics) + 2 * uint64_t(glyph - metrics));
-  }
+  TrueTypeHmtxMetrics(s.font, glyph, &advance, &bearing);
   st->advance = advance;
   st->bearing = bearing;
   st->bearingValid = 1;
   st->reference = s.block.U16(kBlockUnitsPerEm);
   uint32_t offset, length;
-  if (!TrueTypeGlyphEntry(block, glyph, &offset, &length) || length > kLongestTrueTypeEntry) return 0;
+  if (!TrueTypeGlyphEntry(s.font, glyph, &offset, &length) || length > kLongestTrueTypeEntry) return 0;
   if (st->count >= st->capacity) return 0;
   GlyphPart* part = &st->parts[st->count];
   if (length && !GlyphDataFetch(s, offset, length, part)) return 0;
@@ -179,18 +173,20 @@ bool IsTrueTypeBlock(const FontStream* font, const uint8_t* block) {
   return font && font->trueType && block && block == font->firstBlock;
 }
 
-bool TrueTypeGlyphEntry(const uint8_t* block, uint32_t glyph, uint32_t* offset, uint32_t* length) {
-  TrueTypeTables* t = TablesOf(block);
-  ByteSpan loca = PooledTable(block, kTableLoca);
+bool TrueTypeGlyphEntry(FontStream* font, uint32_t glyph, uint32_t* offset, uint32_t* length) {
+  if (!font || !font->trueType || !font->firstBlock) return false;
+  TrueTypeTables* t = TablesOf(font->firstBlock);
   uint32_t a, b;
   if (t->slots[kTableLoca].word) {
-    if (!loca.Has(4 * uint64_t(glyph), 8)) return false;
-    a = loca.U32(4 * uint64_t(glyph));
-    b = loca.U32(4 * uint64_t(glyph) + 4);
+    uint8_t e[8];
+    if (!TableCacheRead(font, kTableLoca, 4 * uint64_t(glyph), e, 8)) return false;
+    a = LoadU32BE(e);
+    b = LoadU32BE(e + 4);
   } else {
-    if (!loca.Has(2 * uint64_t(glyph), 4)) return false;
-    a = 2u * loca.U16(2 * uint64_t(glyph));
-    b = 2u * loca.U16(2 * uint64_t(glyph) + 2);
+    uint8_t e[4];
+    if (!TableCacheRead(font, kTableLoca, 2 * uint64_t(glyph), e, 4)) return false;
+    a = 2u * LoadU16BE(e);
+    b = 2u * LoadU16BE(e + 2);
   }
   if (b < a) return false;
   uint32_t glyf = t->slots[kTableGlyf].length;
@@ -254,7 +250,7 @@ int32_t ReadGlyph(LookupState& s, uint32_t glyph) {
     }
     case 3: {
       uint32_t o, l;
-      if (!IsTrueTypeBlock(s.font, b.data) || !TrueTypeGlyphEntry(b.data, glyph, &o, &l)) return 0;
+      if (!IsTrueTypeBlock(s.font, b.data) || !TrueTypeGlyphEntry(s.font, glyph, &o, &l)) return 0;
       offset = o;
       length = l;
       break;

@@ -45,8 +45,9 @@ int32_t GlyphDataFetch(LookupState& state, uint32_t offset, uint32_t length, Gly
 // 1 when the block is the TrueType pseudo block of its font (a block of the
 // own format may carry any kind or reader number, but no table record).
 bool IsTrueTypeBlock(const FontStream* font, const uint8_t* block);
-// The TrueType entry of glyph g (through loca), or false.
-bool TrueTypeGlyphEntry(const uint8_t* block, uint32_t glyph, uint32_t* offset, uint32_t* length);
+// The glyf entry of glyph g of a loaded TrueType font (through loca), or
+// false.
+bool TrueTypeGlyphEntry(FontStream* font, uint32_t glyph, uint32_t* offset, uint32_t* length);
 
 int HangulHandler4(LookupState& state, uint16_t code);
 int HangulHandler5(LookupState& state, uint16_t code);

@@ -15,6 +15,8 @@ namespace {
 // rest in the default family.
 constexpr int32_t kFaceFiles = 16;
 constexpr int32_t kFaceFilePath = 512;
+// The size a face is tried at.
+constexpr int32_t kProbePixels = 16;
 
 struct FaceFile {
   char path[kFaceFilePath];
@@ -105,4 +107,22 @@ int GlyphEngineSelectFaceFile(GlyphEngine* e, const char* path) {
     FontSelectVariant(e);
   }
   return 1;
+}
+
+int GlyphEngineFaceFileDraws(GlyphEngine* e, const char* path, uint16_t code) {
+  if (!e || !path || !path[0]) return 0;
+  FontVariant* family = e->family;
+  const int32_t xSize = e->xSize, ySize = e->ySize;
+  int draws = 0;
+  if (GlyphEngineSelectFaceFile(e, path)) {
+    GlyphEngineSetSize(e, kProbePixels, kProbePixels);
+    const GlyphRecord* g = GlyphEngineGetGlyph(e, code);
+    draws = g && g->kind != kGlyphBlank && g->image ? 1 : 0;
+  }
+  if (xSize > 0 && ySize > 0) GlyphEngineSetSize(e, xSize, ySize);
+  if (family && e->family != family) {
+    e->family = family;
+    FontSelectVariant(e);
+  }
+  return draws;
 }

@@ -172,6 +172,16 @@ bool FindFace(const FaceRequest& request, FoundFace* found) {
   return ui && CopyPath(found->path, ui, nullptr, nullptr);
 }
 
+uint16_t FaceScriptSample(FaceScript script) {
+  switch (script) {
+    case S::kHangul: return 0xAC00;    // GA
+    case S::kChinese: return 0x4E2D;   // middle
+    case S::kJapanese: return 0x3042;  // hiragana A
+    case S::kLatin: break;
+  }
+  return 'A';
+}
+
 void FaceNameToUtf8(const uint16_t* name, int32_t count, char* out, int32_t capacity) {
   if (!out || capacity <= 0) return;
   int32_t n = 0;

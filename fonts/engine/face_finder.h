@@ -38,6 +38,10 @@ struct FoundFace {
 // False, with an empty path, when not even the UI font is known.
 bool FindFace(const FaceRequest& request, FoundFace* found);
 
+// A character every face of the script draws (a Latin capital, a Hangul
+// syllable, an ideograph, a kana), to try a face with.
+uint16_t FaceScriptSample(FaceScript script);
+
 // The class, weight, slant and script that a font name implies ("Times-
 // BoldItalic", "Arial,Bold", "Courier New", "NanumMyeongjo", "MS-Mincho").
 // Weight, slant and script are set from what the name says and left alone

@@ -5,6 +5,7 @@
 
 #include "fonts/engine/big_endian.h"
 #include "fonts/engine/font_stream.h"
+#include "fonts/engine/table_cache.h"
 
 namespace {
 
@@ -12,8 +13,7 @@ constexpr uint32_t kEndWord = 0xFFFFFFFFu;
 constexpr uint32_t kTrueTypeVersion = 0x00010000u;
 constexpr uint32_t kCollectionTag = 0x74746366u;  // 'ttcf'
 constexpr uint32_t kTagHead = 0x68656164u, kTagHhea = 0x68686561u, kTagMaxp = 0x6D617870u,
-                   kTagName = 0x6E616D65u, kTagLoca = 0x6C6F6361u, kTagHmtx = 0x686D7478u,
-                   kTagCmap = 0x636D6170u;
+                   kTagName = 0x6E616D65u, kTagCmap = 0x636D6170u;
 constexpr int32_t kTenThousand = 10000;
 // Directory records read from one offset table.
 constexpr uint32_t kMaxTables = 256;
@@ -228,10 +228,10 @@ int TrueTypeReadHeader(FontStream* s, FontHeader* h, int32_t) {
       nameOffset = offset;
       nameLength = len;
     }
-    // EBLC stays in the file (read on demand): a collection's strike member
-    // would not fit the engine's arena beside its loca and hmtx.
-    if (s->read && (tag == kTagLoca || tag == kTagHmtx || tag == kTagCmap || tag == kTagHead ||
-                    tag == kTagMaxp)) {
+    // loca, hmtx and EBLC stay in the file (read on demand): a CJK face's
+    // loca and hmtx, or a collection's strike member, would not fit the
+    // engine's arena beside the UI font otherwise.
+    if (s->read && (tag == kTagCmap || tag == kTagHead || tag == kTagMaxp)) {
       int64_t sum = int64_t(h->dataSize) + Round4(len);
       h->dataSize = sum > 0x7FFFFFF0 ? 0x7FFFFFF0 : int32_t(sum);
     }
@@ -247,7 +247,7 @@ int TrueTypeReadHeader(FontStream* s, FontHeader* h, int32_t) {
       if (!found) TrueTypeReadName(s, nameOffset, nameLength, 0xFFFF, -1, -1, id, out);
     }
   }
-  h->dataSize += kTrueTypeRecordBytes;
+  h->dataSize += kTrueTypeRecordBytes + (s->read ? kTableCacheBytes : 0);
   h->ascent = PerTenThousandEm(ascender, h->unitsPerEm);
   h->descent = PerTenThousandEm(descender, h->unitsPerEm);
   return h->magic[3] == kMagicTrueType && h->magic[0] == 'U' ? 1 : 0;

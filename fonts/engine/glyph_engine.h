@@ -101,6 +101,11 @@ int GlyphEngineAddFontFile(GlyphEngine* engine, const char* path);
 // slant; a null or empty path, or a file that cannot be read, returns to
 // the default family (the first opened). 1 when the file's family is drawn.
 int GlyphEngineSelectFaceFile(GlyphEngine* engine, const char* path);
+// 1 when the face file at path gives a glyph with an image for code: a file
+// that opens is not enough, since a face whose tables cannot be loaded, or
+// that lacks the script, would draw nothing. The engine's family and size
+// are kept.
+int GlyphEngineFaceFileDraws(GlyphEngine* engine, const char* path, uint16_t code);
 int GlyphEngineSetSize(GlyphEngine* engine, int32_t xSize, int32_t ySize);
 int GlyphEngineSetBold(GlyphEngine* engine, int32_t on);
 int GlyphEngineSetItalic(GlyphEngine* engine, int32_t on);

@@ -7,6 +7,7 @@
 #include "fonts/engine/fixed_math.h"
 #include "fonts/engine/font_stream.h"
 #include "fonts/engine/glyph_engine.h"
+#include "fonts/engine/table_cache.h"
 #include "fonts/engine/truetype_tables.h"
 #include "fonts/outline/auto_hint.h"
 #include "fonts/outline/auto_hint_loader.h"
@@ -293,14 +294,16 @@ int32_t SizeComputePpem(TrueTypeSize* s) {
   return 0;
 }
 
-void TrueTypeHmtxMetrics(const uint8_t* block, uint32_t glyph, int32_t* advance, int32_t* bearing) {
-  TrueTypeTables* t = TablesOf(block);
-  ByteSpan hmtx = PooledTable(block, kTableHmtx);
-  uint32_t n = t->slots[kTableHmtx].word;
+void TrueTypeHmtxMetrics(FontStream* font, uint32_t glyph, int32_t* advance, int32_t* bearing) {
   *advance = *bearing = 0;
+  if (!font || !font->trueType || !font->firstBlock) return;
+  uint32_t n = TablesOf(font->firstBlock)->slots[kTableHmtx].word;
   if (!n) return;
-  *advance = hmtx.U16(4 * uint64_t(glyph < n ? glyph : n - 1));
-  *bearing = glyph < n ? hmtx.S16(4 * uint64_t(glyph) + 2) : hmtx.S16(4 * uint64_t(n) + 2 * uint64_t(glyph - n));
+  // Past numberOfHMetrics the last advance, and bearings of their own.
+  uint8_t v[2];
+  if (TableCacheRead(font, kTableHmtx, 4 * uint64_t(glyph < n ? glyph : n - 1), v, 2)) *advance = LoadU16BE(v);
+  uint64_t at = glyph < n ? 4 * uint64_t(glyph) + 2 : 4 * uint64_t(n) + 2 * uint64_t(glyph - n);
+  if (TableCacheRead(font, kTableHmtx, at, v, 2)) *bearing = LoadS16BE(v);
 }
 
 int32_t TrueTypeLoadGlyph(GlyphEngine* e, int32_t glyph, int32_t flags, int32_t* advance26,

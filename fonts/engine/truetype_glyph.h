@@ -3,6 +3,7 @@
 // 26.6 device units without hinting, into the context's outline block.
 #include <cstdint>
 
+struct FontStream;
 struct GlyphEngine;
 
 // Load flags. With kLoadNoRecurse a composite glyph is not loaded: its
@@ -40,8 +41,9 @@ enum : uint16_t {
 // points (the list's count is 0 for a simple glyph).
 int32_t TrueTypeLoadGlyph(GlyphEngine* engine, int32_t glyph, int32_t flags, int32_t* advance26,
                           TrueTypeComponentList* components = nullptr);
-// Advance and left side bearing of glyph g from hmtx (numberOfHMetrics may
-// be 0, and glyphs past it share the last advance).
-void TrueTypeHmtxMetrics(const uint8_t* block, uint32_t glyph, int32_t* advance, int32_t* bearing);
+// Advance and left side bearing of glyph g of a loaded TrueType font from
+// hmtx (numberOfHMetrics may be 0, and glyphs past it share the last
+// advance); 0 where the table cannot give them.
+void TrueTypeHmtxMetrics(FontStream* font, uint32_t glyph, int32_t* advance, int32_t* bearing);
 // Computes the size's ppem and ratios; 0, or 151 for zero pixels per em.
 int32_t SizeComputePpem(struct TrueTypeSize* size);

@@ -7,6 +7,7 @@
 #include "fonts/engine/font_header.h"
 #include "fonts/engine/font_stream.h"
 #include "fonts/engine/glyph_engine.h"
+#include "fonts/engine/table_cache.h"
 
 namespace {
 
@@ -18,18 +19,18 @@ constexpr uint32_t kHheaMetricsCount = 34;
 constexpr uint32_t kHheaBytes = 36;
 constexpr uint8_t kTrueTypeHandler = 7, kTrueTypeReader = 3, kTrueTypeKind = 253;
 
-bool Pooled(int32_t slot) {
-  return slot == kTableCmap || slot == kTableHmtx || slot == kTableLoca || slot == kTableHead ||
-         slot == kTableMaxp;
-}
+// loca and hmtx, as large as the glyph count makes them, stay in the file
+// (read through the table cache) like glyf.
+bool Pooled(int32_t slot) { return slot == kTableCmap || slot == kTableHead || slot == kTableMaxp; }
 
 uint32_t Round4(uint64_t v) { return uint32_t((v + 3) & ~uint64_t(3)); }
 
 // Loads one font's tables at pool + at; returns the bytes used, 0 on failure.
 uint32_t LoadFont(FontStream* s, uint8_t* pool, uint32_t at, uint32_t capacity) {
-  if (uint64_t(at) + kTrueTypeRecordBytes > capacity) return 0;
+  if (uint64_t(at) + kTrueTypeRecordBytes + kTableCacheBytes > capacity) return 0;
   uint8_t* block = pool + at;
   std::memset(block, 0, kTrueTypeRecordBytes);
+  TableCacheClear(TableCacheOf(block));
   TrueTypeTables* t = TablesOf(block);
   t->marker = -1;
   t->pooled = 1;
@@ -39,7 +40,7 @@ uint32_t LoadFont(FontStream* s, uint8_t* pool, uint32_t at, uint32_t capacity) 
   uint8_t dir[12];
   if (!FontStreamReadAll(s, uint32_t(table), dir, 12)) return 0;
   uint32_t count = LoadU16BE(dir + 4);
-  uint32_t used = kTrueTypeRecordBytes;
+  uint32_t used = kTrueTypeRecordBytes + kTableCacheBytes;
   for (uint32_t i = 0; i < count && i < 256; ++i) {
     uint8_t r[16];
     if (!FontStreamReadAll(s, uint32_t(table + 12 + 16 * i), r, 16)) return 0;
@@ -99,7 +100,7 @@ ByteSpan PooledTable(const uint8_t* block, int32_t slot) {
 
 int TrueTypeLoadTables(GlyphEngine* e) {
   if (!ReserveWorkArea(e)) return 0;
-  int32_t size = e->header.dataSize > 0 ? e->header.dataSize : kTrueTypeRecordBytes;
+  int32_t size = e->header.dataSize > 0 ? e->header.dataSize : kTrueTypeRecordBytes + kTableCacheBytes;
   uint8_t* pool = ReserveDataPool(e, size);
   if (!pool) return 0;
   uint32_t at = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The tables of a TrueType font as the engine keeps them: a pseudo character
-// block (handler 7, reader 3, kind 253) followed by a table record, then the
-// tables held in the font-data pool.
+// block (handler 7, reader 3, kind 253) followed by a table record, the
+// cache of the tables read on demand (table_cache.h), then the tables held
+// in the font-data pool.
 #include <cstdint>
 
 #include "fonts/engine/big_endian.h"
@@ -18,8 +19,8 @@ constexpr uint32_t kNoSubtable = 0xFFFFFFFFu;
 
 // One table: its tag, a table-specific word (cmap: the chosen subtable's
 // offset; hmtx: numberOfHMetrics; loca: indexToLocFormat; EBLC: the strike),
-// its offset (in the pool for pooled tables, else in the file: glyf, hhea,
-// EBLC and EBDT) and length.
+// its offset (in the pool for pooled tables, else in the file: loca, hmtx,
+// glyf, hhea, EBLC and EBDT) and length.
 struct TrueTypeTableSlot {
   uint32_t tag;
   uint32_t word;
@@ -28,7 +29,7 @@ struct TrueTypeTableSlot {
 };
 struct TrueTypeTables {
   int32_t marker;  // -1
-  uint32_t pooled; // 1: cmap, hmtx, loca, head and maxp lie in the pool
+  uint32_t pooled; // 1: cmap, head and maxp lie in the pool
   int32_t version; // 3072
   int32_t reserved;
   TrueTypeTableSlot slots[kTableSlots];

@@ -21,11 +21,11 @@ const uint8_t* FetchTrueType(GlyphEngine* e, int32_t code, AutoHintGlyphData* ou
   GlyphEngineContext* c = e->context;
   GlyphLevelStack* st = c->levels;
   uint32_t offset, length;
-  if (!TrueTypeGlyphEntry(st->block, uint32_t(code), &offset, &length)) {
+  if (!IsTrueTypeBlock(st->font, st->block) || !TrueTypeGlyphEntry(st->font, uint32_t(code), &offset, &length)) {
     out->status = kGlyphDataMissing;
     return nullptr;
   }
-  TrueTypeHmtxMetrics(st->block, uint32_t(code), &out->advance, &out->bearing);
+  TrueTypeHmtxMetrics(st->font, uint32_t(code), &out->advance, &out->bearing);
   GlyphPart& part = st->parts[slot];
   const uint8_t* regionEnd = c->componentData + c->componentDataSize;
   uint8_t* at = c->componentData;

@@ -107,11 +107,9 @@ TEST(SheetCellFacesTest, ChineseCellsDrawInAFaceOfTheirScript) {
   const TextStyleRecord& chinese = doc->textStyles[1];
   TextStyleRecord probe = chinese;
   probe.face = kChineseSans;
-  if (!SheetFaceDraws(&probe)) {
-    // A face that would draw nothing is not chosen: the UI font's boxes stay.
-    EXPECT_EQ(chinese.face, 0);
-    GTEST_SKIP() << "the glyph engine cannot draw a Chinese face beside the UI font";
-  }
+  if (!SheetFaceFilePath(&probe)) GTEST_SKIP() << "no Chinese face installed (fonts-wqy-zenhei)";
+  // The face's loca and hmtx stay in its file, so it loads beside the UI font.
+  ASSERT_TRUE(SheetFaceDraws(&probe));
   EXPECT_EQ(chinese.face, kChineseSans);
   ASSERT_NE(SheetFaceFilePath(&chinese), nullptr);
   View v(&b, 120, 40);
