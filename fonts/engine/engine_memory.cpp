@@ -147,9 +147,13 @@ uint8_t* ReserveDataPool(GlyphEngine* e, int32_t n) {
   int32_t want = (n + 3) & ~3;
   if (want <= 0) want = 4;
   if (!e->dataPool || e->dataPoolSize < want) {
+    // The pool is filled anew whenever it is reserved, so the old block goes
+    // first: a larger face then needs only its own size free in the arena.
+    if (e->dataPool && e->dataPoolOwned) e->store->release(e->dataPool);
+    e->dataPool = nullptr;
+    e->dataPoolSize = 0;
     uint8_t* block = static_cast<uint8_t*>(e->store->alloc(want));
     if (!block) return nullptr;
-    if (e->dataPool && e->dataPoolOwned) e->store->release(e->dataPool);
     e->dataPool = block;
     e->dataPoolSize = want;
     e->dataPoolOwned = 1;

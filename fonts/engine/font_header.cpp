@@ -13,7 +13,8 @@ constexpr uint32_t kEndWord = 0xFFFFFFFFu;
 constexpr uint32_t kTrueTypeVersion = 0x00010000u;
 constexpr uint32_t kCollectionTag = 0x74746366u;  // 'ttcf'
 constexpr uint32_t kTagHead = 0x68656164u, kTagHhea = 0x68686561u, kTagMaxp = 0x6D617870u,
-                   kTagName = 0x6E616D65u, kTagCmap = 0x636D6170u;
+                   kTagName = 0x6E616D65u, kTagLoca = 0x6C6F6361u, kTagHmtx = 0x686D7478u,
+                   kTagCmap = 0x636D6170u;
 constexpr int32_t kTenThousand = 10000;
 // Directory records read from one offset table.
 constexpr uint32_t kMaxTables = 256;
@@ -22,7 +23,11 @@ constexpr int32_t kMaxOptions = 4096;
 constexpr uint16_t kWindowsPlatform = 3;
 constexpr int32_t kMaxLevels = 255;
 
-int32_t Round4(uint32_t v) { return int32_t((uint64_t(v) + 3) & ~uint64_t(3)); }
+// Adds a table of len bytes, rounded up to 4, to the header's data size.
+void AddData(FontHeader* h, uint32_t len) {
+  const int64_t sum = int64_t(h->dataSize) + int64_t((uint64_t(len) + 3) & ~uint64_t(3));
+  h->dataSize = sum > 0x7FFFFFF0 ? 0x7FFFFFF0 : int32_t(sum);
+}
 
 // Rounded to nearest, halves away from zero.
 int32_t PerTenThousandEm(int32_t v, int32_t unitsPerEm) {
@@ -183,7 +188,8 @@ int TrueTypeReadHeader(FontStream* s, FontHeader* h, int32_t) {
   uint32_t tables = LoadU16BE(dir + 4);
   if (tables > kMaxTables) tables = kMaxTables;
   int32_t ascender = 0, descender = 0;
-  uint32_t nameOffset = 0, nameLength = 0;
+  uint32_t nameOffset = 0, nameLength = 0, locaLength = 0, hmtxLength = 0;
+  bool locaSeen = false, hmtxSeen = false;
   for (uint32_t i = 0; i < tables; ++i) {
     uint8_t r[16];
     if (!FontStreamReadAll(s, uint32_t(table + 12 + 16 * i), r, 16)) break;
@@ -228,13 +234,17 @@ int TrueTypeReadHeader(FontStream* s, FontHeader* h, int32_t) {
       nameOffset = offset;
       nameLength = len;
     }
-    // loca, hmtx and EBLC stay in the file (read on demand): a CJK face's
-    // loca and hmtx, or a collection's strike member, would not fit the
-    // engine's arena beside the UI font otherwise.
-    if (s->read && (tag == kTagCmap || tag == kTagHead || tag == kTagMaxp)) {
-      int64_t sum = int64_t(h->dataSize) + Round4(len);
-      h->dataSize = sum > 0x7FFFFFF0 ? 0x7FFFFFF0 : int32_t(sum);
-    }
+    // EBLC stays in the file (read on demand), and so do large loca and
+    // hmtx (table_cache.h): a collection's strike member, or a CJK face,
+    // would not fit the engine's arena beside the UI font otherwise.
+    if (s->read && (tag == kTagCmap || tag == kTagHead || tag == kTagMaxp)) AddData(h, len);
+    // The first record of each counts, as when the tables are loaded.
+    if (tag == kTagLoca && !locaSeen) locaLength = len, locaSeen = true;
+    if (tag == kTagHmtx && !hmtxSeen) hmtxLength = len, hmtxSeen = true;
+  }
+  if (s->read && IndexTablesPooled(locaLength, hmtxLength)) {
+    AddData(h, locaLength);
+    AddData(h, hmtxLength);
   }
   if (nameLength) {
     static const int32_t kTries[4][2] = {{1, 1042}, {1, 1033}, {5, 1042}, {5, 1033}};

@@ -41,9 +41,14 @@ void TableCacheClear(TableCache* cache) {
 
 bool TableCacheRead(FontStream* font, int32_t slot, uint64_t at, void* out, uint32_t n) {
   if (!font || !font->trueType || !font->firstBlock) return false;
-  const TrueTypeTableSlot& table = TablesOf(font->firstBlock)->slots[slot];
+  const TrueTypeTables* tables = TablesOf(font->firstBlock);
+  const TrueTypeTableSlot& table = tables->slots[slot];
   TableCacheLines* lines = LinesOf(TableCacheOf(font->firstBlock), slot);
   if (!lines || !table.tag || at > table.length || n > table.length - at) return false;
+  if (tables->pooled & (1u << slot)) {
+    std::memcpy(out, font->firstBlock + table.offset + at, n);
+    return true;
+  }
   auto* to = static_cast<uint8_t*>(out);
   while (n > 0) {
     const auto index = uint32_t(at / kTableCacheLineBytes);

@@ -1,6 +1,7 @@
 #include "fonts/engine/truetype_tables.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "fonts/engine/cmap.h"
 #include "fonts/engine/engine_memory.h"
@@ -19,11 +20,22 @@ constexpr uint32_t kHheaMetricsCount = 34;
 constexpr uint32_t kHheaBytes = 36;
 constexpr uint8_t kTrueTypeHandler = 7, kTrueTypeReader = 3, kTrueTypeKind = 253;
 
-// loca and hmtx, as large as the glyph count makes them, stay in the file
-// (read through the table cache) like glyf.
+uint32_t Round4(uint64_t v) { return uint32_t((v + 3) & ~uint64_t(3)); }
+
 bool Pooled(int32_t slot) { return slot == kTableCmap || slot == kTableHead || slot == kTableMaxp; }
 
-uint32_t Round4(uint64_t v) { return uint32_t((v + 3) & ~uint64_t(3)); }
+// Reads the table of slot k into the pool at used; false when it does not
+// fit or comes short.
+bool ReadIntoPool(FontStream* s, TrueTypeTables* t, int32_t k, uint32_t fileOffset, uint8_t* block,
+                  uint64_t blockAt, uint32_t* used, uint32_t capacity) {
+  TrueTypeTableSlot& slot = t->slots[k];
+  if (blockAt + *used + slot.length > capacity) return false;
+  if (!FontStreamReadAll(s, fileOffset, block + *used, int32_t(slot.length))) return false;
+  slot.offset = *used;
+  t->pooled |= 1u << k;
+  *used = Round4(uint64_t(*used) + slot.length);
+  return true;
+}
 
 // Loads one font's tables at pool + at; returns the bytes used, 0 on failure.
 uint32_t LoadFont(FontStream* s, uint8_t* pool, uint32_t at, uint32_t capacity) {
@@ -33,7 +45,6 @@ uint32_t LoadFont(FontStream* s, uint8_t* pool, uint32_t at, uint32_t capacity) 
   TableCacheClear(TableCacheOf(block));
   TrueTypeTables* t = TablesOf(block);
   t->marker = -1;
-  t->pooled = 1;
   t->version = 3072;
   int64_t table = TrueTypeOffsetTable(s, nullptr);
   if (table < 0) return 0;
@@ -50,15 +61,14 @@ uint32_t LoadFont(FontStream* s, uint8_t* pool, uint32_t at, uint32_t capacity) 
       TrueTypeTableSlot& slot = t->slots[k];
       slot.tag = tag;
       slot.length = length;
-      if (Pooled(k)) {
-        if (uint64_t(at) + used + length > capacity) return 0;
-        if (!FontStreamReadAll(s, offset, block + used, int32_t(length))) return 0;
-        slot.offset = used;
-        used = Round4(uint64_t(used) + length);
-      } else {
-        slot.offset = offset;
-      }
+      slot.offset = offset;
+      if (Pooled(k) && !ReadIntoPool(s, t, k, offset, block, at, &used, capacity)) return 0;
     }
+  }
+  // Small loca and hmtx are kept whole, large ones read through the cache.
+  if (IndexTablesPooled(t->slots[kTableLoca].length, t->slots[kTableHmtx].length)) {
+    for (int32_t k : {kTableLoca, kTableHmtx})
+      if (t->slots[k].tag && !ReadIntoPool(s, t, k, t->slots[k].offset, block, at, &used, capacity)) return 0;
   }
   ByteSpan head = PooledTable(block, kTableHead);
   ByteSpan cmap = PooledTable(block, kTableCmap);
@@ -94,7 +104,7 @@ uint32_t LoadFont(FontStream* s, uint8_t* pool, uint32_t at, uint32_t capacity) 
 ByteSpan PooledTable(const uint8_t* block, int32_t slot) {
   const TrueTypeTables* t = TablesOf(block);
   const TrueTypeTableSlot& s = t->slots[slot];
-  if (!s.tag) return {};
+  if (!s.tag || !(t->pooled & (1u << slot))) return {};
   return ByteSpan{block + s.offset, s.length};
 }
 

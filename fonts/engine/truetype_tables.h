@@ -29,7 +29,7 @@ struct TrueTypeTableSlot {
 };
 struct TrueTypeTables {
   int32_t marker;  // -1
-  uint32_t pooled; // 1: cmap, head and maxp lie in the pool
+  uint32_t pooled; // bit k set: the table of slot k lies in the pool
   int32_t version; // 3072
   int32_t reserved;
   TrueTypeTableSlot slots[kTableSlots];
@@ -41,5 +41,5 @@ int TrueTypeLoadTables(GlyphEngine* engine);
 inline TrueTypeTables* TablesOf(const uint8_t* block) {
   return reinterpret_cast<TrueTypeTables*>(const_cast<uint8_t*>(block) + kPseudoBlockSize);
 }
-// A pooled table's bytes (empty when absent).
+// A pooled table's bytes (empty when absent or left in the file).
 ByteSpan PooledTable(const uint8_t* block, int32_t slot);

@@ -1,7 +1,7 @@
-// loca and hmtx read on demand through the table cache: a CJK face loads
-// beside the UI font in the engine's arena, every glyph finds its own entry
-// and metrics whatever line they lie in, and tables whose directory lies
-// cost no memory and fail their glyphs cleanly.
+// loca and hmtx kept whole when small and read on demand through the table
+// cache when large: a CJK face loads beside the UI font in the engine's
+// arena, every glyph finds its own entry and metrics either way, and tables
+// whose directory lies cost no memory and fail their glyphs cleanly.
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 
 #include "fonts/engine/font_store.h"
 #include "fonts/engine/table_cache.h"
+#include "fonts/engine/truetype_tables.h"
 #include "fonts/font_test_support.h"
 #include "fonts/truetype_font_builder.h"
 
@@ -115,66 +116,91 @@ TEST_F(TableCacheTest, ChineseFaceDrawsBesideTheUiFont) {
     ASSERT_NE(g, nullptr) << std::hex << code;
     EXPECT_EQ(MaxCoverage(g), kFullCoverage);
   }
-  // The UI font's variant keeps only its cmap, head and maxp beside the
-  // cache in its font-data pool, not its 157 KB of loca and hmtx.
-  EXPECT_LT(engine_->dataPoolSize, 64 * 1024);
 }
 
-// Thousands of glyphs in both loca formats, with fewer horizontal metrics
-// than glyphs: each glyph's width and advance are its own, read in an order
-// that jumps between lines, back to lines since evicted, and across line
-// ends (short loca entries 127/128, long ones 63/64).
+// The UI font keeps its 157 KB of loca and hmtx in its font-data pool; Zen
+// Hei's 359 KB stay in the file.
+TEST_F(TableCacheTest, OnlyLargeIndexTablesStayInTheFile) {
+  REQUIRE_FONT(kNanumGothic);
+  REQUIRE_FONT(kZenHei);
+  ASSERT_TRUE(Open(kNanumGothic));
+  auto pooled = [&](int32_t slot) { return (TablesOf(engine_->slots[0].firstBlock)->pooled >> slot) & 1; };
+  ASSERT_NE(engine_->slots[0].firstBlock, nullptr);
+  EXPECT_EQ(pooled(kTableLoca), 1u);
+  EXPECT_EQ(pooled(kTableHmtx), 1u);
+  EXPECT_EQ(pooled(kTableCmap), 1u);
+  ASSERT_EQ(GlyphEngineSelectFaceFile(engine_, kZenHei), 1);
+  ASSERT_NE(engine_->slots[0].firstBlock, nullptr);
+  EXPECT_EQ(pooled(kTableLoca), 0u);
+  EXPECT_EQ(pooled(kTableHmtx), 0u);
+  EXPECT_EQ(pooled(kTableCmap), 1u);
+  EXPECT_TRUE(PooledTable(engine_->slots[0].firstBlock, kTableLoca).data == nullptr);
+}
+
+// A font small enough to keep loca and hmtx in its pool and one of 40,000
+// glyphs that reads them through the cache, in both loca formats, with
+// fewer horizontal metrics than glyphs: each glyph's width and advance are
+// its own, read in an order that jumps between lines, back to lines since
+// evicted, and across line ends (short loca entries 127/128, long ones
+// 63/64).
 TEST_F(TableCacheTest, EveryGlyphFindsItsOwnEntryAndMetrics) {
-  constexpr uint32_t kGlyphs = 3000;
-  constexpr uint32_t kMetrics = kGlyphs - 100;  // the last 100 share one advance
   auto right = [](uint32_t g) { return 100 + 10 * (g % 50); };
   auto advance = [](uint32_t g) { return 10 * (1 + g % 97); };
-  std::vector<Bytes> glyphs;
-  for (uint32_t g = 0; g < kGlyphs; ++g) glyphs.push_back(Rectangle(right(g)));
-  Bytes hmtx;
-  for (uint32_t g = 0; g < kMetrics; ++g) {
-    Put16(hmtx, advance(g));
-    Put16(hmtx, 0);
-  }
-  for (uint32_t g = kMetrics; g < kGlyphs; ++g) Put16(hmtx, 0);
-  for (bool longOffsets : {true, false}) {
-    SCOPED_TRACE(longOffsets ? "long loca" : "short loca");
-    std::map<std::string, Bytes> extra = {{"hmtx", hmtx}};
-    if (!longOffsets) {
-      Bytes loca;
-      uint32_t at = 0;
-      for (const Bytes& g : glyphs) {
-        Put16(loca, at / 2);
-        at += uint32_t((g.size() + 3) & ~size_t(3));
-      }
-      Put16(loca, at / 2);
-      extra["loca"] = loca;
+  for (uint32_t count : {3000u, 40000u}) {
+    const uint32_t metrics = count - 100;  // the last 100 share one advance
+    const std::vector<uint32_t> order = {1, count - 1, 127, 128, 63, 64, 2048, 2, count - 101, count - 100,
+                                         count / 2, 65, 129, 1, count - 1, count / 3, count / 2 + 1};
+    std::vector<Bytes> glyphs(count);  // empty but for those drawn
+    for (uint32_t g : order) glyphs[g] = Rectangle(right(g));
+    Bytes hmtx;
+    for (uint32_t g = 0; g < metrics; ++g) {
+      Put16(hmtx, advance(g));
+      Put16(hmtx, 0);
     }
-    Bytes font = BuildTrueTypeFont(glyphs, extra);
-    const uint32_t head = Get32(font, TableRecord(font, "head") + 8);
-    const uint32_t hhea = Get32(font, TableRecord(font, "hhea") + 8);
-    Set16(font, head + 50, longOffsets ? 1 : 0);
-    Set16(font, hhea + 34, kMetrics);
-    GlyphEngineDestroy(engine_);
-    GlyphEngineReleaseGlobals();
-    GlyphEngineInitGlobals();
-    engine_ = GlyphEngineCreate(nullptr);
-    ASSERT_EQ(GlyphEngineOpenFont(engine_, font.data(), uint32_t(font.size())), 1);
-    GlyphEngineSetSize(engine_, kTestPixels, kTestPixels);
-    for (uint32_t g : {1u, 2999u, 127u, 128u, 63u, 64u, 2048u, 2u, 2899u, 2900u, 1500u, 65u, 129u, 1u, 2999u}) {
-      SCOPED_TRACE(g);
-      GlyphRecord* r = GlyphEngineGetGlyph(engine_, uint16_t('A' + g - 1));
-      ASSERT_NE(r, nullptr);
-      EXPECT_EQ(r->width, right(g) / kUnitsPerPixel);
-      const uint32_t metric = g < kMetrics ? g : kMetrics - 1;
-      EXPECT_EQ(r->advance, int32_t(advance(metric)) / kUnitsPerPixel);
+    for (uint32_t g = metrics; g < count; ++g) Put16(hmtx, 0);
+    for (bool longOffsets : {true, false}) {
+      SCOPED_TRACE(testing::Message() << count << (longOffsets ? " glyphs, long loca" : " glyphs, short loca"));
+      std::map<std::string, Bytes> extra = {{"hmtx", hmtx}};
+      if (!longOffsets) {
+        Bytes loca;
+        uint32_t at = 0;
+        for (const Bytes& g : glyphs) {
+          Put16(loca, at / 2);
+          at += uint32_t((g.size() + 3) & ~size_t(3));
+        }
+        Put16(loca, at / 2);
+        extra["loca"] = loca;
+      }
+      Bytes font = BuildTrueTypeFont(glyphs, extra);
+      const uint32_t head = Get32(font, TableRecord(font, "head") + 8);
+      const uint32_t hhea = Get32(font, TableRecord(font, "hhea") + 8);
+      Set16(font, head + 50, longOffsets ? 1 : 0);
+      Set16(font, hhea + 34, metrics);
+      GlyphEngineDestroy(engine_);
+      GlyphEngineReleaseGlobals();
+      GlyphEngineInitGlobals();
+      engine_ = GlyphEngineCreate(nullptr);
+      ASSERT_EQ(GlyphEngineOpenFont(engine_, font.data(), uint32_t(font.size())), 1);
+      ASSERT_NE(engine_->slots[0].firstBlock, nullptr);
+      EXPECT_EQ((TablesOf(engine_->slots[0].firstBlock)->pooled >> kTableLoca) & 1, count < 10000 ? 1u : 0u);
+      GlyphEngineSetSize(engine_, kTestPixels, kTestPixels);
+      for (uint32_t g : order) {
+        SCOPED_TRACE(g);
+        GlyphRecord* r = GlyphEngineGetGlyph(engine_, uint16_t('A' + g - 1));
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->width, right(g) / kUnitsPerPixel);
+        const uint32_t metric = g < metrics ? g : metrics - 1;
+        EXPECT_EQ(r->advance, int32_t(advance(metric)) / kUnitsPerPixel);
+      }
     }
   }
 }
 
 // Directory records that put loca or hmtx past the file, or claim 4 GB:
 // the font opens without reserving what they claim, and its glyphs fail
-// (loca) or lose their advance (hmtx) instead of reading out of bounds.
+// (loca; a small table past the file fails the whole load, as any pooled
+// table does) or lose their advance (a large hmtx read through the cache)
+// instead of reading out of bounds.
 TEST_F(TableCacheTest, TablesPastTheFileCostNothingAndFailCleanly) {
   struct Case {
     const char* tag;
@@ -184,7 +210,7 @@ TEST_F(TableCacheTest, TablesPastTheFileCostNothingAndFailCleanly) {
   } cases[] = {
       {"loca", 0x7FFFFF00u, 0, false},
       {"loca", 0, 0xFFFFFFF0u, false},
-      {"hmtx", 0x7FFFFF00u, 0, true},
+      {"hmtx", 0x7FFFFF00u, 0, false},
       {"hmtx", 0, 0xFFFFFFF0u, true},
       {"loca", 0, 2, false},  // shorter than one glyph's pair of entries
   };
