@@ -154,7 +154,14 @@ void Canvas::DrawTextSimple(const EngineString* text, int32_t x, int32_t y, int3
   int32_t length = extraWidth + GetTextWidthExact(text);
   if (underline) Line(x, y + a - 1, x + length, y + a - 1);
   if (strikeOut) {
-    int32_t row = (a + d) / 2 - d + y + 2;
+    // Through the middle of the lower-case letters: the rule from ascent and
+    // descent alone lands on the base line at small sizes of faces whose
+    // ascent and descent pass the em (an 'l' struck there reads as an 'L'),
+    // so it stands in only for faces without an 'x' and for turned text.
+    int32_t xTop = 0, xBottom = 0;
+    int32_t row = textAngle == 0 && FontEngineXHeightRows(g_FontEngineHolder, y, &xTop, &xBottom)
+                      ? (xTop + xBottom) / 2
+                      : (a + d) / 2 - d + y + 2;
     Line(x, row, x + length, row);
   }
   SelectPen(previous);

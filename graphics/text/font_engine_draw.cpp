@@ -12,6 +12,7 @@ namespace {
 
 constexpr uint16_t kSpace = 0x0020;
 constexpr uint16_t kVerticalTab = 0x000B;
+constexpr uint16_t kLowerX = 0x0078;
 constexpr uint8_t kSecondColourCoverage = 65;
 
 struct Channels {
@@ -62,6 +63,16 @@ int32_t FontEngineTextLength(const uint16_t* text) {
   int32_t n = 0;
   while (text[n]) ++n;
   return n;
+}
+
+int FontEngineXHeightRows(FontEngineHolder* h, int32_t y, int32_t* top, int32_t* bottom) {
+  if (!h || !h->engine || !top || !bottom) return 0;
+  const GlyphRecord* g = GlyphEngineGetGlyph(h->engine, kLowerX);
+  if (!g || g->kind == kGlyphBlank || g->height == 0) return 0;
+  // The glyph's top row as DrawGlyphRun places it.
+  *top = y + g->reference - g->bottom - g->height;
+  *bottom = *top + g->height - 1;
+  return 1;
 }
 
 void FontEngineBlendGlyph(DibImage* target, const GlyphRecord* g, int32_t left, int32_t top,

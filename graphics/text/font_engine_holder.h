@@ -52,6 +52,10 @@ int FontEngineDrawText(FontEngineHolder* holder, DibImage* target, int32_t x, in
 void FontEngineDrawString(FontEngineHolder* holder, Canvas* canvas, int32_t x, int32_t y,
                           const EngineString* text, int32_t n);
 int32_t FontEngineTextLength(const uint16_t* text);
+// The first and last ink rows of a lower-case 'x' of the selected face drawn
+// level with the top of the em box at y: the face's x-height on the target.
+// 0 when the face has no such glyph.
+int FontEngineXHeightRows(FontEngineHolder* holder, int32_t y, int32_t* top, int32_t* bottom);
 // Blends one coverage image (bottom row first) into a 16-bit target at
 // (left, top); rows and columns outside the clip are skipped.
 void FontEngineBlendGlyph(DibImage* target, const struct GlyphRecord* glyph, int32_t left, int32_t top,

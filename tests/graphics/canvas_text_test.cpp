@@ -7,6 +7,7 @@
 
 #include "canvas_test_support.h"
 #include "support/png_rgb.h"
+#include "fonts/engine/face_finder.h"
 #include "fonts/engine/glyph_engine.h"
 #include "graphics/bitmap/dib_png.h"
 #include "graphics/text/font_engine_holder.h"
@@ -163,13 +164,54 @@ TEST_F(CanvasTextTest, UnderlineAndStrikeOutRows) {
   int32_t a = canvas_.GetTextAscent(), d = canvas_.GetTextDescent();
   ASSERT_GT(a, 0);
   ASSERT_GT(d, 0);
+  int32_t xTop = 0, xBottom = 0;
+  ASSERT_EQ(FontEngineXHeightRows(g_FontEngineHolder, 3, &xTop, &xBottom), 1);
   Text t(u"  ");  // spaces: only the lines have ink
   canvas_.DrawTextSimple(&t.str, 2, 3, 10);
-  int32_t underline = 3 + a - 1, strike = (a + d) / 2 - d + 3 + 2;
+  int32_t underline = 3 + a - 1, strike = (xTop + xBottom) / 2;
   for (int32_t y = 0; y < 40; ++y) {
     bool inked = At(5, y) != kWhite;
     EXPECT_EQ(inked, y == underline || y == strike) << "row " << y;
   }
+}
+
+// The strike-out line crosses the lower-case letters at every size, in the
+// UI font and in an installed office face whose ascent and descent pass the
+// em: there it used to fall on the base line at small sizes, so that a
+// struck 'l' read as 'L'.
+TEST_F(CanvasTextTest, StrikeOutCrossesTheLowerCaseLettersAtEverySize) {
+  std::vector<std::string> faces = {""};
+  FaceRequest request;
+  request.italic = true;
+  FoundFace found;
+  if (FindFace(request, &found) && !found.isUiFont && found.faceIndex == 0) faces.push_back(found.path);
+  for (const std::string& face : faces) {
+    FontEngineSelectFace(g_FontEngineHolder, face.empty() ? nullptr : face.c_str());
+    for (int32_t size : {7, 9, 12, 16, 24, 36}) {
+      Open(120, 60);
+      canvas_.SelectFont(size, 0, 0, 0, 1, 0);
+      Text x(u"x");
+      canvas_.DrawTextSimple(&x.str, 2, 3, 0);
+      int32_t inkTop = -1, inkBottom = -1;
+      for (int32_t y = 0; y < 60; ++y)
+        for (int32_t col = 0; col < 40; ++col)
+          if (At(col, y) != kWhite) {
+            if (inkTop < 0) inkTop = y;
+            inkBottom = y;
+          }
+      ASSERT_GE(inkTop, 0) << face << " size " << size;
+      Open(120, 60);
+      canvas_.SelectFont(size, 0, 0, 1, 1, 0);
+      Text blank(u"  ");
+      canvas_.DrawTextSimple(&blank.str, 2, 3, 10);
+      int32_t strike = -1;
+      for (int32_t y = 0; y < 60; ++y)
+        if (At(5, y) != kWhite) strike = y;
+      EXPECT_GT(strike, inkTop) << face << " size " << size;
+      EXPECT_LT(strike, inkBottom) << face << " size " << size;
+    }
+  }
+  FontEngineSelectFace(g_FontEngineHolder, nullptr);
 }
 
 TEST_F(CanvasTextTest, MeasuringRules) {
