@@ -14,6 +14,12 @@
 #include "runtime/base/geometry.h"
 #include "runtime/text/engine_string.h"
 
+// The margins of a new table cell when nothing else sets them: 108 twips
+// (0.19 cm) left and right, the margin word processors give new tables, so
+// that cell text starts clear of the cell's borders; none above and below.
+constexpr int32_t kDefaultCellSideInset = 108;
+constexpr EngineRect kDefaultCellInsets = {kDefaultCellSideInset, 0, kDefaultCellSideInset, 0};
+
 struct DocDefaults : EngineHeapObject {
   DocDefaults();
   virtual ~DocDefaults();
@@ -26,7 +32,7 @@ struct DocDefaults : EngineHeapObject {
   // New table cells: their text centred vertically, their margins (left,
   // top, right, bottom in twips) and an outline shape of their own.
   uint8_t cellCentred = 0;
-  EngineRect cellInsets = {0, 0, 0, 0};
+  EngineRect cellInsets = kDefaultCellInsets;
   uint8_t cellOutlines = 0;
   EngineRect headerRect;
   PageSize pageSize;           // A4

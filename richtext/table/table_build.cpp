@@ -53,8 +53,10 @@ DocFrame* DocTableNewCellFrame(DocEngine* engine, DocPage* page, int32_t left, i
     frame->padRight = engine->cellPadding[2];
     frame->padBottom = engine->cellPadding[3];
   }
+  // Without document defaults the built-in cell margins keep the text off
+  // the cell's borders.
+  frame->insets = defaults ? defaults->cellInsets : kDefaultCellInsets;
   if (defaults) {
-    frame->insets = defaults->cellInsets;
     if (defaults->cellOutlines)
       frame->outline = AutoShapeFactory(kGenericShape, frame->rect.left, frame->rect.top, frame->rect.right,
                                         frame->rect.bottom, 0, 0);

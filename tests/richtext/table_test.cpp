@@ -4,6 +4,7 @@
 // and the vertical merge chains the pass mends.
 #include <gtest/gtest.h>
 
+#include "richtext/engine/doc_defaults.h"
 #include "richtext/table/merge_chains.h"
 #include "richtext/table/pointer_list.h"
 #include "richtext/table/table_build.h"
@@ -50,6 +51,35 @@ TEST_F(TableTest, GridSplitsTheRectangleEvenly) {
     }
   }
   delete t;
+}
+
+// New cells keep their text off their borders: the document defaults' cell
+// margins, else the built-in 108 twips left and right (they used to be 0,
+// and the first letter of a cell touched or sank into its left border).
+TEST_F(TableTest, NewCellsTakeTheDefaultCellMargins) {
+  DocDefaults defaults;
+  EngineRect own = {50, 20, 70, 10};
+  defaults.cellInsets = own;
+  const EngineRect builtIn = {108, 0, 108, 0};
+  struct Case {
+    DocDefaults* defaults;
+    EngineRect want;
+  } cases[] = {{nullptr, builtIn}, {&defaults, own}};
+  for (const Case& c : cases) {
+    g_DocDefaults = c.defaults;
+    EngineRect rect = {100, 2000, 3100, 3000};
+    DocTable* t = DocTableCreateGrid(b.engine, page, &rect, 1, 2);
+    g_DocDefaults = nullptr;
+    ASSERT_NE(t, nullptr);
+    for (int col = 0; col < 2; col++) {
+      const EngineRect& in = t->RowAt(0)->CellAt(col)->frame->insets;
+      EXPECT_EQ(in.left, c.want.left);
+      EXPECT_EQ(in.top, c.want.top);
+      EXPECT_EQ(in.right, c.want.right);
+      EXPECT_EQ(in.bottom, c.want.bottom);
+    }
+    delete t;
+  }
 }
 
 TEST_F(TableTest, DegenerateGridsAreMended) {
