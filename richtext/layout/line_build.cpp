@@ -38,6 +38,14 @@ constexpr uint16_t kSpace = 32;
 constexpr uint16_t kComma = ',';
 constexpr uint16_t kFullStop = '.';
 constexpr uint32_t kInlineBits = 0x300;
+constexpr uint32_t kEngineTablesAsObjects = 0x8000000;
+
+bool StartsWithInlineTable(DocEngine* engine, const DocNode* node) {
+  const DocCell* c = node->CellCount() > 0 ? node->CellAt(0) : nullptr;
+  if (!c || DocCellKind(c) != kCellAnchor || (engine->flags & kEngineTablesAsObjects)) return false;
+  const DocFrame* f = DocCellAnchorFrame(c, engine);
+  return f && f->kind == kFrameTable && (f->flags & kInlineBits);
+}
 constexpr uint32_t kObjectWrapBits = 0xC0;
 constexpr uint32_t kWrapModeBits = 0x30;
 constexpr uint8_t kGeneratedText = kTextPageField | kTextZeroWidthField;
@@ -214,7 +222,11 @@ int LineLayout::Measure() {
     DocEngineMarkForReflow(engine, frame, node);
     return 0;
   }
-  indent = start < 0 ? 0 : start;
+  // Only a line that starts with an in-line table may start left of the
+  // frame's text edge: a table whose first cell boundary lies in the margin
+  // hangs there, so that the cells' margins line their text up with the
+  // text around the table.
+  indent = start < 0 && !StartsWithInlineTable(engine, node) ? 0 : start;
   width = w;
   y = StartY();
   if (!MeasureCells(0)) return 0;

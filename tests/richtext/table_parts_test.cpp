@@ -133,6 +133,34 @@ TEST_F(TablePartsTest, LongTableIsCutOverPagesWithHeadingRoom) {
   EXPECT_EQ(DocTreeBuilder::Text(column->FirstNode()), u"before\n");
 }
 
+// A table whose anchor paragraph has a negative left indent (a first cell
+// boundary in the margin, as the .doc reader gives it) hangs into the margin
+// on every page, so that its cells' margins line the cell text up with the
+// text around it; a text line with such an indent still starts at the
+// column's edge.
+TEST_F(TablePartsTest, ATableWithANegativeIndentHangsIntoTheMarginOnEveryPage) {
+  const int32_t hang = -108;
+  DocFrame* f = InlineTable(120, 2, 400);
+  const int32_t id = f->Table()->id;
+  ParaFormat pf;
+  ParaFormatCopy(&pf, &b.engine->paraFormats.defaults);
+  pf.leftIndent = hang;
+  const uint16_t hanging = uint16_t(b.engine->paraFormats.Intern(&pf));
+  DocNode* before = column->FirstNode();
+  DocNode* anchor = column->NodeList()->Next(before);
+  before->paraFormat = anchor->paraFormat = hanging;
+  ASSERT_EQ(DocEngineLayoutFrom(b.engine, column->FirstNode(), nullptr, 0, 0), nullptr);
+  ASSERT_TRUE(before->flags & kNodeCellXValid);
+  EXPECT_EQ(reinterpret_cast<const int32_t*>(before->cellX.Data())[0], 0);
+  std::vector<DocTable*> parts = Parts(id);
+  ASSERT_GE(parts.size(), 2u);
+  for (DocTable* part : parts) {
+    const int32_t edge = DocTreeBuilder::Column(part->frame->page, 0)->rect.left;
+    EXPECT_EQ(part->frame->rect.left, edge + hang);
+    EXPECT_EQ(part->RowAt(0)->CellAt(0)->frame->rect.left, edge + hang);
+  }
+}
+
 // A row cut at the page foot keeps its text: the lines that do not fit
 // above the cut go to the lower piece, so every row's text is found once
 // over all parts, whatever room the text above the table leaves.
