@@ -404,41 +404,64 @@ uint16_t ModulatePixel(uint16_t source, uint16_t mask) {
 // Reading the tables' rule per field: blue and red come out as
 // floor(s * m / 31) of the 5-bit fields s and m, green as floor(s * m / 63)
 // of the 6-bit ones (the 8-bit forms' division, and dropping the low bits,
-// are two floors that merge). In 16-bit lanes the product is at most 3969,
-// and floor(x / d) = (x * k) >> 20 with k = ceil(2^20 / d) (33826 for 31,
-// 16645 for 63): k / 2^20 exceeds 1 / d by under 30 / (2^20 * 31), at most
-// 0.001 over x / d for x <= 961, and by under 59 / (2^20 * 63), at most 0.004
-// for x <= 3969, while x / d falls short of the next whole number by at
-// least 1 / d. A full mask (31, 63, 31) keeps every field.
+// are two floors that merge). The vector steps below reach those integers
+// with six 16-bit multiplies and one shift per lane; multiplies and shifts
+// each have a single unit on the processors this runs on, so the step is
+// built around them (every field pair is held to the tables by the tests):
+// - Red and blue of both pixels, masked to 0xF81F, multiply as
+//   (sr + 2^11 sb) * (mr + 2^11 mb) = xr + 2^11 c + 2^22 xb, with xr = sr * mr
+//   and xb = sb * mb at most 961 and the cross term c at most 1922. The low
+//   half's bits 0-10 are xr; the high half is 64 xb + e with e =
+//   floor((xr + 2^11 c) / 2^16) at most 60.
+// - Red: floor(xr * 2115 / 2^16) = floor(xr / 31), as 2115 * 31 = 2^16 + 29
+//   overshoots by 29 * 961 / (31 * 2^16) < 1 / 31 at most. It lands in bits 0-4.
+// - Blue: floor(xb / 31) = floor((64 xb + e) / 1984), since 64 (xb mod 31) + e
+//   stays below 1984; and floor(h * 33826 / 2^26) = floor(h / 1984) for those
+//   h (33826 * 1984 = 2^26 + 1920 adds under 0.001 to fractions of at most
+//   1980 / 1984). The high multiply by 33826 leaves that in bits 10-14; doubled
+//   (at most 63,552) it is in bits 11-15.
+// - Green: (p << 5) & 0xFC00 is sg * 2^10, twice (m & 0x07E0) is mg * 2^6, and
+//   their high product is xg = sg * mg (at most 3969) exactly. Then
+//   floor(xg * 33289 / 2^16) has floor(xg / 63) in bits 5-10 (33289 * 63 =
+//   2^21 + 55 overshoots by under 0.002 < 1 / 63) and nothing above.
+// A full mask gives every field back; a zero mask gives 0, where the step
+// keeps the destination instead.
+namespace {
+constexpr uint16_t kRedBlueFields = 0xF81F, kLowEleven = 0x07FF, kBlueField = 0xF800;
+constexpr uint16_t kGreenAtTop = 0xFC00, kGreenField = 0x07E0;
+constexpr uint16_t kBy31 = 2115, kBy1984 = 33826, kBy63 = 33289;
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define PL_MODULATE_AVX2
-// Sixteen pixels a step where the processor has AVX2: the same lanes.
+// Sixteen pixels a step where the processor has AVX2.
 __attribute__((target("avx2"))) int64_t ModulateWide(uint16_t* out, const uint16_t* in, const uint16_t* mask,
                                                      int64_t n) {
-  const __m256i five = _mm256_set1_epi16(31), six = _mm256_set1_epi16(63), zero = _mm256_setzero_si256();
-  const __m256i by31 = _mm256_set1_epi16(int16_t(33826 - 65536)), by63 = _mm256_set1_epi16(16645);
+  const __m256i redBlue = _mm256_set1_epi16(int16_t(kRedBlueFields)), low11 = _mm256_set1_epi16(int16_t(kLowEleven));
+  const __m256i blueField = _mm256_set1_epi16(int16_t(kBlueField)), greenTop = _mm256_set1_epi16(int16_t(kGreenAtTop));
+  const __m256i greenField = _mm256_set1_epi16(int16_t(kGreenField)), zero = _mm256_setzero_si256();
+  const __m256i by31 = _mm256_set1_epi16(int16_t(kBy31)), by1984 = _mm256_set1_epi16(int16_t(kBy1984));
+  const __m256i by63 = _mm256_set1_epi16(int16_t(kBy63));
   int64_t i = 0;
   for (; i + 16 <= n; i += 16) {
     const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
     const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + i));
-    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
-    const __m256i blue = _mm256_srli_epi16(
-        _mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_srli_epi16(p, 11), _mm256_srli_epi16(m, 11)), by31), 4);
-    const __m256i green = _mm256_srli_epi16(
-        _mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(p, 5), six),
-                                              _mm256_and_si256(_mm256_srli_epi16(m, 5), six)),
-                           by63),
-        4);
-    const __m256i red = _mm256_srli_epi16(
-        _mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_and_si256(p, five), _mm256_and_si256(m, five)), by31), 4);
-    const __m256i tinted =
-        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(blue, 11), _mm256_slli_epi16(green, 5)), red);
+    const __m256i sp = _mm256_and_si256(p, redBlue), mp = _mm256_and_si256(m, redBlue);
+    const __m256i red = _mm256_mulhi_epu16(_mm256_and_si256(_mm256_mullo_epi16(sp, mp), low11), by31);
+    const __m256i b = _mm256_mulhi_epu16(_mm256_mulhi_epu16(sp, mp), by1984);
+    const __m256i blue = _mm256_and_si256(_mm256_add_epi16(b, b), blueField);
+    const __m256i mg = _mm256_and_si256(m, greenField);
+    const __m256i xg = _mm256_mulhi_epu16(_mm256_and_si256(_mm256_slli_epi16(p, 5), greenTop), _mm256_add_epi16(mg, mg));
+    const __m256i green = _mm256_and_si256(_mm256_mulhi_epu16(xg, by63), greenField);
+    // A zero mask tints to 0, so the kept destination is or-ed in.
+    const __m256i keep = _mm256_and_si256(_mm256_cmpeq_epi16(m, zero),
+                                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                        _mm256_blendv_epi8(tinted, old, _mm256_cmpeq_epi16(m, zero)));
+                        _mm256_or_si256(_mm256_or_si256(red, blue), _mm256_or_si256(green, keep)));
   }
   return i;
 }
 #endif
+}  // namespace
 
 void ModulateRun(uint16_t* out, const uint16_t* in, const uint16_t* mask, int64_t n) {
   int64_t i = 0;
@@ -451,20 +474,23 @@ void ModulateRun(uint16_t* out, const uint16_t* in, const uint16_t* mask, int64_
   static const bool avx2 = __builtin_cpu_supports("avx2");
   if (avx2 && vectors >= 16) i = ModulateWide(out, in, mask, vectors);
 #endif
-  const __m128i five = _mm_set1_epi16(31), six = _mm_set1_epi16(63), zero = _mm_setzero_si128();
-  const __m128i by31 = _mm_set1_epi16(int16_t(33826 - 65536)), by63 = _mm_set1_epi16(16645);
+  const __m128i redBlue = _mm_set1_epi16(int16_t(kRedBlueFields)), low11 = _mm_set1_epi16(int16_t(kLowEleven));
+  const __m128i blueField = _mm_set1_epi16(int16_t(kBlueField)), greenTop = _mm_set1_epi16(int16_t(kGreenAtTop));
+  const __m128i greenField = _mm_set1_epi16(int16_t(kGreenField)), zero = _mm_setzero_si128();
+  const __m128i by31 = _mm_set1_epi16(int16_t(kBy31)), by1984 = _mm_set1_epi16(int16_t(kBy1984));
+  const __m128i by63 = _mm_set1_epi16(int16_t(kBy63));
   for (; i + 8 <= vectors; i += 8) {
     const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
     const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
-    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
-    const __m128i blue = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(_mm_srli_epi16(p, 11), _mm_srli_epi16(m, 11)), by31), 4);
-    const __m128i green = _mm_srli_epi16(
-        _mm_mulhi_epu16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(p, 5), six), _mm_and_si128(_mm_srli_epi16(m, 5), six)), by63), 4);
-    const __m128i red = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(_mm_and_si128(p, five), _mm_and_si128(m, five)), by31), 4);
-    const __m128i tinted = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(blue, 11), _mm_slli_epi16(green, 5)), red);
-    const __m128i keep = _mm_cmpeq_epi16(m, zero);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                     _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, tinted)));
+    const __m128i sp = _mm_and_si128(p, redBlue), mp = _mm_and_si128(m, redBlue);
+    const __m128i red = _mm_mulhi_epu16(_mm_and_si128(_mm_mullo_epi16(sp, mp), low11), by31);
+    const __m128i b = _mm_mulhi_epu16(_mm_mulhi_epu16(sp, mp), by1984);
+    const __m128i blue = _mm_and_si128(_mm_add_epi16(b, b), blueField);
+    const __m128i mg = _mm_and_si128(m, greenField);
+    const __m128i xg = _mm_mulhi_epu16(_mm_and_si128(_mm_slli_epi16(p, 5), greenTop), _mm_add_epi16(mg, mg));
+    const __m128i green = _mm_and_si128(_mm_mulhi_epu16(xg, by63), greenField);
+    const __m128i keep = _mm_and_si128(_mm_cmpeq_epi16(m, zero), _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_or_si128(red, blue), _mm_or_si128(green, keep)));
   }
 #endif
   const ModulateTables& t = Modulation();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -284,6 +285,42 @@ TEST(Modulate, RunsEqualThePixelRule) {
   for (size_t i = 1; i < want.size(); ++i) want[i] = want[i - 1];
   ModulateRun(row.data() + 1, row.data(), full.data(), 39);
   EXPECT_EQ(row, want);
+}
+
+// The tint of the pixel rule, written out from the 8-bit channel forms.
+uint16_t TintByFormula(uint32_t sp, uint32_t mp) {
+  const uint32_t blue = ((sp >> 8) & 0xF8) * ((mp >> 8) & 0xF8) / 248;
+  const uint32_t green = ((sp >> 3) & 0xFC) * ((mp >> 3) & 0xFC) / 252;
+  const uint32_t red = ((sp << 3) & 0xFF) * ((mp << 3) & 0xFF) / 248;
+  return uint16_t(((blue & 0xFFF8) << 8) | ((green & 0xFC) << 3) | ((red & 0xFF) >> 3));
+}
+
+// The vector steps mix red and blue in one multiply: every source pixel
+// under a table of masks, and every mask over a table of sources, against
+// the formula (a zero mask keeps the destination).
+TEST(Modulate, RunsEqualTheFormulaForEveryPixelAndMask) {
+  const uint16_t table[] = {0x0000, 0xFFFF, 0x0001, 0x001F, 0x0020, 0x07E0, 0x0800, 0xF800, 0xF81F, 0x07FF,
+                            0xFFE0, 0x7BEF, 0x8410, 0x1234, 0xA5A5, 0x5A5A, 0xEDCB, 0x0841, 0xF7DE, 0x39E7,
+                            0xC618, 0x3186, 0xFFFE, 0x7FFF, 0x8000, 0x4208, 0xBDF7, 0x9CD3};
+  std::vector<uint16_t> every(0x10000), fixed(0x10000), out(0x10000);
+  for (uint32_t v = 0; v < 0x10000; ++v) every[v] = uint16_t(v);
+  const uint16_t kBefore = 0x5AA5;
+  int bad = 0;
+  for (const uint16_t t : table) {
+    std::fill(fixed.begin(), fixed.end(), t);
+    // Masks fixed, sources all; then sources fixed, masks all.
+    for (const bool sourcesVary : {true, false}) {
+      const std::vector<uint16_t>& in = sourcesVary ? every : fixed;
+      const std::vector<uint16_t>& mask = sourcesVary ? fixed : every;
+      std::fill(out.begin(), out.end(), kBefore);
+      ModulateRun(out.data(), in.data(), mask.data(), int64_t(out.size()));
+      for (size_t i = 0; i < out.size(); ++i) {
+        const uint16_t want = mask[i] == 0 ? kBefore : mask[i] == 0xFFFF ? in[i] : TintByFormula(in[i], mask[i]);
+        bad += out[i] != want;
+      }
+    }
+  }
+  EXPECT_EQ(bad, 0);
 }
 
 TEST_F(DibBlitTest, MaskedSelectsSkipsAndTints) {
