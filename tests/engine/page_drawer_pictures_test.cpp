@@ -137,11 +137,11 @@ TEST_F(PageDrawerPictures, BulletsTableAndAnchoredPicture) {
       DocTableCell* cell = table->Table()->RowAt(row)->CellAt(c);
       cell->frame->rect = {left + c * cw, top + row * rh, left + (c + 1) * cw, top + (row + 1) * rh};
       for (DocBorderLine& line : cell->borders) line = {0x000000, 1, 1, 15};
+      // Cell margins keep the text off the borders; the layout places it.
+      cell->frame->insets = {108, 60, 108, 0};
+      cell->frame->page = page;
       DocNode* n = DocTreeBuilder::AddText(cell->frame, row == 0 ? u"heading\n" : u"cell\n")[0];
-      n->baseLine = 330;
-      n->textHeight = 240;
-      n->flags &= ~kNodeNeedsLayout;
-      cell->frame->flags |= kFrameLaidOut;
+      DocEngineLayoutFrom(e, n, nullptr, 0, 0);
     }
   table->Table()->RowAt(1)->CellAt(1)->diagonalMask = 0x1;
   table->Table()->RowAt(1)->CellAt(1)->diagonals[0] = {0x0000FF, 1, 1, 15};
