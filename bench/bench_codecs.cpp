@@ -202,4 +202,27 @@ void BM_GifAnimationAllFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_GifAnimationAllFrames)->Unit(benchmark::kMillisecond);
 
+// The same animation in the port's heap, which cannot hold its 49 frames:
+// refused by the walk over its blocks, against the decode of every frame
+// above.
+void BM_GifAnimationBeyondThePortHeap(benchmark::State& state) {
+  std::ifstream f(std::string(PL_CORPUS_DIR) + "/img/commonsimaging__1__animated.gif", std::ios::binary);
+  if (!f) {
+    state.SkipWithError("corpus animation not found");
+    return;
+  }
+  const Bytes data{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  EngineHeapScope heap;
+  MemFree(MemAlloc(8));
+  for (auto _ : state) {
+    void* a = GifDecodeMemory(data.data(), int32_t(data.size()), 0, 0, 0, nullptr, 0, 1);
+    if (a) {
+      state.SkipWithError("the port's heap held every frame");
+      GifAnimationFree(static_cast<GifAnimation*>(a));
+      break;
+    }
+  }
+}
+BENCHMARK(BM_GifAnimationBeyondThePortHeap)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -78,6 +78,9 @@ void GifReadExtension(GifReader* r, int label, GifFrame* pending) {
   GifSkipDataBlocks(r);
 }
 
+// The bitmap depth a colour table of these bits gives.
+int32_t FrameDepth(int32_t tableBits) { return tableBits >= 5 ? 8 : tableBits == 1 ? 1 : 4; }
+
 uint8_t* ReadColourTable(InputStream* s, int32_t entries) {
   uint8_t* table = static_cast<uint8_t*>(MemAlloc(size_t(3 * entries)));
   if (s->Read(table, 3 * entries) != 3 * entries) {
@@ -119,7 +122,7 @@ DibImage* GifReadImage(GifReader* r, int32_t width, int32_t height, const uint8_
     return nullptr;
   }
   GifLzwReadByte(r, lzw, true, minimum);
-  const int32_t depth = tableBits >= 5 ? 8 : tableBits == 1 ? 1 : 4;
+  const int32_t depth = FrameDepth(tableBits);
   DibImage* dib = DecodedBitmapCreate(width, height, depth);
   if (!dib) {
     MemFree(lzw);
@@ -220,6 +223,58 @@ uint8_t* Scratch(uint8_t** buffer, int64_t* size, int64_t n) {
   return *buffer;
 }
 
+// Skips data sub-blocks up to and including the terminator; false when the
+// data ends first.
+bool SkipSubBlocks(InputStream* s) {
+  for (;;) {
+    const int size = ReadByte(s);
+    if (size < 0) return false;
+    if (size == 0) return true;
+    if (!SkipBytes(s, size)) return false;
+  }
+}
+
+// True when the frames after the global table cannot all be held at once,
+// so that reading them all must fail. Every frame is kept until the
+// trailer, and a bitmap whose rows alone reach the small-request limit comes
+// from the large-request pool; the frames of such bitmaps that the reader
+// would reach are summed (rows only, a lower bound) against that pool's
+// span. Walks the blocks as the reader does, without decoding; any doubt
+// (a short read, the trailer, the frame limit) answers false. The stream is
+// put back where it was.
+bool FramesCannotFit(InputStream* s, int32_t hint) {
+  const int64_t room = MemLargeRequestRoom();
+  if (room <= 0) return false;
+  const int32_t start = s->Tell();
+  int64_t held = 0;
+  bool cannot = false;
+  for (int32_t frames = 0; frames < kGifFrameLimit && !cannot;) {
+    const int b = ReadByte(s);
+    if (b < 0 || b == kTrailer) break;
+    if (b == kExtension) {
+      if (ReadByte(s) < 0 || !SkipSubBlocks(s)) break;
+      continue;
+    }
+    if (b != kImage) continue;
+    uint8_t d[kDescriptorSize];
+    if (s->Read(d, kDescriptorSize) != kDescriptorSize) break;
+    const int32_t width = LoadLe16(d + 4), height = LoadLe16(d + 6);
+    const uint8_t flags = d[8];
+    int32_t tableBits = hint;
+    if (flags & 0x80) {
+      tableBits = (flags & 7) + 1;
+      if (!SkipBytes(s, 3 * (2 << (flags & 7)))) break;
+    }
+    if (ReadByte(s) < 0 || !SkipSubBlocks(s)) break;  // minimum code size, LZW data
+    const int64_t rows = (int64_t(FrameDepth(tableBits)) * width + 7) / 8 * height;
+    if (rows >= int64_t(kSmallRequestLimit)) held += rows;
+    cannot = held > room;
+    ++frames;
+  }
+  s->Seek(start, 0);
+  return cannot;
+}
+
 }  // namespace
 
 void GifAnimationFree(GifAnimation* a) {
@@ -245,6 +300,13 @@ GifAnimation* GifReadFrames(InputStream* stream, bool allFrames) {
   }
   int32_t hint = ((h.flags >> 4) & 7) + 1;
   if (globalEntries > (1 << hint)) hint = (h.flags & 7) + 1;
+  // An animation that could never be held whole fails as it would after
+  // decoding every frame that fits, without decoding them.
+  if (allFrames && FramesCannotFit(stream, hint)) {
+    MemFree(global);
+    g_EngineStatus = kPictureOutOfMemory;
+    return nullptr;
+  }
 
   GifAnimation* a = NewAnimation(h);
   GifFrame pending;

@@ -17,6 +17,7 @@ constexpr int32_t kMinTotal = 1048576;
 constexpr int32_t kRetryFloor = 2097152;
 constexpr int32_t kRetryStep = 204800;
 constexpr size_t kMaxRequest = 0x7FFFFFF0;  // beyond any pool: refused before rounding
+constexpr int kLargeRequestPool = 7;
 
 MemPool* TablePool(const EngineHeap* h, int i) {
   return reinterpret_cast<MemPool*>(h->mainBlock + h->poolTable[i]);
@@ -111,6 +112,11 @@ MemPool* MemPoolFind(const void* p) {
   return nullptr;
 }
 
+int64_t MemLargeRequestRoom() {
+  const MemPool* pool = MemPoolGet(kLargeRequestPool);
+  return pool ? int64_t(pool->end) - pool->first : 0;
+}
+
 void* MemAlloc(size_t n) {
   EngineHeap* h = g_EngineHeap;
   if (!h) return nullptr;
@@ -132,7 +138,7 @@ void* MemAlloc(size_t n) {
       g_SmallPoolCursor = cursor;
       pool = TablePool(h, cursor);
     } else {
-      pool = TablePool(h, 7);
+      pool = TablePool(h, kLargeRequestPool);
     }
     if (void* p = TakeFrom(pool, need)) return p;
     if (!small) return nullptr;  // large requests come from pool 7 only

@@ -29,6 +29,10 @@ void SysMemFree(void* p);
 int MemIsTight();
 int MemSmallPoolsFull();
 int32_t MemTotalSize();
+// The span of the pool every request of kSmallRequestLimit bytes or more
+// comes from: such requests held at once never total more. 0 before the
+// heap exists.
+int64_t MemLargeRequestRoom();
 // Count limit for the spreadsheet reader's caches, from the port's heap size.
 int32_t CacheLimitForHeap();
 // Pool i (0-7), or the reserve pool for -1; null before the heap exists.

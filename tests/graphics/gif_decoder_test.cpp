@@ -216,6 +216,73 @@ TEST(GifDecode, TruncationFailsAllFramesButNotTheFirstPicture) {
   EXPECT_EQ(g_EngineStatus, -4);
 }
 
+// Animations of frames of 120 x 100 at 8 bits: 12,000 bytes of rows each,
+// past the small-request limit, so every bitmap comes from the
+// large-request pool. One frame's blocks are repeated.
+struct SameFrames {
+  Bytes head, frame;
+  SameFrames() {
+    Gif g(120, 100, 8);
+    head = g.Netscape().b;
+    const size_t start = g.b.size();
+    g.Control(5, 0, -1).Frame(0, 0, 120, 100, 0, Ramp(12000, 200));
+    frame.assign(g.b.begin() + long(start), g.b.end());
+  }
+  Bytes Make(int count) const {
+    Bytes b = head;
+    for (int i = 0; i < count; i++) b.insert(b.end(), frame.begin(), frame.end());
+    b.push_back(';');
+    return b;
+  }
+};
+
+TEST(GifDecode, AnimationBeyondTheLargePoolFailsWithoutDecodingAFrame) {
+  EngineHeapScope heap(2 << 20);
+  MemFree(MemAlloc(8));
+  constexpr int64_t kRows = 12000;
+  const int64_t room = MemLargeRequestRoom();
+  ASSERT_GT(room, 4 * kRows);
+  const int fitByRows = int(room / kRows);  // rows alone fit; whole blocks do not all
+  const SameFrames frames;
+  struct Case {
+    int frames;
+    bool decodes;  // the frames are read one by one (the loading progress moves)
+  } cases[] = {{fitByRows / 2, true}, {fitByRows, true}, {fitByRows + 1, false}, {fitByRows + 40, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frames);
+    const Bytes b = frames.Make(c.frames);
+    const int32_t before = g_LoadProgress.done;
+    g_EngineStatus = 0;
+    GifAnimation* a = All(b);
+    const int32_t steps = g_LoadProgress.done - before;
+    if (c.frames == fitByRows / 2) {
+      ASSERT_NE(a, nullptr);
+      EXPECT_EQ(a->frameCount, c.frames);
+      EXPECT_EQ(PixelAt(a->frames[c.frames - 1].bitmap, 119, 99), uint32_t(11999 % 200));
+    } else {
+      // Headers and palettes take their room too: the last frames cannot
+      // be made, and the whole animation fails as it always did.
+      EXPECT_EQ(a, nullptr);
+      EXPECT_EQ(g_EngineStatus, -1);
+    }
+    if (c.decodes)
+      EXPECT_GE(steps, 100);
+    else
+      EXPECT_EQ(steps, 0);
+    GifAnimationFree(a);
+    // The first frame alone is still a picture.
+    Dib first(Single(b));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->biWidth, 120);
+  }
+  // Cut anywhere, the walk ahead of the frames stays within the data.
+  const Bytes b = frames.Make(fitByRows + 2);
+  for (size_t n = 14; n < b.size(); n += b.size() / 7 + 1) {
+    Bytes part(b.begin(), b.begin() + long(n));
+    GifAnimationFree(All(part));
+  }
+}
+
 TEST(GifDecode, FramesLargerThanOrBeyondTheScreen) {
   Gif g(2, 2, 1);
   g.Frame(0, 0, 40, 30, 0, Ramp(1200, 2)).Frame(60000, 60000, 3, 3, 0, Ramp(9, 2)).End();

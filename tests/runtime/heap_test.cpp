@@ -178,6 +178,25 @@ TEST_F(HeapTest, LargeBlocksComeFromThePoolTopDownward) {
   EXPECT_EQ(Addr(b) + 20000 + 8, Addr(a));
 }
 
+TEST_F(HeapTest, LargeRequestRoomIsThePoolSpanThatLargeBlocksShare) {
+  EXPECT_EQ(MemLargeRequestRoom(), 0) << "no heap yet";
+  MemFree(MemAlloc(8));
+  const int64_t room = MemLargeRequestRoom();
+  const MemPool* pool7 = MemPoolGet(7);
+  EXPECT_EQ(room, int64_t(pool7->end) - pool7->first);
+  // One block spans the room less its header; a byte more is refused, and
+  // two large blocks held at once leave out a header each.
+  EXPECT_EQ(MemAlloc(size_t(room - 8 + 1)), nullptr);
+  void* whole = MemAlloc(size_t(room - 8));
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(MemAlloc(kSmallRequestLimit), nullptr);
+  MemFree(whole);
+  const int64_t half = room / 2 & ~int64_t{7};
+  ASSERT_NE(MemAlloc(size_t(half)), nullptr);
+  EXPECT_EQ(MemAlloc(size_t(room - half - 8)), nullptr);
+  EXPECT_NE(MemAlloc(size_t(room - half - 16)), nullptr);
+}
+
 TEST_F(HeapTest, SplitOnlyWhenTheRestHoldsABlock) {
   void* top = MemAlloc(20000);
   void* mid = MemAlloc(20000);
