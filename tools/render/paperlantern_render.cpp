@@ -56,6 +56,7 @@ struct Seen {
   int32_t searchResult = -1;  // the last search's result notice
 };
 Seen g_Seen;
+bool g_WriteNothing = false;  // --out none: frames are counted, not kept
 
 void OnNotice(EngineNotice* n) {
   HeadlessNoteTicks(n);
@@ -71,7 +72,7 @@ void OnNotice(EngineNotice* n) {
       g_Seen.width = f->width;
       g_Seen.height = f->height;
       g_Seen.frameStatus = f->status;
-      g_Seen.pixels.assign(f->pixels, f->pixels + size_t(f->width) * size_t(f->height));
+      if (!g_WriteNothing) g_Seen.pixels.assign(f->pixels, f->pixels + size_t(f->width) * size_t(f->height));
       ++g_Seen.frames;
       break;
     }
@@ -236,7 +237,6 @@ void PrintPageText(uint32_t page) {
   if (printed) std::printf("\n");
 }
 
-bool g_WriteNothing = false;  // --out none
 
 bool WriteFrame(const std::string& path) {
   if (g_WriteNothing) return true;
@@ -336,6 +336,7 @@ bool ParseArgs(int argc, char** argv, Options* o) {
 int main(int argc, char** argv) {
   Options o;
   if (!ParseArgs(argc, argv, &o)) return Usage();
+  g_WriteNothing = o.out == "none";
   InstallUiFontFinder();
   if (PostInitEvent(OnNotice, o.width, o.height) != kEventAccepted) {
     std::printf("status: -1 (%s)\n", StatusMessage(-1));
@@ -365,7 +366,6 @@ int main(int argc, char** argv) {
       PostPlain(kEvEnd, 1);
       return Usage();
     }
-    g_WriteNothing = o.out == "none";
     if (!g_WriteNothing) mkdir(o.out.c_str(), 0777);
     if (!o.find.empty()) {
       if (!FindAll(o)) exitCode = kExitNotShown;
