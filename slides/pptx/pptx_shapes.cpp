@@ -211,7 +211,10 @@ QbShape* CreateShape(PptxSlide* slide, DmlShapeNode* node, const std::string& pa
     case 3: {
       auto* frame = static_cast<DmlGraphicFrameNode*>(node);
       if (!frame->data) {
-        GreyBox(slide, node);
+        // A diagram's graphic data names its parts by relationship only, so it
+        // leaves no data object; like a chart it draws nothing. Only a frame
+        // without any graphic data is the grey box.
+        if (frame->uri.empty()) GreyBox(slide, node);
         return nullptr;
       }
       if (frame->data->kind == kTableKind) {

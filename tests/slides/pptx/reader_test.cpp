@@ -518,6 +518,35 @@ TEST(PptxShapes, AnOleFrameBecomesAPictureFromItsVmlPicture) {
   }
 }
 
+TEST(PptxShapes, ADiagramFrameDrawsNothingAndAFrameWithoutGraphicDataIsTheGreyBox) {
+  struct Case {
+    const char* graphic;
+    int32_t shapes;
+  };
+  const Case cases[] = {
+      {"<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/diagram\">"
+       "<dgm:relIds xmlns:dgm=\"http://schemas.openxmlformats.org/drawingml/2006/diagram\" r:dm=\"rId2\" "
+       "r:lo=\"rId3\" r:qs=\"rId4\" r:cs=\"rId5\"/></a:graphicData></a:graphic>",
+       0},
+      {"<a:graphic/>", 1},
+      {"", 1},
+  };
+  for (const Case& c : cases) {
+    PptxBuilder b;
+    b.Slide(std::string("<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"4\" name=\"Diagram 3\"/>"
+                        "<p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x=\"914400\" "
+                        "y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/></p:xfrm>") +
+            c.graphic + "</p:graphicFrame>");
+    Deck d(b);
+    PptxSlide* s = d.Slide(1);
+    ASSERT_NE(s, nullptr) << c.graphic;
+    EXPECT_EQ(s->ShapeCount(), c.shapes) << c.graphic;
+    if (c.shapes == 1) {
+      EXPECT_EQ(s->ShapeAt(0)->shapeType, 1) << c.graphic;
+    }
+  }
+}
+
 std::string CustomGeometry(const std::string& paths) {
   return "<a:custGeom><a:avLst/><a:gdLst/><a:rect l=\"l\" t=\"t\" r=\"r\" b=\"b\"/><a:pathLst>" + paths +
          "</a:pathLst></a:custGeom>";
