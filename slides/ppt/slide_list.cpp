@@ -7,6 +7,7 @@ namespace {
 constexpr int32_t kMasterStep = 2;
 constexpr int32_t kSlideStep = 10;
 constexpr uint16_t kMasterLayoutFlags = 6;
+constexpr uint16_t kOwnSchemeInstance = 1;  // a slide's or master's own colour scheme
 
 void ReadPersistAtom(PptStream* s, const PptRecordHeader& h, PptSlideEntry* e) {
   e->persistRef = s->U32();
@@ -116,8 +117,24 @@ bool CompleteEntry(PptReaderContext* ctx, PptSlideEntry* e) {
     if (e->drawingId >= 0) SortedPairMapInsert(&ctx->drawings, uint32_t(e->drawingId), dg.offset);
   }
   s->Seek(body);
-  if (PptFindChild(s, kRtColorSchemeAtom, end, &h, 0))
+  // A master lists the schemes offered for its slides (instance 6) beside
+  // its own (instance 1), and they may come first: the own scheme wins, the
+  // first one serves when none is marked.
+  PptRecordHeader first{};
+  bool haveFirst = false, own = false;
+  while (PptFindChild(s, kRtColorSchemeAtom, end, &h, 0)) {
+    if (!haveFirst) first = h, haveFirst = true;
+    if (h.instance == kOwnSchemeInstance) {
+      own = true;
+      break;
+    }
+    if (h.End() <= h.offset || h.End() >= end) break;
+    s->Seek(h.End());
+  }
+  if (haveFirst) {
+    s->Seek((own ? h : first).Body());
     for (uint32_t& colour : e->scheme) colour = s->U32();
+  }
   s->TakeError();
   return true;
 }

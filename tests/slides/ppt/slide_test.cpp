@@ -179,6 +179,42 @@ TEST_F(SlideTest, SchemeColoursResolveThroughTheSlideScheme) {
   EXPECT_EQ(f->foreColor.b, 0x33);
 }
 
+// A master may list the schemes it offers (instance 6) before its own
+// (instance 1); the own scheme colours the slide, the first one serves when
+// none is marked as its own.
+TEST_F(SlideTest, TheSlidesOwnColourSchemeWinsOverTheOffersBeforeIt) {
+  const Bytes offered = Record(2032, U32s({0xFFFFFF, 0, 0x808080, 0, 0x0000AA, 0, 0, 0}), 6);
+  const Bytes own = Record(2032, U32s({0xFFFFFF, 0, 0x808080, 0, 0x3322FF, 0, 0, 0}), 1);
+  struct Case {
+    Bytes extra;
+    uint8_t red, blue;
+  };
+  const Case cases[] = {
+      {own, 0xFF, 0x33},
+      {Cat({offered, offered, own}), 0xFF, 0x33},
+      {Cat({offered, own, offered}), 0xFF, 0x33},
+      {offered, 0xAA, 0x00},
+  };
+  for (size_t i = 0; i < std::size(cases); i++) {
+    PptShape rect = PptShape::Rect(1025, 0, 0, 100, 100);
+    rect.Prop(kOptFillColor, 0x08000004);
+    PptDeck d;
+    PptSlideSpec slide;
+    slide.shapes = {rect.Build()};
+    slide.extra = cases[i].extra;
+    d.AddMaster();
+    d.AddSlide(slide);
+    ASSERT_TRUE(Open(d.Build())) << i;
+    PageResult r{};
+    ASSERT_NE(FirstPage(1, &r), nullptr) << i;
+    const QbFill* f = Slide()->ShapeAt(0)->fill;
+    ASSERT_NE(f, nullptr) << i;
+    EXPECT_EQ(f->foreColor.r, cases[i].red) << i;
+    EXPECT_EQ(f->foreColor.b, cases[i].blue) << i;
+    Close();
+  }
+}
+
 TEST_F(SlideTest, TextBytesACrBGivesTwoParagraphs) {
   PptShape t = PptShape::Rect(1025, 0, 0, 1000, 1000, 202);
   t.BytesText(4, "A\rB");
