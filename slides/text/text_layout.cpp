@@ -246,6 +246,10 @@ int32_t FirstLineStart(const QbShape* s, const QbParagraph* p, int32_t start, bo
     if (p->leftMargin == p->firstIndent) return start + p->leftMargin + BulletIndent(s, p, horizontal);
     return start + (p->leftMargin > p->firstIndent ? p->leftMargin : p->firstIndent);
   }
+  // DrawingML text draws its first line at the left margin (LineStartX), so
+  // it is measured from there too; from the first indent it would run past
+  // the right edge by the margin.
+  if (s->fromDrawingML) return start + p->leftMargin;
   return start + p->firstIndent;
 }
 

@@ -80,6 +80,34 @@ TEST_F(TextLayout, WordsMoveToTheNextLine) {
   EXPECT_EQ(s->lines.Size(), 0);
 }
 
+// A first line is measured from where it is drawn: DrawingML text from its
+// left margin, other text from its first indent; either way the line ends
+// inside the box.
+TEST_F(TextLayout, TheFirstLineWrapsFromWhereItIsDrawn) {
+  const int32_t margin = Width("alpha ");
+  struct Case {
+    uint8_t fromDrawingML;
+    int32_t leftMargin, firstIndent;
+  };
+  const Case cases[] = {{1, margin, 0}, {0, 0, margin}, {0, margin, margin}};
+  for (const Case& c : cases) {
+    QbShape* s = Box(margin + Width("alpha beta gam") + 282, true);
+    s->fromDrawingML = c.fromDrawingML;
+    QbParagraph* p = b_.Text(s, "alpha beta gamma delta", format_);
+    p->leftMargin = c.leftMargin;
+    p->firstIndent = c.firstIndent;
+    QbTextLayoutHorizontal(&m_, s, false);
+    ASSERT_GE(s->lines.Size(), 2) << int(c.fromDrawingML);
+    QbParagraph* first = Line(s, 0);
+    EXPECT_EQ(Chars(first), "alpha beta ") << int(c.fromDrawingML);
+    const int32_t left = s->x + s->textFrame->leftInset;
+    EXPECT_LE(LineStartX(s, first, left, true) + LineWidth(&m_, s, first, left),
+              s->x + s->width - s->textFrame->rightInset)
+        << int(c.fromDrawingML);
+    QbTextFreeLines(s);
+  }
+}
+
 TEST_F(TextLayout, AnOverlongWordBreaksAtTheOverflowingCharacter) {
   const std::string word(40, 'm');
   const int32_t perChar = Width("m");

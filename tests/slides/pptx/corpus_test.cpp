@@ -64,8 +64,9 @@ TEST(PptxCorpus, TitlesSubtitlesAndBulletsReadInOrder) {
 TEST(PptxCorpus, ThemedSlidesKeepTheirTextAndTableCellsReadRowByRow) {
   if (!Present("poi__slideshow__themes.pptx")) GTEST_SKIP() << "corpus not found";
   RenderOutcome o = RenderPages(kDir + "poi__slideshow__themes.pptx", "1");
-  EXPECT_EQ(PageLines(o.output, 1), (std::vector<std::string>{"Standard Office theme", "No subtitle",
-                                                          "Fill: RGB(79,129,189)", "Text: white"}));
+  // The box's text starts at its half-inch margin, so "RGB(79,129,189)" wraps.
+  EXPECT_EQ(PageLines(o.output, 1), (std::vector<std::string>{"Standard Office theme", "No subtitle", "Fill: ",
+                                                          "RGB(79,129,189)", "Text: white"}));
   RenderOutcome s = RenderPages(kDir + "poi__slideshow__shapes.pptx", "1");
   EXPECT_EQ(PageLines(s.output, 1), (std::vector<std::string>{"Learning PPTX", "Cloud", "Column1", "Column2", "Column3",
                                                           "data1", "data2", "data3"}));
