@@ -377,6 +377,7 @@ void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, 
     int32_t descent = c->GetTextDescent();
     int32_t ascent = c->GetTextAscent();
     int32_t rise = ascent < fontSize - descent ? ascent : fontSize - descent;
+    const int32_t baseline = angle ? c->GetTextBaseline() : 0;
     DrawnText(run, &text);
     int32_t top = bottom - rise - descent;
     if (textLayout) {
@@ -439,12 +440,15 @@ void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, 
       if (ink && angle == 0) {
         c->DrawTextSimple(&one, cx + dx, top + dy, u);
       } else if (ink) {
+        // The glyph's baseline point turns with the line; the glyph hangs
+        // from the point above it by the face's own baseline distance,
+        // which runs straight down the screen whatever the angle.
         int32_t p[2] = {cx - dx, top - dy};
         RotatePoint(centre, p, angle);
-        int32_t q[2] = {p[0], p[1] + descent + rise};
+        int32_t q[2] = {p[0], p[1] + baseline};
         RotatePoint(p, q, angle);
         c->SetTextAngle(angle);
-        c->DrawTextSimple(&one, q[0], q[1] - descent - rise, u);
+        c->DrawTextSimple(&one, q[0], q[1] - baseline, u);
         c->SetTextAngle(0);
       }
       if (keepBoxes && at < chars) {

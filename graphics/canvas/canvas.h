@@ -333,6 +333,8 @@ class Canvas : public CanvasBase {
   int32_t GetFontSize() const { return fontSize & 0xFFFF; }
   int32_t GetTextAscent();
   int32_t GetTextDescent();
+  // The baseline's distance below the y that text is drawn at (unturned).
+  int32_t GetTextBaseline();
   // The font size for codes with bit 7 set, else the engine width.
   int32_t GetCodeWidth(uint16_t code);
   // The font size for units at or above U+8000, else the engine width.

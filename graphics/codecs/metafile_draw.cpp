@@ -125,6 +125,22 @@ void MetafileDrawArc(MetafilePlayback* pb, int kind, EngineRect b, EnginePoint s
 
 namespace {
 
+// Moves (x, y) by the offset (along, down) taken in the text's own axes,
+// turned clockwise by the canvas's text angle, and returns the point that
+// the canvas draws the run from. The canvas hangs a run's glyphs from the
+// point one baseline distance above their origin, straight down the screen
+// whatever the angle, so a turned run's origin is turned with the offset.
+EnginePoint TextOrigin(Canvas* c, int32_t x, int32_t y, int32_t along, int32_t down) {
+  const int32_t angle = c->textAngle;
+  if (angle == 0) return {x + along, y + down};
+  const int32_t baseline = c->GetTextBaseline();
+  const double radians = DegToRad(angle);
+  const double s = MathSin(radians), co = MathCos(radians);
+  const double v = double(down) + baseline;
+  const double ox = along * co - v * s, oy = along * s + v * co;
+  return {x + int32_t(MathFloor(ox + 0.5)), y + int32_t(MathFloor(oy + 0.5)) - baseline};
+}
+
 void DrawText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int32_t x, int32_t y) {
   Canvas* c = pb->canvas;
   // The mapping may have turned round since the font was selected.
@@ -132,15 +148,21 @@ void DrawText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int32_t x,
     const auto angle = uint16_t(MetafileScreenAngle(&pb->state, static_cast<const MetafileFont*>(pb->state.font)->angle));
     if (c->textAngle != angle) c->SetTextAngle(angle);
   }
+  // The alignment moves the text along its own axes, which turn with it.
   uint32_t align = pb->state.textAlign;
-  if ((align & kAlignVerticalMask) == kAlignBottom) y -= c->GetFontSize();
-  else if ((align & kAlignVerticalMask) == kAlignBaseline) y -= MetafileCanvasAscent(c);
+  int32_t down = 0;
+  if ((align & kAlignVerticalMask) == kAlignBottom) down = -c->GetFontSize();
+  else if ((align & kAlignVerticalMask) == kAlignBaseline) down = -MetafileCanvasAscent(c);
   const uint32_t horizontal = align & kAlignHorizontalMask;
   const MetafileTextSink* sink = pb->player ? pb->player->textSink : nullptr;
   const bool measure = horizontal == kAlignRight || horizontal == kAlignCentre;
   const int32_t width = measure ? MetafileCanvasTextWidth(c, units, n) : 0;
-  if (horizontal == kAlignRight) x -= width;
-  else if (horizontal == kAlignCentre) x -= width / 2;
+  int32_t along = 0;
+  if (horizontal == kAlignRight) along = -width;
+  else if (horizontal == kAlignCentre) along = -(width / 2);
+  const EnginePoint origin = TextOrigin(c, x, y, along, down);
+  x = origin.x;
+  y = origin.y;
   MetafileCanvasDrawText(c, units, n, x, y);
   if (sink && sink->take) {
     // Left-aligned text is not measured for the sink: half an em a

@@ -103,6 +103,7 @@ int32_t MetafileScreenAngle(const MetafileState* s, int32_t angle) {
   MetafileMapSize(s, kProbe, kProbe, &w, &h);
   if (w < 0) angle = 180 - angle;
   if (h < 0) angle = -angle;
-  angle %= 360;
+  // Counter-clockwise on the screen is the canvas's clockwise turn backwards.
+  angle = -angle % 360;
   return angle < 0 ? angle + 360 : angle;
 }

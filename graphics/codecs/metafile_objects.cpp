@@ -157,10 +157,8 @@ MetafileFont* MetafileNewFont(int32_t height, int32_t escapement, int32_t weight
                               uint8_t underline, uint8_t strikeOut) {
   auto* f = NewObject<MetafileFont>(kMetafileFont);
   f->height = height < 1 ? 1 : height;
-  // Tenths of a degree counter-clockwise to whole degrees 0-359. The
-  // canvas's text angle also turns counter-clockwise on the screen, so the
-  // escapement passes as it is (turned the other way, text meant to run up
-  // the page ran down it).
+  // Tenths of a degree counter-clockwise to whole degrees 0-359; selecting
+  // turns it into the canvas's clockwise angle on the target.
   int32_t angle = escapement / 10;
   angle %= kFullCircle;
   if (angle < 0) angle += kFullCircle;

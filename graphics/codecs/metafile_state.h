@@ -165,9 +165,10 @@ void MetafileMapSize(const MetafileState* s, int32_t w, int32_t h, int32_t* outW
 int32_t MetafileMapLength(const MetafileState* s, int32_t v);
 // Widths (pens, fonts, DIBs) with the horizontal factor.
 int32_t MetafileMapWidth(const MetafileState* s, int32_t v);
-// A font's angle (degrees counter-clockwise) as it turns on the target: a
-// mapping that mirrors an axis mirrors the direction text runs in (a chart's
-// axis title at 270 degrees under a y axis pointing up runs up the page).
+// A font's angle (degrees counter-clockwise) as the canvas's text angle,
+// which turns clockwise on the target: a mapping that mirrors an axis
+// mirrors the direction text runs in (a chart's axis title at 270 degrees
+// under a y axis pointing up runs up the page).
 int32_t MetafileScreenAngle(const MetafileState* s, int32_t angle);
 // a * b / c rounded, 0 for c = 0.
 int32_t MetafileMulDiv(int32_t a, int32_t b, int32_t c);

@@ -82,6 +82,11 @@ int32_t Canvas::GetTextDescent() {
   return Abs(FontEngineGetDescent(g_FontEngineHolder)) & 0xFFFF;
 }
 
+int32_t Canvas::GetTextBaseline() {
+  Unrotated flat(this);
+  return FontEngineGetBaseline(g_FontEngineHolder);
+}
+
 int32_t Canvas::GetCodeWidth(uint16_t code) {
   if (code & kWideCodeBit) return fontSize;
   Unrotated flat(this);

@@ -1,6 +1,7 @@
 // Glyph runs of the font engine holder drawn into 16-bit 5-6-5 targets.
 #include <cstring>
 
+#include "fonts/engine/fixed_math.h"
 #include "fonts/engine/glyph_engine.h"
 #include "graphics/bitmap/dib_image.h"
 #include "graphics/bitmap/pixel.h"
@@ -24,13 +25,50 @@ Channels FromPacked(uint32_t c) { return {int32_t(c & 0xFF), int32_t((c >> 8) & 
 uint16_t ToPixel(Channels c) { return PixelFromBytes(uint32_t(c.r), uint32_t(c.g), uint32_t(c.b)); }
 int32_t Mix(int32_t base, int32_t colour, int32_t v) { return base + (((colour - base) * v) >> 6); }
 
+// The pen of a run, in 1/4096 pixel. A turned run steps along its own
+// direction by each glyph's upright step, so it is as long as it measures
+// and its glyphs stay on one line: the engine's own steps are rounded per
+// glyph, and at quarter turns they point against the outlines' turn and
+// carry the upright extra pixel across the run.
+class RunPen {
+ public:
+  RunPen(int32_t x, int32_t y, int32_t engineAngle) : x_(int64_t(x) << kShift), y_(int64_t(y) << kShift) {
+    turned_ = engineAngle != 0;
+    if (!turned_) return;
+    // The outlines turn clockwise on the screen by 360 - a, except at the
+    // quarter turns, which the engine takes as they are.
+    int32_t clockwise = engineAngle == 90 || engineAngle == 270 ? engineAngle : kFullTurn - engineAngle;
+    SinCosDegrees(clockwise, &sine_, &cosine_);
+  }
+  int32_t X() const { return int32_t((x_ + kHalf) >> kShift); }
+  int32_t Y() const { return int32_t((y_ + kHalf) >> kShift); }
+  bool Turned() const { return turned_; }
+  void Advance(const GlyphRecord* g) {
+    if (!turned_) {
+      x_ += int64_t(g->xStep) << kShift;
+      return;
+    }
+    // The upright step: the advance and the engine's one extra pixel.
+    const int64_t step = g->advance + 1;
+    x_ += step * cosine_;
+    y_ += step * sine_;
+  }
+
+ private:
+  static constexpr int32_t kShift = 12;  // the trigonometry's 4.12
+  static constexpr int64_t kHalf = int64_t(1) << (kShift - 1);
+  static constexpr int32_t kFullTurn = 360;
+  int64_t x_, y_;
+  int32_t sine_ = 0, cosine_ = 1 << kShift;
+  bool turned_ = false;
+};
+
 int DrawGlyphRun(FontEngineHolder* h, DibImage* target, int32_t x, int32_t y, const uint16_t* text,
                  int32_t n, TextClipBox clip) {
   GlyphEngine* e = h->engine;
   int32_t tw = target->biWidth;
   if (clip.x + clip.width > tw) clip.width = tw - clip.x;
-  // Turned text advances along its angle: each glyph steps both ways.
-  int32_t penX = x, penY = y;
+  RunPen pen(x, y, e->angle);
   for (int32_t i = 0; i < n && text[i]; ++i) {
     uint16_t u = text[i];
     GlyphRecord* g = GlyphEngineGetGlyph(e, u);
@@ -41,17 +79,16 @@ int DrawGlyphRun(FontEngineHolder* h, DibImage* target, int32_t x, int32_t y, co
       if (!g) continue;
     }
     if (g->kind != kGlyphBlank && g->image) {
-      int32_t top = penY + g->reference - g->bottom - g->height;
-      int32_t left = penX + g->left;
+      int32_t top = pen.Y() + g->reference - g->bottom - g->height;
+      int32_t left = pen.X() + g->left;
       const bool outside =
           top + g->height <= clip.y || top >= clip.y + clip.height || left >= clip.x + clip.width;
       // Level text that has left the clip box stays out of it.
-      if (outside && g->yStep == 0) break;
+      if (outside && !pen.Turned()) break;
       if (!outside && left + g->width > clip.x)
         FontEngineBlendGlyph(target, g, left, top, clip, e->textColor, uint32_t(e->renderParam1));
     }
-    penX += g->xStep;
-    penY += g->yStep;
+    pen.Advance(g);
   }
   GlyphEngineSetSubpixel(e, 0);
   return 0;

@@ -135,3 +135,12 @@ int32_t FontEngineGetSize(FontEngineHolder* h) {
 
 int32_t FontEngineGetAscent(FontEngineHolder* h) { return h && h->engine ? GlyphEngineGetAscent(h->engine) : 0; }
 int32_t FontEngineGetDescent(FontEngineHolder* h) { return h && h->engine ? GlyphEngineGetDescent(h->engine) : 0; }
+
+int32_t FontEngineGetBaseline(FontEngineHolder* h) {
+  if (!h || !h->engine) return 0;
+  // Outline glyphs hang from the em's top, one size above the font's
+  // descent line; a font without a descent sits on the em's bottom.
+  GlyphEngine* e = h->engine;
+  int32_t size = GlyphEngineGetSize(e);
+  return e->header.descent ? size - GlyphEngineGetDescent(e) : size;
+}

@@ -40,6 +40,8 @@ int32_t FontEngineCodeWidth(FontEngineHolder* holder, uint16_t code);
 int32_t FontEngineGetSize(FontEngineHolder* holder);
 int32_t FontEngineGetAscent(FontEngineHolder* holder);
 int32_t FontEngineGetDescent(FontEngineHolder* holder);
+// How far below the y of a run its glyphs' baseline lies, in pixels.
+int32_t FontEngineGetBaseline(FontEngineHolder* holder);
 
 // Clip box of a glyph run.
 struct TextClipBox {

@@ -3,6 +3,7 @@
 // keeps a blank column before the next and the line ends at its box's edge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -125,3 +126,44 @@ TEST_F(TextBlockSpacing, EveryWordKeepsABlankColumnAndTheLineEndsAtItsBox) {
 }
 
 }  // namespace
+
+// A block turned half a turn is its upright self turned about the box's
+// centre: each glyph hangs from its turned baseline point, not from one a
+// descent off it.
+TEST_F(TextBlockSpacing, HalfTurnedBlockIsTheUprightOneTurnedAboutItsCentre) {
+  const std::u16string text = u"Turned text, jg";
+  obj_.zoom = 100;
+  auto inkBox = [&](int32_t box[4]) {
+    box[0] = box[1] = 1 << 20;
+    box[2] = box[3] = -1;
+    for (int32_t y = 0; y < kCanvasHeight; ++y) {
+      auto* row = reinterpret_cast<uint16_t*>(DibBits(holder_.dib) + y * DibRowStride(holder_.dib));
+      for (int32_t x = 0; x < kCanvasWidth; ++x) {
+        if (row[x] == kWhite16) continue;
+        box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+        box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+      }
+    }
+  };
+  const int32_t boxPixels = NaturalWidth(text) + 20;
+  Draw(text, boxPixels);
+  int32_t upright[4];
+  inkBox(upright);
+  ASSERT_GE(upright[2], 0);
+  TextBlockFree(&block_);
+  DibFill(holder_.dib, 0xFFFFFF, 255);
+  block_.rotation = 180;
+  Draw(text, boxPixels);
+  int32_t turned[4];
+  inkBox(turned);
+  ASSERT_GE(turned[2], 0);
+  // The box's centre, as the renderer takes it.
+  const int32_t w = TwipsToScreen(block_.width, obj_.dpiX, obj_.zoom);
+  const int32_t h = TwipsToScreenEx(block_.height, obj_.dpiY, 0, obj_.zoom);
+  const int32_t bottom = TwipsToScreenEx(block_.y, obj_.dpiY, 0, obj_.zoom);
+  const int32_t cx = w / 2, cy = bottom - h / 2;
+  EXPECT_NEAR(turned[0], 2 * cx - upright[2], 2);
+  EXPECT_NEAR(turned[2], 2 * cx - upright[0], 2);
+  EXPECT_NEAR(turned[1], 2 * cy - upright[3], 2);
+  EXPECT_NEAR(turned[3], 2 * cy - upright[1], 2);
+}

@@ -1,6 +1,8 @@
 // Canvas text through the program-wide font engine holder with the UI font.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -273,3 +275,45 @@ TEST_F(CanvasTextTest, LatinAndHangulLineMatchesItsPicture) {
 }
 
 }  // namespace
+
+TEST_F(CanvasTextTest, TurnedRunsKeepTheirGlyphsOnOneLineAndTheirLength) {
+  // The glyphs turn clockwise by the angle, and so does the run: its ink
+  // lies in a band no wider than the font along the turned baseline, as
+  // long as the run measures upright, starting at the point it is drawn at.
+  constexpr int32_t kSide = 320, kAt = 160, kSize = 16;
+  Open(kSide, kSide);
+  Text t(u"HHHHHHHHHH");
+  canvas_.SelectFont(kSize, 0, 0, 0, 0, 0);
+  const int32_t width = canvas_.GetTextWidthExact(&t.str);
+  const int32_t baseline = canvas_.GetTextBaseline();
+  ASSERT_GT(width, 60);
+  ASSERT_GT(baseline, kSize / 2);
+  ASSERT_LE(baseline, kSize);
+  for (int32_t angle : {30, 90, 150, 180, 270, 315}) {
+    DibFill(dib(), 0xFFFFFF, 255);
+    canvas_.SetTextAngle(uint16_t(angle));
+    canvas_.DrawTextSimple(&t.str, kAt, kAt, 0);
+    canvas_.SetTextAngle(0);
+    const double r = angle * 3.14159265358979 / 180, dx = std::cos(r), dy = std::sin(r);
+    double alongMin = 1e9, alongMax = -1e9, acrossMin = 1e9, acrossMax = -1e9;
+    int32_t n = 0;
+    for (int32_t y = 0; y < kSide; ++y)
+      for (int32_t x = 0; x < kSide; ++x) {
+        if (At(x, y) == kWhite) continue;
+        // From the glyphs' origin, straight below the point.
+        const double ox = x - kAt, oy = y - (kAt + baseline);
+        const double along = ox * dx + oy * dy, across = -ox * dy + oy * dx;
+        alongMin = std::min(alongMin, along), alongMax = std::max(alongMax, along);
+        acrossMin = std::min(acrossMin, across), acrossMax = std::max(acrossMax, across);
+        ++n;
+      }
+    ASSERT_GT(n, 100) << angle;
+    EXPECT_GT(alongMin, -3) << angle;
+    EXPECT_LT(alongMax, width + 3) << angle;
+    EXPECT_GT(alongMax, width - kSize) << angle;
+    // Capitals stand on the baseline: all ink lies above it (the negative
+    // side), within the font's size.
+    EXPECT_GT(acrossMin, -kSize - 2) << angle;
+    EXPECT_LT(acrossMax, 3) << angle;
+  }
+}

@@ -524,7 +524,8 @@ TEST_F(MetafilePlayTest, FontRecordSelectsWeightSlantAndLines) {
   EXPECT_EQ(canvas_.underline, 0);
   EXPECT_EQ(canvas_.strikeOut, 1);
   EXPECT_EQ(canvas_.GetFontSize(), 12);
-  EXPECT_EQ(canvas_.textAngle, 90);
+  // 90 degrees counter-clockwise: the canvas's angle turns clockwise.
+  EXPECT_EQ(canvas_.textAngle, 270);
 
   // A canvas that had a font gets it back after the picture, and its colour.
   canvas_.SelectFont(20, 0, 0, 0, 0, 0);
@@ -588,6 +589,71 @@ TEST_F(MetafilePlayTest, EscapementTurnsTextCounterClockwise) {
     const double along = (cx * c.dx + cy * c.dy) / std::sqrt(double(c.dx * c.dx + c.dy * c.dy));
     EXPECT_GT(length, 20) << c.escapement;
     EXPECT_GT(along, 0.8 * length) << c.escapement << (c.yUp ? " y up" : "") << ": centre " << cx << ", " << cy;
+  }
+}
+
+// Alignment moves turned text along its own axes: centred text running up
+// the page is centred on its point vertically, and its baseline passes
+// through the point whatever the angle; right-aligned text ends there.
+TEST_F(MetafilePlayTest, AlignmentOfTurnedTextFollowsTheText) {
+  UiFontScope font;
+  if (!font.ok()) GTEST_SKIP() << "no UI font beside the tests";
+  constexpr int32_t kSide = 320, kX = 160, kY = 160, kSize = 16;
+  Open(kSide, kSide);
+  constexpr int32_t kTop = 0, kRight = 2, kCentre = 6, kBaseline = 24;
+  struct Case {
+    int16_t escapement;
+    int16_t align;
+    // The ink's box from the point, in pixels: the limits it must keep.
+    int32_t leftMin, leftMax, rightMin, rightMax, topMin, topMax, bottomMin, bottomMax;
+  };
+  // Eight 'W's measure some 130 pixels at 16 pixels.
+  const Case cases[] = {
+      // Level, centred on the baseline: across the point, above it.
+      {0, kCentre | kBaseline, -80, -50, 50, 80, -kSize, -8, -4, 3},
+      // Running up, centred on the baseline: the glyphs' tops face left.
+      {900, kCentre | kBaseline, -kSize, -8, -4, 3, -80, -50, 50, 80},
+      // Running up, right-aligned, top: the run ends at the point, below it,
+      // and hangs to the right of it.
+      {900, kRight | kTop, -2, 3, 8, kSize + 3, -2, 4, 100, 150},
+      // Running down, centred, top: its tops face right, so it lies left.
+      {2700, kCentre | kTop, -kSize - 3, -8, -3, 3, -80, -50, 50, 80},
+  };
+  for (const Case& c : cases) {
+    DibFill(dib(), 0xFFFFFF, 255);
+    std::vector<uint8_t> params(18 + 32, 0);
+    auto word = [&](int at, int16_t v) { params[at] = uint8_t(v), params[at + 1] = uint8_t(v >> 8); };
+    word(0, -kSize);
+    word(4, c.escapement);
+    word(6, c.escapement);
+    word(8, 400);
+    WmfBuilder b;
+    b.Record(0x020B, {0, 0}).Record(0x020C, {kSide, kSide});
+    b.RecordBytes(0x02FB, params).Record(0x012D, {0}).Record(0x012E, {c.align});
+    b.RecordBytes(0x0521, {8, 0, 'W', 'W', 'W', 'W', 'W', 'W', 'W', 'W', uint8_t(kY), 0, uint8_t(kX), 0});
+    MemoryInputStream stream;
+    const std::vector<uint8_t> wmf = b.Finish();
+    stream.Open(wmf.data(), 0, int32_t(wmf.size()));
+    MetafilePlayer player;
+    EngineRect rect{0, 0, kSide, kSide};
+    MetafilePlayStream(&player, &canvas_, &rect, &stream);
+    int32_t left = kSide, right = -1, top = kSide, bottom = -1;
+    for (int32_t py = 0; py < kSide; ++py)
+      for (int32_t px = 0; px < kSide; ++px)
+        if (At(px, py) != kWhite)
+          left = std::min(left, px), right = std::max(right, px), top = std::min(top, py), bottom = std::max(bottom, py);
+    ASSERT_GE(right, 0) << c.escapement;
+    const std::string which = std::to_string(c.escapement) + " align " + std::to_string(c.align) + ": box " +
+                              std::to_string(left - kX) + ", " + std::to_string(top - kY) + " - " +
+                              std::to_string(right - kX) + ", " + std::to_string(bottom - kY);
+    EXPECT_GE(left - kX, c.leftMin) << which;
+    EXPECT_LE(left - kX, c.leftMax) << which;
+    EXPECT_GE(right - kX, c.rightMin) << which;
+    EXPECT_LE(right - kX, c.rightMax) << which;
+    EXPECT_GE(top - kY, c.topMin) << which;
+    EXPECT_LE(top - kY, c.topMax) << which;
+    EXPECT_GE(bottom - kY, c.bottomMin) << which;
+    EXPECT_LE(bottom - kY, c.bottomMax) << which;
   }
 }
 
