@@ -35,6 +35,10 @@ void DrawTextLineRecord(EngineObject* obj, const TextLineRecord* rec, PageModelD
                         int32_t y);
 // Text block at (x, y) in twips, y the baseline.
 void DrawTextBlock(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, int32_t x, int32_t y);
+// 1 when every run of the block with characters puts its ink elsewhere (the
+// words of a picture, a PDF's glyphs): the block draws only its marks, which
+// belong over the ink, so the page draws such blocks after its other records.
+int TextBlockInkElsewhere(const TextBlockRecord* rec, PageModelDocument* doc);
 // Where the block's current hit (mark 2) would be drawn at (x, y): the union
 // of its character boxes in page-bitmap pixels and its font size; 0 when the
 // block holds none. Nothing is drawn.

@@ -497,6 +497,17 @@ void DrawTextBlock(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* d
   });
 }
 
+int TextBlockInkElsewhere(const TextBlockRecord* rec, PageModelDocument* doc) {
+  if (!rec) return 0;
+  int inkless = 0;
+  for (const TextRun* run : rec->runs) {
+    if (!run || run->chars.Count() == 0) continue;
+    if (!TextColourInkElsewhere(StyleOf(doc, run->styleIndex).colour)) return 0;
+    inkless = 1;
+  }
+  return inkless;
+}
+
 int TextBlockCurrentHit(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, int32_t x, int32_t y,
                         int32_t box[4], int32_t* size) {
   int found = 0;

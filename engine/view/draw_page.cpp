@@ -315,6 +315,13 @@ int DrawCurrentPage(EngineObject* obj, int forOverview) {
       obj->canvas->SetTextColor(0);
   }
   bool pdf = g_ViewSettings.sourceKind == kSourcePdf;
+  // Text whose ink other records put (a picture's words, a PDF's glyphs) is
+  // drawn after them: its search marks go over that ink, not under it.
+  auto later = [&](PageRecord* rec) {
+    const uint8_t tag = rec->Tag();
+    if (pdf) return tag == kTagTextBlock || tag == kTagTextLine;
+    return tag == kTagTextBlock && TextBlockInkElsewhere(static_cast<TextBlockRecord*>(rec), obj->document) != 0;
+  };
   // A sheet page is drawn by the sheet view: its window of rows and columns.
   if (g_ViewSettings.sourceKind == kSourceSheet) EngineSheetDraw(obj);
   EngineRect box;
@@ -322,16 +329,13 @@ int DrawCurrentPage(EngineObject* obj, int forOverview) {
     LoadProgressStep();
     EngineYieldOnce();
     if (!rec) continue;
-    uint8_t tag = rec->Tag();
-    if (pdf && (tag == kTagTextBlock || tag == kTagTextLine)) continue;
+    if (later(rec)) continue;
     if (!IsRecordVisible(obj, rec, &box, v)) continue;
     DrawRecord(obj, rec, vx, vy);
   }
   ClipStackClear(obj);
-  if (pdf)
-    for (PageRecord* rec : obj->page->records)
-      if (rec && (rec->Tag() == kTagTextBlock || rec->Tag() == kTagTextLine) && IsRecordVisible(obj, rec, &box, v))
-        DrawRecord(obj, rec, vx, vy);
+  for (PageRecord* rec : obj->page->records)
+    if (rec && later(rec) && IsRecordVisible(obj, rec, &box, v)) DrawRecord(obj, rec, vx, vy);
   FontEngineSelectFace(g_FontEngineHolder, nullptr);
   if (!obj->drawAt50 && g_TvOutMode != 1 && obj->rotation != 0) {
     if (!DibRotateInPlace(obj->pageBitmap.dib, obj->rotation, obj->screenBitmap)) {

@@ -1,7 +1,6 @@
 // Drawing helpers shared by the WMF and EMF records.
 #include <cstring>
 
-#include "graphics/codecs/bmp_decoder.h"
 #include "runtime/base/little_endian.h"
 #include "graphics/codecs/metafile_state.h"
 #include "runtime/base/engine_math.h"
@@ -13,7 +12,6 @@ namespace {
 constexpr uint32_t kDibHeaderBytes = 40;
 constexpr uint32_t kBitFieldMaskBytes = 12;
 constexpr uint32_t kBitFieldsCompression = 3;
-constexpr int32_t kDecodePercent = 100;
 // Text of one record drawn from the stack below this many units.
 constexpr int32_t kStackTextUnits = 256;
 
@@ -227,13 +225,5 @@ uint64_t MetafileDibSize(const uint8_t* h, uint32_t available) {
 
 void MetafileDrawDib(MetafilePlayback* pb, const uint8_t* dib, uint32_t size, int32_t x,
                      int32_t y, int32_t width, int32_t height, uint32_t rasterOp) {
-  if (!dib) return;
-  if (width == 0) width = 1;
-  int32_t w = width < 0 ? -width : width;
-  int32_t h = height == 0 ? 1 : (height < 0 ? -height : height);
-  DibImage* image = BmpDecodeMemory(dib, int32_t(size), 0, w, h, nullptr, kDecodePercent, 0);
-  if (!image) return;
-  pb->canvas->DrawImage(x, y, width, height, image, 0, 0, image->biWidth, image->biHeight,
-                        kNoColourKey, rasterOp);
-  MemFree(image);
+  MetafileDrawDibPart(pb, dib, size, x, y, width, height, nullptr, rasterOp);
 }

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr uint32_t kPatCopy = 0xF00021;
+constexpr uint32_t kSrcCopy = 0xCC0020;
 constexpr uint32_t kStockFlag = 0x80000000u;
 constexpr uint32_t kLogFontOffset = 12;
 constexpr uint32_t kLogFontFaceOffset = 28;  // within the LOGFONTW
@@ -31,6 +32,7 @@ enum : uint32_t {
   kEmrPolyBezier16 = 85, kEmrPolygon16 = 86, kEmrPolyline16 = 87, kEmrPolyBezierTo16 = 88,
   kEmrPolylineTo16 = 89, kEmrPolyPolyline16 = 90, kEmrPolyPolygon16 = 91,
   kEmrCreateMonoBrush = 93, kEmrExtCreatePen = 95, kEmrPolyTextA = 96, kEmrPolyTextW = 97,
+  kEmrAlphaBlend = 114,
 };
 
 struct Emf {
@@ -211,8 +213,13 @@ void Blit(const Emf& e, uint32_t type) {
   if (header != 0 && header < e.r.size) {
     uint32_t available = e.r.size - header;
     uint64_t size = MetafileDibSize(e.r.p + header, available);
+    // The source's corner, and its size: a stretched copy names it, the
+    // others copy as many pixels as the destination is large.
+    const bool stretched = type == kEmrStretchBlt;
+    const MetafileDibPart part{e.r.I32(44), e.r.I32(48), e.r.I32(stretched ? 100 : 32),
+                               e.r.I32(stretched ? 104 : 36), false};
     if (size != 0 && size <= available)
-      MetafileDrawDib(pb, e.r.p + header, uint32_t(size), at.x, at.y, cx, cy, rop);
+      MetafileDrawDibPart(pb, e.r.p + header, uint32_t(size), at.x, at.y, cx, cy, &part, rop);
     return;
   }
   if (type != kEmrBitBlt || rop == kPatCopy) pb->canvas->FillRect(at.x, at.y, at.x + cx, at.y + cy);
@@ -234,8 +241,9 @@ void StretchDibits(const Emf& e) {
   uint64_t h = MetafileDibHeaderBytes(dib);
   uint64_t t = MetafileDibSize(dib, e.r.size - header);
   if (t < h) return;
+  const MetafileDibPart part{e.r.I32(32), e.r.I32(36), e.r.I32(40), e.r.I32(44), true};
   if (h >= headerSize) {
-    if (e.r.Has(header, t)) MetafileDrawDib(pb, dib, uint32_t(t), at.x, at.y, cx, cy, rop);
+    if (e.r.Has(header, t)) MetafileDrawDibPart(pb, dib, uint32_t(t), at.x, at.y, cx, cy, &part, rop);
     return;
   }
   // Header and bits apart: join them.
@@ -244,8 +252,29 @@ void StretchDibits(const Emf& e) {
   if (!joined) return;
   std::memcpy(joined, dib, size_t(h));
   std::memcpy(joined + h, e.r.p + bits, size_t(t - h));
-  MetafileDrawDib(pb, joined, uint32_t(t), at.x, at.y, cx, cy, rop);
+  MetafileDrawDibPart(pb, joined, uint32_t(t), at.x, at.y, cx, cy, &part, rop);
   MemFree(joined);
+}
+
+// A bitmap blended over the picture by its alpha: the icons of embedded
+// files are drawn so. A bitmap without an alpha channel is copied.
+void AlphaBlend(const Emf& e) {
+  MetafilePlayback* pb = e.pb;
+  EnginePoint at = e.P(24);
+  int32_t cx, cy;
+  MetafileMapSize(e.S(), e.r.I32(32), e.r.I32(36), &cx, &cy);
+  const uint32_t header = e.r.U32(84), headerSize = e.r.U32(88);
+  const uint32_t bits = e.r.U32(92), bitsSize = e.r.U32(96);
+  if (header == 0 || !e.r.Has(header, headerSize) || !e.r.Has(bits, bitsSize)) return;
+  const MetafileDibPart part{e.r.I32(44), e.r.I32(48), e.r.I32(100), e.r.I32(104), false};
+  if (MetafileDrawAlphaDib(pb, e.r.p + header, headerSize, e.r.p + bits, bitsSize, at.x, at.y, cx, cy, &part,
+                           e.r.U32(40)))
+    return;
+  // Header and bits next to each other: the copy reads them as one.
+  if (uint64_t(header) + headerSize != bits || headerSize < 40) return;
+  const uint64_t size = MetafileDibSize(e.r.p + header, e.r.size - header);
+  if (size != 0 && e.r.Has(header, size))
+    MetafileDrawDibPart(pb, e.r.p + header, uint32_t(size), at.x, at.y, cx, cy, &part, kSrcCopy);
 }
 
 int Record(void* context, const uint8_t* record, uint32_t size) {
@@ -384,6 +413,7 @@ int Record(void* context, const uint8_t* record, uint32_t size) {
     case kEmrStretchBlt:
     case kEmrMaskBlt: Blit(e, type); break;
     case kEmrStretchDibits: StretchDibits(e); break;
+    case kEmrAlphaBlend: AlphaBlend(e); break;
     case kEmrCreateFont: CreateFont(e); break;
     case kEmrExtTextA: ExtText(e, false); break;
     case kEmrExtTextW: ExtText(e, true); break;

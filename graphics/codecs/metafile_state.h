@@ -226,6 +226,25 @@ uint64_t MetafileDibSize(const uint8_t* header, uint32_t available);
 uint64_t MetafileDibHeaderBytes(const uint8_t* header);  // header, masks and palette
 void MetafileDrawDib(MetafilePlayback* pb, const uint8_t* dib, uint32_t size, int32_t x,
                      int32_t y, int32_t width, int32_t height, uint32_t rasterOp);
+// The part of a bitmap a record copies, in its pixels: rows counted from the
+// top of the picture as it shows, or, for the device-independent copies
+// (fromBottom), from the bottom of a bottom-up bitmap.
+struct MetafileDibPart {
+  int32_t x, y, width, height;
+  bool fromBottom;
+};
+// MetafileDrawDib of that part (the whole bitmap when part is null or names
+// nothing inside it). The AND, OR and XOR raster operations combine each
+// pixel with what is drawn (an icon's mask, then its colours).
+void MetafileDrawDibPart(MetafilePlayback* pb, const uint8_t* dib, uint32_t size, int32_t x, int32_t y,
+                         int32_t width, int32_t height, const MetafileDibPart* part, uint32_t rasterOp);
+// A 32-bit bitmap blended over what is drawn with the alpha-blend record's
+// function word (constant alpha in bits 16-23, per-pixel alpha flag in bit
+// 24). 0 when the bitmap is not 32-bit or does not fit its room (the caller
+// may copy it instead), 1 once handled.
+int MetafileDrawAlphaDib(MetafilePlayback* pb, const uint8_t* header, uint32_t headerRoom, const uint8_t* bits,
+                         uint32_t bitsRoom, int32_t x, int32_t y, int32_t width, int32_t height,
+                         const MetafileDibPart* part, uint32_t blend);
 
 // ---- canvas text (font engine holder) ----
 void MetafileCanvasSelectFont(Canvas* canvas, const MetafileFont* font, int32_t angle);

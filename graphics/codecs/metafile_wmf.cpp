@@ -106,17 +106,19 @@ void ExtText(const Wmf& w) {
   MetafileDrawAnsiText(w.pb, w.Bytes(start), int32_t(n), w.X(w.W(1)), w.Y(w.W(0)));
 }
 
-// Destination x, y, width, height at words k+3, k+2, k+1, k; the DIB from
-// word dib.
-void StretchDib(const Wmf& w, uint32_t k, uint32_t dibWord) {
+// Destination x, y, width, height at words k+3, k+2, k+1, k, the source's
+// at k-1, k-2, k-3, k-4; the DIB from word dib. A device-independent copy
+// counts its source rows from the bottom of a bottom-up bitmap.
+void StretchDib(const Wmf& w, uint32_t k, uint32_t dibWord, bool independent) {
   if (!w.HasWords(dibWord)) return;
   uint32_t offset = kHead + 2 * dibWord;
   uint32_t available = w.r.size - offset;
   uint64_t size = MetafileDibSize(w.r.p + offset, available);
   if (size == 0 || size > available) return;
   int32_t width = MetafileMapWidth(w.S(), w.W(k + 1));
-  MetafileDrawDib(w.pb, w.r.p + offset, uint32_t(size), w.X(w.W(k + 3)), w.Y(w.W(k + 2)), width,
-                  MetafileMapLength(w.S(), w.W(k)), w.L(0));
+  const MetafileDibPart part{w.W(k - 1), w.W(k - 2), w.W(k - 3), w.W(k - 4), independent};
+  MetafileDrawDibPart(w.pb, w.r.p + offset, uint32_t(size), w.X(w.W(k + 3)), w.Y(w.W(k + 2)), width,
+                      MetafileMapLength(w.S(), w.W(k)), &part, w.L(0));
 }
 
 // Answers 0 to end the playback.
@@ -196,8 +198,8 @@ int Record(void* context, const uint8_t* record, uint32_t size) {
       break;
     case 0x0521: Text(w); break;
     case 0x0A32: ExtText(w); break;
-    case 0x0B41: StretchDib(w, 6, 10); break;
-    case 0x0F43: StretchDib(w, 7, 11); break;
+    case 0x0B41: StretchDib(w, 6, 10, false); break;
+    case 0x0F43: StretchDib(w, 7, 11, true); break;
     default: break;
   }
   return 1;

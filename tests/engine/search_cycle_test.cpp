@@ -428,6 +428,20 @@ TEST_F(SearchCycle, FrontEndFindsTheWordsOfACorpusPdf) {
   EXPECT_NE(log.find("status: 1 (ok)"), std::string::npos) << log;
 }
 
+// A word that a picture draws (an embedded file's icon label in an EMF) is
+// found and its hit shows over the picture: the picture's words are drawn
+// after the picture, not under it.
+TEST_F(SearchCycle, FrontEndShowsHitsOnThePicturesWordsOverThePicture) {
+  std::string file = std::string(PL_CORPUS_DIR) + "/docx/tika__test-documents__testWORD_EMFAndAttachments.docx";
+  if (access(file.c_str(), R_OK) != 0) GTEST_SKIP() << "corpus file not found: " << file;
+  std::string out = ::testing::TempDir() + "/find_emf_" + std::to_string(getpid());
+  std::string log;
+  std::vector<FoundHit> hits = RunFind(file, "TestPdf", out, "--size 960x1280", &log);
+  ASSERT_EQ(hits.size(), 1u) << log;
+  EXPECT_GT(TealShareInPng(out + "/hit-001.png", hits[0].rect), 0.3) << log;
+  EXPECT_NE(log.find("status: 1 (ok)"), std::string::npos) << log;
+}
+
 // Complex scripts as drawn: a Thai vowel above its consonant takes no
 // advance of its own, Vietnamese tone marks are composed with their letters,
 // and the boxes kept for the tap hit test follow the drawing.

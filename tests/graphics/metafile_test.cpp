@@ -783,6 +783,97 @@ TEST_F(MetafilePlayTest, WmfStretchedDibRecords) {
   }
 }
 
+// An icon as a picture draws it: its mask ANDed onto what is there (white
+// where the icon is clear, a source part of the top half of a mask twice as
+// tall), then its colours XORed (black where clear). What lies under the
+// clear pixels stays.
+TEST_F(MetafilePlayTest, WmfIconMaskAndColoursKeepWhatIsUnderTheirClearPixels) {
+  auto dibHeader = [](int32_t w, int32_t h, uint16_t bits) {
+    std::vector<uint8_t> d(40, 0);
+    EmfBuilder::Put32(d, 0, 40);
+    EmfBuilder::Put32(d, 4, uint32_t(w));
+    EmfBuilder::Put32(d, 8, uint32_t(h));
+    d[12] = 1;
+    d[14] = uint8_t(bits);
+    return d;
+  };
+  // The mask: 2 x 4, bottom-up; its shown top half (the last rows in memory)
+  // is clear on the left, its bottom half black.
+  std::vector<uint8_t> mask = dibHeader(2, 4, 1);
+  for (uint8_t b : {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0}) mask.push_back(b);  // palette: black, white
+  for (uint8_t row : {0x00, 0x00, 0x80, 0x80})
+    for (uint8_t b : {row, uint8_t(0), uint8_t(0), uint8_t(0)}) mask.push_back(b);
+  // The colours: 2 x 2, black where clear, blue where drawn.
+  std::vector<uint8_t> colours = dibHeader(2, 2, 24);
+  for (int row = 0; row < 2; ++row)
+    for (uint8_t b : {0, 0, 0, 0xFF, 0, 0, 0, 0}) colours.push_back(b);
+  auto stretched = [](uint32_t rop, const std::vector<uint8_t>& dibBytes) {
+    std::vector<uint8_t> params;
+    auto word = [&](int32_t v) { params.push_back(uint8_t(v)), params.push_back(uint8_t(v >> 8)); };
+    word(int32_t(rop & 0xFFFF)), word(int32_t(rop >> 16));
+    for (int32_t v : {2, 2, 0, 0, 4, 4, 2, 2}) word(v);  // source h, w, y, x; destination h, w, y, x
+    params.insert(params.end(), dibBytes.begin(), dibBytes.end());
+    return params;
+  };
+  DibFill(dib(), 0x0000FF, 255);  // red paper
+  Play(Pixels().RecordBytes(0x0B41, stretched(0x008800C6, mask)).RecordBytes(0x0B41, stretched(0x00660046, colours)).Finish());
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 1, {"rrrrrrrrrrrrrrrr",
+                                        "rrrrbbrrrrrrrrrr",
+                                        "rrrrbbrrrrrrrrrr",
+                                        "rrrrbbrrrrrrrrrr",
+                                        "rrrrbbrrrrrrrrrr",
+                                        "rrrrrrrrrrrrrrrr"},
+                          kLegend));
+}
+
+// A 32-bit bitmap blended by its own alpha (premultiplied): clear pixels keep
+// what is under them, opaque ones cover it, and a half-clear one mixes.
+TEST_F(MetafilePlayTest, EmfAlphaBlendBlendsByEachPixelsAlpha) {
+  std::vector<uint8_t> body;
+  auto put = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) body.push_back(uint8_t(v >> (8 * i)));
+  };
+  auto record = [&](uint32_t blend) {
+    body.clear();
+    for (uint32_t v : {0u, 0u, 15u, 11u}) put(v);  // bounds
+    for (uint32_t v : {2u, 2u, 6u, 2u}) put(v);    // destination x, y, cx, cy
+    put(blend);
+    put(0), put(0);  // source x, y
+    for (float f : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}) {
+      uint32_t bits;
+      std::memcpy(&bits, &f, 4);
+      put(bits);
+    }
+    put(0), put(0);              // background, usage
+    put(108), put(40);           // header offset and size
+    put(148), put(12);           // bits offset and size
+    put(3), put(1);              // source cx, cy
+    for (uint32_t v : {40u, 3u, 1u}) put(v);
+    put(1 | (32u << 16));        // planes, 32 bits
+    for (int i = 0; i < 6; ++i) put(0);
+    put(0x00000000);             // clear
+    put(0xFF0000FF);             // opaque blue: blue, green, red, alpha bytes
+    put(0x80000080);             // half-clear blue, premultiplied
+    return EmfPixels().Raw(114, body).Finish();
+  };
+  DibFill(dib(), 0x0000FF, 255);
+  Play(record(0x01FF0000));  // constant alpha 255, per-pixel alpha
+  EXPECT_EQ(At(2, 2), kRed);
+  EXPECT_EQ(At(3, 3), kRed);
+  EXPECT_EQ(At(4, 2), kBlue);
+  EXPECT_EQ(At(5, 3), kBlue);
+  const uint16_t mixed = At(6, 2);
+  EXPECT_NE(mixed, kRed);
+  EXPECT_NE(mixed, kBlue);
+  EXPECT_GT(PixelRed8(mixed), 96u);
+  EXPECT_GT(PixelBlue8(mixed), 96u);
+  EXPECT_EQ(At(8, 2), kRed);  // past the destination
+  // A constant alpha of 0 leaves everything as it was.
+  DibFill(dib(), 0x0000FF, 255);
+  Play(record(0x01000000));
+  for (int32_t x = 0; x < 16; ++x) EXPECT_EQ(At(x, 2), kRed) << x;
+}
+
 TEST(MetafileMapping, FixedModesUseTheirScalesAndDirections) {
   MetafileState s{};
   s.fixedViewportX = 200, s.fixedViewportY = 100, s.fixedWindowX = 100, s.fixedWindowY = 50;
