@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "graphics/text/cp949.h"
 #include "pagemodel/document/convert_request.h"
@@ -25,6 +26,8 @@
 #include "richtext/pagedraw/doc_page_drawer.h"
 #include "richtext/picture/picture_store.h"
 #include "richtext/table/table_build.h"
+#include "support/binary_dir.h"
+#include "support/png_rgb.h"
 #include "support/rendered_fixture.h"
 #include "support/engine_heap_scope.h"
 #include "support/layout_fixture.h"
@@ -249,6 +252,31 @@ TEST(PageDrawerDocPictures, CorpusPicturesArriveOnThePage) {
   DocCacheRelease();
   delete doc;
   DocEngineSetDocLoaderFactory(nullptr);
+}
+
+// The icons of files embedded in a .docx are EMF pictures that blend a
+// 32-bit bitmap by its alpha; the page shows them, not only their labels:
+// the PDF file's red icon and the Word file's blue one.
+TEST(PageDrawerDocPictures, EmbeddedFilesShowTheirIcons) {
+  const std::string path = std::string(PL_CORPUS_DIR) + "/docx/tika__test-documents__testWORD_EMFAndAttachments.docx";
+  if (!std::ifstream(path)) GTEST_SKIP() << "corpus document not found at " << path;
+  const std::string out = ::testing::TempDir() + "/embedded_icons";
+  const std::string cmd = "rm -rf '" + out + "' && mkdir -p '" + out + "' && TMPDIR='" + ::testing::TempDir() +
+                          "' '" + BinaryDir() + "/paperlantern-render' --size 960x1280 --out '" + out + "' '" + path +
+                          "' > /dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  uint32_t w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  ASSERT_TRUE(ReadRgb(out + "/page-001.png", &w, &h, &rgb));
+  size_t red = 0, blue = 0;
+  for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+    const uint8_t r = rgb[i], g = rgb[i + 1], b = rgb[i + 2];
+    red += r > 160 && g < 80 && b < 80;
+    blue += b > 120 && r < 80 && g < 140;
+  }
+  EXPECT_GT(red, 100u);
+  EXPECT_GT(blue, 100u);
+  EXPECT_EQ(std::system(("rm -rf '" + out + "'").c_str()), 0);
 }
 
 }  // namespace
