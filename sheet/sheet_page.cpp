@@ -49,7 +49,8 @@ void MakeDocument(XlsDocument* doc, ConvertRequest* request, uint16_t pages, uin
   d->info.value = active;
   StrAssignCString(&d->info.encoding, "KSC-5601");
   request->document = d;
-  (void)doc;
+  doc->styledPages = d;
+  doc->fontStyles = 0;
 }
 
 bool FontsEqual(const XlsFont* a, const XlsFont* b) {
@@ -119,8 +120,23 @@ void XlsAddTextStyleForFont(XlsDocument* doc, PageModelDocument* pages, const Xl
 }
 
 void XlsAddTextStylesForFonts(XlsDocument* doc, PageModelDocument* pages) {
-  for (int32_t i = int32_t(pages->textStyles.Count()); i < doc->fonts.Count(); i++)
-    XlsAddTextStyleForFont(doc, pages, doc->fonts.At(i));
+  uint32_t have = pages->textStyles.Count();
+  // A page document first seen here holds font styles only (or none).
+  uint32_t first = doc->styledPages == pages ? uint32_t(doc->fontStyles) : have;
+  if (first > have) first = have;
+  doc->styledPages = pages;
+  if (int32_t(first) >= doc->fonts.Count()) {
+    doc->fontStyles = int32_t(first);
+    return;
+  }
+  // Styles the viewer appended after the font styles move behind the new
+  // ones: a cell's font index is its style index.
+  PmArray<TextStyleRecord> trailing;
+  for (uint32_t i = first; i < have; i++) trailing.Append(pages->textStyles[i]);
+  pages->textStyles.Resize(first);
+  for (int32_t i = int32_t(first); i < doc->fonts.Count(); i++) XlsAddTextStyleForFont(doc, pages, doc->fonts.At(i));
+  doc->fontStyles = doc->fonts.Count();
+  for (const TextStyleRecord& t : trailing) pages->textStyles.Append(t);
 }
 
 void XlsAddCellFormatForXf(XlsDocument* doc, PageModelDocument* pages, const XlsCellFormat* xf) {

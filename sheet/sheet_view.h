@@ -103,6 +103,8 @@ void SheetViewDrawRow(SheetViewState* s, int32_t row, int32_t top, RowColInfo* i
 int32_t XlsBuildSheetPage(XlsDocument* doc, int32_t index, ConvertRequest* request);
 int32_t XlsBuildEmptyPage(XlsDocument* doc, ConvertRequest* request);
 void XlsAddTextStyleForFont(XlsDocument* doc, PageModelDocument* pages, const XlsFont* font);
+// Gives every font without one its text style at the font's index; styles
+// the viewer appended after the font styles stay after them.
 void XlsAddTextStylesForFonts(XlsDocument* doc, PageModelDocument* pages);
 void XlsAddCellFormatForXf(XlsDocument* doc, PageModelDocument* pages, const XlsCellFormat* xf);
 void XlsAddCellFormats(XlsDocument* doc, PageModelDocument* pages);

@@ -56,6 +56,8 @@ void XlsDocumentReset(XlsDocument* doc) {
   doc->stream = nullptr;
   doc->compound = nullptr;
   doc->reader = nullptr;
+  doc->styledPages = nullptr;
+  doc->fontStyles = 0;
   doc->locale = XlsLocale();
   doc->palette.Init(uint8_t(doc->xlsxFlag ? 1 : 0));
   NumFormatKeywordsInit(&doc->locale);

@@ -72,6 +72,11 @@ class XlsDocument {
   SheetPtrList<XlsBorder> borders;
   SheetPtrList<void> pictures;
   NumFormatWorkspace* formatWorkspace = nullptr;
+  // The page document whose text styles begin with one style per font, and
+  // how many fonts have theirs: the viewer may keep styles of its own after
+  // them, and fonts added later must still find their style at their index.
+  const void* styledPages = nullptr;
+  int32_t fontStyles = 0;
   uint8_t initialised = 0;
 };
 

@@ -1,6 +1,7 @@
 // The sheet page builder and the sheet view on workbooks made in memory.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "graphics/bitmap/bitmap_holder.h"
@@ -104,6 +105,38 @@ TEST(SheetPageTest, NegativeColourVariantGetsOneFontAndXf) {
   EXPECT_EQ(GridCellAt(g, 2, 0)->format & 0x0FFF, xf);
   EXPECT_EQ(b.request.document->cellFormats.Count(), uint32_t(xfs + 1));
   EXPECT_EQ(b.request.document->textStyles.Count(), uint32_t(b.doc.fonts.Count()));
+}
+
+// The viewer appends a default style after the font styles once a page has
+// loaded; a colour variant made on a later page must still find its style at
+// its font's index, with the viewer's style kept last.
+TEST(SheetPageTest, ColourVariantOfALaterPageKeepsFontAndStyleIndexesEqual) {
+  Book b;
+  XlsDocSetNumFormat(&b.doc, 164, NumFormatFromCString(164, 0, "0;[Red]0"));
+  int32_t xf = b.AddXf(164);
+  b.Number(0, 0, 3, xf);
+  ASSERT_EQ(b.Build(), 1);
+  PageModelDocument* pages = b.request.document;
+  ASSERT_EQ(pages->textStyles.Count(), uint32_t(b.doc.fonts.Count()));
+  TextStyleRecord viewerStyle;
+  std::memset(&viewerStyle, 0, sizeof viewerStyle);
+  viewerStyle.size = 123;
+  pages->textStyles.Append(viewerStyle);
+  int32_t fonts = b.doc.fonts.Count();
+
+  b.NewSheet();
+  b.Number(0, 0, -5, xf);
+  ASSERT_EQ(b.Build(), 1);
+  ASSERT_EQ(b.doc.fonts.Count(), fonts + 1);
+  ASSERT_EQ(pages->textStyles.Count(), uint32_t(fonts + 2));
+  CellRecord* c = GridCellAt(b.Grid(), 0, 0);
+  const CellFormatRecord* f = pages->cellFormats.At(c->format & 0x0FFF);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->numberFormat, fonts);
+  EXPECT_EQ(pages->textStyles[uint32_t(fonts)].colour, b.doc.palette.GetColourSwapped(b.doc.fonts.At(fonts)->colour));
+  EXPECT_NE(pages->textStyles[uint32_t(fonts)].colour, pages->textStyles[0].colour);
+  EXPECT_NE(pages->textStyles[uint32_t(fonts)].size, 123);
+  EXPECT_EQ(pages->textStyles[uint32_t(fonts + 1)].size, 123);
 }
 
 TEST(SheetPageTest, OverflowWidensTheExtentUnlessWrapped) {
