@@ -360,7 +360,8 @@ class SectionCompiler {
       if (!r_->MatchKeyword(kDateKeywords[i])) continue;
       uint16_t token = kDateTokens[i];
       if ((token == 12 || token == 13) &&
-          (lastKeyword_ == kNumTokHour2 || lastKeyword_ == kNumTokHour1 || r_->Peek() == sep_.time)) {
+          (lastKeyword_ == kNumTokHour2 || lastKeyword_ == kNumTokHour1 || r_->Peek() == sep_.time ||
+           r_->Peek() == 's' || r_->Peek() == 'S')) {
         r_->BackToMark();
         break;  // a minute: the time keywords below
       }
@@ -383,7 +384,8 @@ class SectionCompiler {
       Emit(token);
       lastKeyword_ = token;
       if (i < 2) {
-        Emit(0);
+        // An hour after the AM/PM code counts on the 12-hour clock as well.
+        Emit(amPmSeen_ ? 1 : 0);
         hourFlagAt_ = s_->tokens.length - 1;
       } else if (i == 4 || i == 5) {
         if (r_->Peek() == sep_.decimal && r_->PeekAt(1) == '0') {
@@ -400,6 +402,7 @@ class SectionCompiler {
         Emit(uint16_t(n));
         for (int32_t j = 0; j < n; j++) Emit(uint8_t(k[j]));
         if (hourFlagAt_ >= 0) s_->tokens.Units()[hourFlagAt_] = 1;
+        amPmSeen_ = true;
       }
       return true;
     }
@@ -412,6 +415,7 @@ class SectionCompiler {
   Separators sep_;
   int32_t part_ = 0;
   int32_t hourFlagAt_ = -1;
+  bool amPmSeen_ = false;
   uint16_t lastKeyword_ = kNumTokEnd;
   bool decimalSeen_ = false;
   bool exponentSeen_ = false;

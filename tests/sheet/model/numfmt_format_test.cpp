@@ -73,8 +73,14 @@ TEST(NumFormatFormatterTest, NumbersPercentsAndScientific) {
       {"?/4", 2.5, "10/4"},
       {"[h]:mm:ss", 1.5, "36:00:00"},
       {"mm:ss.0", 1.0 / 86400, "00:01.0"},
-      {"AM/PM h:mm", 0.75, "PM 18:00"},
+      // The designator makes every hour of its section a 12-hour one, before
+      // or after it; minutes stay minutes right before seconds.
+      {"AM/PM h:mm", 0.75, "PM 6:00"},
+      {"AM/PM\\ h:mm:ss", 0.6789, "PM 4:17:37"},
       {"h:mm AM/PM", 0.75, "6:00 PM"},
+      {"A/P h", 0.25, "A 6"},
+      {"h:mm", 0.75, "18:00"},
+      {"mmss.0", 12345.6789, "1737.0"},
       {"yyyy-mm-dd", 60, "1900-02-29"},
       {"yyyy-mm-dd", 61, "1900-03-01"},
       {"dddd d mmmm yyyy", 36526, "Saturday 1 January 2000"},
