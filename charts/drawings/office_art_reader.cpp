@@ -368,7 +368,9 @@ void SheetOfficeArtRead(XlsDrawingObject* st) {
   if (!st || !st->reader) return;
   XlsReader* r = st->reader;
   ResetRecord(st);
-  int64_t left = r->BytesLeft();
+  // A drawing longer than one record goes on in CONTINUE records; the
+  // field reads run on into them.
+  int64_t left = r->BytesLeft() + (r->biff8 ? r->ContinuedBytesAfter() : 0);
   while (left > 0 && !r->readFailed) {
     SchedulerYield(&g_Scheduler);
     if (left < 8) break;

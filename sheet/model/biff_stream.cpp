@@ -194,6 +194,28 @@ uint16_t BiffStream::ReadStringChar() {
   return uint16_t(fieldScratch[0] | fieldScratch[1] << 8);
 }
 
+int64_t BiffStream::ContinuedBytesAfter() {
+  constexpr uint16_t kContinueRecord = 0x003C;
+  // Bounds the look-ahead; each step moves at least one header forward.
+  constexpr int32_t kMostContinues = 4096;
+  if (pieceMode || !stream) return 0;
+  int32_t start = stream->Position();
+  int64_t total = 0;
+  int64_t at = start;
+  for (int32_t i = 0; i < kMostContinues && at + 4 <= stream->Size(); i++) {
+    uint8_t header[4];
+    int32_t got = 0;
+    if (!stream->Seek(int32_t(at)) || !stream->Read(header, 4, &got) || got < 4) break;
+    if (CfbGetU16(header, 0) != kContinueRecord) break;
+    int32_t length = CfbGetU16(header, 2);
+    if (at + 4 + length > stream->Size()) break;
+    total += length;
+    at += 4 + length;
+  }
+  stream->Seek(start);
+  return total;
+}
+
 void BiffStream::Skip(int64_t n) {
   while (n > 0 && !readFailed) {
     int32_t k = n < 8 ? int32_t(n) : 8;

@@ -43,6 +43,9 @@ class BiffStream : public EngineHeapObject {
   int32_t Position() const;
   const uint8_t* RecordData() const { return record; }
   int32_t BytesLeft() const { return recordLength - readOffset; }
+  // The body bytes of the CONTINUE records that directly follow the current
+  // record (looked at without reading them; 0 in piece mode).
+  int64_t ContinuedBytesAfter();
   // The type that a header type reads as (-1 unknown).
   int16_t MapType(uint16_t raw) const;
 

@@ -76,7 +76,9 @@ SheetDrawingObject* XlsReadObject(XlsReader* r, XlsSheet* sheet) {
   XlsDrawingObject* shape = r->drawing;
   if (objectType == kXlsObjectChart || !r->drawingPresent || !shape)
     return Finish(r, sheet, MakeByObjectType(objectType, sheet), objectType);
-  if (shape->deleted) return nullptr;
+  // Shapes with a connection kind (the notes of comments) are left out; a
+  // freeform has one for its segments and is drawn.
+  if (shape->deleted && !(shape->shapeType == kSheetShapeFreeform && shape->vertexCount > 0)) return nullptr;
   SheetDrawingObject* o = MakeByShapeType(shape->shapeType);
   if (!o) {
     r->currentGroup = nullptr;

@@ -72,8 +72,22 @@ TEST(CorpusDrawingsTest, DrawingSampleHasItsEllipse) {
   Opened o(path);
   ASSERT_TRUE(o.ok);
   bool ellipse = false;
-  for (int32_t i = 0; i < o.Count(); i++) ellipse = ellipse || o.At(i)->ShapeType() == 3;
+  SheetDrawingObject* freeform = nullptr;
+  for (int32_t i = 0; i < o.Count(); i++) {
+    ellipse = ellipse || o.At(i)->ShapeType() == 3;
+    if (o.At(i)->ShapeType() == kSheetShapeFreeform) freeform = o.At(i);
+  }
   EXPECT_TRUE(ellipse);
+  // The scribble is a freeform whose shape names a connection kind (the
+  // comments' notes, which name one too, stay out). Its Office Art data runs
+  // on from its drawing record into CONTINUE records, which hold its anchor.
+  EXPECT_EQ(o.Count(), 2);
+  ASSERT_NE(freeform, nullptr);
+  EXPECT_GT(freeform->points.Count(), 100);
+  EXPECT_EQ(freeform->anchor.firstColumn, 1);
+  EXPECT_EQ(freeform->anchor.firstRow, 3);
+  EXPECT_EQ(freeform->anchor.lastColumn, 7);
+  EXPECT_EQ(freeform->anchor.lastRow, 20);
 }
 
 TEST(CorpusDrawingsTest, PicturesOnTheirPage) {
