@@ -44,6 +44,48 @@ void StrFromCp949(EngineString* out, const uint8_t* bytes, int32_t n) {
   Cp949ToUnicodeString(out, bytes, n);
 }
 
+namespace {
+
+// Every byte of 0x81-0xFE leads a pair whose trail code page 949 defines.
+bool ValidCp949(const uint8_t* bytes, int32_t n) {
+  for (int32_t i = 0; i < n; i++) {
+    uint8_t lead = bytes[i];
+    if (lead < 0x80) continue;
+    if (lead == 0x80 || lead == 0xFF || i + 1 >= n) return false;
+    uint8_t t = bytes[++i];
+    bool extended = lead <= 0xC6 && ((t >= 0x41 && t <= 0x5A) || (t >= 0x61 && t <= 0x7A) || (t >= 0x81 && t <= 0xFE));
+    bool standard = lead >= 0xA1 && t >= 0xA1 && t <= 0xFE;
+    if (!extended && !standard) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void StrFromCodePage(EngineString* out, const uint8_t* bytes, int32_t n, uint16_t codePage) {
+  if (n < 0) n = int32_t(std::strlen(reinterpret_cast<const char*>(bytes)));
+  // A workbook without a CODEPAGE record may still be Western European: text
+  // that cannot be code page 949 is read as 1252.
+  if (codePage != kCodePageWesternEurope && codePage != kCodePageUsAscii && ValidCp949(bytes, n)) {
+    StrFromCp949(out, bytes, n);
+    return;
+  }
+  // Bytes 0x80-0x9F of code page 1252; the rest are Latin-1. Unassigned
+  // bytes keep their value.
+  static const uint16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  auto* units = static_cast<uint16_t*>(MemAlloc(size_t(n > 0 ? n : 1) * sizeof(uint16_t)));
+  if (!units) {
+    StrEmpty(out);
+    return;
+  }
+  for (int32_t i = 0; i < n; i++) units[i] = bytes[i] >= 0x80 && bytes[i] < 0xA0 ? kHigh[bytes[i] - 0x80] : bytes[i];
+  StrFromUnits(out, units, uint32_t(n));
+  MemFree(units);
+}
+
 BiffStream::~BiffStream() {
   MemFree(record);
   MemFree(pieces);
@@ -63,6 +105,7 @@ void BiffStream::Init(XlsDocument* doc, CfbStream* s, uint8_t isBiff8) {
   text.Init();
   readOffset = recordLength = 0;
   recordType = 0;
+  codePage = kCodePageKorean;
   inString = 0;
   eightBit = 1;
   pieceRecording = pieceMode = 0;

@@ -14,6 +14,11 @@
 class XlsDocument;
 class CfbStream;
 
+// Code pages of 8-bit (BIFF5/7) text, as the CODEPAGE record names them.
+constexpr uint16_t kCodePageKorean = 949;
+constexpr uint16_t kCodePageUsAscii = 367;
+constexpr uint16_t kCodePageWesternEurope = 1252;
+
 constexpr int32_t kBiff8RecordBuffer = 8228;
 constexpr int32_t kBiff5RecordBuffer = 2084;
 
@@ -67,6 +72,8 @@ class BiffStream : public EngineHeapObject {
   uint8_t* record = nullptr;
   uint8_t valueScratch[8] = {0};
   uint8_t biff8 = 1;
+  // The code page of 8-bit text (BIFF5/7); Korean until CODEPAGE says otherwise.
+  uint16_t codePage = kCodePageKorean;
   uint8_t inString = 0;
   uint8_t eightBit = 1;
   uint8_t option = 0;
@@ -95,3 +102,7 @@ class BiffStream : public EngineHeapObject {
 uint64_t ReadLE64(const uint8_t* buffer, int32_t offset);
 // A string from 8-bit code page 949 bytes (n < 0: up to the zero).
 void StrFromCp949(EngineString* out, const uint8_t* bytes, int32_t n);
+// A string from 8-bit bytes of a code page: Western European (1252) and
+// US-ASCII one character per byte, any other as code page 949 unless the
+// bytes are no code page 949 text (then as 1252).
+void StrFromCodePage(EngineString* out, const uint8_t* bytes, int32_t n, uint16_t codePage);

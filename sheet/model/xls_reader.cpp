@@ -77,8 +77,9 @@ StringHeader ReadHeader(XlsReader* r) {
   return h;
 }
 
-// BIFF5 characters are code page 949 bytes: convert what was collected.
-void ConvertCp949(WideTextBuilder* text) {
+// BIFF5 characters are bytes of the workbook's code page: convert what was
+// collected.
+void ConvertEightBit(WideTextBuilder* text, uint16_t codePage) {
   int32_t n = text->length;
   auto* bytes = static_cast<uint8_t*>(MemAlloc(size_t(n) + 1));
   if (!bytes) return;
@@ -89,7 +90,7 @@ void ConvertCp949(WideTextBuilder* text) {
     bytes[k++] = uint8_t(u);
   }
   EngineString s;
-  StrFromCp949(&s, bytes, k);
+  StrFromCodePage(&s, bytes, k, codePage);
   text->AssignStringRef(&s);
   StrRelease(&s);
   MemFree(bytes);
@@ -104,7 +105,7 @@ void XlsReadStringChars(XlsReader* r, WideTextBuilder* text, int32_t n) {
   r->inString = 1;
   for (int32_t i = 0; i < n && !r->readFailed; i++) text->AppendChar(r->ReadStringChar());
   r->inString = 0;
-  if (!r->biff8) ConvertCp949(text);
+  if (!r->biff8) ConvertEightBit(text, r->codePage);
   if (r->keepRuns && h.runs > 0) {
     r->DropRuns();
     auto* runs = new XlsRunBuffer;
@@ -188,7 +189,7 @@ void XlsReadStringDirect(XlsReader* r, EngineString* out) {
     if (!r->ReadContinued(scratch, k, &got) || got < k) break;
     rest -= k;
   }
-  if (!r->biff8) ConvertCp949(&text);
+  if (!r->biff8) ConvertEightBit(&text, r->codePage);
   text.ToString(out);
 }
 
@@ -201,7 +202,7 @@ void XlsReadRecordString(XlsReader* r, EngineString* out, int32_t n) {
   int32_t left = r->recordLength - r->readOffset;
   int32_t k = n < left ? n : left;
   if (k < 0) k = 0;
-  StrFromCp949(out, r->record + r->readOffset, k);
+  StrFromCodePage(out, r->record + r->readOffset, k, r->codePage);
   r->readOffset += k;
 }
 

@@ -444,3 +444,33 @@ TEST(XlsWorksheetTest, Biff5RichStrings) {
 }
 
 }  // namespace
+
+namespace {
+
+// A BIFF5 workbook whose CODEPAGE record says 1252 reads its 8-bit text as
+// Western European, also where the bytes would form code page 949 pairs.
+TEST(XlsWorksheetTest, Biff5TextInTheWorkbooksCodePage) {
+  for (uint16_t codePage : {uint16_t(1252), uint16_t(949)}) {
+    XlsBuilder b(false);
+    b.Global(0x0042, B::U16(codePage));
+    int s = b.AddSheet("Five");
+    b.SheetRecord(s, 0x0204, B::Cell(0, 0, 15) + B::U16(3) + Bytes{0xB0, 0xA1, 'a'});
+    Workbook w(b.File());
+    ASSERT_EQ(w.opened, 1);
+    XlsSheet* sheet = w.Load(0);
+    ASSERT_NE(sheet, nullptr);
+    Cell* c = CellAt(sheet, 0, 0);
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c->string, nullptr);
+    if (codePage == 1252) {
+      ASSERT_EQ(c->string->length, 3);
+      EXPECT_EQ(c->string->Units()[0], 0xB0);
+      EXPECT_EQ(c->string->Units()[1], 0xA1);
+    } else {
+      ASSERT_EQ(c->string->length, 2);
+      EXPECT_EQ(c->string->Units()[0], 0xAC00);
+    }
+  }
+}
+
+}  // namespace

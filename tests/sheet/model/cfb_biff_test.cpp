@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "sheet/model/biff_stream.h"
 #include "sheet/model/cfb_reader.h"
@@ -280,6 +281,45 @@ TEST(BiffStreamTest, BytePositionsOfCp949Text) {
   EXPECT_EQ(XlsBytePosToCharPos(&t, 3), 2);
   EXPECT_EQ(XlsBytePosToCharPos(&t, 0), 0);
   t.Destroy();
+}
+
+TEST(BiffStreamTest, EightBitTextByCodePage) {
+  const struct {
+    std::vector<uint8_t> bytes;
+    uint16_t codePage;
+    std::vector<uint16_t> want;
+  } kCases[] = {
+      {{'C', 0xD3, 'R', 'N', 0xCB}, kCodePageWesternEurope, {'C', 0xD3, 'R', 'N', 0xCB}},
+      {{0x80, 0x93, 'x', 0x94}, kCodePageWesternEurope, {0x20AC, 0x201C, 'x', 0x201D}},
+      {{0x81, 0x9D}, kCodePageWesternEurope, {0x81, 0x9D}},
+      // Korean text stays Korean; bytes that cannot be code page 949 (a lead
+      // byte above 0xC6 before a Latin letter) are Western European.
+      {{0xB0, 0xA1, 'a'}, kCodePageKorean, {0xAC00, 'a'}},
+      {{'C', 0xD3, 'R', 'N'}, kCodePageKorean, {'C', 0xD3, 'R', 'N'}},
+      {{'a', 0xB0}, kCodePageKorean, {'a', 0xB0}},
+      {{'p', 'l', 'a', 'i', 'n'}, kCodePageKorean, {'p', 'l', 'a', 'i', 'n'}},
+  };
+  for (const auto& c : kCases) {
+    EngineString s;
+    StrFromCodePage(&s, c.bytes.data(), int32_t(c.bytes.size()), c.codePage);
+    std::vector<uint16_t> got(StrData(&s), StrData(&s) + StrLength(&s));
+    EXPECT_EQ(got, c.want) << "code page " << c.codePage << " first byte " << int(c.bytes[0]);
+    StrRelease(&s);
+  }
+}
+
+TEST(BiffStreamTest, ContinuedBytesAfterARecord) {
+  Bytes records = XlsBuilder::Record(0x00EC, Bytes(10, 1)) + XlsBuilder::Record(0x003C, Bytes(7, 2)) +
+                  XlsBuilder::Record(0x003C, Bytes(5, 3)) + XlsBuilder::Record(0x005D, Bytes(4, 4));
+  Biff b(records, true);
+  ASSERT_EQ(b.reader.ReadRecordChecked(), 1);
+  EXPECT_EQ(b.reader.ContinuedBytesAfter(), 12);
+  // Looking does not move the stream: the reads go on into the CONTINUE bodies.
+  b.reader.Skip(10);
+  EXPECT_EQ(b.reader.ReadUInt8(), 2);
+  ASSERT_EQ(b.reader.ReadRecordChecked(), 1);
+  EXPECT_EQ(b.reader.recordLength, 5);
+  EXPECT_EQ(b.reader.ContinuedBytesAfter(), 0);
 }
 
 TEST(FormulaTest, ThreeDimensionalReferences) {
