@@ -24,6 +24,7 @@ constexpr uint16_t kVerticalTab = 11;
 constexpr uint16_t kAsterisk = '*';
 constexpr uint16_t kSymbolFirst = 0xF000;
 constexpr uint16_t kSymbolLast = 0xF0FF;
+constexpr uint16_t kSymbolCodeMask = 0x00FF;
 constexpr int32_t kDefaultTextType = 4;
 
 enum : uint32_t {
@@ -911,6 +912,10 @@ void PptReadShapeText(PptSlideHolder* holder, PptStream* s, const PptShapeRecord
       auto* b = new QbBullet();
       if (b) {
         b->character = pv(kPfBulletChar, &PptParaLevel::bulletChar);
+        // A symbol font's character may come in the private-use block
+        // (U+F06C for the Wingdings disc); the marks know it by its code in
+        // the font.
+        if (b->character >= kSymbolFirst && b->character <= kSymbolLast) b->character &= kSymbolCodeMask;
         const int32_t bulletFont = pv(kPfBulletFont, &PptParaLevel::bulletFont);
         if (const EngineString* bf = FontOrNull(ctx, bulletFont)) StrAssign(&b->fontName, bf);
         uint32_t bc = pv(kPfBulletColour, &PptParaLevel::bulletColour);

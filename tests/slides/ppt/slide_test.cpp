@@ -251,6 +251,26 @@ TEST_F(SlideTest, ASymbolCharacterIsDrawnInTheRunsSymbolFont) {
   EXPECT_EQ(StrCharAt(&sym->fontName, 0), u'W');
 }
 
+// Bullet characters of a symbol font come in the private-use block; the
+// bullet keeps the font's own code, which the marks are drawn by.
+TEST_F(SlideTest, ASymbolBulletCharacterKeepsItsCodeInTheFont) {
+  const struct {
+    uint16_t file, kept;
+  } cases[] = {{0xF06C, 'l'}, {0xF0A7, 0xA7}, {0x2022, 0x2022}, {0xF100, 0xF100}, {'n', 'n'}};
+  for (const auto& c : cases) {
+    Bytes para;
+    Put16(&para, 1);  // bullet flags: on
+    Put16(&para, c.file);
+    PptShape t = PptShape::Rect(1025, 0, 0, 1000, 1000, 202);
+    t.Text(4, u"Item", Runs(5, 0x81, para, 5, 0, {}));
+    QbSlide* s = Build({t.Build()});
+    ASSERT_NE(s, nullptr) << c.file;
+    const QbBullet* b = s->ShapeAt(0)->textFrame->Paragraph(0)->bullet;
+    ASSERT_NE(b, nullptr) << c.file;
+    EXPECT_EQ(b->character, c.kept) << c.file;
+  }
+}
+
 TEST_F(SlideTest, DistributedAlignmentJustifies) {
   Bytes align;
   Put16(&align, 4);
