@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/cfb_builder.h"
 #include "support/render_front_end.h"
 #include "support/rendered_fixture.h"
 
@@ -42,12 +43,34 @@ const FrontEndOutcome kCases[] = {
     {"pypptx__test_files__shp-freeform.pptx", 0, "status: 1", 1},
     {"pypptx__test_files__shp-groupshape.pptx", 0, "status: 1", 1},
     {"pypptx__test_files__txt-font-props.pptx", 0, "status: 1", 5},
-    {"tika__test-documents__testPPT_protected_passtika.pptx", 1, "status: -4 (Unable to show document)", 0},
+    {"tika__test-documents__testPPT_protected_passtika.pptx", 1, "status: -5 (Document encrypted)", 0},
 };
 
 TEST(PptxCorpus, EveryFileEndsAsExpectedWithOnePagePerSlide) {
   if (!Present(kCases[0].name)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
   ExpectFrontEndOutcomes(kDir, kCases);
+}
+
+// A password-protected package is a compound file around the encrypted zip:
+// refused as encrypted; a compound file without that stream stays unreadable.
+TEST(PptxCorpus, AnEncryptedPackageIsRefusedAsEncrypted) {
+  const struct {
+    const char* stream;
+    const char* status;
+  } cases[] = {{"EncryptedPackage", "status: -5 (Document encrypted)"},
+               {"WordDocument", "status: -4 (Unable to show document)"}};
+  for (const auto& c : cases) {
+    CfbBuilder b;
+    b.AddStream("EncryptionInfo", std::vector<uint8_t>(64, 4));
+    b.AddStream(c.stream, std::vector<uint8_t>(600, 7));
+    const std::vector<uint8_t> file = b.Build();
+    const std::string path = ::testing::TempDir() + "/protected.pptx";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    RenderOutcome o = RenderPages(path, "all");
+    EXPECT_EQ(o.exitCode, 1) << c.stream;
+    EXPECT_EQ(StatusLine(o.output), c.status) << c.stream;
+  }
 }
 
 TEST(PptxCorpus, TitlesSubtitlesAndBulletsReadInOrder) {
