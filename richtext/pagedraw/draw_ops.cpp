@@ -118,7 +118,7 @@ int32_t FormatSize(const CharFormat* format, int ascii) {
   return ascii ? format->latinSize : format->eastAsianSize;
 }
 
-int32_t TextStyleFor(DocPageDrawer* drawer, const CharFormat* format, int ascii) {
+int32_t TextStyleFor(DocPageDrawer* drawer, const CharFormat* format, int ascii, bool backgroundShown) {
   const bool labelCell = format->kind == kCellText && format->subKind == kTextListLabel;
   const uint16_t fontIndex = (ascii || labelCell) ? format->latinFont : format->eastAsianFont;
   uint16_t name[33] = {};
@@ -134,7 +134,8 @@ int32_t TextStyleFor(DocPageDrawer* drawer, const CharFormat* format, int ascii)
 
   const uint32_t background = uint32_t(format->backColor);
   uint32_t colour = uint32_t(format->color);
-  if (colour == kColourWhite && background != kColourWhite) colour = kWhiteOnColour;
+  // White on a background nobody draws would vanish on the white page.
+  if (colour == kColourWhite && background != kColourWhite && !backgroundShown) colour = kWhiteOnColour;
 
   const uint16_t a = format->attributes;
   int32_t index = -1;

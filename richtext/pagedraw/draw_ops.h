@@ -35,7 +35,9 @@ void AddEllipse(DocPageDrawer* drawer, PageModelPage* page, int32_t x1, int32_t 
                 int32_t width, uint8_t capKind, uint8_t dashStyle, uint32_t lineColour, uint32_t fillColour);
 // The text style index of a format (ascii: a character below 256); -1
 // when it cannot be added.
-int32_t TextStyleFor(DocPageDrawer* drawer, const CharFormat* format, int ascii);
+// backgroundShown: the drawer painted the character's background behind
+// it (DrawCharacterShading), so white text on it stays white.
+int32_t TextStyleFor(DocPageDrawer* drawer, const CharFormat* format, int ascii, bool backgroundShown = false);
 TextBlockRecord* AddCharacterBlock(DocPageDrawer* drawer, PageModelPage* page, uint16_t code,
                                    const CharFormat* format, int32_t x, int32_t y);
 // A bullet mark of type 210 sized from the cell width by its character;

@@ -39,6 +39,11 @@ constexpr uint32_t kBreakLowerColour = 0xC0C0C0;
 constexpr uint8_t kBreakCap = 1;
 constexpr uint8_t kBreakDash = 1;
 constexpr int32_t kNoteLabelUnits = 32;
+// A subscript's base line drops by this share of the full font size (a
+// superscript's rises by half of it).
+constexpr int32_t kSubscriptDropDivisor = 5;
+
+uint16_t ScriptBits(const CharFormat* f) { return f->attributes & kAttrScriptBits; }
 
 bool FormatRtl(const CharFormat* f) { return (f->fontFlags & kRtlFormat) != 0; }
 
@@ -55,6 +60,7 @@ struct TextWalk {
   int32_t runFormat = -1;
   int runAscii = 0;
   int32_t runStyle = -1;
+  uint16_t blockScript = 0;  // raised or lowered bits of the open block
   int32_t link = -1;
   int32_t span = -1;  // index of the open right-to-left span in block
   uint16_t lineChars = 0;
@@ -105,7 +111,7 @@ struct TextWalk {
   }
 
   bool StartRun(uint16_t formatIndex, const CharFormat* f, int ascii, uint16_t code) {
-    const int32_t style = TextStyleFor(pd->drawer, f, ascii);
+    const int32_t style = TextStyleFor(pd->drawer, f, ascii, xs != nullptr);
     if (style < 0) return false;
     runFormat = formatIndex;
     runAscii = ascii;
@@ -125,7 +131,9 @@ struct TextWalk {
     block->x = frame->rect.left + (xs ? X(cellIndex) : 0);
     int32_t y = frame->rect.top + node->baseLine + gap / 2;
     if (raise || (f->attributes & kAttrSuperscript)) y -= FormatSize(f, ascii) / 2;
+    else if (f->attributes & kAttrSubscript) y += FormatSize(f, ascii) / kSubscriptDropDivisor;
     block->y = y;
+    blockScript = raise ? uint16_t(kAttrSuperscript) : ScriptBits(f);
     block->height = uint16_t(node->textHeight > 0 ? node->textHeight : 0);
     const ParaFormat* pf = FormatTableAt(&engine->paraFormats, node->paraFormat);
     block->rightToLeft = pf ? pf->paraExtra : 0;
@@ -140,6 +148,9 @@ struct TextWalk {
     int ascii = code < 256;
     if (code == kSpace) ascii = prevAscii;
     prevAscii = ascii;
+    // A block has one base line: text raised or lowered otherwise than the
+    // open block starts a block of its own (cell positions say where).
+    if (block && xs && ScriptBits(f) != blockScript && span < 0) Close(i);
     if (block) {
       if (!(cell->format == runFormat && ascii == runAscii) && !StartRun(cell->format, f, ascii, code)) return;
     } else {
@@ -329,6 +340,7 @@ void DrawTextFrame(PageDraw* pd, DocFrame* frame) {
   }
   frame->flags &= ~kFrameBorderedText;
   DrawParagraphShading(pd, frame);
+  DrawCharacterShading(pd, frame);
   DocNodeList* list = frame->NodeList();
   if (list) {
     TextWalk walk{pd, frame, g_DocEngine};

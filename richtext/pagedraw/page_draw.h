@@ -36,6 +36,8 @@ int DrawAutoShape(PageDraw* pd, DocFrame* frame);
 void DrawPictureFrame(PageDraw* pd, DocFrame* frame);
 void DrawPageNumber(PageDraw* pd);
 void DrawParagraphShading(PageDraw* pd, DocFrame* frame);
+// Boxes in the characters' background colours behind the frame's text.
+void DrawCharacterShading(PageDraw* pd, DocFrame* frame);
 void DrawParagraphBorders(PageDraw* pd, DocFrame* frame);
 void DrawColumnLines(PageDraw* pd);
 void DrawFrameSeparator(PageDraw* pd, DocFrame* frame);
