@@ -208,6 +208,85 @@ TEST(PageDrawerTest, StylesFollowFormats) {
   EXPECT_EQ(d.Style(blocks[0]->runs[0])->size, 100);
 }
 
+// Raised and lowered characters after other text stand on their own base
+// line: each gets a block of its own where its cell starts.
+TEST(PageDrawerTest, RaisedAndLoweredTextInsideALineTakesItsOwnBaseLine) {
+  DocTreeBuilder b(4);
+  DocEngine* e = b.engine;
+  DocPage* page = b.AddPage();
+  DocFrame* col = DocTreeBuilder::Column(page, 0);
+  CharFormat up, down;
+  CharFormatInit(&up);
+  CharFormatInit(&down);
+  up.attributes = kAttrSuperscript;
+  down.attributes = kAttrSubscript;
+  auto nodes = DocTreeBuilder::AddText(col, u"mc2 H2O");
+  nodes[0]->CellAt(2)->format = Format(e, up);
+  nodes[0]->CellAt(5)->format = Format(e, down);
+  LayOut(nodes[0], 400);
+  Drawn d;
+  auto blocks = d.Blocks();
+  ASSERT_EQ(blocks.size(), 5u);
+  const int32_t base = col->rect.top + 400 + DocEngineNodeGap(e, nodes[0], 1) / 2;
+  struct Want {
+    const char16_t* text;
+    int32_t cell;
+    int32_t y;
+  } want[] = {{u"mc", 0, base}, {u"2", 2, base - 100}, {u"H", 4, base}, {u"2", 5, base + 200 / 5}, {u"O", 6, base}};
+  for (size_t k = 0; k < 5; k++) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(RunText(blocks[k]->runs[0]), want[k].text);
+    EXPECT_EQ(blocks[k]->x, col->rect.left + want[k].cell * 100);
+    EXPECT_EQ(blocks[k]->y, want[k].y);
+  }
+  EXPECT_EQ(d.Style(blocks[1]->runs[0])->size, 100);
+  EXPECT_EQ(d.Style(blocks[3]->runs[0])->size, 100);
+  EXPECT_EQ(blocks[0]->width, 200);  // up to the raised cell
+}
+
+// Highlighted characters get a filled box behind them, spanning their cells;
+// white text on it stays white.
+TEST(PageDrawerTest, CharacterBackgroundsAreBoxesBehindTheText) {
+  DocTreeBuilder b(4);
+  DocEngine* e = b.engine;
+  DocPage* page = b.AddPage();
+  DocFrame* col = DocTreeBuilder::Column(page, 0);
+  CharFormat lit;
+  CharFormatInit(&lit);
+  lit.backColor = 0x006400;
+  lit.color = 0xFFFFFF;
+  auto nodes = DocTreeBuilder::AddText(col, u"a green b");
+  for (int32_t i = 2; i < 7; i++) nodes[0]->CellAt(i)->format = Format(e, lit);
+  LayOut(nodes[0], 400);
+  Drawn d;
+  auto boxes = d.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  const BoxRecord* box = boxes[0];
+  EXPECT_EQ(box->x, col->rect.left + 200);
+  EXPECT_EQ(box->extentX, 500);
+  const int32_t base = col->rect.top + 400 + DocEngineNodeGap(e, nodes[0], 1) / 2;
+  EXPECT_LT(box->y, base - 100);
+  EXPECT_GT(box->y + box->extentY, base);
+  const LineStyleRecord* ls = DocLineStyleAt(d.request.document, box->lineStyleIndex);
+  ASSERT_NE(ls, nullptr);
+  EXPECT_EQ(ls->fillColour, 0x006400u);
+  EXPECT_EQ(ls->lineColour, kColourNone);
+  // The box stands before the text in the page's order.
+  int32_t at = 0, boxAt = -1, textAt = -1;
+  for (PageRecord* r : d.page->records) {
+    if (r == box) boxAt = at;
+    if (r->Tag() == kTagTextBlock && textAt < 0) textAt = at;
+    at++;
+  }
+  EXPECT_GE(boxAt, 0);
+  EXPECT_LT(boxAt, textAt);
+  bool white = false;
+  for (TextBlockRecord* bl : d.Blocks())
+    for (uint32_t r = 0; r < bl->runs.Count(); r++)
+      if (RunText(bl->runs[r]).find(u"green") != std::u16string::npos) white = d.Style(bl->runs[r])->colour == 0xFFFFFFu;
+  EXPECT_TRUE(white);
+}
+
 TEST(PageDrawerTest, ColumnBreakDrawsTwoRulesThirtyTwipsApart) {
   DocTreeBuilder b(4);
   DocPage* page = b.AddPage();
