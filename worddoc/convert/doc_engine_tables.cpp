@@ -71,6 +71,14 @@ uint16_t DocSymbolFontChar(const DocFormatContext* c, uint16_t ch, uint16_t cell
   return ch;
 }
 
+bool DocFormatInSymbolFace(const DocFormatContext* c, uint16_t cellFormatIndex) {
+  if (!c->engine) return false;
+  const CharFormat* cf = FormatTableAt(&c->engine->charFormats, cellFormatIndex);
+  uint16_t name[kFontRecordNameUnits];
+  const int32_t n = c->engine->fonts.Name(cf->latinFont, name, kFontRecordNameUnits);
+  return n > 0 && Is(name, n, kSymbol);
+}
+
 uint8_t DocCellKind(const DocFormatContext* c, const DocCell* cell, bool whole) {
   if (!c->engine || !cell) return 0;
   const CharFormat* cf = FormatTableAt(&c->engine->charFormats, cell->format);

@@ -22,6 +22,8 @@ int16_t DocEngineStyleNumber(const DocFormatContext* context, int32_t istd);
 // ch, or its low byte when the latin font of engine character format
 // cellFormatIndex is "Wingdings" or "Symbol".
 uint16_t DocSymbolFontChar(const DocFormatContext* context, uint16_t ch, uint16_t cellFormatIndex);
+// Whether the latin font of engine character format cellFormatIndex is "Symbol".
+bool DocFormatInSymbolFace(const DocFormatContext* context, uint16_t cellFormatIndex);
 // The kind (whole set) or the sub-kind of the cell's engine format.
 uint8_t DocCellKind(const DocFormatContext* context, const DocCell* cell, bool whole);
 

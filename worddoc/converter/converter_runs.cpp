@@ -6,6 +6,7 @@
 
 #include "worddoc/convert/doc_engine_tables.h"
 #include "worddoc/convert/doc_layout.h"
+#include "worddoc/convert/symbol_encoding.h"
 #include "worddoc/draw/doc_drawing.h"
 #include "worddoc/converter/doc_converter.h"
 #include "worddoc/file/doc_file.h"
@@ -13,6 +14,7 @@
 #include "worddoc/props/fkp.h"
 #include "worddoc/props/run_props.h"
 #include "worddoc/section/doc_sections.h"
+#include "worddoc/style/doc_fonts.h"
 #include "worddoc/text/piece_table.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/format_table.h"
@@ -37,6 +39,19 @@ constexpr int32_t kBandsBeforePageBreak = 6;
 constexpr int32_t kPageBreakBorderWidth = 11;  // 20 x 144 / 254, rounded
 constexpr uint8_t kNoShading = 255;
 constexpr int32_t kPercent = 100;
+constexpr uint16_t kLastByte = 0xFF;
+constexpr uint16_t kSymbolFaceName[] = {'S', 'y', 'm', 'b', 'o', 'l'};
+constexpr int32_t kSymbolFaceNameUnits = 6;
+
+// Whether font fontIndex of the file is the Symbol face.
+bool FileFontIsSymbol(DocFile* file, int32_t fontIndex) {
+  uint16_t name[kFontRecordNameUnits];
+  const int32_t n = file ? DocFontFaceName(file, fontIndex, name, kFontRecordNameUnits) : -1;
+  if (n != kSymbolFaceNameUnits) return false;
+  for (int32_t i = 0; i < n; i++)
+    if (name[i] != kSymbolFaceName[i]) return false;
+  return true;
+}
 
 enum : uint16_t {
   kChCurrentPage = 0,
@@ -331,6 +346,7 @@ int DocConverter::ConvertChar(int32_t cp, uint16_t ch, DocCell* cell, DocCellArr
     default:
       if (ch == kChSymbol && special) {
         uint16_t c = uint16_t(chp->symbolChar & 0xFF);
+        if (FileFontIsSymbol(file, chp->symbolFont)) c = SymbolFaceToUnicode(c);
         cell->code = c == kSymbolCopyright ? kLatin1Copyright : c;
         break;
       }
@@ -340,6 +356,16 @@ int DocConverter::ConvertChar(int32_t cp, uint16_t ch, DocCell* cell, DocCellArr
         DocFormatContext context = FormatContext();
         cell->code = DocSymbolFontChar(&context, ch, cell->format);
         if (cell->code == kHyphenLeftover) cell->code = kHyphen;
+      }
+      // The Symbol face's codes stand for Greek letters and mathematical
+      // signs, which other faces draw only by their own code points.
+      if (cell->code > kChSpace && cell->code <= kLastByte) {
+        if (symbolFaceFormat != cell->format) {
+          DocFormatContext context = FormatContext();
+          symbolFaceFormat = cell->format;
+          symbolFaceAnswer = DocFormatInSymbolFace(&context, cell->format);
+        }
+        if (symbolFaceAnswer) cell->code = SymbolFaceToUnicode(cell->code);
       }
       break;
   }

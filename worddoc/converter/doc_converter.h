@@ -229,6 +229,9 @@ class DocConverter : public DocConverterState {
   uint8_t inSeparator = 0;     // note separator text in a header story: dropped
   uint8_t suppressText = 0;    // the rest of a header paragraph is not shown
   int32_t headerTabs = 0;
+  // The last cell format asked whether it is in the Symbol face, and the answer.
+  int32_t symbolFaceFormat = -1;
+  bool symbolFaceAnswer = false;
   uint8_t pageBreakPending = 0;
   uint8_t asciiText = 1;       // the paragraph holds no code above 122
   uint8_t pictureInField = 0;  // a picture converted as a field's result
