@@ -293,14 +293,39 @@ TEST_F(PageFrames, PageNumberPlacement) {
   DocPageNumberRecord record{0, 9, 9};
   EXPECT_EQ(DocPageNumberPlacement(&state, &pap, &record), 2);
   EXPECT_EQ(record.distance, 600);
-  EXPECT_EQ(record.horizontal, 1);
+  EXPECT_EQ(record.horizontal, 9);  // unframed, left aligned: the record's code stays
   EXPECT_EQ(record.vertical, 2);
   EXPECT_EQ(state.hasPageNumberField, 1);
-  pap.horizontalAnchor = 0;  // keeps the record's code
   pap.verticalAnchor = 1;
   DocPageNumberPlacement(&state, &pap, &record);
-  EXPECT_EQ(record.horizontal, 1);
   EXPECT_EQ(record.vertical, 0);
+
+  // Across the page the number goes where its frame is placed, or where an
+  // unframed paragraph aligns it; the anchor (margin, page) plays no part.
+  struct Case {
+    uint8_t wrap;
+    int32_t frameX;
+    uint8_t jc;
+    uint8_t anchor;
+    uint8_t want;
+  } cases[] = {
+      {2, -8, 0, 1, 2},   // framed at the right of the margin: right
+      {2, -4, 0, 2, 1},   // framed centred on the page: centre
+      {2, -16, 0, 1, 3},  // outside
+      {2, -12, 0, 1, 4},  // inside
+      {2, 0, 1, 1, 7},    // framed at an offset: the record's code stays
+      {0, 0, 1, 1, 1},    // unframed, centred paragraph
+      {0, 0, 2, 0, 2},    // unframed, right aligned paragraph
+  };
+  for (const Case& c : cases) {
+    pap.wrap = c.wrap;
+    pap.frameX = c.frameX;
+    pap.jc = c.jc;
+    pap.horizontalAnchor = c.anchor;
+    DocPageNumberRecord r{0, 7, 0};
+    DocPageNumberPlacement(&state, &pap, &r);
+    EXPECT_EQ(r.horizontal, c.want) << int(c.wrap) << " " << c.frameX << " " << int(c.jc);
+  }
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ enum : int32_t {
   kLeft = 0, kCentre = -4, kRight = -8, kInside = -12, kOutside = -16,  // x codes
   kTop = -4, kMiddle = -8, kBottom = -12, kInsideY = -16, kOutsideY = -20,  // y codes
 };
+// Page number places across the page, and the paragraph alignments that
+// give them.
+constexpr uint8_t kNumberCentre = 1, kNumberRight = 2, kNumberOutside = 3, kNumberInside = 4;
+constexpr uint8_t kJustifyCentre = 1, kJustifyRight = 2;
 constexpr int32_t kPageEdgeRoom = 512;       // paragraphs at the page's inside or outside edge
 constexpr int32_t kTableEdgeRoom = 1024;     // tables likewise
 constexpr int32_t kTableGapLimit = 500;      // gaps to the text edge that become padding
@@ -310,13 +314,21 @@ void DocPlaceShapeFrame(DocConverterState* s, DocFrame* frame, const DocShapeAnc
 int32_t DocPageNumberPlacement(DocConverterState* s, const PapProps* pap, DocPageNumberRecord* r) {
   s->hasPageNumberField = 1;
   r->distance = kPageNumberDistance;
-  switch (pap->horizontalAnchor) {
-    case 3: r->horizontal = 2; break;
-    case 4: r->horizontal = 3; break;
-    case 5: r->horizontal = 4; break;
-    case 1:
-    case 2: r->horizontal = 1; break;
-    default: break;
+  // Where the number stands across the page comes from the frame's own
+  // position (the anchor only says what it is measured from); a number
+  // outside a frame stands where its paragraph aligns it.
+  if (pap->wrap != 0) {
+    switch (pap->frameX) {
+      case kCentre: r->horizontal = kNumberCentre; break;
+      case kRight: r->horizontal = kNumberRight; break;
+      case kOutside: r->horizontal = kNumberOutside; break;
+      case kInside: r->horizontal = kNumberInside; break;
+      default: break;
+    }
+  } else if (pap->jc == kJustifyCentre) {
+    r->horizontal = kNumberCentre;
+  } else if (pap->jc == kJustifyRight) {
+    r->horizontal = kNumberRight;
   }
   switch (pap->verticalAnchor) {
     case 1: r->vertical = 0; break;

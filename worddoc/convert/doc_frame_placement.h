@@ -27,5 +27,6 @@ struct DocPageNumberRecord {
   int32_t distance;
   uint8_t horizontal, vertical;
 };
-// The placement of a page number from the paragraph's frame anchors: 2.
+// The placement of a page number from its paragraph: across the page by
+// the frame's position (framed) or the alignment, down it by the anchor: 2.
 int32_t DocPageNumberPlacement(DocConverterState* state, const PapProps* pap, DocPageNumberRecord* record);
