@@ -155,6 +155,32 @@ int32_t CollectAnnotationText(DocFile* file, int32_t length, uint16_t* out, int3
   return collected;
 }
 
+// Whether the first paragraph of a story at cp draws something though it
+// holds no text: a border or shading (a footer's rule is often one empty
+// paragraph with a top border). The walk's place and properties are kept.
+bool StoryParagraphIsDrawn(DocConverter* c, int32_t cp) {
+  DocFile* file = c->file;
+  auto* snapshot = static_cast<PropsSnapshot*>(MemAlloc(sizeof(PropsSnapshot)));
+  if (!file || !snapshot) {
+    MemFree(snapshot);
+    return false;
+  }
+  DocPiecePosition place = c->SavePiecePosition();
+  const int32_t walkCp = c->savedCp;
+  TakeSnapshot(snapshot, file);
+  bool drawn = false;
+  if (DocPlaceAtCp(c, cp) && DocTextPlaceReady(file) && DocParagraphAtPlace(file) >= 0 && g_DocCur.pap) {
+    const PapProps* pap = g_DocCur.pap;
+    drawn = pap->hasShading != 0;
+    for (const BrcProps& b : pap->borders) drawn = drawn || (b.kind != 0 && b.width != 0);
+  }
+  PutSnapshotBack(snapshot, file);
+  c->RestorePiecePosition(place);
+  c->savedCp = walkCp;
+  MemFree(snapshot);
+  return drawn;
+}
+
 }  // namespace
 
 void DocConverter::BuildHeadersFooters(bool firstPageOnly) {
@@ -222,7 +248,7 @@ void DocConverter::BuildHeadersFooters(bool firstPageOnly) {
     // has text, the previous section's of the same kind when it is empty.
     auto story = [&](int32_t k, uint8_t kind, uint32_t flags, int32_t from, int32_t to) {
       DocTextCursor* cursor = &cursors[CursorSlot(kind)];
-      if (length[k] >= kShownLength) {
+      if (length[k] >= kShownLength || (length[k] > 0 && StoryParagraphIsDrawn(this, start[k]))) {
         DocTextCursorInit(file, cursor, length[k], start[k], sep, kind);
       } else if (length[k] == 0 && cursor->active) {
         cursor->owner = sep;  // framed by this section's margins
