@@ -220,9 +220,17 @@ int32_t LargestPoints(const QbParagraph* line) {
 
 void ConvertSpacing(QbShape* s) {
   const int32_t count = s->lines.Size();
+  // An empty paragraph has no character to measure, yet it takes a line's
+  // height: its spacing is taken in the size of the line before it, or
+  // before the first measured line in the size of that line.
+  int32_t carried = 0;
+  for (int32_t i = 0; i < count && carried == 0; i++)
+    carried = LargestPoints(static_cast<QbParagraph*>(s->lines.Get(i)));
   for (int32_t i = 0; i < count; i++) {
     auto* line = static_cast<QbParagraph*>(s->lines.Get(i));
-    const int32_t m = LargestPoints(line);
+    int32_t m = LargestPoints(line);
+    if (m == 0) m = carried;
+    else carried = m;
     auto convert = [m](int32_t v) { return int32_t(int64_t(v) * m / 83); };
     if (!line->lineSpacingInPoints) {
       line->lineSpacing = convert(line->lineSpacing);

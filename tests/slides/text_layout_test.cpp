@@ -156,6 +156,31 @@ TEST_F(TextLayout, ATabPastTheEdgeMovesDownOnce) {
   QbTextFreeLines(s);
 }
 
+// An empty paragraph takes a line's height in the size of the line before
+// it (or, leading the frame, of the first line that has characters).
+TEST_F(TextLayout, AnEmptyParagraphTakesTheHeightOfItsNeighbour) {
+  const int32_t big = b_.Style("Arial", 40);
+  const struct {
+    const char* texts[3];
+    bool big[3];
+    int32_t points[3];
+  } cases[] = {
+      {{"one", "", "two"}, {false, false, true}, {20, 20, 40}},
+      {{"", "one", "two"}, {false, false, true}, {20, 20, 40}},
+      {{"one", "two", ""}, {false, true, false}, {20, 40, 40}},
+  };
+  for (const auto& c : cases) {
+    QbShape* s = Box(5000, false);
+    QbParagraph* p[3];
+    for (int32_t i = 0; i < 3; i++) p[i] = b_.Text(s, c.texts[i], c.big[i] ? big : format_);
+    QbTextLayoutHorizontal(&m_, s, false);
+    ASSERT_EQ(s->lines.Size(), 3);
+    for (int32_t i = 0; i < 3; i++)
+      EXPECT_EQ(p[i]->lineSpacing, 100 * c.points[i] / 83) << c.texts[0] << "|" << c.texts[1] << "|" << i;
+    QbTextFreeLines(s);
+  }
+}
+
 TEST_F(TextLayout, NoSpaceBeforeTheFirstLineNoneAfterTheLast) {
   QbShape* s = Box(5000, false);
   QbParagraph* a = b_.Text(s, "one", format_);
