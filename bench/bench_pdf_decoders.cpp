@@ -1,7 +1,8 @@
 // The PDF layer's picture decoders on the corpus: every JPEG stream of the
 // 117-page file through the DCT filter, beside libjpeg decoding the same
 // streams in the same run (integer IDCT, plain upsampling), and the Group 4
-// scan through the CCITT fax filter. Counters give megapixels per second.
+// scan through the CCITT fax filter, a byte and a row at a time. Counters
+// give megapixels per second.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 
@@ -163,6 +164,25 @@ void BM_CcittGroup4Scan(benchmark::State& state) {
       benchmark::Counter(double(s.faxPixels) * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CcittGroup4Scan)->Unit(benchmark::kMillisecond);
+
+// The same scan a row at a time (ReadBlock), as the picture reader takes
+// it; the byte-per-call loop above is its baseline.
+void BM_CcittGroup4ScanRows(benchmark::State& state) {
+  const Streams& s = Load();
+  if (s.fax.empty()) return state.SkipWithError("corpus not present");
+  std::vector<uint8_t> row(size_t(s.faxParams.columns + 7) / 8);
+  for (auto _ : state) {
+    auto* f = PdfNew<PdfCcittFaxStream>(Over(s.fax), s.faxParams);
+    f->Reset();
+    int64_t n = 0;
+    for (int32_t got; (got = f->ReadBlock(row.data(), int32_t(row.size()))) > 0;) n += got;
+    benchmark::DoNotOptimize(n);
+    f->Destroy(1);
+  }
+  state.counters["MPixel/s"] =
+      benchmark::Counter(double(s.faxPixels) * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CcittGroup4ScanRows)->Unit(benchmark::kMillisecond);
 
 int32_t PicturesOf(const PageModelPage* page) {
   int32_t n = 0;

@@ -1,6 +1,7 @@
 #include "pdf/core/pdf_ccitt.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "pdf/core/pdf_fax_codes.h"
 #include "pdf/core/pdf_string.h"
@@ -248,19 +249,25 @@ void PdfCcittFaxStream::StartDelivery() {
   rowCount_++;
 }
 
-int32_t PdfCcittFaxStream::NextByte() {
-  if (!coding_) return -1;
-  int32_t columns = params_.columns;
-  if (coding_[a0_] >= columns) {
-    if (ended_) return -1;
-    if (nextTwoDimensional_) {
-      if (!DecodeTwoDimensionalRow()) return -1;
-    } else {
-      DecodeOneDimensionalRow();
-    }
-    FinishRow();
-    StartDelivery();
+bool PdfCcittFaxStream::StartRow() {
+  if (ended_) return false;
+  if (nextTwoDimensional_) {
+    if (!DecodeTwoDimensionalRow()) return false;
+  } else {
+    DecodeOneDimensionalRow();
   }
+  FinishRow();
+  StartDelivery();
+  return true;
+}
+
+void PdfCcittFaxStream::EndRun() {
+  a0_++;
+  if (coding_[a0_] < params_.columns) runBits_ = coding_[a0_ + 1] - coding_[a0_];
+}
+
+int32_t PdfCcittFaxStream::BuildByte() {
+  int32_t columns = params_.columns;
   int32_t byte = 0;
   int32_t bits = 0;
   while (bits < 8 && coding_[a0_] < columns) {
@@ -268,13 +275,41 @@ int32_t PdfCcittFaxStream::NextByte() {
     if ((a0_ & 1) == 0) byte |= ((1 << take) - 1) << (8 - bits - take);
     bits += take;
     runBits_ -= take;
-    if (runBits_ == 0) {
-      a0_++;
-      if (coding_[a0_] < columns) runBits_ = coding_[a0_ + 1] - coding_[a0_];
-    }
+    if (runBits_ == 0) EndRun();
   }
   if (params_.blackIs1) byte ^= 0xFF;
   return byte;
+}
+
+int32_t PdfCcittFaxStream::NextByte() {
+  if (!coding_) return -1;
+  if (coding_[a0_] >= params_.columns && !StartRow()) return -1;
+  return BuildByte();
+}
+
+int32_t PdfCcittFaxStream::ReadBlock(uint8_t* out, int32_t n) {
+  int32_t got = 0;
+  if (n > 0 && pending_ >= 0) {
+    out[got++] = uint8_t(pending_);
+    pending_ = -1;
+  }
+  if (!coding_) return got;
+  const uint8_t flip = params_.blackIs1 ? 0xFF : 0x00;
+  while (got < n) {
+    if (coding_[a0_] >= params_.columns && !StartRow()) break;
+    if (runBits_ >= 8) {
+      // Bytes wholly inside the current run are one colour.
+      int32_t whole = runBits_ / 8;
+      if (whole > n - got) whole = n - got;
+      std::memset(out + got, ((a0_ & 1) == 0 ? 0xFF : 0x00) ^ flip, size_t(whole));
+      got += whole;
+      runBits_ -= whole * 8;
+      if (runBits_ == 0) EndRun();
+      continue;
+    }
+    out[got++] = uint8_t(BuildByte());
+  }
+  return got;
 }
 
 int32_t PdfCcittFaxStream::PeekByte() {

@@ -29,6 +29,8 @@ class PdfCcittFaxStream final : public PdfFilterStream {
   void Reset() override;
   int32_t ReadByte() override;
   int32_t PeekByte() override;
+  // Bytes inside one run are filled together.
+  int32_t ReadBlock(uint8_t* out, int32_t n) override;
   PdfString* PsFilterText(int32_t level, const char* indent) override;
 
  private:
@@ -45,6 +47,12 @@ class PdfCcittFaxStream final : public PdfFilterStream {
   void FinishRow();
   void AdvanceB1(int32_t element);
   int32_t NextByte();
+  // Decodes the next row for delivery; false at the end of the data.
+  bool StartRow();
+  // The next byte of the row being delivered (one that has bits left).
+  int32_t BuildByte();
+  // Steps to the next changing element once a run is delivered.
+  void EndRun();
   void StartDelivery();
 
   PdfCcittParams params_;

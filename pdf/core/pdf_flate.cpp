@@ -322,6 +322,21 @@ int32_t PdfFlateStream::ReadByte() {
   return ReadRawByte();
 }
 
+int32_t PdfFlateStream::ReadBlock(uint8_t* out, int32_t n) {
+  if (hasPredictor_) return PdfFilterStream::ReadBlock(out, n);
+  int32_t got = 0;
+  while (got < n && PeekRaw() >= 0) {
+    // The decoded piece, up to the window's end.
+    int32_t take = remain_ < n - got ? remain_ : n - got;
+    if (take > kFlateWindowSize - index_) take = kFlateWindowSize - index_;
+    std::memcpy(out + got, window_ + index_, size_t(take));
+    got += take;
+    index_ = (index_ + take) & kWindowMask;
+    remain_ -= take;
+  }
+  return got;
+}
+
 int32_t PdfFlateStream::PeekByte() {
   if (hasPredictor_) return predictor_.PeekByte();
   return PeekRaw();

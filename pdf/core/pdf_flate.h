@@ -30,6 +30,8 @@ class PdfFlateStream final : public PdfFilterStream {
   void Reset() override;
   int32_t ReadByte() override;
   int32_t PeekByte() override;
+  // Whole decoded pieces at a time when no predictor follows.
+  int32_t ReadBlock(uint8_t* out, int32_t n) override;
   int32_t ReadRawByte() override;
   PdfString* PsFilterText(int32_t, const char*) override { return nullptr; }
 

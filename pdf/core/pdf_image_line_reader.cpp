@@ -70,6 +70,16 @@ uint8_t* PdfImageLineReaderReadLine(PdfImageLineReader* r) {
   return r->line;
 }
 
+int64_t PdfImageLineReaderPackedBytes(const PdfImageLineReader* r) {
+  return (int64_t(r->valuesPerLine) * r->bits + kBitsPerByte - 1) / kBitsPerByte;
+}
+
+void PdfImageLineReaderReadPacked(PdfImageLineReader* r, uint8_t* out) {
+  const int32_t n = int32_t(PdfImageLineReaderPackedBytes(r));
+  const int32_t got = r->source->ReadBlock(out, n);
+  if (got < n) std::memset(out + got, 0xFF, size_t(n - got));
+}
+
 bool PdfImageLineReaderGetPixel(PdfImageLineReader* r, uint8_t* out) {
   if (!r->line) {
     std::memset(out, 0, size_t(r->components > 0 ? r->components : 0));

@@ -23,4 +23,9 @@ void PdfImageLineReaderReset(PdfImageLineReader* r);
 // Copies the next pixel's samples into out; never reports the end of data.
 bool PdfImageLineReaderGetPixel(PdfImageLineReader* r, uint8_t* out);
 uint8_t* PdfImageLineReaderReadLine(PdfImageLineReader* r);
+// Bytes of one line as stored: (valuesPerLine x bits + 7) / 8.
+int64_t PdfImageLineReaderPackedBytes(const PdfImageLineReader* r);
+// The next line as stored, PackedBytes of it into out; bytes past the end of
+// the data read as 0xFF, so the samples are those ReadLine gives.
+void PdfImageLineReaderReadPacked(PdfImageLineReader* r, uint8_t* out);
 void PdfImageLineReaderFree(PdfImageLineReader* r);

@@ -158,6 +158,14 @@ void PdfMemoryStream::Reset() {
   if (decrypter_) PdfSecurityDecrypterReset(decrypter_);
 }
 
+int32_t PdfMemoryStream::ReadBlock(uint8_t* out, int32_t n) {
+  const int64_t left = end_ - read_;
+  const int32_t got = n < left ? (n > 0 ? n : 0) : int32_t(left);
+  if (got > 0) std::memcpy(out, read_, size_t(got));
+  read_ += got;
+  return got;
+}
+
 int32_t PdfMemoryStream::ReadBlockThrough(uint8_t* out, int32_t n, uint8_t stop) {
   const int32_t got = CopyThrough(out, read_, end_, n, stop);
   read_ += got;

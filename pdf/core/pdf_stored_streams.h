@@ -61,6 +61,7 @@ class PdfMemoryStream : public PdfStoredStream {
   void Reset() override;
   int32_t ReadByte() override { return read_ < end_ ? *read_++ : -1; }
   int32_t PeekByte() override { return read_ < end_ ? *read_ : -1; }
+  int32_t ReadBlock(uint8_t* out, int32_t n) override;
   int32_t ReadBlockThrough(uint8_t* out, int32_t n, uint8_t stop) override;
   int32_t Tell() override { return int32_t(origin_ + uint32_t(read_ - data_)); }
   void Seek(int32_t position, int32_t direction) override;

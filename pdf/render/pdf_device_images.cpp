@@ -17,6 +17,7 @@
 #include "pdf/core/pdf_stream.h"
 #include "pdf/render/pdf_graphics_state.h"
 #include "pdf/render/pdf_image_color_map.h"
+#include "pdf/render/pdf_image_row_sums.h"
 #include "pdf/render/pdf_page_model_device.h"
 #include "runtime/io/input_stream.h"
 #include "runtime/memory/heap.h"
@@ -42,7 +43,6 @@ constexpr uint8_t kMaskPaperInverted = 0x00;
 constexpr int32_t kPartialPageStatus = 16;
 constexpr int32_t kInvisibleFill = 3;
 constexpr int32_t kInvisibleClip = 7;
-constexpr int32_t kPixelMemo = 4;
 // Picture properties hold the page's image index in 16 bits (as glyph
 // records do): a page with this many images takes no more.
 constexpr uint32_t kMaxImageIndex = 0x7FFF;
@@ -245,11 +245,11 @@ int32_t PdfPageModelDevice::DrawImage(PdfGraphicsState* state, const PdfObject*,
   // Each output row sums the colours of its block of fx by fy samples, one
   // source line at a time, so a reduced picture never holds fy whole lines
   // (a 35,000-pixel-wide scan would need megabytes for them).
-  const size_t sumCount = size_t(out.width) * 3;
-  auto* sums = static_cast<uint64_t*>(MemAlloc(sumCount * sizeof(uint64_t)));
+  PdfImageRowSums sums;
+  const bool summing = PdfImageRowSumsInit(&sums, map, width, fx, out.width, rightToLeft, false);
   // Rows are read whole; a line the reader could not size is refused too.
-  if (!reader.line || !sums || int64_t(reader.valuesPerLine) != int64_t(width) * components) {
-    MemFree(sums);
+  if (!reader.line || !summing || int64_t(reader.valuesPerLine) != int64_t(width) * components) {
+    if (summing) PdfImageRowSumsFree(&sums);
     PdfImageLineReaderFree(&reader);
     MemFree(dib);
     converter.Destroy();
@@ -257,75 +257,21 @@ int32_t PdfPageModelDevice::DrawImage(PdfGraphicsState* state, const PdfObject*,
     return 0;
   }
   PdfImageLineReaderReset(&reader);
-  uint8_t memo[kPixelMemo] = {};
-  PdfRgbBytes colour = {0, 0, 0};
-  bool haveMemo = false;
   int32_t stride = DibRowStride(dib);
   uint8_t* bits = DibBits(dib);
-  int32_t memoCount = components < kPixelMemo ? components : kPixelMemo;
   const uint64_t blockPixels = uint64_t(fx) * uint64_t(fy);
-  const int32_t covered = out.width * fx;  // source columns that reach an output pixel
   for (int32_t outRow = 0; outRow < out.height; outRow++) {
     // Past the end of the data every row reads the same samples (the line
     // reader's end-of-data values), so one converted row serves the rest: a
     // height from the dictionary alone costs no more than the bitmap.
     const bool dataEnded = stream->PeekByte() < 0;
-    for (size_t i = 0; i < sumCount; i++) sums[i] = blockPixels / 2;
+    PdfImageRowSumsStart(&sums, blockPixels);
     for (int32_t k = 0; k < fy; k++) {
-      const uint8_t* samples = PdfImageLineReaderReadLine(&reader);
-      // The column's output pixel (column / fx) kept by counting, not
-      // divided per sample.
-      int32_t cell = rightToLeft ? (width - 1) / fx : 0, within = rightToLeft ? (width - 1) % fx : 0;
-      // The current cell's sums stay in registers until the cell changes.
-      int32_t open = -1;
-      uint64_t red = 0, green = 0, blue = 0;
-      auto flush = [&]() {
-        if (open < 0) return;
-        uint64_t* sum = sums + size_t(open) * 3;
-        sum[0] += red;
-        sum[1] += green;
-        sum[2] += blue;
-        red = green = blue = 0;
-      };
-      for (int32_t x = 0; x < width; x++, samples += components) {
-        const int32_t column = rightToLeft ? width - 1 - x : x;
-        const int32_t here = cell;
-        if (rightToLeft) {
-          if (within == 0) {
-            within = fx - 1;
-            cell--;
-          } else {
-            within--;
-          }
-        } else if (++within == fx) {
-          within = 0;
-          cell++;
-        }
-        if (column >= covered) {
-          if (!rightToLeft) break;  // every later column lies further right
-          continue;
-        }
-        // One pixel of memo: runs of equal samples skip the colour map.
-        bool same = haveMemo && components <= kPixelMemo;
-        for (int32_t i = 0; same && i < memoCount; i++) same = samples[i] == memo[i];
-        if (!same) {
-          PdfImageColorMapGetRgbBytes(map, samples, &colour);
-          std::memcpy(memo, samples, size_t(memoCount));
-          haveMemo = true;
-        }
-        if (here != open) {
-          flush();
-          open = here;
-        }
-        red += uint8_t(colour.r);
-        green += uint8_t(colour.g);
-        blue += uint8_t(colour.b);
-      }
-      flush();
+      PdfImageRowSumsAddLine(&sums, &reader);
       Yield();
       if (EngineWorkerStopping()) {
         // The worker is being stopped: the partial picture is dropped whole.
-        MemFree(sums);
+        PdfImageRowSumsFree(&sums);
         PdfImageLineReaderFree(&reader);
         stream->Close();
         converter.Destroy();
@@ -335,11 +281,7 @@ int32_t PdfPageModelDevice::DrawImage(PdfGraphicsState* state, const PdfObject*,
     }
     int32_t target = flipped ? out.height - 1 - outRow : outRow;
     auto* converted = reinterpret_cast<uint16_t*>(bits + size_t(target) * size_t(stride));
-    for (int32_t i = 0; i < out.width; i++) {
-      const uint64_t* sum = sums + size_t(i) * 3;
-      converted[i] = PixelFromBytes(uint8_t(sum[0] / blockPixels), uint8_t(sum[1] / blockPixels),
-                                    uint8_t(sum[2] / blockPixels));
-    }
+    PdfImageRowSumsWrite(&sums, blockPixels, converted);
     if (dataEnded) {
       for (int32_t rest = outRow + 1; rest < out.height; rest++) {
         int32_t at = flipped ? out.height - 1 - rest : rest;
@@ -348,7 +290,7 @@ int32_t PdfPageModelDevice::DrawImage(PdfGraphicsState* state, const PdfObject*,
       break;
     }
   }
-  MemFree(sums);
+  PdfImageRowSumsFree(&sums);
   PdfImageLineReaderFree(&reader);
   stream->Close();
   converter.Destroy();

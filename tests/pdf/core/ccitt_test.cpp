@@ -265,3 +265,66 @@ TEST(PdfCcittTest, CorpusScansDecode) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stream read by blocks of the given sizes in turn, a peek between
+// blocks now and then.
+std::string FaxByBlocks(const std::string& data, const PdfCcittParams& p, std::initializer_list<int32_t> sizes) {
+  PdfStream* s = PdfNew<PdfCcittFaxStream>(StreamOver(data), p);
+  std::string out;
+  s->Reset();
+  std::string block(8192, '\0');
+  for (size_t turn = 0;; turn++) {
+    const int32_t n = sizes.begin()[turn % sizes.size()];
+    if (turn % 5 == 4 && s->PeekByte() < 0) break;
+    const int32_t got = s->ReadBlock(reinterpret_cast<uint8_t*>(block.data()), n);
+    out.append(block, 0, size_t(got));
+    if (got < n) break;
+  }
+  s->Close();
+  s->Destroy(1);
+  return out;
+}
+
+}  // namespace
+
+TEST(PdfCcittTest, BlocksReadAsBytesDo) {
+  std::string twoD = std::string(kHorizontal) + kWhite2 + kBlack4 + kV0;
+  for (int row = 1; row < 6; row++) twoD += row % 2 ? std::string(kVR1) + kVL1 + kV0 : std::string(kVL1) + kVR1 + kV0;
+  std::string eofb = std::string(kEol) + kEol;
+  PdfCcittParams black = Params(-1, 10);
+  black.blackIs1 = true;
+  struct Case {
+    std::string data;
+    PdfCcittParams params;
+  } cases[] = {
+      {Bits(twoD + eofb), Params(-1, 10)},
+      {Bits(twoD + eofb), black},
+      {Bits(std::string(kWhite8) + kBlack8 + kWhite8 + kWhite10 + kBlack2 + kWhite4), Params(0, 40)},
+  };
+  for (const Case& c : cases) {
+    for (size_t n = 0; n <= c.data.size(); n++) {
+      const std::string cut = c.data.substr(0, n);
+      const std::string want = Fax(cut, c.params);
+      EXPECT_EQ(FaxByBlocks(cut, c.params, {1}), want) << "cut at " << n;
+      EXPECT_EQ(FaxByBlocks(cut, c.params, {3, 2, 7}), want) << "cut at " << n;
+      EXPECT_EQ(FaxByBlocks(cut, c.params, {4096}), want) << "cut at " << n;
+    }
+  }
+  // The corpus's Group 4 scan (long white runs and text), whole and cut.
+  if (CorpusPdfFiles().empty()) GTEST_SKIP() << "corpus not present";
+  std::string scan;
+  ForEachCorpusStream(CorpusPdfPath("ocrmypdf__resources__ccitt.pdf"), "CCITTFaxDecode", [&](int32_t, PdfStream* s) {
+    scan = ReadStream(static_cast<PdfFilterStream*>(s)->Source());
+  });
+  ASSERT_FALSE(scan.empty());
+  PdfCcittParams g4 = Params(-1, 2550, true, 3300);
+  g4.blackIs1 = true;
+  for (size_t n : {scan.size(), scan.size() / 2, size_t(1000)}) {
+    const std::string cut = scan.substr(0, n);
+    const std::string want = Fax(cut, g4);
+    EXPECT_EQ(FaxByBlocks(cut, g4, {319}), want) << "cut at " << n;
+    EXPECT_EQ(FaxByBlocks(cut, g4, {1, 5000, 17}), want) << "cut at " << n;
+  }
+}

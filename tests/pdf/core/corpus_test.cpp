@@ -172,6 +172,47 @@ TEST(PdfCorpusTest, FlateMatchesZlibOnEveryStream) {
   EXPECT_GT(flateStreams, 500);
 }
 
+// Blocks of changing sizes (one byte, odd sizes, more than a stored
+// block) read what byte reads do, through the predictor where one follows.
+TEST(PdfCorpusTest, FlateBlocksReadAsBytesDo) {
+  if (CorpusPdfFiles().empty()) GTEST_SKIP() << "corpus not present";
+  int streams = 0;
+  for (const char* file : {"pypdfsamples__023-cmyk-image__cmyk-image.pdf", "fpdf2__tutorial__unicode.pdf",
+                           "pdfminer__contrib__matplotlib.pdf"}) {
+    PdfDocument doc;
+    EngineString name;
+    StrFromCString(&name, CorpusPdfPath(file).c_str());
+    PdfDocumentInit(&doc, name);
+    PdfString* pw = PdfStringNewCString("");
+    PdfDocumentOpen(&doc, pw, pw);
+    PdfCorpusSummary s;
+    ASSERT_TRUE(doc.xref && doc.xref->ok) << file;
+    ReadAllObjects(&doc, &s, [&](int32_t number, PdfObject* obj) {
+      std::vector<uint8_t> raw;
+      PdfFlateStream* flate = StoredFlateBytes(obj, &raw);
+      if (!flate) return;
+      std::vector<uint8_t> bytes, blocks;
+      flate->Reset();
+      for (int c; (c = flate->ReadByte()) >= 0;) bytes.push_back(uint8_t(c));
+      flate->Close();
+      flate->Reset();
+      std::vector<uint8_t> block(70000);
+      for (size_t turn = 0;; turn++) {
+        const int32_t want = int32_t(turn % 3 == 0 ? 1 : turn % 3 == 1 ? 1237 : 40000);
+        const int32_t got = flate->ReadBlock(block.data(), want);
+        blocks.insert(blocks.end(), block.begin(), block.begin() + got);
+        if (got < want) break;
+      }
+      flate->Close();
+      EXPECT_EQ(blocks, bytes) << file << " object " << number;
+      streams++;
+    });
+    PdfStringFree(pw);
+    PdfDocumentCloseFile(&doc);
+  }
+  EXPECT_GT(streams, 10);
+}
+
 TEST(PdfCorpusTest, LargestFileReadsTheSameFromMemory) {
   std::string path = CorpusPdfPath(kLargest);
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "corpus file missing: " << path;
