@@ -11,6 +11,8 @@
 #include "docx/handlers/docx_notes.h"
 #include "docx/props/docx_table_props.h"
 #include "autoshapes/auto_shape.h"
+#include "richtext/layout/section_bands.h"
+#include "richtext/page/page_setup.h"
 #include "docx/handlers/docx_states.h"
 #include "ooxml/walks/part_walks.h"
 #include "richtext/engine/doc_defaults.h"
@@ -896,7 +898,18 @@ void DocxBodyHandler::SectionEnds() {
   sectionIndex++;
   currentSection->Merge(next);
   if (next->titlePage) firstPageOfSection = 1;
-  if (next->continuous) return;
+  if (next->continuous) {
+    // New columns go on below the text of the old ones: the section's text
+    // starts a page of its columns that the layout joins to the page
+    // before, as a band under the last line there.
+    const int32_t bands = currentPage ? currentPage->setup.BandCount() : 0;
+    const int32_t columns = bands > 0 ? currentPage->setup.ColumnCount(bands - 1) : 1;
+    if (currentPage && DocxColumnCount(currentSection) != columns) {
+      AddPage();
+      if (currentPage) currentPage->pageFlags |= kPageContinuesSection;
+    }
+    return;
+  }
   // The next section starts on a page of its own: the ended paragraph
   // breaks the page.
   if (DocNode* last = CurrentParagraph()) {

@@ -283,6 +283,8 @@ int32_t DocxPageColumns(DocxBodyHandler* body, PageSetup* setup, const DocxSecti
 // main list, with its column frames, headers and footers; it becomes the
 // current page.
 DocPage* DocxAddPage(DocxBodyHandler* body, const DocxSectionProps* section);
+// The section's column count within what a page band holds.
+int32_t DocxColumnCount(const DocxSectionProps* section);
 // The header and footer of the section chosen for page pageNumber (-1 the
 // current page) read onto it.
 void DocxApplyHeaderFooterRefs(DocxBodyHandler* body, const DocxSectionProps* section, int32_t pageNumber);

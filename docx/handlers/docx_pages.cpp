@@ -32,12 +32,12 @@ constexpr int32_t kPageEdge = 40;
 
 int32_t PageSide(int32_t v) { return v < kMinPageSide ? kMinPageSide : v > kMaxPageSide ? kMaxPageSide : v; }
 
-int32_t ColumnCount(const DocxSectionProps* s) {
-  int32_t n = s->columnCount;
+}  // namespace
+
+int32_t DocxColumnCount(const DocxSectionProps* s) {
+  int32_t n = s ? s->columnCount : 1;
   return n < 1 ? 1 : n > kDocxMaxColumns ? kDocxMaxColumns : n;
 }
-
-}  // namespace
 
 uint8_t DocxPaperCode(int32_t width, int32_t height) {
   switch (width) {
@@ -61,7 +61,7 @@ int32_t DocxPageColumns(DocxBodyHandler*, PageSetup* p, const DocxSectionProps* 
   // Margins that leave no text area keep an inch of it.
   if (int64_t(p->leftMargin) + p->rightMargin > width - kMinPageSide) p->leftMargin = p->rightMargin = (width - kMinPageSide) / 2;
   if (int64_t(p->topMargin) + p->bottomMargin > height - kMinPageSide) p->topMargin = p->bottomMargin = (height - kMinPageSide) / 2;
-  int32_t n = ColumnCount(s);
+  int32_t n = DocxColumnCount(s);
   std::memset(p->bandColumns, 0, sizeof p->bandColumns);
   p->bandColumns[0] = uint8_t(n);
   p->vertical = 0;

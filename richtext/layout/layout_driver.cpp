@@ -8,6 +8,7 @@
 #include "richtext/layout/footnote_areas.h"
 #include "richtext/layout/header_footer_fit.h"
 #include "richtext/layout/layout_pages.h"
+#include "richtext/layout/section_bands.h"
 #include "richtext/layout/frame_grow.h"
 #include "richtext/layout/line_layout.h"
 #include "richtext/ops/line_geometry.h"
@@ -464,6 +465,10 @@ int DocFramePullContentBack(DocFrame* frame, DocFrame* from) {
     DocNode* after = n->NextInFlow();
     DocFrame* next = FrameOf(after);
     if (!after || next == from || next == to) break;
+    // A later section's text (a band below, or a page that continues this
+    // one in bands of its own) is never pulled into an earlier section.
+    if (DocFrameInLaterBand(from, next) || (next->page && next->page != from->page && next->page->pageFlags & kPageContinuesSection))
+      break;
     to = from;
     from = next;
   }

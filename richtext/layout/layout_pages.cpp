@@ -9,6 +9,7 @@
 #include "richtext/layout/anchored_frames.h"
 #include "richtext/layout/free_spans.h"
 #include "richtext/layout/layout_driver.h"
+#include "richtext/layout/section_bands.h"
 #include "richtext/ops/node_copy.h"
 #include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_frame.h"
@@ -17,6 +18,9 @@
 #include "runtime/containers/byte_buffer.h"
 
 namespace {
+
+// Part of the flags a Word loader sets: new pages take one band.
+constexpr uint32_t kEngineCollapsesBands = 0x20000000;
 
 // Anchors inside anchors are followed this deep; deeper (or circular)
 // chains stop there.
@@ -130,7 +134,10 @@ DocFrame* DocEngineInsertPage(DocEngine* engine, int32_t n, int before) {
   if (!page) return nullptr;
   page->pageSize = model->pageSize;
   PageSetupCopy(&page->setup, &model->setup);
-  page->pageFlags = model->pageFlags;
+  // Text that runs on from a page of bands (sections that changed the
+  // columns on it) is the last band's: its columns fill the new page.
+  if (engine->flags & kEngineCollapsesBands) page->setup.CollapseBands();
+  page->pageFlags = model->pageFlags & ~(kPageContinuesSection | kPageSpareSection);
   page->headerSource = model->headerSource;
   DocFrame* first = page->CreateColumnFrames();
   if (first) NewIds(engine, page->flowFrames);

@@ -12,6 +12,7 @@
 #include "richtext/layout/layout_driver.h"
 #include "richtext/layout/line_build.h"
 #include "richtext/layout/line_layout.h"
+#include "richtext/layout/section_bands.h"
 #include "richtext/ops/char_width.h"
 #include "richtext/table/table_parts.h"
 #include "richtext/tree/doc_cell.h"
@@ -157,6 +158,19 @@ int LineLayout::Finish() {
   }
   DocFrame* nextFrame = next->Frame();
   if (!nextFrame) return 0;
+  if (frame->kind == kFrameColumn) {
+    // A later section in a band below never moves up into this one; one
+    // that continues on the next page's columns gets its band below the
+    // text here (or, without room, stays on that page).
+    if (DocFrameInLaterBand(frame, nextFrame)) return 1;
+    if (nextFrame->page != page) DocEngineDropSparePages(engine, page, nextFrame->page);
+    if (DocPageContinuedBy(page, nextFrame->page)) {
+      // Without room here the section starts on its own page, which now
+      // follows this one.
+      DocEngineStartSectionBand(engine, page, frame, next);
+      return 1;
+    }
+  }
   if (frame->kind == kFrameColumn) {
     const DocCell* last = node->LastCell();
     if (DocCellIsPageBreak(last)) return 1;

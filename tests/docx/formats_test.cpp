@@ -2,7 +2,9 @@
 // packages, as the formats, pages and tables of the document tree show them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "docx/handlers/docx_formats.h"
 #include "docx/props/docx_table_props.h"
@@ -10,8 +12,13 @@
 #include "richtext/format/char_format.h"
 #include "richtext/format/format_table.h"
 #include "richtext/format/para_format.h"
+#include "richtext/layout/section_bands.h"
+#include "richtext/page/page_setup.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_table.h"
+#include "support/binary_dir.h"
+#include "support/png_rgb.h"
+#include "support/shell_output.h"
 
 namespace {
 
@@ -314,10 +321,72 @@ TEST(DocxSections, EachSectionStartsItsOwnPageWithItsGeometry) {
          "<w:p><w:pPr><w:sectPr/></w:pPr><w:r><w:t>c</w:t></w:r></w:p>" +
          Para("d") + "<w:sectPr><w:type w:val=\"continuous\"/><w:cols w:num=\"2\"/></w:sectPr>");
   Loaded l(b, "sections.docx");
-  ASSERT_EQ(l.e()->pages->PageCount(), 2);
+  ASSERT_EQ(l.e()->pages->PageCount(), 3);
   EXPECT_EQ(l.e()->pages->PageAt(1)->pageSize.width, 16838);
   EXPECT_EQ(l.e()->pages->PageAt(2)->pageSize.width, 11906);
   EXPECT_EQ(l.e()->pages->PageAt(2)->FirstNode()->CellAt(0)->code, u'b');
+  // The continuous section of two columns starts a page of its columns that
+  // the layout joins to the page before.
+  DocPage* joined = l.e()->pages->PageAt(3);
+  EXPECT_EQ(joined->setup.ColumnCount(0), 2);
+  EXPECT_NE(joined->pageFlags & kPageContinuesSection, 0u);
+  EXPECT_EQ(joined->FirstNode()->CellAt(0)->code, u'd');
+  EXPECT_EQ(l.e()->pages->PageAt(2)->pageFlags & kPageContinuesSection, 0u);
+}
+
+// Paragraphs of one column, a continuous section of two, and one column
+// again: one page of three bands, the two columns between the others.
+TEST(DocxSections, AContinuousSectionOfOtherColumnsGoesOnBelowOnTheSamePage) {
+  auto words = [](const char* first, int n) {
+    std::string body;
+    for (int i = 0; i < n; i++)
+      body += Para(std::string(first) + std::to_string(i) + " words that fill a line of a column of the page.");
+    return body;
+  };
+  const std::string section = "<w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1440\" w:bottom=\"1440\" "
+                              "w:left=\"1440\" w:right=\"1440\"/>";
+  DocxBuilder b;
+  b.Body(words("above", 3) + "<w:p><w:pPr><w:sectPr>" + section + "</w:sectPr></w:pPr></w:p>" + words("two", 12) +
+         "<w:p><w:pPr><w:sectPr><w:type w:val=\"continuous\"/>" + section +
+         "<w:cols w:num=\"2\" w:space=\"720\"/></w:sectPr></w:pPr></w:p>" + words("below", 3) +
+         "<w:sectPr><w:type w:val=\"continuous\"/>" + section + "</w:sectPr>");
+  const std::string shown = ShellOutput("'" + BinaryDir() + "/paperlantern-render' --pages all --text --out '" +
+                                        ::testing::TempDir() + "/docx_bands' '" + b.WriteFile("bands.docx") + "' 2>&1");
+  ASSERT_NE(shown.find("status: 1 (ok)"), std::string::npos) << shown;
+  // One page: the lines of one column whole, those of two columns broken
+  // before their last words, the first column's before the second's, and
+  // one column again below.
+  EXPECT_EQ(shown.find("=== page 2"), std::string::npos) << shown;
+  for (int i = 0; i < 3; i++) {
+    EXPECT_NE(shown.find("above" + std::to_string(i) + " words that fill a line of a column of the page."), std::string::npos);
+    EXPECT_NE(shown.find("below" + std::to_string(i) + " words that fill a line of a column of the page."), std::string::npos);
+  }
+  for (int i = 0; i < 12; i++) {
+    const size_t at = shown.find("two" + std::to_string(i) + " words");
+    ASSERT_NE(at, std::string::npos) << shown;
+    EXPECT_EQ(shown.find("the page.", at), shown.find("\n", at) + 1) << i << shown;
+  }
+  EXPECT_LT(shown.find("above2"), shown.find("two0 "));
+  EXPECT_LT(shown.find("two11"), shown.find("below0"));
+  // Balanced: the second column holds text too (the right half of the page
+  // between the one-column bands, rows 100 to 200 of 640, was looked at).
+  const std::string out = ::testing::TempDir() + "/docx_bands_png";
+  ASSERT_EQ(std::system(("rm -rf '" + out + "' && mkdir -p '" + out + "' && '" + BinaryDir() +
+                         "/paperlantern-render' --pages 1 --size 480x640 --out '" + out + "' '" +
+                         b.WriteFile("bands.docx") + "' > /dev/null 2>&1")
+                            .c_str()),
+            0);
+  uint32_t w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  ASSERT_TRUE(ReadRgb(out + "/page-001.png", &w, &h, &rgb));
+  ASSERT_EQ(w, 480u);
+  int dark = 0;
+  for (uint32_t y = 100; y < 200; y++)
+    for (uint32_t x = 250; x < 440; x++) {
+      const uint8_t* p = &rgb[(size_t(y) * w + x) * 3];
+      if (p[0] < 128 && p[1] < 128 && p[2] < 128) dark++;
+    }
+  EXPECT_GT(dark, 200);
 }
 
 std::string HeaderPart(const char* root, const std::string& text) {

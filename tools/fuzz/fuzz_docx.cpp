@@ -3,13 +3,15 @@
 // rest is the whole package; below 192 it is the document part of a fixed
 // package (styles, fonts and numbering included); from 224 to 239 it holds
 // the numbering and the footnotes parts (split like the next) of a package
-// whose body has numbered and bulleted paragraphs and note references;
+// whose body has numbered and bulleted paragraphs and note references
+// (a note referred to twice among them);
 // from 240 it holds a picture part and a drawing (split like the next) of a
 // package whose body has pictures in line and anchored, a canvas, VML
 // shapes, groups, a text box and picture fills, the drawing put in a run;
 // otherwise it holds the styles and the settings parts (split at its first
 // zero byte, else in the middle) of a package whose body has sections,
-// columns, a header and a table. The document is converted
+// columns (a continuous section of other columns among them), a header, a
+// table and bordered paragraphs framed alike. The document is converted
 // step by step, laid out, and every page is drawn into the page model.
 #include <cstdint>
 #include <string>
@@ -44,6 +46,13 @@ const char kStyledBody[] =
     "<w:vMerge/></w:tcPr><w:p/></w:tc><w:tc><w:p><w:r><w:t>c</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
     "<w:p><w:pPr><w:sectPr><w:cols w:num=\"2\"/><w:titlePg/><w:headerReference w:type=\"even\" r:id=\"rIdH\"/>"
     "</w:sectPr></w:pPr><w:r><w:t>end of one</w:t></w:r></w:p>"
+    "<w:p><w:pPr><w:pStyle w:val=\"Boxed\"/><w:framePr w:w=\"2000\" w:y=\"1\"/><w:pBdr><w:top w:val=\"double\" "
+    "w:sz=\"12\" w:space=\"4\"/><w:start w:val=\"dashed\" w:sz=\"-3\"/></w:pBdr></w:pPr><w:r><w:t>framed</w:t>"
+    "</w:r></w:p><w:p><w:pPr><w:pStyle w:val=\"Boxed\"/><w:framePr w:w=\"2000\" w:y=\"1\"/><w:pBdr><w:top "
+    "w:val=\"double\" w:sz=\"12\" w:space=\"4\"/><w:start w:val=\"dashed\" w:sz=\"-3\"/></w:pBdr></w:pPr>"
+    "<w:r><w:t>framed alike</w:t></w:r></w:p>"
+    "<w:p><w:pPr><w:sectPr><w:type w:val=\"continuous\"/></w:sectPr></w:pPr><w:r><w:t>one column below</w:t>"
+    "</w:r></w:p>"
     "<w:p><w:r><w:t>two</w:t><w:br w:type=\"page\"/><w:t>three</w:t></w:r></w:p>"
     "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rIdH\"/><w:pgSz w:w=\"16838\" w:h=\"11906\"/>"
     "<w:docGrid w:type=\"lines\" w:linePitch=\"360\"/></w:sectPr>";
@@ -78,6 +87,8 @@ const char kListsAndNotesBody[] =
     "w:instr=\" PAGE \"><w:r><w:t>1</w:t></w:r></w:fldSimple><w:r><w:endnoteReference w:id=\"2\"/></w:r></w:p>"
     "<w:tbl><w:tr><w:tc><w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
     "<w:r><w:t>c</w:t></w:r><w:r><w:footnoteReference w:id=\"0\"/></w:r></w:p></w:tc></w:tr></w:tbl>"
+    "<w:p><w:r><w:t>again</w:t></w:r><w:r><w:footnoteReference w:id=\"1\"/></w:r><w:r><w:endnoteReference "
+    "w:id=\"2\"/></w:r></w:p>"
     "<w:sectPr><w:footnotePr><w:numFmt w:val=\"lowerLetter\"/></w:footnotePr></w:sectPr>";
 
 std::vector<uint8_t> ListsAndNotes(const uint8_t* bytes, size_t size) {
