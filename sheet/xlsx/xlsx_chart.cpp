@@ -62,6 +62,9 @@ constexpr LegendName kLegendPositions[] = {
 constexpr int32_t kPlotFore = 1, kPlotBack = 4, kPlotLineColour = 2, kPlotLineWidth = 1;
 // Overlap of bars, in percent of a bar.
 constexpr int32_t kMaxOverlap = 100;
+constexpr long kMostSliceAngle = 360;
+// A doughnut's hole in percent of its diameter, as the schema allows it.
+constexpr long kLeastHoleSize = 1, kMostHoleSize = 90;
 // Cached values kept per series role: one past the most a chart can draw,
 // so that such a chart still reads as too long.
 constexpr int32_t kMaxCachedValues = kChartMaxValues + 1;
@@ -240,6 +243,11 @@ int XlsxSeriesHandler::StartElement(XmlHandlerContext* c) {
         c->stateB = kXlsxSeriesValues;
       } else if (XmlIs(n, "spPr")) {
         TakeShapeProps(model, &props, c);
+      } else if (XmlIs(n, "explosion")) {
+        // A pie slice's distance from the centre, in percent of the radius.
+        const char* v = Val(c);
+        if (series && v) series->SetExplosion(int32_t(std::strtol(v, nullptr, 10)));
+        c->stateB = kXlsxSeriesElsewhere;
       } else if (XmlIs(n, "marker")) {
         c->stateB = kXlsxSeriesMarker;
       } else if (XmlIs(n, "dPt") && model->pointFormatsMade < kXlsxMaxPointFormats) {
@@ -501,6 +509,13 @@ void XlsxPlotAreaHandler::GroupChild(XmlHandlerContext* c) {
     if (v > kMaxOverlap) v = kMaxOverlap;
     if (v < -kMaxOverlap) v = -kMaxOverlap;
     if (plot->overlap != v) plot->overlap = int16_t(v);
+  } else if (XmlIs(n, "firstSliceAng")) {
+    // Degrees clockwise from twelve o'clock.
+    long v = value ? std::strtol(value, nullptr, 10) : 0;
+    plot->firstSliceAngle = int16_t(v < 0 ? 0 : v > kMostSliceAngle ? kMostSliceAngle : v);
+  } else if (XmlIs(n, "holeSize")) {
+    long v = value ? std::strtol(value, nullptr, 10) : kMostHoleSize;
+    plot->SetHoleSize(int32_t(v < kLeastHoleSize ? kLeastHoleSize : v > kMostHoleSize ? kMostHoleSize : v));
   } else if (XmlIs(n, "varyColors")) {
     if (value && (XmlIs(value, "1") || XmlIs(value, "true") || XmlIs(value, "TRUE"))) plot->varyColors = 1;
   } else if (XmlIs(n, "axId")) {

@@ -168,6 +168,34 @@ TEST_F(XlsxChartTest, GroupSettingsReachThePlotArea) {
   EXPECT_EQ(m->plotArea->gap, 100);
 }
 
+TEST_F(XlsxChartTest, PieSettingsReachThePlotAreaAndTheSeries) {
+  struct Case {
+    const char* group;
+    int16_t angle, hole, explosion;
+  };
+  const Case cases[] = {
+      {"<c:pieChart><c:ser><c:order val=\"0\"/><c:explosion val=\"25\"/></c:ser><c:firstSliceAng "
+       "val=\"90\"/></c:pieChart>",
+       90, 50, 25},
+      {"<c:pieChart><c:ser><c:order val=\"0\"/></c:ser><c:firstSliceAng val=\"0\"/></c:pieChart>", 0, 50, 0},
+      // Values past their ranges are held at the ends.
+      {"<c:doughnutChart><c:ser><c:order val=\"0\"/><c:explosion val=\"400\"/></c:ser><c:firstSliceAng "
+       "val=\"720\"/><c:holeSize val=\"95\"/></c:doughnutChart>",
+       360, 90, 80},
+      {"<c:doughnutChart><c:ser><c:order val=\"0\"/><c:explosion val=\"-3\"/></c:ser><c:firstSliceAng "
+       "val=\"-10\"/><c:holeSize val=\"0\"/></c:doughnutChart>",
+       0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    ChartModel* m = Load(std::string("<c:plotArea>") + c.group + "</c:plotArea>");
+    ASSERT_NE(m, nullptr) << c.group;
+    EXPECT_EQ(m->plotArea->firstSliceAngle, c.angle) << c.group;
+    EXPECT_EQ(m->plotArea->holeSize, c.hole) << c.group;
+    ASSERT_NE(m->plotArea->Series(0), nullptr) << c.group;
+    EXPECT_EQ(m->plotArea->Series(0)->explosion, c.explosion) << c.group;
+  }
+}
+
 TEST_F(XlsxChartTest, StandardGroupingLeavesStackingAsItWas) {
   ChartModel* m = Load(
       "<c:plotArea><c:barChart><c:grouping val=\"stacked\"/><c:grouping val=\"standard\"/><c:varyColors "
@@ -666,6 +694,7 @@ TEST_F(XlsxChartTest, TheCorpusSampleWithThreeChartsReadsTheirSeries) {
   EXPECT_EQ(models[1]->ChartType(), kChartPie);
   EXPECT_EQ(models[1]->plotArea->varyColors, 1);
   EXPECT_EQ(models[1]->Validate(nullptr), 1);
+  EXPECT_EQ(models[1]->plotArea->Series(0)->explosion, 25);
   ChartPoint* p = models[1]->plotArea->Series(0)->Point(3);
   ASSERT_NE(p, nullptr);
   EXPECT_DOUBLE_EQ(p->Value(), 9.0);
