@@ -560,9 +560,16 @@ void XlsxPlotAreaHandler::AxisChild(XmlHandlerContext* c) {
         a->labelPosition = CodeOf(kLabelPositions, value, a->labelPosition);
       } else if (XmlIs(n, "spPr")) {
         TakeShapeProps(model, &a->lineProps, c);
+      } else if (XmlIs(n, "title")) {
+        a->title.clear();
+        c->stateB = kXlsxAxisTitle;
       } else {
         c->flags |= XmlFlagSkip;
       }
+      return;
+    case kXlsxAxisTitle:
+      // The title's text runs (rich text) or its cached text.
+      if (XmlIs(n, "t") || XmlIs(n, "v") || XmlIs(n, "p")) c->flags |= XmlFlagWantEnd;
       return;
     case kXlsxAxisScaling: {
       if (!value) return;
@@ -607,6 +614,14 @@ void ApplyGridlines(bool present, DmlShapeProps* props, const XlsxColourContext&
 
 void ApplyAxis(const XlsxAxisRecord* r, XlsxChartModel* model, ChartAxis* axis) {
   if (!r || !axis) return;
+  std::string title = r->title;
+  while (!title.empty() && title.back() == ' ') title.pop_back();
+  if (!title.empty()) {
+    EngineString text;
+    XlsxStrFromUtf8(&text, title.c_str());
+    axis->SetTitle(text);
+    StrRelease(&text);
+  }
   if (r->majorTick >= 0) axis->majorTicks.kind = r->majorTick;
   if (r->minorTick >= 0) axis->minorTicks.kind = r->minorTick;
   if (r->labelPosition >= 0) axis->majorTicks.labelPosition = r->labelPosition;
@@ -673,6 +688,15 @@ void XlsxPlotAreaHandler::ApplyAxes() {
 
 int XlsxPlotAreaHandler::EndElement(XmlHandlerContext* c) {
   const char* n = DmlName(c);
+  if (c->stateA == kXlsxChartInAxis && c->stateB == kXlsxAxisTitle && currentAxis) {
+    std::string& title = currentAxis->title;
+    if ((XmlIs(n, "t") || XmlIs(n, "v")) && c->element.text && title.size() < kMaxTitleBytes) {
+      title += c->element.text;
+    } else if (XmlIs(n, "p") && !title.empty() && title.back() != ' ') {
+      title += ' ';
+    }
+    return 1;
+  }
   if (XmlIs(n, "spPr") && c->stateA == kXlsxChartTop && props && model->plotArea) {
     XlsxApplyShapeStyle(props, model->colours, &model->plotArea->frame.fill, &model->plotArea->frame.line);
   } else if (XmlIs(n, "ser") && current) {

@@ -54,6 +54,7 @@ enum : uint32_t {
   kXlsxAxisScaling = 1,
   kXlsxAxisMajorGrid = 2,
   kXlsxAxisMinorGrid = 3,
+  kXlsxAxisTitle = 4,
 };
 
 // Sub-states of a series' children: where the texts go.
@@ -104,6 +105,7 @@ struct XlsxAxisRecord {
   uint8_t hasMinimum = 0, hasMaximum = 0;
   double minimum = 0, maximum = 0;
   int32_t logBase = 0;
+  std::string title;  // the axis title's text (UTF-8), paragraphs joined by a space
 };
 
 // The c:ser handler of one series: its order, name and caches.

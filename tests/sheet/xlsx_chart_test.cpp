@@ -592,6 +592,24 @@ TEST_F(XlsxChartTest, AxesWithoutIdsGoByKindAndAGridlessValueAxisHasNone) {
   EXPECT_EQ(m->plotArea->categoryAxis->majorTicks.labelPosition, 3);
 }
 
+TEST_F(XlsxChartTest, AxisTitlesTakeTheirTextRuns) {
+  ChartModel* m = Load(
+      "<c:plotArea><c:barChart/><c:catAx><c:title><c:tx><c:rich><a:p><a:r><a:t>Ye</a:t></a:r><a:r><a:t>ar</a:t>"
+      "</a:r></a:p><a:p><a:r><a:t>2013</a:t></a:r></a:p></c:rich></c:tx></c:title><c:numFmt formatCode=\"0\"/>"
+      "</c:catAx><c:valAx><c:title><c:tx><c:strRef><c:f>S!$A$1</c:f><c:strCache><c:pt idx=\"0\"><c:v>Revenue"
+      "</c:v></c:pt></c:strCache></c:strRef></c:tx></c:title></c:valAx></c:plotArea>");
+  ASSERT_NE(m, nullptr);
+  // Runs join, paragraphs by a space; a cached text serves as well; the
+  // elements after the title are still read.
+  EXPECT_EQ(Utf8(&m->plotArea->categoryAxis->title), "Year 2013");
+  EXPECT_EQ(m->plotArea->categoryAxis->formatLinked, 0);
+  ASSERT_NE(m->plotArea->ValueAxisAt(0), nullptr);
+  EXPECT_EQ(Utf8(&m->plotArea->ValueAxisAt(0)->title), "Revenue");
+  ChartModel* none = Load("<c:plotArea><c:barChart/><c:catAx/><c:valAx/></c:plotArea>");
+  ASSERT_NE(none, nullptr);
+  EXPECT_TRUE(StrIsEmpty(&none->plotArea->categoryAxis->title));
+}
+
 TEST_F(XlsxChartTest, ScalingBoundsAndLogarithmicBases) {
   struct Case {
     const char* scaling;
