@@ -533,8 +533,10 @@ void AxisGroup::DrawBack(ChartDrawContext* dc) {
   AxisView* h = renderer->CategoriesAlongX() ? categoryView.get() : valueView.get();
   AxisView* v = renderer->CategoriesAlongX() ? valueView.get() : categoryView.get();
   if (plotArea) renderer->DrawFrame(dc, plotArea->frame, ChartBox{h->x1, v->y1, h->Length() + 1, v->Length() + 1});
+  // Gridlines belong to the plot, not to the labels: an axis that is deleted
+  // or shows no labels keeps the gridlines its format gives.
   for (AxisView* a : {categoryView.get(), valueView.get(), thirdView.get()})
-    if (a && a->shown) a->DrawGridlines(dc);
+    if (a && a->axis) a->DrawGridlines(dc);
   if (dropLines) dropLines->Draw(dc);
   if (highLow) highLow->Draw(dc);
 }

@@ -112,6 +112,37 @@ TEST_F(ChartPixels, LineChartWithMarkers) {
   Expect("line_markers-400x300.png");
 }
 
+// Deleting an axis (no labels, no ticks) leaves the gridlines its format
+// names in the plot.
+TEST_F(ChartPixels, AnAxisWithoutLabelsKeepsItsGridlines) {
+  source_.values = {{1, 4, 2, 5}};
+  model_.SetChartType(kChartLine, 0);
+  ValueAxis* axis = model_.plotArea->ValueAxisAt(0);
+  axis->majorTicks.labelPosition = kTickLabelsNone;
+  axis->majorTicks.kind = kTickNone;
+  auto drawn = [&](bool gridlines) {
+    DibFill(screen_.dib, kWhite, 255);
+    axis->majorGridlines.SetVisible(gridlines);
+    ChartDrawContext dc(&canvas_, &doc_);
+    view_ = std::make_unique<ChartView>(&model_, &dc);
+    view_->SetSize(kWidth, kHeight);
+    view_->Draw(&dc);
+    view_.reset();
+    const std::string shown = ::testing::TempDir() + "/chart_gridlines.png";
+    EXPECT_EQ(DibWritePng(screen_.dib, shown.c_str()), 1);
+    uint32_t w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+    EXPECT_TRUE(ReadRgb(shown, &w, &h, &rgb));
+    return rgb;
+  };
+  std::vector<uint8_t> without = drawn(false), with = drawn(true);
+  ASSERT_EQ(without.size(), with.size());
+  size_t differing = 0;
+  for (size_t i = 0; i + 2 < with.size(); i += 3) differing += std::memcmp(&with[i], &without[i], 3) != 0;
+  // Several gridlines across a plot some 300 pixels wide.
+  EXPECT_GT(differing, 600u);
+}
+
 TEST_F(ChartPixels, PieWithLabels) {
   source_.values = {{30, 20, 35, 15}};
   source_.categories = {"Rent", "Food", "Travel", "Other"};
