@@ -14,6 +14,7 @@
 #include "sheet/model/sheet_drawing.h"
 #include "sheet/model/xls_document.h"
 #include "sheet/model/xls_sheet.h"
+#include "sheet/sheet_view.h"
 #include "sheet/xlsx/xlsx_sheet.h"
 #include "sheet/xlsx/xlsx_workbook.h"
 
@@ -63,6 +64,8 @@ constexpr int32_t kPlotFore = 1, kPlotBack = 4, kPlotLineColour = 2, kPlotLineWi
 // Overlap of bars, in percent of a bar.
 constexpr int32_t kMaxOverlap = 100;
 constexpr long kMostSliceAngle = 360;
+// Text sizes in hundredths of a point: 1 to 1000 points.
+constexpr long kLeastFontSize = 100, kMostFontSize = 100000;
 // A doughnut's hole in percent of its diameter, as the schema allows it.
 constexpr long kLeastHoleSize = 1, kMostHoleSize = 90;
 // Cached values kept per series role: one past the most a chart can draw,
@@ -563,8 +566,28 @@ void XlsxPlotAreaHandler::AxisChild(XmlHandlerContext* c) {
       } else if (XmlIs(n, "title")) {
         a->title.clear();
         c->stateB = kXlsxAxisTitle;
+      } else if (XmlIs(n, "txPr")) {
+        c->stateB = kXlsxAxisText;
       } else {
         c->flags |= XmlFlagSkip;
+      }
+      return;
+    case kXlsxAxisText:
+      if (XmlIs(n, "defRPr") && !a->fontSeen) {
+        a->fontSeen = 1;
+        const char* size = DmlAttr(c, "sz");
+        const char* bold = DmlAttr(c, "b");
+        const char* italic = DmlAttr(c, "i");
+        if (size) {
+          long v = std::strtol(size, nullptr, 10);
+          a->fontSize = int32_t(v < kLeastFontSize ? 0 : v > kMostFontSize ? kMostFontSize : v);
+        }
+        if (bold) a->fontBold = int8_t(IsTrue(bold));
+        if (italic) a->fontItalic = int8_t(IsTrue(italic));
+      } else if (XmlIs(n, "latin") && a->fontSeen && a->fontName.empty()) {
+        const char* face = DmlAttr(c, "typeface");
+        // "+mn-lt" and "+mj-lt" name the theme's fonts: the workbook's stays.
+        if (face && face[0] != '+') a->fontName = face;
       }
       return;
     case kXlsxAxisTitle:
@@ -612,8 +635,38 @@ void ApplyGridlines(bool present, DmlShapeProps* props, const XlsxColourContext&
   grid->pen.automatic = 0;
 }
 
+// The workbook font of an axis' labels: the default font with the size,
+// weight, slant and face the axis gives; an equal font already in the list
+// is taken again, so that reloading a sheet adds none.
+int32_t AxisFont(const XlsxAxisRecord* r, XlsDocument* doc) {
+  if (!doc || (!r->fontSize && r->fontBold < 0 && r->fontItalic < 0 && r->fontName.empty())) return -1;
+  const XlsFont* base = XlsDocGetFont(doc, 0);
+  auto* font = base ? XlsFontClone(base) : new XlsFont;
+  // Hundredths of a point into twips.
+  if (r->fontSize) font->height = r->fontSize / 5;
+  if (r->fontBold >= 0) font->bold = uint8_t(r->fontBold);
+  if (r->fontItalic >= 0) font->italic = uint8_t(r->fontItalic);
+  if (!r->fontName.empty()) {
+    StrRelease(&font->name);
+    XlsxStrFromUtf8(&font->name, r->fontName.c_str());
+  }
+  for (int32_t i = 0; i < doc->fonts.Count(); i++) {
+    const XlsFont* f = doc->fonts.At(i);
+    if (f && f->height == font->height && f->bold == font->bold && f->italic == font->italic &&
+        f->underline == font->underline && f->strikeout == font->strikeout && f->colour == font->colour &&
+        StrEqual(&f->name, &font->name)) {
+      StrRelease(&font->name);
+      delete font;
+      return i;
+    }
+  }
+  return XlsDocAddFont(doc, font);
+}
+
 void ApplyAxis(const XlsxAxisRecord* r, XlsxChartModel* model, ChartAxis* axis) {
   if (!r || !axis) return;
+  int32_t font = AxisFont(r, model->frame ? model->frame->Document() : nullptr);
+  if (font >= 0) axis->font = font;
   std::string title = r->title;
   while (!title.empty() && title.back() == ' ') title.pop_back();
   if (!title.empty()) {

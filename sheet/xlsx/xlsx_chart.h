@@ -55,6 +55,7 @@ enum : uint32_t {
   kXlsxAxisMajorGrid = 2,
   kXlsxAxisMinorGrid = 3,
   kXlsxAxisTitle = 4,
+  kXlsxAxisText = 5,  // below c:txPr: the labels' character properties
 };
 
 // Sub-states of a series' children: where the texts go.
@@ -106,6 +107,11 @@ struct XlsxAxisRecord {
   double minimum = 0, maximum = 0;
   int32_t logBase = 0;
   std::string title;  // the axis title's text (UTF-8), paragraphs joined by a space
+  // The labels' font from the first a:defRPr of c:txPr (size 0: none given).
+  int32_t fontSize = 0;  // hundredths of a point
+  int8_t fontBold = -1, fontItalic = -1;
+  std::string fontName;
+  uint8_t fontSeen = 0;
 };
 
 // The c:ser handler of one series: its order, name and caches.

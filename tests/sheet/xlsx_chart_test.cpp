@@ -610,6 +610,35 @@ TEST_F(XlsxChartTest, AxisTitlesTakeTheirTextRuns) {
   EXPECT_TRUE(StrIsEmpty(&none->plotArea->categoryAxis->title));
 }
 
+TEST_F(XlsxChartTest, AxisLabelsTakeTheFontOfTheirTextProperties) {
+  const std::string part =
+      "<c:plotArea><c:barChart/><c:catAx><c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"800\" b=\"1\"><a:latin "
+      "typeface=\"Arial\"/></a:defRPr></a:pPr></a:p></c:txPr></c:catAx><c:valAx><c:txPr><a:p><a:pPr><a:defRPr "
+      "sz=\"800\" b=\"true\"><a:latin typeface=\"Arial\"/></a:defRPr></a:pPr><a:r><a:rPr sz=\"2400\"/></a:r>"
+      "</a:p></c:txPr></c:valAx></c:plotArea>";
+  ChartModel* m = Load(part);
+  ASSERT_NE(m, nullptr);
+  int32_t font = m->plotArea->categoryAxis->font;
+  ASSERT_GE(font, 0);
+  const XlsFont* f = XlsDocGetFont(doc_, font);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->height, 160);  // 8 points in twips
+  EXPECT_EQ(f->bold, 1);
+  EXPECT_EQ(Utf8(&f->name), "Arial");
+  // The same properties give the same font, also on the next load; an
+  // axis without text properties keeps the chart's.
+  ASSERT_NE(m->plotArea->ValueAxisAt(0), nullptr);
+  EXPECT_EQ(m->plotArea->ValueAxisAt(0)->font, font);
+  int32_t fonts = doc_->fonts.Count();
+  ChartModel* again = Load(part);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->plotArea->categoryAxis->font, font);
+  EXPECT_EQ(doc_->fonts.Count(), fonts);
+  ChartModel* plain = Load("<c:plotArea><c:barChart/><c:catAx/></c:plotArea>");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->plotArea->categoryAxis->font, -1);
+}
+
 TEST_F(XlsxChartTest, ScalingBoundsAndLogarithmicBases) {
   struct Case {
     const char* scaling;
