@@ -39,5 +39,7 @@ int DocCellIsBreakOpportunity(const DocCell* c);
 // group ends and trailing marks; a line end is counted and ends the run.
 int32_t DocNodeCountHangers(const DocNode* node, int32_t i);
 // A break at n that falls inside a group moved back to the group's start,
-// or past its end when the group starts the node.
+// or past its end when the group starts the node; inside a link's text
+// (group text cells) back to before the link, or left at n when the link
+// starts the node.
 int32_t GroupSafeBreak(const DocNode* node, int32_t n);

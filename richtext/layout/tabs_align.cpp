@@ -44,6 +44,14 @@ int32_t GroupSafeBreak(const DocNode* node, int32_t n) {
   if (n <= 0 || n >= count || !IsGroupCell(node->CellAt(n))) return n;
   for (int32_t j = n; j > 0; j--)
     if (IsGroupStart(node->CellAt(j))) return j;
+  // A link's text breaks before the link when something stands before it on
+  // the line, else at the line's end: a link longer than the line wraps
+  // there instead of running past the margin.
+  if (DocCellSubKind(node->CellAt(n)) & kGroupText) {
+    int32_t first = n;
+    while (first > 0 && IsGroupCell(node->CellAt(first - 1))) first--;
+    return first > 0 ? first : n;
+  }
   for (int32_t j = n; j < count; j++) {
     const DocCell* c = node->CellAt(j);
     if (c && DocCellKind(c) == kCellSpecial && (DocCellSubKind(c) & kGroupEnd)) return j + 1;
