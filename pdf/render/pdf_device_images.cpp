@@ -166,14 +166,8 @@ int32_t PdfPageModelDevice::DrawImageMask(PdfGraphicsState* state, const PdfObje
   bool ended = false;
   for (int32_t y = 0; y < height && !ended; y++) {
     uint8_t* row = bits + size_t(flipped ? height - 1 - y : y) * size_t(stride);
-    for (int32_t x = 0; x < rowBytes; x++) {
-      int32_t c = stream->ReadByte();
-      if (c < 0) {
-        ended = true;
-        break;
-      }
-      row[x] = uint8_t(c);
-    }
+    // Where the data ends the rest of the row stays paper.
+    ended = stream->ReadBlock(row, rowBytes) < rowBytes;
   }
   stream->Close();
   if (turn) {

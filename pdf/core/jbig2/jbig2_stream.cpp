@@ -52,6 +52,14 @@ void PdfJbig2Stream::Reset() {
   }
 }
 
+int32_t PdfJbig2Stream::ReadBlock(uint8_t* out, int32_t n) {
+  const int64_t left = end_ - out_;
+  const int32_t got = n < left ? (n > 0 ? n : 0) : int32_t(left);
+  for (int32_t i = 0; i < got; i++) out[i] = uint8_t(out_[i] ^ 0xFF);
+  out_ += got;
+  return got;
+}
+
 PdfStream* PdfJbig2StreamCreate(PdfStream* source, PdfObject* globals) {
   PdfStream* stream = PdfNew<PdfJbig2Stream>(source, globals);
   if (!stream) PdfObjectFree(globals);

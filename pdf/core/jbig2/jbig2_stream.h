@@ -18,6 +18,7 @@ class PdfJbig2Stream : public PdfFilterStream {
   void Reset() override;
   int32_t ReadByte() override { return out_ < end_ ? (*out_++ ^ 0xFF) : -1; }
   int32_t PeekByte() override { return out_ < end_ ? (*out_ ^ 0xFF) : -1; }
+  int32_t ReadBlock(uint8_t* out, int32_t n) override;
   PdfString* PsFilterText(int32_t, const char*) override { return nullptr; }
 
   // The decoder behind the stream (its page and stored segments).

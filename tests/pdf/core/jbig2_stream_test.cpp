@@ -50,6 +50,25 @@ TEST(Jbig2Stream, HandsOutThePageInvertedInWholeBytes) {
   PdfStreamDelete(s);
 }
 
+TEST(Jbig2Stream, BlocksReadAsBytesDo) {
+  Bytes data = PageSegment(10, 3);
+  Append(&data, Segment(1, 38, {}, GenericRegionData(kMark, 4, 0)));
+  PdfObject none;
+  PdfObjectInitNone(&none);
+  PdfStream* s = PdfMakeFilter("JBIG2Decode", Memory(data), &none);
+  ASSERT_NE(s, nullptr);
+  const std::vector<int> bytes = ReadAll(s);
+  for (int32_t size : {1, 2, 4, 5, 100}) {
+    s->Reset();
+    std::vector<int> blocks;
+    uint8_t block[100];
+    for (int32_t got; (got = s->ReadBlock(block, size)) > 0;) blocks.insert(blocks.end(), block, block + got);
+    EXPECT_EQ(blocks, bytes) << "blocks of " << size;
+    EXPECT_EQ(s->ReadBlock(block, size), 0);
+  }
+  PdfStreamDelete(s);
+}
+
 TEST(Jbig2Stream, DefaultPixelOneReadsAsZeroBytes) {
   PdfObject none;
   PdfObjectInitNone(&none);
