@@ -160,6 +160,7 @@ int CloseCurrentDocument() {
   ReleaseDocument(obj);
   NoYieldGuardLeave(&guard);
   SetEngineObject(nullptr);
+  MemHeapRelease();
   return 1;
 }
 

@@ -53,10 +53,8 @@ bool StoreHolds(GlyphFontStore* store, const FontHeader& h) {
 // Reads the file's first header, then its fonts into the store unless they
 // are there already.
 void ReadFaceFile(GlyphEngine* e, FaceFile* face) {
-  EngineFile* file = EngineFileOpen(face->path, "rb");
-  if (!file) return;
   FontStream stream;
-  FontStreamInitFile(&stream, file);
+  if (!FontStreamOpenFile(&stream, face->path)) return;
   FontHeader header;
   const bool known = FontReadHeader(&stream, &header, 0) && HeaderIsTrueType(header);
   if (stream.close) stream.close(&stream);

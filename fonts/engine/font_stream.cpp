@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runtime/io/engine_file.h"
+#include "runtime/memory/heap.h"
 
 namespace {
 
@@ -23,6 +24,14 @@ int32_t ReadFromFile(FontStream* s, uint32_t position, void* out, int32_t n) {
 
 void CloseFile(FontStream* s) {
   if (s->file) EngineFileClose(s->file);
+  s->file = nullptr;
+}
+
+void CloseArenaFile(FontStream* s) {
+  if (s->file) {
+    EngineFileCloseInto(s->file);
+    LargeArenaFree(s->file);
+  }
   s->file = nullptr;
 }
 
@@ -49,6 +58,18 @@ void FontStreamInitFile(FontStream* s, EngineFile* file) {
   s->file = file;
   s->read = ReadFromFile;
   s->close = CloseFile;
+}
+
+bool FontStreamOpenFile(FontStream* s, const char* path) {
+  auto* file = static_cast<EngineFile*>(LargeArenaAlloc(int32_t(sizeof(EngineFile))));
+  if (!file) return false;
+  if (!EngineFileOpenInto(file, path, "rb")) {
+    LargeArenaFree(file);
+    return false;
+  }
+  FontStreamInitFile(s, file);
+  s->close = CloseArenaFile;
+  return true;
 }
 
 bool FontStreamSameFont(const FontStream& a, const FontStream& b) {

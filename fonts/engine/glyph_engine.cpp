@@ -121,13 +121,11 @@ int GlyphEngineDestroy(GlyphEngine* e) {
 
 int GlyphEngineAddFontFile(GlyphEngine* e, const char* path) {
   if (!e || !path || !path[0]) return 0;
-  EngineFile* file = EngineFileOpen(path, "rb");
-  if (!file) {
+  FontStream stream;
+  if (!FontStreamOpenFile(&stream, path)) {
     DebugTrace("Couldn't open font-file !!!");
     return 0;
   }
-  FontStream stream;
-  FontStreamInitFile(&stream, file);
   uint8_t prefix[3];
   if (FontStreamRead(&stream, 0, prefix, 3) == 3 && prefix[0] == 'W' && prefix[1] == 'T' && prefix[2] == 'F')
     stream.baseOffset = kPrefixSize;

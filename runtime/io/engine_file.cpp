@@ -74,8 +74,15 @@ int32_t EngineFileTell(EngineFile* file) {
 
 int EngineFileClose(EngineFile* file) {
   if (!file) return -1;
-  int r = file->fp ? PortFileClose(file->fp) : 0;
+  int r = EngineFileCloseInto(file);
   MemFree(file);
+  return r;
+}
+
+int EngineFileCloseInto(EngineFile* file) {
+  if (!file) return -1;
+  int r = file->fp ? PortFileClose(file->fp) : 0;
+  file->fp = nullptr;
   return r;
 }
 

@@ -28,6 +28,9 @@ int EngineFileSeek(EngineFile* file, int32_t offset, int whence);
 int32_t EngineFileTell(EngineFile* file);
 // Closes the file and releases the record; fclose's result.
 int EngineFileClose(EngineFile* file);
+// Closes the file of a record that EngineFileOpenInto filled and leaves the
+// record to its owner; fclose's result, or -1 for a null record.
+int EngineFileCloseInto(EngineFile* file);
 
 // The port hook after turning the path's backslashes into '/' in place.
 void EngineFileSizeAndTime(char* path, uint32_t* size, uint32_t* time);

@@ -2,7 +2,6 @@
 #include "runtime/memory/heap.h"
 #include "runtime/memory/heap_control.h"
 #include "runtime/state/format_ids.h"
-#include "runtime/state/screen.h"
 #include "runtime/port/port.h"
 
 MemLayout g_MemLayout = {{0, 0, 0, 0, 0, 0, 0, 0}, kLargeArenaSize, 0, 0, 0};
@@ -78,14 +77,18 @@ bool MemPoolRelayout(int32_t total) {
   return true;
 }
 
+// Workbooks (.xls) keep mode 0. Modes 3 and 4 shrink pools 1-6 to 43 % and
+// to 9 % of mode 0's for a larger pool 0 and pool 7, but this build's
+// workbook reader keeps its cells in small blocks and stops reading rows once
+// pools 1-6 are two-thirds full (MemSmallPoolsFull): in mode 3 a sheet that
+// mode 0 shows whole stops after its first screen of rows. The two modes stay
+// laid out for a reader whose cells come from pool 7.
 int32_t MemSetModeForFormat(int32_t formatId) {
   int32_t mode = 0;
   if (IsPictureFormat(formatId))
     mode = 1;
   else if (formatId == kFormatPpt)
     mode = 2;
-  else if (formatId == kFormatXls)
-    mode = (ScreenWidth() > 480 || ScreenHeight() > 480) ? 3 : 4;
   g_MemLayout.mode = mode;
   return formatId;
 }

@@ -122,14 +122,16 @@ TEST(HeapLayout, FormatChoosesMode) {
     EXPECT_EQ(MemSetModeForFormat(c.format), c.format);
     EXPECT_EQ(g_MemLayout.mode, c.mode) << c.format;
   }
-  // A spreadsheet's mode depends on the screen: larger than 480 either way, or not.
+  // A workbook keeps mode 0 on every screen: its reader's cells live in the
+  // small pools that modes 3 and 4 shrink.
   EngineScreen saved = g_EngineScreen;
-  const struct { int32_t w, h, mode; } screens[] = {{480, 640, 3}, {640, 480, 3}, {480, 480, 4}, {240, 320, 4}};
+  const struct { int32_t w, h; } screens[] = {{480, 640}, {640, 480}, {480, 480}, {240, 320}};
   for (auto sc : screens) {
     g_EngineScreen.width = sc.w;
     g_EngineScreen.height = sc.h;
+    g_MemLayout.mode = 1;
     MemSetModeForFormat(5);
-    EXPECT_EQ(g_MemLayout.mode, sc.mode) << sc.w << "x" << sc.h;
+    EXPECT_EQ(g_MemLayout.mode, 0) << sc.w << "x" << sc.h;
   }
   g_EngineScreen = saved;
   g_MemLayout.mode = 0;
