@@ -160,6 +160,8 @@ int CloseCurrentDocument() {
   ReleaseDocument(obj);
   NoYieldGuardLeave(&guard);
   SetEngineObject(nullptr);
+  // The document's heap goes whole, with whatever a reader left in it; the
+  // next open lays it out again in the mode of its own format.
   MemHeapRelease();
   return 1;
 }
