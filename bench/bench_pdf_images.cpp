@@ -18,6 +18,7 @@
 #include "pdf/render/pdf_color_space.h"
 #include "pdf/render/pdf_image_color_map.h"
 #include "pdf/render/pdf_image_row_sums.h"
+#include "tests/pdf/core/pdf_test_support.h"
 #include "tests/support/engine_heap_scope.h"
 
 namespace {
@@ -27,20 +28,6 @@ struct Picture {
   int32_t bits, width, height, fx, fy;
   std::string bytes;
 };
-
-PdfStream* Over(const std::string& bytes) {
-  PdfObject none;
-  PdfObjectInitNone(&none);
-  return PdfNew<PdfMemoryStream>(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), &none);
-}
-
-PdfObject Parse(const std::string& text) {
-  PdfParser* p = PdfParserNewOver(nullptr, Over(text));
-  PdfObject o;
-  PdfParserGetObject(p, &o);
-  PdfParserDelete(p);
-  return o;
-}
 
 // Runs of white with short dark runs, as scanned text has.
 std::string Scan(int32_t width, int32_t height, uint32_t seed) {
@@ -86,7 +73,7 @@ const Picture& PictureOf(int index) {
 
 void SumPicture(benchmark::State& state, bool bySamples) {
   const Picture& p = PictureOf(int(state.range(0)));
-  PdfObject decode, spaceObject = Parse(p.space);
+  PdfObject decode, spaceObject = ParseObjectText(p.space);
   PdfObjectInitNull(&decode);
   PdfImageColorMap map;
   PdfImageColorMapInit(&map, p.bits, &decode, PdfColorSpaceParse(&spaceObject));
@@ -96,7 +83,7 @@ void SumPicture(benchmark::State& state, bool bySamples) {
   std::vector<uint16_t> out(static_cast<size_t>(cells));
   const uint64_t block = uint64_t(p.fx) * uint64_t(p.fy);
   for (auto _ : state) {
-    PdfStream* stream = Over(p.bytes);
+    PdfStream* stream = StreamOver(p.bytes);
     PdfImageLineReader reader;
     PdfImageLineReaderInit(&reader, stream, p.width, 1, p.bits);
     PdfImageRowSums sums;

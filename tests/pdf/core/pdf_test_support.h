@@ -4,6 +4,7 @@
 
 #include "pdf/core/pdf_alloc.h"
 #include "pdf/core/pdf_document.h"
+#include "pdf/core/pdf_parser.h"
 #include "pdf/core/pdf_stored_streams.h"
 #include "pdf/core/pdf_stream.h"
 
@@ -49,4 +50,14 @@ inline PdfMemoryStream* StreamOver(const std::string& bytes) {
   PdfObjectInitNone(&none);
   return PdfNew<PdfMemoryStream>(reinterpret_cast<const uint8_t*>(bytes.data()),
                                  uint32_t(bytes.size()), &none);
+}
+
+// One object parsed from text, without a cross-reference table; the caller
+// frees it.
+inline PdfObject ParseObjectText(const std::string& text) {
+  PdfParser* p = PdfParserNewOver(nullptr, StreamOver(text));
+  PdfObject o;
+  PdfParserGetObject(p, &o);
+  PdfParserDelete(p);
+  return o;
 }

@@ -9,20 +9,11 @@
 
 namespace {
 
-// An object parsed from text (no cross-reference table).
-PdfObject Parse(const std::string& text) {
-  PdfParser* p = PdfParserNewOver(nullptr, StreamOver(text));
-  PdfObject o;
-  PdfParserGetObject(p, &o);
-  PdfParserDelete(p);
-  return o;
-}
-
 struct Map {
   Map(int bits, const std::string& decode, const std::string& space) : spaceText(space) {
-    PdfObject d = decode.empty() ? PdfObject{} : Parse(decode);
+    PdfObject d = decode.empty() ? PdfObject{} : ParseObjectText(decode);
     if (decode.empty()) PdfObjectInitNull(&d);
-    PdfObject s = Parse(spaceText);
+    PdfObject s = ParseObjectText(spaceText);
     PdfImageColorMapInit(&map, bits, &d, PdfColorSpaceParse(&s));
     PdfObjectFree(&s);
     PdfObjectFree(&d);

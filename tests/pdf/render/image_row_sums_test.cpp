@@ -13,14 +13,6 @@
 
 namespace {
 
-PdfObject Parse(const std::string& text) {
-  PdfParser* p = PdfParserNewOver(nullptr, StreamOver(text));
-  PdfObject o;
-  PdfParserGetObject(p, &o);
-  PdfParserDelete(p);
-  return o;
-}
-
 struct Picture {
   int bits;
   const char* decode;  // empty: none
@@ -115,9 +107,9 @@ TEST(PdfImageRowSums, FastPathsGiveThePixelsOfThePerPixelPath) {
                           {64, 8, 8, 4},  {130, 6, 25, 3}, {200, 4, 57, 2}, {181, 7, 60, 7}};
   std::mt19937 random(40);
   for (const Picture& p : Pictures()) {
-    PdfObject d, s = Parse(p.space);
+    PdfObject d, s = ParseObjectText(p.space);
     if (*p.decode) {
-      d = Parse(p.decode);
+      d = ParseObjectText(p.decode);
     } else {
       PdfObjectInitNull(&d);
     }
@@ -149,7 +141,7 @@ TEST(PdfImageRowSums, FastPathsGiveThePixelsOfThePerPixelPath) {
 // A 1-bit line counted by windows: every start bit and length of a cell
 // over a line of known set bits.
 TEST(PdfImageRowSums, OneBitCellsCountTheirSetSamples) {
-  PdfObject d, s = Parse("/DeviceGray");
+  PdfObject d, s = ParseObjectText("/DeviceGray");
   PdfObjectInitNull(&d);
   PdfImageColorMap map;
   PdfImageColorMapInit(&map, 1, &d, PdfColorSpaceParse(&s));
