@@ -160,12 +160,8 @@ int DocEngineStartSectionBand(DocEngine* engine, DocPage* page, DocFrame* frame,
   s.ColumnRects(rects);
   DocFrame* first = nullptr;
   for (int32_t c = 0; c < s.ColumnCount(below); c++) {
-    DocFrame* f = DocFrameNew(kFrameColumn);
+    DocFrame* f = page->NewColumnFrame(rects[below * kBandColumns + c], s.vertical);
     if (!f) break;
-    f->SetPage(page, 0);
-    f->vertical = s.vertical;
-    const EngineRect& r = rects[below * kBandColumns + c];
-    f->SetRect(r.left, r.top, r.right, r.bottom, 0);
     f->id = engine->NextFrameId();
     f->sourceId = page->pageNumber;
     page->flowFrames->Append(f);

@@ -171,6 +171,15 @@ int DocPage::IsEmpty(int blankParagraphCounts) const {
   return 1;
 }
 
+DocFrame* DocPage::NewColumnFrame(const EngineRect& r, uint8_t vertical) {
+  DocFrame* f = DocFrameNew(kFrameColumn);
+  if (!f) return nullptr;
+  f->SetPage(this, 0);
+  f->vertical = vertical;
+  f->SetRect(r.left, r.top, r.right, r.bottom, 0);
+  return f;
+}
+
 DocFrame* DocPage::CreateColumnFrames() {
   const int32_t bands = setup.BandCount();
   if (bands == 0 || setup.ColumnCount(0) == 0) return nullptr;
@@ -180,12 +189,8 @@ DocFrame* DocPage::CreateColumnFrames() {
   int32_t total = 0;
   for (int32_t b = 0; b < bands; b++)
     for (int32_t c = 0; c < setup.ColumnCount(b); c++) {
-      DocFrame* f = DocFrameNew(kFrameColumn);
+      DocFrame* f = NewColumnFrame(rects[b * kBandColumns + c], setup.vertical);
       if (!f) continue;
-      f->SetPage(this, 0);
-      f->vertical = setup.vertical;
-      const EngineRect& r = rects[b * kBandColumns + c];
-      f->SetRect(r.left, r.top, r.right, r.bottom, 0);
       made[b * kBandColumns + c] = f;
       total++;
     }

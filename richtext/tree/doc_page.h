@@ -67,6 +67,8 @@ struct DocPage : EngineHeapObject {
   // Column frames of the setup appended to flowFrames in reading order;
   // the first of flowFrames, or null when the setup has no column.
   DocFrame* CreateColumnFrames();
+  // A new column frame of this page over r, unlisted; null when memory ran out.
+  DocFrame* NewColumnFrame(const EngineRect& r, uint8_t vertical);
   // The wrap-area list, made on first use.
   DynArray* WrapAreas();
 };
