@@ -3,6 +3,7 @@
 #include "graphics/canvas/canvas.h"
 #include "graphics/canvas/pen_record.h"
 #include "graphics/text/font_engine_holder.h"
+#include "runtime/base/engine_math.h"
 #include "runtime/containers/byte_buffer.h"
 #include "runtime/state/engine_state.h"
 #include "runtime/text/engine_string.h"
@@ -157,17 +158,34 @@ void Canvas::DrawTextSimple(const EngineString* text, int32_t x, int32_t y, int3
   PenRecord* previous = SelectPen(&linePen);
   int32_t a = GetTextAscent(), d = GetTextDescent();
   int32_t length = extraWidth + GetTextWidthExact(text);
-  if (underline) Line(x, y + a - 1, x + length, y + a - 1);
-  if (strikeOut) {
-    // Through the middle of the lower-case letters: the rule from ascent and
-    // descent alone lands on the base line at small sizes of faces whose
-    // ascent and descent pass the em (an 'l' struck there reads as an 'L'),
-    // so it stands in only for faces without an 'x' and for turned text.
-    int32_t xTop = 0, xBottom = 0;
-    int32_t row = textAngle == 0 && FontEngineXHeightRows(g_FontEngineHolder, y, &xTop, &xBottom)
-                      ? (xTop + xBottom) / 2
-                      : (a + d) / 2 - d + y + 2;
-    Line(x, row, x + length, row);
+  int32_t underlineRow = y + a - 1;
+  // Through the middle of the lower-case letters: the rule from ascent and
+  // descent alone lands on the base line at small sizes of faces whose
+  // ascent and descent pass the em (an 'l' struck there reads as an 'L'),
+  // so it stands in only for faces without an 'x'.
+  int32_t xTop = 0, xBottom = 0, strikeRow = (a + d) / 2 - d + y + 2;
+  {
+    Unrotated flat(this);
+    if (FontEngineXHeightRows(g_FontEngineHolder, y, &xTop, &xBottom)) strikeRow = (xTop + xBottom) / 2;
+  }
+  if (textAngle == 0) {
+    if (underline) Line(x, underlineRow, x + length, underlineRow);
+    if (strikeOut) Line(x, strikeRow, x + length, strikeRow);
+  } else {
+    // A turned run's lines run along it at the offsets they keep from an
+    // upright baseline; its glyphs hang from the point straight below the
+    // one it is drawn at, one baseline distance down.
+    const int32_t baseline = GetTextBaseline();
+    const double radians = DegToRad(textAngle);
+    const double along[2] = {MathCos(radians), MathSin(radians)};
+    auto turnedLine = [&](int32_t row) {
+      const double offset = row - y - baseline;
+      const double fromX = x - offset * along[1], fromY = y + baseline + offset * along[0];
+      Line(int32_t(MathFloor(fromX + 0.5)), int32_t(MathFloor(fromY + 0.5)),
+           int32_t(MathFloor(fromX + length * along[0] + 0.5)), int32_t(MathFloor(fromY + length * along[1] + 0.5)));
+    };
+    if (underline) turnedLine(underlineRow);
+    if (strikeOut) turnedLine(strikeRow);
   }
   SelectPen(previous);
 }

@@ -317,3 +317,44 @@ TEST_F(CanvasTextTest, TurnedRunsKeepTheirGlyphsOnOneLineAndTheirLength) {
     EXPECT_LT(acrossMax, 3) << angle;
   }
 }
+
+TEST_F(CanvasTextTest, TurnedUnderlineAndStrikeOutRunAlongTheRun) {
+  // Spaces leave only the lines: each lies along the turned baseline, as
+  // long as the run, at the offset it keeps from an upright baseline.
+  constexpr int32_t kSide = 200, kAt = 100, kSize = 16, kExtra = 40;
+  Open(kSide, kSide);
+  Text t(u"    ");
+  canvas_.SelectFont(kSize, 0, 1, 0, 0, 0);
+  const int32_t length = kExtra + canvas_.GetTextWidthExact(&t.str);
+  const int32_t baseline = canvas_.GetTextBaseline();
+  int32_t xTop = 0, xBottom = 0;
+  ASSERT_EQ(FontEngineXHeightRows(g_FontEngineHolder, 0, &xTop, &xBottom), 1);
+  struct Case {
+    uint8_t underline, strikeOut;
+    int32_t offset;  // below the baseline
+  };
+  const Case cases[] = {{1, 0, canvas_.GetTextAscent() - 1 - baseline}, {0, 1, (xTop + xBottom) / 2 - baseline}};
+  for (const Case& c : cases)
+    for (int32_t angle : {30, 90, 150, 180, 270, 315}) {
+      DibFill(dib(), 0xFFFFFF, 255);
+      canvas_.SelectFont(kSize, 0, c.underline, c.strikeOut, 0, uint16_t(angle));
+      canvas_.DrawTextSimple(&t.str, kAt, kAt, kExtra);
+      canvas_.SetTextAngle(0);
+      const double r = angle * 3.14159265358979 / 180, dx = std::cos(r), dy = std::sin(r);
+      double alongMin = 1e9, alongMax = -1e9;
+      int32_t n = 0, off = 0;
+      for (int32_t y = 0; y < kSide; ++y)
+        for (int32_t x = 0; x < kSide; ++x) {
+          if (At(x, y) == kWhite) continue;
+          const double ox = x - kAt, oy = y - (kAt + baseline);
+          const double along = ox * dx + oy * dy, across = -ox * dy + oy * dx;
+          alongMin = std::min(alongMin, along), alongMax = std::max(alongMax, along);
+          if (std::abs(across - c.offset) > 1.5) ++off;
+          ++n;
+        }
+      ASSERT_GT(n, length / 2) << angle;
+      EXPECT_EQ(off, 0) << angle << " underline " << int(c.underline);
+      EXPECT_NEAR(alongMin, 0, 1.5) << angle;
+      EXPECT_NEAR(alongMax, length, 1.5) << angle;
+    }
+}
