@@ -1,5 +1,6 @@
 // Drawing helpers shared by the WMF and EMF records.
 #include <cstring>
+#include <initializer_list>
 
 #include "runtime/base/little_endian.h"
 #include "graphics/codecs/metafile_state.h"
@@ -139,6 +140,27 @@ EnginePoint TextOrigin(Canvas* c, int32_t x, int32_t y, int32_t along, int32_t d
   return {x + int32_t(MathFloor(ox + 0.5)), y + int32_t(MathFloor(oy + 0.5)) - baseline};
 }
 
+// The box a word covers on the screen: its cell of width by the font's size,
+// from (along, down) in its own axes, turned with the text; a turned word
+// gets the upright box around its turned cell.
+EngineRect WordBox(Canvas* c, EnginePoint reference, int32_t along, int32_t down, int32_t width, int32_t size) {
+  const int32_t angle = c->textAngle;
+  if (angle == 0) return {reference.x + along, reference.y + down, reference.x + along + width, reference.y + down + size};
+  const double radians = DegToRad(angle);
+  const double s = MathSin(radians), co = MathCos(radians);
+  double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+  for (const int32_t a : {along, along + width})
+    for (const int32_t v : {down, down + size}) {
+      const double px = a * co - v * s, py = a * s + v * co;
+      left = px < left ? px : left;
+      right = px > right ? px : right;
+      top = py < top ? py : top;
+      bottom = py > bottom ? py : bottom;
+    }
+  return {reference.x + int32_t(MathFloor(left + 0.5)), reference.y + int32_t(MathFloor(top + 0.5)),
+          reference.x + int32_t(MathFloor(right + 0.5)), reference.y + int32_t(MathFloor(bottom + 0.5))};
+}
+
 void DrawText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int32_t x, int32_t y) {
   Canvas* c = pb->canvas;
   // The mapping may have turned round since the font was selected.
@@ -158,16 +180,17 @@ void DrawText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int32_t x,
   int32_t along = 0;
   if (horizontal == kAlignRight) along = -width;
   else if (horizontal == kAlignCentre) along = -(width / 2);
+  const EnginePoint reference{x, y};
   const EnginePoint origin = TextOrigin(c, x, y, along, down);
   x = origin.x;
   y = origin.y;
   MetafileCanvasDrawText(c, units, n, x, y);
   if (sink && sink->take) {
-    // Left-aligned text is not measured for the sink: half an em a
-    // character stands in, which is all a box without ink needs.
     const int32_t size = c->GetFontSize();
-    const MetafileText text{units, n, x - pb->target.left, y - pb->target.top, measure ? width : n * size / 2,
-                            size, pb->targetWidth, pb->targetHeight, c->bold, c->italic};
+    const EngineRect box = WordBox(c, reference, along, down, measure ? width : MetafileCanvasTextWidth(c, units, n), size);
+    const MetafileText text{units, n, box.left - pb->target.left, box.top - pb->target.top,
+                            box.right - box.left, box.bottom - box.top, size, pb->targetWidth, pb->targetHeight,
+                            c->bold, c->italic};
     sink->take(sink->context, text);
   }
 }

@@ -11,13 +11,15 @@
 
 class Canvas;
 
-// A text a picture draws: its units, the box it is drawn in (left, top,
-// width and font height in the target's pixels) and the target's size, so
-// that a caller can place the words over the picture wherever it shows it.
+// A text a picture draws: its units, the box it covers (left, top, width and
+// height in the target's pixels; a turned text's upright box around it), its
+// font height and the target's size, so that a caller can place the words
+// over the picture wherever it shows it.
 struct MetafileText {
   const uint16_t* units;
   int32_t count;
   int32_t x, y, width, height;
+  int32_t fontHeight;
   int32_t targetWidth, targetHeight;
   uint8_t bold, italic;
 };

@@ -352,7 +352,8 @@ void TakePictureText(void* context, const MetafileText& t) {
   auto* w = static_cast<PictureWords*>(context);
   if (w->taken >= kMostPictureTexts || t.count <= 0 || !t.units || !HasInk(t.units, t.count)) return;
   const ImageRecord* pic = w->picture;
-  const int32_t height = std::clamp(ScaledOnto(t.height, t.targetHeight, pic->height), 1, 0xFFFF);
+  const int32_t height = std::clamp(ScaledOnto(t.fontHeight, t.targetHeight, pic->height), 1, 0xFFFF);
+  const int32_t boxHeight = std::clamp(ScaledOnto(t.height, t.targetHeight, pic->height), height, 0xFFFF);
   int32_t style = -1;
   if (!DocFindOrAddTextStyle(DrawTargetDocument(w->pd->drawer), &style, uint16_t(height), t.bold ? 1 : 0, t.italic ? 1 : 0, 0, 0, 0, nullptr,
                              kTextColourInkElsewhere, kNoBackground, kPictureTextScale) ||
@@ -362,9 +363,9 @@ void TakePictureText(void* context, const MetafileText& t) {
   if (!block) return;
   w->taken++;
   block->x = pic->x + ScaledOnto(t.x, t.targetWidth, pic->width);
-  block->y = pic->y + ScaledOnto(t.y, t.targetHeight, pic->height) + height;  // the line box's bottom
+  block->y = pic->y + ScaledOnto(t.y, t.targetHeight, pic->height) + boxHeight;  // the line box's bottom
   block->width = uint16_t(std::clamp(ScaledOnto(t.width, t.targetWidth, pic->width), 0, 0xFFFF));
-  block->height = uint16_t(height);
+  block->height = uint16_t(boxHeight);
   block->linkIndex = pic->linkIndex;
   TextRun* run = TextBlockAddRun(block);
   if (!run) return;

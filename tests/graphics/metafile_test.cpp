@@ -1229,3 +1229,68 @@ TEST(MetafileCorpus, DamagedPicturesStillPlay) {
 }
 
 }  // namespace
+
+// The box a text reports covers the text as drawn: a turned word's is the
+// upright box around it, not the box it would have level, and a
+// left-aligned word's is as wide as it measures.
+TEST_F(MetafilePlayTest, TextSinkBoxCoversTurnedText) {
+  UiFontScope font;
+  if (!font.ok()) GTEST_SKIP() << "no UI font beside the tests";
+  constexpr int32_t kSide = 240, kX = 120, kY = 120;
+  constexpr int16_t kTop = 0, kCentre = 6, kBaseline = 24;
+  Open(kSide, kSide);
+  struct Case {
+    int16_t escapement, align;
+  };
+  const Case cases[] = {{0, kTop}, {900, kTop}, {450, kCentre | kBaseline}, {2700, kBaseline}, {1800, kTop}, {3150, kCentre}};
+  for (const Case& c : cases) {
+    DibFill(dib(), 0xFFFFFF, 255);
+    std::vector<uint8_t> params(18 + 32, 0);
+    auto word = [&](int at, int16_t v) { params[at] = uint8_t(v), params[at + 1] = uint8_t(v >> 8); };
+    word(0, -16);
+    word(4, c.escapement);
+    word(6, c.escapement);
+    word(8, 400);
+    WmfBuilder b;
+    b.Record(0x020B, {0, 0}).Record(0x020C, {kSide, kSide});
+    b.RecordBytes(0x02FB, params).Record(0x012D, {0}).Record(0x012E, {c.align});
+    b.RecordBytes(0x0521, {8, 0, 'H', 'W', 'H', 'W', 'H', 'W', 'H', 'W', uint8_t(kY), 0, uint8_t(kX), 0});
+    struct Heard {
+      MetafileText at{};
+      int count = 0;
+    } heard;
+    const MetafileTextSink sink{[](void* context, const MetafileText& t) {
+                                  auto* h = static_cast<Heard*>(context);
+                                  h->at = t;
+                                  h->count++;
+                                },
+                                &heard};
+    MemoryInputStream stream;
+    const std::vector<uint8_t> wmf = b.Finish();
+    stream.Open(wmf.data(), 0, int32_t(wmf.size()));
+    MetafilePlayer player;
+    player.textSink = &sink;
+    EngineRect rect{0, 0, kSide, kSide};
+    MetafilePlayStream(&player, &canvas_, &rect, &stream);
+    ASSERT_EQ(heard.count, 1) << c.escapement;
+    int32_t left = kSide, top = kSide, right = -1, bottom = -1;
+    for (int32_t py = 0; py < kSide; ++py)
+      for (int32_t px = 0; px < kSide; ++px)
+        if (At(px, py) != kWhite)
+          left = std::min(left, px), right = std::max(right, px), top = std::min(top, py), bottom = std::max(bottom, py);
+    ASSERT_GE(right, 0) << c.escapement;
+    const MetafileText& t = heard.at;
+    EXPECT_EQ(t.fontHeight, 16) << c.escapement;
+    // The ink lies inside the box, which passes it by no more than the
+    // font's size on any side.
+    constexpr int32_t kSlack = 2, kSize = 16;
+    EXPECT_LE(t.x, left + kSlack) << c.escapement;
+    EXPECT_LE(t.y, top + kSlack) << c.escapement;
+    EXPECT_GE(t.x + t.width, right - kSlack) << c.escapement;
+    EXPECT_GE(t.y + t.height, bottom - kSlack) << c.escapement;
+    EXPECT_GT(t.x, left - kSize) << c.escapement;
+    EXPECT_GT(t.y, top - kSize) << c.escapement;
+    EXPECT_LT(t.x + t.width, right + kSize) << c.escapement;
+    EXPECT_LT(t.y + t.height, bottom + kSize) << c.escapement;
+  }
+}
