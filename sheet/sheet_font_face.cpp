@@ -60,21 +60,27 @@ uint8_t SheetFontTextFace(const uint16_t* name, int32_t count) {
   return FaceOf(request);
 }
 
-const char* SheetFaceFilePath(const TextStyleRecord* style) {
-  if (!style || !(style->face & kTextFaceKnown)) return nullptr;
-  struct Kind {
-    uint16_t key;  // 0 unused
-    bool found;
-    FoundFace face;
-  };
-  static Kind kinds[kFaceKinds];
+namespace {
+
+struct FaceKind {
+  uint16_t key;  // 0 unused
+  bool found;
+  int8_t draws;  // -1 until the glyph engine has tried the face
+  FoundFace face;
+};
+
+// The cache entry of a style's face kind, found on first use; null when the
+// cache is full.
+FaceKind* KindOf(const TextStyleRecord* style) {
+  static FaceKind kinds[kFaceKinds];
   const bool bold = style->bold || (style->face & kTextFaceBold);
   const bool italic = style->italic || (style->face & kTextFaceItalic);
   const auto key = uint16_t(style->face | (bold ? kBoldKind : 0) | (italic ? kItalicKind : 0));
-  for (Kind& k : kinds) {
+  for (FaceKind& k : kinds) {
     if (k.key && k.key != key) continue;
     if (!k.key) {
       k.key = key;
+      k.draws = -1;
       FaceRequest r;
       r.faceClass = FaceClass(style->face & kTextFaceClassMask);
       r.script = FaceScript((style->face >> kTextFaceScriptShift) & kTextFaceScriptMask);
@@ -83,15 +89,28 @@ const char* SheetFaceFilePath(const TextStyleRecord* style) {
       r.outlines = FaceOutlines::kTrueType;  // the glyph engine draws TrueType
       k.found = FindFace(r, &k.face) && k.face.path[0] && !k.face.isUiFont && k.face.faceIndex == 0;
     }
-    return k.found ? k.face.path : nullptr;
+    return &k;
   }
   return nullptr;
 }
 
+}  // namespace
+
+const char* SheetFaceFilePath(const TextStyleRecord* style) {
+  if (!style || !(style->face & kTextFaceKnown)) return nullptr;
+  const FaceKind* k = KindOf(style);
+  return k && k->found ? k->face.path : nullptr;
+}
+
 bool SheetFaceDraws(const TextStyleRecord* style) {
-  const char* path = SheetFaceFilePath(style);
+  if (!style || !(style->face & kTextFaceKnown)) return false;
+  FaceKind* k = KindOf(style);
   GlyphEngine* engine = g_FontEngineHolder ? g_FontEngineHolder->engine : nullptr;
-  if (!path || !engine) return false;
-  const auto script = FaceScript((style->face >> kTextFaceScriptShift) & kTextFaceScriptMask);
-  return GlyphEngineFaceFileDraws(engine, path, FaceScriptSample(script)) != 0;
+  if (!k || !k->found || !engine) return false;
+  // Once per face kind: trying a face file selects and loads it.
+  if (k->draws < 0) {
+    const auto script = FaceScript((style->face >> kTextFaceScriptShift) & kTextFaceScriptMask);
+    k->draws = GlyphEngineFaceFileDraws(engine, k->face.path, FaceScriptSample(script)) ? 1 : 0;
+  }
+  return k->draws == 1;
 }

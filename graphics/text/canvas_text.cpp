@@ -164,7 +164,7 @@ void Canvas::DrawTextSimple(const EngineString* text, int32_t x, int32_t y, int3
   // ascent and descent pass the em (an 'l' struck there reads as an 'L'),
   // so it stands in only for faces without an 'x'.
   int32_t xTop = 0, xBottom = 0, strikeRow = (a + d) / 2 - d + y + 2;
-  {
+  if (strikeOut) {
     Unrotated flat(this);
     if (FontEngineXHeightRows(g_FontEngineHolder, y, &xTop, &xBottom)) strikeRow = (xTop + xBottom) / 2;
   }
