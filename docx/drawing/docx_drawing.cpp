@@ -13,7 +13,7 @@
 #include "docx/drawing/docx_vml.h"
 #include "docx/handlers/docx_handlers.h"
 #include "docx/handlers/docx_states.h"
-#include "docx/props/docx_props.h"
+#include "docx/props/docx_attributes.h"
 #include "ooxml/dml/dml_fill.h"
 #include "ooxml/dml/dml_shape_tree.h"
 #include "ooxml/walks/part_walks.h"

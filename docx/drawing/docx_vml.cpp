@@ -11,7 +11,7 @@
 #include "docx/drawing/docx_drawing_record.h"
 #include "docx/drawing/docx_values.h"
 #include "docx/handlers/docx_states.h"
-#include "docx/props/docx_props.h"
+#include "docx/props/docx_attributes.h"
 #include "docx/props/docx_table_props.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"

@@ -8,7 +8,13 @@
 #include <cstdint>
 
 #include "docx/props/docx_numbering.h"
-#include "docx/props/docx_props.h"
+#include "docx/props/docx_font_record.h"
+#include "docx/props/docx_para_props.h"
+#include "docx/props/docx_record.h"
+#include "docx/props/docx_run_props.h"
+#include "docx/props/docx_section_props.h"
+#include "docx/props/docx_settings.h"
+#include "docx/props/docx_style_record.h"
 #include "docx/drawing/docx_values.h"
 #include "docx/handlers/docx_notes.h"
 #include "ooxml/dml/dml_theme.h"

@@ -5,8 +5,11 @@
 // reads them, and advances the level counters, while the body is read.
 #include <cstdint>
 
-#include "docx/props/docx_props.h"
+#include "docx/props/docx_para_props.h"
+#include "docx/props/docx_run_props.h"
 #include "ooxml/core/oox_text.h"
+
+class DocxPartHandler;
 
 constexpr int32_t kDocxNumberingLevels = 9;
 

@@ -6,7 +6,8 @@
 #include <cstdint>
 
 #include "docx/drawing/docx_values.h"
-#include "docx/props/docx_props.h"
+#include "docx/props/docx_record.h"
+#include "ooxml/core/oox_text.h"
 
 class DocNodeList;
 class DocxBodyHandler;

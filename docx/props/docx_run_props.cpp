@@ -1,0 +1,140 @@
+#include "docx/props/docx_run_props.h"
+
+#include <cstring>
+
+#include "docx/handlers/docx_handlers.h"
+#include "docx/handlers/docx_states.h"
+#include "docx/props/docx_style_record.h"
+
+namespace {
+
+// The Korean name of the Batang face, the default of both font slots.
+constexpr uint16_t kDefaultFace[] = {0xBC14, 0xD0D5, 0};
+
+void CopyName(uint16_t* dst, const uint16_t* src) {
+  int32_t i = 0;
+  for (; i < kDocxFontNameUnits && src[i]; i++) dst[i] = src[i];
+  for (; i <= kDocxFontNameUnits; i++) dst[i] = 0;
+}
+
+DocxPartHandler* PartsOf(DocxBodyHandler* owner) { return owner ? owner->partHandler : nullptr; }
+
+}  // namespace
+
+DocxRunProps::DocxRunProps(DocxBodyHandler* o) : owner(o) {
+  DocxPartHandler* parts = PartsOf(o);
+  if (parts && parts->docDefaults && parts->docDefaults->runProps)
+    CopyFrom(parts->docDefaults->runProps);
+  else
+    SetDefaults();
+}
+
+void DocxRunProps::SetDefaults() {
+  CopyName(asciiFont, kDefaultFace);
+  CopyName(eastAsiaFont, kDefaultFace);
+  fontHint.Assign("eastAsia");
+  color.Assign("auto");
+  size = 20;
+  widthScale = 100;
+  vertAlign = 0;
+  std::memset(effects, 0, sizeof effects);
+  underline.Assign("none");
+  styleId.Assign("");
+}
+
+namespace {
+
+// The body handler's running font sizes follow every size a run names.
+void SizeSideEffect(DocxBodyHandler* owner, int32_t size) {
+  if (!owner) return;
+  owner->runFontSize = size;
+  if (owner->maxFontSize < size) owner->maxFontSize = size;
+}
+
+int EffectOf(const char* name) {
+  struct Named {
+    const char* name;
+    int effect;
+  };
+  static const Named kEffects[] = {
+      {"w:b", DocxRunProps::kBold},          {"w:i", DocxRunProps::kItalic},
+      {"w:strike", DocxRunProps::kStrike},   {"w:dstrike", DocxRunProps::kStrike},
+      {"w:shadow", DocxRunProps::kShadow},   {"w:outline", DocxRunProps::kOutline},
+      {"w:emboss", DocxRunProps::kEmboss},   {"w:imprint", DocxRunProps::kImprint},
+      {"w:smallCaps", DocxRunProps::kSmallCaps}, {"w:caps", DocxRunProps::kCaps},
+      {"w:vanish", DocxRunProps::kVanish},
+  };
+  for (const Named& e : kEffects)
+    if (XmlIs(name, e.name)) return e.effect;
+  return -1;
+}
+
+}  // namespace
+
+int DocxRunProps::StartElement(XmlHandlerContext* c) {
+  c->handler = this;
+  if (c->stateB != kDocxStateRunProps) return 0;
+  const char* name = c->element.name;
+  const char* v = DocxAttribute(c, "w:val");
+  bool valFirst = XmlIs(DocxFirstAttributeName(c), "w:val");
+  int effect = EffectOf(name);
+  if (effect >= 0) {
+    effects[effect] = uint8_t(DocxOnOffFirst(c));
+  } else if (XmlIs(name, "w:rStyle")) {
+    DocxPartHandler* parts = PartsOf(owner);
+    OoxText id(v ? v : "");
+    if (DocxStyleRecord* s = parts ? DocxFindStyleById(parts, id) : nullptr) {
+      if (s->runProps) CopyFrom(s->runProps);
+      SizeSideEffect(owner, size);
+    }
+    styleId = id;
+  } else if (XmlIs(name, "w:rFonts")) {
+    if (const char* a = DocxAttribute(c, "w:ascii")) DocxFontName(a, asciiFont);
+    if (const char* e = DocxAttribute(c, "w:eastAsia")) DocxFontName(e, eastAsiaFont);
+    if (const char* h = DocxAttribute(c, "w:hint")) fontHint.Assign(h);
+  } else if (XmlIs(name, "w:color")) {
+    if (v) color.Assign(v);
+  } else if (XmlIs(name, "w:sz")) {
+    if (valFirst) {
+      int32_t n = DocxDecimal(v);
+      // Sizes beyond what a 16-bit twips field holds are not kept.
+      if (n >= 0 && n < 3277) size = n;
+      SizeSideEffect(owner, size);
+    }
+  } else if (XmlIs(name, "w:u")) {
+    effects[kUnderlined] = 1;
+    if (valFirst) {
+      if (XmlIs(v, "none")) effects[kUnderlined] = 0;
+      underline.Assign(v ? v : "");
+    }
+  } else if (XmlIs(name, "w:vertAlign")) {
+    if (XmlIs(v, "superscript")) vertAlign = 1;
+    else if (XmlIs(v, "subscript")) vertAlign = 2;
+  } else if (XmlIs(name, "w:w")) {
+    if (v) widthScale = DocxDecimal(v);
+  }
+  return 1;
+}
+
+void DocxRunProps::CopyFrom(const DocxRunProps* o) {
+  if (!o || o == this) return;
+  size = o->size;
+  widthScale = o->widthScale;
+  vertAlign = o->vertAlign;
+  std::memcpy(effects, o->effects, sizeof effects);
+  CopyName(asciiFont, o->asciiFont);
+  CopyName(eastAsiaFont, o->eastAsiaFont);
+  fontHint = o->fontHint;
+  styleId = o->styleId;
+  color = o->color;
+  underline = o->underline;
+}
+
+int DocxRunPropsEqual(const DocxRunProps* a, const DocxRunProps* b) {
+  if (!a || !b) return a == b;
+  return a->size == b->size && a->widthScale == b->widthScale && a->vertAlign == b->vertAlign &&
+         std::memcmp(a->effects, b->effects, sizeof a->effects) == 0 && a->color.Equals(b->color) &&
+         a->underline.Equals(b->underline) && DocxFontNameEqual(a->asciiFont, b->asciiFont) &&
+         DocxFontNameEqual(a->eastAsiaFont, b->eastAsiaFont) && a->fontHint.Equals(b->fontHint) &&
+         a->styleId.Equals(b->styleId);
+}
