@@ -1,5 +1,5 @@
 // Events handled in place: pause, resume, abort and cancelling a search.
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/event/event_handlers.h"
 #include "engine/queue/notify.h"
 #include "engine/view/engine_object.h"

@@ -1,6 +1,6 @@
 // The calls the shell makes beside the dispatcher.
 #include "engine/event/engine_event.h"
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/view/engine_object.h"
 #include "runtime/state/engine_state.h"
 #include "engine/view/view_operations.h"

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/event/event_handlers.h"
 #include "engine/queue/notify.h"
 #include "engine/queue/request_queue.h"

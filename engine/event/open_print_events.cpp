@@ -2,7 +2,7 @@
 // or cancels what runs, then hands the new job to the worker.
 #include <cstring>
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/event/event_handlers.h"
 #include "engine/event/event_text.h"
 #include "engine/queue/request_queue.h"

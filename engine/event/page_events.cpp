@@ -1,5 +1,5 @@
 // Page events 5-11: a new target page and a set-page request for the worker.
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/event/event_handlers.h"
 #include "engine/queue/notify.h"
 #include "engine/queue/request_queue.h"

@@ -1,6 +1,6 @@
 // Scroll events 21-24 (keyed steps) and 27 (drag): the step, the direction in
 // page axes, and paging past a page's edge.
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/event/event_handlers.h"
 #include "engine/queue/request_queue.h"
 #include "engine/view/engine_object.h"

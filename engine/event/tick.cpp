@@ -1,6 +1,6 @@
 // The 20 ms tick (event 46): lends the engine threads a slice of time, shows
 // progress, reports deferred failures, and queues idle work.
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/event/event_handlers.h"
 #include "engine/queue/notify.h"
 #include "engine/queue/request_queue.h"

@@ -3,7 +3,7 @@
 // redraw, text and link selection, and the page chooser.
 #include <cstring>
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/event/event_handlers.h"
 #include "engine/event/event_text.h"
 #include "engine/queue/request_queue.h"

@@ -1,6 +1,6 @@
 // Zoom events 12-20 and 29: one-step zoom, fits, layout toggles, and the
 // repeating zoom while a zoom key is held.
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/event/event_handlers.h"
 #include "engine/queue/request_queue.h"
 #include "engine/view/engine_object.h"

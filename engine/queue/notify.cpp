@@ -1,6 +1,6 @@
 #include "engine/queue/notify.h"
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/view/engine_object.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"

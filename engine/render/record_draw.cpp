@@ -14,7 +14,7 @@
 #include "pagemodel/document/document.h"
 #include "pagemodel/document/image_data_bitmap.h"
 #include "pagemodel/records/basic_records.h"
-#include "pagemodel/records/page_shape.h"
+#include "pagemodel/records/page_shape_object.h"
 #include "pagemodel/records/shape_record.h"
 #include "pagemodel/records/text_block.h"
 #include "pagemodel/records/text_line.h"

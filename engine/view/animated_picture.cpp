@@ -3,7 +3,7 @@
 // size the screen needs, and shown one after another by the idle tick.
 #include "engine/view/animated_picture.h"
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_settings.h"
 #include "engine/worker/jobs.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <cstring>
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/view/line_player.h"
 #include "engine/view/print_pages.h"
 #include "engine/view/thumbnail.h"

@@ -3,7 +3,7 @@
 // first page is loaded, fitted and drawn.
 #include <cstring>
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/view/info_file.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"

@@ -5,7 +5,7 @@
 #include "engine/view/sheet_bridge.h"
 #include "engine/convert/converter_road.h"
 #include "engine/convert/doc_cache.h"
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/view/page_cache.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "engine/convert/doc_cache.h"
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/view/animated_picture.h"
 #include "engine/view/page_cache.h"
-#include "engine/view/text_layout.h"
+#include "engine/view/text_layout_mode.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"

@@ -1,7 +1,7 @@
 // The prefetch step of the worker's idle work: the pages next to the current
 // one are converted and cached one per call, the next page before the
 // previous one, so that paging is quick.
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/view/page_cache.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/convert/doc_cache.h"
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"

@@ -1,6 +1,6 @@
 // Moving the view over the current page and from page to page: clamping,
 // keyed steps and drags, the content origin, edge hints and page changes.
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/queue/request_queue.h"
 #include "engine/view/line_player.h"
 #include "engine/view/sheet_bridge.h"

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/queue/notify.h"
-#include "engine/view/text_layout.h"
+#include "engine/view/text_layout_mode.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"

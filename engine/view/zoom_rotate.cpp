@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/view/text_layout.h"
+#include "engine/view/text_layout_mode.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"

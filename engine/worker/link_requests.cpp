@@ -2,7 +2,7 @@
 // its target to the shell; any other sets the link mode and its highlight.
 #include "engine/worker/link_requests.h"
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/queue/notify.h"
 #include "engine/view/engine_object.h"
 #include "engine/view/link_tap.h"

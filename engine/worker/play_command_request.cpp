@@ -1,6 +1,6 @@
 #include "engine/worker/play_command_request.h"
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/queue/engine_request.h"
 #include "engine/queue/notify.h"
 #include "engine/view/engine_object.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/event/event_handlers.h"
 #include "engine/queue/notify.h"
 #include "engine/view/engine_object.h"

@@ -1,6 +1,6 @@
 // The worker's handler for each request kind, and the small handlers that
 // need no file of their own.
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/queue/notify.h"
 #include "engine/view/engine_object.h"
 #include "engine/view/info_file.h"

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/queue/notify.h"
 #include "engine/view/engine_object.h"
 #include "engine/view/search_cycle.h"

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/queue/notify.h"
 #include "engine/queue/request_queue.h"
 #include "engine/view/engine_object.h"

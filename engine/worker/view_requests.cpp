@@ -3,11 +3,11 @@
 // an engine operation frame and reports with the notices the shell expects.
 #include "engine/worker/view_requests.h"
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/queue/notify.h"
 #include "engine/queue/request_queue.h"
 #include "engine/view/animated_picture.h"
-#include "engine/view/text_layout.h"
+#include "engine/view/text_layout_mode.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"

@@ -1,9 +1,9 @@
 #include "engine/worker/worker_loop.h"
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/queue/request_queue.h"
 #include "engine/view/engine_object.h"
-#include "engine/view/page_bitmap.h"
+#include "engine/view/engine_page_bitmap.h"
 #include "engine/view/view_settings.h"
 #include "engine/worker/jobs.h"
 #include "graphics/graphics_hooks.h"

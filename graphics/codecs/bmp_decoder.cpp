@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "graphics/codecs/bmp_stages.h"
-#include "graphics/codecs/colour_key.h"
+#include "graphics/codecs/decoded_colour_key.h"
 #include "graphics/codecs/decoded_bitmap.h"
 #include "graphics/codecs/picture_source.h"
 #include "graphics/codecs/row_convert.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "graphics/codecs/colour_key.h"
+#include "graphics/codecs/decoded_colour_key.h"
 #include "graphics/codecs/decode_step.h"
 #include "graphics/codecs/decoded_bitmap.h"
 #include "graphics/codecs/gif_lzw.h"

@@ -1,6 +1,6 @@
 #include "graphics/codecs/jpeg_decoder.h"
 
-#include "graphics/codecs/colour_key.h"
+#include "graphics/codecs/decoded_colour_key.h"
 #include "graphics/codecs/decode_step.h"
 #include "graphics/codecs/decoded_bitmap.h"
 #include "graphics/codecs/jpeg_library.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "graphics/codecs/colour_key.h"
+#include "graphics/codecs/decoded_colour_key.h"
 #include "graphics/codecs/decode_step.h"
 #include "graphics/codecs/decoded_bitmap.h"
 #include "graphics/codecs/picture_source.h"

@@ -3,7 +3,7 @@
 // ('f') of them.
 #include "pagemodel/core/pm_array.h"
 #include "pagemodel/records/page_record.h"
-#include "pagemodel/records/page_shape.h"
+#include "pagemodel/records/page_shape_object.h"
 #include "pagemodel/records/property_record.h"
 
 class ShapeRecord : public PageRecord {

@@ -12,7 +12,7 @@
 // guard their own arithmetic (saturating conversions, capped sizes).
 #include <cstdint>
 
-#include "pagemodel/records/page_shape.h"
+#include "pagemodel/records/page_shape_object.h"
 #include "runtime/base/geometry.h"
 #include "runtime/containers/byte_buffer.h"
 #include "runtime/containers/owning_ptr_array.h"

@@ -1,7 +1,7 @@
 // The dispatcher's gates and the events it handles in place.
 #include <gtest/gtest.h>
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/queue/request_queue.h"
 #include "engine_test_support.h"
 #include "runtime/memory/scheduler.h"

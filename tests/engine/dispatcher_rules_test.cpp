@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/queue/request_queue.h"
 #include "engine/view/view_settings.h"
 #include "engine_test_support.h"

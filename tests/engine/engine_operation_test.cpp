@@ -9,7 +9,7 @@
 #include "engine/worker/engine_operations.h"
 #include "engine/worker/jobs.h"
 #include "engine/worker/print_job.h"
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/view/view_settings.h"
 #include "runtime/state/screen.h"
 #include "engine/worker/worker_loop.h"

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/queue/request_queue.h"
 #include "engine/worker/worker_loop.h"
 #include "engine_test_support.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/event/headless_driver.h"
 #include "engine_test_support.h"
 #include "graphics/bitmap/dib_png.h"

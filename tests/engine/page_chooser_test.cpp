@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
 #include "graphics/bitmap/dib_image.h"

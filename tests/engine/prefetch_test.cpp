@@ -2,7 +2,7 @@
 // the page chooser gets, on fake workbooks through the event interface.
 #include <gtest/gtest.h>
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/view/page_cache.h"
 #include "engine/view/page_images.h"
 #include "engine/view/view_controller.h"

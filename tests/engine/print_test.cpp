@@ -9,7 +9,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/view/print_pages.h"
 #include "engine/view/view_operations.h"
 #include "road_harness.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/view/search_cycle.h"
 #include "engine/view/view_settings.h"
 #include "engine_test_support.h"

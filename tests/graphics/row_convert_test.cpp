@@ -4,7 +4,7 @@
 
 #include "codec_test_support.h"
 #include "graphics/bitmap/pixel.h"
-#include "graphics/codecs/colour_key.h"
+#include "graphics/codecs/decoded_colour_key.h"
 #include "graphics/codecs/image_info.h"
 #include "graphics/codecs/row_convert.h"
 #include "runtime/state/engine_state.h"

@@ -1,6 +1,6 @@
-#include "engine/view/page_bitmap.h"
+#include "engine/view/engine_page_bitmap.h"
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/view/engine_object.h"
 #include "graphics/canvas/canvas.h"
 #include "runtime/state/engine_state.h"

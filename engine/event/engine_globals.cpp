@@ -1,4 +1,4 @@
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 
 #include <cstring>
 

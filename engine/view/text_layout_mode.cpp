@@ -1,5 +1,5 @@
 // Switching the text layouts and reflowing their pages.
-#include "engine/view/text_layout.h"
+#include "engine/view/text_layout_mode.h"
 
 #include "engine/view/search_cycle.h"
 #include "engine/view/view_controller.h"

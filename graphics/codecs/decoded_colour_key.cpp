@@ -1,4 +1,4 @@
-#include "graphics/codecs/colour_key.h"
+#include "graphics/codecs/decoded_colour_key.h"
 
 #include "graphics/bitmap/pixel.h"
 #include "graphics/codecs/image_info.h"

@@ -1,6 +1,6 @@
 // The engine lends the current page's bitmap to the layers beneath it only
 // while a view exists, is not on TV-out and the state word is 0x4000 or 0x4004.
-#include "engine/view/page_bitmap.h"
+#include "engine/view/engine_page_bitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/view/engine_object.h"
 #include "engine/worker/worker_loop.h"
 #include "graphics/bitmap/bitmap_holder.h"
