@@ -171,10 +171,9 @@ int DmlBlipFill::Crop(int32_t l, int32_t t, int32_t r, int32_t b) {
   width = cropped->biWidth;
   height = cropped->biHeight < 0 ? -cropped->biHeight : cropped->biHeight;
   bits = uint8_t(cropped->biBitCount);
-  uint32_t palette = cropped->biClrUsed;
-  if (palette == 0 && bits <= 8) palette = 1u << bits;
-  uint32_t rowBytes = 4 * ((uint32_t(bits) * uint32_t(width) + 31) / 32);
-  length = 40 + 4 * palette + uint32_t(height) * rowBytes + (cropped->biCompression == 3 ? 12 : 0);
+  // The block as the crop made it: its rows are not padded to 32 bits, so a
+  // length worked out from the header alone can pass its end.
+  length = DibBlockSize(cropped);
   return 1;
 }
 

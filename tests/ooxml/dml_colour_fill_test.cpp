@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "graphics/bitmap/dib_image.h"
 #include "ooxml/dml/dml_effect.h"
 #include "ooxml/dml/dml_fill.h"
 #include "ooxml/dml/dml_line.h"
@@ -283,6 +285,30 @@ TEST(DmlFill, SourceRectCropsIntoDib) {
   junk.length = 4;
   EXPECT_EQ(junk.Crop(25000, 0, 0, 0), 0);
   EXPECT_EQ(junk.length, 4u);
+}
+
+// The crop's rows are as wide as their pixels: the length the fill gives
+// (and its copy takes) is the block's own, whatever width the crop leaves.
+TEST(DmlFill, CroppedLengthIsTheBlocksOwn) {
+  const std::vector<uint8_t> bmp = SmallBmp();
+  struct Case {
+    int32_t left, right;  // thousandths of a percent
+    int32_t width;
+  };
+  for (const Case& k : {Case{12500, 0, 7}, Case{25000, 0, 6}, Case{25000, 12500, 5}, Case{50000, 12500, 3}}) {
+    DmlBlipFill fill(nullptr);
+    fill.bytes = static_cast<uint8_t*>(MemAlloc(bmp.size()));
+    std::memcpy(fill.bytes, bmp.data(), bmp.size());
+    fill.length = uint32_t(bmp.size());
+    ASSERT_EQ(fill.Crop(k.left, 0, k.right, 0), 1) << k.width;
+    const auto* dib = reinterpret_cast<const DibImage*>(fill.bytes);
+    EXPECT_EQ(fill.width, k.width);
+    EXPECT_EQ(fill.length, DibBlockSize(dib)) << k.width;
+    uint8_t* copy = DmlBlipCopyData(&fill);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(std::memcmp(copy, fill.bytes, fill.length), 0);
+    MemFree(copy);
+  }
 }
 
 TEST(DmlLine, AttributesDashesEndsAndFill) {
