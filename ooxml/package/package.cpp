@@ -577,7 +577,7 @@ uint8_t* OoxmlPackage::LoadPartImage(const char* name, OoxmlImageInfo* info) {
 
 int OoxmlParseZipItem(ZipHandle* zip, const char* itemName, int32_t n, const XmlParseRoot& root, int keep,
                       XmlParseOutcome* outcome) {
-  if (outcome) *outcome = XmlParseOutcome{0, 0, XML_ERROR_NONE, 0};
+  if (outcome) *outcome = XmlParseOutcome{0, 0, XML_ERROR_NONE, 0, 0};
   ZipItemInfo info;
   if (!zip || ZipReadItemInfo(zip, n, &info) != kZipOk || !ZipItemWithinCaps(info)) return 0;
   uint32_t size = info.uncompressedSize;

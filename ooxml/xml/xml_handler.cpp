@@ -17,6 +17,15 @@ void ClearText(XmlParserState* s) {
 void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   auto* s = static_cast<XmlParserState*>(data);
   int32_t d = s->depth;
+  if (d >= kXmlDepthLimit) {
+    // Counted like any open element, so that an end the parser still
+    // reports finds its depth.
+    s->tooDeep = 1;
+    s->depth = d + 1;
+    ClearText(s);
+    XML_StopParser(s->parser, XML_FALSE);
+    return;
+  }
   if (d >= kXmlStackFrames) {
     // No frame left: the subtree is passed over whole.
     s->skippedDeep++;
@@ -107,6 +116,7 @@ int XmlParserRun(MemStream* stream, const XmlParseRoot& root, XmlParserState* s)
   s->finished = 0;
   s->error = XML_ERROR_NONE;
   s->skippedDeep = 0;
+  s->tooDeep = 0;
   if (!s->parser)
     s->parser = XML_ParserCreate_MM(nullptr, &kHeapSuite, nullptr);
   else
@@ -142,7 +152,7 @@ int XmlParseStream(XmlParserState* s) {
 
 int XmlParseBlock(uint8_t* data, uint32_t length, const char* partName, const XmlParseRoot& root, int keep,
                   XmlParseOutcome* outcome) {
-  if (outcome) *outcome = XmlParseOutcome{0, 0, XML_ERROR_NONE, 0};
+  if (outcome) *outcome = XmlParseOutcome{0, 0, XML_ERROR_NONE, 0, 0};
   if (!data) {
     // The stream needs a block of its own to stand on, even for no bytes.
     data = static_cast<uint8_t*>(MemAlloc(1));
@@ -226,6 +236,7 @@ void XmlParseOutcomeOf(const XmlParserState* s, XmlParseOutcome* o) {
   o->finished = s->finished;
   o->error = s->error;
   o->skippedDeep = s->skippedDeep;
+  o->tooDeep = s->tooDeep;
   o->suspended = 0;
   if (s->parser && !s->finished && s->error == XML_ERROR_NONE) {
     XML_ParsingStatus status;

@@ -24,6 +24,11 @@ enum : uint8_t {
 };
 
 constexpr int32_t kXmlStackFrames = 64;     // depths 0 to 63; deeper subtrees are skipped
+// The parser keeps every open element, also those the stack skips, so a
+// part nested without end would run the heap out: at this depth the parse
+// ends as a malformed part does, with what came before. Real parts nest a
+// few dozen levels; the engine heap holds some 30,000.
+constexpr int32_t kXmlDepthLimit = 4096;
 constexpr uint32_t kXmlTextStore = 8192;    // 8,191 bytes of text and the terminator
 constexpr uint32_t kXmlChunkSize = 10240;
 
@@ -87,6 +92,7 @@ struct XmlParserState {
   uint8_t finished;     // the whole input was parsed without error
   XML_Error error;      // why the parse stopped early, XML_ERROR_NONE otherwise
   uint32_t skippedDeep; // elements left out for lying deeper than the stack
+  uint8_t tooDeep;      // the parse was ended at kXmlDepthLimit
 };
 
 // How a parse ended, for callers that want to know (dump tool, tests).
@@ -95,6 +101,7 @@ struct XmlParseOutcome {
   uint8_t suspended; // a kept parse waits for XmlResumeParse
   XML_Error error;
   uint32_t skippedDeep;
+  uint8_t tooDeep;   // ended at kXmlDepthLimit
 };
 
 // An element name or attribute value compared with the wanted text; a

@@ -135,6 +135,26 @@ TEST(XmlHandlerStack, ElementsDeeperThanTheStackAreSkipped) {
   EXPECT_EQ(log.find("deep"), std::string::npos);
 }
 
+// The parser holds every open element, so nesting is bounded: a part
+// nested to the limit parses whole, one level deeper ends where it passes
+// the limit, with what came before.
+TEST(XmlHandlerStack, NestingPastTheDepthLimitEndsThePart) {
+  for (int32_t levels : {kXmlDepthLimit, kXmlDepthLimit + 1, 60000}) {
+    std::string xml = "<root><before>b</before>";
+    for (int32_t i = 1; i < levels; i++) xml += "<n>";
+    for (int32_t i = 1; i < levels; i++) xml += "</n>";
+    xml += "<after>a</after></root>";
+    std::string log;
+    Recorder r(&log);
+    XmlParseOutcome o = Parse(xml, &r);
+    const bool whole = levels <= kXmlDepthLimit;
+    EXPECT_EQ(o.tooDeep, whole ? 0 : 1) << levels;
+    EXPECT_EQ(o.finished, whole ? 1 : 0) << levels;
+    EXPECT_NE(log.find("E:before[b]"), std::string::npos) << levels;
+    EXPECT_EQ(log.find("S:after@") != std::string::npos, whole) << levels;
+  }
+}
+
 TEST(XmlHandlerStack, MalformedPartsEndQuietlyWithWhatCameBefore) {
   std::string log;
   Recorder r(&log);

@@ -73,6 +73,18 @@ TEST(PptxCorpus, AnEncryptedPackageIsRefusedAsEncrypted) {
   }
 }
 
+// 60,000 nested unknown elements in a slide's shape tree ran the heap out
+// mid-parse (status 0) and left the slide handler's nodes behind: the parse
+// now ends at the handler stack's depth limit, the slide shows what came
+// before, and the sanitizer build's leak checker in the front end finds
+// nothing left.
+TEST(PptxCorpus, ASlideNestedWithoutEndShowsWhatCameBefore) {
+  const std::string dir = std::string(PL_CORPUS_DIR) + "/regress/";
+  const FrontEndOutcome cases[] = {{"lsan01_pptx_slide_nest60000.pptx", 0, "status: 1 (ok)", 2}};
+  if (!std::ifstream(dir + cases[0].name)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  ExpectFrontEndOutcomes(dir, cases);
+}
+
 TEST(PptxCorpus, TitlesSubtitlesAndBulletsReadInOrder) {
   if (!Present("poi__slideshow__SampleShow.pptx")) GTEST_SKIP() << "corpus not found";
   RenderOutcome o = RenderPages(kDir + "poi__slideshow__SampleShow.pptx", "all");
