@@ -3,8 +3,11 @@
 // into the page model; each page is written as page records, read back into
 // a fresh document and written again, and both writes must be the same
 // bytes. Pages 0, past the end and the last-page number are asked for too.
+// A text in another encoding is refused with -3, and only such a text or an
+// empty one (no bytes, or carriage returns only) may fail to open.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +21,7 @@
 #include "pagemodel/file/page_file.h"
 #include "pagemodel/stream/engine_stream.h"
 #include "richtext/engine/doc_engine.h"
+#include "richtext/engine/plain_text_check.h"
 #include "richtext/pagedraw/doc_page_drawer.h"
 #include "richtext/tree/doc_page.h"
 #include "runtime/memory/kel_try.h"
@@ -29,6 +33,7 @@ namespace {
 // About 170 pages of one-character lines at most.
 constexpr size_t kMaxInput = 8192;
 constexpr uint32_t kWriteSlack = 1024;
+constexpr int32_t kStatusOtherEncoding = -3;  // shown as "Unsupported file type"
 
 void Check(bool ok, const char* what) {
   if (ok) return;
@@ -109,7 +114,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(!Draw(0, &document) && !Draw(-1, &document), "a page below 1 was drawn");
       Check(engine->pages->PageCount() == pages, "drawing changed the page count");
     } else {
-      Check(size == 0, "a text that is not empty failed to open");
+      // The open refuses a text in another encoding (UTF-8, ISO-2022-KR) as
+      // an unsupported type, by the same check the reader makes.
+      const bool refused = g_DocCache && g_DocCache->engine && g_DocCache->engine->statusCode == kStatusOtherEncoding &&
+                           PlainTextMostlyUndecoded(PlainTextCheckCp949(data, int32_t(size)));
+      // Carriage returns are dropped as the text goes in: a text of nothing
+      // else is as empty as a file of no bytes.
+      const bool empty = std::all_of(data, data + size, [](uint8_t b) { return b == '\r'; });
+      Check(empty || refused, "a text that is not empty failed to open");
     }
   }
   KelTryFailed(&frame);
