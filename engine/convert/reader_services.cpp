@@ -2,6 +2,7 @@
 // the spreadsheet library and the two presentation readers.
 #include "engine/convert/reader_services.h"
 
+#include "ooxml/package/open_failure.h"
 #include "sheet/sheet_view.h"
 #include "slides/ppt/presentation_doc.h"
 #include "slides/pptx/pptx_document.h"
@@ -50,7 +51,7 @@ class XlsxWorkbook final : public WorkbookReader {
   // The open workbook is the current spreadsheet document while it lives.
   int32_t OpenPackage(const char* path, int32_t* status) override {
     if (!path || !doc_.package.Open(path)) {
-      *status = kStatusUnreadable;
+      *status = path ? OoxmlOpenFailureStatus(&doc_.package) : kStatusUnreadable;
       return 0;
     }
     g_CurrentXlsDocument = &doc_;

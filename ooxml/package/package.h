@@ -191,6 +191,9 @@ struct OoxmlPackage : public EngineHeapObject {
   uint8_t* LoadPartImage(const char* name, OoxmlImageInfo* info);
   uint8_t* LoadItemImage(int32_t n, OoxmlImageInfo* info);
   const ZipItemInfo* Item(int32_t n) const { return n >= 0 && n < itemCount ? items[n] : nullptr; }
+  // The block OpenMemory was given (null after Open by path).
+  const uint8_t* MemoryImage() const { return memory_; }
+  uint32_t MemoryLength() const { return memoryLength_; }
 
   OoxmlPartList* parts = nullptr;
   OoxmlRelationships* rootRelationships = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "ooxml/package/open_failure.h"
 #include "ooxml/package/package.h"
 #include "richtext/engine/doc_defaults.h"
 #include "richtext/engine/doc_engine.h"
@@ -46,7 +47,8 @@ constexpr int32_t kStatusUnreadable = -4;
 
 // The engine keeps the package for as long as the document is open. A file
 // that is no package (no zip, no content types, no root relationships) is
-// unreadable: the open fails with that status rather than success. The
+// unreadable, a password-protected one encrypted: the open fails with that
+// status rather than success. The
 // open request's memory image, when it gives one, is read instead of the
 // path, as for a .doc.
 int OpenPackage(DocEngine* engine, const char* path) {
@@ -58,9 +60,10 @@ int OpenPackage(DocEngine* engine, const char* path) {
   if (engine->package && (image ? engine->package->OpenMemory(g_OpenMemoryImage.data, g_OpenMemoryImage.size)
                                 : engine->package->Open(path)))
     return 1;
+  // A password-protected package is encrypted, anything else unreadable.
+  engine->statusCode = engine->package ? OoxmlOpenFailureStatus(engine->package) : kStatusUnreadable;
   delete engine->package;
   engine->package = nullptr;
-  engine->statusCode = kStatusUnreadable;
   return 0;
 }
 

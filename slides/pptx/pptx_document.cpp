@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "ooxml/dml/dml_fill.h"
+#include "ooxml/package/open_failure.h"
 #include "ooxml/walks/part_walks.h"
 #include "runtime/base/numbers.h"
-#include "runtime/io/compound_file.h"
 #include "runtime/memory/heap.h"
 #include "runtime/memory/scheduler.h"
 #include "runtime/state/engine_state.h"
@@ -16,7 +16,6 @@ namespace {
 
 constexpr int32_t kErrorUnreadable = -4;
 constexpr int32_t kErrorNoPresentation = -2;
-constexpr int32_t kErrorEncrypted = -5;
 constexpr double kEmuPerInch = 914400.0;
 constexpr double kTwipsPerInch = 1440.0;
 constexpr uint8_t kFlagsWithMaster = 7;
@@ -168,35 +167,10 @@ PptxPresentationDoc::~PptxPresentationDoc() {
   delete document;
 }
 
-namespace {
-
-// A password-protected package is a compound file holding the encrypted
-// zip as its "EncryptedPackage" stream: the file is refused as encrypted
-// rather than as unreadable.
-bool IsEncryptedPackage(const char* path, const uint8_t* data, uint32_t length) {
-  void* block = MemAlloc(sizeof(CompoundFile));
-  if (!block) return false;
-  auto* file = new (block) CompoundFile{};
-  file->Init();
-  if (data) {
-    file->OpenMemory(data, length > uint32_t(INT32_MAX) ? INT32_MAX : int32_t(length));
-  } else {
-    EngineString name;
-    StrFromCString(&name, path);
-    file->OpenFile(name);
-  }
-  const bool encrypted = !file->error && file->OpenStream("EncryptedPackage") != nullptr;
-  file->Destroy();
-  MemFree(file);
-  return encrypted;
-}
-
-}  // namespace
-
 bool PptxPresentationDoc::Open(const char* path, int32_t, int32_t page) {
   requestedPage = page;
   if (!path || !document->package.Open(path)) {
-    error = path && IsEncryptedPackage(path, nullptr, 0) ? kErrorEncrypted : kErrorUnreadable;
+    error = path ? OoxmlOpenFailureStatus(&document->package) : kErrorUnreadable;
     return false;
   }
   return true;
@@ -204,7 +178,7 @@ bool PptxPresentationDoc::Open(const char* path, int32_t, int32_t page) {
 
 bool PptxPresentationDoc::OpenMemory(const uint8_t* data, uint32_t length) {
   if (!data || !document->package.OpenMemory(data, length)) {
-    error = data && IsEncryptedPackage(nullptr, data, length) ? kErrorEncrypted : kErrorUnreadable;
+    error = data ? OoxmlOpenFailureStatus(&document->package) : kErrorUnreadable;
     return false;
   }
   return true;

@@ -36,7 +36,7 @@ const CorpusCase kCases[] = {
     {"poi__document__Bug54771a.docx", "status: 1 (ok)", 0, {"BB", "Test", "Subtitle", "User"}, 1},
     {"poi__document__EmbeddedDocument.docx", "status: 1 (ok)", 0, {"Let", "me", "insert", "worksheet."}, 1},
     {"poi__document__TestTableColumns.docx", "status: 1 (ok)", 0, {}, 1},
-    {"poi__document__bug53475-password-is-pass.docx", "status: -4 (Unable to show document)", 1, {}, 0},
+    {"poi__document__bug53475-password-is-pass.docx", "status: -5 (Document encrypted)", 1, {}, 0},
     {"poi__document__bug56075-changeTracking_on.docx", "status: 1 (ok)", 0, {"Change", "Tracking", "ON"}, 1},
     {"poi__document__checkboxes.docx", "status: 1 (ok)", 0,
      // The framed paragraph floats where its w:framePr puts it: its text
@@ -56,7 +56,7 @@ const CorpusCase kCases[] = {
     {"tika__test-documents__testWORD_EMFAndAttachments.docx", "status: 1 (ok)", 0,
      {"This", "is", "test", "word", "document", "for", "parser."}, 1},
     {"tika__test-documents__testWORD_charts.docx", "status: 1 (ok)", 0, {}, 1},
-    {"tika__test-documents__testWORD_protected_passtika.docx", "status: -4 (Unable to show document)", 1, {}, 0},
+    {"tika__test-documents__testWORD_protected_passtika.docx", "status: -5 (Document encrypted)", 1, {}, 0},
     {"tika__test-documents__testWORD_text_box.docx", "status: 1 (ok)", 0,
      {"This", "text", "is", "directly", "in", "the", "body", "of", "the", "document.", "inside", "header", "inside",
       "footer", "inside", "body"}, 1},

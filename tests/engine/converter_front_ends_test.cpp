@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <vector>
 
 #include "engine/convert/converter_road.h"
 #include "engine/convert/pdf_converter.h"
@@ -15,6 +16,7 @@
 #include "graphics/bitmap/pixel.h"
 #include "road_harness.h"
 #include "runtime/state/engine_state.h"
+#include "support/cfb_builder.h"
 #include "support/engine_heap_scope.h"
 
 namespace {
@@ -190,6 +192,27 @@ TEST_F(BuildReaders, PackagesAndPresentationsOpenThroughTheirReaders) {
     Open(path);
     EXPECT_EQ(OpenOutcome(), present ? 0 : -4) << name;
     Plain(kEvClose);
+  }
+}
+
+// A password-protected .docx, .xlsx or .pptx is a compound file around the
+// encrypted zip: each kind is refused as encrypted by the package layer's
+// one rule, and a compound file without that stream stays unreadable.
+TEST_F(BuildReaders, APasswordProtectedPackageIsEncryptedWhateverItsKind) {
+  for (const char* stream : {"EncryptedPackage", "WordDocument"}) {
+    CfbBuilder b;
+    b.AddStream("EncryptionInfo", std::vector<uint8_t>(64, 4));
+    b.AddStream(stream, std::vector<uint8_t>(600, 7));
+    const std::vector<uint8_t> file = b.Build();
+    for (const char* name : {"protected.docx", "protected.xlsx", "protected.pptx"}) {
+      const std::string path = Scratch(name);
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+      Open(path);
+      EXPECT_EQ(OpenOutcome(), std::string(stream) == "EncryptedPackage" ? -5 : -4) << name << " " << stream;
+      Plain(kEvClose);
+      std::remove(path.c_str());
+    }
   }
 }
 

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "ooxml/package/open_failure.h"
 #include "ooxml/package_fixture.h"
 #include "runtime/memory/heap.h"
+#include "support/cfb_builder.h"
 
 namespace {
 
@@ -69,6 +74,38 @@ TEST(OoxmlPackage, OpensOnlyWithContentTypesAndRootRelationships) {
   EXPECT_EQ(p.Open("/nonexistent/pl/letter.docx"), 0);
   EXPECT_EQ(p.itemCount, 0);
   EXPECT_EQ(p.HasItem("[Content_Types].xml"), 0);
+}
+
+// Why an open failed: a compound file holding the encrypted zip is a
+// password-protected package, from memory as from a path; any other bytes
+// that are no package are unreadable.
+TEST(OoxmlPackage, AFailedOpenSaysWhetherThePackageIsEncrypted) {
+  struct Case {
+    const char* stream;  // null: bytes that are no compound file
+    int32_t status;
+  };
+  for (const Case& k : {Case{"EncryptedPackage", kOoxmlOpenEncrypted}, Case{"WordDocument", kOoxmlOpenUnreadable},
+                        Case{nullptr, kOoxmlOpenUnreadable}}) {
+    std::vector<uint8_t> bytes(700, 'x');
+    if (k.stream) {
+      CfbBuilder b;
+      b.AddStream("EncryptionInfo", std::vector<uint8_t>(64, 4));
+      b.AddStream(k.stream, std::vector<uint8_t>(600, 7));
+      bytes = b.Build();
+    }
+    OoxmlPackage inMemory;
+    EXPECT_EQ(inMemory.OpenMemory(bytes.data(), uint32_t(bytes.size())), 0);
+    EXPECT_EQ(OoxmlOpenFailureStatus(&inMemory), k.status) << (k.stream ? k.stream : "no compound file");
+    const std::string path = ::testing::TempDir() + "/protected.docx";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    OoxmlPackage onDisk;
+    EXPECT_EQ(onDisk.Open(path.c_str()), 0);
+    EXPECT_EQ(OoxmlOpenFailureStatus(&onDisk), k.status) << (k.stream ? k.stream : "no compound file");
+    std::remove(path.c_str());
+  }
+  OoxmlPackage missing;
+  EXPECT_EQ(missing.Open("/nonexistent/pl/letter.docx"), 0);
+  EXPECT_EQ(OoxmlOpenFailureStatus(&missing), kOoxmlOpenUnreadable);
 }
 
 TEST(OoxmlPackage, TargetsResolveAgainstTheirSourcePartAndStopAtTheRoot) {
