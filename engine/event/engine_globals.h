@@ -25,6 +25,7 @@ enum : int32_t {
 struct EngineGlobals {
   uint8_t paused;
   uint32_t tickBase;          // set when a worker starts, at resume, at each animation step
+  uint32_t driverSlice;       // ms a tick lends for a driver without a screen; 0: the handset's slice
   uint32_t pendingTargetPage;  // 0: none yet, taken from the current page
   uint8_t openFailurePending;  // deferred open failure, reported by the tick
   uint8_t reportedMark;        // the status has been reported in this operation

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "engine/event/engine_state.h"
 #include "engine/queue/notify.h"
+#include "engine/worker/jobs.h"
 
 namespace {
 int g_Ticking = 0;
@@ -49,6 +51,14 @@ int PostOpenEvent(EngineCallback cb, const char* path, const void* memory, uint3
 void HeadlessNoteTicks(const EngineNotice* notice) {
   if (notice->kind == kNoticeStartTick) g_Ticking = 1;
   if (notice->kind == kNoticeStopTick) g_Ticking = 0;
+  EngineEndSlice();
+}
+
+int PostDriverTick(EngineCallback cb) {
+  g_Engine.driverSlice = kDriverSlice;
+  int result = PostPlainEvent(cb, kEvTick);
+  g_Engine.driverSlice = 0;
+  return result;
 }
 
 int HeadlessTicking() { return g_Ticking; }

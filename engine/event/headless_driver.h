@@ -18,19 +18,29 @@ int PostInitEvent(EngineCallback cb, int32_t width, int32_t height);
 // extension.
 int PostOpenEvent(EngineCallback cb, const char* path, const void* memory = nullptr, uint32_t length = 0);
 
-// Follows the start- and stop-tick notices: the callback hands each notice on.
+// Follows the start- and stop-tick notices: the callback hands each notice
+// on. A notice also ends the slice a pumped tick lends, so that the driver
+// sees it at once.
 void HeadlessNoteTicks(const EngineNotice* notice);
 int HeadlessTicking();
+
+// A tick as the pump posts it: with no screen to keep live, it lends the
+// engine threads up to kDriverSlice ms, until they send a notice or end,
+// instead of the handset's 20 ms. Every hand-over between the threads waits
+// for the woken one to get a processor, so slices of 20 ms cost a loaded
+// machine a large part of the drawing time.
+constexpr uint32_t kDriverSlice = 1000;
+int PostDriverTick(EngineCallback cb);
 
 // Posts ticks until the engine stops asking for them, done() holds, or limit
 // ticks were posted.
 template <typename Done>
 void PumpTicks(EngineCallback cb, int limit, Done done) {
   for (int i = 0; i < limit; ++i) {
-    PostPlainEvent(cb, kEvTick);
+    PostDriverTick(cb);
     if (done()) return;
     if (!HeadlessTicking()) {
-      PostPlainEvent(cb, kEvTick);
+      PostDriverTick(cb);
       if (!HeadlessTicking()) return;
     }
   }

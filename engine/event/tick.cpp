@@ -56,6 +56,7 @@ int TickWithWorker(EventContext* c) {
     uint32_t grown = v <= 500 ? (v / 100 + 1) * 20 : (v / 1000 + 2) * 50;
     slice = static_cast<int32_t>(grown < 250 ? grown : 250);
   }
+  if (g_Engine.driverSlice) slice = static_cast<int32_t>(g_Engine.driverSlice);
   if (EngineSchedulerReady()) EngineRunFor(slice);
 
   if (g_OutOfMemoryPending) {

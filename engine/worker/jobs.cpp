@@ -43,6 +43,8 @@ int EngineHasOtherThreads() { return SchedulerHasOthers(&g_Scheduler); }
 
 void EngineRunFor(int32_t ms) { SchedulerRunFor(&g_Scheduler, static_cast<uint32_t>(ms)); }
 
+void EngineEndSlice() { SchedulerEndSlice(&g_Scheduler); }
+
 int EngineMayYield() {
   SchedThread* self = SchedulerThreadRecord(&g_Scheduler);
   return self && self->yieldAllowed;

@@ -40,6 +40,8 @@ int EngineSchedulerReady();
 int EngineOnMainThread();
 int EngineHasOtherThreads();
 void EngineRunFor(int32_t ms);
+// Ends the slice the main thread lends: the next yield point hands it back.
+void EngineEndSlice();
 // Hands the turn on once when the calling thread may yield and others run.
 void EngineYieldOnce();
 // The calling thread's yield-allowed flag (0 on the main thread).

@@ -98,6 +98,9 @@ void CancelRecord(Scheduler* s, SchedThread* rec, int32_t code) {
     }
   }
 }
+bool SliceGoesOn(const Scheduler* s) {
+  return s->lending && !s->sliceEnded && EngineTicksSince(s->sliceStart) <= s->sliceLength;
+}
 }  // namespace
 
 SchedThread::SchedThread(Scheduler* owner, uint8_t mayYield)
@@ -221,12 +224,9 @@ void SchedulerShutdown(Scheduler* s) {
 }
 
 void SchedulerWaitTurn(Scheduler* s, SchedThread* rec) {
-  SchedulerTurnPassed(s);
-  if (s->current == rec) {
-    // Nobody to hand to: let the lock round once, as a hand-over does.
-    Unlock(s);
-    Lock(s);
-  }
+  // Only a change of the current record concerns the waiters: waking them
+  // for nothing costs each a trip through the processor queue.
+  if (s->current != rec) SchedulerTurnPassed(s);
   for (;;) {
     if (s->current && s->current->suspended) {
       s->current = s->current->next;
@@ -245,7 +245,7 @@ void SchedulerYield(Scheduler* s) {
   SchedThread* next = s->current->next;
   // The main thread lending a slice only waits to take it back: skip it
   // until the slice is over.
-  if (next == s->main && s->lending && EngineTicksSince(s->sliceStart) <= s->sliceLength) next = next->next;
+  if (next == s->main && SliceGoesOn(s)) next = next->next;
   if (next == s->current) return;
   s->current = next;
   SchedulerWaitTurn(s, self);
@@ -260,35 +260,40 @@ void SchedulerRunFor(Scheduler* s, uint32_t ms) {
   KelTryFrame scope;
   s->sliceStart = EngineTickCount();
   s->sliceLength = ms;
+  s->sliceEnded = 0;
   s->lending = 1;
   kel_try(scope) {
     while (SchedulerHasOthers(s)) {
       s->current = s->current->next;
       SchedulerWaitTurn(s, s->main);
-      if (EngineTicksSince(s->sliceStart) > ms) break;
+      if (!SliceGoesOn(s)) break;
     }
   }
   s->lending = 0;
   KelTryFailed(&scope);  // an error ends the slice, not the caller
 }
 
+void SchedulerEndSlice(Scheduler* s) {
+  if (s && s->ready && s->lending) s->sliceEnded = 1;
+}
+
+// The new record goes last in turn, where handing the turn straight back to
+// its creator would leave it, without the two hand-overs: its thread starts
+// by waiting for its first turn, and the caller keeps the turn.
 void SchedulerStartThread(Scheduler* s, EngineJob* job) {
   if (!s || !s->ready || !job || !job->thread) return;
   SchedThread* rec = job->thread;
-  SchedThread* caller = s->current;
-  rec->creator = caller;
-  ThreadRingInsert(rec, &s->current);
+  rec->creator = s->current;
+  RunRingAppend(s, rec);
   rec->alive = 1;
   if (!PortThreadStart(&rec->thread, WorkerThreadStart, rec)) {
-    // No thread: the record ends at once and the turn stays with the caller.
+    // No thread: the record ends at once.
     rec->alive = 0;
     ThreadRingInsert(rec, &s->finished);
-    s->current = caller;
     return;
   }
   rec->hasThread = 1;
   StartedAdd(s, rec);
-  SchedulerWaitTurn(s, caller);
 }
 
 // The record rather than the scheduler is handed to the new thread, so that
@@ -306,7 +311,7 @@ void SchedThreadMain(SchedThread* rec) {
     KelTryFrame base;
     kel_try(base) {
       SchedulerWaitTurn(s, rec);
-      SchedThreadRunBody(rec, s);
+      SchedThreadRunBody(rec);
     }
     kel_catch(base) {}
     WorkerThreadCleanup();
@@ -319,13 +324,8 @@ void SchedThreadMain(SchedThread* rec) {
   Unlock(s);
 }
 
-void SchedThreadRunBody(SchedThread* rec, Scheduler* s) {
-  if (rec->creator && SchedulerHasOthers(s)) {
-    s->current = rec->creator;
-    SchedulerWaitTurn(s, rec);
-  }
-  rec->Body();
-}
+// The start left the record last in turn, so its first turn is its body's.
+void SchedThreadRunBody(SchedThread* rec) { rec->Body(); }
 
 int SchedulerCancelThread(Scheduler* s, EngineJob* job, int32_t code) {
   if (s && s->ready && job && job->thread) CancelRecord(s, job->thread, code);

@@ -86,6 +86,7 @@ struct Scheduler {
   // While the main thread lends a slice (SchedulerRunFor), a yield point does
   // not hand the turn back to it before the slice is over.
   uint8_t lending;
+  uint8_t sliceEnded;  // SchedulerEndSlice: the next yield point hands it back
   uint32_t sliceStart;
   uint32_t sliceLength;
 };
@@ -138,6 +139,9 @@ SchedThread* SchedulerThreadRecord(Scheduler* scheduler);
 void SchedulerYield(Scheduler* scheduler);
 void SchedulerWaitTurn(Scheduler* scheduler, SchedThread* record);
 void SchedulerRunFor(Scheduler* scheduler, uint32_t milliseconds);
+// Ends the slice being lent early: the next yield point hands the turn back
+// to the main thread. Nothing when no slice is lent.
+void SchedulerEndSlice(Scheduler* scheduler);
 int SchedulerHasOthers(Scheduler* scheduler);
 // Under the run lock: wakes every thread waiting for its turn (after the
 // current record changed), and sleeps until the next such change.
@@ -146,7 +150,8 @@ void SchedulerWaitTurnSignal(Scheduler* scheduler);
 // Raises the error posted into the record, if any.
 void SchedulerTakePostedError(Scheduler* scheduler, SchedThread* record);
 
-// Threads and jobs.
+// Threads and jobs. The started thread is last in turn; the caller keeps
+// the turn.
 void SchedulerStartThread(Scheduler* scheduler, EngineJob* job);
 int SchedulerCancelThread(Scheduler* scheduler, EngineJob* job, int32_t code);
 int ThreadIsFinished(const EngineJob* job);
@@ -163,4 +168,4 @@ void NoYieldGuardLeave(NoYieldGuard* guard);
 // The thread routine of every engine thread and its two steps.
 void* WorkerThreadStart(void* record);
 void SchedThreadMain(SchedThread* record);
-void SchedThreadRunBody(SchedThread* record, Scheduler* scheduler);
+void SchedThreadRunBody(SchedThread* record);
