@@ -226,7 +226,10 @@ void SchedulerShutdown(Scheduler* s) {
 void SchedulerWaitTurn(Scheduler* s, SchedThread* rec) {
   // Only a change of the current record concerns the waiters: waking them
   // for nothing costs each a trip through the processor queue.
-  if (s->current != rec) SchedulerTurnPassed(s);
+  if (s->current != rec) {
+    ++s->handOvers;
+    SchedulerTurnPassed(s);
+  }
   for (;;) {
     if (s->current && s->current->suspended) {
       s->current = s->current->next;

@@ -89,6 +89,9 @@ struct Scheduler {
   uint8_t sliceEnded;  // SchedulerEndSlice: the next yield point hands it back
   uint32_t sliceStart;
   uint32_t sliceLength;
+  // Times a thread passed the turn on and waited for it again: what each
+  // costs is the woken thread's wait for a processor.
+  uint32_t handOvers;
 };
 
 extern Scheduler g_Scheduler;

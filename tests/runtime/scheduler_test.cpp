@@ -134,6 +134,38 @@ TEST_F(SchedulerTest, StartReturnsBeforeTheBodyWorks) {
   EXPECT_EQ(SchedulerHasOthers(S()), 0);
 }
 
+TEST_F(SchedulerTest, AStartedThreadWaitsLastInTurnWithoutAHandOver) {
+  EngineJob* first = Keep(Start([](TestThread*) {}));
+  uint32_t before = g_Scheduler.handOvers;
+  EngineJob* second = Keep(Start([](TestThread*) {}));
+  EXPECT_EQ(g_Scheduler.handOvers, before) << "the caller keeps the turn";
+  EXPECT_EQ(g_Scheduler.current, g_Scheduler.main);
+  EXPECT_EQ(g_Scheduler.main->next, first->thread);
+  EXPECT_EQ(first->thread->next, second->thread);
+  EXPECT_EQ(second->thread->next, g_Scheduler.main);
+  ASSERT_TRUE(RunUntil([&] { return ThreadIsFinished(first) && ThreadIsFinished(second); }));
+}
+
+// A slice ends when its time is up or when SchedulerEndSlice is called: the
+// next yield point then hands the turn back, whatever time is left.
+TEST_F(SchedulerTest, EndSliceHandsTheTurnBackAtTheNextYieldPoint) {
+  int loops = 0;
+  EngineJob* job = Keep(Start([&](TestThread*) {
+    for (;;) {
+      if (++loops % 5 == 0) SchedulerEndSlice(S());
+      SchedulerYield(S());
+    }
+  }));
+  uint32_t before = g_Scheduler.handOvers;
+  SchedulerRunFor(S(), 1000000);
+  EXPECT_EQ(loops, 5);
+  EXPECT_EQ(g_Scheduler.handOvers - before, 2u) << "one hand-over each way";
+  SchedulerEndSlice(S());  // nothing lent: the next slice starts whole
+  SchedulerRunFor(S(), 1000000);
+  EXPECT_EQ(loops, 10);
+  SchedulerCancelThread(S(), job, kErrAbort);
+}
+
 TEST_F(SchedulerTest, OneThreadAtATimeTurnsInRingOrder) {
   int inside = 0, maxInside = 0;
   std::vector<int> turns;
