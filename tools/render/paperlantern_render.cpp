@@ -3,16 +3,15 @@
 // over, as a PNG file.
 //   paperlantern-render [--pages all|N|A-B] [--size WxH] [--zoom PERCENT|width|page]
 //                       [--rotate 0|90|180|270] [--find TEXT] [--text] [--out DIR|none] FILE
-// "--out none" draws every page but writes no file (for timing).
-#include <png.h>
+// "--out none" draws every page but writes no file (for timing). Files are
+// written beside the drawing of the next page and are whole when the
+// program ends.
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/event/engine_event.h"
@@ -20,6 +19,7 @@
 #include "engine/queue/notify.h"
 #include "engine/view/engine_object.h"
 #include "engine/view/search_cycle.h"
+#include "frame_writer.h"
 #include "pagemodel/document/page.h"
 #include "pagemodel/records/grid_record.h"
 #include "pagemodel/records/text_block.h"
@@ -113,53 +113,6 @@ const char* StatusMessage(int32_t status) {
   }
 }
 
-// A row of 5-6-5 pixels (red in the low bits) as 8-bit RGB, each channel
-// widened by repeating its top bits.
-void RgbRow(const uint16_t* in, int32_t w, uint8_t* out) {
-  uint32_t last = 0x10000, rgb = 0;
-  for (int32_t x = 0; x < w; ++x) {
-    const uint32_t p = in[x];
-    // Pages are mostly runs of one colour: a pixel like the one before
-    // reuses its bytes.
-    if (p != last) {
-      const uint32_t r = p & 0x1F, g = (p >> 5) & 0x3F, b = p >> 11;
-      rgb = ((r << 3) | (r >> 2)) | ((g << 2) | (g >> 4)) << 8 | ((b << 3) | (b >> 2)) << 16;
-      last = p;
-    }
-    out[size_t(x) * 3] = uint8_t(rgb);
-    out[size_t(x) * 3 + 1] = uint8_t(rgb >> 8);
-    out[size_t(x) * 3 + 2] = uint8_t(rgb >> 16);
-  }
-}
-
-bool WritePng(const std::string& path, int32_t w, int32_t h, const std::vector<uint16_t>& px) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  // Pages are mostly flat paper and ink: the fastest deflate level with the
-  // Up filter (rows repeat) keeps files small at a fraction of the default's time.
-  png_set_compression_level(png, 1);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-  png_set_IHDR(png, info, uint32_t(w), uint32_t(h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<uint8_t> row(size_t(w) * 3);
-  for (int32_t y = 0; y < h; ++y) {
-    RgbRow(px.data() + size_t(y) * size_t(w), w, row.data());
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
-}
-
 // UTF-16 units as UTF-8; an unpaired surrogate becomes U+FFFD.
 template <typename Units>
 void AppendUtf8(std::string* out, const Units& units) {
@@ -238,17 +191,17 @@ void PrintPageText(uint32_t page) {
 }
 
 
-bool WriteFrame(const std::string& path) {
-  if (g_WriteNothing) return true;
-  if (WritePng(path, g_Seen.width, g_Seen.height, g_Seen.pixels)) return true;
-  std::fprintf(stderr, "cannot write %s\n", path.c_str());
-  return false;
+// The frames go to the writer's thread; a file that cannot be written is
+// reported when it fails and in the exit code.
+FrameWriter* g_Writer = nullptr;
+
+void WriteFrame(const std::string& path) {
+  if (!g_WriteNothing) g_Writer->Put(path, g_Seen.width, g_Seen.height, g_Seen.pixels);
 }
 
 // Posts the search event until the cycle ends (no hit, or the document
 // passed), printing where each hit is shown and writing its frame.
-bool FindAll(const Options& o) {
-  bool written = true;
+void FindAll(const Options& o) {
   for (int hits = 1;; ++hits) {
     g_Seen.searchResult = -1;
     int before = g_Seen.frames;
@@ -264,9 +217,8 @@ bool FindAll(const Options& o) {
     std::printf("hit: page %d %d,%d,%d,%d\n", info.pageShown, hit[0], hit[1], hit[2], hit[3]);
     char name[32];
     std::snprintf(name, sizeof name, "/hit-%03d.png", hits);
-    written = WriteFrame(o.out + name) && written;
+    WriteFrame(o.out + name);
   }
-  return written;
 }
 
 bool ParsePages(const std::string& pages, uint32_t count, uint32_t* first, uint32_t* last) {
@@ -337,6 +289,8 @@ int main(int argc, char** argv) {
   Options o;
   if (!ParseArgs(argc, argv, &o)) return Usage();
   g_WriteNothing = o.out == "none";
+  FrameWriter writer;
+  g_Writer = &writer;
   InstallUiFontFinder();
   if (PostInitEvent(OnNotice, o.width, o.height) != kEventAccepted) {
     std::printf("status: -1 (%s)\n", StatusMessage(-1));
@@ -368,7 +322,7 @@ int main(int argc, char** argv) {
     }
     if (!g_WriteNothing) mkdir(o.out.c_str(), 0777);
     if (!o.find.empty()) {
-      if (!FindAll(o)) exitCode = kExitNotShown;
+      FindAll(o);
       first = last + 1;
     }
     const bool allPages = o.pages == "all";
@@ -388,13 +342,14 @@ int main(int argc, char** argv) {
       char name[32];
       std::snprintf(name, sizeof name, "/page-%03u.png", page);
       std::string path = g_WriteNothing ? std::string("none") : o.out + name;
-      if (!WriteFrame(path)) exitCode = kExitNotShown;
+      WriteFrame(path);
       std::printf("page %u/%u: frame %dx%d page %d,%d,%d,%d -> %s\n", page, count, g_Seen.width,
                   g_Seen.height, rect[0], rect[1], rect[2] - rect[0], rect[3] - rect[1], path.c_str());
       if (o.text) PrintPageText(page);
     }
   }
   PostPlain(kEvEnd, 1);
+  if (!writer.Finish()) exitCode = kExitNotShown;
   std::printf("status: %d (%s)\n", status, StatusMessage(status));
   return exitCode;
 }
