@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/event/engine_state.h"
+#include "engine/event/engine_globals.h"
 #include "engine/queue/notify.h"
 #include "engine/worker/jobs.h"
 
