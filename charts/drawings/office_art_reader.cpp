@@ -274,12 +274,12 @@ void ReadSegments(XlsDrawingObject* st, int64_t length) {
   if (rest > 0) r->Skip(rest);
 }
 
-// UTF-16 text with its spaces collapsed; it ends at a zero character.
+// UTF-16 text with its spaces collapsed; it ends at a zero character. The
+// text replaces what out held.
 void ReadString(XlsDrawingObject* st, int64_t length, EngineString* out) {
   XlsReader* r = st->reader;
   int64_t n = length > 0 ? (length - 1) / 2 + 1 : 0;
   if (n > length / 2) n = length / 2;
-  StrEmpty(out);
   EngineString s;
   StrWithCapacity(&s, uint32_t(n));
   bool ended = false, space = true;  // leading spaces are dropped
@@ -329,8 +329,12 @@ void ReadOpt(XlsDrawingObject* st, int32_t count, int64_t length) {
   if (left > 0) r->Skip(left);
 }
 
+// The state holds the texts of the shape before: they are released, not
+// overwritten.
 void ResetRecord(XlsDrawingObject* st) {
+  StrRelease(&st->pictureName);
   StrEmpty(&st->pictureName);
+  StrRelease(&st->effectText);
   StrEmpty(&st->effectText);
   st->pictureIndex = -1;
   MemFree(st->vertices);

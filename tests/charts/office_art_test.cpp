@@ -4,6 +4,8 @@
 
 #include "charts/drawings/office_art_reader.h"
 #include "memory_reader.h"
+#include "runtime/memory/heap.h"
+#include "runtime/memory/mem_pool.h"
 #include "sheet/model/sheet_drawing.h"
 #include "sheet/model/xls_drawing_object.h"
 #include "sheet/model/xls_pen.h"
@@ -162,6 +164,32 @@ TEST(OfficeArtTest, WordArtText) {
   Read r(Sp(150, 0) + Opt({Property(0x80C0, uint32_t(text.size())), Property(0x0C3, 20u << 16)}, text));
   EXPECT_TRUE(StrEqualsCString(&r.state->effectText, "Big text"));
   EXPECT_EQ(r.state->effectSize, 20);
+}
+
+// Engine-heap blocks in use, over every pool.
+int32_t BlocksInUse() {
+  int32_t used = 0;
+  for (int i = -1; i <= 7; i++)
+    if (const MemPool* pool = MemPoolGet(i)) used += PoolWalk(pool).usedCount;
+  return used;
+}
+
+TEST(OfficeArtTest, TextsOfEveryShapeAreFreed) {
+  RecordBytes name;
+  for (char c : std::string("picture")) name = name + U16(uint8_t(c));
+  const RecordBytes shape = Sp(75, 0) + Opt({Property(0x8105, uint32_t(name.size())),
+                                             Property(0x80C0, uint32_t(name.size()))},
+                                            name + name);
+  const int32_t before = BlocksInUse();
+  {
+    // Two shapes in one record, then the next record read by the same state:
+    // each text read replaces the one before, and the reset drops the last.
+    Read r(shape + shape);
+    EXPECT_TRUE(StrEqualsCString(&r.state->pictureName, "picture"));
+    SheetOfficeArtRead(r.state);
+    EXPECT_EQ(StrLength(&r.state->pictureName), 0);
+  }
+  EXPECT_EQ(BlocksInUse(), before);
 }
 
 RecordBytes Bse(uint16_t blipType, uint16_t instance, const RecordBytes& picture) {
