@@ -16,6 +16,7 @@
 #include "pagemodel/records/shape_record.h"
 #include "pagemodel/records/text_block.h"
 #include "runtime/base/numbers.h"
+#include "runtime/formats/office_art_names.h"
 #include "runtime/memory/heap.h"
 #include "runtime/memory/scheduler.h"
 #include "sheet/model/sheet_drawing.h"
@@ -527,11 +528,11 @@ int32_t XlsFindOrAddLineStyle(PageModelDocument* pages, XlsDocument* doc, const 
 
 int32_t BlipTypeToPictureType(int32_t instance) {
   switch (instance) {
-    case 534: return 10;
-    case 980: return 11;
-    case 1130: return 1;
-    case 1760: return 3;
-    case 1960: return 4;
+    case OfficeArt::kBlipWmf: return 10;
+    case OfficeArt::kBlipEmf: return 11;
+    case OfficeArt::kBlipJpeg: return 1;
+    case OfficeArt::kBlipPng: return 3;
+    case OfficeArt::kBlipDib: return 4;
     default: return 0;
   }
 }

@@ -4,6 +4,7 @@
 
 #include "charts/drawings/sheet_object_parts.h"
 #include "runtime/base/numbers.h"
+#include "runtime/formats/office_art_names.h"
 #include "runtime/memory/heap.h"
 #include "runtime/memory/scheduler.h"
 #include "sheet/model/sheet_drawing.h"
@@ -14,22 +15,6 @@
 
 namespace {
 
-enum : uint16_t {
-  kDggContainer = 0xF000,
-  kBStoreContainer = 0xF001,
-  kDgContainer = 0xF002,
-  kSpgrContainer = 0xF003,
-  kSpContainer = 0xF004,
-  kSolverContainer = 0xF005,
-  kBse = 0xF007,
-  kSp = 0xF00A,
-  kOpt = 0xF00B,
-  kChildAnchor = 0xF00F,
-  kClientAnchor = 0xF010,
-  kBlipFirst = 0xF018,
-  kBlipLast = 0xF117,
-};
-
 constexpr int32_t kBseFixedBytes = 36;
 constexpr int32_t kMetafileBlipHeader = 50;
 constexpr int32_t kBitmapBlipHeader = 17;
@@ -37,11 +22,11 @@ constexpr int32_t kMaxComplexProperties = 512;
 
 bool IsPictureInstance(int32_t instance, int32_t* header) {
   switch (instance) {
-    case 0x216:
-    case 0x3D4: *header = kMetafileBlipHeader; return true;
-    case 0x46A:
-    case 0x6E0:
-    case 0x7A8: *header = kBitmapBlipHeader; return true;
+    case OfficeArt::kBlipWmf:
+    case OfficeArt::kBlipEmf: *header = kMetafileBlipHeader; return true;
+    case OfficeArt::kBlipJpeg:
+    case OfficeArt::kBlipPng:
+    case OfficeArt::kBlipDib: *header = kBitmapBlipHeader; return true;
     default: return false;
   }
 }
@@ -64,7 +49,7 @@ void ReadBse(XlsDrawingObject* st, int64_t length, int64_t* left) {
   if (blipLength > *left) blipLength = *left > 0 ? *left : 0;
   *left -= blipLength;
   int32_t instance = verInst >> 4, header = 0;
-  if (type < kBlipFirst || type > kBlipLast || !IsPictureInstance(instance, &header) || blipLength <= header) {
+  if (!OfficeArt::IsBlipRecord(type) || !IsPictureInstance(instance, &header) || blipLength <= header) {
     r->Skip(blipLength);
     return;
   }
@@ -117,88 +102,88 @@ int32_t ShadowScale(int32_t v) { return MulDivRoundF(v, 1440, 575); }
 void ApplySimple(XlsDrawingObject* st, int32_t id, int32_t v) {
   SheetShadow* s = st->shadow;
   switch (id) {
-    case 0x004: st->rotation = v >> 16; break;
-    case 0x0C2: st->effectFlags[0] = uint8_t(v); break;
-    case 0x0C3: st->effectSize = v >> 16; break;
-    case 0x0FA: st->effectFlags[3] = (v & 0x20) ? 1 : 0; break;
-    case 0x0FB: st->effectFlags[1] = (v & 0x10) ? 1 : 0; break;
-    case 0x0FC: st->effectFlags[2] = (v & 0x08) ? 1 : 0; break;
-    case 0x0FF:
+    case OfficeArt::kRotation: st->rotation = v >> 16; break;
+    case OfficeArt::kGeoTextAlign: st->effectFlags[0] = uint8_t(v); break;
+    case OfficeArt::kGeoTextSize: st->effectSize = v >> 16; break;
+    case OfficeArt::kGeoTextBold: st->effectFlags[3] = (v & 0x20) ? 1 : 0; break;
+    case OfficeArt::kGeoTextItalic: st->effectFlags[1] = (v & 0x10) ? 1 : 0; break;
+    case OfficeArt::kGeoTextUnderline: st->effectFlags[2] = (v & 0x08) ? 1 : 0; break;
+    case OfficeArt::kGeoTextBooleans:
       st->effectFlags[4] = v & 1;
       st->effectFlags[5] = (v & 0x7000) == 0x7000 ? 1 : 0;
       break;
-    case 0x104: st->pictureIndex = v - 1; break;
-    case 0x140:
-    case 0x141:
-    case 0x142:
-    case 0x143: st->box[id - 0x140] = v; break;
-    case 0x158: st->deleted = 1; break;
-    case 0x180: st->fillType = v; break;
-    case 0x181:
+    case OfficeArt::kPictureBlip: st->pictureIndex = v - 1; break;
+    case OfficeArt::kGeoLeft:
+    case OfficeArt::kGeoTop:
+    case OfficeArt::kGeoRight:
+    case OfficeArt::kGeoBottom: st->box[id - OfficeArt::kGeoLeft] = v; break;
+    case OfficeArt::kConnectionSites: st->deleted = 1; break;
+    case OfficeArt::kFillType: st->fillType = v; break;
+    case OfficeArt::kFillColor:
       st->fillColour = uint32_t(v);
       st->fillColourGiven = 1;
       if (st->fillType == -1) st->fillType = 0;
       break;
-    case 0x182: st->opacity = uint8_t((int64_t(v) * 255) >> 16); break;
-    case 0x183: st->fillBackColour = uint32_t(v); break;
-    case 0x186: st->fillBlip = v; break;
-    case 0x18B: st->fillAngle = v; break;
-    case 0x18C: st->fillFocus = v; break;
-    case 0x18D:
-    case 0x18E:
-    case 0x18F:
-    case 0x190: st->fillTo[id - 0x18D] = v; break;
-    case 0x1BF:
+    case OfficeArt::kFillOpacity: st->opacity = uint8_t((int64_t(v) * 255) >> 16); break;
+    case OfficeArt::kFillBackColor: st->fillBackColour = uint32_t(v); break;
+    case OfficeArt::kFillBlip: st->fillBlip = v; break;
+    case OfficeArt::kFillAngle: st->fillAngle = v; break;
+    case OfficeArt::kFillFocus: st->fillFocus = v; break;
+    case OfficeArt::kFillToLeft:
+    case OfficeArt::kFillToTop:
+    case OfficeArt::kFillToRight:
+    case OfficeArt::kFillToBottom: st->fillTo[id - OfficeArt::kFillToLeft] = v; break;
+    case OfficeArt::kFillBooleans:
       if ((v & (1 << 20)) && !(v & (1 << 4))) {
         st->fillBlip = 0;
         st->fillType = -1;
       }
       break;
-    case 0x1C0:
+    case OfficeArt::kLineColor:
       st->lineColourValue = uint32_t(v);
       st->lineColourGiven = 1;
       st->lineDashing = 0;
       break;
-    case 0x1CB: st->lineWidthEmu = v; break;
-    case 0x1CE: st->lineDashing = v; break;
-    case 0x1D0: st->arrows.startKind = v; break;
-    case 0x1D1: st->arrows.endKind = v; break;
-    case 0x1D2: st->arrowWidth[0] = v; break;
-    case 0x1D3: st->arrowLength[0] = v; break;
-    case 0x1D4: st->arrowWidth[1] = v; break;
-    case 0x1D5: st->arrowLength[1] = v; break;
-    case 0x1FF:
+    case OfficeArt::kLineWidth: st->lineWidthEmu = v; break;
+    case OfficeArt::kLineDashing: st->lineDashing = v; break;
+    case OfficeArt::kLineStartArrowhead: st->arrows.startKind = v; break;
+    case OfficeArt::kLineEndArrowhead: st->arrows.endKind = v; break;
+    case OfficeArt::kLineStartArrowWidth: st->arrowWidth[0] = v; break;
+    case OfficeArt::kLineStartArrowLength: st->arrowLength[0] = v; break;
+    case OfficeArt::kLineEndArrowWidth: st->arrowWidth[1] = v; break;
+    case OfficeArt::kLineEndArrowLength: st->arrowLength[1] = v; break;
+    case OfficeArt::kLineBooleans:
       if ((v & (1 << 19)) && !(v & (1 << 3))) st->lineDashing = -1;
       break;
     default: break;
   }
-  if (id >= 0x147 && id <= 0x150) {
-    st->adjust[id - 0x147] = v;
-    st->adjustSet[id - 0x147] = 1;
+  if (id >= OfficeArt::kAdjustValue1 && id <= OfficeArt::kAdjustValue10) {
+    st->adjust[id - OfficeArt::kAdjustValue1] = v;
+    st->adjustSet[id - OfficeArt::kAdjustValue1] = 1;
   }
   if (!s) return;
   switch (id) {
-    case 0x200: s->kind = v >= 0 && v <= 5 ? v : -1; break;
-    case 0x201:
+    case OfficeArt::kShadowType: s->kind = v >= 0 && v <= 5 ? v : -1; break;
+    case OfficeArt::kShadowColor:
       s->colour[0] = uint8_t(v), s->colour[1] = uint8_t(v >> 8), s->colour[2] = uint8_t(v >> 16);
       break;
-    case 0x202:
+    case OfficeArt::kShadowHighlight:
       s->highlight[0] = uint8_t(v), s->highlight[1] = uint8_t(v >> 8), s->highlight[2] = uint8_t(v >> 16);
       break;
-    case 0x204: s->opacity = int32_t((int64_t(v) * 255) >> 16); break;
-    case 0x205: s->offsetX = EmuToTwips(v); break;
-    case 0x206: s->offsetY = EmuToTwips(v); break;
-    case 0x207: s->secondOffsetX = EmuToTwips(v); break;
-    case 0x208: s->secondOffsetY = EmuToTwips(v); break;
-    case 0x209: s->scaleXToX = ShadowScale(v); break;
-    case 0x20A: s->scaleYToX = ShadowScale(v); break;
-    case 0x20B: s->scaleXToY = ShadowScale(v); break;
-    case 0x20C: s->scaleYToY = ShadowScale(v); break;
-    case 0x20D: s->perspectiveX = ShadowScale(v); break;
-    case 0x20E: s->perspectiveY = ShadowScale(v); break;
-    case 0x210: s->originX = ShadowScale(v); break;
-    case 0x211: s->originY = ShadowScale(v); break;
-    case 0x23F:
+    case OfficeArt::kShadowOpacity: s->opacity = int32_t((int64_t(v) * 255) >> 16); break;
+    case OfficeArt::kShadowOffsetX: s->offsetX = EmuToTwips(v); break;
+    case OfficeArt::kShadowOffsetY: s->offsetY = EmuToTwips(v); break;
+    case OfficeArt::kShadowSecondOffsetX: s->secondOffsetX = EmuToTwips(v); break;
+    case OfficeArt::kShadowSecondOffsetY: s->secondOffsetY = EmuToTwips(v); break;
+    case OfficeArt::kShadowScaleXToX: s->scaleXToX = ShadowScale(v); break;
+    case OfficeArt::kShadowScaleYToX: s->scaleYToX = ShadowScale(v); break;
+    case OfficeArt::kShadowScaleXToY: s->scaleXToY = ShadowScale(v); break;
+    case OfficeArt::kShadowScaleYToY: s->scaleYToY = ShadowScale(v); break;
+    case OfficeArt::kShadowPerspectiveX: s->perspectiveX = ShadowScale(v); break;
+    case OfficeArt::kShadowPerspectiveY: s->perspectiveY = ShadowScale(v); break;
+    case OfficeArt::kShadowOriginX: s->originX = ShadowScale(v); break;
+    case OfficeArt::kShadowOriginY: s->originY = ShadowScale(v); break;
+    case OfficeArt::kShadowBooleans:
       if (!(v & 2))
         s->kind = -1;
       else if (s->kind < 0)
@@ -308,9 +293,9 @@ void ReadOpt(XlsDrawingObject* st, int32_t count, int64_t length) {
     uint16_t word = r->ReadUInt16();
     int32_t value = int32_t(r->ReadUInt32());
     left -= 6;
-    int32_t id = word & 0x3FFF;
+    int32_t id = word & OfficeArt::kPropertyIdMask;
     ApplySimple(st, id, value);
-    if ((word & 0x8000) && complexCount < kMaxComplexProperties) {
+    if ((word & OfficeArt::kPropertyComplexFlag) && complexCount < kMaxComplexProperties) {
       ids[complexCount] = id;
       lengths[complexCount++] = uint32_t(value);
     }
@@ -319,10 +304,10 @@ void ReadOpt(XlsDrawingObject* st, int32_t count, int64_t length) {
     int64_t n = lengths[i] < left ? lengths[i] : left;
     left -= n;
     switch (ids[i]) {
-      case 0x145: ReadVertices(st, n); break;
-      case 0x146: ReadSegments(st, n); break;
-      case 0x0C0: ReadString(st, n, &st->effectText); break;
-      case 0x105: ReadString(st, n, &st->pictureName); break;
+      case OfficeArt::kVertices: ReadVertices(st, n); break;
+      case OfficeArt::kSegmentInfo: ReadSegments(st, n); break;
+      case OfficeArt::kGeoTextUnicode: ReadString(st, n, &st->effectText); break;
+      case OfficeArt::kPictureName: ReadString(st, n, &st->pictureName); break;
       default: r->Skip(n); break;
     }
   }
@@ -384,27 +369,27 @@ void SheetOfficeArtRead(XlsDrawingObject* st) {
     left -= 8;
     int32_t instance = verInst >> 4;
     switch (type) {
-      case kDggContainer: left = length; break;
-      case kBStoreContainer:
-      case kDgContainer:
-      case kSolverContainer: break;
-      case kSpgrContainer:
+      case OfficeArt::kDggContainer: left = length; break;
+      case OfficeArt::kBStoreContainer:
+      case OfficeArt::kDgContainer:
+      case OfficeArt::kSolverContainer: break;
+      case OfficeArt::kSpgrContainer:
         if (st->groupBytesLeft != 0) st->savedGroupBytes = int32_t(st->groupBytesLeft - length - 8);
         st->groupBytesLeft = int32_t(length);
         break;
-      case kSpContainer:
+      case OfficeArt::kSpContainer:
         if (st->groupBytesLeft > 0) st->groupBytesLeft -= int32_t(length + 8);
         break;
-      case kBse: ReadBse(st, length, &left); break;
+      case OfficeArt::kFbse: ReadBse(st, length, &left); break;
       default: {
         if (length > left) return;
         left -= length;
-        if (type == kSp && length >= 8) {
+        if (type == OfficeArt::kFsp && length >= 8) {
           ReadSp(st, instance);
           r->Skip(length - 8);
-        } else if (type == kOpt) {
+        } else if (type == OfficeArt::kFopt) {
           ReadOpt(st, instance, length);
-        } else if (type == kChildAnchor && (length == 8 || length >= 16)) {
+        } else if (type == OfficeArt::kChildAnchor && (length == 8 || length >= 16)) {
           EngineRect& a = r->childAnchor;
           if (length == 8) {
             a.left = r->ReadInt16(), a.top = r->ReadInt16(), a.right = r->ReadInt16(), a.bottom = r->ReadInt16();
@@ -413,7 +398,7 @@ void SheetOfficeArtRead(XlsDrawingObject* st) {
             a.right = int32_t(r->ReadUInt32()), a.bottom = int32_t(r->ReadUInt32());
             r->Skip(length - 16);
           }
-        } else if (type == kClientAnchor && length >= 18) {
+        } else if (type == OfficeArt::kClientAnchor && length >= 18) {
           r->Skip(2);
           r->anchorFirstColumn = r->ReadUInt16();
           r->anchorFirstColumnOffset = r->ReadInt16();

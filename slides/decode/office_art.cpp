@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "runtime/base/numbers.h"
+#include "runtime/formats/office_art_names.h"
 #include "runtime/memory/heap.h"
 #include "slides/model/presentation_link.h"
 #include "slides/model/text_frame.h"
@@ -48,11 +49,11 @@ void PptFreeLoadedPicture(QbLoadedPicture* picture) {
 }
 
 void OfficeArtFillProp(QbShape* shape, int32_t id, uint32_t value) {
-  if (!shape || id < 384 || id > 400) return;
+  if (!shape || id < OfficeArt::kFillType || id > OfficeArt::kFillToBottom) return;
   QbFill* f = FillOf(shape);
   if (!f) return;
   switch (id) {
-    case 384:
+    case OfficeArt::kFillType:
       switch (value) {
         case 0: f->kind = kQbFillSolid; break;
         case 1: f->kind = kQbFillPattern; break;
@@ -79,9 +80,9 @@ void OfficeArtFillProp(QbShape* shape, int32_t id, uint32_t value) {
         default: break;
       }
       break;
-    case 385: f->foreColor = Bytes(value); break;
-    case 386: f->opacity = uint8_t((uint64_t(value) * 255) >> 16); break;
-    case 387:
+    case OfficeArt::kFillColor: f->foreColor = Bytes(value); break;
+    case OfficeArt::kFillOpacity: f->opacity = uint8_t((uint64_t(value) * 255) >> 16); break;
+    case OfficeArt::kFillBackColor:
       if (!(value & 0x10000000)) {
         f->backColor = Bytes(value);
       } else {
@@ -98,7 +99,7 @@ void OfficeArtFillProp(QbShape* shape, int32_t id, uint32_t value) {
         }
       }
       break;
-    case 390: {
+    case OfficeArt::kFillBlip: {
       const bool pattern = f->kind == kQbFillPattern;
       QbLoadedPicture* pic = PptLoadPictureDefault(int32_t(value), pattern);
       if (!pic) break;
@@ -133,7 +134,7 @@ void OfficeArtFillProp(QbShape* shape, int32_t id, uint32_t value) {
       PptFreeLoadedPicture(pic);
       break;
     }
-    case 395:
+    case OfficeArt::kFillAngle:
       if (f->gradientStyle != 5 && f->gradientStyle != 6) {
         const int32_t angle = int16_t(value >> 16);
         if (angle == -135) {
@@ -146,7 +147,7 @@ void OfficeArtFillProp(QbShape* shape, int32_t id, uint32_t value) {
         }
       }
       break;
-    case 396: {
+    case OfficeArt::kFillFocus: {
       const int32_t focus = int32_t(value);
       if (focus == 50)
         f->gradientVariant = f->gradientStyle == 1 ? 3 : 4;
@@ -156,10 +157,10 @@ void OfficeArtFillProp(QbShape* shape, int32_t id, uint32_t value) {
         f->gradientVariant = f->gradientStyle == 1 ? 4 : (f->gradientStyle == 6 ? 2 : 3);
       break;
     }
-    case 399:
+    case OfficeArt::kFillToRight:
       if (f->gradientStyle == 5) f->gradientVariant = 2;
       break;
-    case 400:
+    case OfficeArt::kFillToBottom:
       if (f->gradientStyle == 5) f->gradientVariant = f->gradientVariant == 2 ? 4 : 3;
       break;
     default: break;
@@ -169,18 +170,18 @@ void OfficeArtFillProp(QbShape* shape, int32_t id, uint32_t value) {
 void OfficeArtLineProp(QbLineStyle* line, int32_t id, uint32_t value) {
   if (!line) return;
   switch (id) {
-    case 448: line->color = Bytes(value); break;
-    case 450: line->backColor = Bytes(value); break;
-    case 452:
+    case OfficeArt::kLineColor: line->color = Bytes(value); break;
+    case OfficeArt::kLineBackColor: line->backColor = Bytes(value); break;
+    case OfficeArt::kLineType:
       if (value <= 3) line->lineFillKind = int32_t(value);
       break;
-    case 459: line->widthPoints = double(int32_t(value)) / 12700.0; break;
-    case 460: line->miterLimit = int32_t(value); break;
-    case 461:
+    case OfficeArt::kLineWidth: line->widthPoints = double(int32_t(value)) / 12700.0; break;
+    case OfficeArt::kLineMiterLimit: line->miterLimit = int32_t(value); break;
+    case OfficeArt::kLineStyle:
       line->compoundSet = 1;
       if (value <= 4) line->compoundStyle = int32_t(value) + 1;
       break;
-    case 462: {
+    case OfficeArt::kLineDashing: {
       line->dashSet = 1;
       static const int8_t kKinds[11] = {1, 4, 2, 5, 8, 3, 4, 6, 5, 7, 8};
       if (value <= 10) {
@@ -200,10 +201,10 @@ void OfficeArtLineProp(QbLineStyle* line, int32_t id, uint32_t value) {
       }
       break;
     }
-    case 470:
+    case OfficeArt::kLineJoinStyle:
       if (value <= 2) line->joinStyle = int32_t(value) + 1;
       break;
-    case 471:
+    case OfficeArt::kLineEndCapStyle:
       if (value <= 2) line->capStyle = int32_t(value);
       break;
     default: break;
@@ -211,30 +212,30 @@ void OfficeArtLineProp(QbLineStyle* line, int32_t id, uint32_t value) {
 }
 
 void OfficeArtShadowProp(QbShape* shape, int32_t id, uint32_t value) {
-  if (!shape || id < 512 || id > 529) return;
+  if (!shape || id < OfficeArt::kShadowType || id > OfficeArt::kShadowOriginY) return;
   QbShadow* s = ShadowOf(shape);
   if (!s) return;
   const int32_t v = int32_t(value);
   switch (id) {
-    case 512:
+    case OfficeArt::kShadowType:
       if (value <= 5) s->shadowType = v;
       break;
-    case 513: s->color = Bytes(value); break;
-    case 514: s->highlight = Bytes(value); break;
-    case 516: s->opacity = uint8_t((uint64_t(value) * 255) >> 16); break;
-    case 517:
-    case 518:
-    case 519:
-    case 520: s->offsets[id - 517] = v / 575; break;
-    case 521:
-    case 522:
-    case 523:
-    case 524: s->scales[id - 521] = Scale(v, 1440, 575); break;
-    case 525:
-    case 526: s->perspective[id - 525] = Scale(v, 1440, 575); break;
-    case 527: s->weight = v; break;
-    case 528: s->originX = Scale(v, 1440, 575); break;
-    case 529: s->originY = Scale(v, 1440, 575); break;
+    case OfficeArt::kShadowColor: s->color = Bytes(value); break;
+    case OfficeArt::kShadowHighlight: s->highlight = Bytes(value); break;
+    case OfficeArt::kShadowOpacity: s->opacity = uint8_t((uint64_t(value) * 255) >> 16); break;
+    case OfficeArt::kShadowOffsetX:
+    case OfficeArt::kShadowOffsetY:
+    case OfficeArt::kShadowSecondOffsetX:
+    case OfficeArt::kShadowSecondOffsetY: s->offsets[id - OfficeArt::kShadowOffsetX] = v / 575; break;
+    case OfficeArt::kShadowScaleXToX:
+    case OfficeArt::kShadowScaleYToX:
+    case OfficeArt::kShadowScaleXToY:
+    case OfficeArt::kShadowScaleYToY: s->scales[id - OfficeArt::kShadowScaleXToX] = Scale(v, 1440, 575); break;
+    case OfficeArt::kShadowPerspectiveX:
+    case OfficeArt::kShadowPerspectiveY: s->perspective[id - OfficeArt::kShadowPerspectiveX] = Scale(v, 1440, 575); break;
+    case OfficeArt::kShadowWeight: s->weight = v; break;
+    case OfficeArt::kShadowOriginX: s->originX = Scale(v, 1440, 575); break;
+    case OfficeArt::kShadowOriginY: s->originY = Scale(v, 1440, 575); break;
     default: break;
   }
 }
@@ -295,14 +296,14 @@ void OfficeArtShadowKind(QbShape* shape) {
 }
 
 void OfficeArtArrowProp(QbShape* shape, int32_t id, int32_t kind, int32_t width, int32_t length) {
-  if (!shape || (id != 464 && id != 465)) return;
+  if (!shape || (id != OfficeArt::kLineStartArrowhead && id != OfficeArt::kLineEndArrowhead)) return;
   if (!shape->lineEnds) {
     shape->lineEnds = new QbLineEnds();
     if (!shape->lineEnds) return;
     shape->lineEndsCreated = 1;
   }
-  int32_t& style = id == 464 ? shape->lineEnds->startStyle : shape->lineEnds->endStyle;
-  int32_t& size = id == 464 ? shape->lineEnds->startSize : shape->lineEnds->endSize;
+  int32_t& style = id == OfficeArt::kLineStartArrowhead ? shape->lineEnds->startStyle : shape->lineEnds->endStyle;
+  int32_t& size = id == OfficeArt::kLineStartArrowhead ? shape->lineEnds->startSize : shape->lineEnds->endSize;
   switch (kind) {
     case 0: style = 1; break;
     case 1: style = 2; break;
@@ -318,33 +319,33 @@ void OfficeArtArrowProp(QbShape* shape, int32_t id, int32_t kind, int32_t width,
 }
 
 void OfficeArtAdjustProp(QbShape* shape, int32_t id, int32_t value) {
-  if (!shape || id < 327 || id > 336) return;
-  shape->adjust[id - 327] = value;
-  shape->adjustSet[id - 327] = 1;
+  if (!shape || id < OfficeArt::kAdjustValue1 || id > OfficeArt::kAdjustValue10) return;
+  shape->adjust[id - OfficeArt::kAdjustValue1] = value;
+  shape->adjustSet[id - OfficeArt::kAdjustValue1] = 1;
 }
 
 void OfficeArtTextProp(QbShape* shape, int32_t id, int32_t value) {
-  if (!shape || id < 129 || id > 136) return;
+  if (!shape || id < OfficeArt::kTextLeft || id > OfficeArt::kTextFlow) return;
   QbTextFrame* f = shape->textFrame ? shape->textFrame : QbTextFrameCreate(shape, true);
   if (!f) return;
   switch (id) {
-    case 129:
-    case 130:
-    case 131: f->pendingInsets[id - 129] = Scale(value, 1440, 914400); break;
-    case 132:
+    case OfficeArt::kTextLeft:
+    case OfficeArt::kTextTop:
+    case OfficeArt::kTextRight: f->pendingInsets[id - OfficeArt::kTextLeft] = Scale(value, 1440, 914400); break;
+    case OfficeArt::kTextBottom:
       f->leftInset = f->pendingInsets[0];
       f->topInset = f->pendingInsets[1];
       f->rightInset = f->pendingInsets[2];
       f->bottomInset = Scale(value, 1440, 914400);
       break;
-    case 133:
+    case OfficeArt::kWrapText:
       if (value == 2) f->wrap = 0;
       else if (value >= 0 && value <= 4) f->wrap = 1;
       break;
-    case 135:
+    case OfficeArt::kAnchorText:
       if (value >= 0 && value <= 9) f->anchor = value + 1;
       break;
-    case 136: f->flowRotated = 1; break;
+    case OfficeArt::kTextFlow: f->flowRotated = 1; break;
     default: break;
   }
 }

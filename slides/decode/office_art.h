@@ -5,20 +5,21 @@
 // byte 3 flags. Ids a decoder does not list are ignored.
 #include <cstdint>
 
+#include "runtime/formats/office_art_names.h"
 #include "slides/model/slide_model.h"
 
-// Fill properties 384..400.
+// Fill properties, FillType to FillToBottom.
 void OfficeArtFillProp(QbShape* shape, int32_t id, uint32_t value);
-// Line properties 448..471.
+// Line properties, LineColor to LineEndCapStyle.
 void OfficeArtLineProp(QbLineStyle* line, int32_t id, uint32_t value);
-// Shadow properties 512..529; callers run OfficeArtShadowKind once after.
+// Shadow properties, ShadowType to ShadowOriginY; callers run OfficeArtShadowKind once after.
 void OfficeArtShadowProp(QbShape* shape, int32_t id, uint32_t value);
 void OfficeArtShadowKind(QbShape* shape);
-// Arrowheads: 464 start, 465 end; kind, width (0..2) and length (0..2, -1 medium).
+// Arrowheads: LineStartArrowhead or LineEndArrowhead; kind, width (0..2) and length (0..2, -1 medium).
 void OfficeArtArrowProp(QbShape* shape, int32_t id, int32_t kind, int32_t width, int32_t length);
-// Adjust values 327..336.
+// Adjust values AdjustValue1 to AdjustValue10.
 void OfficeArtAdjustProp(QbShape* shape, int32_t id, int32_t value);
-// Text properties 129..136 on the shape's text frame (made when missing).
+// Text properties, TextLeft to TextFlow, on the shape's text frame (made when missing).
 void OfficeArtTextProp(QbShape* shape, int32_t id, int32_t value);
 // Finishes a gradient fill once every fill property is in.
 void OfficeArtBuildGradient(QbShape* shape, int32_t angle);

@@ -5,6 +5,7 @@
 
 #include "pagemodel/records/basic_records.h"
 #include "pagemodel/records/property_record.h"
+#include "runtime/formats/office_art_names.h"
 #include "runtime/memory/scheduler.h"
 #include "runtime/state/engine_state.h"
 
@@ -166,15 +167,15 @@ void FillProps(QbSlide* slide, PageModelPage* page, QbShape* shape, ShapeRecord*
 int32_t QbPictureCode(int32_t type) {
   switch (type) {
     case 1:
-    case 0x46A: return 1;
+    case OfficeArt::kBlipJpeg: return 1;
     case 3:
-    case 0x6E0: return 3;
+    case OfficeArt::kBlipPng: return 3;
     case 4:
-    case 0x7A8: return 4;
+    case OfficeArt::kBlipDib: return 4;
     case 10:
-    case 0x216: return 10;
+    case OfficeArt::kBlipWmf: return 10;
     case 11:
-    case 0x3D4: return 11;
+    case OfficeArt::kBlipEmf: return 11;
     default: return 0;
   }
 }

@@ -6,6 +6,7 @@
 
 #include "graphics/bitmap/picture_effects.h"
 #include "graphics/codecs/image_front_end.h"
+#include "runtime/formats/office_art_names.h"
 #include "runtime/io/compound_file.h"
 #include "runtime/io/zlib_heap.h"
 #include "runtime/memory/heap.h"
@@ -48,12 +49,12 @@ uint8_t* Inflate(const uint8_t* in, int32_t inLength, uint32_t outLength, int32_
 
 bool IsMetafile(uint16_t instance) {
   const uint16_t i = instance & 0xFFFE;
-  return i == 534 || i == 980 || i == 1346;
+  return i == OfficeArt::kBlipWmf || i == OfficeArt::kBlipEmf || i == OfficeArt::kBlipPict;
 }
 
 bool HasTagByte(uint16_t instance) {
   const uint16_t i = instance & 0xFFFE;
-  return i == 1130 || i == 1760 || i == 1960;
+  return i == OfficeArt::kBlipJpeg || i == OfficeArt::kBlipPng || i == OfficeArt::kBlipDib;
 }
 
 
@@ -97,7 +98,7 @@ void PptReadPictureStore(PptReaderContext* ctx) {
     s->Seek(doc.Body());
     const uint32_t docEnd = doc.End() > s->size ? s->size : doc.End();
     if (PptFindChild(s, kRtDrawingGroup, docEnd, &group, 0) &&
-        PptFindChild(s, kRtDggContainer, group.End() > docEnd ? docEnd : group.End(), &dgg, 0)) {
+        PptFindChild(s, OfficeArt::kDggContainer, group.End() > docEnd ? docEnd : group.End(), &dgg, 0)) {
       start = dgg.Body();
       end = dgg.End() > docEnd ? docEnd : dgg.End();
     } else {
@@ -107,7 +108,7 @@ void PptReadPictureStore(PptReaderContext* ctx) {
     }
   }
   s->Seek(start);
-  while (PptFindChild(s, kRtBStoreContainer, end, &bstore, 0)) {
+  while (PptFindChild(s, OfficeArt::kBStoreContainer, end, &bstore, 0)) {
     if (bstore.length == 0) {
       s->Seek(bstore.End());
       continue;
@@ -118,7 +119,7 @@ void PptReadPictureStore(PptReaderContext* ctx) {
     while (pos + kRecordHeaderSize <= bEnd) {
       s->Seek(pos);
       if (!PptReadRecordHeader(s, &f)) break;
-      if (f.type == kRtFbse && f.length >= kFbseMinimum) {
+      if (f.type == OfficeArt::kFbse && f.length >= kFbseMinimum) {
         s->Skip(20);
         const uint32_t size = s->U32();
         s->Skip(4);
@@ -171,7 +172,7 @@ PptPictureResult* PptLoadPicture(PptReaderContext* ctx, int32_t index, int32_t t
   s.Attach(cs);
   if (!s.Seek(e.offset)) return nullptr;
   PptRecordHeader h;
-  if (!PptReadRecordHeader(&s, &h) || h.type < kRtBlipFirst || h.type > kRtBlipLast || h.length == 0)
+  if (!PptReadRecordHeader(&s, &h) || !OfficeArt::IsBlipRecord(h.type) || h.length == 0)
     return nullptr;
   const uint32_t end = h.End() > s.size ? s.size : h.End();
   const uint16_t instance = h.instance;

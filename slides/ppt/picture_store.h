@@ -5,12 +5,14 @@
 // recoloured, metafiles handed on as their bytes unless cropped.
 #include <cstdint>
 
+#include "runtime/formats/office_art_names.h"
 #include "slides/ppt/reader_context.h"
 
-constexpr int32_t kPptPictureBitmap = 1960;
+// A decoded raster picture is a bitmap, whatever its stored kind.
+constexpr int32_t kPptPictureBitmap = OfficeArt::kBlipDib;
 
 struct PptPictureResult {
-  int32_t kind;         // 1960 bitmap, else the blip instance with bit 0 clear
+  int32_t kind;         // kPptPictureBitmap, else the blip instance with bit 0 clear
   uint8_t* data;        // owned until taken over
   int32_t transparent;  // -1 none
   int32_t reserved[2];

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "runtime/formats/office_art_names.h"
 #include "slides/ppt/record_index.h"
 
 namespace {
@@ -9,9 +10,6 @@ namespace {
 constexpr uint32_t kBooleanGroupMask = 63;
 constexpr int32_t kMapInitialPairs = 32;
 constexpr int32_t kMapGrowthPairs = 16;
-constexpr uint16_t kIdMask = 0x3FFF;
-constexpr uint16_t kBlipBit = 0x4000;
-constexpr uint16_t kComplexBit = 0x8000;
 constexpr uint32_t kVerticesHeader = 6;
 
 struct BooleanDefault {
@@ -20,9 +18,17 @@ struct BooleanDefault {
 };
 
 constexpr BooleanDefault kDefaults[] = {
-    {127, 0},  {191, 0x10}, {255, 0}, {319, 0}, {383, 0x39}, {447, 0x1C}, {511, 0x1E}, {575, 0},
-    {639, 0},  {703, 1},    {767, 0x16}, {831, 0}, {895, 0x10}, {959, 1}, {385, 0xFFFFFF},
+    {OfficeArt::kProtectionBooleans, 0},   {OfficeArt::kTextBooleans, 0x10},
+    {OfficeArt::kGeoTextBooleans, 0},      {OfficeArt::kBlipBooleans, 0},
+    {OfficeArt::kGeometryBooleans, 0x39},  {OfficeArt::kFillBooleans, 0x1C},
+    {OfficeArt::kLineBooleans, 0x1E},      {OfficeArt::kShadowBooleans, 0},
+    {OfficeArt::kPerspectiveBooleans, 0},  {OfficeArt::kThreeDObjectBooleans, 1},
+    {OfficeArt::kThreeDStyleBooleans, 0x16}, {OfficeArt::kShapeBooleans, 0},
+    {OfficeArt::kCalloutBooleans, 0x10},   {OfficeArt::kGroupShapeBooleans, 1},
+    {OfficeArt::kFillColor, 0xFFFFFF},
 };
+// The last boolean group has no default: it keeps its value but stays unset.
+constexpr int32_t kLastBooleanGroup = kPropertyCount - 1;
 
 bool IsBooleanGroup(int32_t id) { return (uint32_t(id) & kBooleanGroupMask) == kBooleanGroupMask; }
 
@@ -56,18 +62,18 @@ void PptReadPropertySet(PptStream* s, OfficeArtPropertySet* set) {
   for (uint32_t i = 0; i < entries && !s->error && s->Tell() + 6 <= end; i++) {
     const uint16_t word = s->U16();
     const uint32_t value = s->U32();
-    const int32_t id = word & kIdMask;
+    const int32_t id = word & OfficeArt::kPropertyIdMask;
     if (id >= kPropertyCount) break;
     if (!IsBooleanGroup(id)) {
-      uint8_t flags = (word & kBlipBit) ? kOptBlip : 0;
+      uint8_t flags = (word & OfficeArt::kPropertyBlipFlag) ? kOptBlip : 0;
       uint32_t mapValue = kNoComplex;
-      if (word & kComplexBit) {
+      if (word & OfficeArt::kPropertyComplexFlag) {
         flags |= kOptSet | kOptComplex;
         if (value == 0) {
           flags &= uint8_t(~kOptSet);
         } else {
           uint64_t length = value;
-          if (id == kOptVertices) {
+          if (id == OfficeArt::kVertices) {
             // The vertex array's length may leave out its 6-byte header.
             const uint32_t back = s->Tell();
             if (complexPos + kVerticesHeader <= end && s->Seek(uint32_t(complexPos))) {
@@ -100,7 +106,7 @@ void PptReadPropertySet(PptStream* s, OfficeArtPropertySet* set) {
       set->flags[id] |= kOptSet;
       const uint32_t own = kNoComplex | (bits & use);
       if (!SortedPairMapInsert(&set->complex, uint32_t(id), own)) SortedPairMapSet(&set->complex, uint32_t(id), own);
-      if (id == 1023) set->flags[id] &= uint8_t(~kOptSet);
+      if (id == kLastBooleanGroup) set->flags[id] &= uint8_t(~kOptSet);
     }
   }
   s->error = false;

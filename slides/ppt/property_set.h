@@ -3,6 +3,7 @@
 // and a sorted map from id to the stream offset of its complex data.
 #include <cstdint>
 
+#include "runtime/formats/office_art_names.h"
 #include "slides/ppt/blocked_list.h"
 #include "slides/ppt/ppt_stream.h"
 
@@ -18,82 +19,6 @@ enum : uint8_t {
 // The map value of a property without complex data (a boolean group ORs in
 // the booleans its own table set).
 constexpr uint32_t kNoComplex = 0xFFFF0000u;
-
-// Property ids the reader names.
-enum : int32_t {
-  kOptRotation = 4,
-  kOptProtectionBools = 127,
-  kOptTextLeft = 129,
-  kOptTextTop = 130,
-  kOptTextRight = 131,
-  kOptTextBottom = 132,
-  kOptWrapText = 133,
-  kOptAnchorText = 135,
-  kOptTextFlow = 136,
-  kOptFontRotation = 137,
-  kOptTextBools = 191,
-  kOptGtextUnicode = 192,
-  kOptGtextAlign = 194,
-  kOptGtextSize = 195,
-  kOptGtextFont = 197,
-  kOptCropTop = 256,
-  kOptCropBottom = 257,
-  kOptCropLeft = 258,
-  kOptCropRight = 259,
-  kOptPib = 260,
-  kOptPibName = 261,
-  kOptPibFlags = 262,
-  kOptPictureTransparent = 263,
-  kOptPictureContrast = 264,
-  kOptPictureBrightness = 265,
-  kOptBlipBools = 319,
-  kOptVertices = 325,
-  kOptSegments = 326,
-  kOptAdjustFirst = 327,
-  kOptAdjustLast = 336,
-  kOptGeometryBools = 383,
-  kOptFillType = 384,
-  kOptFillColor = 385,
-  kOptFillOpacity = 386,
-  kOptFillBackColor = 387,
-  kOptFillBackOpacity = 388,
-  kOptFillBlip = 390,
-  kOptFillWidth = 393,
-  kOptFillHeight = 394,
-  kOptFillAngle = 395,
-  kOptFillFocus = 396,
-  kOptFillBools = 447,
-  kOptLineColor = 448,
-  kOptLineOpacity = 449,
-  kOptLineBackColor = 450,
-  kOptLineFillBlip = 453,
-  kOptLineWidth = 459,
-  kOptLineStyle = 461,
-  kOptLineDashing = 462,
-  kOptLineStartArrow = 464,
-  kOptLineEndArrow = 465,
-  kOptLineStartWidth = 466,
-  kOptLineStartLength = 467,
-  kOptLineEndWidth = 468,
-  kOptLineEndLength = 469,
-  kOptLineBools = 511,
-  kOptShadowType = 512,
-  kOptShadowColor = 513,
-  kOptShadowOpacity = 516,
-  kOptShadowOffsetX = 517,
-  kOptShadowOffsetY = 518,
-  kOptShadowBools = 575,
-  kOptMasterShape = 769,
-  kOptShapeBools = 831,
-  kOptGroupBools = 959,
-};
-
-// Boolean bits of the groups the reader tests.
-enum : uint32_t {
-  kFillFilled = 0x10,
-  kLineLine = 0x08,
-  kShadowShadow = 0x02,
-};
 
 struct OfficeArtPropertySet {
   SortedPairMap complex;

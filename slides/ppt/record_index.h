@@ -5,9 +5,11 @@
 // reading the stream again.
 #include <cstdint>
 
+#include "runtime/formats/office_art_names.h"
 #include "slides/ppt/ppt_stream.h"
 
-// Record types the reader knows.
+// Record types of the presentation stream the reader knows; the Office Art
+// records inside drawings are named in runtime/formats/office_art_names.h.
 enum : uint16_t {
   kRtDocument = 1000,
   kRtDocumentAtom = 1001,
@@ -50,24 +52,6 @@ enum : uint16_t {
   kRtProgBinaryTag = 5002,
   kRtBinaryTagDataBlob = 5003,
   kRtPersistDirectoryAtom = 6002,
-  kRtDggContainer = 0xF000,
-  kRtBStoreContainer = 0xF001,
-  kRtDgContainer = 0xF002,
-  kRtSpgrContainer = 0xF003,
-  kRtSpContainer = 0xF004,
-  kRtSolverContainer = 0xF005,
-  kRtFdggBlock = 0xF006,
-  kRtFbse = 0xF007,
-  kRtFdg = 0xF008,
-  kRtFsp = 0xF00A,
-  kRtFopt = 0xF00B,
-  kRtClientTextbox = 0xF00D,
-  kRtChildAnchor = 0xF00F,
-  kRtClientAnchor = 0xF010,
-  kRtClientData = 0xF011,
-  kRtConnectorRule = 0xF012,
-  kRtBlipFirst = 0xF018,
-  kRtBlipLast = 0xF117,
 };
 
 constexpr uint8_t kRecordContainer = 0xF;

@@ -1,5 +1,6 @@
 #include "slides/ppt/shape_clusters.h"
 
+#include "runtime/formats/office_art_names.h"
 #include "runtime/memory/heap.h"
 
 namespace {
@@ -16,9 +17,9 @@ bool FindShape(PptStream* s, uint32_t end, uint32_t shapeId, int32_t depth) {
   while (!s->error && s->Tell() + kRecordHeaderSize <= end) {
     if (!PptReadRecordHeader(s, &h)) return false;
     const uint32_t next = ClampedEnd(s, h) > end ? end : ClampedEnd(s, h);
-    if (h.type == kRtSpContainer) {
+    if (h.type == OfficeArt::kSpContainer) {
       PptRecordHeader fsp;
-      if (PptFindChild(s, kRtFsp, next, &fsp, 0) && s->U32() == shapeId && !s->error) {
+      if (PptFindChild(s, OfficeArt::kFsp, next, &fsp, 0) && s->U32() == shapeId && !s->error) {
         s->Seek(h.offset);
         return true;
       }
@@ -39,7 +40,7 @@ void PptReadShapeIdClusters(PptReaderContext* ctx, uint32_t position) {
   PptRecordHeader dgg;
   if (!PptReadRecordHeader(s, &dgg)) return;
   PptRecordHeader block;
-  if (!PptFindChild(s, kRtFdggBlock, ClampedEnd(s, dgg), &block, 0)) return;
+  if (!PptFindChild(s, OfficeArt::kFdggBlock, ClampedEnd(s, dgg), &block, 0)) return;
   ctx->maxShapeId = s->U32();
   const uint32_t field = s->U32();
   s->U32();  // saved shapes
@@ -68,7 +69,7 @@ bool PptReadDrawingGroup(PptReaderContext* ctx) {
     PptRecordHeader group, dgg;
     s->Seek(doc.Body());
     if (PptFindChild(s, kRtDrawingGroup, end, &group, 0) &&
-        PptFindChild(s, kRtDggContainer, ClampedEnd(s, group), &dgg, 0))
+        PptFindChild(s, OfficeArt::kDggContainer, ClampedEnd(s, group), &dgg, 0))
       PptReadShapeIdClusters(ctx, dgg.offset);
   }
   s->TakeError();
@@ -94,11 +95,11 @@ bool PptSeekShapeById(PptReaderContext* ctx, PptStream* s, uint32_t shapeId) {
 void PptReadShapeProperties(PptReaderContext* ctx, PptStream* s) {
   const uint32_t back = s->Tell();
   PptReadPropertySet(s, &ctx->props);
-  if (PptPropertyIsSet(&ctx->props, kOptMasterShape)) {
-    const uint32_t masterId = ctx->props.values[kOptMasterShape];
+  if (PptPropertyIsSet(&ctx->props, OfficeArt::kMasterShape)) {
+    const uint32_t masterId = ctx->props.values[OfficeArt::kMasterShape];
     if (PptSeekShapeById(ctx, s, masterId)) {
       PptRecordHeader sp, opt;
-      if (PptReadRecordHeader(s, &sp) && PptFindChild(s, kRtFopt, ClampedEnd(s, sp), &opt, 0)) {
+      if (PptReadRecordHeader(s, &sp) && PptFindChild(s, OfficeArt::kFopt, ClampedEnd(s, sp), &opt, 0)) {
         auto* master = static_cast<OfficeArtPropertySet*>(MemAlloc(sizeof(OfficeArtPropertySet)));
         if (master) {
           PptPropertySetInit(master, true);
@@ -111,7 +112,7 @@ void PptReadShapeProperties(PptReaderContext* ctx, PptStream* s) {
       }
     }
   }
-  const uint32_t r = PptPropertyGet(&ctx->props, kOptRotation, 0);
+  const uint32_t r = PptPropertyGet(&ctx->props, OfficeArt::kRotation, 0);
   int32_t degrees = int32_t(r) / 65536;
   if (int32_t(r) > int32_t(kFullTurn)) degrees -= 360;
   ctx->rotation = degrees;
@@ -120,7 +121,7 @@ void PptReadShapeProperties(PptReaderContext* ctx, PptStream* s) {
 }
 
 void PptReadShapeOpt(PptReaderContext* ctx, PptStream* s) {
-  PptRecordHeader* opt = PptRecordIndexFind(&ctx->shapeChildren, kRtFopt, kFindFromFirst);
+  PptRecordHeader* opt = PptRecordIndexFind(&ctx->shapeChildren, OfficeArt::kFopt, kFindFromFirst);
   if (!opt) {
     PptPropertySetReset(&ctx->props);
     ctx->rotation = 0;

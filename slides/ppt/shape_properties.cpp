@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "graphics/canvas/fill_patterns.h"
+#include "runtime/formats/office_art_names.h"
 #include "runtime/memory/heap.h"
 #include "runtime/text/engine_string.h"
 #include "slides/decode/office_art.h"
@@ -19,7 +20,6 @@ constexpr int32_t kDefaultShadowOffset = 25400;
 constexpr int32_t kDefaultInsetX = 91440;
 constexpr int32_t kDefaultInsetY = 45720;
 constexpr int32_t kNoPattern = 4095;
-constexpr int32_t kDibPictureKind = 1960;
 
 bool NoFillType(int32_t t) {
   return t == 19 || t == 20 || (t >= 32 && t <= 40) || t == 74 || t == 75 || (t >= 85 && t <= 88) || t == 185 ||
@@ -42,17 +42,18 @@ uint32_t Modified(uint32_t value, QbRgb base) {
 
 void ApplyPicture(PptReaderContext* ctx, QbShape* shape) {
   const OfficeArtPropertySet* p = Props(ctx);
-  if (!PptPropertyIsSet(p, kOptPib) && !PptPropertyIsSet(p, kOptPibName) && !PptPropertyIsSet(p, kOptPibFlags))
+  if (!PptPropertyIsSet(p, OfficeArt::kPictureBlip) && !PptPropertyIsSet(p, OfficeArt::kPictureName) &&
+      !PptPropertyIsSet(p, OfficeArt::kPictureFlags))
     return;
   int32_t mode = 1, brightness = 0, contrast = 0;
   PptPictureAdjustments(p, &mode, &brightness, &contrast);
-  const double crop[4] = {int32_t(PptPropertyGet(p, kOptCropTop, 0)) / 65536.0,
-                          int32_t(PptPropertyGet(p, kOptCropBottom, 0)) / 65536.0,
-                          int32_t(PptPropertyGet(p, kOptCropLeft, 0)) / 65536.0,
-                          int32_t(PptPropertyGet(p, kOptCropRight, 0)) / 65536.0};
-  const int32_t transparent = int32_t(PptPropertyGet(p, kOptPictureTransparent, 0xFFFFFFFF));
-  PptPictureResult* r = PptLoadPicture(ctx, int32_t(PptPropertyGet(p, kOptPib, 0)), transparent, crop[0], crop[1],
-                                       crop[2], crop[3], brightness, contrast, mode, false);
+  const double crop[4] = {int32_t(PptPropertyGet(p, OfficeArt::kCropFromTop, 0)) / 65536.0,
+                          int32_t(PptPropertyGet(p, OfficeArt::kCropFromBottom, 0)) / 65536.0,
+                          int32_t(PptPropertyGet(p, OfficeArt::kCropFromLeft, 0)) / 65536.0,
+                          int32_t(PptPropertyGet(p, OfficeArt::kCropFromRight, 0)) / 65536.0};
+  const int32_t transparent = int32_t(PptPropertyGet(p, OfficeArt::kPictureTransparent, 0xFFFFFFFF));
+  PptPictureResult* r = PptLoadPicture(ctx, int32_t(PptPropertyGet(p, OfficeArt::kPictureBlip, 0)), transparent,
+                                       crop[0], crop[1], crop[2], crop[3], brightness, contrast, mode, false);
   if (!r) return;
   delete shape->picture;
   auto* pic = new QbPicture();
@@ -64,7 +65,7 @@ void ApplyPicture(PptReaderContext* ctx, QbShape* shape) {
   pic->brightness = brightness;
   pic->contrast = contrast;
   for (int32_t i = 0; i < 4; i++) pic->crop[i] = 0;  // the loader applied them
-  if (r->kind == kDibPictureKind) {
+  if (r->kind == kPptPictureBitmap) {
     pic->pictureType = 12;
   } else {
     pic->pictureType = r->kind;
@@ -72,7 +73,8 @@ void ApplyPicture(PptReaderContext* ctx, QbShape* shape) {
   pic->pictureLength = r->size;
   pic->imageData = r->data;
   r->data = nullptr;
-  if (r->kind == 534 || r->kind == 980 || r->kind == 1346) pic->pictureParam = 0xF7F7F7;
+  if (r->kind == OfficeArt::kBlipWmf || r->kind == OfficeArt::kBlipEmf || r->kind == OfficeArt::kBlipPict)
+    pic->pictureParam = 0xF7F7F7;
   shape->picture = pic;
   PptPictureResultFree(r);
 }
@@ -80,14 +82,14 @@ void ApplyPicture(PptReaderContext* ctx, QbShape* shape) {
 }  // namespace
 
 void PptPictureAdjustments(const OfficeArtPropertySet* p, int32_t* mode, int32_t* brightness, int32_t* contrast) {
-  const uint32_t m = PptPropertyGet(p, kOptBlipBools, 0) & 7;
+  const uint32_t m = PptPropertyGet(p, OfficeArt::kBlipBooleans, 0) & 7;
   int32_t c = 0;
-  if (PptPropertyIsSet(p, kOptPictureContrast)) {
-    const uint32_t v = p->values[kOptPictureContrast];
+  if (PptPropertyIsSet(p, OfficeArt::kPictureContrast)) {
+    const uint32_t v = p->values[OfficeArt::kPictureContrast];
     if (v > 0x10000) c = 100 - 2 * int32_t(51.0 / (double(v) / 65536.0));
     else if (v < 0x10000) c = int32_t(int64_t(v) * 101 / 65536) - 100;
   }
-  int32_t b = int16_t(PptPropertyGet(p, kOptPictureBrightness, 0)) / 327;
+  int32_t b = int16_t(PptPropertyGet(p, OfficeArt::kPictureBrightness, 0)) / 327;
   int32_t colourMode = 1;
   if ((m & 2) && (m & 4)) {
     colourMode = 3;
@@ -116,49 +118,53 @@ uint32_t PptResolveColor(const PptSlideEntry* entry, uint32_t value) {
 
 void PptApplyFill(PptReaderContext* ctx, PptSlideEntry* entry, QbShape* shape, int32_t shapeType) {
   const OfficeArtPropertySet* p = Props(ctx);
-  uint32_t d = PptPropertyGet(p, kOptFillBools, 0);
-  if (!PptPropertyOwnBoolean(p, kOptFillBools, kFillFilled) && NoFillType(shapeType)) d &= ~kFillFilled;
-  if (!(d & kFillFilled)) return;
-  OfficeArtFillProp(shape, kOptFillType, PptPropertyGet(p, kOptFillType, 0));
-  if (PptPropertyIsSet(p, kOptFillColor))
-    OfficeArtFillProp(shape, kOptFillColor, PptResolveColor(entry, p->values[kOptFillColor]));
-  if (PptPropertyIsSet(p, kOptFillOpacity)) OfficeArtFillProp(shape, kOptFillOpacity, p->values[kOptFillOpacity]);
-  if (PptPropertyIsSet(p, kOptFillBackOpacity))
-    OfficeArtFillProp(shape, kOptFillBackOpacity, p->values[kOptFillBackOpacity]);
-  if (PptPropertyIsSet(p, kOptFillBackColor))
-    OfficeArtFillProp(shape, kOptFillBackColor, PptResolveColor(entry, p->values[kOptFillBackColor]));
-  for (int32_t id : {int32_t(kOptFillAngle), int32_t(kOptFillFocus), 399, 400})
+  uint32_t d = PptPropertyGet(p, OfficeArt::kFillBooleans, 0);
+  if (!PptPropertyOwnBoolean(p, OfficeArt::kFillBooleans, OfficeArt::kFilled) && NoFillType(shapeType))
+    d &= ~OfficeArt::kFilled;
+  if (!(d & OfficeArt::kFilled)) return;
+  OfficeArtFillProp(shape, OfficeArt::kFillType, PptPropertyGet(p, OfficeArt::kFillType, 0));
+  if (PptPropertyIsSet(p, OfficeArt::kFillColor))
+    OfficeArtFillProp(shape, OfficeArt::kFillColor, PptResolveColor(entry, p->values[OfficeArt::kFillColor]));
+  if (PptPropertyIsSet(p, OfficeArt::kFillOpacity))
+    OfficeArtFillProp(shape, OfficeArt::kFillOpacity, p->values[OfficeArt::kFillOpacity]);
+  if (PptPropertyIsSet(p, OfficeArt::kFillBackOpacity))
+    OfficeArtFillProp(shape, OfficeArt::kFillBackOpacity, p->values[OfficeArt::kFillBackOpacity]);
+  if (PptPropertyIsSet(p, OfficeArt::kFillBackColor))
+    OfficeArtFillProp(shape, OfficeArt::kFillBackColor, PptResolveColor(entry, p->values[OfficeArt::kFillBackColor]));
+  for (int32_t id : {OfficeArt::kFillAngle, OfficeArt::kFillFocus, OfficeArt::kFillToRight, OfficeArt::kFillToBottom})
     if (PptPropertyIsSet(p, id)) OfficeArtFillProp(shape, id, p->values[id]);
   if (shape->gradientPending) {
-    int32_t angle = int32_t(PptPropertyGet(p, kOptFillAngle, 0)) / 65536;
+    int32_t angle = int32_t(PptPropertyGet(p, OfficeArt::kFillAngle, 0)) / 65536;
     if (angle > 360) angle -= 360;
     OfficeArtBuildGradient(shape, angle);
   }
-  if (PptPropertyIsSet(p, kOptFillBlip)) {
-    OfficeArtFillProp(shape, kOptFillWidth, PptPropertyGet(p, kOptFillWidth, 0));
-    OfficeArtFillProp(shape, kOptFillHeight, PptPropertyGet(p, kOptFillHeight, 0));
-    OfficeArtFillProp(shape, kOptFillBlip, p->values[kOptFillBlip]);
+  if (PptPropertyIsSet(p, OfficeArt::kFillBlip)) {
+    OfficeArtFillProp(shape, OfficeArt::kFillWidth, PptPropertyGet(p, OfficeArt::kFillWidth, 0));
+    OfficeArtFillProp(shape, OfficeArt::kFillHeight, PptPropertyGet(p, OfficeArt::kFillHeight, 0));
+    OfficeArtFillProp(shape, OfficeArt::kFillBlip, p->values[OfficeArt::kFillBlip]);
   }
 }
 
 void PptApplyLine(PptReaderContext* ctx, PptSlideEntry* entry, QbShape* shape, int32_t shapeType) {
   const OfficeArtPropertySet* p = Props(ctx);
-  uint32_t d = PptPropertyGet(p, kOptLineBools, 0);
-  if (!PptPropertyOwnBoolean(p, kOptLineBools, kLineLine) && shapeType == 75) d &= ~kLineLine;
+  uint32_t d = PptPropertyGet(p, OfficeArt::kLineBooleans, 0);
+  if (!PptPropertyOwnBoolean(p, OfficeArt::kLineBooleans, OfficeArt::kLine) && shapeType == 75) d &= ~OfficeArt::kLine;
   QbLineStyle* line = &shape->line;
-  if (d & kLineLine) {
-    OfficeArtLineProp(line, kOptLineStyle, PptPropertyGet(p, kOptLineStyle, 0));
-    OfficeArtLineProp(line, kOptLineDashing, PptPropertyGet(p, kOptLineDashing, 0));
-    OfficeArtLineProp(line, kOptLineColor, PptResolveColor(entry, PptPropertyGet(p, kOptLineColor, 0)));
-    if (PptPropertyIsSet(p, kOptLineBackColor))
-      OfficeArtLineProp(line, kOptLineBackColor, PptResolveColor(entry, p->values[kOptLineBackColor]));
-    OfficeArtLineProp(line, kOptLineOpacity, PptPropertyGet(p, kOptLineOpacity, 0));
-    OfficeArtLineProp(line, kOptLineWidth, PptPropertyGet(p, kOptLineWidth, kDefaultLineWidth));
-    if (PptPropertyIsSet(p, kOptLineFillBlip)) {
+  if (d & OfficeArt::kLine) {
+    OfficeArtLineProp(line, OfficeArt::kLineStyle, PptPropertyGet(p, OfficeArt::kLineStyle, 0));
+    OfficeArtLineProp(line, OfficeArt::kLineDashing, PptPropertyGet(p, OfficeArt::kLineDashing, 0));
+    OfficeArtLineProp(line, OfficeArt::kLineColor,
+                      PptResolveColor(entry, PptPropertyGet(p, OfficeArt::kLineColor, 0)));
+    if (PptPropertyIsSet(p, OfficeArt::kLineBackColor))
+      OfficeArtLineProp(line, OfficeArt::kLineBackColor,
+                        PptResolveColor(entry, p->values[OfficeArt::kLineBackColor]));
+    OfficeArtLineProp(line, OfficeArt::kLineOpacity, PptPropertyGet(p, OfficeArt::kLineOpacity, 0));
+    OfficeArtLineProp(line, OfficeArt::kLineWidth, PptPropertyGet(p, OfficeArt::kLineWidth, kDefaultLineWidth));
+    if (PptPropertyIsSet(p, OfficeArt::kLineFillBlip)) {
       PptPictureResult* r =
-          PptLoadPicture(ctx, int32_t(p->values[kOptLineFillBlip]), -1, 0, 0, 0, 0, 0, 0, 1, true);
+          PptLoadPicture(ctx, int32_t(p->values[OfficeArt::kLineFillBlip]), -1, 0, 0, 0, 0, 0, 0, 1, true);
       if (r) {
-        const int32_t index = r->kind == kDibPictureKind ? PptClassifyPattern(r->data, r->size) : kNoPattern;
+        const int32_t index = r->kind == kPptPictureBitmap ? PptClassifyPattern(r->data, r->size) : kNoPattern;
         if (index != kNoPattern) {
           delete line->linePattern;
           line->linePattern = new QbLinePattern();
@@ -172,64 +178,69 @@ void PptApplyLine(PptReaderContext* ctx, PptSlideEntry* entry, QbShape* shape, i
       }
     }
   } else {
-    OfficeArtLineProp(line, kOptLineBools, d);
+    OfficeArtLineProp(line, OfficeArt::kLineBooleans, d);
   }
-  const int32_t sw = PptPropertyIsSet(p, kOptLineStartWidth) ? int32_t(p->values[kOptLineStartWidth]) : -1;
-  const int32_t sl = PptPropertyIsSet(p, kOptLineStartLength) ? int32_t(p->values[kOptLineStartLength]) : -1;
-  const int32_t ew = PptPropertyIsSet(p, kOptLineEndWidth) ? int32_t(p->values[kOptLineEndWidth]) : -1;
-  const int32_t el = PptPropertyIsSet(p, kOptLineEndLength) ? int32_t(p->values[kOptLineEndLength]) : -1;
-  if (PptPropertyIsSet(p, kOptLineStartArrow))
-    OfficeArtArrowProp(shape, kOptLineStartArrow, int32_t(p->values[kOptLineStartArrow]), sw, sl);
-  if (PptPropertyIsSet(p, kOptLineEndArrow))
-    OfficeArtArrowProp(shape, kOptLineEndArrow, int32_t(p->values[kOptLineEndArrow]), ew, el);
+  // Arrowhead sizes not given are -1.
+  auto size = [&](int32_t id) { return int32_t(PptPropertyGet(p, id, uint32_t(-1))); };
+  const int32_t sw = size(OfficeArt::kLineStartArrowWidth), sl = size(OfficeArt::kLineStartArrowLength);
+  const int32_t ew = size(OfficeArt::kLineEndArrowWidth), el = size(OfficeArt::kLineEndArrowLength);
+  if (PptPropertyIsSet(p, OfficeArt::kLineStartArrowhead))
+    OfficeArtArrowProp(shape, OfficeArt::kLineStartArrowhead, int32_t(p->values[OfficeArt::kLineStartArrowhead]), sw,
+                       sl);
+  if (PptPropertyIsSet(p, OfficeArt::kLineEndArrowhead))
+    OfficeArtArrowProp(shape, OfficeArt::kLineEndArrowhead, int32_t(p->values[OfficeArt::kLineEndArrowhead]), ew, el);
 }
 
 void PptApplyShadow(PptReaderContext* ctx, PptSlideEntry* entry, QbShape* shape) {
   const OfficeArtPropertySet* p = Props(ctx);
-  OfficeArtShadowProp(shape, kOptShadowType, PptPropertyGet(p, kOptShadowType, 0));
+  OfficeArtShadowProp(shape, OfficeArt::kShadowType, PptPropertyGet(p, OfficeArt::kShadowType, 0));
   uint32_t colour = kDefaultShadowColour;
-  if (PptPropertyIsSet(p, kOptShadowColor)) {
-    const uint32_t v = p->values[kOptShadowColor];
+  if (PptPropertyIsSet(p, OfficeArt::kShadowColor)) {
+    const uint32_t v = p->values[OfficeArt::kShadowColor];
     if (v & kModifiedColour) colour = Modified(v, shape->fill ? shape->fill->foreColor : QbRgb{128, 128, 128});
     else colour = PptResolveColor(entry, v);
   }
-  OfficeArtShadowProp(shape, kOptShadowColor, colour);
-  if (PptPropertyIsSet(p, kOptShadowOpacity))
-    OfficeArtShadowProp(shape, kOptShadowOpacity, p->values[kOptShadowOpacity]);
+  OfficeArtShadowProp(shape, OfficeArt::kShadowColor, colour);
+  if (PptPropertyIsSet(p, OfficeArt::kShadowOpacity))
+    OfficeArtShadowProp(shape, OfficeArt::kShadowOpacity, p->values[OfficeArt::kShadowOpacity]);
   int32_t off[4];
-  for (int32_t i = 0; i < 4; i++) off[i] = int32_t(PptPropertyGet(p, kOptShadowOffsetX + i, 0));
+  for (int32_t i = 0; i < 4; i++) off[i] = int32_t(PptPropertyGet(p, OfficeArt::kShadowOffsetX + i, 0));
   if (off[2] == 0 && off[3] == 0) {
     if (off[0] == 0) off[0] = kDefaultShadowOffset;
     if (off[1] == 0) off[1] = kDefaultShadowOffset;
   }
-  for (int32_t i = 0; i < 4; i++) OfficeArtShadowProp(shape, kOptShadowOffsetX + i, uint32_t(off[i]));
-  for (int32_t id : {521, 522, 523, 524, 525, 526, 528, 529})
+  for (int32_t i = 0; i < 4; i++) OfficeArtShadowProp(shape, OfficeArt::kShadowOffsetX + i, uint32_t(off[i]));
+  for (int32_t id : {OfficeArt::kShadowScaleXToX, OfficeArt::kShadowScaleYToX, OfficeArt::kShadowScaleXToY,
+                     OfficeArt::kShadowScaleYToY, OfficeArt::kShadowPerspectiveX, OfficeArt::kShadowPerspectiveY,
+                     OfficeArt::kShadowOriginX, OfficeArt::kShadowOriginY})
     OfficeArtShadowProp(shape, id, PptPropertyGet(p, id, 0));
   OfficeArtShadowKind(shape);
 }
 
 void PptApplyTextBox(PptReaderContext* ctx, QbShape* shape, int32_t verticalMode) {
   const OfficeArtPropertySet* p = Props(ctx);
-  OfficeArtTextProp(shape, kOptTextLeft, int32_t(PptPropertyGet(p, kOptTextLeft, kDefaultInsetX)));
-  OfficeArtTextProp(shape, kOptTextRight, int32_t(PptPropertyGet(p, kOptTextRight, kDefaultInsetX)));
-  OfficeArtTextProp(shape, kOptTextTop, int32_t(PptPropertyGet(p, kOptTextTop, kDefaultInsetY)));
+  auto inset = [&](int32_t id, int32_t fallback) { return int32_t(PptPropertyGet(p, id, uint32_t(fallback))); };
+  OfficeArtTextProp(shape, OfficeArt::kTextLeft, inset(OfficeArt::kTextLeft, kDefaultInsetX));
+  OfficeArtTextProp(shape, OfficeArt::kTextRight, inset(OfficeArt::kTextRight, kDefaultInsetX));
+  OfficeArtTextProp(shape, OfficeArt::kTextTop, inset(OfficeArt::kTextTop, kDefaultInsetY));
   // The decoder takes the three pending insets in id order.
   if (shape->textFrame) {
-    shape->textFrame->pendingInsets[0] = int32_t(int64_t(PptPropertyGet(p, kOptTextLeft, kDefaultInsetX)) * 1440 / 914400);
-    shape->textFrame->pendingInsets[1] = int32_t(int64_t(PptPropertyGet(p, kOptTextTop, kDefaultInsetY)) * 1440 / 914400);
-    shape->textFrame->pendingInsets[2] = int32_t(int64_t(PptPropertyGet(p, kOptTextRight, kDefaultInsetX)) * 1440 / 914400);
+    auto twips = [&](int32_t id, int32_t fallback) { return int32_t(int64_t(inset(id, fallback)) * 1440 / 914400); };
+    shape->textFrame->pendingInsets[0] = twips(OfficeArt::kTextLeft, kDefaultInsetX);
+    shape->textFrame->pendingInsets[1] = twips(OfficeArt::kTextTop, kDefaultInsetY);
+    shape->textFrame->pendingInsets[2] = twips(OfficeArt::kTextRight, kDefaultInsetX);
   }
-  OfficeArtTextProp(shape, kOptTextBottom, int32_t(PptPropertyGet(p, kOptTextBottom, kDefaultInsetY)));
+  OfficeArtTextProp(shape, OfficeArt::kTextBottom, inset(OfficeArt::kTextBottom, kDefaultInsetY));
   int32_t r = shape->flipV ? 18000 : 0;
-  if (PptPropertyIsSet(p, kOptTextFlow)) {
-    const uint32_t flow = p->values[kOptTextFlow];
+  if (PptPropertyIsSet(p, OfficeArt::kTextFlow)) {
+    const uint32_t flow = p->values[OfficeArt::kTextFlow];
     if (flow == 2) r += 9000;
     else if (flow == 1 || flow == 3 || flow == 5) r += 27000;
   }
-  const int32_t f = int32_t(PptPropertyGet(p, kOptFontRotation, 0)) * 9000;
-  if (r != f) OfficeArtTextProp(shape, kOptTextFlow, r - f);
-  OfficeArtTextProp(shape, kOptWrapText, int32_t(PptPropertyGet(p, kOptWrapText, 0)));
-  OfficeArtTextProp(shape, kOptAnchorText, int32_t(PptPropertyGet(p, kOptAnchorText, 0)));
+  const int32_t f = int32_t(PptPropertyGet(p, OfficeArt::kFontRotation, 0)) * 9000;
+  if (r != f) OfficeArtTextProp(shape, OfficeArt::kTextFlow, r - f);
+  OfficeArtTextProp(shape, OfficeArt::kWrapText, int32_t(PptPropertyGet(p, OfficeArt::kWrapText, 0)));
+  OfficeArtTextProp(shape, OfficeArt::kAnchorText, int32_t(PptPropertyGet(p, OfficeArt::kAnchorText, 0)));
   shape->verticalTextMode = verticalMode;
 }
 
@@ -251,22 +262,30 @@ void PptApplyShapeProperties(PptSlideHolder* holder, PptStream* s, QbShape* shap
     MemFree(units);
     s->TakeError();
   };
-  readUnits(kOptGtextUnicode, &shape->wordArtText);
-  readUnits(kOptGtextFont, &shape->wordArtFont.name);
-  if (PptPropertyIsSet(p, kOptGtextAlign)) shape->wordArtAlign = int32_t(p->values[kOptGtextAlign]);
-  if (PptPropertyIsSet(p, kOptGtextSize)) shape->wordArtFont.size = int32_t(p->values[kOptGtextSize] / 65536);
-  if (PptPropertyIsSet(p, 250)) shape->wordArtFont.underline = uint8_t(((p->values[250] & 0x3F) >> 5) & 1);
-  if (PptPropertyIsSet(p, 251)) shape->wordArtFont.bold = uint8_t(((p->values[251] & 0x1F) >> 4) & 1);
-  if (PptPropertyIsSet(p, 252)) shape->wordArtFont.italic = uint8_t(((p->values[252] & 0xF) >> 3) & 1);
-  if (PptPropertyIsSet(p, 255)) {
-    const uint32_t v = p->values[255] & 0x7FFF;
+  readUnits(OfficeArt::kGeoTextUnicode, &shape->wordArtText);
+  readUnits(OfficeArt::kGeoTextFont, &shape->wordArtFont.name);
+  const uint32_t* values = p->values;
+  if (PptPropertyIsSet(p, OfficeArt::kGeoTextAlign)) shape->wordArtAlign = int32_t(values[OfficeArt::kGeoTextAlign]);
+  if (PptPropertyIsSet(p, OfficeArt::kGeoTextSize))
+    shape->wordArtFont.size = int32_t(values[OfficeArt::kGeoTextSize] / 65536);
+  if (PptPropertyIsSet(p, OfficeArt::kGeoTextBold))
+    shape->wordArtFont.underline = uint8_t(((values[OfficeArt::kGeoTextBold] & 0x3F) >> 5) & 1);
+  if (PptPropertyIsSet(p, OfficeArt::kGeoTextItalic))
+    shape->wordArtFont.bold = uint8_t(((values[OfficeArt::kGeoTextItalic] & 0x1F) >> 4) & 1);
+  if (PptPropertyIsSet(p, OfficeArt::kGeoTextUnderline))
+    shape->wordArtFont.italic = uint8_t(((values[OfficeArt::kGeoTextUnderline] & 0xF) >> 3) & 1);
+  if (PptPropertyIsSet(p, OfficeArt::kGeoTextBooleans)) {
+    const uint32_t v = values[OfficeArt::kGeoTextBooleans] & 0x7FFF;
     shape->wordArtFont.strike = uint8_t(v & 1);
     shape->wordArtFont.extra[0] = uint8_t((v & 0x7000) == 0x7000 ? 1 : 0);
   }
   const int32_t type = rec ? rec->shapeType : shape->shapeType;
-  if (PptPropertyGet(p, kOptFillBools, 0) & kFillFilled) PptApplyFill(ctx, holder->entry, shape, type);
-  if (PptPropertyGet(p, kOptLineBools, 0) & kLineLine) PptApplyLine(ctx, holder->entry, shape, type);
-  if (PptPropertyGet(p, kOptShadowBools, 0) & kShadowShadow) PptApplyShadow(ctx, holder->entry, shape);
+  if (PptPropertyGet(p, OfficeArt::kFillBooleans, 0) & OfficeArt::kFilled)
+    PptApplyFill(ctx, holder->entry, shape, type);
+  if (PptPropertyGet(p, OfficeArt::kLineBooleans, 0) & OfficeArt::kLine)
+    PptApplyLine(ctx, holder->entry, shape, type);
+  if (PptPropertyGet(p, OfficeArt::kShadowBooleans, 0) & OfficeArt::kShadow)
+    PptApplyShadow(ctx, holder->entry, shape);
   shape->rotation = ctx->rotation;
   ApplyPicture(ctx, shape);
   s->Seek(back);
@@ -312,8 +331,8 @@ bool PptReadBackground(PptSlideHolder* holder, PptStream* s, const PptRecordHead
   fill->opacity = 255;
   fill->gradientStyle = 1;
   fill->gradientVariant = 2;
-  if (PptPropertyGet(p, kOptFillBools, 0) & kFillFilled) {
-    const uint32_t type = PptPropertyGet(p, kOptFillType, 0);
+  if (PptPropertyGet(p, OfficeArt::kFillBooleans, 0) & OfficeArt::kFilled) {
+    const uint32_t type = PptPropertyGet(p, OfficeArt::kFillType, 0);
     switch (type) {
       case 0: fill->kind = kQbFillSolid; break;
       case 1: fill->kind = kQbFillPattern; break;
@@ -326,19 +345,19 @@ bool PptReadBackground(PptSlideHolder* holder, PptStream* s, const PptRecordHead
       case 8: fill->kind = kQbFillGradient; fill->gradientStyle = 1; break;
       default: break;
     }
-    fill->foreColor = Rgb(PptResolveColor(holder->entry, PptPropertyGet(p, kOptFillColor, 0xFFFFFF)));
-    if (PptPropertyIsSet(p, kOptFillBackColor)) {
-      const uint32_t v = p->values[kOptFillBackColor];
+    fill->foreColor = Rgb(PptResolveColor(holder->entry, PptPropertyGet(p, OfficeArt::kFillColor, 0xFFFFFF)));
+    if (PptPropertyIsSet(p, OfficeArt::kFillBackColor)) {
+      const uint32_t v = p->values[OfficeArt::kFillBackColor];
       fill->backColor = Rgb((v & kModifiedColour) ? Modified(v, fill->foreColor) : PptResolveColor(holder->entry, v));
     }
-    if (PptPropertyIsSet(p, kOptFillAngle) && fill->gradientStyle != 5 && fill->gradientStyle != 6) {
-      const int32_t a = int32_t(p->values[kOptFillAngle]) / 65536;
+    if (PptPropertyIsSet(p, OfficeArt::kFillAngle) && fill->gradientStyle != 5 && fill->gradientStyle != 6) {
+      const int32_t a = int32_t(p->values[OfficeArt::kFillAngle]) / 65536;
       if (a == -135) fill->gradientStyle = 3;
       else if (a == -90) fill->gradientStyle = 2;
       else if (a == -45) fill->gradientStyle = 4;
     }
-    if (PptPropertyIsSet(p, kOptFillFocus)) {
-      const int32_t focus = int32_t(p->values[kOptFillFocus]);
+    if (PptPropertyIsSet(p, OfficeArt::kFillFocus)) {
+      const int32_t focus = int32_t(p->values[OfficeArt::kFillFocus]);
       if (focus == 50) fill->gradientVariant = fill->gradientStyle == 1 ? 4 : 3;
       else if (focus == 100) fill->gradientVariant = 1;
       else fill->gradientVariant = fill->gradientStyle == 1 ? 3 : (fill->gradientStyle == 6 ? 2 : 4);
@@ -357,11 +376,11 @@ bool PptReadBackground(PptSlideHolder* holder, PptStream* s, const PptRecordHead
         QbFillSetDetail(fill, d);
       }
     }
-    if (PptPropertyIsSet(p, kOptPib) || PptPropertyIsSet(p, kOptPibName) || PptPropertyIsSet(p, kOptPibFlags) ||
-        PptPropertyIsSet(p, kOptFillBlip)) {
+    if (PptPropertyIsSet(p, OfficeArt::kPictureBlip) || PptPropertyIsSet(p, OfficeArt::kPictureName) ||
+        PptPropertyIsSet(p, OfficeArt::kPictureFlags) || PptPropertyIsSet(p, OfficeArt::kFillBlip)) {
       const bool pattern = fill->kind == kQbFillPattern;
       PptPictureResult* r =
-          PptLoadPicture(ctx, int32_t(PptPropertyGet(p, kOptFillBlip, 0)), -1, 0, 0, 0, 0, 0, 0, 1, pattern);
+          PptLoadPicture(ctx, int32_t(PptPropertyGet(p, OfficeArt::kFillBlip, 0)), -1, 0, 0, 0, 0, 0, 0, 1, pattern);
       if (!r) {
         delete fill;
         s->Seek(back);
@@ -374,13 +393,13 @@ bool PptReadBackground(PptSlideHolder* holder, PptStream* s, const PptRecordHead
           d->pattern = new QbPatternRecord();
           if (d->pattern) {
             d->pattern->patternIndex =
-                r->kind == kDibPictureKind ? PptClassifyPattern(r->data, r->size) : kNoPattern;
+                r->kind == kPptPictureBitmap ? PptClassifyPattern(r->data, r->size) : kNoPattern;
             d->pattern->fore = fill->foreColor;
             d->pattern->back = fill->backColor;
           }
         } else if (fill->kind == kQbFillTexture || fill->kind == kQbFillPicture) {
           d->detailKind = fill->kind == kQbFillTexture ? 3 : 4;
-          d->pictureType = r->kind == kDibPictureKind ? 12 : r->kind;
+          d->pictureType = r->kind == kPptPictureBitmap ? 12 : r->kind;
           d->pictureLength = r->size;
           d->pictureData = r->data;
           r->data = nullptr;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "runtime/base/characters.h"
+#include "runtime/formats/office_art_names.h"
 #include "runtime/memory/heap.h"
 #include "slides/model/bullet_number.h"
 #include "slides/ppt/header_footer.h"
@@ -646,13 +647,13 @@ void PptReadShapeText(PptSlideHolder* holder, PptStream* s, const PptShapeRecord
   // Client data: placeholders (the master's header and footer ones registered).
   PptRecordHeader extension{};
   bool hasExtension = false;
-  if (PptRecordHeader* cd = PptRecordIndexFind(&ctx->shapeChildren, kRtClientData, kFindFromFirst)) {
+  if (PptRecordHeader* cd = PptRecordIndexFind(&ctx->shapeChildren, OfficeArt::kClientData, kFindFromFirst)) {
     const PptRecordHeader data = *cd;
     if (ctx->buildingMaster && holder->entry)
       PptRegisterMasterPlaceholder(ctx, s, data, rec->container->offset, holder->entry);
     hasExtension = FindShapeBulletExtension(s, data, containerEnd, &extension);
   }
-  PptRecordHeader* tb = PptRecordIndexFind(&ctx->shapeChildren, kRtClientTextbox, kFindFromFirst);
+  PptRecordHeader* tb = PptRecordIndexFind(&ctx->shapeChildren, OfficeArt::kClientTextbox, kFindFromFirst);
   if (!tb) {
     s->Seek(back);
     return;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/base/numbers.h"
+#include "runtime/formats/office_art_names.h"
 #include "runtime/memory/scheduler.h"
 #include "slides/decode/office_art.h"
 #include "slides/ppt/header_footer.h"
@@ -18,7 +19,6 @@ constexpr uint16_t kNoShapeType = 4095;
 constexpr int32_t kFreeformType = 206;
 constexpr int32_t kProtectionNoFreeform = 0x8;
 constexpr int32_t kProtectionNoFreeformUse = 0x80000;
-constexpr int32_t kOptFreeformGuard = 904;
 constexpr uint16_t kCurveSegment = 8193;
 constexpr uint16_t kLineSegment = 1;
 constexpr uint16_t kSegmentEscape = 0x4000;
@@ -40,11 +40,11 @@ void CopyShapeFlags(QbShape* shape, uint32_t f) {
 
 void Anchor(PptReaderContext* ctx, PptStream* s, QbShape* shape) {
   const uint32_t back = s->Tell();
-  if (PptRecordHeader* a = PptRecordIndexFind(&ctx->shapeChildren, kRtClientAnchor, kFindFromFirst)) {
+  if (PptRecordHeader* a = PptRecordIndexFind(&ctx->shapeChildren, OfficeArt::kClientAnchor, kFindFromFirst)) {
     const PptRecordHeader h = *a;
     s->Seek(h.Body());
     PptReadClientAnchor(s, h, shape, ctx->rotation);
-  } else if (PptRecordHeader* c = PptRecordIndexFind(&ctx->shapeChildren, kRtChildAnchor, kFindFromFirst)) {
+  } else if (PptRecordHeader* c = PptRecordIndexFind(&ctx->shapeChildren, OfficeArt::kChildAnchor, kFindFromFirst)) {
     const PptRecordHeader h = *c;
     s->Seek(h.Body());
     PptReadChildAnchor(s, h, shape);
@@ -70,7 +70,7 @@ QbShape* BuildLeafShape(PptSlideHolder* holder, PptStream* s, const PptRecordHea
   s->Seek(container.offset);
   PptRecordIndexBuild(&ctx->shapeChildren, s, false, 0);
   PptShapeRecord rec = {&container, depth, 0, 0, kNoShapeType, false, false, false};
-  if (PptRecordHeader* fsp = PptRecordIndexFind(&ctx->shapeChildren, kRtFsp, kFindFromFirst)) {
+  if (PptRecordHeader* fsp = PptRecordIndexFind(&ctx->shapeChildren, OfficeArt::kFsp, kFindFromFirst)) {
     const PptRecordHeader f = *fsp;
     s->Seek(f.Body());
     rec.shapeType = f.instance;
@@ -100,10 +100,10 @@ QbShape* BuildLeafShape(PptSlideHolder* holder, PptStream* s, const PptRecordHea
   }
   PptReadShapeOpt(ctx, s);
   rec.properties = true;
-  if (!shape && !group && rec.shapeType == 0 && PptPropertyIsSet(&ctx->props, kOptVertices)) {
-    const uint32_t protection = PptPropertyGet(&ctx->props, kOptProtectionBools, 0);
-    const bool guarded = PptPropertyIsSet(&ctx->props, kOptFreeformGuard) && (protection & kProtectionNoFreeform) &&
-                         (protection & kProtectionNoFreeformUse);
+  if (!shape && !group && rec.shapeType == 0 && PptPropertyIsSet(&ctx->props, OfficeArt::kVertices)) {
+    const uint32_t protection = PptPropertyGet(&ctx->props, OfficeArt::kProtectionBooleans, 0);
+    const bool guarded = PptPropertyIsSet(&ctx->props, OfficeArt::kWrapPolygonVertices) &&
+                         (protection & kProtectionNoFreeform) && (protection & kProtectionNoFreeformUse);
     if (guarded) return nullptr;
     slide->NewShape(&slide->shapes, kFreeformType);
     shape = slide->currentShape;
@@ -116,7 +116,7 @@ QbShape* BuildLeafShape(PptSlideHolder* holder, PptStream* s, const PptRecordHea
   if (shape) Anchor(ctx, s, shape);
   else if (parent && group) Anchor(ctx, s, parent);
   if (shape) {
-    for (int32_t id = kOptAdjustFirst; id <= kOptAdjustLast; id++)
+    for (int32_t id = OfficeArt::kAdjustValue1; id <= OfficeArt::kAdjustValue10; id++)
       if (PptPropertyIsSet(&ctx->props, id)) OfficeArtAdjustProp(shape, id, int32_t(ctx->props.values[id]));
     PptReadGeometry(ctx, s, shape);
     PptReadShapeText(holder, s, &rec, shape);
@@ -185,8 +185,8 @@ void PptReadChildAnchor(PptStream* s, const PptRecordHeader& h, QbShape* shape) 
 
 void PptReadGeometry(PptReaderContext* ctx, PptStream* s, QbShape* shape) {
   const uint32_t back = s->Tell();
-  if (!PptPropertySeekComplex(&ctx->props, kOptVertices, s)) return;
-  const uint32_t length = PptPropertyComplexLength(&ctx->props, kOptVertices);
+  if (!PptPropertySeekComplex(&ctx->props, OfficeArt::kVertices, s)) return;
+  const uint32_t length = PptPropertyComplexLength(&ctx->props, OfficeArt::kVertices);
   uint32_t count = s->U16();
   s->U16();
   const uint16_t size = s->U16();
@@ -219,8 +219,8 @@ void PptReadGeometry(PptReaderContext* ctx, PptStream* s, QbShape* shape) {
   }
   shape->vertexCount = 0;
   s->TakeError();
-  if (PptPropertySeekComplex(&ctx->props, kOptSegments, s)) {
-    const uint32_t segLength = PptPropertyComplexLength(&ctx->props, kOptSegments);
+  if (PptPropertySeekComplex(&ctx->props, OfficeArt::kSegmentInfo, s)) {
+    const uint32_t segLength = PptPropertyComplexLength(&ctx->props, OfficeArt::kSegmentInfo);
     uint32_t n = s->U16();
     s->U16();
     s->U16();
@@ -249,8 +249,8 @@ QbShape* PptBuildShape(PptSlideHolder* holder, PptStream* s, int32_t depth, QbGr
     s->TakeError();
     return nullptr;
   }
-  if (c.type == kRtSpContainer) return BuildLeafShape(holder, s, c, depth, parent);
-  if (c.type != kRtSpgrContainer || depth >= kMaxGroupDepth) return nullptr;
+  if (c.type == OfficeArt::kSpContainer) return BuildLeafShape(holder, s, c, depth, parent);
+  if (c.type != OfficeArt::kSpgrContainer || depth >= kMaxGroupDepth) return nullptr;
   ctx->rotation = 0;
   auto* group = new QbGroup(0);
   if (!group) return nullptr;
@@ -266,7 +266,7 @@ QbShape* PptBuildShape(PptSlideHolder* holder, PptStream* s, int32_t depth, QbGr
   while (pos + kRecordHeaderSize <= end) {
     s->Seek(pos);
     if (!PptReadRecordHeader(s, &h)) break;
-    if (h.type == kRtSpContainer || h.type == kRtSpgrContainer) {
+    if (h.type == OfficeArt::kSpContainer || h.type == OfficeArt::kSpgrContainer) {
       SchedulerYield(&g_Scheduler);
       s->Seek(h.offset);
       QbShape* built = PptBuildShape(holder, s, depth + 1, group);
@@ -296,9 +296,9 @@ void BuildDrawingShapes(PptSlideHolder* holder, PptStream* s, const PptRecordHea
     s->Seek(pos);
     if (!PptReadRecordHeader(s, &h)) break;
     const uint32_t next = h.End();
-    if (h.type == kRtSpContainer && !skippedOwn) {
+    if (h.type == OfficeArt::kSpContainer && !skippedOwn) {
       skippedOwn = true;
-    } else if (h.type == kRtSpContainer || h.type == kRtSpgrContainer) {
+    } else if (h.type == OfficeArt::kSpContainer || h.type == OfficeArt::kSpgrContainer) {
       skippedOwn = true;
       SchedulerYield(&g_Scheduler);
       auto* temp = new QbGroup(1);
@@ -362,7 +362,7 @@ bool PptBuildSlide(PptReaderContext* ctx) {
     const uint32_t next = h.End();
     if (h.type == kRtDrawing) {
       PptRecordHeader dg;
-      if (PptFindChild(s, kRtDgContainer, ClampedEnd(s, h, end), &dg, 0)) {
+      if (PptFindChild(s, OfficeArt::kDgContainer, ClampedEnd(s, h, end), &dg, 0)) {
         const uint32_t dgEnd = ClampedEnd(s, dg, end);
         uint32_t cpos = dg.Body();
         PptRecordHeader child;
@@ -370,12 +370,12 @@ bool PptBuildSlide(PptReaderContext* ctx) {
           s->Seek(cpos);
           if (!PptReadRecordHeader(s, &child)) break;
           SchedulerYield(&g_Scheduler);
-          if (child.type == kRtSpgrContainer) {
+          if (child.type == OfficeArt::kSpgrContainer) {
             BuildDrawingShapes(&holder, s, child);
-          } else if (child.type == kRtSpContainer && !(entry->slideFlags & 4)) {
+          } else if (child.type == OfficeArt::kSpContainer && !(entry->slideFlags & 4)) {
             PptRecordHeader fsp;
             s->Seek(child.Body());
-            if (PptFindChild(s, kRtFsp, ClampedEnd(s, child, dgEnd), &fsp, 0)) {
+            if (PptFindChild(s, OfficeArt::kFsp, ClampedEnd(s, child, dgEnd), &fsp, 0)) {
               s->U32();
               const uint32_t flags = s->U32();
               if (!s->error && (flags & kFspBackground)) {

@@ -1,5 +1,6 @@
 #include "slides/ppt/slide_list.h"
 
+#include "runtime/formats/office_art_names.h"
 #include "runtime/memory/scheduler.h"
 
 namespace {
@@ -56,7 +57,7 @@ void ReadConnectorRules(PptStream* s, const PptRecordHeader& solver, PptSlideEnt
   e->rules = nullptr;
   e->ruleCount = 0;
   int32_t capacity = 0;
-  while (PptFindChild(s, kRtConnectorRule, end, &r, 0)) {
+  while (PptFindChild(s, OfficeArt::kConnectorRule, end, &r, 0)) {
     if (e->ruleCount == capacity) {
       auto* grown = static_cast<PptConnectorRule*>(
           MemRealloc(e->rules, sizeof(PptConnectorRule) * size_t(capacity + 8)));
@@ -107,13 +108,13 @@ bool CompleteEntry(PptReaderContext* ctx, PptSlideEntry* e) {
   s->Seek(body);
   PptRecordHeader drawing, dg;
   if (PptFindChild(s, kRtDrawing, end, &drawing, 0) &&
-      PptFindChild(s, kRtDgContainer, drawing.End() > end ? end : drawing.End(), &dg, 0)) {
+      PptFindChild(s, OfficeArt::kDgContainer, drawing.End() > end ? end : drawing.End(), &dg, 0)) {
     const uint32_t dgEnd = dg.End() > end ? end : dg.End();
     PptRecordHeader part;
     const uint32_t dgBody = dg.Body();
-    if (PptFindChild(s, kRtFdg, dgEnd, &part, 0)) e->drawingId = part.instance;
+    if (PptFindChild(s, OfficeArt::kFdg, dgEnd, &part, 0)) e->drawingId = part.instance;
     s->Seek(dgBody);
-    if (PptFindChild(s, kRtSolverContainer, dgEnd, &part, 0)) ReadConnectorRules(s, part, e);
+    if (PptFindChild(s, OfficeArt::kSolverContainer, dgEnd, &part, 0)) ReadConnectorRules(s, part, e);
     if (e->drawingId >= 0) SortedPairMapInsert(&ctx->drawings, uint32_t(e->drawingId), dg.offset);
   }
   s->Seek(body);

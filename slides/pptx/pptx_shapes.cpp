@@ -6,6 +6,7 @@
 #include "ooxml/dml/dml_geometry.h"
 #include "ooxml/dml/dml_theme.h"
 #include "ooxml/walks/part_walks.h"
+#include "runtime/formats/office_art_names.h"
 #include "runtime/memory/heap.h"
 #include "slides/decode/office_art.h"
 #include "slides/pptx/pptx_convert.h"
@@ -91,8 +92,8 @@ void GreyBox(PptxSlide* slide, DmlShapeNode* node) {
   if (!s) return;
   PlaceShape(s, node);
   if (Unplaced(s)) PlaceholderGeometry(s, slide, node);
-  OfficeArtFillProp(s, 384, 0);
-  OfficeArtFillProp(s, 385, kGreyBox);
+  OfficeArtFillProp(s, OfficeArt::kFillType, 0);
+  OfficeArtFillProp(s, OfficeArt::kFillColor, kGreyBox);
 }
 
 // The shape type of the preset; -1 for a name outside the preset table or
@@ -124,7 +125,8 @@ void ApplyGeometry(QbShape* shape, DmlShapeProps* p) {
   if (p->preset)
     for (int32_t i = 0; i < p->preset->guides.Count() && i < 10; i++) {
       const DmlGeomGuide* g = p->preset->guides[i];
-      if (g->op == 0 || std::strcmp(g->arg[0], "") != 0) OfficeArtAdjustProp(shape, 327 + i, DmlEvalGuide(g, 0, 0));
+      if (g->op == 0 || std::strcmp(g->arg[0], "") != 0)
+        OfficeArtAdjustProp(shape, OfficeArt::kAdjustValue1 + i, DmlEvalGuide(g, 0, 0));
     }
 }
 
@@ -144,7 +146,7 @@ bool ApplyShapeProps(QbShape* shape, PptxSlide* slide, DmlShapeNode* node, bool 
   if (!(p && p->noFill) && ((p && p->fill) || fillRef)) applied = PptxApplyFill(shape, slide, p ? p->fill : nullptr, fillRef, true) || applied;
   if (p && p->noFill) applied = true;
   if (node->UsesBackgroundFill()) {
-    OfficeArtFillProp(shape, 384, 9);
+    OfficeArtFillProp(shape, OfficeArt::kFillType, 9);
     applied = true;
   }
   if (!applied && inherit && node->IsPlaceholder()) {
@@ -261,15 +263,16 @@ void ApplyEffects(QbShape* shape, PptxSlide* slide, DmlShapeNode* node) {
     const double distance = e->v[outer ? kOuterShadowDistance : kPresetShadowDistance];
     const double degrees = e->v[outer ? kOuterShadowDirection : kPresetShadowDirection] / kDirectionUnitsPerDegree;
     const double r = std::fmod(degrees, 360.0) * 3.14159265358979323846 / 180.0;
-    OfficeArtShadowProp(shape, 512, 0);
-    OfficeArtShadowProp(shape, 517, uint32_t(ClampedOffset(distance * std::cos(r))));
-    OfficeArtShadowProp(shape, 518, uint32_t(ClampedOffset(distance * std::sin(r))));
+    OfficeArtShadowProp(shape, OfficeArt::kShadowType, 0);
+    OfficeArtShadowProp(shape, OfficeArt::kShadowOffsetX, uint32_t(ClampedOffset(distance * std::cos(r))));
+    OfficeArtShadowProp(shape, OfficeArt::kShadowOffsetY, uint32_t(ClampedOffset(distance * std::sin(r))));
     QbRgb colour = {0, 0, 0};
     ResolveHolder(e->colour, nullptr, slide, true, &colour);
-    OfficeArtShadowProp(shape, 513, ArtColour(colour));
+    OfficeArtShadowProp(shape, OfficeArt::kShadowColor, ArtColour(colour));
     const int a = e->colour ? e->colour->GetAlpha() : 255;
     const uint32_t alpha = a <= 0 ? 0u : uint32_t(a);
-    OfficeArtShadowProp(shape, 516, alpha >= 255 ? kOpaqueFixed : (alpha * kOpaqueFixed + 254) / 255);
+    OfficeArtShadowProp(shape, OfficeArt::kShadowOpacity,
+                        alpha >= 255 ? kOpaqueFixed : (alpha * kOpaqueFixed + 254) / 255);
     OfficeArtShadowKind(shape);
   }
 }
@@ -344,8 +347,8 @@ void PptxApplyLine(QbShape* shape, const DmlLine* own, const DmlStyleRef* ref, c
   if (!fill) return;
   QbRgb colour = {0, 0, 0};
   if (fill->kind == kFillKindSolid) ResolveHolder(fill, ref, slide, ownColours || (ref && fill == ref->holder), &colour);
-  OfficeArtLineProp(&shape->line, 448, ArtColour(colour));
-  OfficeArtLineProp(&shape->line, 450, 0);
+  OfficeArtLineProp(&shape->line, OfficeArt::kLineColor, ArtColour(colour));
+  OfficeArtLineProp(&shape->line, OfficeArt::kLineBackColor, 0);
   const DmlLine* metrics = ref ? PptxStyleLine(slide->Theme(), ref->idx) : nullptr;
   const int32_t compound = own && own->compound ? own->compound : metrics ? metrics->compound : 0;
   const int32_t dash = own && own->presetDash ? own->presetDash : metrics ? metrics->presetDash : 0;
@@ -355,11 +358,11 @@ void PptxApplyLine(QbShape* shape, const DmlLine* own, const DmlStyleRef* ref, c
   // Office Art line styles and dash styles.
   static const uint32_t kCompound[6] = {0, 1, 0, 2, 3, 4};
   static const uint32_t kDash[12] = {0, 6, 8, 5, 7, 9, 10, 0, 1, 3, 4, 2};
-  OfficeArtLineProp(&shape->line, 461, 0);
-  OfficeArtLineProp(&shape->line, 462, 0);
-  if (compound > 0 && compound < 6) OfficeArtLineProp(&shape->line, 461, kCompound[compound]);
-  if (dash > 0 && dash < 12) OfficeArtLineProp(&shape->line, 462, kDash[dash]);
-  OfficeArtLineProp(&shape->line, 459, uint32_t(width));
+  OfficeArtLineProp(&shape->line, OfficeArt::kLineStyle, 0);
+  OfficeArtLineProp(&shape->line, OfficeArt::kLineDashing, 0);
+  if (compound > 0 && compound < 6) OfficeArtLineProp(&shape->line, OfficeArt::kLineStyle, kCompound[compound]);
+  if (dash > 0 && dash < 12) OfficeArtLineProp(&shape->line, OfficeArt::kLineDashing, kDash[dash]);
+  OfficeArtLineProp(&shape->line, OfficeArt::kLineWidth, uint32_t(width));
   const DmlLineEnd* head = own && own->headEnd ? own->headEnd : metrics ? metrics->headEnd : nullptr;
   const DmlLineEnd* tail = own && own->tailEnd ? own->tailEnd : metrics ? metrics->tailEnd : nullptr;
   // Arrow kinds of the line reader: arrow 1, diamond 2, oval 3, stealth 4, triangle 5.
@@ -368,8 +371,8 @@ void PptxApplyLine(QbShape* shape, const DmlLine* own, const DmlStyleRef* ref, c
     if (!e || e->type <= 0 || e->type > 5) return;
     OfficeArtArrowProp(shape, id, kArrowKind[e->type], 2 - e->width, 2 - e->length);
   };
-  end(464, head);
-  end(465, tail);
+  end(OfficeArt::kLineStartArrowhead, head);
+  end(OfficeArt::kLineEndArrowhead, tail);
 }
 
 QbFill* PptxMakeFill(DmlFill* fill, const DmlStyleRef* ref, const PptxSlide* slide, bool ownColours) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/formats/office_art_names.h"
 #include "slides/decode/office_art.h"
 #include "slides/pptx/pptx_convert.h"
 
@@ -70,8 +71,9 @@ void Cells(PptxSlide* slide, const DmlTable* t, const Grid& g, const DmlListStyl
       QbShape* s = NewCellShape(slide, kQbShapeRectangle, box[0], box[1], box[2], box[3]);
       if (!s) return;
       if (filled) {
-        OfficeArtFillProp(s, 384, 0);
-        OfficeArtFillProp(s, 385, uint32_t(colour.r) | uint32_t(colour.g) << 8 | uint32_t(colour.b) << 16);
+        OfficeArtFillProp(s, OfficeArt::kFillType, 0);
+        OfficeArtFillProp(s, OfficeArt::kFillColor,
+                          uint32_t(colour.r) | uint32_t(colour.g) << 8 | uint32_t(colour.b) << 16);
         if (s->fill) s->fill->opacity = alpha;
       }
       if (cell->textBody) PptxConvertCellText(s, slide, cell, listStyle);

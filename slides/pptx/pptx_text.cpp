@@ -3,6 +3,7 @@
 // styles) and the presentation's default style, then built-in defaults.
 #include <string>
 
+#include "runtime/formats/office_art_names.h"
 #include "runtime/text/engine_string.h"
 #include "slides/decode/office_art.h"
 #include "slides/model/text_frame.h"
@@ -100,9 +101,9 @@ int32_t AnchorValue(const BodySetting& b) {
 }
 
 void ApplyBody(QbShape* shape, const BodySetting& b) {
-  OfficeArtTextProp(shape, 133, b.wrap ? 0 : 2);
-  if (b.vert) OfficeArtTextProp(shape, 136, b.vert);
-  OfficeArtTextProp(shape, 135, AnchorValue(b));
+  OfficeArtTextProp(shape, OfficeArt::kWrapText, b.wrap ? 0 : 2);
+  if (b.vert) OfficeArtTextProp(shape, OfficeArt::kTextFlow, b.vert);
+  OfficeArtTextProp(shape, OfficeArt::kAnchorText, AnchorValue(b));
   if (QbTextFrame* f = shape->textFrame) {
     f->leftInset = b.insets[0];
     f->topInset = b.insets[1];

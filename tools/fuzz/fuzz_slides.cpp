@@ -14,6 +14,7 @@
 #include "pagemodel/document/document.h"
 #include "pagemodel/records/shape_record.h"
 #include "pagemodel/records/text_block.h"
+#include "runtime/formats/office_art_names.h"
 #include "runtime/state/runtime_hooks.h"
 #include "shell/ui_font_file.h"
 #include "slides/decode/office_art.h"
@@ -106,17 +107,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           pending.push_back(s);
         }
         break;
-      case 1: OfficeArtFillProp(s, 384 + in.U8() % 17, in.Take(4)); break;
+      case 1: OfficeArtFillProp(s, OfficeArt::kFillType + in.U8() % 17, in.Take(4)); break;
       case 2:
-        if (s) OfficeArtLineProp(&s->line, 448 + in.U8() % 24, in.Take(4));
+        if (s) OfficeArtLineProp(&s->line, OfficeArt::kLineColor + in.U8() % 24, in.Take(4));
         break;
       case 3:
-        OfficeArtShadowProp(s, 512 + in.U8() % 18, in.Take(4));
+        OfficeArtShadowProp(s, OfficeArt::kShadowType + in.U8() % 18, in.Take(4));
         OfficeArtShadowKind(s);
         break;
-      case 4: OfficeArtArrowProp(s, 464 + (in.U8() & 1), int8_t(in.U8()), int8_t(in.U8()) % 4, int8_t(in.U8()) % 4); break;
-      case 5: OfficeArtAdjustProp(s, 327 + in.U8() % 10, int32_t(in.Take(4))); break;
-      case 6: OfficeArtTextProp(s, 129 + in.U8() % 8, int32_t(in.Take(4))); break;
+      case 4:
+        OfficeArtArrowProp(s, OfficeArt::kLineStartArrowhead + (in.U8() & 1), int8_t(in.U8()), int8_t(in.U8()) % 4,
+                           int8_t(in.U8()) % 4);
+        break;
+      case 5: OfficeArtAdjustProp(s, OfficeArt::kAdjustValue1 + in.U8() % 10, int32_t(in.Take(4))); break;
+      case 6: OfficeArtTextProp(s, OfficeArt::kTextLeft + in.U8() % 8, int32_t(in.Take(4))); break;
       case 7: {
         if (!s) break;
         QbParagraph* p = QbParagraph::New();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "runtime/formats/office_art_names.h"
 #include "worddoc/file/doc_file.h"
 
 namespace {
@@ -109,15 +110,15 @@ int32_t DocNoteNumberAtCp(const DocFile* file, int32_t cp) {
 
 int DocShapeInsetProp(const DocShapeProp* prop, DocChildAnchor* rect) {
   int32_t* slots[] = {&rect->left, &rect->top, &rect->right, &rect->bottom};
-  if (prop->id < 129 || prop->id > 132) return 0;
-  *slots[prop->id - 129] = EmuToTwips(prop->value);
+  if (prop->id < OfficeArt::kTextLeft || prop->id > OfficeArt::kTextBottom) return 0;
+  *slots[prop->id - OfficeArt::kTextLeft] = EmuToTwips(prop->value);
   return 1;
 }
 
 int DocShapeWrapDistanceProp(const DocShapeProp* prop, DocChildAnchor* wrap) {
   int32_t* slots[] = {&wrap->left, &wrap->top, &wrap->right, &wrap->bottom};
-  if (prop->id < 900 || prop->id > 903) return 0;
-  *slots[prop->id - 900] = EmuToTwips(prop->value);
+  if (prop->id < OfficeArt::kWrapDistanceLeft || prop->id > OfficeArt::kWrapDistanceBottom) return 0;
+  *slots[prop->id - OfficeArt::kWrapDistanceLeft] = EmuToTwips(prop->value);
   return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/formats/office_art_names.h"
 #include "worddoc/converter/converter_shape_common.h"
 #include "worddoc/converter/doc_converter.h"
 #include "worddoc/draw/doc_drawing.h"
@@ -33,7 +34,6 @@ constexpr int32_t kPerMille = 1000;
 
 constexpr uint16_t kContainerVersion = 15;
 constexpr uint32_t kMetafileLength = 0x10000;  // a record length this large is a metafile's header
-constexpr uint16_t kBseType = 0xF007;
 constexpr uint16_t kMetafileHeaderWords = 9;
 constexpr uint16_t kMetafileVersion = 0x300;
 constexpr int32_t kMetafileProbe = 10;
@@ -73,7 +73,7 @@ bool ReadAt(CompoundStream* s, int32_t at, void* out, int32_t n) {
 // others their two.
 void SetShapeName(DocPictureFrame* frame, const DocShapeEntry* shape) {
   int32_t length = 0;
-  const uint8_t* units = DocShapeComplexBytes(shape, kPropShapeName, &length);
+  const uint8_t* units = DocShapeComplexBytes(shape, OfficeArt::kShapeName, &length);
   if (!units) return;
   uint8_t bytes[kNameUnits * 2 + 1];
   int32_t n = 0;
@@ -91,7 +91,7 @@ void SetShapeName(DocPictureFrame* frame, const DocShapeEntry* shape) {
 }
 
 const DocBlipEntry* StoreEntry(DocFile* file, const DocShapeEntry* shape) {
-  const DocShapeProp* p = DocShapeFindProp(shape, kPropBlipIndex);
+  const DocShapeProp* p = DocShapeFindProp(shape, OfficeArt::kPictureBlip);
   if (!p || !file || file->blips.Size() == 0) return nullptr;
   int64_t i = std::clamp<int64_t>(int64_t(p->value) - 1, 0, file->blips.Size() - 1);
   return static_cast<const DocBlipEntry*>(file->blips.Get(int32_t(i)));
@@ -135,15 +135,15 @@ DocFrame* DocConverter::BuildPictureFrame(const EngineRect& anchor, DocShapeEntr
     const DocShapeProp& p = shape->props[i];
     double fraction = Fixed16ToDouble(int32_t(p.value));
     switch (p.id) {
-      case kPropCropTop: crop.top = fraction; break;
-      case kPropCropBottom: crop.bottom = fraction; break;
-      case kPropCropLeft: crop.left = fraction; break;
-      case kPropCropRight: crop.right = fraction; break;
-      case kPropContrast:
+      case OfficeArt::kCropFromTop: crop.top = fraction; break;
+      case OfficeArt::kCropFromBottom: crop.bottom = fraction; break;
+      case OfficeArt::kCropFromLeft: crop.left = fraction; break;
+      case OfficeArt::kCropFromRight: crop.right = fraction; break;
+      case OfficeArt::kPictureContrast:
         pf->contrast = uint16_t(int32_t(fraction));
         pf->pictureFlags |= kPictureContrast;
         break;
-      case kPropBrightness:
+      case OfficeArt::kPictureBrightness:
         pf->brightness = uint16_t(int32_t(p.value) / kBrightnessDivisor);
         pf->pictureFlags |= kPictureBrightness;
         break;
@@ -267,7 +267,7 @@ DocFrame* DocConverter::AddInlinePicture() {
   uint8_t entry[kBlipEntrySize];
   if (ReadAt(data, at, rh, kRecordHeaderSize)) {
     DocRecordHeaderRead(&h, rh);
-    if (h.type == kBseType && h.length >= uint32_t(kBlipEntrySize) &&
+    if (h.type == OfficeArt::kFbse && h.length >= uint32_t(kBlipEntrySize) &&
         ReadAt(data, at + kRecordHeaderSize, entry, kBlipEntrySize)) {
       DocBlipEntryRead(&blip, entry);
       // The picture itself follows the entry and its name.

@@ -24,24 +24,6 @@ enum : int32_t {
   kShapeTypeTextBox = 202,
 };
 
-// Shape property numbers
-enum : uint16_t {
-  kPropRotation = 4,
-  kPropCropTop = 256,
-  kPropCropBottom = 257,
-  kPropCropLeft = 258,
-  kPropCropRight = 259,
-  kPropBlipIndex = 260,
-  kPropContrast = 264,
-  kPropBrightness = 265,
-  kPropVertices = 325,
-  kPropSegments = 326,
-  kPropLineColour = 448,
-  kPropLineType = 452,
-  kPropLineWidth = 459,
-  kPropShapeName = 896,
-};
-
 inline bool DocIsTextBoxType(int32_t type) { return type >= kShapeTypeFirstTextBox && type <= kShapeTypeLastTextBox; }
 inline bool DocIsWordArtType(int32_t type) { return type >= kShapeTypeFirstWordArt && type <= kShapeTypeLastWordArt; }
 

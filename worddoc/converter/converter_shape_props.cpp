@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/formats/office_art_names.h"
 #include "worddoc/convert/doc_layout.h"
 #include "worddoc/converter/converter_shape_common.h"
 #include "worddoc/converter/doc_converter.h"
@@ -127,26 +128,26 @@ int DocConverter::ApplyShapeProperties(DocFrame* f, DrawElement* e, DocShapeEntr
     const DocShapeProp& p = shape->props[i];
     uint32_t v = p.value;
     uint16_t id = p.id;
-    if (id >= 192 && id <= 255) {
+    if (id >= OfficeArt::kGeoTextUnicode && id <= OfficeArt::kGeoTextBooleans) {
       if (f) BuildWordArtText(shape, &i, f);
       break;
     }
-    if (id >= 128 && id <= 191) {
+    if (id >= OfficeArt::kTextId && id <= OfficeArt::kTextBooleans) {
       DocShapeInsetProp(&p, &in);
-      if (id == 136 && v) {
+      if (id == OfficeArt::kTextFlow && v) {
         shapeTextFlow = int32_t(v);
         if (f) f->vertical = 1;
       }
       continue;
     }
-    if (id >= 327 && id <= 336) {
+    if (id >= OfficeArt::kAdjustValue1 && id <= OfficeArt::kAdjustValue10) {
       if (a) {
-        a->adjust[id - 327] = int32_t(v);
-        a->adjustSet[id - 327] = 1;
+        a->adjust[id - OfficeArt::kAdjustValue1] = int32_t(v);
+        a->adjustSet[id - OfficeArt::kAdjustValue1] = 1;
       }
       continue;
     }
-    if (id >= 896 && id <= 959) {
+    if (id >= OfficeArt::kShapeName && id <= OfficeArt::kGroupShapeBooleans) {
       DocChildAnchor wrap = {wrapLeft, wrapTop, wrapRight, wrapBottom};
       if (DocShapeWrapDistanceProp(&p, &wrap)) {
         wrapLeft = wrap.left;
@@ -157,25 +158,25 @@ int DocConverter::ApplyShapeProperties(DocFrame* f, DrawElement* e, DocShapeEntr
       continue;
     }
     switch (id) {
-      case kPropRotation:
+      case OfficeArt::kRotation:
         if (a) a->rotation = int16_t(v >> 16);
         break;
-      case 384:
+      case OfficeArt::kFillType:
         fillKind = FillKindOf(v, &gradient);
         fillSeen = true;
         break;
-      case 385:
+      case OfficeArt::kFillColor:
         if (e) e->attr.SetColor(int32_t(v));
         if (!fillSeen) fillKind = kFillColor;
         fillSeen = true;
         break;
-      case 386: {
+      case OfficeArt::kFillOpacity: {
         // Opacity in percent, kept as the fill's alpha.
         int64_t percent = int64_t(v) * 100 / 0xFFFF;
         if (e) e->attr.fillAlpha = int32_t(std::min<int64_t>(percent * 255 / 100, 255));
         break;
       }
-      case 387:
+      case OfficeArt::kFillBackColor:
         if (!e) break;
         if (v & kGreyFlag) {
           int32_t level = int32_t(((v >> 16) & 0xFF) * 100 / 255);
@@ -187,7 +188,7 @@ int DocConverter::ApplyShapeProperties(DocFrame* f, DrawElement* e, DocShapeEntr
           e->attr.SetBackColor(int32_t(v));
         }
         break;
-      case 390:
+      case OfficeArt::kFillBlip:
         if (fillKind == kFillPattern) {
           int32_t pattern = PatternFromPicture(file, v);
           if (pattern > 0 && e) e->attr.SetPattern(pattern);
@@ -195,7 +196,7 @@ int DocConverter::ApplyShapeProperties(DocFrame* f, DrawElement* e, DocShapeEntr
           pictureFillIndex = int32_t(v);
         }
         break;
-      case 395:
+      case OfficeArt::kFillAngle:
         if (gradient != 16 && gradient != 24) {
           int16_t angle = int16_t(v >> 16);
           int32_t kind = angle == -45 ? 10 : angle == -90 ? 1 : angle == -135 ? 9 : -1;
@@ -205,43 +206,43 @@ int DocConverter::ApplyShapeProperties(DocFrame* f, DrawElement* e, DocShapeEntr
           }
         }
         break;
-      case 396:
+      case OfficeArt::kFillFocus:
         gradient = FocusGradient(v, gradient);
         fillKind = kFillGradient;
         break;
-      case 397:
+      case OfficeArt::kFillToLeft:
         if (gradient == 16) gradient = 17;
         break;
-      case 398:
+      case OfficeArt::kFillToTop:
         if (gradient == 16) gradient = 18;
         else if (gradient == 17) gradient = 19;
         break;
-      case 447:
+      case OfficeArt::kFillBooleans:
         if ((v & 0x100000) && !(v & 0x10)) fillKind = kFillNone;
         break;
-      case kPropLineColour:
+      case OfficeArt::kLineColor:
         if (e) e->line.color = SystemColorMap(int32_t(v));
         break;
-      case kPropLineType:
+      case OfficeArt::kLineType:
         if (a) a->lineKind = int32_t(v);
         break;
-      case kPropLineWidth:
+      case OfficeArt::kLineWidth:
         if (e) e->line.width = Mul(v, kTwipsPerPoint, kEmuPerPointTwentieth);
         break;
-      case 461:
+      case OfficeArt::kLineStyle:
         if (a && v <= 4) a->lineCompound = int32_t(v) + 1;
         break;
-      case 462:
+      case OfficeArt::kLineDashing:
         if (a && DashOf(v) >= 0) a->lineDash = DashOf(v);
         break;
-      case 464:
+      case OfficeArt::kLineStartArrowhead:
         if (!e || (v != 0 && f && f->outline && f->outline->type == kShapeTypeRectangle)) break;
         LineEndsSetStart(&e->line, ArrowOf(v));
         break;
-      case 465:
+      case OfficeArt::kLineEndArrowhead:
         if (e) LineEndsSetEnd(&e->line, ArrowOf(v));
         break;
-      case 511:
+      case OfficeArt::kLineBooleans:
         if ((v & 0xE000F) == 0xE0006 || v == 0x180010 || (v & 0x8FFFF) == 0x80000) {
           if (e) {
             e->line.color = kNoLine;
@@ -252,34 +253,42 @@ int DocConverter::ApplyShapeProperties(DocFrame* f, DrawElement* e, DocShapeEntr
           a->lineKind = 1;
         }
         break;
-      case 512:
+      case OfficeArt::kShadowType:
         if (Shadow() && v <= 5) shadow->shadowKind = int32_t(v);
         break;
-      case 513:
+      case OfficeArt::kShadowColor:
         if (Shadow()) shadow->SetColor(int32_t(v));
         break;
-      case 517:
+      case OfficeArt::kShadowOffsetX:
         if (Shadow()) shadow->shadowOffsetX = DocEmuToTwips(v);
         break;
-      case 518:
+      case OfficeArt::kShadowOffsetY:
         if (Shadow()) shadow->shadowOffsetY = DocEmuToTwips(v);
         break;
-      case 519:
+      case OfficeArt::kShadowSecondOffsetX:
         if (Shadow()) shadow->shadowSecondOffsetX = DocEmuToTwips(v);
         break;
-      case 520:
+      case OfficeArt::kShadowSecondOffsetY:
         if (Shadow()) shadow->shadowSecondOffsetY = DocEmuToTwips(v);
         break;
-      case 521: case 522: case 523: case 524: case 525: case 526: case 528: case 529: {
+      case OfficeArt::kShadowScaleXToX:
+      case OfficeArt::kShadowScaleYToX:
+      case OfficeArt::kShadowScaleXToY:
+      case OfficeArt::kShadowScaleYToY:
+      case OfficeArt::kShadowPerspectiveX:
+      case OfficeArt::kShadowPerspectiveY:
+      case OfficeArt::kShadowOriginX:
+      case OfficeArt::kShadowOriginY: {
         if (!Shadow()) break;
         int32_t* slots[] = {&shadow->shadowScaleXToX, &shadow->shadowScaleYToX, &shadow->shadowScaleXToY,
                             &shadow->shadowScaleYToY, &shadow->shadowPerspectiveX, &shadow->shadowPerspectiveY,
                             nullptr, &shadow->shadowOriginX, &shadow->shadowOriginY};
-        if (int32_t* slot = slots[id - 521]) *slot = Mul(v, kShadowScaleNumerator, kShadowScaleDenominator);
+        if (int32_t* slot = slots[id - OfficeArt::kShadowScaleXToX])
+          *slot = Mul(v, kShadowScaleNumerator, kShadowScaleDenominator);
         break;
       }
-      case 575: shadowOn = (v & 0x2FFFF) != 0x20000; break;
-      case 831:
+      case OfficeArt::kShadowBooleans: shadowOn = (v & 0x2FFFF) != 0x20000; break;
+      case OfficeArt::kShapeBooleans:
         if (f) f->flags = v ? (f->flags | kFrameFlagBit1) : (f->flags & ~kFrameFlagBit1);
         break;
       default: break;
@@ -312,9 +321,9 @@ void DocConverter::BuildWordArtText(DocShapeEntry* shape, int32_t* index, DocFra
   for (int32_t i = *index; i < shape->propCount; i++) {
     const DocShapeProp& p = shape->props[i];
     switch (p.id) {
-      case 192: {
+      case OfficeArt::kGeoTextUnicode: {
         int32_t bytes = 0;
-        const uint8_t* data = DocShapeComplexBytes(shape, 192, &bytes);
+        const uint8_t* data = DocShapeComplexBytes(shape, OfficeArt::kGeoTextUnicode, &bytes);
         if (!data) break;
         textUnits = std::min<int32_t>(int32_t(p.value / 2), bytes / 2);
         MemFree(units);
@@ -330,15 +339,15 @@ void DocConverter::BuildWordArtText(DocShapeEntry* shape, int32_t* index, DocFra
         text = units;
         break;
       }
-      case 194: {
+      case OfficeArt::kGeoTextAlign: {
         static constexpr uint8_t kAlign[] = {0, 2, 1, 3};
         align = p.value <= 3 ? kAlign[p.value] : 2;
         break;
       }
-      case 195: size = int32_t(p.value >> 16) * kWordArtSizeFactor; break;
-      case 197: {
+      case OfficeArt::kGeoTextSize: size = int32_t(p.value >> 16) * kWordArtSizeFactor; break;
+      case OfficeArt::kGeoTextFont: {
         int32_t bytes = 0;
-        const uint8_t* data = DocShapeComplexBytes(shape, 197, &bytes);
+        const uint8_t* data = DocShapeComplexBytes(shape, OfficeArt::kGeoTextFont, &bytes);
         if (!data) break;
         int32_t n = std::min<int32_t>({int32_t(p.value / 2), bytes / 2, kMaxFontName});
         fontUnits = 0;
@@ -350,8 +359,8 @@ void DocConverter::BuildWordArtText(DocShapeEntry* shape, int32_t* index, DocFra
         fontName[fontUnits] = 0;
         break;
       }
-      case 385: colour = int32_t(p.value); break;
-      case 513: shadowed = true; break;
+      case OfficeArt::kFillColor: colour = int32_t(p.value); break;
+      case OfficeArt::kShadowColor: shadowed = true; break;
       default: break;
     }
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/formats/office_art_names.h"
 #include "worddoc/convert/doc_frame_placement.h"
 #include "worddoc/convert/doc_layout.h"
 #include "worddoc/converter/converter_shape_common.h"
@@ -162,7 +163,7 @@ DocFrame* DocConverter::ConvertShapeGroup(DocShapeAnchor* anchor, DocShapeEntry*
       a.bottom += g_DocCur.sep->footerDistance;
     }
     DocFrame* f = nullptr;
-    const DocShapeProp* blipProp = DocShapeFindProp(child, kPropBlipIndex);
+    const DocShapeProp* blipProp = DocShapeFindProp(child, OfficeArt::kPictureBlip);
     if (child->shapeType == kShapeTypePictureFrame && blipProp && file && file->blips.Size() > 0) {
       int32_t index = std::clamp<int32_t>(int32_t(blipProp->value) - 1, 0, file->blips.Size() - 1);
       EngineRect box;
@@ -213,7 +214,7 @@ DocFrame* DocConverter::ConvertLineShape(DocShapeAnchor* anchor, DocShapeEntry* 
 
 DocFrame* DocConverter::ConvertFreeform(DocShapeAnchor* anchor, DocShapeEntry* shape, bool inGroup) {
   int32_t vertexBytes = 0;
-  const uint8_t* vertices = DocShapeComplexBytes(shape, kPropVertices, &vertexBytes);
+  const uint8_t* vertices = DocShapeComplexBytes(shape, OfficeArt::kVertices, &vertexBytes);
   if (!vertices || vertexBytes < kArrayHeader) return nullptr;
   // The counts are the file's; only the points the data holds are read.
   int32_t count = std::min<int32_t>(LoadLe16(vertices), (vertexBytes - kArrayHeader) / kVertexSize);
@@ -237,7 +238,7 @@ DocFrame* DocConverter::ConvertFreeform(DocShapeAnchor* anchor, DocShapeEntry* s
   outline->SetPoints(points, count);
   MemFree(points);
   int32_t segmentBytes = 0;
-  const uint8_t* segments = DocShapeComplexBytes(shape, kPropSegments, &segmentBytes);
+  const uint8_t* segments = DocShapeComplexBytes(shape, OfficeArt::kSegmentInfo, &segmentBytes);
   if (segments && segmentBytes >= 2) {
     int32_t c = LoadLe16(segments);
     int32_t words = segmentBytes / 2;
@@ -273,9 +274,9 @@ void DocConverter::SetPictureOutline(DocFrame* f, DocShapeEntry* shape, int32_t 
   if (!a) return;
   ApplyShapeProperties(f, a, shape, nullptr, a);
   // The picture carries no border of its own unless the shape draws one.
-  if (!DocShapeFindProp(shape, kPropLineWidth)) a->line.width = 1;
-  if (!DocShapeFindProp(shape, kPropLineColour)) a->line.color = kNoLine;
-  if (!DocShapeFindProp(shape, kPropLineType)) a->lineKind = lineKind;
+  if (!DocShapeFindProp(shape, OfficeArt::kLineWidth)) a->line.width = 1;
+  if (!DocShapeFindProp(shape, OfficeArt::kLineColor)) a->line.color = kNoLine;
+  if (!DocShapeFindProp(shape, OfficeArt::kLineType)) a->lineKind = lineKind;
   a->attr.fillState = kFillPicture;
   delete f->outline;
   f->outline = a;
@@ -313,7 +314,7 @@ DocFrame* DocConverter::ConvertAutoShape(DocShapeAnchor* anchor, DocShapeEntry* 
   ShapeRect(anchor, inGroup, &r);
   int32_t type = shape->shapeType;
   if (type == kShapeTypePictureFrame) {
-    const DocShapeProp* blipProp = DocShapeFindProp(shape, kPropBlipIndex);
+    const DocShapeProp* blipProp = DocShapeFindProp(shape, OfficeArt::kPictureBlip);
     if (!blipProp || !file || file->blips.Size() == 0) return nullptr;
     int32_t index = std::clamp<int32_t>(int32_t(blipProp->value) - 1, 0, file->blips.Size() - 1);
     EngineRect box;

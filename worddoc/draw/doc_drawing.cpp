@@ -6,25 +6,13 @@
 #include <cstring>
 #include <new>
 
+#include "runtime/formats/office_art_names.h"
 #include "worddoc/file/doc_file.h"
 #include "runtime/base/little_endian.h"
 #include "runtime/memory/heap.h"
 
 namespace {
 
-enum : uint16_t {
-  kDggContainer = 0xF000,
-  kBstoreContainer = 0xF001,
-  kDgContainer = 0xF002,
-  kSpgrContainer = 0xF003,
-  kSpContainer = 0xF004,
-  kSolverContainer = 0xF005,
-  kBse = 0xF007,
-  kFsp = 0xF00A,
-  kFopt = 0xF00B,
-  kChildAnchor = 0xF00F,
-  kSkippedWhole = 0xF119,
-};
 constexpr int32_t kShapePropSize = 6;
 constexpr int32_t kFspSize = 8;
 // Group containers nest; deeper nesting than this is not a drawing.
@@ -78,7 +66,8 @@ void ReadProps(DocShapeEntry* s, const uint8_t* body, uint32_t length, uint16_t 
   for (uint16_t i = 0; i < count; i++) {
     const uint8_t* e = body + kShapePropSize * i;
     uint16_t w = LoadLe16(e);
-    s->props[i] = {uint16_t(w & 0x3FFF), uint8_t((w >> 14) & 1), uint8_t(w >> 15), LoadLe32(e + 2)};
+    s->props[i] = {uint16_t(w & OfficeArt::kPropertyIdMask), uint8_t((w & OfficeArt::kPropertyBlipFlag) != 0),
+                   uint8_t((w & OfficeArt::kPropertyComplexFlag) != 0), LoadLe32(e + 2)};
   }
   s->propCount = count;
   if (fixed < length) {
@@ -111,7 +100,7 @@ void ShapeContainer(Walk& w, int32_t p, int32_t limit, OwningPtrArray* list, Doc
     }
     const uint8_t* body = w.bytes + p + kRecordHeaderSize;
     switch (h.type) {
-      case kFsp:
+      case OfficeArt::kFsp:
         if (h.length >= kFspSize && !shape) {
           shape = NewShape();
           if (!shape) break;
@@ -124,10 +113,10 @@ void ShapeContainer(Walk& w, int32_t p, int32_t limit, OwningPtrArray* list, Doc
           *last = shape;
         }
         break;
-      case kFopt:
+      case OfficeArt::kFopt:
         if (shape) ReadProps(shape, body, h.length, h.instance);
         break;
-      case kChildAnchor:
+      case OfficeArt::kChildAnchor:
         if (shape && shape->child && h.length >= 16) {
           shape->childAnchor = {int32_t(LoadLe32(body)), int32_t(LoadLe32(body + 4)), int32_t(LoadLe32(body + 8)),
                                 int32_t(LoadLe32(body + 12))};
@@ -164,10 +153,10 @@ void GroupContainer(Walk& w, int32_t p, int32_t limit, OwningPtrArray* list, int
   }
   DocShapeEntry* saved = w.group;
   ForEachRecord(w, p, limit, [&](const DocRecordHeader& h, int32_t at, int32_t body, int32_t next) {
-    if (h.type == kSpgrContainer) {
+    if (h.type == OfficeArt::kSpgrContainer) {
       OwningPtrArray* into = w.group && w.group->children ? w.group->children : list;
       GroupContainer(w, body, next, into, depth + 1);
-    } else if (h.type == kSpContainer) {
+    } else if (h.type == OfficeArt::kSpContainer) {
       DocShapeEntry* shape = nullptr;
       ShapeContainer(w, body, next, list, &shape);
       if (shape && shape->group && !shape->patriarch && !shape->children) {
@@ -178,7 +167,7 @@ void GroupContainer(Walk& w, int32_t p, int32_t limit, OwningPtrArray* list, int
         }
         w.group = shape;
       }
-    } else if (h.type == kFsp) {
+    } else if (h.type == OfficeArt::kFsp) {
       DocShapeEntry* shape = nullptr;
       ShapeContainer(w, at, next, w.file ? &w.file->shapes : list, &shape);
     }
@@ -189,10 +178,10 @@ void GroupContainer(Walk& w, int32_t p, int32_t limit, OwningPtrArray* list, int
 
 void DrawingContainer(Walk& w, int32_t p, int32_t limit) {
   ForEachRecord(w, p, limit, [&](const DocRecordHeader& h, int32_t, int32_t body, int32_t next) {
-    if (h.type == kSpgrContainer) {
+    if (h.type == OfficeArt::kSpgrContainer) {
       w.group = nullptr;
       GroupContainer(w, body, next, &w.file->shapes, 0);
-    } else if (h.type == kSpContainer) {
+    } else if (h.type == OfficeArt::kSpContainer) {
       DocShapeEntry* shape = nullptr;
       ShapeContainer(w, body, next, &w.file->shapes, &shape);
     }
@@ -202,8 +191,8 @@ void DrawingContainer(Walk& w, int32_t p, int32_t limit) {
 
 void GroupStore(Walk& w, int32_t p, int32_t limit) {
   ForEachRecord(w, p, limit, [&](const DocRecordHeader& h, int32_t, int32_t body, int32_t next) {
-    if (h.type == kBstoreContainer) return body;  // entered: its entries follow
-    if (h.type == kBse && h.length >= kBlipEntrySize) {
+    if (h.type == OfficeArt::kBStoreContainer) return body;  // entered: its entries follow
+    if (h.type == OfficeArt::kFbse && h.length >= kBlipEntrySize) {
       auto* e = static_cast<DocBlipEntry*>(MemAlloc(sizeof(DocBlipEntry)));
       if (e) {
         DocBlipEntryRead(e, w.bytes + body);
@@ -335,15 +324,15 @@ int DocFile::LoadDrawingGroup() {
     int32_t body = p + kRecordHeaderSize;
     int32_t next = body + int32_t(h.length);
     switch (h.type) {
-      case kDggContainer:
+      case OfficeArt::kDggContainer:
         GroupStore(w, body, next);
         p = next + 1;  // the drawing label of the next drawing
         break;
-      case kDgContainer:
+      case OfficeArt::kDgContainer:
         DrawingContainer(w, body, next);
         p = next + 1;
         break;
-      case kSkippedWhole: p = next; break;
+      case OfficeArt::kDrawingSelection: p = next; break;
       default: p = body; break;
     }
   }

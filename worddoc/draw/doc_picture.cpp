@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "runtime/formats/office_art_names.h"
 #include "worddoc/draw/doc_drawing.h"
 #include "graphics/bitmap/dib_image.h"
 #include "graphics/bitmap/picture_effects.h"
@@ -15,11 +16,16 @@
 
 namespace {
 
-constexpr uint16_t kFirstBlipType = 0xF018;
-constexpr uint16_t kLastBlipType = 0xF117;
 constexpr int32_t kUidSize = 16;
 constexpr int32_t kMetafileHeaderSize = 34;
-constexpr uint16_t kSingleUidInstances[] = {0, 0x216, 0x3D4, 0x46A, 0x542, 0x6E0, 0x7A8, 0x800};
+constexpr uint16_t kSingleUidInstances[] = {0,
+                                            OfficeArt::kBlipWmf,
+                                            OfficeArt::kBlipEmf,
+                                            OfficeArt::kBlipJpeg,
+                                            OfficeArt::kBlipPict,
+                                            OfficeArt::kBlipPng,
+                                            OfficeArt::kBlipDib,
+                                            0x800};
 
 bool SingleUid(uint16_t instance) {
   for (uint16_t i : kSingleUidInstances)
@@ -88,7 +94,7 @@ int DocReadPictureData(CompoundStream* stream, const DocBlipEntry* blip, bool at
   if (stream->Read(header, kRecordHeaderSize) != kRecordHeaderSize) return 0;
   DocRecordHeader h;
   DocRecordHeaderRead(&h, header);
-  if (h.type < kFirstBlipType || h.type > kLastBlipType) return 0;
+  if (!OfficeArt::IsBlipRecord(h.type)) return 0;
   bool metafile = blip->winType == 2 || blip->winType == 3;
   int32_t uids = SingleUid(h.instance) ? 1 : 2;
   uint8_t skip[kUidSize * 2 + kMetafileHeaderSize];

@@ -1,3 +1,4 @@
+#include "runtime/formats/office_art_names.h"
 #include "slides/ppt/property_set.h"
 
 #include <gtest/gtest.h>
@@ -51,20 +52,20 @@ class PropertyFixture : public ::testing::Test {
 
 TEST_F(PropertyFixture, AnEmptyTableHoldsTheBooleanDefaults) {
   Read(PptShape{});
-  EXPECT_EQ(PptPropertyGet(&set_, kOptFillBools, 0), 0x1Cu);
-  EXPECT_EQ(PptPropertyGet(&set_, kOptLineBools, 0), 0x1Eu);
-  EXPECT_EQ(PptPropertyGet(&set_, kOptFillColor, 0), 0xFFFFFFu);
-  EXPECT_EQ(PptPropertyGet(&set_, kOptGroupBools, 0), 1u);
-  EXPECT_FALSE(PptPropertyIsSet(&set_, kOptLineWidth));
+  EXPECT_EQ(PptPropertyGet(&set_, OfficeArt::kFillBooleans, 0), 0x1Cu);
+  EXPECT_EQ(PptPropertyGet(&set_, OfficeArt::kLineBooleans, 0), 0x1Eu);
+  EXPECT_EQ(PptPropertyGet(&set_, OfficeArt::kFillColor, 0), 0xFFFFFFu);
+  EXPECT_EQ(PptPropertyGet(&set_, OfficeArt::kGroupShapeBooleans, 0), 1u);
+  EXPECT_FALSE(PptPropertyIsSet(&set_, OfficeArt::kLineWidth));
   EXPECT_EQ(after_, end_);
 }
 
 TEST_F(PropertyFixture, ABooleanGroupKeepsTheDefaultsItsUseFlagsLeave) {
-  Read(PptShape{}.Prop(kOptFillBools, 0x00100000));
-  EXPECT_EQ(set_.values[kOptFillBools], 0x0010000Cu);
-  EXPECT_FALSE(PptPropertyOwnBoolean(&set_, kOptFillBools, kFillFilled));
-  Read(PptShape{}.Prop(kOptFillBools, 0x00100010));
-  EXPECT_TRUE(PptPropertyOwnBoolean(&set_, kOptFillBools, kFillFilled));
+  Read(PptShape{}.Prop(OfficeArt::kFillBooleans, 0x00100000));
+  EXPECT_EQ(set_.values[OfficeArt::kFillBooleans], 0x0010000Cu);
+  EXPECT_FALSE(PptPropertyOwnBoolean(&set_, OfficeArt::kFillBooleans, OfficeArt::kFilled));
+  Read(PptShape{}.Prop(OfficeArt::kFillBooleans, 0x00100010));
+  EXPECT_TRUE(PptPropertyOwnBoolean(&set_, OfficeArt::kFillBooleans, OfficeArt::kFilled));
 }
 
 TEST_F(PropertyFixture, ComplexDataIsFoundAfterAVertexArrayWithoutItsHeaderLength) {
@@ -72,37 +73,37 @@ TEST_F(PropertyFixture, ComplexDataIsFoundAfterAVertexArrayWithoutItsHeaderLengt
   vertices.insert(vertices.end(), 16, 0x11);
   // The stated length leaves out the 6-byte header (2 x 8).
   PptShape s;
-  s.props.push_back({uint16_t(kOptVertices | 0x8000), 16});
+  s.props.push_back({uint16_t(OfficeArt::kVertices | 0x8000), 16});
   s.complexData = vertices;
-  s.props.push_back({uint16_t(kOptGtextUnicode | 0x8000), 4});
+  s.props.push_back({uint16_t(OfficeArt::kGeoTextUnicode | 0x8000), 4});
   s.complexData.insert(s.complexData.end(), {'H', 0, 'i', 0});
   Read(s);
-  ASSERT_TRUE(PptPropertySeekComplex(&set_, kOptGtextUnicode, &s_));
+  ASSERT_TRUE(PptPropertySeekComplex(&set_, OfficeArt::kGeoTextUnicode, &s_));
   EXPECT_EQ(s_.U16(), 'H');
   EXPECT_EQ(s_.U16(), 'i');
 }
 
 TEST_F(PropertyFixture, AComplexPropertyOfLengthZeroIsNotSet) {
-  Read(PptShape{}.Prop(uint16_t(kOptGtextUnicode | 0x8000), 0).Prop(kOptLineWidth, 12700));
-  EXPECT_FALSE(PptPropertyIsSet(&set_, kOptGtextUnicode));
-  EXPECT_EQ(PptPropertyGet(&set_, kOptLineWidth, 0), 12700u);
+  Read(PptShape{}.Prop(uint16_t(OfficeArt::kGeoTextUnicode | 0x8000), 0).Prop(OfficeArt::kLineWidth, 12700));
+  EXPECT_FALSE(PptPropertyIsSet(&set_, OfficeArt::kGeoTextUnicode));
+  EXPECT_EQ(PptPropertyGet(&set_, OfficeArt::kLineWidth, 0), 12700u);
 }
 
 TEST_F(PropertyFixture, ComplexDataPastTheRecordIsNotSet) {
   PptShape s;
-  s.props.push_back({uint16_t(kOptGtextUnicode | 0x8000), 4});
-  s.props.push_back({uint16_t(kOptGtextFont | 0x8000), 0x7FFFFFF0});  // claims far more than the record holds
+  s.props.push_back({uint16_t(OfficeArt::kGeoTextUnicode | 0x8000), 4});
+  s.props.push_back({uint16_t(OfficeArt::kGeoTextFont | 0x8000), 0x7FFFFFF0});  // claims far more than the record holds
   s.complexData = {'H', 0, 'i', 0};
   Read(s);
-  EXPECT_TRUE(PptPropertyIsSet(&set_, kOptGtextUnicode));
-  EXPECT_FALSE(PptPropertyIsSet(&set_, kOptGtextFont));
-  EXPECT_FALSE(PptPropertySeekComplex(&set_, kOptGtextFont, &s_));
+  EXPECT_TRUE(PptPropertyIsSet(&set_, OfficeArt::kGeoTextUnicode));
+  EXPECT_FALSE(PptPropertyIsSet(&set_, OfficeArt::kGeoTextFont));
+  EXPECT_FALSE(PptPropertySeekComplex(&set_, OfficeArt::kGeoTextFont, &s_));
 }
 
 TEST_F(PropertyFixture, AnIdAbove1023EndsTheTable) {
-  Read(PptShape{}.Prop(kOptLineWidth, 1).Prop(0x3FF0, 5).Prop(kOptFillColor, 0x123456));
-  EXPECT_EQ(PptPropertyGet(&set_, kOptLineWidth, 0), 1u);
-  EXPECT_EQ(PptPropertyGet(&set_, kOptFillColor, 0), 0xFFFFFFu);
+  Read(PptShape{}.Prop(OfficeArt::kLineWidth, 1).Prop(0x3FF0, 5).Prop(OfficeArt::kFillColor, 0x123456));
+  EXPECT_EQ(PptPropertyGet(&set_, OfficeArt::kLineWidth, 0), 1u);
+  EXPECT_EQ(PptPropertyGet(&set_, OfficeArt::kFillColor, 0), 0xFFFFFFu);
   EXPECT_EQ(after_, end_);  // the stream still ends up after the record
 }
 
@@ -126,7 +127,7 @@ TEST_F(PropertyFixture, PictureContrastBrightnessAndColourMode) {
       {0x40004, uint32_t(0x10000 * 30 / 101) + 1, 22890, 4, 0, 0},  // greyscale at -70, 70 is washout
   };
   for (const Row& r : rows) {
-    Read(PptShape{}.Prop(kOptBlipBools, r.blip).Prop(kOptPictureContrast, r.contrast).Prop(kOptPictureBrightness,
+    Read(PptShape{}.Prop(OfficeArt::kBlipBooleans, r.blip).Prop(OfficeArt::kPictureContrast, r.contrast).Prop(OfficeArt::kPictureBrightness,
                                                                                               r.brightness));
     int32_t mode = 0, b = 0, c = 0;
     PptPictureAdjustments(&set_, &mode, &b, &c);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pagemodel/file/page_file.h"
+#include "runtime/formats/office_art_names.h"
 
 #include "slides/model/bullet_number.h"
 #include "slides/ppt/deck_fixture.h"
@@ -63,7 +64,7 @@ TEST_F(SlideTest, AFreeformsVerticesScaleBy1440Over576) {
   v = Cat({v, U32s({0, 0, 576, 576})});
   Bytes segs = {2, 0, 2, 0, 2, 0, 0x01, 0x40, 0x01, 0x00};
   PptShape f = PptShape::Rect(1025, 0, 0, 100, 100, 0);
-  f.Complex(kOptVertices, v).Complex(kOptSegments, segs);
+  f.Complex(OfficeArt::kVertices, v).Complex(OfficeArt::kSegmentInfo, segs);
   QbSlide* s = Build({f.Build()});
   ASSERT_NE(s, nullptr);
   ASSERT_EQ(s->ShapeCount(), 1);
@@ -116,7 +117,7 @@ TEST_F(SlideTest, DefaultBooleansFillARectangleWhiteButNotAnArc) {
   PptShape rect = PptShape::Rect(1025, 0, 0, 100, 100);
   PptShape arc = PptShape::Rect(1026, 0, 0, 100, 100, 19);
   PptShape arcFilled = PptShape::Rect(1027, 0, 0, 100, 100, 19);
-  arcFilled.Prop(kOptFillBools, 0x00100010);
+  arcFilled.Prop(OfficeArt::kFillBooleans, 0x00100010);
   QbSlide* s = Build({rect.Build(), arc.Build(), arcFilled.Build()});
   ASSERT_NE(s, nullptr);
   ASSERT_NE(s->ShapeAt(0)->fill, nullptr);
@@ -130,7 +131,7 @@ TEST_F(SlideTest, DefaultBooleansFillARectangleWhiteButNotAnArc) {
 TEST_F(SlideTest, APictureFrameHasNoLineUnlessItsTableSetsOne) {
   PptShape frame = PptShape::Rect(1025, 0, 0, 100, 100, 75);
   PptShape framed = PptShape::Rect(1026, 0, 0, 100, 100, 75);
-  framed.Prop(kOptLineBools, 0x00080008);
+  framed.Prop(OfficeArt::kLineBooleans, 0x00080008);
   PptShape rect = PptShape::Rect(1027, 0, 0, 100, 100);
   QbSlide* s = Build({frame.Build(), framed.Build(), rect.Build()});
   ASSERT_NE(s, nullptr);
@@ -142,9 +143,9 @@ TEST_F(SlideTest, APictureFrameHasNoLineUnlessItsTableSetsOne) {
 
 TEST_F(SlideTest, AShapeTakesWhatItLeavesFromItsMasterShape) {
   PptShape masterShape = PptShape::Rect(1025, 0, 0, 100, 100);
-  masterShape.Prop(kOptFillColor, 0x0000FF).Prop(kOptLineWidth, 25400);
+  masterShape.Prop(OfficeArt::kFillColor, 0x0000FF).Prop(OfficeArt::kLineWidth, 25400);
   PptShape shape = PptShape::Rect(2049, 0, 0, 100, 100);
-  shape.Prop(kOptLineWidth, 12700).Prop(kOptMasterShape, 1025);
+  shape.Prop(OfficeArt::kLineWidth, 12700).Prop(OfficeArt::kMasterShape, 1025);
   PptDeck d;
   d.extraDocChildren =
       Container(1035, Container(0xF000, Record(0xF006, U32s({3072, 3, 3, 2, 1, 1026, 2, 2050}))));
@@ -162,7 +163,7 @@ TEST_F(SlideTest, AShapeTakesWhatItLeavesFromItsMasterShape) {
 
 TEST_F(SlideTest, SchemeColoursResolveThroughTheSlideScheme) {
   PptShape rect = PptShape::Rect(1025, 0, 0, 100, 100);
-  rect.Prop(kOptFillColor, 0x08000004);
+  rect.Prop(OfficeArt::kFillColor, 0x08000004);
   PptDeck d;
   PptSlideSpec slide;
   slide.shapes = {rect.Build()};
@@ -197,7 +198,7 @@ TEST_F(SlideTest, TheSlidesOwnColourSchemeWinsOverTheOffersBeforeIt) {
   };
   for (size_t i = 0; i < std::size(cases); i++) {
     PptShape rect = PptShape::Rect(1025, 0, 0, 100, 100);
-    rect.Prop(kOptFillColor, 0x08000004);
+    rect.Prop(OfficeArt::kFillColor, 0x08000004);
     PptDeck d;
     PptSlideSpec slide;
     slide.shapes = {rect.Build()};
