@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "runtime/containers/blocked_value_list.h"
 #include "runtime/formats/office_art_names.h"
 #include "slides/ppt/record_index.h"
 

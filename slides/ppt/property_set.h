@@ -3,8 +3,8 @@
 // and a sorted map from id to the stream offset of its complex data.
 #include <cstdint>
 
+#include "runtime/containers/sorted_pair_map.h"
 #include "runtime/formats/office_art_names.h"
-#include "slides/ppt/blocked_list.h"
 #include "slides/ppt/ppt_stream.h"
 
 constexpr int32_t kPropertyCount = 1024;

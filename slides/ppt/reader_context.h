@@ -8,10 +8,10 @@
 #include <cstdint>
 
 #include "pagemodel/core/heap_object.h"
+#include "runtime/containers/sorted_pair_map.h"
 #include "runtime/text/engine_string.h"
 #include "slides/model/slide_model.h"
 #include "slides/model/text_frame.h"
-#include "slides/ppt/blocked_list.h"
 #include "slides/ppt/ppt_stream.h"
 #include "slides/ppt/property_set.h"
 #include "slides/ppt/record_index.h"

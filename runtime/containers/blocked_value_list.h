@@ -1,8 +1,7 @@
 #pragma once
-// Small ordered collections of 32-bit values kept in a chain of
-// fixed-capacity blocks, so that an insert in the middle moves at most one
-// block's contents; and a key-to-value map of (key, value) pairs kept in
-// ascending key order on top of it. Neither owns what its values point to.
+// A small ordered collection of 32-bit values (numbers or pointers) kept in
+// a chain of fixed-capacity blocks, so that an insert in the middle moves at
+// most one block's contents. It does not own what its values point to.
 #include <cstdint>
 
 struct BlockedListBlock {
@@ -23,6 +22,9 @@ struct BlockedList {
   uint16_t growth;
   int32_t count;
 };
+
+// A capacity above the largest a block keeps.
+constexpr int32_t kBlockedListLargestBlock = 16368;
 
 void BlockedListInit(BlockedList* list, int32_t maxCapacity, int32_t initialCapacity, int32_t growth);
 // An index at or past the count appends. False when memory ran out.
@@ -47,27 +49,3 @@ int32_t BlockedListBlockCount(const BlockedList* list);
 // Frees every block; the list is empty again.
 void BlockedListClear(BlockedList* list);
 void BlockedListFree(BlockedList* list);
-
-struct SortedPairMap {
-  BlockedList list;
-  int32_t pairCount;
-};
-
-void SortedPairMapInit(SortedPairMap* map, int32_t initialPairs, int32_t growthPairs);
-// The value index (2 x pair index) of key, or -1 with *insertAt the value
-// index where it belongs.
-int32_t SortedPairMapFind(const SortedPairMap* map, uint32_t key, int32_t* insertAt);
-// False when the key is present (map unchanged) or memory ran out.
-bool SortedPairMapInsert(SortedPairMap* map, uint32_t key, uint32_t value);
-// Sets (or inserts) the key's value; the old value or 0.
-uint32_t SortedPairMapSet(SortedPairMap* map, uint32_t key, uint32_t value);
-uint32_t SortedPairMapGet(const SortedPairMap* map, uint32_t key);
-// Moves the cursor to the key's pair; its value or 0.
-uint32_t SortedPairMapSeek(SortedPairMap* map, uint32_t key);
-// Iteration over pairs: the value of the first/next pair (0 at the end);
-// the current pair's key is BlockedListCurrent(&map->list).
-uint32_t SortedPairMapFirst(SortedPairMap* map);
-uint32_t SortedPairMapNext(SortedPairMap* map);
-uint32_t SortedPairMapCurrentValue(SortedPairMap* map);
-void SortedPairMapClear(SortedPairMap* map);
-void SortedPairMapFree(SortedPairMap* map);
