@@ -18,7 +18,7 @@
 #include "ooxml/dml/dml_shape_tree.h"
 #include "ooxml/walks/part_walks.h"
 #include "richtext/engine/doc_engine.h"
-#include "richtext/picture/picture_store.h"
+#include "richtext/picture/doc_picture_store.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_page.h"
 #include "runtime/containers/byte_buffer.h"

@@ -13,7 +13,7 @@
 #include "docx/drawing/docx_vml.h"
 #include "docx/props/docx_frame_props.h"
 #include "docx/props/docx_para_props.h"
-#include "richtext/draw/draw_element.h"
+#include "richtext/draw/frame_elements.h"
 #include "richtext/draw/freeform.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/tree/doc_cell.h"

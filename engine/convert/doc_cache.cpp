@@ -7,7 +7,7 @@
 #include "richtext/engine/doc_defaults.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/engine/doc_engine_open.h"
-#include "richtext/engine/doc_fonts.h"
+#include "richtext/engine/font_catalogue.h"
 #include "richtext/engine/layout_metrics.h"
 #include "richtext/layout/layout_driver.h"
 #include "richtext/pagedraw/doc_page_drawer.h"

@@ -3,7 +3,7 @@
 // bounding box (left and top 0 after every edit), drawn scaled into the frame.
 #include <cstdint>
 
-#include "richtext/draw/draw_element.h"
+#include "richtext/draw/frame_elements.h"
 
 class FreeformElement : public DrawElement {
  public:

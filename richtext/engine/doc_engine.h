@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "pagemodel/core/heap_object.h"
-#include "richtext/draw/draw_element.h"
+#include "richtext/draw/frame_elements.h"
 #include "richtext/edit/doc_cursor.h"
 #include "richtext/edit/doc_selection.h"
 #include "richtext/edit/doc_view.h"
@@ -17,7 +17,7 @@
 #include "richtext/notes/note_items.h"
 #include "richtext/notes/note_settings.h"
 #include "richtext/pagenum/doc_range.h"
-#include "richtext/picture/picture_store.h"
+#include "richtext/picture/doc_picture_store.h"
 #include "richtext/style/style_sheet.h"
 #include "richtext/table/table_tracker.h"
 #include "runtime/text/engine_string.h"

@@ -6,7 +6,7 @@
 #include "ooxml/package/package.h"
 #include "richtext/engine/doc_defaults.h"
 #include "richtext/engine/doc_engine.h"
-#include "richtext/engine/doc_fonts.h"
+#include "richtext/engine/font_catalogue.h"
 #include "richtext/engine/docx_loader.h"
 #include "richtext/layout/footnote_areas.h"
 #include "richtext/ops/node_copy.h"

@@ -2,7 +2,7 @@
 // moving notes on with the text that refers to them.
 #include "richtext/layout/footnote_areas.h"
 
-#include "richtext/draw/draw_element.h"
+#include "richtext/draw/frame_elements.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/wrapping.h"
 #include "richtext/engine/layout_metrics.h"

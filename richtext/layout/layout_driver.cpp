@@ -13,7 +13,7 @@
 #include "richtext/layout/line_layout.h"
 #include "richtext/ops/line_geometry.h"
 #include "richtext/ops/node_split.h"
-#include "richtext/ops/note_refs.h"
+#include "richtext/notes/note_numbering.h"
 #include "richtext/ops/paragraph.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"

@@ -6,7 +6,7 @@
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/char_format.h"
 #include "richtext/format/para_format.h"
-#include "richtext/format/wide_text.h"
+#include "richtext/format/wide_strings.h"
 #include "richtext/format/wrapping.h"
 #include "richtext/layout/free_spans.h"
 #include "richtext/layout/layout_driver.h"

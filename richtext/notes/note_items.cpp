@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "graphics/text/cp949.h"
-#include "richtext/format/wide_text.h"
+#include "richtext/format/wide_strings.h"
 #include "runtime/memory/heap.h"
 #include "runtime/text/string_search.h"
 

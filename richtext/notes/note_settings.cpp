@@ -1,6 +1,6 @@
 #include "richtext/notes/note_settings.h"
 
-#include "richtext/draw/draw_element.h"
+#include "richtext/draw/frame_elements.h"
 #include "richtext/list/list_label.h"
 #include "richtext/page/page_units.h"
 #include "runtime/memory/heap.h"

@@ -1,6 +1,6 @@
 #include "richtext/notes/page_separator.h"
 
-#include "richtext/draw/draw_element.h"
+#include "richtext/draw/frame_elements.h"
 #include "richtext/notes/note_settings.h"
 #include "richtext/page/page_units.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "richtext/format/wide_text.h"
+#include "richtext/format/wide_strings.h"
 #include "richtext/list/list_label.h"
 #include "runtime/memory/heap.h"
 

@@ -1,7 +1,7 @@
 #include "richtext/tree/doc_frame.h"
 
 #include "autoshapes/auto_shape.h"
-#include "richtext/draw/draw_element.h"
+#include "richtext/draw/frame_elements.h"
 #include "richtext/draw/freeform.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/wrapping.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "pagemodel/core/heap_object.h"
-#include "richtext/draw/draw_element.h"
+#include "richtext/draw/frame_elements.h"
 #include "runtime/base/geometry.h"
 #include "runtime/containers/owning_ptr_array.h"
 

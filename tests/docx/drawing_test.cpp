@@ -12,7 +12,7 @@
 #include "docx/drawing/docx_drawing.h"
 #include "docx/drawing/docx_vml.h"
 #include "docx_fixture.h"
-#include "richtext/draw/draw_element.h"
+#include "richtext/draw/frame_elements.h"
 #include "richtext/draw/freeform.h"
 #include "richtext/format/format_table.h"
 #include "support/binary_dir.h"

@@ -24,7 +24,7 @@
 #include "richtext/layout/footnote_areas.h"
 #include "richtext/list/doc_list.h"
 #include "richtext/pagedraw/doc_page_drawer.h"
-#include "richtext/picture/picture_store.h"
+#include "richtext/picture/doc_picture_store.h"
 #include "richtext/table/table_build.h"
 #include "support/binary_dir.h"
 #include "support/png_rgb.h"

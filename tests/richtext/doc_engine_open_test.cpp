@@ -16,7 +16,7 @@
 #include "ooxml/walks/part_walks.h"
 #include "richtext/engine/doc_defaults.h"
 #include "richtext/engine/doc_engine_open.h"
-#include "richtext/engine/doc_fonts.h"
+#include "richtext/engine/font_catalogue.h"
 #include "support/corpus_text.h"
 #include "support/layout_fixture.h"
 

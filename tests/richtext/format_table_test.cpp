@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "richtext/format/format_table.h"
-#include "richtext/format/wide_text.h"
+#include "richtext/format/wide_strings.h"
 #include "runtime/memory/heap.h"
 #include "support/doc_tree_builder.h"
 

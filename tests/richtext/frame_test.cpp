@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "autoshapes/auto_shape.h"
-#include "richtext/draw/draw_element.h"
+#include "richtext/draw/frame_elements.h"
 #include "support/doc_tree_builder.h"
 
 namespace {

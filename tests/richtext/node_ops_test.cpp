@@ -19,7 +19,7 @@
 #include "richtext/ops/line_geometry.h"
 #include "richtext/ops/node_copy.h"
 #include "richtext/ops/node_split.h"
-#include "richtext/ops/note_refs.h"
+#include "richtext/notes/note_numbering.h"
 #include "richtext/ops/paragraph.h"
 #include "richtext/pagenum/doc_range.h"
 #include "support/doc_tree_builder.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "richtext/draw/draw_element.h"
+#include "richtext/draw/frame_elements.h"
 #include "richtext/list/list_label.h"
 #include "richtext/notes/note_items.h"
 #include "richtext/notes/note_settings.h"

@@ -11,7 +11,7 @@
 #include "worddoc/file/doc_file.h"
 #include "worddoc/props/current_props.h"
 #include "graphics/bitmap/dib_image.h"
-#include "richtext/picture/picture_store.h"
+#include "richtext/picture/doc_picture_store.h"
 #include "autoshapes/auto_shape.h"
 #include "richtext/draw/freeform.h"
 #include "richtext/engine/doc_engine.h"

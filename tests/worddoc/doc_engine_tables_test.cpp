@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "worddoc/convert/doc_engine_tables.h"
+#include "worddoc/converter/doc_engine_tables.h"
 #include "worddoc/props/current_props.h"
 #include "worddoc/props/run_walk.h"
 #include "worddoc/style/doc_styles.h"

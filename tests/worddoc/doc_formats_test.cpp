@@ -1,7 +1,7 @@
 // Converting .doc properties into the engine's interned formats.
 #include <gtest/gtest.h>
 
-#include "worddoc/convert/doc_formats.h"
+#include "worddoc/converter/doc_formats.h"
 #include "worddoc/props/current_props.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/format_table.h"

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "worddoc/convert/doc_borders.h"
-#include "worddoc/convert/doc_colours.h"
-#include "worddoc/convert/doc_fields.h"
-#include "worddoc/convert/doc_layout.h"
-#include "worddoc/convert/doc_shading_shape.h"
-#include "worddoc/convert/doc_table_records.h"
+#include "worddoc/converter/doc_borders.h"
+#include "worddoc/converter/doc_colours.h"
+#include "worddoc/converter/doc_fields.h"
+#include "worddoc/converter/doc_layout.h"
+#include "worddoc/converter/doc_shading_shape.h"
+#include "worddoc/converter/doc_table_records.h"
 #include "worddoc/doc_fixture.h"
 #include "autoshapes/auto_shape.h"
 #include "support/doc_writer.h"

@@ -2,8 +2,8 @@
 // the document tree's pages.
 #include <gtest/gtest.h>
 
-#include "worddoc/convert/doc_frame_placement.h"
-#include "worddoc/convert/doc_page_frames.h"
+#include "worddoc/converter/doc_frame_placement.h"
+#include "worddoc/converter/doc_page_frames.h"
 #include "autoshapes/auto_shape.h"
 #include "worddoc/draw/doc_drawing.h"
 #include "worddoc/file/doc_file.h"

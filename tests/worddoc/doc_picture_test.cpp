@@ -5,7 +5,7 @@
 #include "worddoc/draw/doc_drawing.h"
 #include "worddoc/draw/doc_picture.h"
 #include "graphics/bitmap/dib_image.h"
-#include "richtext/picture/picture_store.h"
+#include "richtext/picture/doc_picture_store.h"
 #include "richtext/tree/doc_frame.h"
 #include "support/doc_writer.h"
 

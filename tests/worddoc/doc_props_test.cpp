@@ -9,7 +9,7 @@
 #include "worddoc/props/run_props.h"
 #include "worddoc/props/run_walk.h"
 #include "worddoc/props/sprm.h"
-#include "worddoc/style/doc_fonts.h"
+#include "worddoc/style/font_descriptions.h"
 #include "worddoc/style/doc_styles.h"
 #include "worddoc/text/piece_table.h"
 #include "support/doc_writer.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "worddoc/convert/doc_engine_tables.h"
+#include "worddoc/converter/doc_engine_tables.h"
 #include "worddoc/file/doc_file.h"
 #include "worddoc/draw/doc_drawing.h"
 #include "worddoc/list/doc_lists.h"
@@ -15,7 +15,7 @@
 #include "worddoc/props/run_props.h"
 #include "worddoc/props/run_walk.h"
 #include "worddoc/style/doc_styles.h"
-#include "worddoc/style/doc_fonts.h"
+#include "worddoc/style/font_descriptions.h"
 #include "worddoc/text/piece_table.h"
 #include "richtext/engine/doc_engine.h"
 #include "runtime/io/compound_file.h"

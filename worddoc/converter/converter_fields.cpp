@@ -7,9 +7,9 @@
 #include <cstring>
 #include <new>
 
-#include "worddoc/convert/doc_engine_tables.h"
-#include "worddoc/convert/doc_fields.h"
-#include "worddoc/convert/doc_frame_placement.h"
+#include "worddoc/converter/doc_engine_tables.h"
+#include "worddoc/converter/doc_fields.h"
+#include "worddoc/converter/doc_frame_placement.h"
 #include "worddoc/converter/doc_converter.h"
 #include "worddoc/file/doc_file.h"
 #include "worddoc/props/current_props.h"

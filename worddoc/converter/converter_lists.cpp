@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "worddoc/convert/doc_engine_tables.h"
+#include "worddoc/converter/doc_engine_tables.h"
 #include "worddoc/converter/doc_converter.h"
 #include "worddoc/file/doc_file.h"
 #include "worddoc/list/doc_lists.h"

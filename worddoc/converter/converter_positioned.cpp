@@ -3,7 +3,7 @@
 // converted into its shape's frame. Both run on a saved converter state.
 #include <climits>
 
-#include "worddoc/convert/doc_frame_placement.h"
+#include "worddoc/converter/doc_frame_placement.h"
 #include "worddoc/converter/doc_converter.h"
 #include "worddoc/converter/story_convert.h"
 #include "worddoc/converter/story_runs.h"

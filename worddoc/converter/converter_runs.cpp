@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "worddoc/convert/doc_engine_tables.h"
-#include "worddoc/convert/doc_layout.h"
-#include "worddoc/convert/symbol_encoding.h"
+#include "worddoc/converter/doc_engine_tables.h"
+#include "worddoc/converter/doc_layout.h"
+#include "worddoc/converter/symbol_encoding.h"
 #include "worddoc/draw/doc_drawing.h"
 #include "worddoc/converter/doc_converter.h"
 #include "worddoc/file/doc_file.h"
@@ -14,7 +14,7 @@
 #include "worddoc/props/fkp.h"
 #include "worddoc/props/run_props.h"
 #include "worddoc/section/doc_sections.h"
-#include "worddoc/style/doc_fonts.h"
+#include "worddoc/style/font_descriptions.h"
 #include "worddoc/text/piece_table.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/format_table.h"

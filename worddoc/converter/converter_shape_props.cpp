@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "runtime/formats/office_art_names.h"
-#include "worddoc/convert/doc_layout.h"
+#include "worddoc/converter/doc_layout.h"
 #include "worddoc/converter/converter_shape_common.h"
 #include "worddoc/converter/doc_converter.h"
 #include "worddoc/draw/doc_drawing.h"
@@ -15,7 +15,7 @@
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/char_format.h"
 #include "richtext/format/para_format.h"
-#include "richtext/picture/picture_store.h"
+#include "richtext/picture/doc_picture_store.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
 #include "runtime/base/little_endian.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "runtime/formats/office_art_names.h"
-#include "worddoc/convert/doc_frame_placement.h"
-#include "worddoc/convert/doc_layout.h"
+#include "worddoc/converter/doc_frame_placement.h"
+#include "worddoc/converter/doc_layout.h"
 #include "worddoc/converter/converter_shape_common.h"
 #include "worddoc/converter/doc_converter.h"
 #include "worddoc/draw/doc_drawing.h"

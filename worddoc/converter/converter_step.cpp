@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "worddoc/convert/doc_engine_tables.h"
+#include "worddoc/converter/doc_engine_tables.h"
 #include "worddoc/draw/doc_drawing.h"
 #include "worddoc/converter/doc_converter.h"
 #include "worddoc/file/doc_file.h"

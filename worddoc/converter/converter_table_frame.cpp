@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "worddoc/convert/doc_borders.h"
-#include "worddoc/convert/doc_colours.h"
-#include "worddoc/convert/doc_shading_shape.h"
+#include "worddoc/converter/doc_borders.h"
+#include "worddoc/converter/doc_colours.h"
+#include "worddoc/converter/doc_shading_shape.h"
 #include "worddoc/converter/converter_shape_common.h"
 #include "worddoc/converter/converter_table_records.h"
 #include "worddoc/converter/doc_converter.h"

@@ -3,7 +3,7 @@
 // depth byte, a row record's words, and the text of one cell.
 #include <cstdint>
 
-#include "worddoc/convert/doc_table_records.h"
+#include "worddoc/converter/doc_table_records.h"
 #include "richtext/tree/doc_node.h"
 
 // DocTableRecord::flags[kTableRecordDepth]: 0 for an outermost table, else

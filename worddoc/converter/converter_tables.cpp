@@ -4,7 +4,7 @@
 // one-cell node.
 #include <cstring>
 
-#include "worddoc/convert/doc_frame_placement.h"
+#include "worddoc/converter/doc_frame_placement.h"
 #include "worddoc/converter/converter_table_records.h"
 #include "worddoc/converter/doc_converter.h"
 #include "worddoc/converter/story_convert.h"

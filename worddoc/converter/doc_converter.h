@@ -16,9 +16,9 @@
 //   converter_headers.cpp     headers, footers and annotations
 #include <cstdint>
 
-#include "worddoc/convert/doc_formats.h"
-#include "worddoc/convert/doc_page_frames.h"
-#include "worddoc/convert/doc_table_records.h"
+#include "worddoc/converter/doc_formats.h"
+#include "worddoc/converter/doc_page_frames.h"
+#include "worddoc/converter/doc_table_records.h"
 #include "worddoc/props/prop_records.h"
 #include "runtime/base/geometry.h"
 #include "runtime/containers/owning_ptr_array.h"

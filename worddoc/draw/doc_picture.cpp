@@ -8,7 +8,7 @@
 #include "graphics/bitmap/picture_effects.h"
 #include "graphics/codecs/image_front_end.h"
 #include "graphics/codecs/image_info.h"
-#include "richtext/picture/picture_store.h"
+#include "richtext/picture/doc_picture_store.h"
 #include "richtext/tree/doc_frame.h"
 #include "runtime/base/little_endian.h"
 #include "runtime/io/compound_file.h"

@@ -1,7 +1,7 @@
 // PAPX and CHPX application and piece modifiers.
 #include "worddoc/props/run_props.h"
 
-#include "worddoc/convert/doc_engine_tables.h"
+#include "worddoc/converter/doc_engine_tables.h"
 #include "worddoc/file/doc_file.h"
 #include "worddoc/props/current_props.h"
 #include "worddoc/props/fkp.h"

@@ -1,9 +1,9 @@
-#include "worddoc/convert/doc_formats.h"
+#include "worddoc/converter/doc_formats.h"
 
 #include <cstdlib>
 
-#include "worddoc/convert/doc_colours.h"
-#include "worddoc/convert/doc_engine_tables.h"
+#include "worddoc/converter/doc_colours.h"
+#include "worddoc/converter/doc_engine_tables.h"
 #include "richtext/engine/doc_engine.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "worddoc/convert/doc_colours.h"
+#include "worddoc/converter/doc_colours.h"
 
 namespace {
 

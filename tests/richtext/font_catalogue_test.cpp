@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "richtext/engine/doc_fonts.h"
+#include "richtext/engine/font_catalogue.h"
 
 namespace {
 

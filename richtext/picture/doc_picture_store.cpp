@@ -1,4 +1,4 @@
-#include "richtext/picture/picture_store.h"
+#include "richtext/picture/doc_picture_store.h"
 
 #include <algorithm>
 #include <cstring>

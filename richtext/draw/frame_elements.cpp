@@ -1,4 +1,4 @@
-#include "richtext/draw/draw_element.h"
+#include "richtext/draw/frame_elements.h"
 
 #include "richtext/format/wrapping.h"
 #include "richtext/tree/doc_frame.h"

@@ -1,6 +1,6 @@
-#include "worddoc/convert/doc_borders.h"
+#include "worddoc/converter/doc_borders.h"
 
-#include "worddoc/convert/doc_colours.h"
+#include "worddoc/converter/doc_colours.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "worddoc/convert/symbol_encoding.h"
+#include "worddoc/converter/symbol_encoding.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "worddoc/convert/doc_frame_placement.h"
+#include "worddoc/converter/doc_frame_placement.h"
 
 #include <cstdlib>
 
-#include "worddoc/convert/doc_borders.h"
+#include "worddoc/converter/doc_borders.h"
 #include "worddoc/draw/doc_drawing.h"
 #include "autoshapes/auto_shape.h"
 #include "richtext/tree/doc_frame.h"

@@ -1,4 +1,4 @@
-#include "worddoc/convert/doc_fields.h"
+#include "worddoc/converter/doc_fields.h"
 
 namespace {
 

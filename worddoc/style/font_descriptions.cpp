@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "worddoc/file/doc_file.h"
-#include "worddoc/style/doc_fonts.h"
+#include "worddoc/style/font_descriptions.h"
 #include "runtime/base/little_endian.h"
 #include "runtime/memory/heap.h"
 

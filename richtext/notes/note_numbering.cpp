@@ -1,4 +1,4 @@
-#include "richtext/ops/note_refs.h"
+#include "richtext/notes/note_numbering.h"
 
 #include "richtext/engine/doc_engine.h"
 #include "richtext/layout/footnote_areas.h"

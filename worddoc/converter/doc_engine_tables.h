@@ -5,7 +5,7 @@
 // and the look-ups of a cell's engine format.
 #include <cstdint>
 
-#include "worddoc/convert/doc_formats.h"
+#include "worddoc/converter/doc_formats.h"
 #include "richtext/style/style_sheet.h"
 #include "richtext/tree/doc_cell.h"
 

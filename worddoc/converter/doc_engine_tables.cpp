@@ -1,10 +1,10 @@
-#include "worddoc/convert/doc_engine_tables.h"
+#include "worddoc/converter/doc_engine_tables.h"
 
 #include <cstring>
 
 #include "worddoc/file/doc_file.h"
 #include "worddoc/props/current_props.h"
-#include "worddoc/style/doc_fonts.h"
+#include "worddoc/style/font_descriptions.h"
 #include "worddoc/style/doc_styles.h"
 #include "richtext/engine/doc_engine.h"
 

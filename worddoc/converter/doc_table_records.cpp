@@ -1,4 +1,4 @@
-#include "worddoc/convert/doc_table_records.h"
+#include "worddoc/converter/doc_table_records.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "worddoc/convert/doc_layout.h"
+#include "worddoc/converter/doc_layout.h"
 
 #include <cmath>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "richtext/format/wide_text.h"
+#include "richtext/format/wide_strings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "richtext/picture/picture_store.h"
+#include "richtext/picture/doc_picture_store.h"
 #include "runtime/memory/heap.h"
 #include "support/doc_tree_builder.h"
 

@@ -3,7 +3,7 @@
 // interned formats.
 #include <cstdint>
 
-#include "worddoc/convert/doc_layout.h"
+#include "worddoc/converter/doc_layout.h"
 #include "worddoc/props/prop_records.h"
 #include "richtext/format/char_format.h"
 #include "richtext/format/para_format.h"

@@ -1,4 +1,4 @@
-#include "worddoc/convert/doc_page_frames.h"
+#include "worddoc/converter/doc_page_frames.h"
 
 #include <cstdlib>
 #include <cstring>

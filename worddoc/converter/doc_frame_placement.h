@@ -4,7 +4,7 @@
 // page; and the page-number placement of a page-number paragraph.
 #include <cstdint>
 
-#include "worddoc/convert/doc_page_frames.h"
+#include "worddoc/converter/doc_page_frames.h"
 
 class DocFrame;
 struct DocShapeAnchor;

@@ -1,4 +1,4 @@
-#include "richtext/engine/doc_fonts.h"
+#include "richtext/engine/font_catalogue.h"
 
 #include <cstring>
 

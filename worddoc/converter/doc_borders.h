@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "worddoc/props/prop_records.h"
-#include "richtext/draw/draw_element.h"
+#include "richtext/draw/frame_elements.h"
 #include "richtext/tree/doc_table.h"
 
 // The engine border style code of a .doc border kind; its high byte is the

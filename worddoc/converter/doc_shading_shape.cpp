@@ -1,6 +1,6 @@
-#include "worddoc/convert/doc_shading_shape.h"
+#include "worddoc/converter/doc_shading_shape.h"
 
-#include "worddoc/convert/doc_colours.h"
+#include "worddoc/converter/doc_colours.h"
 #include "autoshapes/auto_shape.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "autoshapes/auto_shape.h"
-#include "richtext/draw/draw_element.h"
+#include "richtext/draw/frame_elements.h"
 #include "richtext/draw/freeform.h"
 #include "runtime/memory/heap.h"
 #include "support/doc_tree_builder.h"
