@@ -399,12 +399,6 @@ void DocxBodyHandler::Break(XmlHandlerContext* c, int rendered) {
 }
 
 int DocxBodyHandler::StartElement(XmlHandlerContext* c) {
-  const char* name = c->element.name;
-  // Only the fallback of alternate content is read.
-  if (XmlIs(name, "mc:Choice")) {
-    c->flags |= XmlFlagSkip;
-    return 1;
-  }
   switch (c->stateB) {
     case kDocxStateBody:
       BodyChildElement(c);
@@ -426,7 +420,7 @@ int DocxBodyHandler::StartElement(XmlHandlerContext* c) {
     default:
       break;
   }
-  if (XmlIs(name, "w:body")) {
+  if (XmlIs(c->element.name, "w:body")) {
     c->stateB = kDocxStateBody;
     c->handler = this;
     c->flags |= XmlFlagWantEnd;

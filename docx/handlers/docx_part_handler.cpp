@@ -154,7 +154,7 @@ void DocxPartHandler::HeaderFooterContent(XmlHandlerContext* c, uint32_t paragra
     c->flags |= XmlFlagWantEnd;
   } else if (XmlIs(name, "w:tbl")) {
     b->StartTable(c);
-  } else if (XmlIs(name, "w:sdtPr") || XmlIs(name, "w:sdtEndPr") || XmlIs(name, "mc:Choice")) {
+  } else if (XmlIs(name, "w:sdtPr") || XmlIs(name, "w:sdtEndPr")) {
     c->flags |= XmlFlagSkip;
   }
 }
@@ -242,9 +242,9 @@ void DocxPartHandler::FirstPassElement(XmlHandlerContext* c) {
     const char* id = DocxAttribute(c, "w:id");
     footnoteRefIds.Add(id ? DocxDecimal(id) : -1);
     c->flags |= XmlFlagSkip;
-  } else if (XmlIs(name, "mc:Choice") || XmlIs(name, "w:del") || XmlIs(name, "w:moveFrom") || XmlIs(name, "w:sdtPr") ||
-             XmlIs(name, "w:rPr") || XmlIs(name, "w:drawing") || XmlIs(name, "w:pict") || XmlIs(name, "w:object")) {
-    // Deleted text and alternatives are not read by the body either.
+  } else if (XmlIs(name, "w:del") || XmlIs(name, "w:moveFrom") || XmlIs(name, "w:sdtPr") || XmlIs(name, "w:rPr") ||
+             XmlIs(name, "w:drawing") || XmlIs(name, "w:pict") || XmlIs(name, "w:object")) {
+    // Deleted text is not read by the body either.
     c->flags |= XmlFlagSkip;
   } else if (c->stateB == kDocxStateFirstPassTable) {
     // Sections are not taken from inside tables.

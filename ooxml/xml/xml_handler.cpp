@@ -36,7 +36,7 @@ void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attribut
   s->record.name = name;
   s->record.attributes = attributes;
   s->record.text = nullptr;
-  const XmlStackFrame& parent = s->frames[d ? d - 1 : 0];
+  XmlStackFrame& parent = s->frames[d ? d - 1 : 0];
   XmlHandlerContext c;
   c.element = s->record;
   c.flags = parent.flags & XmlFlagSkip;
@@ -44,8 +44,19 @@ void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attribut
   c.handler = parent.handler;
   c.stateA = parent.stateA;
   c.stateB = parent.stateB;
-  if (!(c.flags & XmlFlagSkip) && parent.handler) parent.handler->StartElement(&c);
-  s->frames[d] = XmlStackFrame{c.flags, c.handler, c.stateA, c.stateB};
+  uint8_t kind = kXmlFrameElement;
+  if (!(c.flags & XmlFlagSkip)) {
+    s->namespaces.Declare(attributes, d);
+    // The root element is the part's own, whatever its name.
+    XmlAlternateStep step = d ? XmlAlternateContentStep(s->namespaces, name, attributes, &parent.kind,
+                                                        parent.handler, &kind)
+                              : XmlAlternateStep::kElement;
+    if (step == XmlAlternateStep::kSkip)
+      c.flags |= XmlFlagSkip;
+    else if (step == XmlAlternateStep::kElement && parent.handler)
+      parent.handler->StartElement(&c);
+  }
+  s->frames[d] = XmlStackFrame{c.flags, c.handler, c.stateA, c.stateB, kind};
   ClearText(s);
   s->depth = d + 1;
 }
@@ -75,7 +86,11 @@ void XMLCALL OnEnd(void* data, const XML_Char* name) {
     return;
   }
   XmlStackFrame& f = s->frames[d];
-  if (s->textLength != 0 || (f.flags & XmlFlagWantEnd)) {
+  s->namespaces.End(d);
+  // Alternate content and its branch were never a handler's.
+  if (f.kind != kXmlFrameElement) {
+    ClearText(s);
+  } else if (s->textLength != 0 || (f.flags & XmlFlagWantEnd)) {
     s->record.name = name;
     s->record.attributes = nullptr;
     s->record.text = s->text;
@@ -90,7 +105,7 @@ void XMLCALL OnEnd(void* data, const XML_Char* name) {
     if (!(f.flags & XmlFlagSkip) && target) target->EndElement(&c);
     ClearText(s);
   }
-  f = XmlStackFrame{0, nullptr, 0, 0};
+  f = XmlStackFrame{0, nullptr, 0, 0, kXmlFrameElement};
 }
 
 void FreeState(XmlParserState* s) {
@@ -112,7 +127,8 @@ int XmlParserRun(MemStream* stream, const XmlParseRoot& root, XmlParserState* s)
   s->depth = 0;
   ClearText(s);
   std::memset(s->frames, 0, sizeof s->frames);
-  s->frames[0] = XmlStackFrame{0, root.handler, root.stateA, root.stateB};
+  s->frames[0] = XmlStackFrame{0, root.handler, root.stateA, root.stateB, kXmlFrameElement};
+  s->namespaces.count = 0;
   s->finished = 0;
   s->error = XML_ERROR_NONE;
   s->skippedDeep = 0;

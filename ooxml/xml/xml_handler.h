@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ooxml/xml/alternate_content.h"
+#include "ooxml/xml/xml_namespaces.h"
 #include "pagemodel/core/heap_object.h"
 
 class MemStream;
@@ -52,6 +54,7 @@ struct XmlStackFrame {
   XmlElementHandler* handler;
   uint32_t stateA;
   uint32_t stateB;
+  uint8_t kind;  // kXmlFrame*: an element, or alternate content and its branch
 };
 
 struct XmlParseRoot {
@@ -71,6 +74,10 @@ class XmlElementHandler : public EngineHeapObject {
   // Results are not read by the stack.
   virtual int StartElement(XmlHandlerContext*) { return 1; }
   virtual int EndElement(XmlHandlerContext*) { return 1; }
+  // Whether this handler reads children written in the namespace's
+  // vocabulary: alternate content whose mc:Choice requires it gives that
+  // choice instead of the fallback (alternate_content.h). Nothing by default.
+  virtual bool UnderstandsNamespace(XmlNamespace) const { return false; }
 
   XmlParserState* parseState = nullptr;  // a kept parse whose root this is
   void* owner;
@@ -93,6 +100,7 @@ struct XmlParserState {
   XML_Error error;      // why the parse stopped early, XML_ERROR_NONE otherwise
   uint32_t skippedDeep; // elements left out for lying deeper than the stack
   uint8_t tooDeep;      // the parse was ended at kXmlDepthLimit
+  XmlNamespaceScope namespaces;  // the declarations of the open elements
 };
 
 // How a parse ended, for callers that want to know (dump tool, tests).

@@ -533,12 +533,6 @@ XlsxDrawingHandler::~XlsxDrawingHandler() {
 
 int XlsxDrawingHandler::StartElement(XmlHandlerContext* c) {
   const char* n = DmlName(c);
-  // Anchors wrapped for newer readers: the choice is read, its fallback
-  // (an older form of the same drawing) passed over.
-  if (XmlIs(n, "AlternateContent") || XmlIs(n, "Choice")) {
-    c->handler = this;
-    return 1;
-  }
   if ((XmlIs(n, "twoCellAnchor") || XmlIs(n, "oneCellAnchor") || XmlIs(n, "absoluteAnchor")) &&
       anchors.Count() < kXlsxMaxAnchors) {
     auto* a = new XlsxAnchorHandler(package);

@@ -47,6 +47,10 @@ class XlsxAnchorHandler : public XmlElementHandler {
   int StartElement(XmlHandlerContext* c) override;
   // The texts of the markers' children.
   int EndElement(XmlHandlerContext* c) override;
+  // Anchors and shapes that use the 2010 drawing extensions (hidden
+  // fills, compatibility ids, form controls written with an empty
+  // fallback) read as the 2006 drawings they are.
+  bool UnderstandsNamespace(XmlNamespace ns) const override { return ns == XmlNamespace::kDrawing2010; }
 
   OoxmlPackage* package;
   DmlShapeNode* node = nullptr;          // owned, the last shape element seen
@@ -59,6 +63,7 @@ class XlsxDrawingHandler : public XmlElementHandler {
   explicit XlsxDrawingHandler(OoxmlPackage* package) : XmlElementHandler(package), package(package) {}
   ~XlsxDrawingHandler() override;
   int StartElement(XmlHandlerContext* c) override;
+  bool UnderstandsNamespace(XmlNamespace ns) const override { return ns == XmlNamespace::kDrawing2010; }
 
   OoxmlPackage* package;
   SheetPtrList<XlsxAnchorHandler> anchors;  // owned, in document order

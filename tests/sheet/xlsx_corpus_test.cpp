@@ -148,4 +148,16 @@ TEST(XlsxCorpusTest, ThemeColouredSheetAsDrawn) {
   ExpectRenderedPage(path, 1, std::string(PL_TEST_DATA_DIR) + "/sheet/xlsx-themes-480x640.png", 60);
 }
 
+// Fonts, borders and cell formats each written as alternate content (an
+// office suite's own extensions in the choice, the plain record as the
+// fallback): each counts once, so the cells' indexes hold. The bold 16-point
+// title stands centred over the form and every row of the table below keeps
+// its borders; they had sat one row above their cells, and the table
+// below row 10 had none.
+TEST(XlsxCorpusTest, StylesWrittenAsAlternateContentKeepTheirIndexes) {
+  const std::string path = std::string(PL_CORPUS_DIR) + "/xlsx/poi__spreadsheet__style-alternate-content.xlsx";
+  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << path;
+  ExpectRenderedPage(path, 1, std::string(PL_TEST_DATA_DIR) + "/sheet/xlsx-style-alternate-content-1.png", 2000);
+}
+
 }  // namespace

@@ -192,14 +192,30 @@ TEST_F(XlsxDrawingTest, OffsetsPastSixteenBitsAreCarriedIntoColumnsAndRows) {
   EXPECT_NEAR(r.bottom - r.top, 2880, 2);
 }
 
-TEST_F(XlsxDrawingTest, AlternateContentGivesItsChoiceOnly) {
-  std::string wrapped = "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
-                        "<mc:Choice Requires=\"a14\">" + TwoCell(Sp("")) + "</mc:Choice><mc:Fallback>" +
-                        TwoCell(Sp("", "", "ellipse")) + "</mc:Fallback></mc:AlternateContent>";
-  XlsSheet* s = Load(Book(wrapped));
+// A rectangle as the choice that requires the namespace declared, an
+// ellipse as the fallback.
+std::string Alternates(const char* declaration) {
+  return std::string("<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+                     "<mc:Choice xmlns:x=\"") +
+         declaration + "\" Requires=\"x\">" + TwoCell(Sp("")) + "</mc:Choice><mc:Fallback>" +
+         TwoCell(Sp("", "", "ellipse")) + "</mc:Fallback></mc:AlternateContent>";
+}
+
+// The drawing reader reads the 2010 drawing extensions: a choice that
+// requires them is read; never both branches.
+TEST_F(XlsxDrawingTest, AlternateContentGivesTheChoiceOfTheDrawingExtensions) {
+  XlsSheet* s = Load(Book(Alternates("http://schemas.microsoft.com/office/drawing/2010/main")));
   ASSERT_NE(s, nullptr);
   ASSERT_EQ(s->drawings.Count(), 1);
   EXPECT_EQ(Object(s, 0)->ShapeType(), 1);
+}
+
+// A choice that requires anything else (slicers) gives its fallback.
+TEST_F(XlsxDrawingTest, AlternateContentOfOtherExtensionsGivesItsFallback) {
+  XlsSheet* s = Load(Book(Alternates("http://schemas.microsoft.com/office/drawing/2010/slicer")));
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->drawings.Count(), 1);
+  EXPECT_EQ(Object(s, 0)->ShapeType(), 3);
 }
 
 TEST_F(XlsxDrawingTest, MarkersOutOfRangeAreHeldInsideTheSheet) {

@@ -278,6 +278,39 @@ TEST_F(XlsxReaderTest, FontFlagsReadTheirValues) {
   EXPECT_EQ(StrLength(&doc_.fonts.At(2)->name), 0);
 }
 
+// A font, border or format wrapped in alternate content (as one office
+// suite writes each of them, its own extensions in the choice) counts once,
+// as its fallback: every later entry keeps its index. The wrapped entries
+// had been passed over, so later fonts and formats took the index before.
+TEST_F(XlsxReaderTest, AlternateContentInTheStylesGivesOneEntryEach) {
+  auto wrapped = [](const std::string& choice, const std::string& fallback) {
+    return "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+           "<mc:Choice xmlns:hs=\"urn:suite-extensions\" Requires=\"hs\">" + choice +
+           "</mc:Choice><mc:Fallback>" + fallback + "</mc:Fallback></mc:AlternateContent>";
+  };
+  XlsxBuilder b;
+  b.Sheet("One", "").Styles(
+      "<fonts count=\"3\"><font><sz val=\"9\"/></font>" +
+      wrapped("<font><sz val=\"30\"/></font>", "<font><sz val=\"10\"/></font>") +
+      "<font><b/><sz val=\"16\"/></font></fonts>"
+      "<borders count=\"2\">" + wrapped("<border/>", "<border><left style=\"thick\"/></border>") +
+      "<border><left style=\"thin\"/></border></borders>"
+      "<cellXfs count=\"2\">" + wrapped("<xf fontId=\"0\"/>", "<xf fontId=\"1\"/>") +
+      "<xf fontId=\"2\" borderId=\"1\"><alignment horizontal=\"center\"/></xf></cellXfs>");
+  ASSERT_EQ(Read(b), 1);
+  ASSERT_GE(doc_.fonts.Count(), 3);
+  EXPECT_EQ(doc_.fonts.At(1)->height, 200);
+  EXPECT_EQ(doc_.fonts.At(2)->height, 320);
+  EXPECT_EQ(doc_.fonts.At(2)->bold, 1);
+  ASSERT_GE(doc_.borders.Count(), 2);
+  EXPECT_EQ(doc_.borders.At(0)->leftStyle, 5);
+  EXPECT_EQ(doc_.borders.At(1)->leftStyle, 1);
+  ASSERT_GE(doc_.cellFormats.Count(), 2);
+  EXPECT_EQ(doc_.cellFormats.At(0)->fontIndex, 1);
+  EXPECT_EQ(doc_.cellFormats.At(1)->fontIndex, 2);
+  EXPECT_EQ(doc_.cellFormats.At(1)->borderIndex, 1);
+}
+
 TEST_F(XlsxReaderTest, CellXfsTakeTheirIndexesAndAlignment) {
   XlsxBuilder b;
   b.Sheet("One", "").Styles(

@@ -411,6 +411,24 @@ TEST(PptxShapes, NodeKindsAndGeometriesChooseTheShape) {
   }
 }
 
+// A shape written as alternate content (a newer form in the choice) is
+// drawn once, from its fallback: the reader understands no extension of
+// the slide vocabulary. It had been dropped with both branches.
+TEST(PptxShapes, AlternateContentInTheTreeGivesTheFallbacksShape) {
+  PptxBuilder b;
+  b.Slide("<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+          "<mc:Choice xmlns:p14=\"http://schemas.microsoft.com/office/powerpoint/2010/main\" Requires=\"p14\">" +
+          Sp("", Xfrm(0, 0, 914400, 914400) + kRect) + "</mc:Choice><mc:Fallback>" +
+          Sp("", Xfrm(914400, 0, 914400, 914400) + "<a:prstGeom prst=\"ellipse\"><a:avLst/></a:prstGeom>") +
+          "</mc:Fallback></mc:AlternateContent>");
+  Deck d(b);
+  PptxSlide* s = d.Slide(1);
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->ShapeCount(), 1);
+  EXPECT_EQ(s->ShapeAt(0)->shapeType, 3);
+  EXPECT_EQ(s->ShapeAt(0)->x, 1440);
+}
+
 TEST(PptxShapes, APlaceholderWithoutTransformTakesTheLayoutsBoxElseTheMasters) {
   const std::string title = "<p:ph type=\"title\"/>";
   PptxBuilder b;
