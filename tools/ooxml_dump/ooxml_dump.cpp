@@ -231,6 +231,21 @@ void CountNode(DmlShapeNode* n, DmlTotals* t, int depth) {
     for (DmlShapeNode* m : static_cast<DmlGrpSpNode*>(n)->members.items) CountNode(m, t, depth + 1);
 }
 
+// The shape trees as their readers see them: spreadsheet drawing parts
+// take the choice of alternate content that uses the 2010 drawing
+// extensions, as the .xlsx drawing reader does; every other part its
+// fallback.
+class ShapePartReader : public DmlShapeTreeReader {
+ public:
+  explicit ShapePartReader(bool spreadsheetDrawing) : spreadsheetDrawing_(spreadsheetDrawing) {}
+  bool UnderstandsNamespace(XmlNamespace ns) const override {
+    return spreadsheetDrawing_ && ns == XmlNamespace::kDrawing2010;
+  }
+
+ private:
+  bool spreadsheetDrawing_;
+};
+
 bool IsShapePart(const std::string& n) {
   if (!EndsWith(n, ".xml")) return false;
   for (const char* prefix : {"ppt/slides/slide", "ppt/slideLayouts/slideLayout", "ppt/slideMasters/slideMaster",
@@ -264,7 +279,7 @@ void DumpDml(OoxmlPackage* p) {
       all.themes++;
       all.themeSlots += resolved;
     } else if (IsShapePart(name)) {
-      DmlShapeTreeReader reader;
+      ShapePartReader reader(name.compare(0, 16, "xl/drawings/draw") == 0);
       p->ParsePart(item->name, &reader);
       DmlTotals t;
       t.tableStyles = &tableStyles.styles;
