@@ -17,8 +17,8 @@
 #include "graphics/canvas/color_value.h"
 #include "graphics/canvas/pen_record.h"
 #include "runtime/state/engine_state.h"
-#include "sheet/model/xls_document.h"
-#include "sheet/model/xls_sheet.h"
+#include "workbook/model/xls_document.h"
+#include "workbook/model/xls_sheet.h"
 #include "sheet/xls/xls_workbook.h"
 #include "tests/support/engine_heap_scope.h"
 

@@ -25,8 +25,10 @@
 #include "runtime/state/engine_state.h"
 #include "runtime/state/runtime_hooks.h"
 #include "shell/ui_font_file.h"
-#include "sheet/model/xls_sheet.h"
-#include "sheet/sheet_view.h"
+#include "workbook/model/xls_sheet.h"
+#include "sheet/page/sheet_page.h"
+#include "sheet/view/sheet_view.h"
+#include "sheet/xls/xls_workbook.h"
 #include "tests/support/engine_heap_scope.h"
 
 namespace {

@@ -11,9 +11,9 @@
 
 #include "bench/workbook_bytes.h"
 #include "runtime/state/engine_state.h"
-#include "sheet/model/cfb_reader.h"
-#include "sheet/model/xls_input.h"
-#include "sheet/model/xls_reader.h"
+#include "workbook/input/cfb_reader.h"
+#include "workbook/input/xls_input.h"
+#include "workbook/input/xls_reader.h"
 #include "sheet/xls/xls_workbook.h"
 
 namespace {

@@ -19,7 +19,8 @@
 #include "pagemodel/document/page.h"
 #include "runtime/memory/heap.h"
 #include "runtime/state/engine_state.h"
-#include "sheet/sheet_view.h"
+#include "sheet/page/sheet_page.h"
+#include "sheet/xlsx/xlsx_workbook.h"
 #include "sheet/xlsx/xlsx_workbook.h"
 
 namespace {

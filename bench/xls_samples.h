@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "sheet/model/cfb_reader.h"
-#include "sheet/model/xls_document.h"
+#include "workbook/input/cfb_reader.h"
+#include "workbook/model/xls_document.h"
 #include "sheet/xls/xls_workbook.h"
 #include "tests/support/engine_heap_scope.h"
 

@@ -5,7 +5,7 @@
 #include "graphics/canvas/canvas.h"
 #include "runtime/base/numbers.h"
 #include "runtime/text/engine_string.h"
-#include "sheet/model/xls_document.h"
+#include "workbook/model/xls_document.h"
 
 namespace {
 

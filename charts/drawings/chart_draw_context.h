@@ -11,7 +11,7 @@
 #include "graphics/canvas/color_value.h"
 #include "graphics/canvas/pen_record.h"
 #include "runtime/base/geometry.h"
-#include "sheet/model/xls_pen.h"
+#include "workbook/model/xls_pen.h"
 
 class Canvas;
 class XlsDocument;

@@ -7,11 +7,11 @@
 #include "runtime/formats/office_art_names.h"
 #include "runtime/memory/heap.h"
 #include "runtime/memory/scheduler.h"
-#include "sheet/model/sheet_drawing.h"
-#include "sheet/model/xls_document.h"
-#include "sheet/model/xls_drawing_object.h"
-#include "sheet/model/xls_pen.h"
-#include "sheet/model/xls_reader.h"
+#include "workbook/model/sheet_drawing.h"
+#include "workbook/model/xls_document.h"
+#include "workbook/model/xls_drawing_object.h"
+#include "workbook/model/xls_pen.h"
+#include "workbook/input/xls_reader.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "charts/drawings/office_art_reader.h"
 #include "runtime/memory/heap.h"
-#include "sheet/model/sheet_drawing.h"
-#include "sheet/model/xls_drawing_object.h"
-#include "sheet/model/xls_pen.h"
-#include "sheet/model/xls_reader.h"
+#include "workbook/model/sheet_drawing.h"
+#include "workbook/model/xls_drawing_object.h"
+#include "workbook/model/xls_pen.h"
+#include "workbook/input/xls_reader.h"
 
 namespace {
 

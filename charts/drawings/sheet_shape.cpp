@@ -8,8 +8,8 @@
 #include "charts/drawings/sheet_object_parts.h"
 #include "charts/drawings/sheet_shape_factory.h"
 #include "runtime/memory/heap.h"
-#include "sheet/model/xls_drawing_object.h"
-#include "sheet/model/xls_reader.h"
+#include "workbook/model/xls_drawing_object.h"
+#include "workbook/input/xls_reader.h"
 
 namespace {
 

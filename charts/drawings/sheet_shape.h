@@ -8,7 +8,7 @@
 // records; only picture frames and charts draw themselves.
 #include <cstdint>
 
-#include "sheet/model/sheet_drawing.h"
+#include "workbook/model/sheet_drawing.h"
 
 class ChartDrawContext;
 

@@ -10,8 +10,8 @@
 #include "graphics/canvas/canvas.h"
 #include "graphics/codecs/image_front_end.h"
 #include "runtime/memory/heap.h"
-#include "sheet/model/xls_drawing_object.h"
-#include "sheet/model/xls_reader.h"
+#include "workbook/model/xls_drawing_object.h"
+#include "workbook/input/xls_reader.h"
 
 namespace {
 

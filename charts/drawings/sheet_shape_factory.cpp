@@ -2,7 +2,7 @@
 
 #include "charts/drawings/sheet_shape_classes.h"
 #include "charts/model/chart_shape.h"
-#include "sheet/model/xls_document.h"
+#include "workbook/model/xls_document.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "charts/model/chart_plot_area.h"
 #include "charts/model/chart_text.h"
 #include "runtime/base/engine_math.h"
-#include "sheet/model/cell.h"
+#include "workbook/model/cell.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "charts/model/chart_format.h"
 #include "runtime/containers/byte_buffer.h"
 #include "runtime/text/engine_string.h"
-#include "sheet/model/xls_object.h"
-#include "sheet/model/xls_pen.h"
+#include "workbook/model/xls_object.h"
+#include "workbook/model/xls_pen.h"
 
 class Cell;
 class ChartAxis;

@@ -3,8 +3,8 @@
 #include "charts/drawings/chart_draw_context.h"
 #include "charts/model/chart_data_source.h"
 #include "charts/model/chart_model.h"
-#include "sheet/model/palette.h"
-#include "sheet/model/xls_document.h"
+#include "workbook/model/palette.h"
+#include "workbook/model/xls_document.h"
 
 void ChartLineFormat::SetVisible(bool flag) {
   pen.style = flag ? int16_t(1) : kXlsPenNone;

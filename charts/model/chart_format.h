@@ -7,8 +7,8 @@
 
 #include "charts/model/chart_parts.h"
 #include "runtime/text/engine_string.h"
-#include "sheet/model/xls_object.h"
-#include "sheet/model/xls_pen.h"
+#include "workbook/model/xls_object.h"
+#include "workbook/model/xls_pen.h"
 
 class ChartDrawContext;
 class ChartDataSource;

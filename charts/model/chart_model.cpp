@@ -8,10 +8,10 @@
 #include "charts/model/chart_format.h"
 #include "charts/model/chart_plot_area.h"
 #include "runtime/memory/heap.h"
-#include "sheet/model/cell.h"
-#include "sheet/model/cell_format.h"
-#include "sheet/model/palette.h"
-#include "sheet/model/xls_document.h"
+#include "workbook/model/cell.h"
+#include "workbook/model/cell_format.h"
+#include "workbook/model/palette.h"
+#include "workbook/model/xls_document.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "charts/model/chart_parts.h"
-#include "sheet/model/xls_object.h"
+#include "workbook/model/xls_object.h"
 
 class Canvas;
 class Cell;

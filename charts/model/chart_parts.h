@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "runtime/text/engine_string.h"
-#include "sheet/model/xls_object.h"
-#include "sheet/model/xls_pen.h"
+#include "workbook/model/xls_object.h"
+#include "workbook/model/xls_pen.h"
 
 class ChartModel;
 struct ChartDrawAttributes;

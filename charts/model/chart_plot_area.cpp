@@ -5,7 +5,7 @@
 
 #include "charts/model/chart_model.h"
 #include "charts/model/chart_text.h"
-#include "sheet/model/cell.h"
+#include "workbook/model/cell.h"
 
 namespace {
 

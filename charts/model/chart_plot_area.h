@@ -9,7 +9,7 @@
 #include "charts/model/chart_data_source.h"
 #include "charts/model/chart_format.h"
 #include "charts/model/chart_parts.h"
-#include "sheet/model/xls_object.h"
+#include "workbook/model/xls_object.h"
 
 class Cell;
 class ChartModel;

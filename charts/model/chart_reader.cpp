@@ -8,11 +8,11 @@
 #include "charts/model/chart_shape.h"
 #include "runtime/memory/scheduler.h"
 #include "runtime/state/engine_state.h"
-#include "sheet/model/formula.h"
-#include "sheet/model/palette.h"
-#include "sheet/model/xls_document.h"
-#include "sheet/model/xls_drawing_object.h"
-#include "sheet/model/xls_reader.h"
+#include "workbook/input/formula.h"
+#include "workbook/model/palette.h"
+#include "workbook/model/xls_document.h"
+#include "workbook/model/xls_drawing_object.h"
+#include "workbook/input/xls_reader.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ struct SeriesRecord : EngineHeapObject {
 
 enum class Scope { kNone, kSeries, kAll, kPoint };
 
-bool Holds(const SheetPtrList<ChartPoint>& list, const ChartPoint* p) {
+bool Holds(const TypedPtrList<ChartPoint>& list, const ChartPoint* p) {
   for (int32_t i = 0; i < list.Count(); i++)
     if (list.At(i) == p) return true;
   return false;
@@ -877,9 +877,9 @@ class ChartReader {
   DataLabelSettings label_;
   bool label_active_ = false;
   ChartPosition scratch_;
-  SheetPtrList<SeriesRecord> records_;   // every record of the run, owned
-  SheetPtrList<SeriesRecord> attached_;  // in SerToCrt order
-  SheetPtrList<ChartPoint> ownPoints_;   // points with a label of their own
+  TypedPtrList<SeriesRecord> records_;   // every record of the run, owned
+  TypedPtrList<SeriesRecord> attached_;  // in SerToCrt order
+  TypedPtrList<ChartPoint> ownPoints_;   // points with a label of their own
   int16_t groupType_ = -1;
 
   SeriesRecord* current_ = nullptr;

@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "charts/model/chart_shape.h"
-#include "sheet/model/formula.h"
-#include "sheet/model/xls_document.h"
-#include "sheet/model/xls_sheet.h"
+#include "workbook/input/formula.h"
+#include "workbook/model/xls_document.h"
+#include "workbook/model/xls_sheet.h"
 
 namespace {
 

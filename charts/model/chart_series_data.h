@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "runtime/text/engine_string.h"
-#include "sheet/model/cell.h"
-#include "sheet/model/sheet_list.h"
+#include "workbook/model/cell.h"
+#include "runtime/containers/typed_ptr_list.h"
 
 class ChartShape;
 class XlsDocument;
@@ -64,12 +64,12 @@ class ChartDataRef : public Cell {
   int32_t firstSheet = 0, lastSheet = 0;
   XlsSheet* sheet = nullptr;  // not owned
   uint8_t literalList = 0;
-  SheetPtrList<EngineString> literals;  // owned
+  TypedPtrList<EngineString> literals;  // owned
   uint8_t reserved[2] = {1, 1};
-  SheetPtrList<Cell> madeCells;  // owned: one cell per literal item, made on request
+  TypedPtrList<Cell> madeCells;  // owned: one cell per literal item, made on request
   // Kind 9: rows by columns of cells, owned.
   int32_t arrayRows = 0, arrayColumns = 0;
-  SheetPtrList<Cell> arrayCells;
+  TypedPtrList<Cell> arrayCells;
 };
 
 // The cell at the row and column of the sheet, or none.

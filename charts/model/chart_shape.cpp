@@ -1,13 +1,11 @@
 #include "charts/model/chart_shape.h"
 
-#include "charts/drawings/chart_draw_context.h"
 #include "charts/model/chart_plot_area.h"
 #include "charts/model/chart_reader.h"
-#include "charts/view/chart_view.h"
-#include "sheet/model/cfb_reader.h"
-#include "sheet/model/xls_document.h"
-#include "sheet/model/xls_reader.h"
-#include "sheet/model/xls_sheet.h"
+#include "workbook/input/cfb_reader.h"
+#include "workbook/model/xls_document.h"
+#include "workbook/input/xls_reader.h"
+#include "workbook/model/xls_sheet.h"
 
 namespace {
 
@@ -68,14 +66,6 @@ int32_t ChartShape::Read(XlsReader* reader) {
 }
 
 int32_t ChartShape::ReadEmbedded(XlsReader* reader) { return ReadChart(reader, 1); }
-
-// The view is made on the first draw and sized to the frame.
-int32_t ChartShape::Draw(Canvas* canvas, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  SheetShape::Draw(canvas, left, top, right, bottom);
-  if (!model || !canvas) return 0;
-  ChartDrawContext dc(canvas, Document());
-  return ChartDrawModel(model, &view, &dc, right - left, bottom - top);
-}
 
 ChartSeriesData* ChartShape::NewSeriesData() { return new ChartSeriesData(this); }
 

@@ -23,6 +23,7 @@ class ChartShape : public SheetShape, public ChartDataSource {
   int32_t Read(XlsReader* reader) override;
   // The chart substream of a chart sheet (or one that is current).
   virtual int32_t ReadEmbedded(XlsReader* reader);
+  // Draws the chart through its view (charts/view/chart_shape_draw.cpp).
   int32_t Draw(Canvas* canvas, int32_t left, int32_t top, int32_t right, int32_t bottom) override;
   SheetShape* Clone() const override { return nullptr; }
   // A new model: parts built, this shape its data source, reset.

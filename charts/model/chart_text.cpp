@@ -1,9 +1,9 @@
 #include "charts/model/chart_text.h"
 
-#include "sheet/model/cell.h"
-#include "sheet/model/cell_format.h"
-#include "sheet/model/numfmt_format.h"
-#include "sheet/model/numfmt_reader.h"
+#include "workbook/model/cell.h"
+#include "workbook/model/cell_format.h"
+#include "workbook/numfmt/numfmt_format.h"
+#include "workbook/numfmt/numfmt_reader.h"
 
 void ChartFormatCellText(Cell* cell, NumFormat* format, EngineString* out) {
   StrRelease(out);

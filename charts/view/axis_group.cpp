@@ -11,7 +11,7 @@
 #include "charts/view/chart_view.h"
 #include "charts/view/series_renderer.h"
 #include "runtime/base/numbers.h"
-#include "sheet/model/cell.h"
+#include "workbook/model/cell.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "charts/view/chart_box.h"
 #include "charts/view/chart_line_list.h"
-#include "sheet/model/xls_object.h"
+#include "workbook/model/xls_object.h"
 
 class AxisChartRenderer;
 class AxisGroup;

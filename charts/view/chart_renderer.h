@@ -10,7 +10,7 @@
 
 #include "charts/view/chart_box.h"
 #include "charts/view/chart_line_list.h"
-#include "sheet/model/xls_object.h"
+#include "workbook/model/xls_object.h"
 
 class AxisGroup;
 class AxisView;

@@ -2,7 +2,7 @@
 
 #include "charts/drawings/chart_draw_context.h"
 #include "runtime/base/numbers.h"
-#include "sheet/model/xls_document.h"
+#include "workbook/model/xls_document.h"
 
 namespace {
 

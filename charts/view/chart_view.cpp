@@ -7,7 +7,7 @@
 #include "charts/view/chart_text_painter.h"
 #include "charts/view/part_layout.h"
 #include "charts/view/part_views.h"
-#include "sheet/model/xls_document.h"
+#include "workbook/model/xls_document.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "charts/view/chart_box.h"
-#include "sheet/model/xls_object.h"
+#include "workbook/model/xls_object.h"
 
 class ChartDrawContext;
 class ChartLegend;

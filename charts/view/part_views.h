@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "charts/view/chart_box.h"
-#include "sheet/model/xls_object.h"
+#include "workbook/model/xls_object.h"
 
 class ChartDrawContext;
 class ChartPoint;

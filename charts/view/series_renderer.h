@@ -11,7 +11,7 @@
 #include "charts/view/chart_box.h"
 #include "charts/view/data_labels.h"
 #include "runtime/base/geometry.h"
-#include "sheet/model/xls_object.h"
+#include "workbook/model/xls_object.h"
 
 class AxisChartRenderer;
 class ChartDrawContext;

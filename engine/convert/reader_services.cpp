@@ -3,7 +3,9 @@
 #include "engine/convert/reader_services.h"
 
 #include "ooxml/package/open_failure.h"
-#include "sheet/sheet_view.h"
+#include "sheet/page/sheet_page.h"
+#include "sheet/xls/xls_workbook.h"
+#include "sheet/xlsx/xlsx_workbook.h"
 #include "slides/ppt/presentation_doc.h"
 #include "slides/pptx/pptx_document.h"
 

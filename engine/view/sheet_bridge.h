@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/view/engine_object.h"
-#include "sheet/sheet_view.h"
+#include "sheet/view/sheet_view.h"
 
 // Fills the state from the view object (the view size is the page bitmap's
 // when drawing, else the rotated screen's).

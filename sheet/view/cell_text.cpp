@@ -10,8 +10,8 @@
 #include "pagemodel/document/page_view.h"
 #include "pagemodel/records/text_block.h"
 #include "runtime/base/numbers.h"
-#include "sheet/sheet_drawings.h"
-#include "sheet/sheet_font_face.h"
+#include "sheet/page/sheet_drawings.h"
+#include "sheet/page/sheet_font_face.h"
 #include "sheet/view/sheet_view_cells.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "pagemodel/document/doc_records.h"
 #include "pagemodel/records/grid_record.h"
 #include "runtime/base/geometry.h"
-#include "sheet/sheet_view.h"
+#include "sheet/view/sheet_view.h"
 
 class Canvas;
 class TextBlockRecord;
@@ -46,6 +46,11 @@ int32_t SheetViewPx(const SheetViewState* s, int32_t twips);
 // Twips of a column or row at the view's mode (hidden ones 0).
 int32_t SheetViewColumnTwips(SheetViewState* s, int32_t column);
 int32_t SheetViewRowTwips(SheetViewState* s, int32_t row);
+// Recorded sizes (hidden ones at their recorded size, defaults where no
+// record): the scroll limits, the extent, the centring walk and the merged
+// ranges' boxes use these.
+int32_t SheetViewRecordedRowTwips(GridRecord* g, int32_t row);
+int32_t SheetViewRecordedColumnTwips(GridRecord* g, int32_t column);
 bool SheetViewColumnHidden(SheetViewState* s, int32_t column);
 const CellFormatRecord* SheetViewFormatAt(SheetViewState* s, int32_t row, int32_t column);
 const CellFormatRecord* SheetViewFormatOf(SheetViewState* s, const CellRecord* cell);

@@ -34,6 +34,16 @@ int32_t SheetViewRowTwips(SheetViewState* s, int32_t row) {
   return g->defaultRowHeight;
 }
 
+int32_t SheetViewRecordedRowTwips(GridRecord* g, int32_t row) {
+  RowColInfo* info = GridFindRowCol(g, uint32_t(row), kRowColRow);
+  return info ? int32_t(info->size) : g->defaultRowHeight;
+}
+
+int32_t SheetViewRecordedColumnTwips(GridRecord* g, int32_t column) {
+  RowColInfo* info = GridFindRowCol(g, uint32_t(column), kRowColColumn);
+  return info ? int32_t(info->size) : g->defaultColumnWidth;
+}
+
 bool SheetViewColumnHidden(SheetViewState* s, int32_t column) {
   GridRecord* g = SheetViewGrid(s);
   RowColInfo* info = g ? GridFindRowCol(g, uint32_t(column), kRowColColumn) : nullptr;

@@ -7,10 +7,10 @@
 #include "charts/drawings/office_art_reader.h"
 #include "runtime/memory/scheduler.h"
 #include "runtime/state/engine_state.h"
-#include "sheet/model/cfb_reader.h"
-#include "sheet/model/formula.h"
-#include "sheet/model/xls_reader.h"
-#include "sheet/model/xls_sheet.h"
+#include "workbook/input/cfb_reader.h"
+#include "workbook/input/formula.h"
+#include "workbook/input/xls_reader.h"
+#include "workbook/model/xls_sheet.h"
 #include "sheet/xls/xls_workbook.h"
 
 namespace {

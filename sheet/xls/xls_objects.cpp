@@ -5,10 +5,10 @@
 #include "charts/drawings/sheet_shape.h"
 #include "charts/drawings/sheet_shape_factory.h"
 #include "runtime/memory/heap.h"
-#include "sheet/model/sheet_drawing.h"
-#include "sheet/model/xls_drawing_object.h"
-#include "sheet/model/xls_reader.h"
-#include "sheet/model/xls_sheet.h"
+#include "workbook/model/sheet_drawing.h"
+#include "workbook/model/xls_drawing_object.h"
+#include "workbook/input/xls_reader.h"
+#include "workbook/model/xls_sheet.h"
 #include "sheet/xls/xls_workbook.h"
 
 namespace {
@@ -36,9 +36,9 @@ void Keep(XlsSheet* sheet, SheetDrawingObject* o) {
     XlsSheetAddDrawing(sheet, o);
 }
 
-SheetPtrList<xlsObj>* Groups(XlsSheet* sheet) {
+TypedPtrList<xlsObj>* Groups(XlsSheet* sheet) {
   if (!sheet->groups) {
-    sheet->groups = static_cast<SheetPtrList<xlsObj>*>(MemAlloc(sizeof(SheetPtrList<xlsObj>)));
+    sheet->groups = static_cast<TypedPtrList<xlsObj>*>(MemAlloc(sizeof(TypedPtrList<xlsObj>)));
     if (sheet->groups) sheet->groups->Init();
   }
   return sheet->groups;
@@ -86,7 +86,7 @@ SheetDrawingObject* XlsReadObject(XlsReader* r, XlsSheet* sheet) {
   }
   SheetDrawingObject* current = CurrentGroup(r);
   if (shape->group && !shape->child) {
-    if (SheetPtrList<xlsObj>* groups = Groups(sheet)) groups->Append(o);
+    if (TypedPtrList<xlsObj>* groups = Groups(sheet)) groups->Append(o);
     o->group = 1;
     r->currentGroup = o;
   } else if (shape->group) {

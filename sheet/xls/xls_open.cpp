@@ -2,9 +2,9 @@
 
 #include "runtime/memory/scheduler.h"
 #include "runtime/state/engine_state.h"
-#include "sheet/model/cfb_reader.h"
-#include "sheet/model/xls_input.h"
-#include "sheet/model/xls_reader.h"
+#include "workbook/input/cfb_reader.h"
+#include "workbook/input/xls_input.h"
+#include "workbook/input/xls_reader.h"
 #include "sheet/sheet_chart_loader.h"
 #include "sheet/xls/xls_workbook.h"
 

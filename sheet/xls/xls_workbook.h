@@ -3,7 +3,7 @@
 // check, globals) and loading one sheet at a time under the row budget.
 #include <cstdint>
 
-#include "sheet/model/xls_document.h"
+#include "workbook/model/xls_document.h"
 
 class XlsReader;
 class XlsSheet;

@@ -8,10 +8,10 @@
 #include "charts/model/chart_shape.h"
 #include "runtime/memory/heap.h"
 #include "runtime/state/engine_state.h"
-#include "sheet/model/cfb_reader.h"
-#include "sheet/model/sheet_drawing.h"
-#include "sheet/model/xls_reader.h"
-#include "sheet/model/xls_sheet.h"
+#include "workbook/input/cfb_reader.h"
+#include "workbook/model/sheet_drawing.h"
+#include "workbook/input/xls_reader.h"
+#include "workbook/model/xls_sheet.h"
 #include "sheet/xls/xls_workbook.h"
 
 namespace {

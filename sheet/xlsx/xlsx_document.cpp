@@ -3,13 +3,22 @@
 #include "ooxml/dml/dml_colour.h"
 #include "ooxml/dml/dml_theme.h"
 #include "ooxml/walks/part_walks.h"
-#include "sheet/model/xls_sheet.h"
+#include "workbook/model/xls_sheet.h"
 #include "sheet/xlsx/xlsx_handlers.h"
 
 XlsSheetEntry* XlsxDocument::AddSheetEntry() {
   XlsSheetEntry* e = XlsDocument::AddSheetEntry();
   sheetIds.Append(new OoxText);
   return e;
+}
+
+int32_t XlsxDocument::SheetIndexByName(const EngineString* name) const { return XlsxSheetIndexByName(this, name); }
+
+int32_t XlsxDocument::AddNumFormat(const char* code) { return XlsxAddNumFormat(this, code); }
+
+const ThemeColourScheme* XlsxDocument::ThemeColours() const {
+  DmlTheme* theme = partHandler ? partHandler->theme : nullptr;
+  return theme ? theme->scheme : nullptr;
 }
 
 void XlsxDocumentInit(XlsxDocument* doc, int32_t xlsxFlag) {

@@ -15,12 +15,11 @@
 #include "pagemodel/core/line_ends.h"
 #include "runtime/base/numbers.h"
 #include "runtime/memory/heap.h"
-#include "sheet/model/palette.h"
-#include "sheet/model/sheet_drawing.h"
-#include "sheet/model/xls_reader.h"
-#include "sheet/model/xls_sheet.h"
-#include "sheet/sheet_view.h"
-#include "sheet/xlsx/xlsx_chart.h"
+#include "workbook/model/palette.h"
+#include "workbook/model/sheet_drawing.h"
+#include "workbook/input/xls_reader.h"
+#include "workbook/model/xls_sheet.h"
+#include "charts/model/xlsx_chart.h"
 #include "sheet/xlsx/xlsx_handlers.h"
 #include "sheet/xlsx/xlsx_sheet.h"
 
@@ -84,60 +83,6 @@ int32_t AttrEmuTwips(const XmlHandlerContext* c, const char* name, int32_t fallb
   return v ? EmuToTwips(std::strtoll(v, nullptr, 10)) : fallback;
 }
 
-// A colour as a new palette entry; -1 when it does not resolve (a scheme
-// colour without a theme, or the style placeholder).
-int32_t ResolveColour(const XlsxColourContext& x, DmlColour* colour) {
-  if (!colour || !x.palette) return -1;
-  uint8_t r = 0, g = 0, b = 0;
-  if (colour->kind == kDmlSchemeColour) {
-    if (!x.scheme || colour->IsPlaceholder() || !x.scheme->ResolveName(colour->name, &r, &g, &b, nullptr))
-      return -1;
-    colour->ApplyTransforms(&r, &g, &b);
-  } else if (!colour->Resolve(&r, &g, &b, x.scheme, nullptr)) {
-    return -1;
-  }
-  return XlsPaletteAppendRgb(x.palette, r, g, b);
-}
-
-int32_t HolderColour(const XlsxColourContext& x, const DmlSolidFill* holder) {
-  return holder ? ResolveColour(x, holder->colour) : -1;
-}
-
-// The colour a fill stands for: a solid fill's, a gradient's first stop,
-// a pattern's foreground.
-int32_t FillColour(const XlsxColourContext& x, DmlFill* fill) {
-  if (!fill) return -1;
-  switch (fill->kind) {
-    case kFillSolid: return HolderColour(x, static_cast<DmlSolidFill*>(fill));
-    case kFillGradient: {
-      auto* g = static_cast<DmlGradientFill*>(fill);
-      return g->stops.Count() ? HolderColour(x, g->stops[0]->holder) : -1;
-    }
-    case kFillPattern: return HolderColour(x, static_cast<DmlPatternFill*>(fill)->foreground);
-    default: return -1;
-  }
-}
-
-int16_t PenStyleOfDash(int32_t dash) {
-  // The reader's numbering: 0 none given, then dash, dashDot, dot, lgDash,
-  // lgDashDot, lgDashDotDot, solid, sysDash, sysDashDot, sysDashDotDot, sysDot.
-  static const int16_t kStyles[12] = {1, 4, 5, 2, 6, 7, 8, 1, 6, 7, 7, 1};
-  return dash >= 0 && dash < 12 ? kStyles[dash] : 4;
-}
-
-// The reader's arrowhead types (arrow 1, diamond 2, oval 3, stealth 4,
-// triangle 5) as the drawing objects' kinds.
-int32_t ArrowKind(int32_t type) {
-  static const int32_t kKinds[6] = {0, 2, 4, 5, 3, 1};
-  return type >= 0 && type < 6 ? kKinds[type] : 0;
-}
-
-// Width and length classes: the reader counts large 0, medium 1, small 2.
-int32_t ArrowSize(const DmlLineEnd* e) {
-  auto cls = [](int32_t v) { return v == 0 ? 2 : v == 1 ? 1 : 0; };
-  return 3 * cls(e->width) + cls(e->length);
-}
-
 DmlTheme* ThemeOf(XlsxDocument* doc) { return doc && doc->partHandler ? doc->partHandler->theme : nullptr; }
 
 DmlFill* ThemeFillStyle(const DmlTheme* theme, int32_t index) {
@@ -159,9 +104,9 @@ const DmlStyleRef* StyleRef(DmlShapeNode* node, int32_t kind) {
   return nullptr;
 }
 
-SheetPtrList<xlsObj>* Groups(XlsSheet* sheet) {
+TypedPtrList<xlsObj>* Groups(XlsSheet* sheet) {
   if (!sheet->groups) {
-    sheet->groups = static_cast<SheetPtrList<xlsObj>*>(MemAlloc(sizeof(SheetPtrList<xlsObj>)));
+    sheet->groups = static_cast<TypedPtrList<xlsObj>*>(MemAlloc(sizeof(TypedPtrList<xlsObj>)));
     if (sheet->groups) sheet->groups->Init();
   }
   return sheet->groups;
@@ -292,13 +237,13 @@ class ObjectTextBuilder {
     // colours.
     font->colour = colours_.scheme || !colours_.palette ? kThemeTextColour : XlsPaletteAppendRgb(colours_.palette, 0, 0, 0);
     if (props && props->fill) {
-      int32_t c = FillColour(colours_, props->fill);
+      int32_t c = XlsxFillColour(colours_, props->fill);
       font->colour = c >= 0 ? c : 0;
     }
     std::string name = props && props->fonts ? props->fonts->latin : "";
     // "+mn-lt" and "+mj-lt" name the theme's minor and major fonts.
     if (name.empty() || name[0] == '+') name = defaultFont_;
-    if (!name.empty()) XlsxStrFromUtf8(&font->name, name.c_str());
+    if (!name.empty()) StrFromUtf8(&font->name, name.c_str());
     return XlsDocAddFont(doc_, font);
   }
 
@@ -376,12 +321,12 @@ SheetDrawingObject* BuildShape(XlsxDocument* doc, XlsSheet* sheet, DmlShapeNode*
   if (lineRef && lineRef->idx >= 1 && !(p && p->line)) {
     XlsxApplyLine(colours, &o->line, ThemeLineStyle(theme, lineRef->idx));
     if (o->line.style == kXlsPenNone && !ThemeLineStyle(theme, lineRef->idx)) o->line.style = 1;
-    int32_t c = HolderColour(colours, lineRef->holder);
+    int32_t c = XlsxSolidColour(colours, lineRef->holder);
     if (c >= 0) o->line.colour = c;
   }
   if (fillRef && fillRef->idx >= 1 && !(p && (p->fill || p->noFill)) && type != kSheetShapePicture) {
     if (refFill) XlsxApplyFill(colours, &o->fill, refFill);
-    int32_t c = HolderColour(colours, fillRef->holder);
+    int32_t c = XlsxSolidColour(colours, fillRef->holder);
     if (c >= 0) {
       o->fill.kind = kXlsBrushSolid;
       o->fill.foreColour = c;
@@ -547,96 +492,6 @@ int XlsxDrawingHandler::StartElement(XmlHandlerContext* c) {
   return 1;
 }
 
-XlsxColourContext XlsxColourContextOf(XlsxDocument* doc) {
-  XlsxColourContext x;
-  DmlTheme* theme = ThemeOf(doc);
-  x.scheme = theme ? theme->scheme : nullptr;
-  x.palette = doc ? &doc->palette : nullptr;
-  return x;
-}
-
-void XlsxApplyLine(const XlsxColourContext& colours, XlsPen* pen, const DmlLine* line) {
-  if (!line || !pen) return;
-  if (line->noFill) {
-    pen->style = kXlsPenNone;
-    return;
-  }
-  pen->style = PenStyleOfDash(line->presetDash);
-  // Pens hold twips, as the .xls reader's do; one pixel at the least.
-  if (line->width >= 0) {
-    int32_t twips = (line->width + kEmuPerTwip / 2) / kEmuPerTwip;
-    pen->width = twips > kMaxLineTwips ? kMaxLineTwips : twips;
-  }
-  int32_t c = FillColour(colours, line->fill);
-  if (c >= 0) pen->colour = c;
-  if (line->headEnd || line->tailEnd) {
-    if (!pen->lineEnds) pen->lineEnds = new LineEnds;
-    if (const DmlLineEnd* e = line->headEnd) {
-      pen->lineEnds->startKind = ArrowKind(e->type);
-      pen->lineEnds->startSize = ArrowSize(e);
-    }
-    if (const DmlLineEnd* e = line->tailEnd) {
-      pen->lineEnds->endKind = ArrowKind(e->type);
-      pen->lineEnds->endSize = ArrowSize(e);
-    }
-    if (pen->lineEnds->IsNone()) pen->ReleaseLineEnds();
-  }
-}
-
-void XlsxApplyFill(const XlsxColourContext& colours, XlsBrush* brush, DmlFill* fill) {
-  if (!fill || !brush) return;
-  switch (fill->kind) {
-    case kFillSolid: {
-      int32_t c = FillColour(colours, fill);
-      if (c >= 0) brush->foreColour = c;
-      brush->kind = kXlsBrushSolid;
-      return;
-    }
-    case kFillGradient: {
-      auto* g = static_cast<DmlGradientFill*>(fill);
-      int32_t style = 0, variant = 0;
-      DmlGradientGetStyle(g, &style, &variant);
-      brush->kind = kGradientBrush;
-      brush->gradientStyle = style;
-      brush->gradientVariant = variant;
-      int32_t last = -1;
-      if (g->stops.Count()) {
-        last = HolderColour(colours, g->stops[0]->holder);
-        if (last >= 0) brush->foreColour = last;
-      }
-      int32_t back = g->stops.Count() >= 2 ? HolderColour(colours, g->stops[1]->holder) : last;
-      if (back >= 0) brush->backColour = back;
-      return;
-    }
-    case kFillPattern: {
-      auto* pattern = static_cast<DmlPatternFill*>(fill);
-      int32_t fore = HolderColour(colours, pattern->background);
-      int32_t back = HolderColour(colours, pattern->foreground);
-      if (fore >= 0) brush->foreColour = fore;
-      if (back >= 0) brush->backColour = back;
-      int32_t kind = pattern->preset + 1;
-      brush->kind = kind >= kXlsBrushFirstPattern && kind <= kXlsBrushLastPattern ? kind : kXlsBrushSolid;
-      return;
-    }
-    default:
-      // A picture fill is the picture of the object, not a brush.
-      brush->kind = kXlsBrushNone;
-      return;
-  }
-}
-
-void XlsxApplyShapeStyle(DmlShapeProps* props, const XlsxColourContext& colours, XlsBrush* brush, XlsPen* pen) {
-  if (!props) return;
-  if (props->line)
-    XlsxApplyLine(colours, pen, props->line);
-  else if (pen)
-    pen->style = kXlsPenNone;
-  if (props->fill && !props->noFill)
-    XlsxApplyFill(colours, brush, props->fill);
-  else if (brush)
-    brush->kind = kXlsBrushNone;
-}
-
 SheetDrawingObject* XlsxBuildSheetShape(XlsxDrawingHandler* drawings, XlsSheet* sheet, DmlShapeNode* node) {
   return drawings && sheet ? Build(drawings, sheet, node, 0) : nullptr;
 }
@@ -649,7 +504,7 @@ void XlsxBuildSheetShapes(XlsxDrawingHandler* drawings, XlsSheet* sheet) {
     SheetDrawingObject* o = XlsxBuildSheetShape(drawings, sheet, a->node);
     if (!o) continue;
     if (o->group)
-      if (SheetPtrList<xlsObj>* groups = Groups(sheet)) groups->Append(o);
+      if (TypedPtrList<xlsObj>* groups = Groups(sheet)) groups->Append(o);
     if (sheet->rowHeightsFitted) {
       SheetAnchorSet(&o->anchor, kChartSheetFirst, 0, kChartSheetFirst, 0, kChartSheetLastRow, 0,
                      kChartSheetLastColumn, 0);

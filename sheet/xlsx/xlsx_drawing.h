@@ -8,8 +8,9 @@
 #include <cstdint>
 
 #include "ooxml/dml/dml_shape_tree.h"
+#include "charts/drawings/dml_lines_fills.h"
 #include "ooxml/xml/xml_handler.h"
-#include "sheet/model/sheet_list.h"
+#include "runtime/containers/typed_ptr_list.h"
 
 class DmlTheme;
 class SheetDrawingObject;
@@ -66,27 +67,8 @@ class XlsxDrawingHandler : public XmlElementHandler {
   bool UnderstandsNamespace(XmlNamespace ns) const override { return ns == XmlNamespace::kDrawing2010; }
 
   OoxmlPackage* package;
-  SheetPtrList<XlsxAnchorHandler> anchors;  // owned, in document order
+  TypedPtrList<XlsxAnchorHandler> anchors;  // owned, in document order
 };
-
-// What the converters resolve colours with: the theme's colour scheme (null
-// without a theme: scheme colours stay unresolved) and the palette that
-// takes every resolved colour as a new entry.
-struct XlsxColourContext {
-  const ThemeColourScheme* scheme = nullptr;
-  XlsPalette* palette = nullptr;
-};
-
-// The context of the current document's theme and palette.
-XlsxColourContext XlsxColourContextOf(XlsxDocument* doc);
-// The line into a pen (dash, width in twips, colour, arrowheads); a line
-// without fill gives style 255; nothing without a line.
-void XlsxApplyLine(const XlsxColourContext& colours, XlsPen* pen, const DmlLine* line);
-// The fill into a brush (solid, gradient, pattern); nothing without a fill.
-void XlsxApplyFill(const XlsxColourContext& colours, XlsBrush* brush, DmlFill* fill);
-// Shape properties into a brush and a pen: no line (style 255) and no
-// fill (kind 0) when the properties have none; nothing without properties.
-void XlsxApplyShapeStyle(DmlShapeProps* props, const XlsxColourContext& colours, XlsBrush* brush, XlsPen* pen);
 
 // The drawing object of one shape node (appended to the sheet's drawing
 // list, or, for a group, kept by the sheet), or null.

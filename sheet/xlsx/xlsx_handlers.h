@@ -8,7 +8,7 @@
 
 #include "ooxml/xml/xml_handler.h"
 #include "runtime/text/engine_string.h"
-#include "sheet/model/sheet_list.h"
+#include "runtime/containers/typed_ptr_list.h"
 #include "sheet/xlsx/xlsx_workbook.h"
 
 class DmlTheme;
@@ -104,7 +104,7 @@ class XlsxWorkbookPartHandler : public XmlElementHandler {
 
   XlsxDocument* doc;
   OoxmlPackage* package;
-  SheetPtrList<XlsxStringItem> strings;  // owned
+  TypedPtrList<XlsxStringItem> strings;  // owned
   int32_t counter = -1;
   DmlTheme* theme = nullptr;  // owned
 
@@ -125,8 +125,6 @@ class XlsxWorkbookPartHandler : public XmlElementHandler {
 // The palette index of a colour element: "theme" n is 66 + n, "rgb" and a
 // "tint" append a new entry, "indexed" is the index itself, others 0.
 int32_t XlsxReadColour(XlsPalette* palette, const XmlHandlerContext* c);
-// New entry 0x00RRGGBB; its index.
-int32_t XlsPaletteAppendRgb(XlsPalette* palette, uint8_t red, uint8_t green, uint8_t blue);
 // Entry n from hexadecimal text (low 24 bits); n.
 int32_t XlsPaletteSetHex(XlsPalette* palette, int32_t n, const char* hex);
 // Border line style number of a style name (0 for null).

@@ -5,11 +5,8 @@
 
 #include "ooxml/dml/dml_base.h"
 #include "ooxml/dml/dml_theme.h"
-#include "sheet/model/xls_reader.h"
+#include "workbook/input/xls_reader.h"
 #include "sheet/xlsx/xlsx_handlers.h"
-
-// The font list of a document (sheet_view.h).
-int32_t XlsDocAddFont(XlsDocument* doc, XlsFont* font);
 
 namespace {
 
@@ -130,7 +127,7 @@ void XlsxWorkbookPartHandler::WorkbookElement(XmlHandlerContext* c) {
     if (doc->hiddenEntries.Count() >= kMaxHiddenSheets) return;
     auto* hidden = new XlsSheetEntry;
     StrEmpty(&hidden->name);
-    if (sheetName) XlsxStrFromUtf8(&hidden->name, sheetName);
+    if (sheetName) StrFromUtf8(&hidden->name, sheetName);
     auto* hiddenId = new OoxText;
     if (id) hiddenId->Assign(id);
     if (!doc->hiddenEntries.Append(hidden) || !doc->hiddenIds.Append(hiddenId)) {
@@ -144,7 +141,7 @@ void XlsxWorkbookPartHandler::WorkbookElement(XmlHandlerContext* c) {
   XlsSheetEntry* e = doc->AddSheetEntry();
   if (!e) return;
   // Sheet names are UTF-8 like every text of the part (Hangul, CJK).
-  if (sheetName) XlsxStrFromUtf8(&e->name, sheetName);
+  if (sheetName) StrFromUtf8(&e->name, sheetName);
   if (OoxText* slot = doc->sheetIds.At(doc->sheetIds.Count() - 1); slot && id) slot->Assign(id);
 }
 

@@ -14,9 +14,9 @@
 #include "runtime/base/numbers.h"
 #include "runtime/memory/heap.h"
 #include "runtime/state/engine_state.h"
-#include "sheet/model/wide_text.h"
-#include "sheet/model/xls_reader.h"
-#include "sheet/xlsx/xlsx_chart.h"
+#include "workbook/model/wide_text_builder.h"
+#include "workbook/input/xls_reader.h"
+#include "charts/model/xlsx_chart.h"
 #include "sheet/xlsx/xlsx_drawing.h"
 #include "sheet/xlsx/xlsx_handlers.h"
 

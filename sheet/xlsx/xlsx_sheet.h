@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "ooxml/xml/xml_handler.h"
-#include "sheet/model/xls_sheet.h"
+#include "workbook/model/xls_sheet.h"
 
 struct OoxmlPackage;
 class XlsxDocument;
@@ -19,10 +19,6 @@ enum : uint32_t {
 };
 // State A inside a "c" element.
 constexpr uint32_t kXlsxInCell = 10;
-
-// Largest sheet of the format: rows and columns beyond are not kept.
-constexpr int32_t kXlsxMaxRows = 1048576;
-constexpr int32_t kXlsxMaxColumns = 16384;
 
 class XlsxSheet : public XlsSheet {
  public:

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "ooxml/dml/dml_base.h"
-#include "sheet/model/numfmt_reader.h"
+#include "workbook/numfmt/numfmt_reader.h"
 #include "sheet/xlsx/xlsx_handlers.h"
 
 namespace {
@@ -72,13 +72,13 @@ XlsFill* NewFill() {
 
 // Clears a style list for a section that replaces it.
 template <class T>
-void ReplaceList(SheetPtrList<T>* list) {
+void ReplaceList(TypedPtrList<T>* list) {
   for (int32_t i = 0; i < list->Count(); i++) delete list->At(i);
   list->Free();
 }
 
 // Fonts own their names.
-void ReplaceList(SheetPtrList<XlsFont>* list) {
+void ReplaceList(TypedPtrList<XlsFont>* list) {
   for (int32_t i = 0; i < list->Count(); i++)
     if (XlsFont* f = list->At(i)) {
       StrRelease(&f->name);
@@ -89,7 +89,7 @@ void ReplaceList(SheetPtrList<XlsFont>* list) {
 
 // The counter's record of the list, made when missing; null past the cap.
 template <class T, class Make>
-T* ItemAt(SheetPtrList<T>* list, int32_t n, Make make) {
+T* ItemAt(TypedPtrList<T>* list, int32_t n, Make make) {
   if (n < 0 || n >= kXlsxStyleListCap || !list->Grow(n + 1)) return nullptr;
   T* item = list->At(n);
   if (!item) {
@@ -100,10 +100,6 @@ T* ItemAt(SheetPtrList<T>* list, int32_t n, Make make) {
 }
 
 }  // namespace
-
-int32_t XlsPaletteAppendRgb(XlsPalette* palette, uint8_t red, uint8_t green, uint8_t blue) {
-  return palette->Append(uint32_t(red) << 16 | uint32_t(green) << 8 | blue);
-}
 
 int32_t XlsPaletteSetHex(XlsPalette* palette, int32_t n, const char* hex) {
   uint32_t v = HexToInt(hex) & 0xFFFFFF;
@@ -245,7 +241,7 @@ void XlsxWorkbookPartHandler::StylesItem(XmlHandlerContext* c) {
     case kXlsxSectionStyleXfs:
     case kXlsxSectionCellXfs: {
       if (!XmlIs(name, "xf")) break;
-      SheetPtrList<XlsCellFormat>* list = c->stateA == kXlsxSectionCellXfs ? &doc->cellFormats : &doc->styleFormats;
+      TypedPtrList<XlsCellFormat>* list = c->stateA == kXlsxSectionCellXfs ? &doc->cellFormats : &doc->styleFormats;
       XlsCellFormat* xf = ItemAt(list, counter++, [] { return new XlsCellFormat; });
       if (!xf) break;
       xf->formatIndex = int16_t(AttrInt(c, "numFmtId") & 0xFFFF);
@@ -267,7 +263,7 @@ namespace {
 // A format code (UTF-8) compiled for the workbook as format id.
 NumFormat* CompileFormat(XlsDocument* doc, int32_t id, const char* code) {
   EngineString units;
-  XlsxStrFromUtf8(&units, code);
+  StrFromUtf8(&units, code);
   NumFormatReader reader;
   reader.Init();
   reader.SetTextFromString(&units);
@@ -327,7 +323,7 @@ int XlsxFontHandler::StartElement(XmlHandlerContext* c) {
     // The name picks the face of a script the UI font lacks (Chinese, Japanese).
     if (const char* v = DmlAttr(c, "val")) {
       StrRelease(&font->name);
-      XlsxStrFromUtf8(&font->name, v);
+      StrFromUtf8(&font->name, v);
     }
   }
   return 1;

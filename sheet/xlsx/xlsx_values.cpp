@@ -5,33 +5,12 @@
 
 #include "ooxml/core/oox_text.h"
 
-#include "runtime/memory/heap.h"
-#include "runtime/text/code_pages.h"
+#include "runtime/text/string_utf8.h"
 #include "sheet/xlsx/xlsx_workbook.h"
-
-namespace {
-
-// Texts up to this many bytes convert through a stack buffer.
-constexpr int32_t kStackUnits = 256;
-
-}  // namespace
-
-void XlsxStrAppendUtf8(EngineString* out, const char* text) {
-  if (!text || !*text) return;
-  int32_t bytes = int32_t(std::strlen(text));
-  uint16_t local[kStackUnits];
-  // A UTF-8 text never has more UTF-16 units than bytes.
-  int32_t capacity = bytes + 1;
-  uint16_t* units = capacity <= kStackUnits ? local : static_cast<uint16_t*>(MemAlloc(size_t(capacity) * 2));
-  if (!units) return;
-  int32_t n = Utf8DecodeUtf16(reinterpret_cast<const uint8_t*>(text), bytes, units, capacity);
-  if (n > 0) StrInsertUnits(out, uint32_t(StrLength(out)), units, uint32_t(n));
-  if (units != local) MemFree(units);
-}
 
 void XlsxStrAppendEscapedUtf8(EngineString* out, const char* text) {
   if (!text || !std::strstr(text, "_x")) {
-    XlsxStrAppendUtf8(out, text);
+    StrAppendUtf8(out, text);
     return;
   }
   // Characters XML cannot hold are written "_xHHHH_" (four hex digits);
@@ -45,7 +24,7 @@ void XlsxStrAppendEscapedUtf8(EngineString* out, const char* text) {
       if (hex) {
         if (p > run) {
           OoxText piece(run, uint32_t(p - run));
-          XlsxStrAppendUtf8(out, piece.Data());
+          StrAppendUtf8(out, piece.Data());
         }
         StrAppendChar(out, uint16_t(HexToInt(digits)));
         p += 7;
@@ -55,12 +34,7 @@ void XlsxStrAppendEscapedUtf8(EngineString* out, const char* text) {
     }
     ++p;
   }
-  XlsxStrAppendUtf8(out, run);
-}
-
-void XlsxStrFromUtf8(EngineString* out, const char* text) {
-  StrEmpty(out);
-  XlsxStrAppendUtf8(out, text);
+  StrAppendUtf8(out, run);
 }
 
 int32_t XlsxColumnFromRef(const char* ref) {

@@ -8,7 +8,8 @@
 #include <cstdint>
 
 #include "ooxml/package/package.h"
-#include "sheet/model/xls_document.h"
+#include "runtime/text/string_utf8.h"
+#include "workbook/model/xls_document.h"
 
 class XlsxWorkbookPartHandler;
 
@@ -29,16 +30,19 @@ class XlsxDocument : public XlsDocument {
   XlsxDocument() = default;
   // Appends {-1, empty name} with an empty relationship id and a null slot.
   XlsSheetEntry* AddSheetEntry() override;
+  int32_t SheetIndexByName(const EngineString* name) const override;
+  int32_t AddNumFormat(const char* code) override;
+  const ThemeColourScheme* ThemeColours() const override;
 
   XlsxWorkbookPartHandler* partHandler = nullptr;
   OoxmlPackage package;
   // The relationship id of each sheet entry (same index), as written.
-  SheetPtrList<OoxText> sheetIds;
+  TypedPtrList<OoxText> sheetIds;
   // Hidden sheets show no page, but charts may take their values from
   // them: their names and relationship ids, loaded as sheets
   // entries.Count() + k on demand.
-  SheetPtrList<XlsSheetEntry> hiddenEntries;
-  SheetPtrList<OoxText> hiddenIds;
+  TypedPtrList<XlsSheetEntry> hiddenEntries;
+  TypedPtrList<OoxText> hiddenIds;
 };
 
 // The model with the .xlsx flag; an empty package, no part handler.
@@ -67,10 +71,8 @@ int32_t XlsxSharedStringCount(const XlsxDocument* doc);
 // left.
 int32_t XlsxAddNumFormat(XlsxDocument* doc, const char* code);
 
-// UTF-8 text as UTF-16; empty when the bytes do not convert.
-void XlsxStrFromUtf8(EngineString* out, const char* text);
-void XlsxStrAppendUtf8(EngineString* out, const char* text);
-// The same for the texts of cell strings, with "_xHHHH_" escapes decoded.
+// UTF-8 text of cell strings as UTF-16 (StrAppendUtf8), with "_xHHHH_"
+// escapes decoded.
 void XlsxStrAppendEscapedUtf8(EngineString* out, const char* text);
 // Zero-based column of the capital letters that start a cell reference
 // ("A" 0, "AA" 26); the first other character ends them.

@@ -6,7 +6,7 @@
 #include "charts/drawings/sheet_shape_classes.h"
 #include "charts/drawings/sheet_shape_factory.h"
 #include "memory_reader.h"
-#include "sheet/model/xls_pen.h"
+#include "workbook/model/xls_pen.h"
 
 namespace {
 

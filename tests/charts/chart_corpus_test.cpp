@@ -11,8 +11,8 @@
 #include "charts/model/chart_plot_area.h"
 #include "charts/model/chart_shape.h"
 #include "runtime/state/engine_state.h"
-#include "sheet/model/xls_document.h"
-#include "sheet/model/xls_sheet.h"
+#include "workbook/model/xls_document.h"
+#include "workbook/model/xls_sheet.h"
 #include "sheet/xls/xls_workbook.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "charts/model/chart_model.h"
 #include "charts/model/chart_plot_area.h"
 #include "charts/model/chart_shape.h"
-#include "sheet/model/xls_document.h"
-#include "sheet/model/cell.h"
+#include "workbook/model/xls_document.h"
+#include "workbook/model/cell.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "graphics/bitmap/bitmap_holder.h"
 #include "graphics/bitmap/dib_png.h"
 #include "graphics/canvas/canvas.h"
-#include "sheet/model/xls_document.h"
+#include "workbook/model/xls_document.h"
 #include "support/png_rgb.h"
 #include "support/ui_font_scope.h"
 

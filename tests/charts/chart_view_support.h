@@ -13,8 +13,8 @@
 #include "charts/model/chart_plot_area.h"
 #include "charts/view/chart_text_painter.h"
 #include "charts/view/chart_view.h"
-#include "sheet/model/cell.h"
-#include "sheet/model/palette.h"
+#include "workbook/model/cell.h"
+#include "workbook/model/palette.h"
 
 constexpr double kMissing = NAN;
 constexpr int32_t kCharWidth = 6;

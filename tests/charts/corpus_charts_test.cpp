@@ -14,8 +14,8 @@
 #include "charts/view/pie_renderers.h"
 #include "charts/view/series_renderer.h"
 #include "runtime/state/engine_state.h"
-#include "sheet/model/xls_document.h"
-#include "sheet/model/xls_sheet.h"
+#include "workbook/model/xls_document.h"
+#include "workbook/model/xls_sheet.h"
 #include "sheet/xls/xls_workbook.h"
 #include "support/rendered_fixture.h"
 

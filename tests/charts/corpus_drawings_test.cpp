@@ -8,9 +8,9 @@
 
 #include "charts/drawings/sheet_shape.h"
 #include "runtime/state/engine_state.h"
-#include "sheet/model/sheet_drawing.h"
-#include "sheet/model/xls_document.h"
-#include "sheet/model/xls_sheet.h"
+#include "workbook/model/sheet_drawing.h"
+#include "workbook/model/xls_document.h"
+#include "workbook/model/xls_sheet.h"
 #include "sheet/xls/xls_workbook.h"
 #include "support/rendered_fixture.h"
 

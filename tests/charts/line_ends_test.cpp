@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "charts/drawings/line_ends_office_art.h"
-#include "sheet/model/xls_drawing_object.h"
+#include "workbook/model/xls_drawing_object.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "sheet/model/xls_document.h"
-#include "sheet/model/xls_drawing_object.h"
-#include "sheet/model/xls_reader.h"
+#include "workbook/model/xls_document.h"
+#include "workbook/model/xls_drawing_object.h"
+#include "workbook/input/xls_reader.h"
 
 using RecordBytes = std::vector<uint8_t>;
 

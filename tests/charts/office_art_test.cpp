@@ -6,9 +6,9 @@
 #include "memory_reader.h"
 #include "runtime/memory/heap.h"
 #include "runtime/memory/mem_pool.h"
-#include "sheet/model/sheet_drawing.h"
-#include "sheet/model/xls_drawing_object.h"
-#include "sheet/model/xls_pen.h"
+#include "workbook/model/sheet_drawing.h"
+#include "workbook/model/xls_drawing_object.h"
+#include "workbook/model/xls_pen.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "charts/drawings/sheet_shape_classes.h"
 #include "charts/drawings/sheet_shape_factory.h"
-#include "sheet/model/xls_document.h"
+#include "workbook/model/xls_document.h"
 
 namespace {
 

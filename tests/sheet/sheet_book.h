@@ -11,9 +11,11 @@
 #include "pagemodel/document/page.h"
 #include "pagemodel/document/page_view.h"
 #include "runtime/memory/heap.h"
-#include "sheet/model/cell.h"
-#include "sheet/model/xls_sheet.h"
-#include "sheet/sheet_view.h"
+#include "workbook/model/cell.h"
+#include "workbook/model/xls_sheet.h"
+#include "sheet/page/sheet_page.h"
+#include "sheet/view/sheet_view.h"
+#include "workbook/model/xls_document.h"
 
 namespace sheet_test {
 

@@ -9,7 +9,7 @@
 #include "fonts/engine/face_finder.h"
 #include "pagemodel/records/text_block.h"
 #include "runtime/state/engine_state.h"
-#include "sheet/sheet_font_face.h"
+#include "sheet/page/sheet_font_face.h"
 #include "sheet/view/sheet_view_cells.h"
 #include "sheet/xlsx/xlsx_workbook.h"
 #include "sheet_book.h"

@@ -7,9 +7,9 @@
 
 #include "pagemodel/records/text_block.h"
 #include "runtime/base/numbers.h"
-#include "sheet/model/cell_text_painter.h"
-#include "sheet/model/sheet_draw_context.h"
-#include "sheet/model/wide_text.h"
+#include "sheet/page/cell_text_painter.h"
+#include "sheet/page/sheet_draw_context.h"
+#include "workbook/model/wide_text_builder.h"
 #include "sheet/view/sheet_view_cells.h"
 #include "sheet_book.h"
 #include "support/ui_font_scope.h"

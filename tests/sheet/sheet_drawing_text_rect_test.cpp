@@ -7,8 +7,8 @@
 #include "graphics/canvas/canvas.h"
 #include "pagemodel/document/document.h"
 #include "pagemodel/document/page.h"
-#include "sheet/model/xls_document.h"
-#include "sheet/sheet_drawings.h"
+#include "workbook/model/xls_document.h"
+#include "sheet/page/sheet_drawings.h"
 
 namespace {
 

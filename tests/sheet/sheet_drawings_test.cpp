@@ -13,10 +13,10 @@
 #include "pagemodel/records/basic_records.h"
 #include "pagemodel/records/shape_record.h"
 #include "pagemodel/records/text_block.h"
-#include "sheet/model/sheet_drawing.h"
-#include "sheet/model/xls_document.h"
-#include "sheet/model/xls_sheet.h"
-#include "sheet/sheet_drawings.h"
+#include "workbook/model/sheet_drawing.h"
+#include "workbook/model/xls_document.h"
+#include "workbook/model/xls_sheet.h"
+#include "sheet/page/sheet_drawings.h"
 
 namespace {
 

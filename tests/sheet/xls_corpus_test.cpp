@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "runtime/state/engine_state.h"
-#include "sheet/model/cfb_reader.h"
-#include "sheet/model/xls_reader.h"
-#include "sheet/model/xls_sheet.h"
+#include "workbook/input/cfb_reader.h"
+#include "workbook/input/xls_reader.h"
+#include "workbook/model/xls_sheet.h"
 #include "sheet/xls/xls_workbook.h"
 
 namespace {

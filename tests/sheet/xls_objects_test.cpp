@@ -8,10 +8,10 @@
 #include <string>
 
 #include "runtime/state/engine_state.h"
-#include "sheet/model/sheet_drawing.h"
-#include "sheet/model/xls_drawing_object.h"
-#include "sheet/model/xls_reader.h"
-#include "sheet/model/xls_sheet.h"
+#include "workbook/model/sheet_drawing.h"
+#include "workbook/model/xls_drawing_object.h"
+#include "workbook/input/xls_reader.h"
+#include "workbook/model/xls_sheet.h"
 #include "sheet/xls/xls_workbook.h"
 #include "support/xls_builder.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "runtime/state/engine_state.h"
-#include "sheet/model/cell.h"
-#include "sheet/model/formula.h"
-#include "sheet/model/xls_reader.h"
-#include "sheet/model/xls_sheet.h"
+#include "workbook/model/cell.h"
+#include "workbook/input/formula.h"
+#include "workbook/input/xls_reader.h"
+#include "workbook/model/xls_sheet.h"
 #include "sheet/xls/xls_workbook.h"
 #include "support/xls_builder.h"
 

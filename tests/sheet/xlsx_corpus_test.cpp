@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "runtime/state/engine_state.h"
-#include "sheet/model/wide_text.h"
-#include "sheet/model/xls_sheet.h"
+#include "workbook/model/wide_text_builder.h"
+#include "workbook/model/xls_sheet.h"
 #include "sheet/xlsx/xlsx_workbook.h"
 
 namespace {

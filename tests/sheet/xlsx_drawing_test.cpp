@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "pagemodel/core/line_ends.h"
-#include "sheet/model/sheet_drawing.h"
-#include "sheet/model/xls_reader.h"
-#include "sheet/model/xls_sheet.h"
-#include "sheet/sheet_drawings.h"
+#include "workbook/model/sheet_drawing.h"
+#include "workbook/input/xls_reader.h"
+#include "workbook/model/xls_sheet.h"
+#include "sheet/page/sheet_drawings.h"
 #include "sheet/xlsx/xlsx_drawing.h"
 #include "sheet/xlsx/xlsx_sheet.h"
 #include "sheet/xlsx/xlsx_workbook.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "runtime/state/engine_state.h"
-#include "sheet/model/wide_text.h"
-#include "sheet/model/xls_reader.h"
+#include "workbook/model/wide_text_builder.h"
+#include "workbook/input/xls_reader.h"
 #include "sheet/xlsx/xlsx_handlers.h"
 #include "sheet/xlsx/xlsx_sheet.h"
 #include "support/xlsx_builder.h"

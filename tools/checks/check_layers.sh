@@ -3,8 +3,7 @@
 # - only runtime/port/ and platform/ include operating-system headers;
 # - no library includes a header of a layer above its own, nor declares a
 #   type that only a higher layer defines.
-# Folders rank by their first path component, except sheet/model/ (the
-# workbook model), which ranks beneath the charts that draw from it.
+# Folders rank by their first path component.
 # Usage: check_layers.sh [SOURCE_DIR]; prints each offence, exits 1 on any.
 set -uo pipefail
 cd "${1:-$(dirname "$0")/../..}" || exit 2
@@ -15,9 +14,10 @@ LAYERS=(
   "fonts"
   "graphics"
   "pagemodel"
-  "sheet/model"
+  "ooxml"
+  "workbook"
   "shapes charts autoshapes"
-  "richtext worddoc ooxml docx sheet slides pdf"
+  "richtext worddoc docx sheet slides pdf"
   "engine"
   "platform"
   "shell"
@@ -47,8 +47,6 @@ sources() { find "$@" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.c' -o 
 for folder in "${!RANK[@]}"; do
   [ -d "$folder" ] || continue
   while IFS= read -r file; do
-    # sheet/model/ is checked as a folder of its own.
-    [[ "$folder" == sheet && "$file" == sheet/model/* ]] && continue
     case "$file" in runtime/port/* | platform/*) ;; *)
       if grep -HnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*<($OS_HEADERS)>" "$file"; then
         echo "  ^ operating-system header outside runtime/port/ and platform/"
@@ -58,7 +56,7 @@ for folder in "${!RANK[@]}"; do
     own=${RANK[$folder]}
     while IFS= read -r line; do
       target=${line#*\"}
-      if [[ "$target" == sheet/model/* ]]; then target=sheet/model; else target=${target%%/*}; fi
+      target=${target%%/*}
       [ -n "${RANK[$target]+x}" ] || continue
       if [ "${RANK[$target]}" -gt "$own" ]; then
         echo "$file: includes a higher layer: $line"
@@ -68,11 +66,6 @@ for folder in "${!RANK[@]}"; do
       if [[ ( "$file" == platform/* && "$line" == *'"engine/'* ) ||
             ( "$file" == engine/* && "$line" == *'"platform/'* ) ]]; then
         echo "$file: platform and engine include each other: $line"
-        status=1
-      fi
-      # Of the shape layer only the charts stand on the workbook model.
-      if [[ ( "$file" == shapes/* || "$file" == autoshapes/* ) && "$line" == *'"sheet/model/'* ]]; then
-        echo "$file: includes the workbook model: $line"
         status=1
       fi
       # pdf/core stands beneath pdf/render.

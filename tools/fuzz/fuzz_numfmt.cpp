@@ -6,12 +6,12 @@
 #include <cstdint>
 
 #include "runtime/memory/kel_try.h"
-#include "sheet/model/cell.h"
-#include "sheet/model/cell_format.h"
-#include "sheet/model/numfmt.h"
-#include "sheet/model/numfmt_format.h"
-#include "sheet/model/numfmt_locale.h"
-#include "sheet/model/xls_document.h"
+#include "workbook/model/cell.h"
+#include "workbook/model/cell_format.h"
+#include "workbook/numfmt/numfmt.h"
+#include "workbook/numfmt/numfmt_format.h"
+#include "workbook/numfmt/numfmt_locale.h"
+#include "workbook/model/xls_document.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "pagemodel/document/document.h"
 #include "pagemodel/document/page.h"
 #include "pagemodel/document/page_view.h"
-#include "sheet/sheet_view.h"
+#include "sheet/view/sheet_view.h"
 
 inline void FuzzDrawSheetPage(PageModelDocument* doc, PageModelPage* page) {
   static DibImage* dib = DibCreate(240, 320, 16);

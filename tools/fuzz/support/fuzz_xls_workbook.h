@@ -10,8 +10,9 @@
 #include "pagemodel/document/page.h"
 #include "runtime/memory/kel_try.h"
 #include "runtime/state/engine_state.h"
-#include "sheet/model/xls_document.h"
-#include "sheet/model/xls_sheet.h"
+#include "workbook/model/xls_document.h"
+#include "workbook/model/xls_sheet.h"
+#include "sheet/page/sheet_page.h"
 #include "sheet/xls/xls_workbook.h"
 #include "fuzz_sheet_page.h"
 

@@ -1,0 +1,220 @@
+// The sheet view's drawing pass: merged ranges placed at the scroll
+// position, grid lines, every visible row of cells and the frame around the
+// search hit. The page's other records are drawn over it by the page
+// renderer at the same scroll position.
+#include <algorithm>
+
+#include "graphics/canvas/canvas.h"
+#include "graphics/canvas/pen_record.h"
+#include "pagemodel/document/document.h"
+#include "pagemodel/document/page_view.h"
+#include "runtime/memory/scheduler.h"
+#include "runtime/port/port.h"
+#include "runtime/state/engine_state.h"
+#include "sheet/view/sheet_view.h"
+#include "sheet/view/sheet_view_cells.h"
+
+namespace {
+
+constexpr int32_t kYieldEvery = 11;
+constexpr int32_t kMinVisibleRows = 20;
+
+// The time rule of the drawing loops: every eleventh step looks at the
+// time since the loop began and yields when it has grown.
+struct Pacer {
+  uint32_t start = EngineTickCount();
+  int64_t total = 0;
+  int32_t n = 0;
+  void Step() {
+    if (++n < kYieldEvery) return;
+    n = 0;
+    int64_t elapsed = EngineTicksSince(start);
+    if (elapsed - total > 0) {
+      total += elapsed;
+      SchedulerYield(&g_Scheduler);
+    }
+  }
+};
+
+// Twips from the first visible row (column) to the top (left) of index:
+// negative above (left of) the view.
+int64_t RelativeRowTwips(SheetViewState* s, GridRecord* g, int32_t row) {
+  int64_t sum = 0;
+  if (row >= s->firstRow)
+    for (int32_t r = s->firstRow; r < row; r++) sum += SheetViewRecordedRowTwips(g, r);
+  else
+    for (int32_t r = row; r < s->firstRow; r++) sum -= SheetViewRecordedRowTwips(g, r);
+  return sum;
+}
+
+int64_t RelativeColumnTwips(SheetViewState* s, GridRecord* g, int32_t column) {
+  int64_t sum = 0;
+  if (column >= s->firstColumn)
+    for (int32_t c = s->firstColumn; c < column; c++) sum += SheetViewRecordedColumnTwips(g, c);
+  else
+    for (int32_t c = column; c < s->firstColumn; c++) sum -= SheetViewRecordedColumnTwips(g, c);
+  return sum;
+}
+
+int32_t Px64(SheetViewState* s, int64_t twips) {
+  if (twips > 0x7FFFFFF) twips = 0x7FFFFFF;
+  if (twips < -0x7FFFFFF) twips = -0x7FFFFFF;
+  return twips < 0 ? -SheetViewPx(s, int32_t(-twips)) : SheetViewPx(s, int32_t(twips));
+}
+
+}  // namespace
+
+void SheetViewPlaceMergedRanges(SheetViewState* s) {
+  GridRecord* g = SheetViewGrid(s);
+  if (!g) return;
+  // Rows in the window, at least twenty.
+  int32_t v = 0, sum = 0;
+  for (int32_t r = s->firstRow; r <= std::max(s->rowLimit, s->firstRow) + kMinVisibleRows && sum <= s->height; r++) {
+    sum += SheetViewRowHeightPx(s, r);
+    v++;
+  }
+  if (v < kMinVisibleRows) v = kMinVisibleRows;
+  Pacer pace;
+  for (GridMergedRange* m : g->ranges) {
+    if (!m) continue;
+    bool wholeRows = m->lastColumn == 255 || m->lastColumn == 0x3FFF;
+    bool wholeColumns = m->lastRow == 0xFFFF || m->lastRow == 0xFFFFF;
+    uint32_t lastColumn = m->lastColumn > 0x7FFF ? 0x7FFF : m->lastColumn;
+    if (wholeRows) {
+      m->box[0] = Px64(s, RelativeColumnTwips(s, g, 0));
+    } else {
+      int64_t left = RelativeColumnTwips(s, g, int32_t(m->firstColumn > 0x7FFF ? 0x7FFF : m->firstColumn));
+      int64_t right = left;
+      for (uint32_t c = m->firstColumn; c <= lastColumn; c++) right += SheetViewRecordedColumnTwips(g, int32_t(c));
+      m->box[0] = Px64(s, left);
+      m->box[2] = Px64(s, right);
+    }
+    bool reaches = int64_t(m->lastRow) >= s->firstRow && int64_t(s->firstRow) + v >= int64_t(m->firstRow);
+    if (m->lastRow < g->rows.Count() || reaches) {
+      if (wholeColumns) {
+        m->box[1] = Px64(s, RelativeRowTwips(s, g, 0));
+      } else {
+        int64_t top = RelativeRowTwips(s, g, int32_t(m->firstRow > 0x3FFFFFFF ? 0x3FFFFFFF : m->firstRow));
+        int64_t bottom = top;
+        for (uint32_t r = m->firstRow; r <= m->lastRow && r - m->firstRow < 0x100000; r++)
+          bottom += SheetViewRecordedRowTwips(g, int32_t(r));
+        m->box[1] = Px64(s, top);
+        m->box[3] = Px64(s, bottom);
+      }
+      pace.Step();
+    }
+  }
+}
+
+namespace {
+// The first row after `row` (a row of no height) that may have a height:
+// past the row-record run holding it, or at the next row record when the
+// default height is zero; 0x3FFFFFFF when none below has any.
+int32_t NextRowWithHeight(SheetViewState* s, GridRecord* g, int32_t row) {
+  constexpr int32_t kNoRow = 0x3FFFFFFF;
+  if (RowColInfo* info = GridFindRowCol(g, uint32_t(row), kRowColRow))
+    return info->last >= uint32_t(kNoRow) ? kNoRow : std::max(row + 1, int32_t(info->last) + 1);
+  if (SheetViewRowTwips(s, row + 1) != 0) return row + 1;
+  for (const RowColInfo& info : g->rowCols)
+    if (info.kind == kRowColRow && info.first > uint32_t(row)) return info.first >= uint32_t(kNoRow) ? kNoRow : int32_t(info.first);
+  return kNoRow;
+}
+}  // namespace
+
+void SheetViewDrawGridLines(SheetViewState* s) {
+  GridRecord* g = SheetViewGrid(s);
+  Canvas* canvas = s->view ? s->view->canvas : nullptr;
+  if (!g || !canvas) return;
+  int32_t W = s->width, H = s->height;
+  int32_t hitRow = s->document ? s->document->search.row : -1;
+  int32_t hitColumn = s->document ? s->document->search.col : -1;
+  PenRecord pen(kPenSolid, 1, 200, 200, 200);
+  PenRecord* saved = canvas->SelectPen(&pen);
+  for (int32_t& f : s->frame) f = -1;
+  int64_t sum = 0;
+  int32_t c = s->firstColumn, x = 0;
+  do {
+    if (c == hitColumn) s->frame[0] = Px64(s, sum);
+    sum += SheetViewColumnTwips(s, c);
+    x = Px64(s, sum) - s->offsetX;
+    if (g->gridLines) canvas->Line(x, 0, x, H - 1);
+    if (c == hitColumn) s->frame[2] = x;
+    c++;
+  } while (x < W && c <= 0x7FFF);
+  s->endColumn = c;
+  sum = 0;
+  int32_t r = s->firstRow, y = 0;
+  do {
+    if (r == hitRow) s->frame[1] = Px64(s, sum);
+    const int32_t twips = SheetViewRowTwips(s, r);
+    sum += twips;
+    y = Px64(s, sum) - s->offsetY;
+    if (g->gridLines) canvas->Line(0, y, W - 1, y);
+    if (r == hitRow) s->frame[3] = y;
+    // Rows of no height (hidden, or a zero default) move no line: pass a run
+    // of them at once, and stop where every row below has none.
+    const int32_t next = twips == 0 ? NextRowWithHeight(s, g, r) : r + 1;
+    if (hitRow > r && hitRow < next) s->frame[1] = s->frame[3] = y;
+    r = next;
+  } while (y < H && r < 0x3FFFFFFF);
+  s->endRow = r;
+  canvas->SelectPen(saved);
+}
+
+void SheetViewDrawCells(SheetViewState* s) {
+  GridRecord* g = SheetViewGrid(s);
+  Canvas* canvas = s->view ? s->view->canvas : nullptr;
+  if (!g || !canvas || g->rowCount == 0) return;
+  int32_t W = s->width, H = s->height;
+  int64_t sum = 0;
+  int32_t end = s->firstColumn;
+  do {
+    sum += SheetViewColumnTwips(s, end);
+    end++;
+  } while (Px64(s, sum) - s->offsetX < W && end <= 0x7FFF);
+  s->firstColumnWidth = SheetViewColumnWidthPx(s, s->firstColumn);
+  Pacer pace;
+  int64_t ySum = 0;
+  for (int32_t row = s->firstRow; Px64(s, ySum) < H + s->offsetY && row < 0x3FFFFFFF; row++) {
+    RowColInfo* info = GridFindRowCol(g, uint32_t(row), kRowColRow);
+    if (row == s->firstRow) s->firstRowHeight = SheetViewRowHeightPx(s, row);
+    if (uint32_t(row) < g->rows.Count()) SheetViewDrawRow(s, row, int32_t(ySum), info, end);
+    int32_t height = info && !(s->viewMode & kSheetUniformSizes) ? int32_t(info->size) : g->defaultRowHeight;
+    ySum += height;
+    // Past the rows of cells nothing is left to draw.
+    if (uint32_t(row) >= g->rows.Count()) break;
+    pace.Step();
+  }
+  SchedulerYield(&g_Scheduler);
+  if (s->frame[0] != -1 && s->frame[1] != -1 && s->frame[2] != -1 && s->frame[3] != -1) {
+    PenRecord framePen(kPenSolid, 2, 0, 150, 150);
+    PenRecord* before = canvas->SelectPen(&framePen);
+    canvas->FrameRect(s->frame[0], s->frame[1], s->frame[2], s->frame[3]);
+    canvas->SelectPen(before);
+  }
+  // The page is drawn: the progress shown catches up with the steps taken.
+  if (g_LoadProgress.shown != g_LoadProgress.done) g_LoadProgress.shown = g_LoadProgress.done;
+}
+
+int32_t SheetViewLayout(SheetViewState* s) {
+  GridRecord* g = SheetViewGrid(s);
+  if (!g || !s->view || !s->view->canvas) return 0;
+  SheetViewPlaceMergedRanges(s);
+  SheetViewSkipHiddenFirst(s);
+  SheetViewDrawGridLines(s);
+  if (g->rowCount == 0) {
+    for (int32_t& f : s->frame) f = -1;
+    return 1;
+  }
+  SheetViewDrawCells(s);
+  // The page's other records (drawings, pictures, text boxes) are drawn by
+  // the page renderer over the cells at the same scroll position.
+  return 1;
+}
+
+int32_t SheetViewLayoutUniform(SheetViewState* s) {
+  s->viewMode |= kSheetUniformSizes;
+  int32_t r = SheetViewLayout(s);
+  s->viewMode &= uint16_t(~kSheetUniformSizes);
+  return r;
+}

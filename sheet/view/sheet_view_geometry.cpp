@@ -1,0 +1,459 @@
+// The sheet view's geometry and scrolling: a page holding a grid record
+// shown as a window of rows and columns from a first visible row and
+// column, with sub-cell offsets inside a first row or column larger than the
+// view. There is no frozen-pane split: the pane words travel in the grid
+// record and are not read here. The drawing pass is sheet_view_draw.cpp.
+#include "sheet/view/sheet_view.h"
+
+#include <algorithm>
+
+#include "graphics/canvas/canvas.h"
+#include "graphics/canvas/pen_record.h"
+#include "pagemodel/document/doc_records.h"
+#include "pagemodel/document/document.h"
+#include "pagemodel/document/page.h"
+#include "pagemodel/document/page_view.h"
+#include "pagemodel/document/source_kinds.h"
+#include "pagemodel/records/text_block.h"
+#include "runtime/base/numbers.h"
+#include "runtime/memory/scheduler.h"
+#include "runtime/port/port.h"
+#include "runtime/state/engine_state.h"
+#include "sheet/view/sheet_view_cells.h"
+
+namespace {
+
+constexpr int32_t kFar = 0x7FFF;
+constexpr int32_t kCommandUp = 11, kCommandDown = 12, kCommandLeft = 308, kCommandRight = 309;
+constexpr int32_t kEmptyExtentWidth = 11906, kEmptyExtentHeight = 16838;
+constexpr int32_t kMinExtentWidth = 5953, kMinExtentHeight = 8419;
+
+int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
+int32_t Max(int32_t a, int32_t b) { return a > b ? a : b; }
+int32_t Min(int32_t a, int32_t b) { return a < b ? a : b; }
+
+bool RowHidden(GridRecord* g, int32_t row) {
+  RowColInfo* info = GridFindRowCol(g, uint32_t(row), kRowColRow);
+  return info && info->hidden;
+}
+
+bool ColumnHidden(GridRecord* g, int32_t column) {
+  RowColInfo* info = GridFindRowCol(g, uint32_t(column), kRowColColumn);
+  return info && info->hidden;
+}
+
+int32_t LastRow(SheetViewState* s) { return Max(s->rowCount - 2, 0); }
+int32_t LastColumn(SheetViewState* s) { return Max(s->columnCount - 1, 0); }
+
+void Pin(SheetViewState* s) {
+  if (s->firstColumnPinned) s->firstColumn = 0;
+}
+
+}  // namespace
+
+RowColInfo* SheetViewGetRowInfo(SheetViewState* s, uint32_t index) {
+  GridRecord* g = SheetViewGrid(s);
+  return g ? GridFindRowCol(g, index, kRowColRow) : nullptr;
+}
+
+RowColInfo* SheetViewGetColumnInfo(SheetViewState* s, uint32_t index) {
+  GridRecord* g = SheetViewGrid(s);
+  return g ? GridFindRowCol(g, index, kRowColColumn) : nullptr;
+}
+
+int32_t SheetViewRowHeightPx(SheetViewState* s, int32_t row) { return SheetViewPx(s, SheetViewRowTwips(s, row)); }
+
+int32_t SheetViewColumnWidthPx(SheetViewState* s, int32_t column) {
+  return SheetViewPx(s, SheetViewColumnTwips(s, column));
+}
+
+void SheetViewComputeScrollLimits(SheetViewState* s) {
+  GridRecord* g = SheetViewGrid(s);
+  if (!g) return;
+  // From the last row up until the rows below reach the view's height.
+  int64_t sum = 0;
+  int32_t n = s->rowCount - 1;
+  for (; n >= 0; n--) {
+    sum += SheetViewRecordedRowTwips(g, n);
+    if (SheetViewPx(s, int32_t(sum > 0x7FFFFFFF ? 0x7FFFFFFF : sum)) >= s->height) break;
+  }
+  s->rowLimit = n >= 0 ? n + 1 : 0;
+  sum = 0;
+  n = s->columnCount - 1;
+  for (; n >= 0; n--) {
+    sum += SheetViewRecordedColumnTwips(g, n);
+    if (SheetViewPx(s, int32_t(sum > 0x7FFFFFFF ? 0x7FFFFFFF : sum)) >= s->width) break;
+  }
+  s->columnLimit = n >= 0 ? n + 1 : 0;
+}
+
+void SheetViewComputePageSize(SheetViewState* s) {
+  GridRecord* g = SheetViewGrid(s);
+  if (!g) return;
+  int64_t w = 0, h = 0;
+  uint8_t kind = s->document ? s->document->info.sourceKind : uint8_t(kSourceSheet);
+  if (kind == 1 || kind == 14) {
+    w = int64_t(g->defaultColumnWidth) * Max(s->columnCount - 1, 0);
+    h = int64_t(g->defaultRowHeight) * Max(s->rowCount - 1, 0);
+  } else {
+    for (int32_t c = 0; c < s->columnCount; c++) w += SheetViewRecordedColumnTwips(g, c);
+    for (int32_t r = 0; r < s->rowCount; r++) h += SheetViewRecordedRowTwips(g, r);
+  }
+  if (g->fixedPage) {
+    w = kEmptyExtentWidth;
+    h = kEmptyExtentHeight;
+  }
+  if (w < kMinExtentWidth) w = kMinExtentWidth;
+  if (h < kMinExtentHeight) h = kMinExtentHeight;
+  s->extentWidth = int32_t(w > 0x7FFFFFFF ? 0x7FFFFFFF : w);
+  s->extentHeight = int32_t(h > 0x7FFFFFFF ? 0x7FFFFFFF : h);
+}
+
+void SheetViewGetScrollOffset(SheetViewState* s, int32_t* y, int32_t* x) {
+  int32_t sy = 0, sx = 0;
+  if (SheetViewGrid(s)) {
+    for (int32_t r = 0; r < s->firstRow; r++) {
+      SchedulerYield(&g_Scheduler);
+      sy += SheetViewRowHeightPx(s, r);
+    }
+    for (int32_t c = 0; c < s->firstColumn; c++) {
+      SchedulerYield(&g_Scheduler);
+      sx += SheetViewColumnWidthPx(s, c);
+    }
+  }
+  if (y) *y = sy;
+  if (x) *x = sx;
+}
+
+void SheetViewScrollToOffset(SheetViewState* s, int32_t x, int32_t y, int32_t anchorX, int32_t anchorY) {
+  if (!SheetViewGrid(s)) return;
+  int32_t oldRow = s->firstRow, oldColumn = s->firstColumn;
+  // The row that contains y: rows are added while the sum stays below it.
+  int64_t sum = 0;
+  int32_t n = 0;
+  while (n < s->rowCount - 2 && sum < y) {
+    SchedulerYield(&g_Scheduler);
+    sum += SheetViewRowHeightPx(s, n);
+    n++;
+  }
+  if (sum > y) n--;
+  s->firstRow = n < 0 ? 0 : Min(n, LastRow(s));
+  sum = 0;
+  n = 0;
+  while (n < s->columnCount - 1 && sum < x) {
+    SchedulerYield(&g_Scheduler);
+    sum += SheetViewColumnWidthPx(s, n);
+    n++;
+  }
+  if (sum > x) n--;
+  s->firstColumn = n < 0 ? 0 : Min(n, LastColumn(s));
+  if (s->firstRow != oldRow) anchorY = -1;
+  if (s->firstColumn != oldColumn) anchorX = -1;
+  if (anchorY != -1 && anchorY > s->height / 2 && s->firstRow < LastRow(s)) s->firstRow++;
+  if (anchorX != -1 && anchorX > s->width / 2 && s->firstColumn < LastColumn(s)) s->firstColumn++;
+  s->previousRow = oldRow;
+  s->previousColumn = oldColumn;
+  Pin(s);
+}
+
+void SheetViewSkipHiddenFirst(SheetViewState* s) {
+  GridRecord* g = SheetViewGrid(s);
+  if (!g) return;
+  // Hidden rows are skipped in the direction of travel, down to the last
+  // row at most; a row left hidden then looks the other way.
+  int32_t last = LastRow(s);
+  int32_t r = Min(s->firstRow, last);
+  if (r < s->previousRow)
+    while (r > 0 && RowHidden(g, r)) r--;
+  while (r < last && RowHidden(g, r)) r++;
+  while (r > 0 && RowHidden(g, r)) r--;
+  s->firstRow = r < 0 ? 0 : r;
+  int32_t lastC = LastColumn(s);
+  int32_t c = Min(s->firstColumn, lastC);
+  if (c < s->previousColumn)
+    while (c > 0 && ColumnHidden(g, c)) c--;
+  while (c < lastC && ColumnHidden(g, c)) c++;
+  while (c > 0 && ColumnHidden(g, c)) c--;
+  s->firstColumn = c < 0 ? 0 : c;
+  Pin(s);
+}
+
+void SheetViewCellSizePx(SheetViewState* s, int32_t column, int32_t* width, int32_t* height) {
+  *width = SheetViewColumnWidthPx(s, column);
+  *height = SheetViewRowHeightPx(s, s->firstRow);
+}
+
+int32_t SheetViewOversizeFlags(SheetViewState* s, int32_t column) {
+  int32_t w = 0, h = 0;
+  SheetViewCellSizePx(s, column, &w, &h);
+  return (w > s->width ? 1 : 0) | (h > s->height ? 2 : 0);
+}
+
+void SheetViewAdjustOversizeOffset(SheetViewState* s, int32_t, int32_t column, int32_t command, int32_t mode,
+                                   int32_t axis) {
+  int32_t w = 0, h = 0;
+  SheetViewCellSizePx(s, column, &w, &h);
+  int32_t flags = SheetViewOversizeFlags(s, column);
+  // Arriving backwards on an oversize cell shows its far end.
+  if (axis == 0 && (flags & 1) && ((command == kCommandLeft && mode != 2) || (command == kCommandRight && mode == 2)))
+    s->offsetX = w - s->width;
+  if (axis == 1 && (flags & 2) && ((command == kCommandUp && mode != 2) || (command == kCommandDown && mode == 2)))
+    s->offsetY = h - s->height;
+}
+
+void SheetViewPan(SheetViewState* s, int32_t dx, int32_t dy) {
+  if ((dx == 0 && dy == 0) || !SheetViewGrid(s)) return;
+  // A mostly one-way drag moves one way only.
+  if (Abs(dx) < Abs(dy) / 5)
+    dx = 0;
+  else if (Abs(dy) < Abs(dx) / 5)
+    dy = 0;
+  int32_t flags = SheetViewOversizeFlags(s, s->firstColumn);
+  int32_t w = 0, h = 0;
+  SheetViewCellSizePx(s, s->firstColumn, &w, &h);
+  int32_t row = s->firstRow, column = s->firstColumn;
+  int32_t y0 = 0, x0 = 0;
+  SheetViewGetScrollOffset(s, &y0, &x0);
+  // A short forward drag moves on by a whole column or row.
+  if (dx > 0 && dx < w && !(flags & 1)) dx = w;
+  if (dy > 0 && dy < h && !(flags & 2)) dy = h;
+  bool farX = Abs(dx) == kFar, farY = Abs(dy) == kFar;
+  if (!flags && !farX && !farY) {
+    SheetViewScrollToOffset(s, x0 + dx, y0 + dy, 0, 0);
+  } else {
+    if (farX) {
+      s->firstColumn = dx < 0 ? 0 : LastColumn(s);
+    } else if (dx > 0 && (flags & 1)) {
+      if (s->offsetX + dx < w)
+        s->offsetX += dx;
+      else
+        s->firstColumn = Min(s->firstColumn + 1, LastColumn(s));
+    } else if (dx != 0) {
+      SheetViewScrollToOffset(s, x0 + dx, y0, 0, 0);
+      s->firstRow = row;
+    }
+    if (farY) {
+      s->firstRow = dy < 0 ? 0 : LastRow(s);
+    } else if (dy > 0 && (flags & 2)) {
+      if (s->offsetY + dy < h)
+        s->offsetY += dy;
+      else
+        s->firstRow = Min(s->firstRow + 1, LastRow(s));
+    } else if (dy != 0) {
+      int32_t keep = s->firstColumn;
+      SheetViewScrollToOffset(s, x0, y0 + dy, 0, 0);
+      s->firstColumn = keep;
+    }
+  }
+  if (s->firstRow != row) {
+    s->offsetY = 0;
+    SheetViewAdjustOversizeOffset(s, s->firstRow, s->firstColumn, dy > 0 ? kCommandDown : kCommandUp,
+                                  dy == kFar ? 2 : 0, 1);
+  } else if (dy < 0 && s->offsetY != 0) {
+    s->offsetY = Max(s->offsetY + dy, 0);
+  }
+  if (s->firstColumn != column) {
+    s->offsetX = 0;
+    SheetViewAdjustOversizeOffset(s, s->firstRow, s->firstColumn, dx > 0 ? kCommandRight : kCommandLeft,
+                                  farX ? 2 : 0, 0);
+  } else if (dx < 0 && s->offsetX != 0) {
+    s->offsetX = Max(s->offsetX + dx, 0);
+  }
+  s->previousRow = row;
+  s->previousColumn = column;
+  Pin(s);
+}
+
+int32_t SheetViewScrollStep(SheetViewState* s, int32_t command) {
+  GridRecord* g = SheetViewGrid(s);
+  if (!g) return 0;
+  bool vertical = command == kCommandUp || command == kCommandDown;
+  if (!vertical && command != kCommandLeft && command != kCommandRight) return 0;
+  int32_t row = s->firstRow, column = s->firstColumn;
+  int32_t y0 = 0, x0 = 0;
+  SheetViewGetScrollOffset(s, &y0, &x0);
+  int32_t V = s->height, W = s->width;
+  int32_t step = s->scrollStep > 0 ? s->scrollStep : 40;
+  auto finish = [&](int32_t mode) {
+    if (vertical)
+      s->firstColumn = column;
+    else
+      s->firstRow = row;
+    Pin(s);
+    if (s->firstRow != row) {
+      s->offsetY = 0;
+      SheetViewAdjustOversizeOffset(s, s->firstRow, s->firstColumn, command, mode, 1);
+    }
+    if (s->firstColumn != column) {
+      s->offsetX = 0;
+      SheetViewAdjustOversizeOffset(s, s->firstRow, s->firstColumn, command, mode, 0);
+    }
+    s->previousRow = row;
+    s->previousColumn = column;
+  };
+  if (s->scrollMode == 1 || s->scrollMode == 2) {
+    int32_t flags = SheetViewOversizeFlags(s, s->firstColumn);
+    int32_t w = 0, h = 0;
+    SheetViewCellSizePx(s, s->firstColumn, &w, &h);
+    bool far = s->scrollMode == 2;
+    switch (command) {
+      case kCommandUp:
+        if (far) {
+          s->offsetY = 0;
+          s->firstRow = 0;
+        } else if ((flags & 2) && s->offsetY >= V) {
+          s->offsetY -= V;
+        } else {
+          s->offsetY = 0;
+          SheetViewScrollToOffset(s, x0, y0 - V, 0, 0);
+        }
+        break;
+      case kCommandDown:
+        if (far) {
+          s->offsetY = 0;
+          s->firstRow = LastRow(s);
+        } else if (flags & 2) {
+          if (s->offsetY + V < h) {
+            s->offsetY += V;
+          } else {
+            s->offsetY = 0;
+            s->firstRow = Min(s->firstRow + 1, Max(s->rowCount - 1, 0));
+          }
+        } else {
+          s->offsetY = 0;
+          SheetViewScrollToOffset(s, x0, y0 + V, 0, 0);
+        }
+        break;
+      case kCommandLeft:
+        if (far) {
+          s->offsetX = 0;
+          s->firstColumn = 0;
+        } else if ((flags & 1) && s->offsetX >= W) {
+          s->offsetX -= W;
+        } else {
+          s->offsetX = 0;
+          SheetViewScrollToOffset(s, x0 - W, y0, 0, 0);
+        }
+        break;
+      default:
+        if (far) {
+          s->offsetX = 0;
+          s->firstColumn = LastColumn(s);
+        } else if (flags & 1) {
+          if (s->offsetX + W < w) {
+            s->offsetX += W;
+          } else {
+            s->offsetX = 0;
+            s->firstColumn = Min(s->firstColumn + 1, LastColumn(s));
+          }
+        } else {
+          s->offsetX = 0;
+          SheetViewScrollToOffset(s, x0 + W, y0, 0, 0);
+        }
+        break;
+    }
+    finish(s->scrollMode);
+    return 1;
+  }
+  int32_t dx = 0, dy = 0;
+  if (s->viewMode & kSheetUniformSizes) {
+    if (!vertical) return 0;
+    // One text line: the default row and a third of the last style's font.
+    int32_t dpi = SheetViewDpi(s);
+    int32_t f = 0;
+    if (s->document && s->document->textStyles.Count())
+      f = TwipsToScreen(s->document->textStyles[s->document->textStyles.Count() - 1].size, dpi, 100);
+    int32_t line = SheetViewPx(s, g->defaultRowHeight + ScreenToDocUnits(f / 3, dpi, 100));
+    dy = command == kCommandUp ? Min(-line, -step) : Max(line, step);
+  } else {
+    switch (command) {
+      case kCommandUp: {
+        int32_t above = s->firstRow > 0 ? SheetViewPx(s, SheetViewRecordedRowTwips(g, s->firstRow - 1)) : 0;
+        dy = Min(-Max(above, 1), -step);
+        break;
+      }
+      case kCommandDown: dy = Max(Max(SheetViewRowHeightPx(s, s->firstRow), 1), step); break;
+      case kCommandLeft: {
+        int32_t left = s->firstColumn > 0 ? SheetViewPx(s, SheetViewRecordedColumnTwips(g, s->firstColumn - 1)) : 0;
+        dx = Min(-Max(left, 1), -step);
+        break;
+      }
+      default: dx = Max(Max(SheetViewColumnWidthPx(s, s->firstColumn), 1), step); break;
+    }
+  }
+  if (dx == 0 && dy == 0) return 0;
+  // Steps inside an oversize cell move the offset first.
+  int32_t V0 = s->height, W0 = s->width;
+  if (command == kCommandDown) {
+    if (dy > V0 && dy - s->offsetY > V0) {
+      s->offsetY += step;
+      return 1;
+    }
+    s->offsetY = 0;
+    SheetViewScrollToOffset(s, x0 + dx, y0 + dy, 0, 0);
+  } else if (command == kCommandUp) {
+    if (s->offsetY != 0) {
+      s->offsetY = Max(s->offsetY - step, 0);
+      return 1;
+    }
+    SheetViewScrollToOffset(s, x0 + dx, y0 + dy, 0, 0);
+  } else if (command == kCommandRight) {
+    if (dx > W0 && dx - s->offsetX > W0) {
+      s->offsetX += step;
+      return 1;
+    }
+    s->offsetX = 0;
+    SheetViewScrollToOffset(s, x0 + dx, y0 + dy, 0, 0);
+  } else {
+    if (s->offsetX != 0) {
+      s->offsetX = Max(s->offsetX - step, 0);
+      return 1;
+    }
+    SheetViewScrollToOffset(s, x0 + dx, y0 + dy, 0, 0);
+  }
+  finish(0);
+  return 1;
+}
+
+void SheetViewCenterOnCell(SheetViewState* s, uint32_t row, uint32_t column) {
+  GridRecord* g = SheetViewGrid(s);
+  if (!g) return;
+  // Rows above the hit fill half the view; row 0 is taken only for a hit in it.
+  int32_t r = int32_t(row);
+  s->firstRow = r;
+  int32_t sum = 0;
+  while (r > 0) {
+    s->firstRow = r;
+    sum += SheetViewPx(s, SheetViewRecordedRowTwips(g, r));
+    if (sum > s->height / 2 || r - 1 == 0) break;
+    r--;
+  }
+  s->offsetX = s->offsetY = 0;
+  s->firstColumn = int32_t(column);
+  Pin(s);
+  SheetViewScrollCellToHit(s, int32_t(row), int32_t(column));
+}
+
+int32_t SheetViewRecordHit(SheetViewState* s, PageRecord* record, int32_t tag, int32_t left, int32_t top,
+                           int32_t right, int32_t bottom) {
+  if (!record) return 0;
+  if (right - left < 2) right = left + 1;
+  if (bottom - top < 2) bottom = top + 1;
+  int32_t y = SheetViewPx(s, record->y) + s->textLineOffset;
+  int32_t boxTop, boxBottom;
+  if (tag == kTagTextLine) {
+    boxTop = y;
+    boxBottom = y + SheetViewPx(s, record->height);
+  } else {
+    // A text block's band is its first run's line above its baseline.
+    if (record->Tag() != kTagTextBlock) return 0;
+    auto* block = static_cast<TextBlockRecord*>(record);
+    if (block->runs.Count() == 0 || !block->runs[0]) return 0;
+    const TextStyleRecord* style = SheetViewStyleAt(s, block->runs[0]->styleIndex);
+    boxTop = y - (style ? SheetViewPx(s, style->size) : 0);
+    boxBottom = y;
+  }
+  int32_t l = Max(left, 0), r = Min(right, s->width);
+  int32_t t = Max(top, boxTop), b = Min(bottom, boxBottom);
+  return r > l && b > t ? 1 : 0;
+}
