@@ -27,10 +27,6 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440;
 constexpr double kEmuPerInch = 914400;
-// Line widths: EMU per twip (12700 EMU to the point, 20 twips to the point).
-constexpr int32_t kEmuPerTwip = 635;
-// The widest DrawingML line, 1584 points, in twips.
-constexpr int32_t kMaxLineTwips = 31680;
 constexpr int32_t kMaxOffset = 0x7FFF;
 constexpr int32_t kMaxGroupDepth = 64;
 // Text of one object and its runs: positions are 16-bit in the run list.
@@ -44,9 +40,6 @@ constexpr int32_t kThemeTextColour = kXlsxThemePaletteBase + 1;
 // Chart sheets show their drawing over columns 1-8 and rows 1-14.
 constexpr int32_t kChartSheetFirst = 1, kChartSheetLastColumn = 8, kChartSheetLastRow = 14;
 constexpr uint32_t kWhite = 0xFFFFFF;
-
-// Brush kind of a DrawingML gradient.
-constexpr int32_t kGradientBrush = 70;
 
 // Alignment word: horizontal in bits 0-3, vertical in bits 4-7.
 enum : uint16_t {
@@ -63,7 +56,7 @@ constexpr int32_t kParaCentre = 1, kParaJustified = 3, kParaRight = 6;
 constexpr int32_t kBodyBottom = 2, kBodyTop = 6;
 // Style reference kinds and fill kinds of the shape tree.
 constexpr int32_t kRefFill = 0, kRefLine = 2;
-constexpr int32_t kFillSolid = 1, kFillPicture = 2, kFillGradient = 3, kFillPattern = 5;
+constexpr int32_t kFillPicture = 2;
 constexpr int32_t kNodePicture = 2, kNodeGraphicFrame = 3, kNodeGroup = 5;
 // Graphic data of a chart.
 constexpr int32_t kGraphicChart = 1;
