@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/pdf_display_pages.h"
+#include "tests/support/pdf_display_pages.h"
 #include "pagemodel/records/page_record.h"
 #include "pdf/core/jbig2/jbig2_stream.h"
 #include "pdf/core/pdf_alloc.h"

@@ -17,7 +17,7 @@
 #include "pdf/core/pdf_dct.h"
 #include "pdf/core/pdf_document.h"
 #include "pdf/core/pdf_stored_streams.h"
-#include "bench/pdf_display_pages.h"
+#include "tests/support/pdf_display_pages.h"
 #include "pagemodel/records/page_record.h"
 #include "tests/support/engine_heap_scope.h"
 #include "tests/support/pdf_corpus.h"

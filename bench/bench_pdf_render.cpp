@@ -23,7 +23,7 @@
 #include "runtime/memory/heap.h"
 #include "shell/ui_font_file.h"
 #include "../tests/support/pdf_writer.h"
-#include "bench/pdf_display_pages.h"
+#include "tests/support/pdf_display_pages.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "graphics/canvas/canvas.h"
 #include "graphics/canvas/clip_mask.h"
 #include "graphics/codecs/image_front_end.h"
+#include "graphics/text/glyph_image_draw.h"
 #include "pagemodel/document/document.h"
 #include "pagemodel/document/image_data_bitmap.h"
 #include "pagemodel/records/basic_records.h"
@@ -37,6 +38,12 @@ constexpr int kShadowTypesLast = 175;
 constexpr uint16_t kGlyphBackground = 0xFFFF;
 
 int32_t Px(const EngineObject* obj, int32_t twips) { return TwipsToScreen(twips, obj->dpiX, obj->zoom); }
+
+// Twips to pixels with the fraction kept (TwipsToScreen rounds it away).
+constexpr double kTwipsPerInchPercent = 144000.0;
+double ExactPx(const EngineObject* obj, int64_t twips) {
+  return double(twips) * double(obj->dpiX) * double(obj->zoom) / kTwipsPerInchPercent;
+}
 
 int32_t SaturatingSum(int32_t a, int32_t b) {
   int64_t v = int64_t(a) + b;
@@ -80,13 +87,22 @@ const LineStyleRecord* LineStyleOf(PageModelDocument* doc, uint16_t index) {
 
 int DrawPictureData(EngineObject* obj, const PageRecord* rec, const ImageData* data, int32_t x,
                     int32_t y) {
+  if (!data || !data->data) return 0;
+  const DibImage* own = ImageDataBitmap(data);
+  const auto* image = static_cast<const ImageRecord*>(rec);
+  if (own && obj->docClass != kDocClassPicture && !image->mirrorX && !image->mirrorY &&
+      IsGlyphImage(own, data->transparent) && !g_GlyphImagesDrawnAsPictures) {
+    // Glyphs and stencil masks: ink blended by its share of each pixel,
+    // where the box really falls, however small it is.
+    const GlyphImageBox box = {ExactPx(obj, x), ExactPx(obj, y), ExactPx(obj, rec->width), ExactPx(obj, rec->height)};
+    return DrawGlyphImage(obj->canvas, own, box);
+  }
   int32_t w = Px(obj, rec->width), h = Px(obj, rec->height);
-  if (w == 0 || h == 0 || !data || !data->data) return 0;
+  if (w == 0 || h == 0) return 0;
   const DibImage* dib = nullptr;
   DibImage* made = nullptr;
   int32_t transparent = data->transparent;
-  if (const DibImage* own = ImageDataBitmap(data)) {
-    // 1-bit images are the PDF device's glyphs, drawn with their palette key.
+  if (own) {
     dib = own;
   } else {
     ColourKey key = kNoColourKey;
@@ -108,7 +124,6 @@ int DrawPictureData(EngineObject* obj, const PageRecord* rec, const ImageData* d
   if (obj->docClass == kDocClassPicture) {
     c->DrawDibScaled(px, py, w, h, dib, 0, 0, 0, 0, transparent);
   } else {
-    const auto* image = static_cast<const ImageRecord*>(rec);
     if (image->mirrorX) {
       px += w;
       w = -w;

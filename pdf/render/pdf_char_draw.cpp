@@ -4,10 +4,12 @@
 // raster font, and text the page model reads is collected beside it.
 #include "pdf/render/pdf_char_draw.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "pdf/render/pdf_color_space.h"
 #include "pdf/render/pdf_font.h"
+#include "pdf/render/pdf_glyph_cache.h"
 #include "pdf/render/pdf_graphics_state.h"
 #include "pdf/render/pdf_page_model_device.h"
 #include "pdf/render/pdf_path.h"
@@ -80,6 +82,7 @@ void StrokeGlyph(PdfDeviceFont* raster, PdfPageModelDevice* device, PdfGraphicsS
 }  // namespace
 
 int32_t g_PdfTextFontsAsTextOnly = 0;
+int32_t g_PdfSmallTextAtItsOwnSize = 0;
 
 void PdfDeviceAddTextClip(PdfPageModelDevice* device, PdfGraphicsState* state, PdfDeviceFont* raster, double px,
                           double py, uint32_t code, const uint32_t* unicode) {
@@ -113,9 +116,16 @@ PdfDeviceFont* PdfRasterFontForState(PdfRasterFontEngines* e, PdfPageModelDevice
   e->font = font;
   e->fontKey = {font->refNumber, font->refGeneration, font->embeddedNumber, font->embeddedGeneration};
   for (int32_t i = 0; i < 4; ++i) e->fontMatrix[i] = m[i];
-  // Every size is rendered at its own size: a glyph rendered at twice the
-  // size and shrunk into its record lost every stroke under two pixels.
-  e->current = PdfRasterFontCacheFind(e, device, font, m, 0);
+  // Small text is rendered at twice its size into records of its own size:
+  // the view blends each pixel by the share of its ink, and a finer bitmap
+  // keeps the shapes of letters a few pixels high. The size is the em's
+  // longer side in pixels, so that turned and mirrored text takes the same
+  // rule as upright text.
+  const double em = std::max(std::hypot(m[0], m[1]), std::hypot(m[2], m[3]));
+  const int32_t half = em < kPdfSmallTextPixels && font->type != kPdfFontType3 && !g_PdfSmallTextAtItsOwnSize;
+  double doubled[4];
+  for (int32_t i = 0; i < 4; ++i) doubled[i] = m[i] * kPdfHalfSizeScale;
+  e->current = PdfRasterFontCacheFind(e, device, font, half ? doubled : m, half);
   return e->current;
 }
 

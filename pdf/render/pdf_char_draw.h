@@ -83,6 +83,10 @@ extern int32_t g_PdfTextFontsAsTextOnly;
 // went before they were placed to fractions of a pixel; 0 (the default) to
 // fractions (pdf_glyph_cache.h).
 extern int32_t g_PdfGlyphsToWholePixels;
+// A benchmark's baseline: 1 renders small text at its own size, the way it
+// went before the view blended glyph images by their share of each pixel;
+// 0 (the default) renders it at twice its size (pdf_glyph_cache.h).
+extern int32_t g_PdfSmallTextAtItsOwnSize;
 
 // A device's engines record (no engine yet), and its release with Close.
 PdfRasterFontEngines* PdfRasterFontEnginesNew();

@@ -37,7 +37,8 @@ int32_t g_PdfGlyphsToWholePixels = 0;
 namespace {
 
 // DrawGlyph's numbers as the instances take them: the origin's whole
-// pixels and phase, colour in 0..255, the first Unicode value or 0.
+// pixels of the glyph's own bitmap (twice the page's for small text) and
+// phase, colour in 0..255, the first Unicode value or 0.
 struct GlyphArgs {
   int32_t x, y, red, green, blue;
   uint32_t unicode;
@@ -47,11 +48,11 @@ GlyphArgs ArgsOf(const double rgb[3], double x, double y, const uint32_t* unicod
                  int32_t halfSize) {
   GlyphArgs a = {0, 0, int32_t(rgb[0] * kColourScale), int32_t(rgb[1] * kColourScale), int32_t(rgb[2] * kColourScale),
                  unicodeCount > 0 ? unicode[0] : 0, 0};
+  const double scale = halfSize ? kPdfHalfSizeScale : 1;
   int32_t xSteps = 0, ySteps = 0;
-  PdfGlyphPlace(x, kPdfGlyphStepsX, &a.x, &xSteps);
-  PdfGlyphPlace(y, kPdfGlyphStepsY, &a.y, &ySteps);
-  if (halfSize || g_PdfGlyphsToWholePixels) {
-    // A glyph drawn at half its bitmap's size is placed to whole pixels.
+  PdfGlyphPlace(x * scale, kPdfGlyphStepsX, &a.x, &xSteps);
+  PdfGlyphPlace(y * scale, kPdfGlyphStepsY, &a.y, &ySteps);
+  if (g_PdfGlyphsToWholePixels) {
     a.x += xSteps * 2 >= kPdfGlyphStepsX;
     a.y += ySteps * 2 >= kPdfGlyphStepsY;
   } else {

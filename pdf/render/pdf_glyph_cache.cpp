@@ -22,6 +22,7 @@ constexpr int32_t kPaletteBytes = 8;
 constexpr ColourKey kGlyphTransparent = ColourKey(0x80000001u);
 constexpr int32_t kMaxImageIndex = 0x7FFF;
 constexpr uint8_t kGreyThreshold = 128;
+constexpr int64_t kTwipsPerPixel = 15;  // PixelsToTwips
 
 // Light ink by the usual luma weights (0.299, 0.587, 0.114 in 1/1000).
 bool InkIsLight(int32_t red, int32_t green, int32_t blue) { return 299 * red + 587 * green + 114 * blue > 128000; }
@@ -222,14 +223,9 @@ int32_t PdfGlyphDrawChar(const PdfGlyphDraw* g, PdfPageModelDevice* device, PdfG
     height = glyph.height;
   }
   int32_t bitmapWidth = width, bitmapHeight = height;
-  int32_t boxXOffset = xOffset, boxYOffset = yOffset;
-  if (halfSize) {
-    boxXOffset /= 2;
-    boxYOffset /= 2;
-    width /= 2;
-    height /= 2;
-  }
-  int64_t left = int64_t(x) - boxXOffset, top = int64_t(y) - boxYOffset;
+  // The box in the bitmap's pixels, clipped to the page in the same pixels.
+  const int64_t scale = halfSize ? int64_t(kPdfHalfSizeScale) : 1;
+  int64_t left = int64_t(x) - xOffset, top = int64_t(y) - yOffset;
   int64_t w = width, h = height;
   if (left < 0) {
     w += left;
@@ -239,22 +235,24 @@ int32_t PdfGlyphDrawChar(const PdfGlyphDraw* g, PdfPageModelDevice* device, PdfG
     h += top;
     top = 0;
   }
-  if (left + w > clipWidth) w = clipWidth - left;
-  if (top + h > clipHeight) h = clipHeight - top;
+  if (left + w > clipWidth * scale) w = clipWidth * scale - left;
+  if (top + h > clipHeight * scale) h = clipHeight * scale - top;
   auto done = [&](int32_t result) {
     if (glyph.temporary) MemFree(glyph.pixels);
     return result;
   };
   if (w < 0 || h < 0) return done(1);
 
+  // Edges in twips, each rounded once: a half-size box keeps its half pixels.
+  auto twips = [&](int64_t v) { return int32_t((v * kTwipsPerPixel + scale / 2) / scale); };
   auto place = [&](int32_t imageIndex) {
     auto* rec = static_cast<ImageRecord*>(PageAddRecord(page, kTagImage));
     if (!rec) return;
     rec->imageIndex = int16_t(imageIndex);
-    rec->x = PixelsToTwips(int32_t(left));
-    rec->y = PixelsToTwips(int32_t(top));
-    rec->width = uint16_t(PixelsToTwips(int32_t(w)));
-    rec->height = uint16_t(PixelsToTwips(int32_t(h)));
+    rec->x = twips(left);
+    rec->y = twips(top);
+    rec->width = uint16_t(twips(left + w) - rec->x);
+    rec->height = uint16_t(twips(top + h) - rec->y);
   };
   if (hit) {
     place(hit->imageIndex);

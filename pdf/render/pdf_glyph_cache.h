@@ -23,6 +23,10 @@ constexpr int32_t kPdfGlyphReuseEntries = 256;
 // glyphs. Lines mostly share their base line's phase, so fewer steps down
 // cost fewer renders.
 constexpr int32_t kPdfGlyphStepsX = 4;
+// Text under this many pixels to the em is rendered at kPdfHalfSizeScale
+// times its size into records of its own size (the half-size flag).
+constexpr double kPdfSmallTextPixels = 20;
+constexpr double kPdfHalfSizeScale = 2;
 constexpr int32_t kPdfGlyphStepsY = 2;
 using PdfGlyphPhase = uint8_t;
 
@@ -124,7 +128,9 @@ struct PdfGlyphDraw {
 };
 
 // Writes the glyph's '8' record (and its image the first time on the page)
-// for the origin at pixel (x, y) plus the phase's steps.
+// for the origin at pixel (x, y) plus the phase's steps, in pixels of the
+// glyph's bitmap: with the half-size flag those are half the page's, and
+// the record's box is the bitmap's box at half its size, to the twip.
 // 1 when handled (also when clipped away), 0 when nothing could be rendered.
 int32_t PdfGlyphDrawChar(const PdfGlyphDraw* glyph, PdfPageModelDevice* device, PdfGraphicsState* state,
                          int32_t clipWidth, int32_t clipHeight, int32_t x, int32_t y, int32_t red, int32_t green,

@@ -18,11 +18,11 @@ Usage: ink_agreement.py RENDER_BINARY PDF_DIR [--pages N] [--size WxH] [--out FI
 import argparse
 import os
 import re
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
+
+from frames import read_png_grey, read_pnm_grey
 
 
 # (file, page or 0 for every page) -> why the page is left out of the figure.
@@ -46,69 +46,6 @@ GREY_DIFFERS = 0.001
 
 def excluded(name, page):
     return EXCLUDED.get((name, page)) or EXCLUDED.get((name, 0))
-
-
-def grey_of(r, g, b):
-    return (r * 299 + g * 587 + b * 114) // 1000
-
-
-def read_png_grey(path):
-    d = open(path, "rb").read()
-    if d[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("not a PNG")
-    pos, idat = 8, []
-    while pos < len(d):
-        n, = struct.unpack(">I", d[pos:pos + 4])
-        t, c = d[pos + 4:pos + 8], d[pos + 8:pos + 8 + n]
-        pos += 12 + n
-        if t == b"IHDR":
-            w, h, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", c)
-        elif t == b"IDAT":
-            idat.append(c)
-    if depth != 8 or interlace:
-        raise ValueError("unsupported PNG")
-    ch = {0: 1, 2: 3, 4: 2, 6: 4}[colour]
-    raw = zlib.decompress(b"".join(idat))
-    stride = w * ch
-    prev = bytearray(stride)
-    rows = []
-    for y in range(h):
-        f = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        if f == 1:
-            for i in range(ch, stride):
-                line[i] = (line[i] + line[i - ch]) & 255
-        elif f == 2:
-            line = bytearray((a + b) & 255 for a, b in zip(line, prev))
-        elif f == 3:
-            for i in range(stride):
-                line[i] = (line[i] + ((line[i - ch] if i >= ch else 0) + prev[i]) // 2) & 255
-        elif f == 4:
-            for i in range(stride):
-                a = line[i - ch] if i >= ch else 0
-                b = prev[i]
-                c = prev[i - ch] if i >= ch else 0
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        prev = line
-        rows.append(bytes(line[0::ch]) if ch < 3 else bytes(grey_of(line[i], line[i + 1], line[i + 2]) for i in range(0, stride, ch)))
-    return w, h, rows
-
-
-def read_pnm_grey(path):
-    """A P5 (grey) or P6 (RGB, taken to grey as our PNGs are) picture."""
-    d = open(path, "rb").read()
-    m = re.match(rb"P([56])\s+(\d+)\s+(\d+)\s+(\d+)\s", d)
-    w, h = int(m.group(2)), int(m.group(3))
-    body = d[m.end():]
-    if m.group(1) == b"5":
-        return w, h, [body[y * w:(y + 1) * w] for y in range(h)]
-    rows = []
-    for y in range(h):
-        line = body[y * w * 3:(y + 1) * w * 3]
-        rows.append(bytes(grey_of(line[i], line[i + 1], line[i + 2]) for i in range(0, len(line), 3)))
-    return w, h, rows
 
 
 def mutool_grey(path, page, pw, ph, tmp):

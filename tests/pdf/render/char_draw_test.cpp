@@ -203,7 +203,7 @@ bool BlocksInkElsewhere(const DisplayedPage& p) {
   return any;
 }
 
-TEST_F(CharDraw, SmallTextAtItsOwnSizeAndDeviceTextDrawnAndRead) {
+TEST_F(CharDraw, SmallTextAtTwiceItsSizeAndDeviceTextDrawnAndRead) {
   FontCase c = CffCase();
   if (c.program.empty()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
   {
@@ -212,10 +212,15 @@ TEST_F(CharDraw, SmallTextAtItsOwnSizeAndDeviceTextDrawnAndRead) {
     std::vector<ImageRecord*> b = Glyphs(big), s = Glyphs(small);
     ASSERT_EQ(b.size(), 1u);
     ASSERT_EQ(s.size(), 1u);
-    // The record is the bitmap, pixel for pixel: nothing is shrunk.
+    // 24 points (33 pixels) is drawn pixel for pixel; 12 points (17 pixels)
+    // is rendered at twice its size into a record of its own size.
+    const auto* bigDib = reinterpret_cast<const DibImage*>(big.page->images[0]->data);
+    EXPECT_EQ(b[0]->width, PixelsToTwips(bigDib->biWidth));
+    EXPECT_EQ(b[0]->height, PixelsToTwips(bigDib->biHeight));
     const auto* dib = reinterpret_cast<const DibImage*>(small.page->images[0]->data);
-    EXPECT_EQ(s[0]->width, PixelsToTwips(dib->biWidth));
-    EXPECT_EQ(s[0]->height, PixelsToTwips(dib->biHeight));
+    EXPECT_NEAR(2 * s[0]->width, PixelsToTwips(dib->biWidth), 1);
+    EXPECT_NEAR(2 * s[0]->height, PixelsToTwips(dib->biHeight), 1);
+    EXPECT_NEAR(dib->biHeight, bigDib->biHeight, 2);
     EXPECT_NEAR(2 * s[0]->height, b[0]->height, 2 * 15);
   }
   {

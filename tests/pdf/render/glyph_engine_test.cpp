@@ -152,14 +152,20 @@ TEST(GlyphRecords, OneImagePerGlyphAndColourOnAPage) {
   ImageRecord* cut = p.Record(p.page->records.Count() - 1);
   EXPECT_EQ(cut->x, 0);
   EXPECT_EQ(cut->width, PixelsToTwips(15));
-  // Half size: a 20 x 24 glyph in a 10 x 12 box.
-  ASSERT_EQ(PdfGlyphDrawChar(&draw, p.device, p.state, 10000, 10000, 400, 300, 0, 0, 0, 66, 66, 1), 1);
+  // Half size: the origin in the bitmap's pixels (twice the page's), a
+  // 20 x 24 glyph in a 10 x 12 box at half its place, half pixels kept.
+  ASSERT_EQ(PdfGlyphDrawChar(&draw, p.device, p.state, 10000, 10000, 800, 600, 0, 0, 0, 66, 66, 1), 1);
   ImageRecord* half = p.Record(p.page->records.Count() - 1);
   EXPECT_EQ(half->width, PixelsToTwips(10));
   EXPECT_EQ(half->height, PixelsToTwips(12));
   EXPECT_EQ(half->x, PixelsToTwips(399));
+  EXPECT_EQ(half->y, PixelsToTwips(290));
   const auto* dib = reinterpret_cast<const DibImage*>(PageImageAt(p.page, uint32_t(half->imageIndex))->data);
   EXPECT_EQ(dib->biWidth, 20);
+  ASSERT_EQ(PdfGlyphDrawChar(&draw, p.device, p.state, 10000, 10000, 801, 600, 0, 0, 0, 66, 66, 1), 1);
+  ImageRecord* between = p.Record(p.page->records.Count() - 1);
+  EXPECT_EQ(between->x, PixelsToTwips(399) + 8);  // 399.5 pixels, 5992.5 twips rounded up
+  EXPECT_EQ(between->width, PixelsToTwips(10));
   // Clipped away entirely: handled, nothing written.
   uint32_t before = p.page->records.Count();
   EXPECT_EQ(PdfGlyphDrawChar(&draw, p.device, p.state, 10000, 10000, -100, 300, 0, 0, 0, 67, 67, 0), 1);
