@@ -7,7 +7,7 @@
 #include "runtime/memory/heap.h"
 #include "slides/draw/slide_draw.h"
 #include "slides/model/presentation_link.h"
-#include "slides/ppt/picture_store.h"
+#include "slides/ppt/ppt_picture_store.h"
 #include "slides/ppt/shape_properties.h"
 #include "slides/ppt/slide_build.h"
 #include "slides/ppt/slide_list.h"

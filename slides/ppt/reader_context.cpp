@@ -10,7 +10,7 @@
 #include "runtime/state/engine_state.h"
 #include "slides/ppt/header_footer.h"
 #include "slides/ppt/master_styles.h"
-#include "slides/ppt/picture_store.h"
+#include "slides/ppt/ppt_picture_store.h"
 #include "slides/ppt/shape_clusters.h"
 #include "slides/ppt/slide_list.h"
 

@@ -7,7 +7,7 @@
 #include "runtime/memory/heap.h"
 #include "runtime/text/engine_string.h"
 #include "slides/decode/office_art.h"
-#include "slides/ppt/picture_store.h"
+#include "slides/ppt/ppt_picture_store.h"
 #include "slides/ppt/shape_clusters.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "graphics/bitmap/dib_image.h"
 #include "graphics/metafile_builder.h"
 #include "slides/ppt/deck_fixture.h"
-#include "slides/ppt/picture_store.h"
+#include "slides/ppt/ppt_picture_store.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "slides/ppt/picture_store.h"
+#include "slides/ppt/ppt_picture_store.h"
 
 #include <cstring>
 
