@@ -280,10 +280,11 @@ bool QbShapeToBoxRecord(QbSlide* slide, PageModelDocument* doc, PageModelPage* p
   return true;
 }
 
-ShapeRecord* QbShapeToShapeRecord(QbSlide* slide, PageModelPage* page, QbShape* shape) {
-  if (!slide || !page || !shape) return nullptr;
-  auto* rec = static_cast<ShapeRecord*>(PageAddRecord(page, kTagShape));
-  if (!rec) return nullptr;
+namespace {
+
+// Type, position, size (at most the page's, never below 0), the DrawingML
+// flag and the field kind.
+void SetRecordHead(ShapeRecord* rec, const PageModelPage* page, const QbShape* shape) {
   rec->shapeType = int16_t(shape->shapeType);
   rec->x = shape->x;
   rec->y = shape->y;
@@ -296,29 +297,41 @@ ShapeRecord* QbShapeToShapeRecord(QbSlide* slide, PageModelPage* page, QbShape* 
   rec->height = QbClampU16(h);
   rec->fromXml = shape->fromDrawingML;
   rec->category = uint8_t(shape->fieldKind);
+}
 
+// Rotation (property 0) and flips (1).
+void AddTransformProps(ShapeRecord* rec, const QbShape* shape) {
   if (shape->rotation) AddValue(rec, kPropRotation, QbClampI16(shape->rotation));
-  if (shape->flipH || shape->flipV) AddValue(rec, kPropFlips, shape->flipH && shape->flipV ? 3 : (shape->flipH ? 2 : 1));
-  FillProps(slide, page, shape, rec);
-  if (const QbShadow* s = shape->shadow) {
-    if (auto* p = static_cast<PropertyShadow*>(ShapeAddProperty(rec, kPropShadow))) {
-      p->kind = uint8_t(s->shadowType >= 0 && s->shadowType <= 5 ? s->shadowType + 1 : 0);
-      p->shadowType = uint8_t(s->shadowKind);
-      p->values[0] = int32_t(QbPackRgb(s->color));
-      p->values[1] = int32_t(QbPackRgb(s->highlight));
-      for (int i = 0; i < 4; i++) p->values[2 + i] = s->offsets[i];
-      p->values[6] = s->scales[0];   // x to x
-      p->values[7] = s->scales[2];   // x to y
-      p->values[8] = s->scales[1];   // y to x
-      p->values[9] = s->scales[3];   // y to y
-      p->values[10] = s->perspective[0];
-      p->values[11] = s->perspective[1];
-      p->values[12] = s->originX;
-      p->values[13] = s->originY;
-      p->weight = uint16_t(s->weight);
-      p->opacity = s->opacity;
-    }
-  }
+  if (shape->flipH || shape->flipV)
+    AddValue(rec, kPropFlips, shape->flipH && shape->flipV ? 3 : (shape->flipH ? 2 : 1));
+}
+
+// The shadow (property 7): kind, type, colours, offsets, scales,
+// perspective and origin.
+void AddShadowProps(ShapeRecord* rec, const QbShape* shape) {
+  const QbShadow* s = shape->shadow;
+  if (!s) return;
+  auto* p = static_cast<PropertyShadow*>(ShapeAddProperty(rec, kPropShadow));
+  if (!p) return;
+  p->kind = uint8_t(s->shadowType >= 0 && s->shadowType <= 5 ? s->shadowType + 1 : 0);
+  p->shadowType = uint8_t(s->shadowKind);
+  p->values[0] = int32_t(QbPackRgb(s->color));
+  p->values[1] = int32_t(QbPackRgb(s->highlight));
+  for (int i = 0; i < 4; i++) p->values[2 + i] = s->offsets[i];
+  p->values[6] = s->scales[0];   // x to x
+  p->values[7] = s->scales[2];   // x to y
+  p->values[8] = s->scales[1];   // y to x
+  p->values[9] = s->scales[3];   // y to y
+  p->values[10] = s->perspective[0];
+  p->values[11] = s->perspective[1];
+  p->values[12] = s->originX;
+  p->values[13] = s->originY;
+  p->weight = uint16_t(s->weight);
+  p->opacity = s->opacity;
+}
+
+// One adjust property (8) for each adjust value set.
+void AddAdjustProps(ShapeRecord* rec, const QbShape* shape) {
   for (int k = 0; k < 10; k++) {
     if (!shape->adjustSet[k]) continue;
     if (auto* p = static_cast<PropertyAdjust*>(ShapeAddProperty(rec, kPropAdjust))) {
@@ -326,7 +339,11 @@ ShapeRecord* QbShapeToShapeRecord(QbSlide* slide, PageModelPage* page, QbShape* 
       p->value = shape->adjust[k];
     }
   }
-  const QbLineStyle& line = shape->line;
+}
+
+// The line: dash (11), compound style (12), pattern (21), colours (13, 14)
+// and width (15).
+void AddLineProps(ShapeRecord* rec, const QbLineStyle& line) {
   const int32_t dash = line.dashKind;
   AddValue(rec, kPropByte11, (dash >= 1 && dash <= 8) ? dash : ((dash == 0 || dash == 9 || dash == 4095) ? 0 : 1));
   // An unset compound style is a simple line (1): the page shapes read 0 in
@@ -338,72 +355,98 @@ ShapeRecord* QbShapeToShapeRecord(QbSlide* slide, PageModelPage* page, QbShape* 
   AddValue(rec, kPropValue13, int32_t(QbPackRgb(line.color)));
   AddValue(rec, kPropValue14, int32_t(QbPackRgb(line.backColor)));
   AddValue(rec, kPropLineWidth, LineWidthTwips(line));
-  if (const QbLineEnds* e = shape->lineEnds) {
-    auto arrow = [&](uint32_t type, int32_t style, int32_t size) {
-      if (style == 1 || size == 0) return;
-      auto* p = static_cast<PropertyArrow*>(ShapeAddProperty(rec, type));
-      if (!p) return;
-      int32_t k = 0;
-      switch (style) {
-        case 2: k = 1; break;
-        case 3: k = 2; break;
-        case 4: k = 3; break;
-        case 5: k = 4; break;
-        case 6: k = 5; break;
-        default: k = 0; break;
-      }
-      p->kind = uint8_t(k);
-      p->size = uint8_t(size >= 1 && size <= 9 ? size : 0);
-    };
-    arrow(kPropArrowStart, e->startStyle, e->startSize);
-    arrow(kPropArrowEnd, e->endStyle, e->endSize);
+}
+
+// One arrowhead (16 start, 17 end) unless its style is none or its size 0.
+void AddArrowhead(ShapeRecord* rec, uint32_t type, int32_t style, int32_t size) {
+  if (style == 1 || size == 0) return;
+  auto* p = static_cast<PropertyArrow*>(ShapeAddProperty(rec, type));
+  if (!p) return;
+  int32_t k = 0;
+  switch (style) {
+    case 2: k = 1; break;
+    case 3: k = 2; break;
+    case 4: k = 3; break;
+    case 5: k = 4; break;
+    case 6: k = 5; break;
+    default: k = 0; break;
   }
-  if (shape->shapeType == kQbShapeFreeform || shape->shapeType == kQbShapeFreeform2) {
-    if (auto* p = static_cast<PropertyPoints*>(ShapeAddProperty(rec, kPropPoints))) {
-      // The count never reaches past the buffer, whatever vertexCount says.
-      const int32_t stored = shape->vertices.Size() / 8;
-      int32_t n = shape->vertexCount > 0 ? shape->vertexCount : stored;
-      if (n > stored) n = stored;
-      if (n > 0xFFFF) n = 0xFFFF;
-      if (n > 0 && p->points.Resize(uint32_t(n))) {
-        const uint8_t* src = shape->vertices.At(0);
-        for (int32_t i = 0; i < n; i++) {
-          int32_t xy[2];
-          __builtin_memcpy(xy, src + 8 * i, 8);
-          p->points[uint32_t(i)] = PathPoint{xy[0], xy[1]};
-        }
+  p->kind = uint8_t(k);
+  p->size = uint8_t(size >= 1 && size <= 9 ? size : 0);
+}
+
+void AddArrowheads(ShapeRecord* rec, const QbShape* shape) {
+  const QbLineEnds* e = shape->lineEnds;
+  if (!e) return;
+  AddArrowhead(rec, kPropArrowStart, e->startStyle, e->startSize);
+  AddArrowhead(rec, kPropArrowEnd, e->endStyle, e->endSize);
+}
+
+// A freeform's vertices (18) and segment codes (20).
+void AddFreeformGeometry(ShapeRecord* rec, const QbShape* shape) {
+  if (auto* p = static_cast<PropertyPoints*>(ShapeAddProperty(rec, kPropPoints))) {
+    // The count never reaches past the buffer, whatever vertexCount says.
+    const int32_t stored = shape->vertices.Size() / 8;
+    int32_t n = shape->vertexCount > 0 ? shape->vertexCount : stored;
+    if (n > stored) n = stored;
+    if (n > 0xFFFF) n = 0xFFFF;
+    if (n > 0 && p->points.Resize(uint32_t(n))) {
+      const uint8_t* src = shape->vertices.At(0);
+      for (int32_t i = 0; i < n; i++) {
+        int32_t xy[2];
+        __builtin_memcpy(xy, src + 8 * i, 8);
+        p->points[uint32_t(i)] = PathPoint{xy[0], xy[1]};
       }
     }
-    if (auto* p = static_cast<PropertyValueList*>(ShapeAddProperty(rec, kPropValueList))) {
-      int32_t n = shape->segments.Size() / 4;
-      if (n > 0xFFFF) n = 0xFFFF;
-      if (n > 0 && p->values.Resize(uint32_t(n)))
-        for (int32_t i = 0; i < n; i++) p->values[uint32_t(i)] = uint32_t(shape->segments.Item<int32_t>(i));
-    }
   }
-  if (shape->shapeType >= kQbShapeWordArtFirst && shape->shapeType <= kQbShapeWordArtLast) {
-    if (auto* p = static_cast<PropertyText*>(ShapeAddProperty(rec, kPropText))) {
-      const QbWordArtFont& f = shape->wordArtFont;
-      p->style[0] = f.italic;
-      p->style[1] = f.bold;
-      p->style[2] = f.underline;
-      p->style[3] = f.strike;
-      p->colour = QbPackRgb(f.color);
-      p->fontSize = QbClampU16(f.size);
-      p->attribute = f.extra[0];
-      switch (shape->wordArtAlign) {
-        case 0: p->align = 3; break;
-        case 1: p->align = 1; break;
-        case 2: p->align = 0; break;
-        case 3: p->align = 2; break;
-        case 4:
-        case 5: p->align = 3; break;
-        default: p->align = 0; break;
-      }
-      const int32_t n = StrLength(&shape->wordArtText);
-      for (int32_t i = 0; i < n && i < 0xFFFF; i++) p->text.Append(StrCharAt(&shape->wordArtText, uint32_t(i)));
-    }
+  if (auto* p = static_cast<PropertyValueList*>(ShapeAddProperty(rec, kPropValueList))) {
+    int32_t n = shape->segments.Size() / 4;
+    if (n > 0xFFFF) n = 0xFFFF;
+    if (n > 0 && p->values.Resize(uint32_t(n)))
+      for (int32_t i = 0; i < n; i++) p->values[uint32_t(i)] = uint32_t(shape->segments.Item<int32_t>(i));
   }
+}
+
+// A WordArt shape's text, font style, colour, size and alignment (19).
+void AddWordArt(ShapeRecord* rec, const QbShape* shape) {
+  auto* p = static_cast<PropertyText*>(ShapeAddProperty(rec, kPropText));
+  if (!p) return;
+  const QbWordArtFont& f = shape->wordArtFont;
+  p->style[0] = f.italic;
+  p->style[1] = f.bold;
+  p->style[2] = f.underline;
+  p->style[3] = f.strike;
+  p->colour = QbPackRgb(f.color);
+  p->fontSize = QbClampU16(f.size);
+  p->attribute = f.extra[0];
+  switch (shape->wordArtAlign) {
+    case 0: p->align = 3; break;
+    case 1: p->align = 1; break;
+    case 2: p->align = 0; break;
+    case 3: p->align = 2; break;
+    case 4:
+    case 5: p->align = 3; break;
+    default: p->align = 0; break;
+  }
+  const int32_t n = StrLength(&shape->wordArtText);
+  for (int32_t i = 0; i < n && i < 0xFFFF; i++) p->text.Append(StrCharAt(&shape->wordArtText, uint32_t(i)));
+}
+
+}  // namespace
+
+ShapeRecord* QbShapeToShapeRecord(QbSlide* slide, PageModelPage* page, QbShape* shape) {
+  if (!slide || !page || !shape) return nullptr;
+  auto* rec = static_cast<ShapeRecord*>(PageAddRecord(page, kTagShape));
+  if (!rec) return nullptr;
+  SetRecordHead(rec, page, shape);
+  AddTransformProps(rec, shape);
+  FillProps(slide, page, shape, rec);
+  AddShadowProps(rec, shape);
+  AddAdjustProps(rec, shape);
+  AddLineProps(rec, shape->line);
+  AddArrowheads(rec, shape);
+  if (shape->shapeType == kQbShapeFreeform || shape->shapeType == kQbShapeFreeform2) AddFreeformGeometry(rec, shape);
+  if (shape->shapeType >= kQbShapeWordArtFirst && shape->shapeType <= kQbShapeWordArtLast) AddWordArt(rec, shape);
   return rec;
 }
 

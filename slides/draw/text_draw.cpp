@@ -244,6 +244,99 @@ int32_t UprightOrTurned(uint16_t c, bool mode1) {
 
 bool IsDigit(uint16_t c) { return c >= '0' && c <= '9'; }
 
+// Where the characters after a justified column's last tab go: what is left
+// of the column, shared between them from the first of them on.
+struct ColumnJustification {
+  int32_t extra = 0;
+  int32_t firstCounted = 0;
+};
+
+ColumnJustification JustifyColumn(QbMeasure* m, const QbShape* s, const QbParagraph* line, int64_t y,
+                                  int32_t origin) {
+  const QbTextFrame* f = s->textFrame;
+  ColumnJustification j;
+  int32_t lastTab = -1;
+  for (int32_t i = 0; i < line->Length(); i++)
+    if (Code(line->At(i)) == kQbTab) lastTab = i;
+  int64_t pos = y;
+  for (int32_t i = 0; i <= lastTab; i++) {
+    uint16_t c = Code(line->At(i));
+    if (c == kQbTab) pos = NextTabStop(s, line, origin, Clamp32(pos));
+    else if (c == kQbSpace) pos += m->FontHeightTwips(line->At(i).formatIndex) / 4;
+    else if (c != kQbLineBreak && c != kQbParagraphEnd) pos += m->FontHeightTwips(line->At(i).formatIndex);
+  }
+  int64_t rest = 0;
+  int32_t count = 0;
+  for (int32_t i = lastTab + 1; i < line->Length(); i++) {
+    uint16_t c = Code(line->At(i));
+    if (c == kQbLineBreak || c == kQbParagraphEnd) continue;
+    const int32_t height = m->FontHeightTwips(line->At(i).formatIndex);
+    rest += c == kQbSpace ? height / 4 : height;
+    count++;
+  }
+  const int64_t bottomEdge = int64_t(s->y) + s->height - f->bottomInset;
+  if (count > 0) {
+    int64_t e = (bottomEdge - pos - rest) / count;
+    j.extra = e > 0 ? Clamp32(e) : 0;
+  }
+  j.firstCounted = lastTab + 1;
+  return j;
+}
+
+// How one character (or an upright pair of digits) of a column is set: upright
+// or turned a quarter, and its advance.
+struct ColumnGlyph {
+  bool upright;
+  bool pair;
+  int32_t width;
+  int32_t fontHeight;
+};
+
+// The character at index i of the line (and the next for a pair) as a text
+// block of its own whose y is its baseline, turned with the shape about the
+// block's centre. False when no block could be written.
+bool WriteColumnCharacter(QbShape* s, const QbParagraph* line, int32_t i, const ColumnGlyph& g, int64_t x,
+                          int64_t baseline, bool ranges, PageModelDocument* doc, PageModelPage* page) {
+  const bool mode1 = s->verticalTextMode == 1;
+  const QbCharEntry& e = line->At(i);
+  const uint16_t c = Code(e);
+  BlockWriter w{doc, page, s};
+  w.ranges = ranges;
+  if (!w.Start(Clamp32(x), Clamp32(baseline))) return false;
+  w.block->alignment = uint8_t(line->alignment);
+  w.block->rightToLeft = uint8_t(line->rtl);
+  w.block->spare = uint8_t(s->verticalTextMode);
+  w.block->width = QbClampU16(g.width);
+  w.block->height = QbClampU16(g.fontHeight);
+  int32_t rotation = s->rotation + (g.upright ? 0 : 90);
+  w.block->rotation = uint16_t(((rotation % 360) + 360) % 360);
+  if (mode1 && IsDigit(c) && !g.pair) w.block->x = Clamp32(int64_t(w.block->x) + g.width / 2);
+  // The block's centre, turned with the shape.
+  int32_t cx = Clamp32(int64_t(w.block->x) + g.width / 2), cy = Clamp32(int64_t(w.block->y) - g.fontHeight / 2);
+  if (!g.upright) {
+    // A turned character keeps its centre: its box is re-centred.
+    w.block->x = Clamp32(int64_t(cx) - g.fontHeight / 2);
+    w.block->y = Clamp32(int64_t(cy) + g.width / 2);
+  }
+  if (s->rotation) {
+    int32_t nx = cx, ny = cy;
+    QbRotatePoint(s->centerX, s->centerY, s->rotation, &nx, &ny);
+    w.block->x = Clamp32(int64_t(w.block->x) + nx - cx);
+    w.block->y = Clamp32(int64_t(w.block->y) + ny - cy);
+    cx = nx;
+    cy = ny;
+  }
+  // The block turns about its own centre.
+  TextBlockSetRotationCentre(w.block, cx, cy);
+  w.Add(e.formatIndex, c, e.langId, e.carried);
+  if (g.pair) {
+    const QbCharEntry& e2 = line->At(i + 1);
+    w.Add(e2.formatIndex, Code(e2), e2.langId, e2.carried);
+  }
+  w.CloseRange();
+  return true;
+}
+
 void DrawColumn(QbMeasure* m, QbShape* s, int32_t x0, int32_t top, QbParagraph* line, int32_t lift,
                 PageModelDocument* doc, PageModelPage* page) {
   const QbTextFrame* f = s->textFrame;
@@ -257,36 +350,11 @@ void DrawColumn(QbMeasure* m, QbShape* s, int32_t x0, int32_t top, QbParagraph* 
   int64_t yb = y + h + offset;
   if (line->bullet) yb += BulletIndent(s, line, false);
   const bool justified = line->alignment == 3 && HasCharsAfterLastTab(line);
-  int32_t extra = 0;
-  int32_t firstCounted = 0;
   const int32_t origin = s->y + f->topInset;
+  ColumnJustification justification;
   if (justified) {
     offset = 0;
-    // The characters after the last tab share what is left of the column.
-    int32_t lastTab = -1;
-    for (int32_t i = 0; i < line->Length(); i++)
-      if (Code(line->At(i)) == kQbTab) lastTab = i;
-    int64_t pos = y;
-    for (int32_t i = 0; i <= lastTab; i++) {
-      uint16_t c = Code(line->At(i));
-      if (c == kQbTab) pos = NextTabStop(s, line, origin, Clamp32(pos));
-      else if (c == kQbSpace) pos += m->FontHeightTwips(line->At(i).formatIndex) / 4;
-      else if (c != kQbLineBreak && c != kQbParagraphEnd) pos += m->FontHeightTwips(line->At(i).formatIndex);
-    }
-    int64_t rest = 0;
-    int32_t count = 0;
-    for (int32_t i = lastTab + 1; i < line->Length(); i++) {
-      uint16_t c = Code(line->At(i));
-      if (c == kQbLineBreak || c == kQbParagraphEnd) continue;
-      rest += c == kQbSpace ? m->FontHeightTwips(line->At(i).formatIndex) / 4 : m->FontHeightTwips(line->At(i).formatIndex);
-      count++;
-    }
-    const int64_t bottomEdge = int64_t(s->y) + s->height - f->bottomInset;
-    if (count > 0) {
-      int64_t e = (bottomEdge - pos - rest) / count;
-      extra = e > 0 ? Clamp32(e) : 0;
-    }
-    firstCounted = lastTab + 1;
+    justification = JustifyColumn(m, s, line, y, origin);
   }
   if (line->bullet && (line->lineRole == 0 || line->lineRole == 1) && !IsSingleSpace(line))
     BulletMark(s, line->bullet, x0, Clamp32(yb), line->Length() ? line->At(0).formatIndex : -1, doc, page);
@@ -300,58 +368,23 @@ void DrawColumn(QbMeasure* m, QbShape* s, int32_t x0, int32_t top, QbParagraph* 
     if (c == kQbSpace) {
       m->Select(e.formatIndex);
       y += m->canvas.GetFontSize() * 5;
-      if (justified && i >= firstCounted) y += extra;
+      if (justified && i >= justification.firstCounted) y += justification.extra;
       continue;
     }
     if (c == kQbTab) {
       y = NextTabStop(s, line, origin, Clamp32(y));
       continue;
     }
-    const bool upright = UprightOrTurned(c, mode1) != 0;
-    const bool pair = mode1 && IsDigit(c) && i + 1 < line->Length() && IsDigit(Code(line->At(i + 1)));
-    const int32_t fontHeight = m->FontHeightTwips(e.formatIndex);
-    int32_t width;
-    if (pair) width = 2 * m->CharWidthTwips(e.formatIndex, '2');
-    else width = m->CharWidthTwips(e.formatIndex, c);
+    ColumnGlyph g;
+    g.upright = UprightOrTurned(c, mode1) != 0;
+    g.pair = mode1 && IsDigit(c) && i + 1 < line->Length() && IsDigit(Code(line->At(i + 1)));
+    g.fontHeight = m->FontHeightTwips(e.formatIndex);
+    g.width = g.pair ? 2 * m->CharWidthTwips(e.formatIndex, '2') : m->CharWidthTwips(e.formatIndex, c);
     // The pen moves past the character first: a block's y is its baseline.
-    y += upright ? fontHeight : width;
-    BlockWriter w{doc, page, s};
-    w.ranges = ranges;
-    const int64_t blockY = y + offset;
-    if (!w.Start(Clamp32(int64_t(x0) - lift), Clamp32(blockY))) return;
-    w.block->alignment = uint8_t(line->alignment);
-    w.block->rightToLeft = uint8_t(line->rtl);
-    w.block->spare = uint8_t(s->verticalTextMode);
-    w.block->width = QbClampU16(width);
-    w.block->height = QbClampU16(fontHeight);
-    int32_t rotation = s->rotation + (upright ? 0 : 90);
-    w.block->rotation = uint16_t(((rotation % 360) + 360) % 360);
-    if (mode1 && IsDigit(c) && !pair) w.block->x = Clamp32(int64_t(w.block->x) + width / 2);
-    // The block's centre, turned with the shape.
-    int32_t cx = Clamp32(int64_t(w.block->x) + width / 2), cy = Clamp32(int64_t(w.block->y) - fontHeight / 2);
-    if (!upright) {
-      // A turned character keeps its centre: its box is re-centred.
-      w.block->x = Clamp32(int64_t(cx) - fontHeight / 2);
-      w.block->y = Clamp32(int64_t(cy) + width / 2);
-    }
-    if (s->rotation) {
-      int32_t nx = cx, ny = cy;
-      QbRotatePoint(s->centerX, s->centerY, s->rotation, &nx, &ny);
-      w.block->x = Clamp32(int64_t(w.block->x) + nx - cx);
-      w.block->y = Clamp32(int64_t(w.block->y) + ny - cy);
-      cx = nx;
-      cy = ny;
-    }
-    // The block turns about its own centre.
-    TextBlockSetRotationCentre(w.block, cx, cy);
-    w.Add(e.formatIndex, c, e.langId, e.carried);
-    if (pair) {
-      const QbCharEntry& e2 = line->At(i + 1);
-      w.Add(e2.formatIndex, Code(e2), e2.langId, e2.carried);
-    }
-    w.CloseRange();
-    if (justified && i >= firstCounted) y += extra;
-    if (pair) i++;
+    y += g.upright ? g.fontHeight : g.width;
+    if (!WriteColumnCharacter(s, line, i, g, int64_t(x0) - lift, y + offset, ranges, doc, page)) return;
+    if (justified && i >= justification.firstCounted) y += justification.extra;
+    if (g.pair) i++;
   }
 }
 

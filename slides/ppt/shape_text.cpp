@@ -613,6 +613,397 @@ void SetAutoNumber(QbBullet* b, const BulletExtension& e, int32_t level, ListNum
   b->number = numbers->Take(level, b->numberScheme, b->numberStart);
 }
 
+// ---- the stages of a shape's text ----
+
+// Where a shape's text records lie (the textbox's own, or the slide list's
+// text that an outline reference names) and its bullet extension.
+struct TextPlace {
+  uint32_t from = 0;
+  uint32_t to = 0;
+  PptRecordHeader extension{};
+  bool hasExtension = false;
+};
+
+// The shape's client data: a master's header and footer placeholders are
+// registered, and the text's bullet extension is found.
+void ReadClientData(PptSlideHolder* holder, PptStream* s, const PptShapeRecord* rec, uint32_t containerEnd,
+                    TextPlace* place) {
+  PptReaderContext* ctx = holder->ctx;
+  PptRecordHeader* cd = PptRecordIndexFind(&ctx->shapeChildren, OfficeArt::kClientData, kFindFromFirst);
+  if (!cd) return;
+  const PptRecordHeader data = *cd;
+  if (ctx->buildingMaster && holder->entry)
+    PptRegisterMasterPlaceholder(ctx, s, data, rec->container->offset, holder->entry);
+  place->hasExtension = FindShapeBulletExtension(s, data, containerEnd, &place->extension);
+}
+
+// The index-th text of this slide in the slide list (of masters while a
+// master is built): from its TextHeaderAtom to the next one or to the next
+// slide. False when there is none.
+bool FindOutlineText(PptSlideHolder* holder, PptStream* s, uint32_t index, TextPlace* place) {
+  PptReaderContext* ctx = holder->ctx;
+  const uint16_t instance = ctx->buildingMaster ? 1 : 0;
+  bool found = false;
+  for (PptRecordHeader* l = PptRecordIndexFind(&ctx->docChildren, kRtSlideListWithText, kFindFromFirst); l && !found;
+       l = PptRecordIndexFind(&ctx->docChildren, kRtSlideListWithText, kFindAfterCursor)) {
+    if (l->instance != instance) continue;
+    const uint32_t lEnd = ClampedEnd(s, *l, s->size);
+    uint32_t pos = l->Body();
+    bool inSlide = false;
+    uint32_t seen = 0;
+    PptRecordHeader r;
+    while (pos + kRecordHeaderSize <= lEnd) {
+      s->Seek(pos);
+      if (!PptReadRecordHeader(s, &r)) break;
+      if (r.type == kRtSlidePersistAtom) {
+        if (found) {
+          place->to = r.offset;
+          break;
+        }
+        s->Skip(12);
+        inSlide = holder->entry && s->U32() == holder->entry->slideId;
+        seen = 0;
+      } else if (r.type == kRtTextHeaderAtom && inSlide) {
+        if (found) {
+          place->to = r.offset;
+          break;
+        }
+        if (seen++ == index) {
+          found = true;
+          place->from = r.offset;
+          place->to = lEnd;
+        }
+      }
+      const uint32_t next = r.End();
+      if (next <= r.offset) break;
+      pos = next;
+    }
+  }
+  return found;
+}
+
+// The textbox's records, or the outline text its reference names (whose
+// bullet extension, when the client data gave none, comes from the
+// document's extension index). False when the reference names no text.
+bool LocateTextRecords(PptSlideHolder* holder, PptStream* s, const PptRecordHeader& box, uint32_t boxEnd,
+                       TextPlace* place) {
+  place->from = box.Body();
+  place->to = boxEnd;
+  PptRecordHeader h;
+  s->Seek(box.Body());
+  if (!PptFindChild(s, kRtOutlineTextRefAtom, boxEnd, &h, 0)) return true;
+  const uint32_t index = s->U32();
+  if (!FindOutlineText(holder, s, index, place)) {
+    s->TakeError();
+    return false;
+  }
+  if (!place->hasExtension && holder->entry)
+    place->hasExtension =
+        FindOutlineBulletExtension(holder->ctx, s, holder->entry->slideId, index, &place->extension);
+  return true;
+}
+
+// The tab stops, default tab and per-level margins of the textbox's ruler.
+void ReadTextboxRuler(PptStream* s, const PptRecordHeader& box, uint32_t boxEnd, TextWork* w) {
+  PptRecordHeader h;
+  s->Seek(box.Body());
+  if (PptFindChild(s, kRtTextRulerAtom, boxEnd, &h, 0)) ReadRuler(s, w);
+}
+
+// The text type and the characters (8-bit or UTF-16) up to a zero one; the
+// characters' atom goes to *text. False when the header or the characters
+// are missing or memory runs out.
+bool ReadCharacters(PptStream* s, const TextPlace& place, TextWork* w, PptRecordHeader* text) {
+  PptRecordHeader h;
+  s->Seek(place.from);
+  if (!PptFindChild(s, kRtTextHeaderAtom, place.to, &h, 0)) return false;
+  w->textType = int32_t(s->U32());
+  if (w->textType > 8 || w->textType < 0) w->textType = kDefaultTextType;
+  s->Seek(place.from);
+  if (!PptFindChildOfTwo(s, kRtTextCharsAtom, kRtTextBytesAtom, place.to, text, 0)) {
+    s->TakeError();
+    return false;
+  }
+  const bool bytes = text->type == kRtTextBytesAtom;
+  uint32_t n = bytes ? text->length : text->length / 2;
+  if (bytes && n > kMaxBytesText) n = kMaxBytesText;
+  if (!bytes && n > kMaxCharsText) n = kMaxCharsText;
+  if (!Grow(w, int32_t(n) + 1)) return false;
+  for (uint32_t i = 0; i < n; i++) {
+    const uint16_t c = bytes ? s->U8() : s->U16();
+    if (s->error || c == 0) break;
+    w->chars[w->count++] = TextChar{c == kVerticalTab ? kVerticalTab : c, 0, 0, 0, 0};
+  }
+  s->TakeError();
+  return true;
+}
+
+// Paragraph runs from the stream position to end until they cover total
+// characters, each with the next entry of the bullet extension.
+void ReadParagraphRuns(PptStream* s, uint32_t end, int64_t total, const TextPlace& place, TextWork* w) {
+  int64_t covered = 0;
+  uint32_t extAt = place.hasExtension ? place.extension.Body() : 0;
+  const uint32_t extEnd = place.hasExtension ? ClampedEnd(s, place.extension, s->size) : 0;
+  while (covered < total && s->Tell() + 10 <= end && w->paraCount < kMaxRuns) {
+    auto* grown = static_cast<ParaRun*>(MemRealloc(w->paras, sizeof(ParaRun) * size_t(w->paraCount + 1)));
+    if (!grown) break;
+    w->paras = grown;
+    ParaRun& r = w->paras[w->paraCount];
+    std::memset(&r, 0, sizeof r);
+    r.count = s->U32();
+    r.level = s->U16();
+    if (r.level > 4) r.level = 4;
+    r.mask = s->U32();
+    ReadParaRun(s, &r);
+    if (s->error || r.count == 0) break;
+    if (uint64_t(extAt) + 4 <= extEnd) {
+      const uint32_t resume = s->Tell();
+      s->Seek(extAt);
+      ReadBulletExtension(s, extEnd, &r.ext);
+      extAt = s->TakeError() ? extEnd : s->Tell();
+      s->Seek(resume);
+    }
+    w->paraCount++;
+    covered += r.count;
+  }
+}
+
+// Character runs from the stream position to end until they cover total
+// characters.
+void ReadCharacterRuns(PptStream* s, uint32_t end, int64_t total, TextWork* w) {
+  int64_t covered = 0;
+  while (covered < total && s->Tell() + 8 <= end && w->runCount < kMaxRuns) {
+    auto* grown = static_cast<CharRun*>(MemRealloc(w->runs, sizeof(CharRun) * size_t(w->runCount + 1)));
+    if (!grown) break;
+    w->runs = grown;
+    CharRun& r = w->runs[w->runCount];
+    std::memset(&r, 0, sizeof r);
+    r.count = s->U16();
+    s->U16();
+    r.mask = s->U32();
+    r.v.eastAsianFont = r.v.ansiFont = r.symbolFont = -1;
+    ReadCharRun(s, &r);
+    if (s->error || r.count == 0) break;
+    w->runCount++;
+    covered += r.count;
+  }
+}
+
+// The StyleTextPropAtom: the paragraph runs, then the character runs, over
+// the characters and the final paragraph mark.
+void ReadStyleRuns(PptStream* s, const TextPlace& place, TextWork* w) {
+  s->Seek(place.from);
+  PptRecordHeader style;
+  if (!PptFindChild(s, kRtStyleTextPropAtom, place.to, &style, 0)) return;
+  const uint32_t end = ClampedEnd(s, style, place.to);
+  const int64_t total = int64_t(w->count) + 1;
+  ReadParagraphRuns(s, end, total, place, w);
+  s->error = false;
+  ReadCharacterRuns(s, end, total, w);
+  s->TakeError();
+}
+
+// Each character's paragraph run and character run (0xFFFF: none).
+void AssignRunsToCharacters(TextWork* w) {
+  int32_t pi = 0, ri = 0;
+  int64_t pLeft = w->paraCount ? w->paras[0].count : INT32_MAX, rLeft = w->runCount ? w->runs[0].count : INT32_MAX;
+  for (int32_t i = 0; i < w->count; i++) {
+    while (pLeft <= 0 && pi + 1 < w->paraCount) pLeft = w->paras[++pi].count;
+    while (rLeft <= 0 && ri + 1 < w->runCount) rLeft = w->runs[++ri].count;
+    w->chars[i].para = uint16_t(w->paraCount ? pi : 0xFFFF);
+    w->chars[i].run = uint16_t(w->runCount && rLeft > 0 ? ri : 0xFFFF);
+    pLeft--;
+    rLeft--;
+  }
+}
+
+// The characters' languages: the text's language runs, or the document's
+// default for all.
+void ReadLanguages(PptReaderContext* ctx, PptStream* s, const TextPlace& place, TextWork* w) {
+  s->Seek(place.from);
+  PptRecordHeader special;
+  if (PptFindChild(s, kRtTextSpecialInfoAtom, place.to, &special, 0)) {
+    ReadLanguageRuns(ctx, s, special, w);
+  } else {
+    for (int32_t i = 0; i < w->count; i++) {
+      w->chars[i].langId = ctx->specialLanguage;
+      w->chars[i].langMask = ctx->specialMask;
+    }
+  }
+  s->TakeError();
+}
+
+// Where a paragraph's values come from: its own run where the run's mask
+// gives them, else its master level, else 0.
+struct ParagraphLevels {
+  const ParaRun* run;
+  const PptParaLevel* master;
+  const PptCharLevel* masterChars;
+  int32_t level;
+
+  template <typename T>
+  T Value(uint32_t bit, T PptParaLevel::*field) const {
+    return (run && (run->mask & bit)) ? run->v.*field : (master ? master->*field : T(0));
+  }
+};
+
+// Spacing, margins, first indent, tab width and alignment; the textbox's
+// ruler overrides margins, indents and the tab width.
+void SetParagraphLayout(QbParagraph* p, const ParagraphLevels& lv, const TextWork& w) {
+  uint8_t inPoints = 0;
+  p->lineSpacing = PptSpacingValue(lv.Value(kPfLineSpacing, &PptParaLevel::lineSpacing), &inPoints);
+  if (p->lineSpacing == 0 && !inPoints) p->lineSpacing = 100;
+  p->lineSpacingInPoints = inPoints;
+  p->spaceBefore = PptSpacingValue(lv.Value(kPfSpaceBefore, &PptParaLevel::spaceBefore), &inPoints);
+  p->spaceBeforeInPoints = inPoints;
+  p->spaceAfter = PptSpacingValue(lv.Value(kPfSpaceAfter, &PptParaLevel::spaceAfter), &inPoints);
+  p->spaceAfterInPoints = inPoints;
+  int32_t left = lv.Value(kPfLeftMargin, &PptParaLevel::leftMargin);
+  int32_t indent = lv.Value(kPfIndent, &PptParaLevel::indent);
+  int32_t tab = lv.Value(kPfDefaultTab, &PptParaLevel::defaultTab);
+  if (w.rulerLeft[lv.level] >= 0) left = w.rulerLeft[lv.level];
+  if (w.rulerIndent[lv.level] >= 0) indent = w.rulerIndent[lv.level];
+  if (w.rulerTab >= 0) tab = w.rulerTab;
+  p->leftMargin = PptSlideUnitsToTwips(left);
+  p->firstIndent = PptSlideUnitsToTwips(indent);
+  p->tabWidth = tab > 0 ? PptSlideUnitsToTwips(tab) : 576;
+  int32_t align = lv.Value(kPfAlign, &PptParaLevel::alignment);
+  if (align == 3) align = 0;
+  else if (align == 4) align = 3;
+  p->alignment = align;
+}
+
+// The characters from start to end as entries of the paragraph, each in the
+// text style of its character run over the master level (sizes shrunk for a
+// level with the further flag). The answer is the vertical-text flag of the
+// last character, or vertical when there is none.
+uint8_t AppendCharacters(PptSlideHolder* holder, const TextWork& w, const ParagraphLevels& lv, int32_t start,
+                         int32_t end, QbParagraph* p, uint8_t vertical) {
+  PptReaderContext* ctx = holder->ctx;
+  const PptCharLevel* mc = lv.masterChars;
+  const uint16_t further = lv.master ? lv.master->further : 0;
+  for (int32_t i = start; i < end; i++) {
+    const CharRun* cr = w.chars[i].run < w.runCount ? &w.runs[w.chars[i].run] : nullptr;
+    auto cv = [&](uint32_t bit, auto PptCharLevel::*field) {
+      return (cr && (cr->mask & bit)) ? cr->v.*field : mc->*field;
+    };
+    const uint16_t styleBits = cr ? uint16_t((mc->style & ~(cr->mask & 0xFFFF)) | (cr->v.style & cr->mask & 0xFFFF))
+                                  : mc->style;
+    int32_t size = cv(kCfSize, &PptCharLevel::size);
+    if (further) {
+      if (size <= 36) size = size * 75 / 100;
+      else if (size <= 48) size = size * 70 / 100;
+      else size = size * 65 / 100;
+    }
+    if (size <= 0) size = SizeOfType(w.textType);
+    const uint32_t colour = cv(kCfColour, &PptCharLevel::colour);
+    int32_t fontIndex = cv(kCfFont, &PptCharLevel::font);
+    const int16_t ansi = cv(kCfAnsi, &PptCharLevel::ansiFont);
+    const int16_t eastAsian = cv(kCfEastAsian, &PptCharLevel::eastAsianFont);
+    const uint16_t code = w.chars[i].code;
+    if (code >= kSymbolFirst && code <= kSymbolLast && cr && (cr->mask & kCfSymbol) && cr->symbolFont >= 0)
+      fontIndex = cr->symbolFont;
+    const EngineString* latin = FontOrNull(ctx, ansi >= 0 && ansi < ctx->fontCount ? ansi : fontIndex);
+    const EngineString* east = FontOrNull(ctx, eastAsian >= 0 && eastAsian < ctx->fontCount ? eastAsian : fontIndex);
+    const bool useEast = code > 0xFF || (ansi >= 0 && ansi != fontIndex && code > 0x7F);
+    const EngineString* name = useEast ? east : latin;
+    EngineString fallback;
+    StrFromCString(&fallback, "Arial");
+    const int32_t styleIndex = ctx->styleTable.FindOrAdd(
+        name ? name : &fallback, size, uint8_t(styleBits & 1), uint8_t((styleBits >> 1) & 1),
+        uint8_t((styleBits >> 2) & 1), 0, PptTextColor(holder->entry, colour), uint8_t((styleBits >> 4) & 1),
+        uint8_t((styleBits >> 8) & 1));
+    StrRelease(&fallback);
+    if (ctx->buildingMaster && ctx->styleTable.defaultIndex < 0 && styleIndex >= 0)
+      ctx->styleTable.defaultIndex = styleIndex;
+    vertical = uint8_t((styleBits >> 7) & 1);
+    const bool spare = further != 0;
+    p->Append(styleIndex < 0 ? 0 : styleIndex, code == kVerticalTab ? int32_t(kQbLineBreak) : int32_t(code),
+              spare && !w.chars[i].langId ? 1 : w.chars[i].langId,
+              spare && !w.chars[i].langId ? 0 : int32_t(w.chars[i].langMask));
+  }
+  return vertical;
+}
+
+// The bullet of a paragraph of text that starts at start, when its levels
+// switch one on: character, font, colour, size and the list number of the
+// bullet extension. Null when there is none.
+QbBullet* MakeBullet(PptSlideHolder* holder, const TextWork& w, const ParagraphLevels& lv, int32_t start,
+                     ListNumbers* numbers) {
+  PptReaderContext* ctx = holder->ctx;
+  auto* b = new QbBullet();
+  if (!b) return nullptr;
+  b->character = lv.Value(kPfBulletChar, &PptParaLevel::bulletChar);
+  // A symbol font's character may come in the private-use block (U+F06C for
+  // the Wingdings disc); the marks know it by its code in the font.
+  if (b->character >= kSymbolFirst && b->character <= kSymbolLast) b->character &= kSymbolCodeMask;
+  const int32_t bulletFont = lv.Value(kPfBulletFont, &PptParaLevel::bulletFont);
+  if (const EngineString* bf = FontOrNull(ctx, bulletFont)) StrAssign(&b->fontName, bf);
+  uint32_t bc = lv.Value(kPfBulletColour, &PptParaLevel::bulletColour);
+  if (bc == 0x08000000) {
+    const CharRun* first = w.chars[start].run < w.runCount ? &w.runs[w.chars[start].run] : nullptr;
+    bc = first && (first->mask & kCfColour) ? first->v.colour : lv.masterChars->colour;
+  }
+  b->color = PptTextColor(holder->entry, bc);
+  b->colourKind = 1;
+  SetBulletSize(b, int16_t(lv.Value(kPfBulletSize, &PptParaLevel::bulletSize)), FirstRunSize(&w, start),
+                lv.masterChars->size);
+  if (lv.run) SetAutoNumber(b, lv.run->ext, lv.level, numbers);
+  return b;
+}
+
+// The paragraphs of the text, one for each carriage return and one after
+// the last, into the shape's text frame. The answer is the vertical-text
+// flag of the last character.
+uint8_t BuildParagraphs(PptSlideHolder* holder, const TextWork& w, int32_t styleType, QbShape* shape) {
+  const PptStyleTables* master = Tables(holder->ctx, styleType);
+  PptCharLevel defaultChar{};
+  defaultChar.colour = 0x08000003;
+  defaultChar.size = uint16_t(SizeOfType(w.textType));
+  defaultChar.eastAsianFont = defaultChar.ansiFont = -1;
+  int32_t start = 0;
+  bool anyParagraph = false;
+  uint8_t vertical = 0;
+  ListNumbers numbers;
+  while (start <= w.count) {
+    int32_t end = start;
+    while (end < w.count && w.chars[end].code != kCarriageReturn) end++;
+    if (end == w.count && start == w.count && anyParagraph) break;
+    const uint16_t paraIndex =
+        start < w.count ? w.chars[start].para : (w.paraCount ? uint16_t(w.paraCount - 1) : 0xFFFF);
+    ParagraphLevels lv;
+    lv.run = paraIndex < w.paraCount ? &w.paras[paraIndex] : nullptr;
+    lv.level = lv.run ? lv.run->level : 0;
+    lv.master = master ? &master->paras[lv.level] : nullptr;
+    lv.masterChars = master ? &master->chars[lv.level] : &defaultChar;
+    QbParagraph* p = QbParagraph::New();
+    if (!p) break;
+    SetParagraphLayout(p, lv, w);
+    vertical = AppendCharacters(holder, w, lv, start, end, p, vertical);
+    const bool bulletOn = lv.Value(kPfBulletOn, &PptParaLevel::bulletOn) != 0;
+    if (bulletOn && end > start) p->bullet = MakeBullet(holder, w, lv, start, &numbers);
+    if (end > start && !(p->bullet && p->bullet->autoNumbered)) numbers.Break(lv.level);
+    if (!QbTextFrameAppendParagraph(shape, p)) {
+      QbParagraph::Delete(p);
+      break;
+    }
+    anyParagraph = true;
+    if (end >= w.count) break;
+    start = end + 1;
+  }
+  return vertical;
+}
+
+// The text frame's box properties and ruler tabs; a master's title, body
+// and centred-title texts are not shown themselves.
+void FinishTextFrame(PptReaderContext* ctx, const TextWork& w, int32_t styleType, uint8_t vertical, QbShape* shape) {
+  if (shape->textFrame) {
+    PptApplyTextBox(ctx, shape, vertical);
+    if (w.tabCount) shape->textFrame->SetTabStops(w.tabs, w.tabCount);
+  }
+  if (ctx->buildingMaster && (styleType == 0 || styleType == 1 || styleType == 5)) shape->visible = 0;
+}
+
 }  // namespace
 
 int32_t PptStyleType(int32_t t) {
@@ -644,15 +1035,8 @@ void PptReadShapeText(PptSlideHolder* holder, PptStream* s, const PptShapeRecord
   PptReaderContext* ctx = holder->ctx;
   const uint32_t back = s->Tell();
   const uint32_t containerEnd = ClampedEnd(s, *rec->container, s->size);
-  // Client data: placeholders (the master's header and footer ones registered).
-  PptRecordHeader extension{};
-  bool hasExtension = false;
-  if (PptRecordHeader* cd = PptRecordIndexFind(&ctx->shapeChildren, OfficeArt::kClientData, kFindFromFirst)) {
-    const PptRecordHeader data = *cd;
-    if (ctx->buildingMaster && holder->entry)
-      PptRegisterMasterPlaceholder(ctx, s, data, rec->container->offset, holder->entry);
-    hasExtension = FindShapeBulletExtension(s, data, containerEnd, &extension);
-  }
+  TextPlace place;
+  ReadClientData(holder, s, rec, containerEnd, &place);
   PptRecordHeader* tb = PptRecordIndexFind(&ctx->shapeChildren, OfficeArt::kClientTextbox, kFindFromFirst);
   if (!tb) {
     s->Seek(back);
@@ -661,290 +1045,26 @@ void PptReadShapeText(PptSlideHolder* holder, PptStream* s, const PptShapeRecord
   const PptRecordHeader box = *tb;
   const uint32_t boxEnd = ClampedEnd(s, box, containerEnd);
   TextWork w;
-  // Where the text records are: the textbox, or the slide list's text.
-  uint32_t from = box.Body(), to = boxEnd;
-  PptRecordHeader h;
-  s->Seek(box.Body());
-  if (PptFindChild(s, kRtOutlineTextRefAtom, boxEnd, &h, 0)) {
-    const uint32_t index = s->U32();
-    const uint16_t instance = ctx->buildingMaster ? 1 : 0;
-    bool found = false;
-    for (PptRecordHeader* l = PptRecordIndexFind(&ctx->docChildren, kRtSlideListWithText, kFindFromFirst); l && !found;
-         l = PptRecordIndexFind(&ctx->docChildren, kRtSlideListWithText, kFindAfterCursor)) {
-      if (l->instance != instance) continue;
-      const uint32_t lEnd = ClampedEnd(s, *l, s->size);
-      uint32_t pos = l->Body();
-      bool inSlide = false;
-      uint32_t seen = 0;
-      PptRecordHeader r;
-      while (pos + kRecordHeaderSize <= lEnd) {
-        s->Seek(pos);
-        if (!PptReadRecordHeader(s, &r)) break;
-        if (r.type == kRtSlidePersistAtom) {
-          if (found) {
-            to = r.offset;
-            break;
-          }
-          s->Skip(12);
-          inSlide = holder->entry && s->U32() == holder->entry->slideId;
-          seen = 0;
-        } else if (r.type == kRtTextHeaderAtom && inSlide) {
-          if (found) {
-            to = r.offset;
-            break;
-          }
-          if (seen++ == index) {
-            found = true;
-            from = r.offset;
-            to = lEnd;
-          }
-        }
-        const uint32_t next = r.End();
-        if (next <= r.offset) break;
-        pos = next;
-      }
-    }
-    if (!found) {
-      s->TakeError();
-      s->Seek(back);
-      return;
-    }
-    if (!hasExtension && holder->entry)
-      hasExtension = FindOutlineBulletExtension(ctx, s, holder->entry->slideId, index, &extension);
-  }
-  s->TakeError();
-  // Ruler from the textbox.
-  s->Seek(box.Body());
-  if (PptFindChild(s, kRtTextRulerAtom, boxEnd, &h, 0)) ReadRuler(s, &w);
-  // Header, characters and runs.
-  s->Seek(from);
-  if (!PptFindChild(s, kRtTextHeaderAtom, to, &h, 0)) {
+  if (!LocateTextRecords(holder, s, box, boxEnd, &place)) {
     s->Seek(back);
     return;
   }
-  w.textType = int32_t(s->U32());
-  if (w.textType > 8 || w.textType < 0) w.textType = kDefaultTextType;
-  s->Seek(from);
+  s->TakeError();
+  ReadTextboxRuler(s, box, boxEnd, &w);
   PptRecordHeader text;
-  if (!PptFindChildOfTwo(s, kRtTextCharsAtom, kRtTextBytesAtom, to, &text, 0)) {
-    s->TakeError();
+  if (!ReadCharacters(s, place, &w, &text)) {
     s->Seek(back);
     return;
   }
-  uint32_t n = text.type == kRtTextBytesAtom ? text.length : text.length / 2;
-  if (text.type == kRtTextBytesAtom && n > kMaxBytesText) n = kMaxBytesText;
-  if (text.type == kRtTextCharsAtom && n > kMaxCharsText) n = kMaxCharsText;
-  if (!Grow(&w, int32_t(n) + 1)) {
-    s->Seek(back);
-    return;
-  }
-  for (uint32_t i = 0; i < n; i++) {
-    const uint16_t c = text.type == kRtTextBytesAtom ? s->U8() : s->U16();
-    if (s->error || c == 0) break;
-    w.chars[w.count++] = TextChar{c == kVerticalTab ? kVerticalTab : c, 0, 0, 0, 0};
-  }
-  s->TakeError();
   const int32_t styleType = PptStyleType(w.textType);
-  // Runs.
-  s->Seek(from);
-  PptRecordHeader style;
-  if (PptFindChild(s, kRtStyleTextPropAtom, to, &style, 0)) {
-    const uint32_t sEnd = ClampedEnd(s, style, to);
-    const int64_t total = int64_t(w.count) + 1;
-    int64_t covered = 0;
-    uint32_t extAt = hasExtension ? extension.Body() : 0;
-    const uint32_t extEnd = hasExtension ? ClampedEnd(s, extension, s->size) : 0;
-    while (covered < total && s->Tell() + 10 <= sEnd && w.paraCount < kMaxRuns) {
-      auto* grown = static_cast<ParaRun*>(MemRealloc(w.paras, sizeof(ParaRun) * size_t(w.paraCount + 1)));
-      if (!grown) break;
-      w.paras = grown;
-      ParaRun& r = w.paras[w.paraCount];
-      std::memset(&r, 0, sizeof r);
-      r.count = s->U32();
-      r.level = s->U16();
-      if (r.level > 4) r.level = 4;
-      r.mask = s->U32();
-      ReadParaRun(s, &r);
-      if (s->error || r.count == 0) break;
-      if (uint64_t(extAt) + 4 <= extEnd) {
-        const uint32_t resume = s->Tell();
-        s->Seek(extAt);
-        ReadBulletExtension(s, extEnd, &r.ext);
-        extAt = s->TakeError() ? extEnd : s->Tell();
-        s->Seek(resume);
-      }
-      w.paraCount++;
-      covered += r.count;
-    }
-    s->error = false;
-    covered = 0;
-    while (covered < total && s->Tell() + 8 <= sEnd && w.runCount < kMaxRuns) {
-      auto* grown = static_cast<CharRun*>(MemRealloc(w.runs, sizeof(CharRun) * size_t(w.runCount + 1)));
-      if (!grown) break;
-      w.runs = grown;
-      CharRun& r = w.runs[w.runCount];
-      std::memset(&r, 0, sizeof r);
-      r.count = s->U16();
-      s->U16();
-      r.mask = s->U32();
-      r.v.eastAsianFont = r.v.ansiFont = r.symbolFont = -1;
-      ReadCharRun(s, &r);
-      if (s->error || r.count == 0) break;
-      w.runCount++;
-      covered += r.count;
-    }
-    s->TakeError();
-  }
-  // Each character's paragraph run and character run.
-  {
-    int32_t pi = 0, ri = 0;
-    int64_t pLeft = w.paraCount ? w.paras[0].count : INT32_MAX, rLeft = w.runCount ? w.runs[0].count : INT32_MAX;
-    for (int32_t i = 0; i < w.count; i++) {
-      while (pLeft <= 0 && pi + 1 < w.paraCount) pLeft = w.paras[++pi].count;
-      while (rLeft <= 0 && ri + 1 < w.runCount) rLeft = w.runs[++ri].count;
-      w.chars[i].para = uint16_t(w.paraCount ? pi : 0xFFFF);
-      w.chars[i].run = uint16_t(w.runCount && rLeft > 0 ? ri : 0xFFFF);
-      pLeft--;
-      rLeft--;
-    }
-  }
-  // Language runs.
-  s->Seek(from);
-  PptRecordHeader special;
-  if (PptFindChild(s, kRtTextSpecialInfoAtom, to, &special, 0)) {
-    ReadLanguageRuns(ctx, s, special, &w);
-  } else {
-    for (int32_t i = 0; i < w.count; i++) {
-      w.chars[i].langId = ctx->specialLanguage;
-      w.chars[i].langMask = ctx->specialMask;
-    }
-  }
-  s->TakeError();
+  ReadStyleRuns(s, place, &w);
+  AssignRunsToCharacters(&w);
+  ReadLanguages(ctx, s, place, &w);
   // Fields: the records after the text atom.
-  ReadFields(holder, s, text.End(), to, &w, shape);
+  ReadFields(holder, s, text.End(), place.to, &w, shape);
   ApplyFields(&w);
-  // Paragraphs.
-  const PptStyleTables* master = Tables(ctx, styleType);
-  PptCharLevel defaultChar{};
-  defaultChar.colour = 0x08000003;
-  defaultChar.size = uint16_t(SizeOfType(w.textType));
-  defaultChar.eastAsianFont = defaultChar.ansiFont = -1;
-  int32_t start = 0;
-  bool anyParagraph = false;
-  uint8_t vertical = 0;
-  ListNumbers numbers;
-  while (start <= w.count) {
-    int32_t end = start;
-    while (end < w.count && w.chars[end].code != kCarriageReturn) end++;
-    if (end == w.count && start == w.count && anyParagraph) break;
-    const uint16_t paraIndex = start < w.count ? w.chars[start].para : (w.paraCount ? uint16_t(w.paraCount - 1) : 0xFFFF);
-    const ParaRun* pr = paraIndex < w.paraCount ? &w.paras[paraIndex] : nullptr;
-    const int32_t level = pr ? pr->level : 0;
-    const PptParaLevel* mp = master ? &master->paras[level] : nullptr;
-    const PptCharLevel* mc = master ? &master->chars[level] : &defaultChar;
-    auto pv = [&](uint32_t bit, auto PptParaLevel::*field) {
-      return (pr && (pr->mask & bit)) ? pr->v.*field : (mp ? mp->*field : decltype(pr->v.*field)(0));
-    };
-    QbParagraph* p = QbParagraph::New();
-    if (!p) break;
-    uint8_t inPoints = 0;
-    p->lineSpacing = PptSpacingValue(pv(kPfLineSpacing, &PptParaLevel::lineSpacing), &inPoints);
-    if (p->lineSpacing == 0 && !inPoints) p->lineSpacing = 100;
-    p->lineSpacingInPoints = inPoints;
-    p->spaceBefore = PptSpacingValue(pv(kPfSpaceBefore, &PptParaLevel::spaceBefore), &inPoints);
-    p->spaceBeforeInPoints = inPoints;
-    p->spaceAfter = PptSpacingValue(pv(kPfSpaceAfter, &PptParaLevel::spaceAfter), &inPoints);
-    p->spaceAfterInPoints = inPoints;
-    int32_t left = pv(kPfLeftMargin, &PptParaLevel::leftMargin);
-    int32_t indent = pv(kPfIndent, &PptParaLevel::indent);
-    int32_t tab = pv(kPfDefaultTab, &PptParaLevel::defaultTab);
-    if (w.rulerLeft[level] >= 0) left = w.rulerLeft[level];
-    if (w.rulerIndent[level] >= 0) indent = w.rulerIndent[level];
-    if (w.rulerTab >= 0) tab = w.rulerTab;
-    p->leftMargin = PptSlideUnitsToTwips(left);
-    p->firstIndent = PptSlideUnitsToTwips(indent);
-    p->tabWidth = tab > 0 ? PptSlideUnitsToTwips(tab) : 576;
-    int32_t align = pv(kPfAlign, &PptParaLevel::alignment);
-    if (align == 3) align = 0;
-    else if (align == 4) align = 3;
-    p->alignment = align;
-    const uint16_t further = mp ? mp->further : 0;
-    // Character runs.
-    for (int32_t i = start; i < end; i++) {
-      const CharRun* cr = w.chars[i].run < w.runCount ? &w.runs[w.chars[i].run] : nullptr;
-      auto cv = [&](uint32_t bit, auto PptCharLevel::*field) { return (cr && (cr->mask & bit)) ? cr->v.*field : mc->*field; };
-      const uint16_t styleBits = cr ? uint16_t((mc->style & ~(cr->mask & 0xFFFF)) | (cr->v.style & cr->mask & 0xFFFF))
-                                    : mc->style;
-      int32_t size = cv(kCfSize, &PptCharLevel::size);
-      if (further) {
-        if (size <= 36) size = size * 75 / 100;
-        else if (size <= 48) size = size * 70 / 100;
-        else size = size * 65 / 100;
-      }
-      if (size <= 0) size = SizeOfType(w.textType);
-      const uint32_t colour = cv(kCfColour, &PptCharLevel::colour);
-      int32_t fontIndex = cv(kCfFont, &PptCharLevel::font);
-      const int16_t ansi = cv(kCfAnsi, &PptCharLevel::ansiFont);
-      const int16_t eastAsian = cv(kCfEastAsian, &PptCharLevel::eastAsianFont);
-      const uint16_t code = w.chars[i].code;
-      if (code >= kSymbolFirst && code <= kSymbolLast && cr && (cr->mask & kCfSymbol) && cr->symbolFont >= 0)
-        fontIndex = cr->symbolFont;
-      const EngineString* latin = FontOrNull(ctx, ansi >= 0 && ansi < ctx->fontCount ? ansi : fontIndex);
-      const EngineString* east = FontOrNull(ctx, eastAsian >= 0 && eastAsian < ctx->fontCount ? eastAsian : fontIndex);
-      const bool useEast = code > 0xFF || (ansi >= 0 && ansi != fontIndex && code > 0x7F);
-      const EngineString* name = useEast ? east : latin;
-      EngineString fallback;
-      StrFromCString(&fallback, "Arial");
-      const int32_t styleIndex = ctx->styleTable.FindOrAdd(
-          name ? name : &fallback, size, uint8_t(styleBits & 1), uint8_t((styleBits >> 1) & 1),
-          uint8_t((styleBits >> 2) & 1), 0, PptTextColor(holder->entry, colour), uint8_t((styleBits >> 4) & 1),
-          uint8_t((styleBits >> 8) & 1));
-      StrRelease(&fallback);
-      if (ctx->buildingMaster && ctx->styleTable.defaultIndex < 0 && styleIndex >= 0)
-        ctx->styleTable.defaultIndex = styleIndex;
-      vertical = uint8_t((styleBits >> 7) & 1);
-      const bool spare = further != 0;
-      p->Append(styleIndex < 0 ? 0 : styleIndex, code == kVerticalTab ? int32_t(kQbLineBreak) : int32_t(code),
-                spare && !w.chars[i].langId ? 1 : w.chars[i].langId, spare && !w.chars[i].langId ? 0 : int32_t(w.chars[i].langMask));
-    }
-    // Bullet.
-    const bool bulletOn = pv(kPfBulletOn, &PptParaLevel::bulletOn) != 0;
-    if (bulletOn && end > start) {
-      auto* b = new QbBullet();
-      if (b) {
-        b->character = pv(kPfBulletChar, &PptParaLevel::bulletChar);
-        // A symbol font's character may come in the private-use block
-        // (U+F06C for the Wingdings disc); the marks know it by its code in
-        // the font.
-        if (b->character >= kSymbolFirst && b->character <= kSymbolLast) b->character &= kSymbolCodeMask;
-        const int32_t bulletFont = pv(kPfBulletFont, &PptParaLevel::bulletFont);
-        if (const EngineString* bf = FontOrNull(ctx, bulletFont)) StrAssign(&b->fontName, bf);
-        uint32_t bc = pv(kPfBulletColour, &PptParaLevel::bulletColour);
-        if (bc == 0x08000000) {
-          const CharRun* first = w.chars[start].run < w.runCount ? &w.runs[w.chars[start].run] : nullptr;
-          bc = first && (first->mask & kCfColour) ? first->v.colour : mc->colour;
-        }
-        b->color = PptTextColor(holder->entry, bc);
-        b->colourKind = 1;
-        SetBulletSize(b, int16_t(pv(kPfBulletSize, &PptParaLevel::bulletSize)), FirstRunSize(&w, start), mc->size);
-        if (pr) SetAutoNumber(b, pr->ext, level, &numbers);
-        p->bullet = b;
-      }
-    }
-    if (end > start && !(p->bullet && p->bullet->autoNumbered)) numbers.Break(level);
-    if (!QbTextFrameAppendParagraph(shape, p)) {
-      QbParagraph::Delete(p);
-      break;
-    }
-    anyParagraph = true;
-    if (end >= w.count) break;
-    start = end + 1;
-  }
-  if (shape->textFrame) {
-    PptApplyTextBox(ctx, shape, vertical);
-    if (w.tabCount) shape->textFrame->SetTabStops(w.tabs, w.tabCount);
-  }
-  if (ctx->buildingMaster && (styleType == 0 || styleType == 1 || styleType == 5)) shape->visible = 0;
+  const uint8_t vertical = BuildParagraphs(holder, w, styleType, shape);
+  FinishTextFrame(ctx, w, styleType, vertical, shape);
   s->TakeError();
   s->Seek(back);
 }
