@@ -1,0 +1,115 @@
+// The .ppt fuzz harness replayed on the corpus presentations, on a built
+// deck's document stream cut at many lengths and with bits flipped, and on a
+// corpus file with bytes changed: every slide is built and drawn in one-page
+// mode, and every run must end cleanly (the harness traps when a built page
+// comes without its page or header document; AddressSanitizer and the leak
+// check watch the rest).
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "runtime/formats/office_art_names.h"
+#include "support/ppt_builder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace {
+
+using namespace ppt_builder;
+
+// The harness's first byte: even, the bytes are the whole file; odd, they
+// are the "PowerPoint Document" stream of a file made around them.
+constexpr uint8_t kWholeFile = 0;
+constexpr uint8_t kDocumentStream = 1;
+
+void Replay(uint8_t mode, const std::vector<uint8_t>& bytes) {
+  std::vector<uint8_t> input(1 + bytes.size(), mode);
+  std::copy(bytes.begin(), bytes.end(), input.begin() + 1);
+  ASSERT_EQ(LLVMFuzzerTestOneInput(input.data(), input.size()), 0);
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+const std::string kDir = std::string(PL_CORPUS_DIR) + "/ppt";
+
+// A deck of two slides: text with runs in a rectangle, a filled and lined
+// ellipse with a shadow, a freeform, and a group holding a rotated shape.
+PptDeck Deck() {
+  PptDeck d;
+  d.AddMaster();
+  PptShape title = PptShape::Rect(1025, 100, 100, 2000, 800);
+  title.Prop(OfficeArt::kFillBooleans, 0x00100010).Prop(OfficeArt::kFillColor, 0x0000FF);
+  title.Text(0, u"Title\rsecond line\vbroken", Record(4001, U32s({7, 0, 0})));
+  PptShape ellipse = PptShape::Rect(1026, 900, 300, 1800, 1600, 3);
+  ellipse.Prop(OfficeArt::kLineBooleans, 0x00080008).Prop(OfficeArt::kLineWidth, 25400);
+  ellipse.Prop(OfficeArt::kShadowBooleans, 0x00020002).Prop(OfficeArt::kShadowOffsetX, 50800);
+  PptShape freeform = PptShape::Rect(1027, 0, 0, 500, 500, 0);
+  freeform.Complex(OfficeArt::kVertices, Cat({Bytes{3, 0, 3, 0, 8, 0}, U32s({0, 0, 100, 0, 100, 100})}));
+  freeform.Complex(OfficeArt::kSegmentInfo, Bytes{2, 0, 2, 0, 2, 0, 0x01, 0x40, 0x01, 0x00});
+  PptShape inner = PptShape::Rect(1029, 0, 0, 300, 300);
+  inner.Prop(OfficeArt::kRotation, 45u << 16);
+  PptShape groupOwn = PptShape::Rect(1028, 10, 10, 400, 400);
+  groupOwn.flags = 0x201;
+  d.AddSlide({title.Build(), ellipse.Build(), freeform.Build(), Group(groupOwn, {inner.Build()})});
+  d.AddSlide({title.Build()});
+  return d;
+}
+
+TEST(PptFuzzReplay, CorpusPresentations) {
+  DIR* dir = opendir(kDir.c_str());
+  if (!dir) GTEST_SKIP() << "no corpus at " << kDir;
+  int files = 0;
+  while (dirent* e = readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.size() < 4 || name.substr(name.size() - 4) != ".ppt") continue;
+    SCOPED_TRACE(name);
+    Replay(kWholeFile, ReadFile(kDir + "/" + name));
+    files++;
+  }
+  closedir(dir);
+  EXPECT_GT(files, 0);
+}
+
+TEST(PptFuzzReplay, DocumentStreamsCutAndFlipped) {
+  PptDeck deck = Deck();
+  const Bytes stream = deck.DocumentStream();
+  ASSERT_GT(stream.size(), 200u);
+  Replay(kDocumentStream, stream);
+  for (size_t cut = 0; cut < stream.size(); cut += stream.size() / 37 + 1) {
+    SCOPED_TRACE(cut);
+    Replay(kDocumentStream, Bytes(stream.begin(), stream.begin() + long(cut)));
+  }
+  std::mt19937 rng(3);
+  for (int k = 0; k < 48; k++) {
+    Bytes flipped = stream;
+    for (int j = 0; j < 6; j++) flipped[rng() % flipped.size()] ^= uint8_t(1u << (rng() % 8));
+    SCOPED_TRACE(k);
+    Replay(kDocumentStream, flipped);
+  }
+}
+
+TEST(PptFuzzReplay, CorpusFileWithChangedBytes) {
+  const std::string path = kDir + "/poi__slideshow__SampleShow.ppt";
+  const std::vector<uint8_t> file = ReadFile(path);
+  if (file.empty()) GTEST_SKIP() << "no corpus at " << path;
+  std::mt19937 rng(11);
+  for (int i = 0; i < 24; ++i) {
+    std::vector<uint8_t> bytes = file;
+    for (int e = 0; e < 1 + int(rng() % 8); ++e) bytes[rng() % bytes.size()] = uint8_t(rng());
+    if (i % 6 == 5) bytes.resize(rng() % bytes.size());
+    SCOPED_TRACE(i);
+    Replay(kWholeFile, bytes);
+  }
+}
+
+}  // namespace
