@@ -17,6 +17,7 @@ namespace {
 constexpr int32_t kEmuPerTwip = 635;
 // The widest DrawingML line, 1584 points, in twips.
 constexpr int32_t kMaxLineTwips = 31680;
+constexpr int32_t kMaxLineEmu = kMaxLineTwips * kEmuPerTwip;
 // Brush kind of a DrawingML gradient.
 constexpr int32_t kGradientBrush = 70;
 // Fill kinds of the shape tree.
@@ -97,8 +98,10 @@ void XlsxApplyLine(const XlsxColourContext& colours, XlsPen* pen, const DmlLine*
   pen->style = PenStyleOfDash(line->presetDash);
   // Pens hold twips, as the .xls reader's do; one pixel at the least.
   if (line->width >= 0) {
-    int32_t twips = (line->width + kEmuPerTwip / 2) / kEmuPerTwip;
-    pen->width = twips > kMaxLineTwips ? kMaxLineTwips : twips;
+    // Held at the widest line before rounding, so a width near the int32
+    // limit cannot overflow the rounding add.
+    const int32_t emu = line->width > kMaxLineEmu ? kMaxLineEmu : line->width;
+    pen->width = (emu + kEmuPerTwip / 2) / kEmuPerTwip;
   }
   int32_t c = XlsxFillColour(colours, line->fill);
   if (c >= 0) pen->colour = c;

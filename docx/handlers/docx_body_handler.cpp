@@ -24,6 +24,7 @@
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_page.h"
+#include "runtime/base/numbers.h"
 #include "runtime/text/code_pages.h"
 #include "runtime/text/engine_string.h"
 
@@ -875,7 +876,7 @@ void DocxBodyHandler::EndCellParagraph(DocxTableCell* cell) {
   int32_t before = cellHeight;
   EndPartParagraph(cell->content);
   // A cell's height is its own; the row takes the tallest cell.
-  cell->estimatedHeight += heightSinceBreak - before;
+  cell->estimatedHeight = SaturatingAdd(cell->estimatedHeight, SaturatingSub(heightSinceBreak, before));
   heightSinceBreak = before;
   columnWidth = savedColumnWidth;
   ResetParagraph();

@@ -6,6 +6,7 @@
 
 #include "docx/handlers/docx_formats.h"
 #include "docx/handlers/docx_handlers.h"
+#include "docx/props/docx_limits.h"
 #include "graphics/text/cp949.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/char_format.h"
@@ -166,16 +167,16 @@ int DocxGridLineSpacing(DocxBodyHandler* b, ParaFormat* pf, const DocxParaProps*
       if (pp->lineSpacing % kAutoLine == 0)
         value = int32_t(int64_t(f) * pp->lineSpacing / kAutoLine);
       else
-        value = int32_t(std::lround(std::floor(double(f) * size / 100.0) * r * 100.0 / size));
+        value = TruncDoubleToInt32(std::round(std::floor(double(f) * size / 100.0) * r * 100.0 / size));
     } else {
       uint8_t spans = 0;
       int32_t g = DocxGridLineHeight(b, s, size, 1.0, &spans, f);
       if (r == 1.0 || r == 1.5 || r == 2.0) {
-        value = spans ? int32_t(std::lround(double(g) * 100.0 / size))
-                      : int32_t(std::floor(g * r) * 100.0 / size);
+        value = spans ? TruncDoubleToInt32(std::round(double(g) * 100.0 / size))
+                      : TruncDoubleToInt32(std::floor(g * r) * 100.0 / size);
       } else {
         double larger = std::fmax(double(g), std::floor(g * r));
-        value = int32_t(std::lround(larger * 100.0 / size));
+        value = TruncDoubleToInt32(std::round(larger * 100.0 / size));
       }
     }
   } else if (pp->lineRule == 1) {
@@ -189,7 +190,7 @@ int DocxGridLineSpacing(DocxBodyHandler* b, ParaFormat* pf, const DocxParaProps*
     value = pp->lineSpacing < 0 ? -pp->lineSpacing : pp->lineSpacing;
   }
   pf->lineRule = *mode;
-  pf->lineSpacing = value;
+  pf->lineSpacing = value > kDocxMaxLinePercent ? kDocxMaxLinePercent : value;
   return 1;
 }
 

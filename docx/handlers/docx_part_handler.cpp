@@ -10,11 +10,16 @@
 #include "richtext/tree/doc_page.h"
 #include "docx/handlers/docx_states.h"
 #include "ooxml/walks/part_walks.h"
+#include "runtime/base/numbers.h"
 #include "runtime/text/code_pages.h"
 
 namespace {
 
 int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
+
+// A header whose distance reaches the body's margin (or a footer whose
+// distance reaches the bottom margin) still gets one line of room.
+constexpr int32_t kMinHeaderFooterHeight = 240;
 
 }  // namespace
 
@@ -103,19 +108,24 @@ void DocxPartHandler::HeaderFooterRoot(XmlHandlerContext* c, uint8_t kind) {
   savedFrame = b->currentFrame;
   const PageSetup& s = page->setup;
   const DocxSectionProps* sp = b->currentSection;
-  int32_t headerDistance = sp ? sp->headerDistance : 851, footerDistance = sp ? sp->footerDistance : 992;
+  // A distance stands in its half of the page: past that a header would
+  // sit below its own footer and push the body off the page, and a
+  // negative one would put it above the page.
+  const int32_t half = page->pageSize.height / 2;
+  auto onPage = [half](int32_t distance) { return distance < 0 ? 0 : distance > half ? half : distance; };
+  int32_t headerDistance = onPage(sp ? sp->headerDistance : 851), footerDistance = onPage(sp ? sp->footerDistance : 992);
   EngineRect r;
   r.left = Abs(s.leftMargin);
-  r.right = page->pageSize.width - Abs(s.rightMargin);
+  r.right = SaturatingSub(page->pageSize.width, Abs(s.rightMargin));
   if (kind == kFrameHeader) {
     r.top = headerDistance;
     r.bottom = Abs(s.topMargin);
-    if (r.bottom <= r.top) r.bottom = r.top + 240;
+    if (r.bottom <= r.top) r.bottom = SaturatingAdd(r.top, kMinHeaderFooterHeight);
   } else {
     // The footer's text ends its footer distance above the page's edge.
-    r.bottom = page->pageSize.height - footerDistance;
-    r.top = page->pageSize.height - Abs(s.bottomMargin);
-    if (r.top >= r.bottom) r.top = r.bottom - 240;
+    r.bottom = SaturatingSub(page->pageSize.height, footerDistance);
+    r.top = SaturatingSub(page->pageSize.height, Abs(s.bottomMargin));
+    if (r.top >= r.bottom) r.top = SaturatingSub(r.bottom, kMinHeaderFooterHeight);
   }
   DocPage* keep = b->currentPage;
   b->currentPage = page;

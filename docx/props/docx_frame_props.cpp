@@ -2,6 +2,7 @@
 
 #include "docx/drawing/docx_values.h"
 #include "docx/props/docx_attributes.h"
+#include "docx/props/docx_limits.h"
 
 void DocxFrameProps::ReadAttributes(const XmlHandlerContext* c) {
   const char** a = c ? c->element.attributes : nullptr;
@@ -15,12 +16,12 @@ void DocxFrameProps::ReadAttributes(const XmlHandlerContext* c) {
     };
     if (XmlIs(n, "w:anchorLock")) anchorLock = DocxBoolean(v, 0) ? 1 : 0;
     else if (XmlIs(n, "w:lines")) lines = DocxDecimal(v);
-    else if (XmlIs(n, "w:w")) width = DocxDecimal(v);
-    else if (XmlIs(n, "w:h")) height = DocxDecimal(v);
-    else if (XmlIs(n, "w:vSpace")) vertSpace = DocxDecimal(v);
-    else if (XmlIs(n, "w:hSpace")) horzSpace = DocxDecimal(v);
-    else if (XmlIs(n, "w:x")) x = DocxDecimal(v);
-    else if (XmlIs(n, "w:y")) y = DocxDecimal(v);
+    else if (XmlIs(n, "w:w")) width = DocxTwips(v);
+    else if (XmlIs(n, "w:h")) height = DocxTwips(v);
+    else if (XmlIs(n, "w:vSpace")) vertSpace = DocxTwips(v);
+    else if (XmlIs(n, "w:hSpace")) horzSpace = DocxTwips(v);
+    else if (XmlIs(n, "w:x")) x = DocxTwips(v);
+    else if (XmlIs(n, "w:y")) y = DocxTwips(v);
     else if (XmlIs(n, "w:hAnchor")) anchor(&horzAnchor);
     else if (XmlIs(n, "w:vAnchor")) anchor(&vertAnchor);
     else if (XmlIs(n, "w:dropCap")) DocxCopyBounded(dropCap, sizeof dropCap, v);

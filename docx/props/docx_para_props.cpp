@@ -5,14 +5,18 @@
 #include "docx/handlers/docx_handlers.h"
 #include "docx/handlers/docx_states.h"
 #include "docx/props/docx_attributes.h"
+#include "docx/props/docx_limits.h"
 #include "docx/props/docx_style_record.h"
 #include "docx/props/docx_table_props.h"
 
 namespace {
 
 // A character of the character-count indents is 200 twips; the value is in
-// hundredths of a character.
-int32_t CharsToTwips(int32_t hundredths) { return int32_t(double(hundredths) * 0.01 * 200.0); }
+// hundredths of a character, and the indent stays within a page.
+int32_t CharsToTwips(int32_t hundredths) {
+  int32_t twips = int32_t(double(hundredths) * 0.01 * 200.0);
+  return twips > kDocxMaxPageTwips ? kDocxMaxPageTwips : twips < -kDocxMaxPageTwips ? -kDocxMaxPageTwips : twips;
+}
 
 constexpr int32_t kMaxLeftIndent = 15000;
 
@@ -149,7 +153,7 @@ void DocxParaProps::Indents(const XmlHandlerContext* c) {
   const char** a = c->element.attributes;
   for (; a && a[0] && a[1]; a += 2) {
     const char* n = a[0];
-    int32_t v = DocxDecimal(a[1]);
+    int32_t v = DocxTwips(a[1]);
     if (XmlIs(n, "w:firstLine")) {
       if (!hangingSet && !hangingCharsSet) firstLineIndent = v;
       firstLineSet = 1;
@@ -208,7 +212,7 @@ int DocxParaProps::StartElement(XmlHandlerContext* c) {
       t = {};
       DocxCopyBounded(t.kind, sizeof t.kind, v);
       DocxCopyBounded(t.leader, sizeof t.leader, DocxAttribute(c, "w:leader"));
-      t.position = DocxDecimal(DocxAttribute(c, "w:pos"));
+      t.position = DocxTwips(DocxAttribute(c, "w:pos"));
     }
     return 1;
   }
@@ -246,11 +250,11 @@ int DocxParaProps::StartElement(XmlHandlerContext* c) {
     else if (XmlIs(v, "both")) alignment = 3;
     else if (XmlIs(v, "distribute")) alignment = 6;
   } else if (XmlIs(name, "w:spacing")) {
-    if (const char* s = DocxAttribute(c, "w:before")) spaceBefore = DocxDecimal(s);
+    if (const char* s = DocxAttribute(c, "w:before")) spaceBefore = DocxTwips(s);
     if (DocxAttribute(c, "w:beforeAutospacing")) beforeAutospacing = DocxBoolean(DocxAttribute(c, "w:beforeAutospacing"), 1) ? 1 : 0;
-    if (const char* s = DocxAttribute(c, "w:after")) spaceAfter = DocxDecimal(s);
+    if (const char* s = DocxAttribute(c, "w:after")) spaceAfter = DocxTwips(s);
     if (DocxAttribute(c, "w:afterAutospacing")) afterAutospacing = DocxBoolean(DocxAttribute(c, "w:afterAutospacing"), 1) ? 1 : 0;
-    if (const char* s = DocxAttribute(c, "w:line")) lineSpacing = DocxDecimal(s);
+    if (const char* s = DocxAttribute(c, "w:line")) lineSpacing = DocxTwips(s);
     const char* rule = DocxAttribute(c, "w:lineRule");
     if (XmlIs(rule, "auto")) lineRule = 0;
     else if (XmlIs(rule, "atLeast")) lineRule = 1;

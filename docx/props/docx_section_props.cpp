@@ -4,6 +4,7 @@
 
 #include "docx/drawing/docx_values.h"
 #include "docx/props/docx_attributes.h"
+#include "docx/props/docx_limits.h"
 
 namespace {
 
@@ -85,24 +86,24 @@ int DocxSectionProps::StartElement(XmlHandlerContext* c) {
     return 1;
   }
   if (XmlIs(name, "w:pgSz")) {
-    if (const char* v = DocxAttribute(c, "w:w")) pageWidth = DocxDecimal(v);
-    if (const char* v = DocxAttribute(c, "w:h")) pageHeight = DocxDecimal(v);
+    if (const char* v = DocxAttribute(c, "w:w")) pageWidth = DocxTwips(v);
+    if (const char* v = DocxAttribute(c, "w:h")) pageHeight = DocxTwips(v);
   } else if (XmlIs(name, "w:pgMar")) {
-    if (const char* v = DocxAttribute(c, "w:top")) topMargin = DocxDecimal(v);
-    if (const char* v = DocxAttribute(c, "w:bottom")) bottomMargin = DocxDecimal(v);
-    if (const char* v = DocxAttribute(c, "w:left")) leftMargin = DocxDecimal(v);
-    if (const char* v = DocxAttribute(c, "w:right")) rightMargin = DocxDecimal(v);
-    if (const char* v = DocxAttribute(c, "w:header")) headerDistance = DocxDecimal(v);
-    if (const char* v = DocxAttribute(c, "w:footer")) footerDistance = DocxDecimal(v);
-    if (const char* v = DocxAttribute(c, "w:gutter")) gutter = DocxDecimal(v);
+    if (const char* v = DocxAttribute(c, "w:top")) topMargin = DocxTwips(v);
+    if (const char* v = DocxAttribute(c, "w:bottom")) bottomMargin = DocxTwips(v);
+    if (const char* v = DocxAttribute(c, "w:left")) leftMargin = DocxTwips(v);
+    if (const char* v = DocxAttribute(c, "w:right")) rightMargin = DocxTwips(v);
+    if (const char* v = DocxAttribute(c, "w:header")) headerDistance = DocxTwips(v);
+    if (const char* v = DocxAttribute(c, "w:footer")) footerDistance = DocxTwips(v);
+    if (const char* v = DocxAttribute(c, "w:gutter")) gutter = DocxTwips(v);
   } else if (XmlIs(name, "w:cols")) {
     if (const char* v = DocxAttribute(c, "w:num")) columnCount = DocxDecimal(v);
-    if (const char* v = DocxAttribute(c, "w:space")) columnSpace = DocxDecimal(v);
+    if (const char* v = DocxAttribute(c, "w:space")) columnSpace = DocxTwips(v);
     if (const char* v = DocxAttribute(c, "w:equalWidth")) equalWidth = DocxBoolean(v, 1);
   } else if (XmlIs(name, "w:col")) {
     if (HasAttributes(c) && columnsGiven < kDocxMaxColumns) {
-      columnWidths[columnsGiven] = DocxDecimal(DocxAttribute(c, "w:w"));
-      columnSpaces[columnsGiven] = DocxDecimal(DocxAttribute(c, "w:space"));
+      columnWidths[columnsGiven] = DocxTwips(DocxAttribute(c, "w:w"));
+      columnSpaces[columnsGiven] = DocxTwips(DocxAttribute(c, "w:space"));
       columnsGiven++;
     }
   } else if (XmlIs(name, "w:docGrid")) {
@@ -110,7 +111,7 @@ int DocxSectionProps::StartElement(XmlHandlerContext* c) {
     if (XmlIs(type, "lines")) gridType = 1;
     else if (XmlIs(type, "linesAndChars")) gridType = 2;
     else if (XmlIs(type, "snapToChars")) gridType = 3;
-    if (const char* v = DocxAttribute(c, "w:linePitch")) linePitch = DocxDecimal(v);
+    if (const char* v = DocxAttribute(c, "w:linePitch")) linePitch = DocxTwips(v);
     if (const char* v = DocxAttribute(c, "w:charSpace")) charSpace = DocxDecimal(v);
   } else if (XmlIs(name, "w:headerReference")) {
     AddReference(headerRefs, &headerCount, c);

@@ -4,6 +4,7 @@
 
 #include "docx/handlers/docx_handlers.h"
 #include "docx/handlers/docx_states.h"
+#include "docx/props/docx_limits.h"
 #include "richtext/tree/doc_node.h"
 #include "runtime/memory/heap.h"
 
@@ -45,8 +46,8 @@ void DocxBorderSpecInit(BorderSpec* b) {
 
 void DocxBorderSpecRead(BorderSpec* b, const XmlHandlerContext* c) {
   if (const char* v = DocxAttribute(c, "w:val")) DocxCopyBounded(b->style, sizeof b->style, v);
-  if (const char* v = DocxAttribute(c, "w:sz")) b->size = DocxDecimal(v);
-  if (const char* v = DocxAttribute(c, "w:space")) b->space = DocxDecimal(v);
+  if (const char* v = DocxAttribute(c, "w:sz")) b->size = DocxBoundedDecimal(v, kDocxMaxPageEighths);
+  if (const char* v = DocxAttribute(c, "w:space")) b->space = DocxBoundedDecimal(v, kDocxMaxPagePoints);
   if (const char* v = DocxAttribute(c, "w:color")) DocxCopyBounded(b->color, sizeof b->color, v);
 }
 
@@ -85,8 +86,8 @@ int DocxTable::StartElement(XmlHandlerContext* c) {
     case kDocxStateTableProps:
       if (XmlIs(name, "w:tblpPr")) {
         inlineTable = 0;
-        leftFromText = DocxDecimal(DocxAttribute(c, "w:leftFromText"));
-        rightFromText = DocxDecimal(DocxAttribute(c, "w:rightFromText"));
+        leftFromText = DocxTwips(DocxAttribute(c, "w:leftFromText"));
+        rightFromText = DocxTwips(DocxAttribute(c, "w:rightFromText"));
         DocxCopyBounded(vertAnchor, sizeof vertAnchor, DocxAttribute(c, "w:vertAnchor"));
         DocxCopyBounded(horzAnchor, sizeof horzAnchor, DocxAttribute(c, "w:horzAnchor"));
         const char* x = DocxAttribute(c, "w:tblpXSpec");
@@ -95,12 +96,12 @@ int DocxTable::StartElement(XmlHandlerContext* c) {
         else if (XmlIs(x, "center")) horzPosition = 2;
         else if (XmlIs(x, "inside")) horzPosition = 5;
         else if (XmlIs(x, "outside")) horzPosition = 6;
-        horzOffset = DocxDecimal(DocxAttribute(c, "w:tblpX"));
-        vertOffset = DocxDecimal(DocxAttribute(c, "w:tblpY"));
+        horzOffset = DocxTwips(DocxAttribute(c, "w:tblpX"));
+        vertOffset = DocxTwips(DocxAttribute(c, "w:tblpY"));
       } else if (XmlIs(name, "w:tblOverlap")) {
         DocxCopyBounded(overlap, sizeof overlap, v);
       } else if (XmlIs(name, "w:tblW")) {
-        width = DocxDecimal(DocxAttribute(c, "w:w"));
+        width = DocxTwips(DocxAttribute(c, "w:w"));
         DocxCopyBounded(widthUnit, sizeof widthUnit, DocxAttribute(c, "w:type"));
       } else if (XmlIs(name, "w:tblStyle")) {
         if (XmlIs(DocxFirstAttributeName(c), "w:val")) styleId.Assign(v ? v : "");
@@ -116,7 +117,7 @@ int DocxTable::StartElement(XmlHandlerContext* c) {
         else if (XmlIs(v, "both")) justification = 3;
         else if (XmlIs(v, "distribute")) justification = 6;
       } else if (XmlIs(name, "w:tblInd")) {
-        indent = DocxDecimal(DocxAttribute(c, "w:w"));
+        indent = DocxTwips(DocxAttribute(c, "w:w"));
       }
       break;
     case kDocxStateTableBorders: {
@@ -133,14 +134,14 @@ int DocxTable::StartElement(XmlHandlerContext* c) {
       else if (XmlIs(name, "w:top")) currentMargin = &topMargin;
       else if (XmlIs(name, "w:bottom")) currentMargin = &bottomMargin;
       if (currentMargin) {
-        if (const char* w = DocxAttribute(c, "w:w")) currentMargin->width = DocxDecimal(w);
+        if (const char* w = DocxAttribute(c, "w:w")) currentMargin->width = DocxTwips(w);
         DocxCopyBounded(currentMargin->unit, sizeof currentMargin->unit, DocxAttribute(c, "w:type"));
       }
       break;
     case kDocxStateTableGrid:
       if (XmlIs(name, "w:gridCol") && gridCount < kDocxMaxGridColumns) {
         if (!gridColumns) gridColumns = static_cast<int32_t*>(MemAlloc(sizeof(int32_t) * kDocxMaxGridColumns));
-        if (gridColumns) gridColumns[gridCount++] = DocxDecimal(DocxAttribute(c, "w:w"));
+        if (gridColumns) gridColumns[gridCount++] = DocxTwips(DocxAttribute(c, "w:w"));
       }
       break;
     default:
@@ -161,7 +162,7 @@ int DocxTableRow::StartElement(XmlHandlerContext* c) {
   const char* name = c->element.name;
   if (c->stateB == kDocxStateRow) {
     if (XmlIs(name, "w:trPr")) {
-      if (const char* v = DocxAttribute(c, "w:val")) height = DocxDecimal(v);
+      if (const char* v = DocxAttribute(c, "w:val")) height = DocxTwips(v);
       c->stateB = kDocxStateRowProps;
     } else if (XmlIs(name, "w:tc")) {
       auto* cell = new DocxTableCell(table, bodyHandler);
@@ -178,7 +179,7 @@ int DocxTableRow::StartElement(XmlHandlerContext* c) {
       cantSplit = 1;
     } else if (XmlIs(name, "w:trHeight")) {
       heightGiven = 1;
-      height = DocxDecimal(DocxAttribute(c, "w:val"));
+      height = DocxTwips(DocxAttribute(c, "w:val"));
       exactHeight = XmlIs(DocxAttribute(c, "w:hRule"), "exact") ? 1 : 0;
     }
   }
@@ -219,7 +220,7 @@ int DocxTableCell::StartElement(XmlHandlerContext* c) {
       break;
     case kDocxStateCellProps:
       if (XmlIs(name, "w:tcW")) {
-        width = DocxDecimal(DocxAttribute(c, "w:w"));
+        width = DocxTwips(DocxAttribute(c, "w:w"));
         DocxCopyBounded(widthUnit, sizeof widthUnit, DocxAttribute(c, "w:type"));
       } else if (XmlIs(name, "w:tcBorders")) {
         c->stateB = kDocxStateCellBorders;

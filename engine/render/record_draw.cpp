@@ -45,11 +45,6 @@ double ExactPx(const EngineObject* obj, int64_t twips) {
   return double(twips) * double(obj->dpiX) * double(obj->zoom) / kTwipsPerInchPercent;
 }
 
-int32_t SaturatingSum(int32_t a, int32_t b) {
-  int64_t v = int64_t(a) + b;
-  return int32_t(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
-}
-
 void NoteCurrentHit(EngineObject* obj, int32_t l, int32_t t, int32_t r, int32_t b) {
   int32_t* box = obj->hitBox;
   if (box[0] == -1 || l < box[0]) box[0] = l;
@@ -392,7 +387,7 @@ void DrawShapeRecord(EngineObject* obj, ShapeRecord* rec, PageModelPage* page, i
     // The offset joins the origin in twips; the sum is what is scaled.
     int32_t dx = 0, dy = 0;
     shape->ShadowOffset(&dx, &dy);
-    shape->Draw(obj, page, &bounds, Px(obj, SaturatingSum(x, dx)), Px(obj, SaturatingSum(y, dy)), 1);
+    shape->Draw(obj, page, &bounds, Px(obj, SaturatingAdd(x, dx)), Px(obj, SaturatingAdd(y, dy)), 1);
   }
   shape->Draw(obj, page, &bounds, ox, oy, 0);
 }

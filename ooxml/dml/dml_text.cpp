@@ -8,6 +8,15 @@ int32_t DmlEmuToTwips(int32_t emu) { return int32_t(MulDivBiasD(emu, 1440, 91440
 
 namespace {
 
+// The largest values the text schema allows: font sizes to 4000 points,
+// paragraph spacing to 1584 points or 13200 percent. Held there where they are read, the text layouts' sums and
+// products of them stay inside 32 bits.
+constexpr int32_t kMaxFontPoints = 4000;
+constexpr int32_t kMaxSpacingPoints = 1584;
+constexpr int32_t kMaxSpacingPercent = 13200;
+
+int32_t Bounded(int32_t v, int32_t bound) { return v > bound ? bound : v < -bound ? -bound : v; }
+
 const char* const kUnderlines[18] = {"none", "dash", "dashHeavy", "dashLong", "dashLongHeavy", "dbl",
                                      "dotDash", "dotDashHeavy", "dotDotDash", "dotDotDashHeavy", "dotted",
                                      "dottedHeavy", "heavy", "sng", "wavy", "wavyDbl", "wavyHeavy", "words"};
@@ -77,7 +86,7 @@ DmlRunProps* DmlParseRunProps(void* owner, XmlHandlerContext* c) {
   Text(c, "altLang", &p->altLang);
   Text(c, "lang", &p->lang);
   Text(c, "bmk", &p->bookmark);
-  if (DmlAttr(c, "sz")) p->size = DmlAttrInt(c, "sz") / 100;
+  if (DmlAttr(c, "sz")) p->size = Bounded(DmlAttrInt(c, "sz") / 100, kMaxFontPoints);
   Byte(c, "b", &p->bold);
   Byte(c, "i", &p->italic);
   if (DmlAttr(c, "baseline")) p->baseline = DmlAttrInt(c, "baseline") / 1000;
@@ -200,8 +209,8 @@ int DmlParagraphProps::StartElement(XmlHandlerContext* c) {
       return 1;
     }
     DmlSpacing s;
-    if (DmlIs(n, "spcPct")) s = {1, DmlAttrInt(c, "val") / 1000};
-    else if (DmlIs(n, "spcPts")) s = {0, DmlAttrInt(c, "val") / 100};
+    if (DmlIs(n, "spcPct")) s = {1, Bounded(DmlAttrInt(c, "val") / 1000, kMaxSpacingPercent)};
+    else if (DmlIs(n, "spcPts")) s = {0, Bounded(DmlAttrInt(c, "val") / 100, kMaxSpacingPoints)};
     else s = {0, 0};
     if (c->stateB == 12) lineSpacing = s;
     else if (c->stateB == 13) spaceBefore = s;

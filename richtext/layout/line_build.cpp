@@ -239,15 +239,19 @@ int LineLayout::Measure() {
   return 1;
 }
 
-int32_t LineLayout::StartY() const {
-  DocNode* prev = nodeList->Prev(node);
-  if (prev) return DocEngineNextBaseLine(node);
+int32_t LineLayout::FirstLineTop() const {
   int32_t top = vertical ? frame->insets.right : frame->insets.top;
   if (frame->kind == kFrameColumn) {
     int32_t covered = DocPageHeaderOverlap(page, frame);
     if (covered > top) top = covered;
   }
-  return WrapAdd(top, paraFormat->spaceBefore);
+  return top;
+}
+
+int32_t LineLayout::StartY() const {
+  DocNode* prev = nodeList->Prev(node);
+  if (prev) return DocEngineNextBaseLine(node);
+  return SaturatingAdd(FirstLineTop(), paraFormat->spaceBefore);
 }
 
 int32_t LineLayout::BottomLimit() const {
@@ -537,7 +541,15 @@ int LineLayout::FitVertically() {
       y = limit - 1;
     } else if (column || chained) {
       if (prev) return kLineNoRoom;
-      limit = y;
+      // The first line of a column whose space before reaches past the
+      // column's end leaves the space out, as at the top of a page, so that
+      // its text shows; only a column without room below its top takes the
+      // line where it stands.
+      const int32_t top = FirstLineTop();
+      if (top < limit)
+        y = top < 0 ? 0 : top;
+      else
+        limit = y;
     } else {
       DocEngineMarkForReflow(engine, frame, node);
       return kLineStop;

@@ -19,6 +19,7 @@
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_page.h"
+#include "runtime/base/numbers.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ int LineLayout::Finish() {
   if (count == 0) return 0;
   CollectLineFlags();
   node->flags &= ~kNodeNeedsLayout;
-  node->baseLine = y + textHeight;
+  node->baseLine = SaturatingAdd(y, textHeight);
   node->textHeight = textHeight;
   node->extraDepth = extraDepth;
   if (paraFormat->flags & kParaAlignMask) Align();

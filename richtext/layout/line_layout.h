@@ -77,6 +77,9 @@ class LineLayout {
   int MeasureCells(int32_t start);
   int RecomputeHeights();
   int32_t BottomLimit() const;
+  // The top of the frame's first line before its space (insets, a header
+  // over the column).
+  int32_t FirstLineTop() const;
   int32_t StartY() const;
   void CheckWrapObjects();
   int TableTallerThanFrame() const;

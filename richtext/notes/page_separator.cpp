@@ -3,6 +3,7 @@
 #include "richtext/draw/frame_elements.h"
 #include "richtext/notes/note_settings.h"
 #include "richtext/page/page_units.h"
+#include "runtime/base/numbers.h"
 
 namespace {
 constexpr int32_t kSeparatorStartMm = 15;
@@ -22,7 +23,7 @@ void PageSeparatorInit(PageSeparator* record) {
 
 int32_t PageSeparatorSetOffset(PageSeparator* record, int32_t edge) {
   const int32_t gap = MmToTwips(kSeparatorGapMm);
-  record->sepOffset = edge - gap;
+  record->sepOffset = SaturatingSub(edge, gap);
   return gap;
 }
 

@@ -37,6 +37,15 @@ int32_t* SwapInts(int32_t* p, int32_t* q);
 // Copies a record of ten int32 followed by ten bytes (50 bytes).
 void* CopyBlock50(void* dst, const void* src);
 
+// Sums of lengths that files set: held at the int32 range instead of
+// overflowing, so a huge value stays at the far edge rather than wrapping
+// round to the other side of the page.
+constexpr int32_t SaturateInt32(int64_t v) {
+  return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
+}
+constexpr int32_t SaturatingAdd(int32_t a, int32_t b) { return SaturateInt32(int64_t(a) + b); }
+constexpr int32_t SaturatingSub(int32_t a, int32_t b) { return SaturateInt32(int64_t(a) - b); }
+
 // Float and double to int32 as the handset's converter does it: truncation
 // toward zero, saturating at the int32 range, NaN giving 0. (A plain C++
 // conversion of an out-of-range value is undefined.)

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "pagemodel/core/heap_object.h"
+#include "runtime/base/numbers.h"
 #include "runtime/containers/byte_buffer.h"
 #include "runtime/containers/owning_ptr_array.h"
 #include "runtime/text/engine_string.h"
@@ -202,10 +203,11 @@ class QbShape : public EngineHeapObject {
   // Places the children of a group into its box; shapes have none.
   virtual void MapChildren() {}
 
-  // Keeps centerX and centerY equal to the box's middle.
+  // Keeps centerX and centerY equal to the box's middle (held at the int32
+  // range for a box at the far edge).
   void Recenter() {
-    centerX = x + width / 2;
-    centerY = y + height / 2;
+    centerX = SaturatingAdd(x, width / 2);
+    centerY = SaturatingAdd(y, height / 2);
   }
 
   QbFill* fill = nullptr;

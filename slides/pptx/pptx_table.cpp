@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/base/numbers.h"
 #include "runtime/formats/office_art_names.h"
 #include "slides/decode/office_art.h"
 #include "slides/pptx/pptx_convert.h"
+#include "slides/pptx/pptx_document.h"
 
 namespace {
 
@@ -18,27 +20,36 @@ struct Grid {
   int32_t cols = 0, rows = 0;
 };
 
+// A column or row no wider than the largest slide: a row fitted to text of
+// absurd size ends past the slide's edge, as it would at this bound.
+int32_t Extent(int32_t v) { return v < 0 ? 0 : v > kPptxMaxSlideTwips ? kPptxMaxSlideTwips : v; }
+
 Grid MakeGrid(const DmlTable* t, int32_t x0, int32_t y0) {
   Grid g;
   g.cols = int32_t(t->gridColumns.size());
   g.rows = t->rows.Count();
   g.colStart.push_back(x0);
-  for (int32_t w : t->gridColumns) g.colStart.push_back(g.colStart.back() + (w > 0 ? w : 0));
+  for (int32_t w : t->gridColumns) g.colStart.push_back(g.colStart.back() + Extent(w));
   g.rowStart.push_back(y0);
-  for (const DmlTableRow* r : t->rows.items) g.rowStart.push_back(g.rowStart.back() + (r->height > 0 ? r->height : 0));
+  for (const DmlTableRow* r : t->rows.items) g.rowStart.push_back(g.rowStart.back() + Extent(r->height));
   return g;
 }
 
-int32_t Clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v); }
+// One past the last column (row) of a span that starts at first: it covers at
+// least one and at most those the grid has left.
+int32_t SpanEnd(int32_t first, int32_t span, int32_t lines) {
+  const int32_t left = lines - first;
+  return first + (span < 1 ? 1 : span > left ? left : span);
+}
 
 // The box of the cell at (row, col) over its spans, clipped to the grid.
 void CellBox(const Grid& g, int32_t row, int32_t col, const DmlTableCell* cell, int32_t box[4]) {
-  const int32_t c1 = std::min(g.cols, col + std::max(1, cell->gridSpan));
-  const int32_t r1 = std::min(g.rows, row + std::max(1, cell->rowSpan));
-  box[0] = Clamp32(g.colStart[size_t(col)]);
-  box[1] = Clamp32(g.rowStart[size_t(row)]);
-  box[2] = Clamp32(g.colStart[size_t(c1)] - g.colStart[size_t(col)]);
-  box[3] = Clamp32(g.rowStart[size_t(r1)] - g.rowStart[size_t(row)]);
+  const int32_t c1 = SpanEnd(col, cell->gridSpan, g.cols);
+  const int32_t r1 = SpanEnd(row, cell->rowSpan, g.rows);
+  box[0] = SaturateInt32(g.colStart[size_t(col)]);
+  box[1] = SaturateInt32(g.rowStart[size_t(row)]);
+  box[2] = SaturateInt32(g.colStart[size_t(c1)] - g.colStart[size_t(col)]);
+  box[3] = SaturateInt32(g.rowStart[size_t(r1)] - g.rowStart[size_t(row)]);
 }
 
 QbShape* NewCellShape(PptxSlide* slide, int32_t type, int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -99,8 +110,8 @@ void Borders(PptxSlide* slide, const DmlTable* t, const Grid& g) {
         }
         if (!line && !ref) continue;
         if (line && line->noFill) continue;
-        const int32_t x = side == 2 ? box[0] + box[2] : box[0];
-        const int32_t y = side == 3 ? box[1] + box[3] : box[1];
+        const int32_t x = side == 2 ? SaturatingAdd(box[0], box[2]) : box[0];
+        const int32_t y = side == 3 ? SaturatingAdd(box[1], box[3]) : box[1];
         const bool vertical = side == 0 || side == 2;
         QbShape* s = NewCellShape(slide, kQbShapeLine, x, y, vertical ? 0 : box[2], vertical ? box[3] : 0);
         if (!s) return;

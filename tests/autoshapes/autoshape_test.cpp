@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "autoshapes/auto_shape.h"
 #include "autoshapes/ellipse_ring.h"
@@ -365,14 +367,37 @@ TEST(Builders, TextRectangles) {
   EXPECT_EQ(Make(129)->type, -1);
 }
 
+// Every point of every outline is a finite number.
+void ExpectFiniteOutline(const AutoShape* s, const std::string& what) {
+  for (int32_t p = 0; p < s->PathCount(); ++p) {
+    const AutoShapePath* path = s->Path(p);
+    for (int32_t i = 0; i < path->Count(); ++i) {
+      EXPECT_TRUE(std::isfinite(path->segments[i].x)) << what << " path " << p << " point " << i;
+      EXPECT_TRUE(std::isfinite(path->segments[i].y)) << what << " path " << p << " point " << i;
+    }
+  }
+}
+
 TEST(Builders, ExtremeAdjustValuesStayFinite) {
   for (int32_t t = 1; t <= 188; ++t) {
     for (int32_t v : {INT32_MIN, INT32_MAX}) {
       Shape s = Make(t, 0, 0);
+      ASSERT_NE(s, nullptr) << "type " << t;
+      const EngineRect box = s->pathBox;
       for (int k = 1; k <= 10; ++k) SetAdjust(s.get(), k, v);
       s->RebuildIfAdjusted(INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN);
+      const std::string what = "type " + std::to_string(t) + " adjust " + std::to_string(v);
+      ExpectFiniteOutline(s.get(), what + " rebuilt");
+      // The rebuild keeps the path box the shape was made with, so the
+      // flips below turn about the same centre.
+      ExpectRect(s->pathBox, box.left, box.top, box.right, box.bottom, what.c_str());
       s->FlipV();
       s->FlipH();
+      EXPECT_EQ(s->flippedV, 1) << what;
+      EXPECT_EQ(s->flippedH, 1) << what;
+      ExpectFiniteOutline(s.get(), what + " flipped");
+      // Mapping onto the widest bounds takes its differences in 64 bits
+      // (the sanitizer build stops on an overflow there).
       (void)s->MapTextRect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
     }
   }

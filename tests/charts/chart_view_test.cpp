@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "chart_view_support.h"
 #include "charts/view/axis_group.h"
@@ -579,6 +580,10 @@ TEST(ChartViewTest, BadModelsDrawWithoutFault) {
       {{-5, -1, 0}},
       {{1}, {}, {2, 3}},
   };
+  // A coordinate taken from such a value without a check lands near the
+  // int32 limits; what the view draws stays near its frame (labels and
+  // legend entries may stand a little outside a tiny one).
+  constexpr int64_t kNearFrame = 1000;
   for (int16_t type = 0; type <= 9; type++) {
     for (const auto& values : cases) {
       for (int log = 0; log < 2; log++) {
@@ -588,8 +593,31 @@ TEST(ChartViewTest, BadModelsDrawWithoutFault) {
         c.model.legend->SetShown(true);
         if (ChartSeries* first = c.SeriesAt(0)) first->label.kind = kLabelPercent;
         if (ValueScale* s = c.model.plotArea->ValueAxisAt(0)->Values()) s->SetLogarithmic(log);
-        c.Draw(log ? 37 : 400, log ? 5 : 300);
-        SUCCEED();
+        const int32_t width = log ? 37 : 400, height = log ? 5 : 300;
+        c.Draw(width, height);
+        const std::string what = "type " + std::to_string(type) + " case " + std::to_string(&values - cases) +
+                                 (log ? " logarithmic" : "");
+        // The chart area is filled first, over the whole frame.
+        ASSERT_FALSE(c.dc.ops.empty()) << what;
+        const DrawOp& area = c.dc.ops.front();
+        EXPECT_EQ(area.kind, 'R') << what;
+        EXPECT_EQ(area.x, 0) << what;
+        EXPECT_EQ(area.y, 0) << what;
+        EXPECT_EQ(area.w, width) << what;
+        EXPECT_EQ(area.h, height) << what;
+        // Values the data cannot hold read as nothing or 0: the chart is
+        // drawn, not refused.
+        std::u16string text;
+        for (const DrawOp& o : c.dc.ops)
+          if (o.kind == 'T') text += o.text;
+        EXPECT_EQ(text.find(u"Invalid Data"), std::u16string::npos) << what;
+        auto near = [&](int64_t v, int32_t extent) { return v >= -kNearFrame && v <= extent + kNearFrame; };
+        for (const DrawOp& o : c.dc.ops) {
+          EXPECT_TRUE(near(o.x, width) && near(int64_t(o.x) + o.w, width)) << what << " " << o.kind << " x " << o.x;
+          EXPECT_TRUE(near(o.y, height) && near(int64_t(o.y) + o.h, height)) << what << " " << o.kind << " y " << o.y;
+          for (const EnginePoint& p : o.points)
+            EXPECT_TRUE(near(p.x, width) && near(p.y, height)) << what << " point " << p.x << "," << p.y;
+        }
       }
     }
   }

@@ -4,7 +4,6 @@
 // small packages and on the corpus sample with three charts.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -721,7 +720,7 @@ TEST_F(XlsxChartTest, TheCorpusChartsTakeTheirSeriesColoursAndAxisFormats) {
 
 TEST_F(XlsxChartTest, TheCorpusSampleWithThreeChartsReadsTheirSeries) {
   const std::string path = std::string(PL_CORPUS_DIR) + "/xlsx/poi__spreadsheet__WithThreeCharts.xlsx";
-  if (!std::fopen(path.c_str(), "rb")) GTEST_SKIP() << "no corpus at " << path;
+  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << path;
   ASSERT_TRUE(Open(path));
   // Sheet 2 holds a line chart and a pie; sheet 3 an area chart.
   int32_t status = 0;

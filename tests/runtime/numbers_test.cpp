@@ -55,6 +55,24 @@ TEST(UnitConversion, DivisionByZeroSaturatesInsteadOfFaulting) {
   EXPECT_EQ(MulDivRoundF(-5, 1, 0), INT32_MIN);
 }
 
+TEST(SaturatingSums, HoldAtTheRangeInsteadOfWrapping) {
+  struct Case { int32_t a, b, sum, difference; } cases[] = {
+      {2147483647, 240, INT32_MAX, 2147483407},
+      {-2147483647, -567, INT32_MIN, -2147483080},
+      {16838, -2147483647, -2147466809, INT32_MAX},
+      {INT32_MIN, INT32_MIN, INT32_MIN, 0},
+      {INT32_MAX, INT32_MIN, -1, INT32_MAX},
+      {1440, 720, 2160, 720},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+    EXPECT_EQ(SaturatingSub(c.a, c.b), c.difference) << c.a << " - " << c.b;
+  }
+  EXPECT_EQ(SaturateInt32(int64_t(1) << 40), INT32_MAX);
+  EXPECT_EQ(SaturateInt32(-(int64_t(1) << 40)), INT32_MIN);
+  EXPECT_EQ(SaturateInt32(-5), -5);
+}
+
 TEST(Rounding, HalvesAndBias) {
   EXPECT_EQ(DivRoundF(9600.0f, 100), 96);
   EXPECT_EQ(DivRoundF(250.0f, 100), 3);

@@ -1,7 +1,11 @@
 // Office Art property decoders and the colour helpers.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "runtime/memory/heap.h"
 #include "slides/decode/office_art.h"
+#include "slides/model/presentation_link.h"
 #include "slides/model/text_frame.h"
 
 namespace {
@@ -97,11 +101,56 @@ TEST(FillProps, AngleOfALinearGradientAndItsBuild) {
   EXPECT_EQ(u.fill->gradientVariant, 4);
 }
 
-TEST(FillProps, PictureLookupAnswersNoPictureForNow) {
-  QbShape s;
-  OfficeArtFillProp(&s, 384, 3);
-  OfficeArtFillProp(&s, 390, 1);
-  EXPECT_EQ(s.fill->detail, nullptr);
+// A picture store of one blip: index 1 gives four bytes of type 5, or the
+// pattern index 17 when a pattern fill asks.
+QbLoadedPicture* OneBlipStore(void*, int32_t index, bool asForPattern) {
+  if (index != 1) return nullptr;
+  auto* p = static_cast<QbLoadedPicture*>(MemAlloc(sizeof(QbLoadedPicture)));
+  p->pictureType = 5;
+  p->length = 4;
+  p->data = static_cast<uint8_t*>(MemAlloc(4));
+  std::memset(p->data, 0xAB, 4);
+  p->patternIndex = asForPattern ? 17 : 4095;
+  return p;
+}
+
+TEST(FillProps, BlipFillsTakeTheirPictureFromTheRegisteredPresentation) {
+  // No presentation registered: nothing to look up, the fill keeps no detail.
+  ASSERT_EQ(QbCurrentPresentation(), nullptr);
+  QbShape none;
+  OfficeArtFillProp(&none, 384, 3);
+  OfficeArtFillProp(&none, 390, 1);
+  EXPECT_EQ(none.fill->kind, kQbFillPicture);
+  EXPECT_EQ(none.fill->detail, nullptr);
+
+  const QbPresentationLink link = {nullptr, nullptr, OneBlipStore};
+  QbSetCurrentPresentation(&link);
+  struct Unregister {
+    ~Unregister() { QbSetCurrentPresentation(nullptr); }
+  } unregister;
+  QbShape picture;
+  OfficeArtFillProp(&picture, 384, 3);
+  OfficeArtFillProp(&picture, 390, 1);
+  ASSERT_NE(picture.fill->detail, nullptr);
+  EXPECT_EQ(picture.fill->detail->detailKind, 4);
+  EXPECT_EQ(picture.fill->detail->pictureType, 5);
+  ASSERT_EQ(picture.fill->detail->pictureLength, 4);
+  EXPECT_EQ(picture.fill->detail->pictureData[3], 0xAB);
+  QbShape pattern;
+  OfficeArtFillProp(&pattern, 384, 1);
+  OfficeArtFillProp(&pattern, 390, 1);
+  ASSERT_NE(pattern.fill->detail, nullptr);
+  EXPECT_EQ(pattern.fill->detail->detailKind, 2);
+  ASSERT_NE(pattern.fill->detail->pattern, nullptr);
+  EXPECT_EQ(pattern.fill->detail->pattern->patternIndex, 17);
+  // An index the store does not hold, and a solid fill, take no detail.
+  QbShape missing, solid;
+  OfficeArtFillProp(&missing, 384, 3);
+  OfficeArtFillProp(&missing, 390, 2);
+  OfficeArtFillProp(&solid, 384, 0);
+  OfficeArtFillProp(&solid, 390, 1);
+  EXPECT_EQ(missing.fill->detail, nullptr);
+  EXPECT_EQ(solid.fill->detail, nullptr);
 }
 
 TEST(LineProps, DashingWidthAndStyles) {
