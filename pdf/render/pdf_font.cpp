@@ -15,6 +15,8 @@
 namespace {
 
 constexpr double kMilli = 0.001;
+constexpr double kMostStemV = 1000;
+constexpr double kMostItalicAngle = 90;
 constexpr int32_t kFirstFileBlock = 51200;
 // An embedded font program beyond this is refused rather than read: a
 // decoding bomb must not grow the block without bound.
@@ -225,6 +227,17 @@ void PdfFontReadDescriptor(PdfFont* f, PdfXrefTable* xref, const PdfDictionary* 
   }
   PdfObjectFree(&o);
   if (PdfObjectIs(PdfDictLookup(d, "FontWeight", &o), PdfObjectKind::Integer)) f->weight = o.integer;
+  PdfObjectFree(&o);
+  // Read for the choice of an installed face; out-of-range values say nothing.
+  if (PdfObjectIsNumber(PdfDictLookup(d, "StemV", &o))) {
+    const double v = PdfObjectGetNumber(&o);
+    if (v > 0 && v < kMostStemV) f->stemV = v;
+  }
+  PdfObjectFree(&o);
+  if (PdfObjectIsNumber(PdfDictLookup(d, "ItalicAngle", &o))) {
+    const double v = PdfObjectGetNumber(&o);
+    if (v > -kMostItalicAngle && v < kMostItalicAngle) f->italicAngle = v;
+  }
   PdfObjectFree(&o);
   if (PdfObjectIs(PdfDictLookupNF(d, "FontFile", &o), PdfObjectKind::Reference) && f->type == kPdfFontType1) {
     f->embeddedNumber = o.ref.number;

@@ -77,7 +77,9 @@ class PdfFont {
   double missingWidth = 0;  // as written, not scaled
   double ascent = 0.95;
   double descent = -0.35;
-  double weight = 0;
+  double weight = 0;        // "FontWeight", 0 when not given
+  double stemV = 0;         // "StemV", 0 when not given
+  double italicAngle = 0;   // "ItalicAngle" in degrees, negative leaning right
   int32_t ok = 0;
   // 1: the device may hand this font's characters to the text collector
   // (simple fonts with FirstChar 32 and LastChar at most 255).

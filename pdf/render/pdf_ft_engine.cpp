@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include FT_ADVANCES_H
 #include FT_CID_H
 #include FT_FONT_FORMATS_H
 
@@ -23,6 +24,9 @@ constexpr double kLineHeight = 1.2;
 constexpr float kMaxPixelSize = 4096;
 constexpr int32_t kMaxBox = 5000;
 constexpr int32_t kCidCount = 65536;
+constexpr int32_t kPdfFtWidthCodes = 256;
+// Scales this near 1 are left alone: the face's own glyph is the width.
+constexpr double kWidthScaleSlack = 0.01;
 
 bool IsFormat(FT_Face face, const char* name) {
   const char* format = FT_Get_Font_Format(face);
@@ -102,8 +106,22 @@ bool Present(const PdfFreeTypeFontFile* f, uint32_t code) {
 bool Render(void* instance, uint32_t code, uint32_t unicode, PdfGlyphPhase phase, PdfGlyphBitmap* out) {
   auto* font = static_cast<PdfFreeTypeFont*>(instance);
   PdfFreeTypeFontFile* f = font->file;
-  return PdfFtRenderGlyph(f->face, font->size, &font->matrix, PdfFreeTypeGlyphIndex(f, code, unicode),
-                          f->engine->antiAlias, phase, &font->outlines, out);
+  const uint32_t glyph = PdfFreeTypeGlyphIndex(f, code, unicode);
+  return PdfFtRenderGlyph(f->face, font->size, &font->matrix, glyph, f->engine->antiAlias, phase, &font->outlines, out,
+                          PdfFreeTypeWidthScale(f, code, glyph));
+}
+
+// The largest width scale of the file's codes, for the instance's box.
+double WidestScale(PdfFreeTypeFontFile* f) {
+  if (!f->codeWidths) return 1;
+  if (f->widestScale > 0) return f->widestScale;
+  double most = 1;
+  for (uint32_t c = 0; c < uint32_t(kPdfFtWidthCodes); ++c) {
+    const double s = PdfFreeTypeWidthScale(f, c, PdfFreeTypeGlyphIndex(f, c, 0));
+    if (s > most) most = s;
+  }
+  f->widestScale = most;
+  return most;
 }
 
 }  // namespace
@@ -150,9 +168,11 @@ void PdfFreeTypeFontFile::Destroy(int32_t flags) {
   MemFree(program);
   MemFree(codeTable);
   MemFree(cidPresent);
+  MemFree(codeWidths);
   program = nullptr;
   codeTable = nullptr;
   cidPresent = nullptr;
+  codeWidths = nullptr;
   if (flags & 1) MemFree(this);
 }
 
@@ -247,6 +267,18 @@ uint32_t PdfFreeTypeGlyphIndex(const PdfFreeTypeFontFile* f, uint32_t code, uint
   }
 }
 
+double PdfFreeTypeWidthScale(const PdfFreeTypeFontFile* f, uint32_t code, uint32_t glyph) {
+  if (!f->codeWidths || code >= uint32_t(kPdfFtWidthCodes) || glyph == 0 || !f->face) return 1;
+  const double width = f->codeWidths[code];
+  FT_Fixed advance = 0;
+  if (!(width > 0) || f->face->units_per_EM <= 0 || FT_Get_Advance(f->face, glyph, FT_LOAD_NO_SCALE, &advance) ||
+      advance <= 0)
+    return 1;
+  const double s = width * f->face->units_per_EM / double(advance);
+  if (std::fabs(s - 1) < kWidthScaleSlack) return 1;
+  return s < kPdfFtLeastWidthScale ? kPdfFtLeastWidthScale : s > kPdfFtMostWidthScale ? kPdfFtMostWidthScale : s;
+}
+
 void PdfFreeTypeFont::Destroy(int32_t flags) {
   PdfGlyphCacheDestroy(&cache);
   PdfFtOutlinesClear(&outlines);
@@ -276,8 +308,11 @@ PdfFreeTypeFont* PdfFreeTypeFontNew(PdfFreeTypeFontFile* file, int32_t fontRefer
   double unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 1000;
   double div = face->bbox.xMax > kFixedBoxLimit ? kFixedOne * unitsPerEm : unitsPerEm;
   const double box[4] = {face->bbox.xMin / div, face->bbox.yMin / div, face->bbox.xMax / div, face->bbox.yMax / div};
+  // Glyphs drawn wider than the face draws them need a wider slot.
+  const double widest = WidestScale(file);
+  const double wideBox[4] = {box[0] * widest, box[1], box[2] * widest, box[3]};
   int64_t w = 0, h = 0;
-  PdfFtDeviceBox(box, m, &w, &h);
+  PdfFtDeviceBox(wideBox, m, &w, &h);
   if (w == 0) w = int64_t(s);
   if (h == 0) h = int64_t(kLineHeight * s);
   // A box the font's own numbers make enormous would size the cache by it.
@@ -304,6 +339,7 @@ int32_t PdfFreeTypeFontDrawChar(PdfFreeTypeFont* font, PdfPageModelDevice* devic
 
 bool PdfFreeTypeFontGlyphPath(PdfFreeTypeFont* font, uint32_t code, uint32_t unicode, PdfGraphicsState* state) {
   if (!font->ok) return false;
-  return PdfFtGlyphPath(font->file->face, font->size, &font->matrix, PdfFreeTypeGlyphIndex(font->file, code, unicode),
-                        state);
+  const uint32_t glyph = PdfFreeTypeGlyphIndex(font->file, code, unicode);
+  return PdfFtGlyphPath(font->file->face, font->size, &font->matrix, glyph, state,
+                        PdfFreeTypeWidthScale(font->file, code, glyph));
 }

@@ -63,8 +63,19 @@ class PdfFreeTypeFontFile {
   int32_t programLength = 0;
   uint8_t* cidPresent = nullptr;  // mode 5: one bit per code the charset holds
   FT_StreamRec* stream = nullptr;  // owned: an installed face read from its file
+  // Owned, an installed face standing in for a simple font: each code's width
+  // (em) as the file lays its text out, to which the glyph is scaled across.
+  float* codeWidths = nullptr;
+  double widestScale = 0;  // the codes' largest width scale, 0 until known
   int32_t ok = 0;
 };
+
+// How much wider (or narrower) the glyph is drawn than the face draws it:
+// the file's width over the face's advance, within [0.5, 2] (1 without
+// widths, for a width of 0 and for the missing glyph).
+double PdfFreeTypeWidthScale(const PdfFreeTypeFontFile* file, uint32_t code, uint32_t glyph);
+constexpr double kPdfFtLeastWidthScale = 0.5;
+constexpr double kPdfFtMostWidthScale = 2;
 
 // The outlines an instance has loaded, direct-mapped by glyph index, so
 // that every phase of a glyph is rendered from one load; and the rows of
@@ -72,6 +83,7 @@ class PdfFreeTypeFontFile {
 constexpr int32_t kPdfFtOutlineSlots = 64;
 struct PdfFtOutlines {
   uint32_t glyph[kPdfFtOutlineSlots];
+  double widthScale[kPdfFtOutlineSlots];
   FT_Glyph outline[kPdfFtOutlineSlots];  // null: the slot is empty
   uint8_t* rows;
   size_t rowsSize;
@@ -117,12 +129,16 @@ int32_t PdfFreeTypeFontDrawChar(PdfFreeTypeFont* font, PdfPageModelDevice* devic
 bool PdfFreeTypeFontGlyphPath(PdfFreeTypeFont* font, uint32_t code, uint32_t unicode, PdfGraphicsState* state);
 
 // Shared by both engines' instances: renders glyph at the active size and
-// transform, shifted right and down by the phase's steps of a pixel,
-// into the face's slot (mono unless antiAlias).
-// The bitmap stays valid until the next render with the same outlines.
+// transform (the glyph first scaled across by widthScale), shifted right
+// and down by the phase's steps of a pixel, into the face's slot (mono
+// unless antiAlias). The bitmap stays valid until the next render with the
+// same outlines.
 bool PdfFtRenderGlyph(FT_Face face, FT_Size size, const FT_Matrix* matrix, uint32_t glyph, int32_t antiAlias,
-                      PdfGlyphPhase phase, PdfFtOutlines* outlines, PdfGlyphBitmap* out);
-bool PdfFtGlyphPath(FT_Face face, FT_Size size, const FT_Matrix* matrix, uint32_t glyph, PdfGraphicsState* state);
+                      PdfGlyphPhase phase, PdfFtOutlines* outlines, PdfGlyphBitmap* out, double widthScale = 1);
+bool PdfFtGlyphPath(FT_Face face, FT_Size size, const FT_Matrix* matrix, uint32_t glyph, PdfGraphicsState* state,
+                    double widthScale = 1);
+// The matrix with the glyph scaled across by s first.
+FT_Matrix PdfFtWidened(const FT_Matrix& matrix, double s);
 // The matrix m (device space, y down) divided by s in 16.16 for FreeType's
 // y-up space (xx m0, xy m2, yx -m1, yy -m3); false when an entry does not fit.
 bool PdfFtMatrix(const double m[4], float s, FT_Matrix* out);

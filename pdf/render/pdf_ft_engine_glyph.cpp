@@ -129,13 +129,21 @@ void PdfFtOutlinesClear(PdfFtOutlines* outlines) {
   outlines->rowsSize = 0;
 }
 
+FT_Matrix PdfFtWidened(const FT_Matrix& m, double s) {
+  if (s == 1) return m;
+  return FT_Matrix{FT_Fixed(double(m.xx) * s), m.xy, FT_Fixed(double(m.yx) * s), m.yy};
+}
+
 bool PdfFtRenderGlyph(FT_Face face, FT_Size size, const FT_Matrix* matrix, uint32_t glyph, int32_t antiAlias,
-                      PdfGlyphPhase phase, PdfFtOutlines* outlines, PdfGlyphBitmap* out) {
+                      PdfGlyphPhase phase, PdfFtOutlines* outlines, PdfGlyphBitmap* out, double widthScale) {
   const int32_t slot = int32_t(glyph % uint32_t(kPdfFtOutlineSlots));
-  FT_Glyph outline = outlines->glyph[slot] == glyph ? outlines->outline[slot] : nullptr;
+  FT_Glyph outline = outlines->glyph[slot] == glyph && outlines->widthScale[slot] == widthScale
+                         ? outlines->outline[slot]
+                         : nullptr;
   if (!outline) {
     if (FT_Activate_Size(size)) return false;
-    FT_Set_Transform(face, const_cast<FT_Matrix*>(matrix), nullptr);
+    FT_Matrix widened = PdfFtWidened(*matrix, widthScale);
+    FT_Set_Transform(face, &widened, nullptr);
     if (g_PdfFtRenderObserver) g_PdfFtRenderObserver(face, matrix, glyph);
     // Outlines unhinted: subset programs often carry broken instructions,
     // and the positions stay where the program puts them.
@@ -151,6 +159,7 @@ bool PdfFtRenderGlyph(FT_Face face, FT_Size size, const FT_Matrix* matrix, uint3
     if (outlines->outline[slot]) FT_Done_Glyph(outlines->outline[slot]);
     outlines->outline[slot] = outline;
     outlines->glyph[slot] = glyph;
+    outlines->widthScale[slot] = widthScale;
   }
   // The phase in 26.6: right by its x steps, down (FreeType's y points up)
   // by its y steps.
@@ -211,9 +220,11 @@ bool PdfFtRenderGlyph(FT_Face face, FT_Size size, const FT_Matrix* matrix, uint3
   return true;
 }
 
-bool PdfFtGlyphPath(FT_Face face, FT_Size size, const FT_Matrix* matrix, uint32_t glyph, PdfGraphicsState* state) {
+bool PdfFtGlyphPath(FT_Face face, FT_Size size, const FT_Matrix* matrix, uint32_t glyph, PdfGraphicsState* state,
+                    double widthScale) {
   if (!state || !state->path || FT_Activate_Size(size)) return false;
-  FT_Set_Transform(face, const_cast<FT_Matrix*>(matrix), nullptr);
+  FT_Matrix widened = PdfFtWidened(*matrix, widthScale);
+  FT_Set_Transform(face, &widened, nullptr);
   if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP)) return false;
   FT_Glyph copy;
   if (FT_Get_Glyph(face->glyph, &copy)) return false;

@@ -10,33 +10,16 @@
 #include "pdf/render/pdf_cid_font.h"
 #include "pdf/render/pdf_ft_engine.h"
 #include "pdf/render/pdf_simple_font.h"
-#include "pdf/render/pdf_standard_widths.h"
+#include "pdf/render/pdf_substitute_choice.h"
 #include "runtime/memory/heap.h"
 
 namespace {
 
-constexpr double kBoldWeight = 700;
 constexpr int32_t kUnicodeSlots = 4;
 // The highest CID given a glyph: the collections stay below it.
 constexpr int32_t kCidLimit = 65536;
 constexpr int32_t kMemberName = 64;
 constexpr int32_t kCodeBits = 16;
-
-struct ScriptOfCollection {
-  const char* collection;
-  FaceScript script;
-};
-const ScriptOfCollection kCollections[] = {
-    {"Adobe-Japan1", FaceScript::kJapanese}, {"Adobe-Japan2", FaceScript::kJapanese},
-    {"Adobe-GB1", FaceScript::kChinese},     {"Adobe-CNS1", FaceScript::kChinese},
-    {"Adobe-Korea1", FaceScript::kHangul},   {"Adobe-KR", FaceScript::kHangul},
-};
-
-const char* CollectionOf(PdfFont* font) {
-  if (!font->IsCidFont()) return nullptr;
-  auto* cid = static_cast<PdfCidFont*>(font);
-  return cid->cMap && cid->cMap->collection ? cid->cMap->collection->buffer : nullptr;
-}
 
 // Simple fonts: each code's glyph by its name where the face has names
 // (0 elsewhere, which falls to the Unicode map).
@@ -54,7 +37,7 @@ void MapByNames(PdfFreeTypeFontFile* file, PdfSimpleFont* font) {
 // without the collection's map the characters' own Unicode values serve.
 // False when the font has neither (its CIDs would pick arbitrary glyphs).
 bool MapByCollection(PdfFreeTypeFontFile* file, PdfCidFont* font) {
-  const char* collection = CollectionOf(font);
+  const char* collection = PdfFontCollection(font);
   bool own = font->toUnicode != nullptr;
   if (!collection || !g_PdfConfig) return own;
   PdfCharCodeToUnicode* map = PdfConfigGetCidToUnicode(g_PdfConfig, collection);
@@ -84,33 +67,28 @@ bool MapByCollection(PdfFreeTypeFontFile* file, PdfCidFont* font) {
   return table != nullptr || own;
 }
 
+// Simple fonts: the widths the file gives each code, so that the face's
+// glyphs are drawn as wide as the text is laid out.
+void KeepWidths(PdfFreeTypeFontFile* file, PdfSimpleFont* font) {
+  auto* widths = static_cast<float*>(MemAlloc(sizeof(float) * kPdfSimpleCodes));
+  if (!widths) return;
+  for (int32_t c = 0; c < kPdfSimpleCodes; ++c) widths[c] = float(font->widths[c]);
+  file->codeWidths = widths;
+}
+
 }  // namespace
 
-FaceRequest PdfSubstituteRequest(PdfFont* font) {
-  FaceRequest r;
-  r.outlines = FaceOutlines::kAny;
-  const char* name = font->baseName ? font->baseName->buffer : nullptr;
-  const PdfStandardFont* standard =
-      name && !font->IsCidFont() ? PdfStandardFontFind(name, font->baseName->length) : nullptr;
-  bool known = FaceRequestFromName(standard ? standard->name : name, &r);
-  if (!known) {
-    if (font->flags & kPdfFontFixedPitch) r.faceClass = FaceClass::kFixedPitch;
-    else if (font->flags & kPdfFontSerif) r.faceClass = FaceClass::kSerif;
-    else r.faceClass = FaceClass::kSans;
-  }
-  if (font->weight >= kBoldWeight || (font->flags & kPdfFontForceBold)) r.bold = true;
-  if (font->flags & kPdfFontItalic) r.italic = true;
-  if (const char* collection = CollectionOf(font)) {
-    for (const ScriptOfCollection& s : kCollections)
-      if (std::strcmp(collection, s.collection) == 0) r.script = s.script;
-  }
-  return r;
-}
+FaceRequest PdfSubstituteRequest(PdfFont* font) { return PdfSubstituteChoose(font).request; }
 
 PdfFreeTypeFontFile* PdfSubstituteFontFileNew(PdfFreeTypeFontEngine* engine, PdfFont* font) {
   if (!engine || !font || font->type == kPdfFontType3) return nullptr;
+  const PdfSubstituteChoice choice = PdfSubstituteChoose(font);
   FoundFace face;
-  if (!FindFace(PdfSubstituteRequest(font), &face)) return nullptr;
+  if (!PdfOwnFacePath(choice.own, choice.request.bold, choice.request.italic, face.path, kFacePathBytes)) {
+    if (!FindFace(choice.request, &face)) return nullptr;
+  } else {
+    face.faceIndex = 0;
+  }
   PdfFreeTypeFontFile* file = PdfFreeTypeInstalledFileNew(engine, face.path, face.faceIndex);
   if (!file) return nullptr;
   if (!file->ok) {
@@ -124,6 +102,7 @@ PdfFreeTypeFontFile* PdfSubstituteFontFileNew(PdfFreeTypeFontEngine* engine, Pdf
     }
   } else {
     MapByNames(file, static_cast<PdfSimpleFont*>(font));
+    KeepWidths(file, static_cast<PdfSimpleFont*>(font));
   }
   file->mode = kPdfFtModeTableThenUnicode;
   return file;

@@ -513,6 +513,12 @@ TEST_F(CharDraw, GlyphsOfNoOrEnormousSizeStayBounded) {
       {"program matrix of 1000", withMatrix("[1000 0 0 1000 0 0]"), "BT /F1 24 Tf 72 700 Td (AB) Tj ET",
        "[0 -200 1000 900]"},
       {"TrueType at 10^6", TrueTypeCase(), "BT /F1 1000000 Tf 72 700 Td (AB) Tj ET", "[0 -200 1000 900]"},
+      {"matrix of 10^-9", t1, "BT /F1 24 Tf 0.000000001 0 0 0.000000001 72 700 Tm (AB) Tj ET", "[0 -200 1000 900]"},
+      {"matrix of zero", t1, "BT /F1 24 Tf 0 0 0 0 72 700 Tm (AB) Tj ET", "[0 -200 1000 900]"},
+      {"no horizontal scaling", t1, "BT /F1 12 Tf 0 Tz 72 700 Td (AB) Tj ET", "[0 -200 1000 900]"},
+      {"one way 10^6, the other 10^-6", t1, "BT /F1 12 Tf 1000000 0 0 0.000001 72 700 Tm (AB) Tj ET",
+       "[0 -200 1000 900]"},
+      {"small, turned and mirrored", t1, "BT /F1 8 Tf 0 -1 -1 0 300 400 Tm (AB) Tj ET", "[0 -200 1000 900]"},
   };
   // A page of 612 x 792 points at 72 dpi holds 60,588 bytes of one-bit rows.
   constexpr int64_t kPageBytes = (612 + 7) / 8 * 792;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "pdf/render/pdf_simple_font.h"
+#include "pdf/render/pdf_standard_widths.h"
+#include "pdf/render/pdf_substitute_choice.h"
 #include "pdf/render/pdf_substitute_font.h"
 #include "runtime/port/port.h"
 #include "text_test_support.h"
@@ -51,6 +54,88 @@ TEST(SubstituteFont, ClassFromTheStandardNameTheNameOrTheFlags) {
   }
 }
 
+// Letters a-z and A-Z at their own codes, as wide as a standard font's
+// scaled by `scale` (a fixed `scale` em each when the font is null); none
+// when scale is 0.
+void GiveLetters(PdfSimpleFont* font, const char* standardName, double scale) {
+  static std::vector<std::string> names;
+  if (names.empty())
+    for (char c : std::string("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")) names.push_back(std::string(1, c));
+  const PdfStandardFont* standard =
+      standardName ? PdfStandardFontFind(standardName, int32_t(std::strlen(standardName))) : nullptr;
+  for (const std::string& n : names) {
+    const int32_t code = uint8_t(n[0]);
+    font->names[code] = n.c_str();
+    font->widths[code] = standard ? PdfStandardFontWidth(standard, n.c_str()) * 0.001 * scale : scale;
+  }
+}
+
+// A font without a standard or known name: its widths outweigh flags they
+// contradict, name the class where the flags name none, and the weight and
+// slant come from FontWeight, StemV and ItalicAngle as well as the flags.
+TEST(SubstituteFont, FaceFromTheDescriptorAndTheWidths) {
+  constexpr int32_t kNonsymbolic = 32, kScript = 8;
+  struct Case {
+    const char* what;
+    const char* name;
+    int32_t flags;
+    const char* profile;  // the standard font the letters follow, null for one width
+    double scale;         // of the profile, or the one width; 0: no letters
+    double weight, stemV, italicAngle;
+    FaceClass faceClass;
+    PdfOwnFace own;
+    bool bold, italic;
+  } cases[] = {
+      {"a wide serif, no class in the flags", "MIonic", kNonsymbolic, "Times-Roman", 1.2, 0, 0, 0, FaceClass::kSerif,
+       PdfOwnFace::kNone, false, false},
+      {"a sans, no class in the flags", "MIonic", kNonsymbolic, "Helvetica", 1.0, 0, 0, 0, FaceClass::kSans,
+       PdfOwnFace::kNone, false, false},
+      {"a narrow sans", "MIonic", kNonsymbolic, "Helvetica", 0.8, 0, 0, 0, FaceClass::kSans, PdfOwnFace::kNarrowSans,
+       false, false},
+      {"fixed pitch by the flags, letters of many widths", "MIonic", kPdfFontFixedPitch | kNonsymbolic, "Times-Roman",
+       1.0, 0, 0, 0, FaceClass::kSerif, PdfOwnFace::kNone, false, false},
+      {"letters of one width, no flag", "MIonic", kNonsymbolic, nullptr, 0.6, 0, 0, 0, FaceClass::kFixedPitch,
+       PdfOwnFace::kNone, false, false},
+      {"fixed pitch by the flags, no letters", "MIonic", kPdfFontFixedPitch, nullptr, 0, 0, 0, 0,
+       FaceClass::kFixedPitch, PdfOwnFace::kNone, false, false},
+      {"the serif flag, sans widths", "MIonic", kPdfFontSerif, "Helvetica", 1.0, 0, 0, 0, FaceClass::kSerif,
+       PdfOwnFace::kNone, false, false},
+      {"the script flag", "MIonic", kScript | kNonsymbolic, "Times-Roman", 1.0, 0, 0, 0, FaceClass::kSerif,
+       PdfOwnFace::kScript, false, true},
+      {"no letters, no class", "MIonic", kNonsymbolic, nullptr, 0, 0, 0, 0, FaceClass::kSans, PdfOwnFace::kNone,
+       false, false},
+      {"bold by its stems", "MIonic", kPdfFontSerif, nullptr, 0, 0, 150, 0, FaceClass::kSerif, PdfOwnFace::kNone,
+       true, false},
+      {"FontWeight outweighs the stems", "MIonic", kPdfFontSerif, nullptr, 0, 400, 150, 0, FaceClass::kSerif,
+       PdfOwnFace::kNone, false, false},
+      {"semibold", "MIonic", kPdfFontSerif, nullptr, 0, 600, 0, 0, FaceClass::kSerif, PdfOwnFace::kNone, true, false},
+      {"italic by its angle", "MIonic", kPdfFontSerif, nullptr, 0, 0, 0, -12, FaceClass::kSerif, PdfOwnFace::kNone,
+       false, true},
+      {"an angle the file makes absurd", "MIonic", kPdfFontSerif, nullptr, 0, 0, 0, -1e9, FaceClass::kSerif,
+       PdfOwnFace::kNone, false, false},
+      {"the name outweighs flags and widths", "Helvetica", kPdfFontFixedPitch, "Times-Roman", 1.0, 0, 0, 0,
+       FaceClass::kSans, PdfOwnFace::kNone, false, false},
+  };
+  for (const Case& c : cases) {
+    auto* font = PdfNew<PdfSimpleFont>();
+    ASSERT_NE(font, nullptr);
+    font->baseName = PdfStringNewCString(c.name);
+    font->type = kPdfFontTrueType;
+    font->flags = c.flags;
+    font->weight = c.weight;
+    font->stemV = c.stemV;
+    // The descriptor reader keeps only angles within a quarter turn.
+    font->italicAngle = c.italicAngle > -90 ? c.italicAngle : 0;
+    if (c.scale > 0) GiveLetters(font, c.profile, c.scale);
+    const PdfSubstituteChoice choice = PdfSubstituteChoose(font);
+    EXPECT_EQ(choice.request.faceClass, c.faceClass) << c.what;
+    EXPECT_EQ(choice.own, c.own) << c.what;
+    EXPECT_EQ(choice.request.bold, c.bold) << c.what;
+    EXPECT_EQ(choice.request.italic, c.italic) << c.what;
+    font->Destroy(1);
+  }
+}
+
 bool UrwInstalled() { return PortPathExists("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf"); }
 
 std::vector<ImageRecord*> Pictures(const DisplayedPage& p) {
@@ -78,6 +163,54 @@ TEST(SubstituteFont, AStandardFontIsDrawnByItsFaceAndStillRead) {
   TextBlockRecord* block = p.FirstTextBlock();
   ASSERT_NE(block, nullptr);
   EXPECT_TRUE(TextColourInkElsewhere(p.document->textStyles[block->runs[0]->styleIndex].colour));
+}
+
+// A serif font without a program whose widths are wider than the face's:
+// each glyph is drawn as wide as the file lays it out, so the letters
+// neither spread apart nor lose their stems; widths the file makes absurd
+// stretch a glyph at most to twice, and none leaves it as the face has it.
+TEST(SubstituteFont, GlyphsAreDrawnAsWideAsTheFileLaysThemOut) {
+  if (!UrwInstalled()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  PdfConfigScope config;
+  auto mmmm = [](const std::string& width) {
+    // a-z in Nimbus Roman's own widths but for the m.
+    std::string widths = "444 500 444 500 444 333 500 500 278 278 500 278 " + width +
+                         " 500 500 500 500 333 389 278 500 500 722 500 500 444";
+    DisplayedPage* p = new DisplayedPage(OnePagePdf(
+        "BT /F1 48 Tf 72 700 Td (mmmm) Tj ET", "<< /Font << /F1 10 0 R >> >>", "",
+        {"<< /Type /Font /Subtype /TrueType /BaseFont /MIonic /FirstChar 97 /LastChar 122 /Widths [" + widths +
+             "] /FontDescriptor 11 0 R >>",
+         "<< /Type /FontDescriptor /FontName /MIonic /Flags 34 /FontBBox [-100 -250 1100 900] /ItalicAngle 0 "
+         "/Ascent 900 /Descent -250 /CapHeight 700 /StemV 90 >>"}));
+    return std::unique_ptr<DisplayedPage>(p);
+  };
+  // Nimbus Roman's m is 778 thousandths wide.
+  auto own = mmmm("778");
+  ASSERT_TRUE(own->ok);
+  std::vector<ImageRecord*> plain = Pictures(*own);
+  ASSERT_EQ(plain.size(), 4u);
+  const double plainWidth = plain[0]->width;
+  ASSERT_GT(plainWidth, 30 * 15);
+  struct Case {
+    const char* width;
+    double ratio;  // of the glyph's width to the face's own
+  } cases[] = {{"1011", 1.3}, {"100000", 2.0}, {"0", 1.0}, {"-500", 1.0}};
+  for (const Case& c : cases) {
+    auto page = mmmm(c.width);
+    ASSERT_TRUE(page->ok) << c.width;
+    // The widest lay their later m's beyond the page.
+    std::vector<ImageRecord*> g = Pictures(*page);
+    ASSERT_GE(g.size(), 1u) << c.width;
+    EXPECT_NEAR(g[0]->width / plainWidth, c.ratio, 0.08) << c.width;
+  }
+  // Laid out 1011 wide, the letters still touch as the face's do: the gap
+  // between two m's stays what the face's bearings leave, where drawn at
+  // the face's own width it would open by some 11 pixels.
+  auto wide = mmmm("1011");
+  std::vector<ImageRecord*> g = Pictures(*wide);
+  ASSERT_EQ(g.size(), 4u);
+  const int32_t plainGap = plain[1]->x - (plain[0]->x + plain[0]->width);
+  for (size_t i = 1; i < g.size(); ++i) EXPECT_LE(g[i]->x - (g[i - 1]->x + g[i - 1]->width), plainGap + 2 * 15) << i;
 }
 
 // Symbol without a program or "Encoding" reads its codes through its own
