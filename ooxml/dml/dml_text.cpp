@@ -9,13 +9,21 @@ int32_t DmlEmuToTwips(int32_t emu) { return int32_t(MulDivBiasD(emu, 1440, 91440
 namespace {
 
 // The largest values the text schema allows: font sizes to 4000 points,
-// paragraph spacing to 1584 points or 13200 percent. Held there where they are read, the text layouts' sums and
-// products of them stay inside 32 bits.
+// paragraph spacing to 1584 points or 13200 percent, margins and indents
+// to 56 inches (the largest slide; a tab size no wider). Held there where
+// they are read, the text layouts' sums and products of them stay inside
+// 32 bits.
 constexpr int32_t kMaxFontPoints = 4000;
 constexpr int32_t kMaxSpacingPoints = 1584;
 constexpr int32_t kMaxSpacingPercent = 13200;
+constexpr int32_t kMaxMarginEmu = 51206400;
 
 int32_t Bounded(int32_t v, int32_t bound) { return v > bound ? bound : v < -bound ? -bound : v; }
+
+// A margin, indent or tab size attribute in EMU, in twips.
+int32_t MarginTwips(const XmlHandlerContext* c, const char* name) {
+  return DmlEmuToTwips(Bounded(DmlAttrInt(c, name), kMaxMarginEmu));
+}
 
 const char* const kUnderlines[18] = {"none", "dash", "dashHeavy", "dashLong", "dashLongHeavy", "dbl",
                                      "dotDash", "dotDashHeavy", "dotDotDash", "dotDotDashHeavy", "dotted",
@@ -178,10 +186,10 @@ DmlParagraphProps* DmlParseParagraphProps(void* owner, XmlHandlerContext* c) {
     for (int32_t i = 0; i < 4; i++)
       if (DmlIs(v, kFont[i])) p->fontAlignment = i + 1;
   }
-  if (DmlAttr(c, "defTabSz")) p->defTabSize = DmlEmuToTwips(DmlAttrInt(c, "defTabSz"));
-  if (DmlAttr(c, "indent")) p->indent = DmlEmuToTwips(DmlAttrInt(c, "indent"));
-  if (DmlAttr(c, "marL")) p->marginLeft = DmlEmuToTwips(DmlAttrInt(c, "marL"));
-  if (DmlAttr(c, "marR")) p->marginRight = DmlEmuToTwips(DmlAttrInt(c, "marR"));
+  if (DmlAttr(c, "defTabSz")) p->defTabSize = MarginTwips(c, "defTabSz");
+  if (DmlAttr(c, "indent")) p->indent = MarginTwips(c, "indent");
+  if (DmlAttr(c, "marL")) p->marginLeft = MarginTwips(c, "marL");
+  if (DmlAttr(c, "marR")) p->marginRight = MarginTwips(c, "marR");
   if (DmlAttr(c, "lvl")) p->level = int16_t(DmlAttrInt(c, "lvl"));
   Byte(c, "rtl", &p->rtl);
   Byte(c, "eaLnBrk", &p->eaLineBreak);
