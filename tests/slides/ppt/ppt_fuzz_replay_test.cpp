@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "runtime/formats/office_art_names.h"
+#include "support/byte_mutations.h"
 #include "support/ppt_builder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -87,14 +88,12 @@ TEST(PptFuzzReplay, DocumentStreamsCutAndFlipped) {
   Replay(kDocumentStream, stream);
   for (size_t cut = 0; cut < stream.size(); cut += stream.size() / 37 + 1) {
     SCOPED_TRACE(cut);
-    Replay(kDocumentStream, Bytes(stream.begin(), stream.begin() + long(cut)));
+    Replay(kDocumentStream, CutShort(stream, cut));
   }
   std::mt19937 rng(3);
   for (int k = 0; k < 48; k++) {
-    Bytes flipped = stream;
-    for (int j = 0; j < 6; j++) flipped[rng() % flipped.size()] ^= uint8_t(1u << (rng() % 8));
     SCOPED_TRACE(k);
-    Replay(kDocumentStream, flipped);
+    Replay(kDocumentStream, FlipBits(stream, &rng, 6));
   }
 }
 
@@ -104,9 +103,8 @@ TEST(PptFuzzReplay, CorpusFileWithChangedBytes) {
   if (file.empty()) GTEST_SKIP() << "no corpus at " << path;
   std::mt19937 rng(11);
   for (int i = 0; i < 24; ++i) {
-    std::vector<uint8_t> bytes = file;
-    for (int e = 0; e < 1 + int(rng() % 8); ++e) bytes[rng() % bytes.size()] = uint8_t(rng());
-    if (i % 6 == 5) bytes.resize(rng() % bytes.size());
+    std::vector<uint8_t> bytes = ChangeBytes(file, &rng, 8);
+    if (i % 6 == 5) bytes = CutShort(bytes, rng() % bytes.size());
     SCOPED_TRACE(i);
     Replay(kWholeFile, bytes);
   }

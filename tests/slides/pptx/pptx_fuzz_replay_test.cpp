@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/byte_mutations.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
@@ -102,17 +104,16 @@ TEST(PptxFuzzReplay, PartsOfTheFixedPackageCutAndFlipped) {
   for (uint8_t part : {kSlideTree, kLayoutTree, kMasterTree}) {
     for (size_t cut = 0; cut <= tree.size(); cut += tree.size() / 29 + 1) {
       SCOPED_TRACE(cut);
-      Replay({kOnePart, part}, Bytes(tree.substr(0, cut)));
+      Replay({kOnePart, part}, Bytes(CutShort(tree, cut)));
     }
   }
   const std::string styles = kTableStyles;
-  for (size_t cut = 0; cut <= styles.size(); cut += 13) Replay({kOnePart, kTableStylesPart}, Bytes(styles.substr(0, cut)));
+  for (size_t cut = 0; cut <= styles.size(); cut += 13)
+    Replay({kOnePart, kTableStylesPart}, Bytes(CutShort(styles, cut)));
   std::mt19937 rng(5);
   for (int k = 0; k < 40; k++) {
-    std::string flipped = k % 4 == 3 ? styles : tree;
-    for (int j = 0; j < 6; j++) flipped[rng() % flipped.size()] ^= char(1u << (rng() % 8));
     SCOPED_TRACE(k);
-    Replay({kOnePart, uint8_t(k % 4)}, Bytes(flipped));
+    Replay({kOnePart, uint8_t(k % 4)}, Bytes(FlipBits(k % 4 == 3 ? styles : tree, &rng, 6)));
   }
 }
 
@@ -122,9 +123,8 @@ TEST(PptxFuzzReplay, CorpusPackageWithChangedBytes) {
   if (file.empty()) GTEST_SKIP() << "no corpus at " << path;
   std::mt19937 rng(17);
   for (int i = 0; i < 24; ++i) {
-    std::vector<uint8_t> bytes = file;
-    for (int e = 0; e < 1 + int(rng() % 4); ++e) bytes[rng() % bytes.size()] = uint8_t(rng());
-    if (i % 6 == 5) bytes.resize(rng() % bytes.size());
+    std::vector<uint8_t> bytes = ChangeBytes(file, &rng, 4);
+    if (i % 6 == 5) bytes = CutShort(bytes, rng() % bytes.size());
     SCOPED_TRACE(i);
     Replay({kWholePackage}, bytes);
   }
