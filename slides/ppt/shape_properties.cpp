@@ -268,6 +268,9 @@ void PptApplyShapeProperties(PptSlideHolder* holder, PptStream* s, QbShape* shap
   if (PptPropertyIsSet(p, OfficeArt::kGeoTextAlign)) shape->wordArtAlign = int32_t(values[OfficeArt::kGeoTextAlign]);
   if (PptPropertyIsSet(p, OfficeArt::kGeoTextSize))
     shape->wordArtFont.size = int32_t(values[OfficeArt::kGeoTextSize] / 65536);
+  // The single geometry-text booleans go to underline, bold and italic in
+  // this order here; the sheet reader takes the same ids for bold, italic and
+  // underline. No file seen sets them (files give the booleans' group word).
   if (PptPropertyIsSet(p, OfficeArt::kGeoTextBold))
     shape->wordArtFont.underline = uint8_t(((values[OfficeArt::kGeoTextBold] & 0x3F) >> 5) & 1);
   if (PptPropertyIsSet(p, OfficeArt::kGeoTextItalic))
