@@ -16,6 +16,23 @@ inline uint16_t Code(const QbCharEntry& e) { return uint16_t(e.code); }
 
 int32_t Clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : int32_t(v)); }
 
+// Text is laid out in 32-bit sums of the box, its insets, the paragraphs'
+// indents and the shadow offset, each of those within a few million twips.
+// A box farther out than this (bad input, or groups scaled without bound) is
+// brought within it first, where those sums cannot wrap; no page comes near.
+constexpr int32_t kTextBoxLimit = 1 << 27;
+
+void BoundTextBox(QbShape* s) {
+  auto bound = [](int32_t v) { return v < -kTextBoxLimit ? -kTextBoxLimit : v > kTextBoxLimit ? kTextBoxLimit : v; };
+  if (bound(s->x) == s->x && bound(s->y) == s->y && bound(s->width) == s->width && bound(s->height) == s->height)
+    return;
+  s->x = bound(s->x);
+  s->y = bound(s->y);
+  s->width = bound(s->width);
+  s->height = bound(s->height);
+  s->Recenter();
+}
+
 // Fills 32 units of the format's font name (zero-padded).
 void FontName32(const QbTextStyle* f, uint16_t out[32]) {
   for (int i = 0; i < 32; i++) out[i] = 0;
@@ -497,6 +514,7 @@ void QbShapeTextRender(QbShape* s, bool shadow, PageModelDocument* doc, PageMode
   if (PageModelDocument* own = QbOnePageModeDocument()) doc = own;
   QbTextFrame* f = s->textFrame;
   QbMeasure m;
+  BoundTextBox(s);
   QbTextPrepareRotation(s);
   const bool vertical = f->flowRotated != 0;
   if (vertical)

@@ -116,7 +116,9 @@ void PlaceChild(QbGroup* g, QbShape* c, const Bounds& u, double sx, double sy) {
   c->width = nw;
   c->height = nh;
   c->Recenter();
-  int32_t r = c->rotation + g->rotation;
+  // Held at the int32 range: a child mapped again and again (each pass adds
+  // its group's turn) must not wrap round.
+  int32_t r = SaturatingAdd(c->rotation, g->rotation);
   if (r > 360) r -= 360;
   c->rotation = r;
 }

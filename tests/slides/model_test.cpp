@@ -102,7 +102,10 @@ TEST(GroupMapping, TwoChildrenKeepTheirProportions) {
 TEST(GroupMapping, RotationAddsUpAndIsReducedOncePast360) {
   struct Case {
     int32_t group, child, expected;
-  } cases[] = {{90, 0, 90}, {300, 100, 40}, {180, 180, 360}, {270, 30, 300}};
+  } cases[] = {{90, 0, 90}, {300, 100, 40}, {180, 180, 360}, {270, 30, 300},
+               // A child mapped over and over holds its sum at the int32
+               // range instead of wrapping round to a negative turn.
+               {700, INT32_MAX - 100, INT32_MAX - 360}};
   for (const Case& c : cases) {
     QbGroup g;
     SlideBuilder::Place(&g, 0, 0, 1000, 1000);

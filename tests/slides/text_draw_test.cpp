@@ -60,6 +60,23 @@ TEST_F(TextDraw, ALineIsOneBlockWithItsStyle) {
   EXPECT_EQ(s->allLines.Size(), 0);
 }
 
+TEST_F(TextDraw, ABoxAtTheFarEdgeKeepsItsTextThere) {
+  // A box at the int32 edges (a group scaled without bound): the sums of box,
+  // inset and indent must not wrap the text round to the other side.
+  QbShape* s = b_.TextBox(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+  QbParagraph* p = b_.Text(s, "edge", format_);
+  SlideBuilder::Bullet(p, 0x2022);
+  p->leftMargin = -123280;
+  p->firstIndent = -123280;
+  Draw(s);
+  auto blocks = Blocks();
+  ASSERT_FALSE(blocks.empty());
+  for (const TextBlockRecord* block : blocks) {
+    EXPECT_LT(block->x, -(1 << 26));
+    EXPECT_LT(block->y, 0);
+  }
+}
+
 TEST_F(TextDraw, ATabStartsASecondBlock) {
   QbShape* s = b_.TextBox(0, 0, 8000, 1000);
   b_.Text(s, "ab\tcd", format_);
