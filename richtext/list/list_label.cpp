@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-namespace {
+#include "runtime/text/roman_numerals.h"
 
-constexpr int32_t kRomanLimit = 3999;
+namespace {
 
 struct LabelRow {
   int32_t radix;
@@ -29,28 +29,16 @@ const LabelRow kRows[] = {
 };
 constexpr int32_t kRowCount = int32_t(sizeof(kRows) / sizeof(kRows[0]));
 
-const char* const kHundreds[] = {"", "C", "CC", "CCC", "CD", "D", "DC", "DCC", "DCCC", "CM"};
-const char* const kTens[] = {"", "X", "XX", "XXX", "XL", "L", "LX", "LXX", "LXXX", "XC"};
-const char* const kUnits[] = {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"};
-
-int32_t Put(uint16_t* buf, int32_t n, const char* text, bool lower) {
-  for (; *text && n < kListLabelCapacity; text++) {
-    char c = *text;
-    if (lower && c >= 'A' && c <= 'Z') c = char(c + 32);
-    buf[n++] = uint16_t(uint8_t(c));
-  }
+int32_t Put(uint16_t* buf, int32_t n, const char* text) {
+  for (; *text && n < kListLabelCapacity; text++) buf[n++] = uint16_t(uint8_t(*text));
   return n;
 }
 
-int32_t Roman(int32_t value, uint16_t* buf, bool lower) {
-  if (value < 0) value = 0;
-  if (value > kRomanLimit) value = kRomanLimit;
-  if (value == 0) return Put(buf, 0, "0", false);
-  int32_t n = 0;
-  for (int32_t m = value / 1000; m > 0; m--) n = Put(buf, n, "M", lower);
-  n = Put(buf, n, kHundreds[value / 100 % 10], lower);
-  n = Put(buf, n, kTens[value / 10 % 10], lower);
-  return Put(buf, n, kUnits[value % 10], lower);
+// Values below 1 read "0" and values above 3999 as 3999.
+int32_t Roman(int32_t value, uint16_t* buf, RomanCase letterCase) {
+  char text[kRomanNumeralTextSize];
+  RomanNumeralText(value, letterCase, RomanOutOfRange::kClamp, text, sizeof text);
+  return Put(buf, 0, text);
 }
 
 int32_t RowCharacter(int32_t value, uint16_t* buf, const LabelRow& row) {
@@ -62,7 +50,7 @@ int32_t RowCharacter(int32_t value, uint16_t* buf, const LabelRow& row) {
   if (index >= row.stored) {
     char digits[12];  // any int32_t
     std::snprintf(digits, sizeof digits, "%d", index + 1);
-    return Put(buf, 0, digits, false);
+    return Put(buf, 0, digits);
   }
   buf[0] = uint16_t(row.chars[index]);
   return 1;
@@ -76,9 +64,9 @@ int32_t ListLabelFormat(int32_t value, uint16_t* out, int32_t kind) {
   if (kind == kLabelDecimal) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%d", value);
-    n = Put(buf, 0, digits, false);
+    n = Put(buf, 0, digits);
   } else if (kind == kLabelUpperRoman || kind == kLabelLowerRoman) {
-    n = Roman(value, buf, kind == kLabelLowerRoman);
+    n = Roman(value, buf, kind == kLabelLowerRoman ? RomanCase::kLower : RomanCase::kUpper);
   } else if (kind >= kLabelUpperLetter && kind < kRowCount) {
     n = RowCharacter(value, buf, kRows[kind]);
   }

@@ -13,14 +13,9 @@
 
 namespace {
 
-constexpr int32_t kRomanMax = 3999;
 constexpr uint16_t kIdeographicComma = 0x3001;
 constexpr uint16_t kIdeographicFullStop = 0x3002;
 constexpr uint16_t kMiddleDot = 0x00B7;
-
-const char* const kHundreds[] = {"", "C", "CC", "CCC", "CD", "D", "DC", "DCC", "DCCC", "CM"};
-const char* const kTens[] = {"", "X", "XX", "XXX", "XL", "L", "LX", "LXX", "LXXX", "XC"};
-const char* const kUnits[] = {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"};
 
 void Append(char* out, int32_t capacity, const char* text) {
   size_t used = std::strlen(out);
@@ -32,19 +27,6 @@ void Append(char* out, int32_t capacity, const char* text) {
 
 }  // namespace
 
-void RomanUpper(int32_t n, char* out) {
-  out[0] = 0;
-  if (n < 1) {
-    std::strcpy(out, "0");
-    return;
-  }
-  if (n > kRomanMax) n = kRomanMax;
-  for (int32_t i = 0; i < n / 1000; i++) std::strcat(out, "M");
-  std::strcat(out, kHundreds[n / 100 % 10]);
-  std::strcat(out, kTens[n / 10 % 10]);
-  std::strcat(out, kUnits[n % 10]);
-}
-
 void DocEngineFormatPageNumber(DocEngine* engine, int32_t number, int32_t style, char* out, int32_t capacity) {
   if (!out || capacity <= 0) return;
   out[0] = 0;
@@ -54,23 +36,17 @@ void DocEngineFormatPageNumber(DocEngine* engine, int32_t number, int32_t style,
   }
   int32_t last = engine && engine->pages ? engine->pages->PageCount() : 0;
   int32_t shown = engine && number >= 1 && number <= last ? DocRangePageNumber(&engine->ranges, number, last) : 0;
+  // The page-number styles name list-label kinds: the label writer of lists
+  // numbers pages too.
+  const int32_t kind = style == kRomanUpperStyle   ? kLabelUpperRoman
+                       : style == kRomanLowerStyle ? kLabelLowerRoman
+                                                   : kLabelDecimal;
+  uint16_t label[kListLabelCapacity + 1];
+  const int32_t n = ListLabelFormat(shown < 0 ? 0 : shown, label, kind);
   char text[kPageNumberText];
-  if (style == kRomanUpperStyle || style == kRomanLowerStyle) {
-    RomanUpper(shown, text);
-    if (style == kRomanLowerStyle)
-      for (char* p = text; *p; p++)
-        if (*p >= 'A' && *p <= 'Z') *p = char(*p - 'A' + 'a');
-  } else {
-    int32_t n = 0;
-    char digits[kPageNumberText];
-    uint32_t v = shown < 0 ? 0 : uint32_t(shown);
-    do {
-      digits[n++] = char('0' + v % 10);
-      v /= 10;
-    } while (v && n < kPageNumberText - 1);
-    for (int32_t i = 0; i < n; i++) text[i] = digits[n - 1 - i];
-    text[n] = 0;
-  }
+  int32_t length = 0;
+  for (; length < n && length < kPageNumberText - 1; length++) text[length] = char(label[length]);
+  text[length] = 0;
   Append(out, capacity, text);
 }
 

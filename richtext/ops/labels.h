@@ -1,14 +1,15 @@
 #pragma once
-// Labels measured on a line: note marks, page numbers, roman numerals, and
+// Labels measured on a line: note marks, page numbers, and
 // the small character tests of line building.
 #include <cstdint>
 
 #include "richtext/notes/note_settings.h"
+#include "runtime/text/roman_numerals.h"
 
 class DocEngine;
 struct DocCell;
 
-constexpr int32_t kPageNumberText = 16;  // "MMMCMXCIX" and a terminator fit
+constexpr int32_t kPageNumberText = kRomanNumeralTextSize;  // the longest numeral and a terminator fit
 constexpr int32_t kRomanUpperStyle = 134;
 constexpr int32_t kRomanLowerStyle = 133;
 
@@ -40,9 +41,6 @@ int DocEngineNoteLabelRaised(DocEngine* engine, const DocCell* cell);
 // The shown number of page number as style writes it ("#" while pages
 // number themselves) into out of capacity bytes, terminated.
 void DocEngineFormatPageNumber(DocEngine* engine, int32_t number, int32_t style, char* out, int32_t capacity);
-// Upper-case roman numerals of n clamped to 1..3999; "0" for n < 1. out
-// holds at least 16 bytes.
-void RomanUpper(int32_t n, char* out);
 // In vertical text ',' and '.' become the ideographic comma and full stop,
 // '.' after a digit a middle dot.
 uint16_t VerticalPunctuation(uint16_t code, uint16_t previous);

@@ -1,5 +1,7 @@
 #include "slides/model/bullet_number.h"
 
+#include "runtime/text/roman_numerals.h"
+
 namespace {
 
 enum class Style { kArabic, kAlphaLower, kAlphaUpper, kRomanLower, kRomanUpper };
@@ -21,7 +23,6 @@ constexpr Scheme kSchemes[] = {
     {Style::kRomanUpper, Frame::kParenBoth},  {Style::kRomanUpper, Frame::kParenRight},
 };
 constexpr int32_t kSchemeCount = int32_t(sizeof kSchemes / sizeof kSchemes[0]);
-constexpr int32_t kRomanLimit = 3999;
 constexpr int32_t kLetters = 26;
 
 struct Writer {
@@ -54,14 +55,11 @@ void Letters(Writer* w, int32_t v, uint16_t a) {
   while (k > 0) w->Put(uint16_t(a + rev[--k]));
 }
 
-void Roman(Writer* w, int32_t v, bool upper) {
-  static constexpr int32_t kValues[] = {1000, 900, 500, 400, 100, 90, 50, 40, 10, 9, 5, 4, 1};
-  static constexpr const char* kNumerals[] = {"m", "cm", "d", "cd", "c", "xc", "l", "xl", "x", "ix", "v", "iv", "i"};
-  for (int32_t i = 0; i < 13; i++)
-    while (v >= kValues[i]) {
-      for (const char* p = kNumerals[i]; *p; p++) w->Put(uint16_t(upper ? *p - 'a' + 'A' : *p));
-      v -= kValues[i];
-    }
+// Numbers past the last Roman numeral are written in digits.
+void Roman(Writer* w, int32_t v, RomanCase letterCase) {
+  char text[kRomanNumeralTextSize];
+  RomanNumeralText(v, letterCase, RomanOutOfRange::kDecimal, text, sizeof text);
+  for (const char* p = text; *p; p++) w->Put(uint16_t(*p));
 }
 
 }  // namespace
@@ -77,8 +75,7 @@ int32_t QbBulletNumberText(int32_t scheme, int32_t number, uint16_t out[kQbBulle
     case Style::kAlphaUpper: Letters(&w, number, 'A'); break;
     case Style::kRomanLower:
     case Style::kRomanUpper:
-      if (number > kRomanLimit) Digits(&w, number);
-      else Roman(&w, number, s.style == Style::kRomanUpper);
+      Roman(&w, number, s.style == Style::kRomanUpper ? RomanCase::kUpper : RomanCase::kLower);
       break;
   }
   if (s.frame == Frame::kPeriod) w.Put('.');

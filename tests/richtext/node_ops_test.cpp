@@ -463,16 +463,7 @@ TEST_F(NodeOpsTest, LineIndentsAndBoxes) {
   EXPECT_EQ(r.bottom, column->rect.top + 400 + 40 + kColumnLineSlack);
 }
 
-TEST(LabelsTest, RomanNumeralsPageNumbersAndPunctuation) {
-  struct {
-    int32_t n;
-    const char* text;
-  } romans[] = {{1994, "MCMXCIV"}, {4000, "MMMCMXCIX"}, {0, "0"}, {-3, "0"}, {1, "I"}, {3888, "MMMDCCCLXXXVIII"}};
-  for (auto& c : romans) {
-    char out[kPageNumberText];
-    RomanUpper(c.n, out);
-    EXPECT_STREQ(out, c.text) << c.n;
-  }
+TEST(LabelsTest, PageNumbersAndPunctuation) {
   DocTreeBuilder b;
   for (int i = 0; i < 14; i++) b.AddPage(1);
   char out[kPageNumberText];
@@ -482,6 +473,11 @@ TEST(LabelsTest, RomanNumeralsPageNumbersAndPunctuation) {
     const char* text;
   } numbers[] = {{3, 0, "7"}, {3, kRomanUpperStyle, "VII"}, {3, kRomanLowerStyle, "vii"}, {14, 0, "18"},
                  {15, 0, "0"}, {0, kRomanUpperStyle, "0"}};
+  // The longest numeral fits the page-number text.
+  b.engine->ranges.records[0].firstNumber = 3886;
+  DocEngineFormatPageNumber(b.engine, 3, kRomanUpperStyle, out, sizeof out);
+  EXPECT_STREQ(out, "MMMDCCCLXXXVIII");
+  b.engine->ranges.records[0].firstNumber = 5;
   for (auto& c : numbers) {
     DocEngineFormatPageNumber(b.engine, c.page, c.style, out, sizeof out);
     EXPECT_STREQ(out, c.text) << c.page << " " << c.style;
