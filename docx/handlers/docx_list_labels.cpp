@@ -8,7 +8,9 @@
 #include "docx/handlers/docx_handlers.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/list/doc_list.h"
+#include "richtext/list/labelled_paragraph.h"
 #include "richtext/list/list_label.h"
+#include "richtext/list/list_label_writer.h"
 #include "richtext/style/style_sheet.h"
 #include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_node.h"
@@ -20,14 +22,6 @@ namespace {
 
 constexpr uint16_t kLabelEnd = 32;
 constexpr uint16_t kCodeCarriageReturn = 13;
-// Symbol-font characters are written in the private-use row U+F000.
-constexpr uint16_t kSymbolRowFirst = 0xF000;
-constexpr uint16_t kSymbolRowLast = 0xF0FF;
-// The engine list of a .docx level: its header byte and the mask word that
-// follows it (East Asian and Latin font names, sizes).
-constexpr uint32_t kDocxListMask = 19;
-constexpr int32_t kNodeLevelShift = 20;
-constexpr int32_t kMaxNumber = 0x7FFFFFFF;
 // The size of run properties that give none, half-points.
 constexpr int32_t kDocxDefaultRunSize = 20;
 
@@ -49,28 +43,15 @@ int32_t LevelTextUnits(const DocxNumLevel* level, uint16_t* out) {
   return n > 0 ? n : 0;
 }
 
-int32_t Append(uint16_t* out, int32_t n, uint16_t unit) {
-  if (n < kDocxMaxLabelUnits) out[n++] = unit;
-  return n;
-}
-
-// The number a level shows now: its start plus its count, the count of a
-// level other than the one being numbered taken as it stood at its last
-// item (never below its start).
-int32_t LevelNumber(const DocxNumLevel* referenced, const DocxNumLevel* numbered) {
-  int64_t count = referenced->counter;
-  if (referenced != numbered) count = count > 0 ? count - 1 : 0;
-  int64_t v = int64_t(referenced->start) + count;
-  return v > kMaxNumber ? kMaxNumber : v < -kMaxNumber ? -kMaxNumber : int32_t(v);
-}
-
 int32_t NumberedLabel(DocxAbstractNum* a, DocxNumLevel* level, uint16_t* out) {
+  ListCounter& counter = a->Counters();
   // An item restarts the levels below it.
   for (int32_t i = 0; i < a->levelCount; i++)
-    if (a->levels[i].ilvl > level->ilvl) a->levels[i].counter = 0;
+    if (a->levels[i].ilvl > level->ilvl) counter.Restart(i, a->levels[i].start);
+  counter.Count(a->PositionOf(level));
   uint16_t text[kDocxMaxLabelUnits];
   int32_t units = LevelTextUnits(level, text);
-  int32_t n = 0;
+  ListLabelWriter label(out, kDocxMaxLabelUnits);
   for (int32_t i = 0; i < units; i++) {
     uint16_t u = text[i];
     // Only a percent sign and a digit 1 to 9 name a level.
@@ -78,23 +59,19 @@ int32_t NumberedLabel(DocxAbstractNum* a, DocxNumLevel* level, uint16_t* out) {
       DocxNumLevel* referenced = a->LevelFor(text[i + 1] - '1');
       i++;
       if (!referenced || XmlIs(referenced->numFmt.Data(), "none")) continue;
-      uint16_t digits[kListLabelCapacity + 1];
-      int32_t count = ListLabelFormat(LevelNumber(referenced, level), digits,
-                                      DocxListFormatKind(referenced->numFmt.Data()));
-      for (int32_t d = 0; d < count && d < kListLabelCapacity; d++) n = Append(out, n, digits[d]);
+      label.PutLevelNumber(counter, a->PositionOf(referenced), DocxListFormatKind(referenced->numFmt.Data()));
       continue;
     }
-    n = Append(out, n, u);
+    label.Put(u);
   }
-  if (level->counter < kMaxNumber) level->counter++;
-  return n;
+  return label.Length();
 }
 
 int32_t BulletLabel(const DocxNumLevel* level, uint16_t* out, uint16_t* bullet) {
   int32_t units = LevelTextUnits(level, out);
   for (int32_t i = 0; i < units; i++) {
-    if (out[i] < kSymbolRowFirst || out[i] > kSymbolRowLast) continue;
-    out[i] = uint16_t(out[i] & 0xFF);
+    if (!IsSymbolFontCharacter(out[i])) continue;
+    out[i] = SymbolFontCharacter(out[i]);
     if (i == 0) *bullet = out[i];
   }
   return units;
@@ -124,23 +101,12 @@ uint16_t LabelRunProps(DocxBodyHandler* b, const DocxNumLevel* level) {
   return table.Add(wanted) ? uint16_t(table.Count() - 1) : 0;  // Add deletes what it cannot keep
 }
 
-void FontName(DocEngine* e, uint16_t font, EngineString* out) {
-  uint16_t name[kFontRecordNameUnits + 1] = {};
-  int32_t n = e->fonts.Name(font, name, kFontRecordNameUnits + 1);
-  StrAssignUnits(out, name, uint32_t(n > 0 ? n : 0));
-}
-
 // A new engine list for the level (one level for bullets, nine for numbers,
 // all alike).
 DocList* NewList(DocEngine* e, const DocxNumLevel* level, const CharFormat& labelFormat, uint16_t bullet) {
-  DocList* list = DocListNew();
+  DocList* list = DocListForLabels(e, labelFormat);
   if (!list) return nullptr;
   const bool isBullet = IsBulletLevel(level);
-  list->listKind = kReaderListKind;
-  list->setMask = kDocxListMask;
-  list->charFormat = labelFormat;
-  FontName(e, labelFormat.eastAsianFont, &list->eastAsianFontName);
-  FontName(e, labelFormat.latinFont, &list->latinFontName);
   const DocxParaProps* pp = level->paraProps;
   const bool indented = pp && pp->leftIndent > 0;
   const int32_t wanted = isBullet ? 1 : kListLevels;
@@ -197,33 +163,15 @@ int DocxApplyNumbering(DocxBodyHandler* b, int32_t numId, int32_t ilvl, DocNode*
       }
     }
   }
-  DocCell cell = {DocxCharFormatIndex(b, props), 0};
-  const CharFormat labelFormat = *FormatTableAt(&e->charFormats, cell.format);
-  DocCellSetKind(&cell, kCellText, kTextListLabel);
+  const uint16_t format = DocxCharFormatIndex(b, props);
+  const CharFormat labelFormat = *FormatTableAt(&e->charFormats, format);
 
   uint16_t label[kDocxMaxLabelUnits + 1];
   uint16_t bullet = 0;
   int32_t n = DocxBuildListLabel(a, level, label, &bullet);
   label[n++] = kLabelEnd;
-  DocCellArray* cells = node->EnsureCells();
-  if (!cells) return 1;
-  for (int32_t i = 0; i < n; i++) {
-    cell.code = label[i];
-    DocCellArrayInsert(cells, i, &cell);
-  }
-  node->flags = (node->flags & ~kNodeReaderValue) | (uint32_t(ilvl & 0xF) << kNodeLevelShift);
-
-  DocList* list = NewList(e, level, labelFormat, bullet);
-  if (!list) return 1;
-  int32_t number = e->lists.FindEqual(list);
-  if (number > 0) {
-    DocListFree(list);
-  } else if (e->lists.Append(list)) {
-    number = e->lists.Size();
-  } else {
-    DocListFree(list);
-    number = 0;
-  }
-  node->listNumber = number;
+  if (!DocNodeInsertListLabel(e, node, format, label, n, false)) return 1;
+  DocNodeSetListLevel(node, ilvl);
+  node->listNumber = e->lists.Adopt(NewList(e, level, labelFormat, bullet));
   return 1;
 }

@@ -90,6 +90,14 @@ DocxNumLevel* DocxAbstractNum::LevelFor(int32_t ilvl) {
   return ilvl < levelCount ? &levels[ilvl] : nullptr;
 }
 
+ListCounter& DocxAbstractNum::Counters() {
+  if (!countersStarted_) {
+    for (int32_t i = 0; i < kDocxNumberingLevels; i++) counters_.Restart(i, levels[i].start);
+    countersStarted_ = 1;
+  }
+  return counters_;
+}
+
 int DocxNum::StartElement(XmlHandlerContext* c) {
   if (c->stateB != kDocxStateNum) return 1;
   c->handler = this;

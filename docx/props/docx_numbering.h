@@ -8,10 +8,11 @@
 #include "docx/props/docx_para_props.h"
 #include "docx/props/docx_run_props.h"
 #include "ooxml/core/oox_text.h"
+#include "richtext/list/list_counter.h"
 
 class DocxPartHandler;
 
-constexpr int32_t kDocxNumberingLevels = 9;
+constexpr int32_t kDocxNumberingLevels = kListLevels;  // a definition holds as many levels as an engine list
 
 // Justification of a level's label (w:lvlJc).
 enum : int32_t {
@@ -41,9 +42,6 @@ class DocxNumLevel : public XmlElementHandler {
   int32_t start = 0;
   int32_t justification = kDocxLabelJustifyLeft;
   int32_t templateCode = 0;
-  // Paragraphs numbered at this level so far; the label builder advances
-  // and resets it.
-  int32_t counter = 0;
   DocxParaProps* paraProps = nullptr;  // owned, or null
   DocxRunProps* runProps = nullptr;    // owned, or null
 };
@@ -56,6 +54,12 @@ class DocxAbstractNum : public XmlElementHandler {
   // The level a paragraph's w:ilvl names: the level whose own w:ilvl is
   // that number, else the one at that position; null outside 0-8.
   DocxNumLevel* LevelFor(int32_t ilvl);
+  // The position of one of the levels in levels.
+  int32_t PositionOf(const DocxNumLevel* level) const { return int32_t(level - levels); }
+  // The running numbers of the levels by position, shared by every instance
+  // of the definition; each level starts at its w:start. The label builder
+  // counts and restarts them.
+  ListCounter& Counters();
 
   DocxPartHandler* partHandler = nullptr;
   DocxBodyHandler* bodyHandler = nullptr;
@@ -67,6 +71,10 @@ class DocxAbstractNum : public XmlElementHandler {
   OoxText numStyleLink;
   int32_t levelCount = 0;  // levels read; a tenth and later w:lvl are dropped
   DocxNumLevel levels[kDocxNumberingLevels];
+
+ private:
+  ListCounter counters_ = {};
+  uint8_t countersStarted_ = 0;  // the levels' starts are read before the first label
 };
 
 // One w:num. Level overrides are not read: an instance numbers exactly like

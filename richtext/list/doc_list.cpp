@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr uint32_t kSetEastAsianName = 0x1;
-constexpr uint32_t kSetLatinName = 0x2;
-
 void CopyLevel(DocListLevel* dst, const DocListLevel* src) {
   dst->firstIndent = src->firstIndent;
   dst->leftIndent = src->leftIndent;
@@ -169,15 +166,15 @@ void DocList::ApplyFonts(CharFormat* cf) const {
   DocEngine* engine = g_DocEngine;
   if (!engine) return;
   uint32_t mask = setMask;
-  if (mask & kSetEastAsianName) {
+  if (mask & kListSetEastAsianName) {
     uint16_t font = engine->FontIndexForName(&eastAsianFontName);
     cf->eastAsianFont = font;
     cf->latinFont = font;
-    mask &= ~kSetEastAsianName;
+    mask &= ~kListSetEastAsianName;
   }
-  if (mask & kSetLatinName) {
+  if (mask & kListSetLatinName) {
     cf->latinFont = engine->FontIndexForName(&latinFontName);
-    mask &= ~kSetLatinName;
+    mask &= ~kListSetLatinName;
   }
   if (mask) CharFormatApplyMasked(cf, &charFormat, mask, 0);
 }
@@ -213,5 +210,16 @@ DocList* DocListTable::At(int32_t index) const {
 int32_t DocListTable::FindEqual(const DocList* list) const {
   for (int32_t i = 0; i < size; i++)
     if (items[i] && DocListEqual(static_cast<DocList*>(items[i]), list)) return i + 1;
+  return 0;
+}
+
+int32_t DocListTable::Adopt(DocList* candidate) {
+  if (!candidate) return 0;
+  if (int32_t number = FindEqual(candidate)) {
+    DocListFree(candidate);
+    return number;
+  }
+  if (Append(candidate)) return size;
+  DocListFree(candidate);
   return 0;
 }

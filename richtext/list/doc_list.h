@@ -11,6 +11,14 @@
 
 constexpr int32_t kListLevels = 9;
 constexpr uint8_t kReaderListKind = 11;
+// Set-mask bits of a list's own: its font names imposed on the labels.
+enum : uint32_t {
+  kListSetEastAsianName = 0x1,
+  kListSetLatinName = 0x2,
+};
+// The readers' lists impose both font names and reset the labels'
+// attributes to the list's.
+constexpr uint32_t kReaderListMask = kListSetEastAsianName | kListSetLatinName | kApplyAttributesReset;
 
 struct DocListLevel {
   int16_t firstIndent;
@@ -68,6 +76,10 @@ class DocListTable : public OwningPtrArray {
   DocList* At(int32_t index) const;
   // The 1-based number of an equal list, or 0.
   int32_t FindEqual(const DocList* list) const;
+  // The 1-based number of a list equal to candidate, which is then freed;
+  // else candidate appended (the table owns it) and its number. 0, with
+  // candidate freed, when the table cannot grow.
+  int32_t Adopt(DocList* candidate);
 
   int32_t words[3] = {-1, 0, 1};
 };

@@ -303,8 +303,8 @@ namespace {
 
 // A list table: list 7 with nine levels (level k decimal for even k, lower
 // letters for odd k, text "<k>." ), list 8 a simple bullet list; override 1
-// names list 7, override 2 list 8.
-void AddLists(DocWriter& w) {
+// names list 7, override 2 list 8. List 7's levels start at start.
+void AddLists(DocWriter& w, uint32_t start = 1) {
   std::vector<uint8_t> lists;
   DocWriter::Add16(lists, 2);
   for (uint32_t id : {7u, 8u}) {
@@ -326,7 +326,7 @@ void AddLists(DocWriter& w) {
     DocWriter::Add16(lists, uint32_t(text.size()));
     for (uint16_t u : text) DocWriter::Add16(lists, u);
   };
-  for (uint8_t k = 0; k < 9; k++) level(1, k % 2 ? 4 : 0, {k, '.'}, {1});
+  for (uint8_t k = 0; k < 9; k++) level(start, k % 2 ? 4 : 0, {k, '.'}, {1});
   level(1, 23, {0xF0B7}, {});
   std::vector<uint8_t> lfo;
   DocWriter::Add32(lfo, 2);
@@ -408,6 +408,18 @@ TEST(DocConverterLists, BulletLevelIsNotCountedAndHasOneLevel) {
   EXPECT_EQ(bullets->levelCount, 1);
   EXPECT_EQ(bullets->LevelAt(0)->kind, 127);
   EXPECT_EQ(nodes[1]->listNumber, nodes[0]->listNumber);
+}
+
+TEST(DocConverterLists, ALevelStartingAtTheLargestNumberStaysThere) {
+  DocWriter w;
+  AddLists(w, 0x7FFFFFFF);
+  AddListParagraphs(w, {{"a", 1, 0}, {"b", 1, 0}, {"c", 1, 0}});
+  Converted c(w);
+  ASSERT_TRUE(c.opened());
+  c.Step(kInitialPageTarget);
+  std::vector<std::u16string> lines = Lines(c);
+  ASSERT_EQ(lines.size(), 3u);
+  for (const std::u16string& line : lines) EXPECT_EQ(line.substr(0, 12), u"2147483647.\t");
 }
 
 TEST(DocConverterLists, OverridesWithoutTheirListAreSafe) {

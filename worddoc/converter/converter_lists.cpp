@@ -13,7 +13,10 @@
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/format_table.h"
 #include "richtext/list/doc_list.h"
+#include "richtext/list/labelled_paragraph.h"
+#include "richtext/list/list_counter.h"
 #include "richtext/list/list_label.h"
+#include "richtext/list/list_label_writer.h"
 #include "richtext/tree/doc_node.h"
 #include "runtime/memory/heap.h"
 
@@ -22,22 +25,19 @@ namespace {
 constexpr uint8_t kNfcBullet = 23;
 constexpr int32_t kMaxLevel = kListLevels - 1;
 constexpr int32_t kSimpleListLevels = 1;
-constexpr uint32_t kCounterInitialised = 0x10;
-constexpr uint32_t kCounterRestart = 0x20;
-// The list imposes both font names and resets the label's attributes.
-constexpr uint32_t kListLabelMask = 0x13;
+// Deeper levels of a list override start again at 1, not at their start.
+constexpr int32_t kRestartValue = 1;
 constexpr uint16_t kKeepUnderline = 0x2000;
 constexpr int32_t kAutoSpacing = 100;
 constexpr uint32_t kNodeListParagraph = 0x10040;
-constexpr int32_t kLevelShift = 20;
-constexpr uint16_t kSymbolHighByte = 0xF000;
 constexpr int32_t kMaxLabel = kListLabelCapacity;
+constexpr uint16_t kLabelEnd = 9;
 
-// One list override's counters, levels 0-8.
-struct ListCounter {
+// One list override's counters, levels 0-8. Plain data: made by MemAlloc
+// and cleared bytewise, freed by the converter's counter array.
+struct OverrideCounter {
   int32_t ilfo;
-  int32_t value[kListLevels];
-  uint32_t flags[kListLevels];
+  ListCounter levels;
 };
 
 struct ChpSink : SprmSink {
@@ -87,18 +87,12 @@ const DocLvlEntry* LevelAt(const DocFile* file, int32_t index) {
   return static_cast<const DocLvlEntry*>(file->listLevels.Get(index));
 }
 
-ListCounter* FindCounter(const OwningPtrArray& counters, int32_t ilfo) {
+OverrideCounter* FindCounter(const OwningPtrArray& counters, int32_t ilfo) {
   for (int32_t i = 0; i < counters.Size(); i++) {
-    auto* c = static_cast<ListCounter*>(counters.Get(i));
+    auto* c = static_cast<OverrideCounter*>(counters.Get(i));
     if (c && c->ilfo == ilfo) return c;
   }
   return nullptr;
-}
-
-void FontName(DocEngine* engine, uint16_t font, EngineString* out) {
-  uint16_t name[kFontRecordNameUnits + 1] = {};
-  int32_t n = engine->fonts.Name(font, name, kFontRecordNameUnits + 1);
-  StrAssignUnits(out, name, uint32_t(n > 0 ? n : 0));
 }
 
 }  // namespace
@@ -109,7 +103,7 @@ void DocConverter::AddListCounters() {
   const DocListDef* def = nullptr;
   int32_t start = ListStart(file, pap->ilfo, &def);
   if (start < 0) return;
-  auto* c = static_cast<ListCounter*>(MemAlloc(sizeof(ListCounter)));
+  auto* c = static_cast<OverrideCounter*>(MemAlloc(sizeof(OverrideCounter)));
   if (!c) return;
   std::memset(c, 0, sizeof *c);
   c->ilfo = pap->ilfo;
@@ -117,8 +111,7 @@ void DocConverter::AddListCounters() {
   for (int32_t k = 0; k < levels; k++) {
     const DocLvlEntry* lvl = LevelAt(file, start + k);
     if (!lvl) break;
-    c->value[k] = lvl->start;
-    c->flags[k] = kCounterInitialised | kCounterRestart;
+    c->levels.Restart(k, lvl->start);
   }
   if (!listCounters.Append(c)) MemFree(c);
 }
@@ -136,7 +129,7 @@ int DocConverter::BuildListParagraph(DocNodeList* nodes) {
   const bool bullet = level->format == kNfcBullet;
 
   // 1. Count the paragraph.
-  ListCounter* counter = FindCounter(listCounters, pap->ilfo);
+  OverrideCounter* counter = FindCounter(listCounters, pap->ilfo);
   if (!bullet) {
     const bool existed = counter != nullptr;
     if (!counter) {
@@ -144,14 +137,9 @@ int DocConverter::BuildListParagraph(DocNodeList* nodes) {
       counter = FindCounter(listCounters, pap->ilfo);
     }
     if (counter) {
-      if (existed && (ilvl < lastListLevel || pap->ilfo != lastIlfo)) {
-        for (int32_t k = ilvl + 1; k <= kMaxLevel; k++) {
-          counter->value[k] = 1;
-          counter->flags[k] |= kCounterRestart;
-        }
-      }
-      if (!(counter->flags[ilvl] & kCounterRestart)) counter->value[ilvl]++;
-      counter->flags[ilvl] &= ~kCounterRestart;
+      if (existed && (ilvl < lastListLevel || pap->ilfo != lastIlfo))
+        for (int32_t k = ilvl + 1; k <= kMaxLevel; k++) counter->levels.Restart(k, kRestartValue);
+      counter->levels.Count(ilvl);
     }
     lastListLevel = ilvl;
     lastIlfo = pap->ilfo;
@@ -211,22 +199,22 @@ int DocConverter::BuildListParagraph(DocNodeList* nodes) {
   if (pap->spaceAfter == kAutoSpacing && pap->autoSpaceAfter) node->flags |= kNodeDropSpaceAfter;
   // Items of one list in a style without spacing between its paragraphs.
   if (pap->contextualSpacing) node->flags |= kNodeDropSpaceBefore | kNodeDropSpaceAfter;
-  node->flags = (node->flags & ~(kNodeEndsParagraph | kNodeReaderValue)) | kNodeListParagraph |
-                (uint32_t(ilvl) << kLevelShift);
+  DocNodeSetListLevel(node, ilvl);
+  node->flags = (node->flags & ~kNodeEndsParagraph) | kNodeListParagraph;
 
   // 5. The label text.
-  uint16_t label[kMaxLabel + 2];
-  int32_t labelLength = 0;
-  uint16_t lead[2] = {};
+  uint16_t label[kMaxLabel + 1];
+  ListLabelWriter writer(label, kMaxLabel);
+  uint16_t lead[1] = {};
   int32_t leadLength = 0;
   uint16_t trail[kMaxLabel];
   int32_t trailLength = 0;
   uint16_t bulletChar = 0;
   const int32_t own = level->levelPositions[ilvl];
-  for (int32_t i = 0; i < level->numberLength && labelLength < kMaxLabel; i++) {
+  for (int32_t i = 0; i < level->numberLength && !writer.Full(); i++) {
     uint16_t ch = level->numberText[i];
-    if ((ch & 0xFF00) == kSymbolHighByte) {
-      ch &= 0xFF;
+    if (IsSymbolFontCharacter(ch)) {
+      ch = SymbolFontCharacter(ch);
       if (i == 0) bulletChar = ch;
     }
     if (i == 0 && ch > kMaxLevel + 1) {
@@ -234,7 +222,7 @@ int DocConverter::BuildListParagraph(DocNodeList* nodes) {
       leadLength = 1;
     }
     if (ch > kMaxLevel + 1) {
-      label[labelLength++] = ch;
+      writer.Put(ch);
       if (own > 0 && i >= own && trailLength < kMaxLabel) trail[trailLength++] = ch;
       continue;
     }
@@ -243,36 +231,21 @@ int DocConverter::BuildListParagraph(DocNodeList* nodes) {
     int32_t j = std::min<int32_t>(ch, kMaxLevel);
     const DocLvlEntry* numbered = LevelAt(file, start + j);
     int16_t kind = LabelKind(numbered ? numbered->format : level->format);
-    int32_t value = counter ? counter->value[j] : 1;
-    uint16_t digits[kListLabelCapacity + 1];
-    int32_t n = ListLabelFormat(value, digits, kind);
-    for (int32_t d = 0; d < n && labelLength < kMaxLabel; d++) label[labelLength++] = digits[d];
+    if (counter)
+      writer.PutLevelNumber(counter->levels, j, kind);
+    else
+      writer.PutNumber(1, kind);
   }
-  label[labelLength++] = 9;
+  int32_t labelLength = writer.Length();
+  label[labelLength++] = kLabelEnd;
 
   // 6. The label cells, after the anchors the node begins with.
-  if (DocCellArray* cells = node->EnsureCells()) {
-    int32_t at = 0;
-    while (at < cells->CellCount() && DocCellFormat(cells->CellAt(at))->kind == kCellAnchor) at++;
-    CharFormat lf = fresh;
-    lf.kind = kCellText;
-    lf.subKind = kTextListLabel;
-    uint16_t format = engine->charFormats.Intern(&lf);
-    for (int32_t i = 0; i < labelLength; i++) {
-      DocCell c = {format, label[i]};
-      DocCellArrayInsert(cells, at + i, &c);
-    }
-  }
+  DocNodeInsertListLabel(engine, node, labelFormat, label, labelLength, true);
 
   // 7. The engine list that describes the level.
   if (level->useCount != 0 && level->listNumber > 0) {
     node->listNumber = level->listNumber;
-  } else if (DocList* list = DocListNew()) {
-    list->listKind = kReaderListKind;
-    list->setMask = kListLabelMask;
-    FontName(engine, fresh.eastAsianFont, &list->eastAsianFontName);
-    FontName(engine, fresh.latinFont, &list->latinFontName);
-    list->charFormat = fresh;
+  } else if (DocList* list = DocListForLabels(engine, fresh)) {
     const int32_t wanted = bullet ? 1 : (def && def->simple ? kSimpleListLevels : kListLevels);
     int32_t made = 0;
     for (int32_t i = 0; i < wanted && i < kListLevels; i++) {
@@ -292,14 +265,7 @@ int DocConverter::BuildListParagraph(DocNodeList* nodes) {
       list->SetLevel(made++, dl);
     }
     list->levelCount = uint8_t(made);
-    int32_t number = engine->lists.FindEqual(list);
-    if (number > 0) {
-      DocListFree(list);
-    } else if (engine->lists.Append(list)) {
-      number = engine->lists.Size();
-    } else {
-      DocListFree(list);
-    }
+    const int32_t number = engine->lists.Adopt(list);
     node->listNumber = number;
     level->listNumber = number;
   }
