@@ -5,6 +5,7 @@
 
 #include "pagemodel/records/basic_records.h"
 #include "pagemodel/records/property_record.h"
+#include "runtime/base/numbers.h"
 #include "runtime/formats/office_art_names.h"
 #include "runtime/memory/scheduler.h"
 #include "runtime/state/engine_state.h"
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr uint8_t kBoxEllipse = 3;
-
-int32_t Clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : int32_t(v)); }
 
 int32_t ClampBox(int64_t v) { return v < 0 ? 0 : (v > 0x7FFF ? 0x7FFF : int32_t(v)); }
 
@@ -149,10 +148,10 @@ void FillProps(QbSlide* slide, PageModelPage* page, QbShape* shape, ShapeRecord*
     p->index = int16_t(index < 0x8000 ? index : -1);
     p->size = index >= 0 ? uint32_t(pic->pictureLength) : 0;
     p->transparentColour = pic->afterLength;
-    p->crop[0] = Clamp32(int64_t(pic->crop[0]));
-    p->crop[1] = Clamp32(int64_t(pic->crop[2]));
-    p->crop[2] = Clamp32(int64_t(pic->crop[1]));
-    p->crop[3] = Clamp32(int64_t(pic->crop[3]));
+    p->crop[0] = SaturateInt32(int64_t(pic->crop[0]));
+    p->crop[1] = SaturateInt32(int64_t(pic->crop[2]));
+    p->crop[2] = SaturateInt32(int64_t(pic->crop[1]));
+    p->crop[3] = SaturateInt32(int64_t(pic->crop[3]));
     p->effects[0] = uint16_t(QbClampI16(int64_t(pic->brightness)));
     p->effects[1] = uint16_t(QbClampI16(int64_t(pic->contrast)));
     p->pictureParameter = pic->pictureParam;
@@ -263,8 +262,8 @@ bool QbShapeToBoxRecord(QbSlide* slide, PageModelDocument* doc, PageModelPage* p
     auto* box = static_cast<BoxRecord*>(PageAddRecord(page, kTagBox));
     if (!box) return true;
     const bool shadowPass = pass == 0;
-    box->x = Clamp32(int64_t(shape->x) + (shadowPass ? shadow->offsets[0] : 0));
-    box->y = Clamp32(int64_t(shape->y) + (shadowPass ? shadow->offsets[1] : 0));
+    box->x = SaturateInt32(int64_t(shape->x) + (shadowPass ? shadow->offsets[0] : 0));
+    box->y = SaturateInt32(int64_t(shape->y) + (shadowPass ? shadow->offsets[1] : 0));
     // The 16-bit sizes and their sign-extended 32-bit copies agree: sizes
     // clamp into 0..32767 (a negative or huge size never wraps round).
     box->width = uint16_t(ClampBox(shape->width));

@@ -5,6 +5,7 @@
 
 #include "pagemodel/records/property_record.h"
 #include "runtime/base/characters.h"
+#include "runtime/base/numbers.h"
 #include "slides/draw/slide_draw.h"
 #include "slides/model/bullet_number.h"
 #include "slides/model/presentation_link.h"
@@ -13,8 +14,6 @@
 namespace {
 
 inline uint16_t Code(const QbCharEntry& e) { return uint16_t(e.code); }
-
-int32_t Clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : int32_t(v)); }
 
 // Text is laid out in 32-bit sums of the box, its insets, the paragraphs'
 // indents and the shadow offset, each of those within a few million twips.
@@ -190,11 +189,11 @@ void DrawLine(QbMeasure* m, QbShape* s, int32_t x0, int32_t y, QbParagraph* line
   int32_t h = 0;
   if (line->leftMargin != line->firstIndent) h = -std::abs(line->leftMargin - line->firstIndent);
   else if (line->bullet) h = -BulletIndent(s, line, true);
-  int32_t xb = Clamp32(int64_t(x) + offset + h);
+  int32_t xb = SaturateInt32(int64_t(x) + offset + h);
   const bool justified = line->alignment == 3 && HasCharsAfterLastTab(line);
   if (justified) {
     offset = 0;
-    xb = Clamp32(int64_t(x) + h);
+    xb = SaturateInt32(int64_t(x) + h);
   }
   if (line->bullet && (line->lineRole == 0 || line->lineRole == 1) && !IsSingleSpace(line)) {
     const int32_t format = line->Length() ? line->At(0).formatIndex : -1;
@@ -218,7 +217,7 @@ void DrawLine(QbMeasure* m, QbShape* s, int32_t x0, int32_t y, QbParagraph* line
     }
   };
   auto begin = [&](int64_t at) {
-    if (!w.Start(Clamp32(at), blockY)) return false;
+    if (!w.Start(SaturateInt32(at), blockY)) return false;
     w.block->alignment = uint8_t(line->alignment);
     w.block->rightToLeft = uint8_t(line->rtl);
     accumulated = 0;
@@ -231,13 +230,13 @@ void DrawLine(QbMeasure* m, QbShape* s, int32_t x0, int32_t y, QbParagraph* line
     // Line breaks and paragraph ends are not drawn.
     if (c == kQbLineBreak || c == kQbParagraphEnd) continue;
     if (c == kQbTab) {
-      pen = NextTabStop(s, line, origin, Clamp32(pen));
+      pen = NextTabStop(s, line, origin, SaturateInt32(pen));
       if (w.HasRuns()) {
         finish();
         if (!begin(pen + (line->alignment == 3 ? offset : 0))) return;
       } else if (w.block) {
         // Nothing written yet: the block starts where the tab ends.
-        w.block->x = Clamp32(pen + (line->alignment == 3 ? offset : 0));
+        w.block->x = SaturateInt32(pen + (line->alignment == 3 ? offset : 0));
       }
       continue;
     }
@@ -278,7 +277,7 @@ ColumnJustification JustifyColumn(QbMeasure* m, const QbShape* s, const QbParagr
   int64_t pos = y;
   for (int32_t i = 0; i <= lastTab; i++) {
     uint16_t c = Code(line->At(i));
-    if (c == kQbTab) pos = NextTabStop(s, line, origin, Clamp32(pos));
+    if (c == kQbTab) pos = NextTabStop(s, line, origin, SaturateInt32(pos));
     else if (c == kQbSpace) pos += m->FontHeightTwips(line->At(i).formatIndex) / 4;
     else if (c != kQbLineBreak && c != kQbParagraphEnd) pos += m->FontHeightTwips(line->At(i).formatIndex);
   }
@@ -294,7 +293,7 @@ ColumnJustification JustifyColumn(QbMeasure* m, const QbShape* s, const QbParagr
   const int64_t bottomEdge = int64_t(s->y) + s->height - f->bottomInset;
   if (count > 0) {
     int64_t e = (bottomEdge - pos - rest) / count;
-    j.extra = e > 0 ? Clamp32(e) : 0;
+    j.extra = e > 0 ? SaturateInt32(e) : 0;
   }
   j.firstCounted = lastTab + 1;
   return j;
@@ -319,7 +318,7 @@ bool WriteColumnCharacter(QbShape* s, const QbParagraph* line, int32_t i, const 
   const uint16_t c = Code(e);
   BlockWriter w{doc, page, s};
   w.ranges = ranges;
-  if (!w.Start(Clamp32(x), Clamp32(baseline))) return false;
+  if (!w.Start(SaturateInt32(x), SaturateInt32(baseline))) return false;
   w.block->alignment = uint8_t(line->alignment);
   w.block->rightToLeft = uint8_t(line->rtl);
   w.block->spare = uint8_t(s->verticalTextMode);
@@ -327,19 +326,20 @@ bool WriteColumnCharacter(QbShape* s, const QbParagraph* line, int32_t i, const 
   w.block->height = QbClampU16(g.fontHeight);
   int32_t rotation = s->rotation + (g.upright ? 0 : 90);
   w.block->rotation = uint16_t(((rotation % 360) + 360) % 360);
-  if (mode1 && IsDigit(c) && !g.pair) w.block->x = Clamp32(int64_t(w.block->x) + g.width / 2);
+  if (mode1 && IsDigit(c) && !g.pair) w.block->x = SaturateInt32(int64_t(w.block->x) + g.width / 2);
   // The block's centre, turned with the shape.
-  int32_t cx = Clamp32(int64_t(w.block->x) + g.width / 2), cy = Clamp32(int64_t(w.block->y) - g.fontHeight / 2);
+  int32_t cx = SaturateInt32(int64_t(w.block->x) + g.width / 2);
+  int32_t cy = SaturateInt32(int64_t(w.block->y) - g.fontHeight / 2);
   if (!g.upright) {
     // A turned character keeps its centre: its box is re-centred.
-    w.block->x = Clamp32(int64_t(cx) - g.fontHeight / 2);
-    w.block->y = Clamp32(int64_t(cy) + g.width / 2);
+    w.block->x = SaturateInt32(int64_t(cx) - g.fontHeight / 2);
+    w.block->y = SaturateInt32(int64_t(cy) + g.width / 2);
   }
   if (s->rotation) {
     int32_t nx = cx, ny = cy;
     QbRotatePoint(s->centerX, s->centerY, s->rotation, &nx, &ny);
-    w.block->x = Clamp32(int64_t(w.block->x) + nx - cx);
-    w.block->y = Clamp32(int64_t(w.block->y) + ny - cy);
+    w.block->x = SaturateInt32(int64_t(w.block->x) + nx - cx);
+    w.block->y = SaturateInt32(int64_t(w.block->y) + ny - cy);
     cx = nx;
     cy = ny;
   }
@@ -374,7 +374,7 @@ void DrawColumn(QbMeasure* m, QbShape* s, int32_t x0, int32_t top, QbParagraph* 
     justification = JustifyColumn(m, s, line, y, origin);
   }
   if (line->bullet && (line->lineRole == 0 || line->lineRole == 1) && !IsSingleSpace(line))
-    BulletMark(s, line->bullet, x0, Clamp32(yb), line->Length() ? line->At(0).formatIndex : -1, doc, page);
+    BulletMark(s, line->bullet, x0, SaturateInt32(yb), line->Length() ? line->At(0).formatIndex : -1, doc, page);
 
   const bool mode1 = s->verticalTextMode == 1;
   const bool ranges = line->rtl == 0 && LineHasRtlLanguage(line);
@@ -389,7 +389,7 @@ void DrawColumn(QbMeasure* m, QbShape* s, int32_t x0, int32_t top, QbParagraph* 
       continue;
     }
     if (c == kQbTab) {
-      y = NextTabStop(s, line, origin, Clamp32(y));
+      y = NextTabStop(s, line, origin, SaturateInt32(y));
       continue;
     }
     ColumnGlyph g;
@@ -464,7 +464,7 @@ ShapeRecord* BulletMark(QbShape* shape, const QbBullet* bullet, int32_t x, int32
   rec->x = x;
   int64_t top = int64_t(y) - s / 4 - s;
   if (f != 1.0) top -= int64_t((s - s * f) * -0.5);
-  rec->y = Clamp32(top);
+  rec->y = SaturateInt32(top);
   ShapeRecordSetSize(rec, d, d);
   if (auto* p = static_cast<PropertyBullet*>(ShapeAddProperty(rec, kPropBullet))) {
     p->style = QbBulletMarkStyle(bullet->character);
@@ -538,7 +538,7 @@ void QbShapeTextRender(QbShape* s, bool shadow, PageModelDocument* doc, PageMode
       const int64_t availableW = int64_t(s->width) - f->rightInset - f->leftInset;
       int32_t widest = 0;
       for (int32_t i = 0; i < s->lines.Size(); i++) {
-        int32_t w = LineWidth(&m, s, static_cast<QbParagraph*>(s->lines.Get(i)), Clamp32(x0));
+        int32_t w = LineWidth(&m, s, static_cast<QbParagraph*>(s->lines.Get(i)), SaturateInt32(x0));
         if (w > widest) widest = w;
       }
       if (widest < availableW) x0 += (availableW - widest) / 2;
@@ -548,7 +548,8 @@ void QbShapeTextRender(QbShape* s, bool shadow, PageModelDocument* doc, PageMode
       auto* l = static_cast<QbParagraph*>(s->lines.Get(i));
       y += (int64_t(l->lineSpacing) + l->spaceBefore + previous) * 20;
       previous = (l->lineRole == 0 || l->lineRole == 3) ? l->spaceAfter : 0;
-      if (l->Length() > 0) DrawLine(&m, s, Clamp32(x0), Clamp32(y), l, l->lineSpacing * 20 / 12, doc, page);
+      if (l->Length() > 0)
+        DrawLine(&m, s, SaturateInt32(x0), SaturateInt32(y), l, l->lineSpacing * 20 / 12, doc, page);
     }
   } else {
     int64_t xr = int64_t(s->x) + s->width - f->rightInset;
@@ -563,7 +564,8 @@ void QbShapeTextRender(QbShape* s, bool shadow, PageModelDocument* doc, PageMode
       auto* l = static_cast<QbParagraph*>(s->lines.Get(i));
       x0 -= (int64_t(l->lineSpacing) + l->spaceBefore + previous) * 20;
       previous = (l->lineRole == 0 || l->lineRole == 3) ? l->spaceAfter : 0;
-      if (l->Length() > 0) DrawColumn(&m, s, Clamp32(x0), Clamp32(top), l, l->lineSpacing * 20 / 12, doc, page);
+      if (l->Length() > 0)
+        DrawColumn(&m, s, SaturateInt32(x0), SaturateInt32(top), l, l->lineSpacing * 20 / 12, doc, page);
     }
   }
   QbTextFreeLines(s);

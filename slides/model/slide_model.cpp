@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "runtime/base/numbers.h"
 #include "runtime/memory/heap.h"
 #include "slides/model/text_frame.h"
 
@@ -334,8 +335,6 @@ struct FlipMap {
   int64_t Apply(int64_t v, int64_t size) const { return a * v + b + k * size; }
 };
 
-int32_t Clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : int32_t(v)); }
-
 }  // namespace
 
 void QbGroup::ApplyGroupFlips() {
@@ -380,11 +379,11 @@ void QbGroup::ApplyGroupFlips() {
         continue;
       }
       if (mx.a < 0 || mx.b || mx.k) {
-        c->x = Clamp32(mx.Apply(c->x, c->width));
+        c->x = SaturateInt32(mx.Apply(c->x, c->width));
         if (mx.a < 0) c->flipH = !c->flipH;
       }
       if (my.a < 0 || my.b || my.k) {
-        c->y = Clamp32(my.Apply(c->y, c->height));
+        c->y = SaturateInt32(my.Apply(c->y, c->height));
         if (my.a < 0) c->flipV = !c->flipV;
       }
       c->Recenter();
