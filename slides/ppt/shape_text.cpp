@@ -738,6 +738,17 @@ bool ReadCharacters(PptStream* s, const TextPlace& place, TextWork* w, PptRecord
   return true;
 }
 
+// A new zeroed run after the count runs of the array, which grows by one;
+// null when memory runs out.
+template <typename Run>
+Run* AppendRun(Run** runs, int32_t count) {
+  auto* grown = static_cast<Run*>(MemRealloc(*runs, sizeof(Run) * size_t(count + 1)));
+  if (!grown) return nullptr;
+  *runs = grown;
+  std::memset(&grown[count], 0, sizeof(Run));
+  return &grown[count];
+}
+
 // Paragraph runs from the stream position to end until they cover total
 // characters, each with the next entry of the bullet extension.
 void ReadParagraphRuns(PptStream* s, uint32_t end, int64_t total, const TextPlace& place, TextWork* w) {
@@ -745,11 +756,9 @@ void ReadParagraphRuns(PptStream* s, uint32_t end, int64_t total, const TextPlac
   uint32_t extAt = place.hasExtension ? place.extension.Body() : 0;
   const uint32_t extEnd = place.hasExtension ? ClampedEnd(s, place.extension, s->size) : 0;
   while (covered < total && s->Tell() + 10 <= end && w->paraCount < kMaxRuns) {
-    auto* grown = static_cast<ParaRun*>(MemRealloc(w->paras, sizeof(ParaRun) * size_t(w->paraCount + 1)));
-    if (!grown) break;
-    w->paras = grown;
-    ParaRun& r = w->paras[w->paraCount];
-    std::memset(&r, 0, sizeof r);
+    ParaRun* run = AppendRun(&w->paras, w->paraCount);
+    if (!run) break;
+    ParaRun& r = *run;
     r.count = s->U32();
     r.level = s->U16();
     if (r.level > 4) r.level = 4;
@@ -773,11 +782,9 @@ void ReadParagraphRuns(PptStream* s, uint32_t end, int64_t total, const TextPlac
 void ReadCharacterRuns(PptStream* s, uint32_t end, int64_t total, TextWork* w) {
   int64_t covered = 0;
   while (covered < total && s->Tell() + 8 <= end && w->runCount < kMaxRuns) {
-    auto* grown = static_cast<CharRun*>(MemRealloc(w->runs, sizeof(CharRun) * size_t(w->runCount + 1)));
-    if (!grown) break;
-    w->runs = grown;
-    CharRun& r = w->runs[w->runCount];
-    std::memset(&r, 0, sizeof r);
+    CharRun* run = AppendRun(&w->runs, w->runCount);
+    if (!run) break;
+    CharRun& r = *run;
     r.count = s->U16();
     s->U16();
     r.mask = s->U32();
