@@ -27,6 +27,23 @@ class RowPainter {
   void Draw(int32_t endColumn);
 
  private:
+  // Where a cell's text goes: its box, the box it is aligned in, its
+  // alignment flags, and the column the pass goes on with.
+  struct Placement {
+    EngineRect text, own;
+    uint32_t flags;
+    int32_t next;
+  };
+
+  int32_t WidenToTextReachingBack(int32_t* endColumn);
+  int32_t StartAtTextFromTheLeft(int32_t* column, int64_t* x);
+  int32_t DrawCellText(int32_t e, int32_t l, int32_t m, const CellFormatRecord* f, int64_t* x);
+  void SpanAcross(int32_t e, int32_t l, int32_t m, uint8_t align, int64_t* x, Placement* p);
+  void SpillBothWays(int32_t e, int32_t l, int32_t m, int32_t textWidth, int64_t* x, Placement* p);
+  void SpillRightward(int32_t e, int32_t l, int32_t m, int32_t textWidth, int64_t* x, Placement* p);
+  void SpillLeftward(int32_t e, int32_t l, int32_t m, int32_t textWidth, int64_t x, Placement* p);
+  void RepaintSpanRightward(int32_t e, int32_t last, int32_t l, int32_t m, int32_t right, int64_t x);
+
   int32_t CellCount() const { return cells_ ? int32_t(cells_->cells.Count()) : 0; }
   CellRecord* CellAt(int32_t c) const { return c >= 0 && c < CellCount() ? cells_->cells[uint32_t(c)] : nullptr; }
   bool HasText(int32_t c) const {
@@ -95,37 +112,11 @@ class RowPainter {
 void RowPainter::Draw(int32_t endColumn) {
   if (!grid_ || !canvas_) return;
   int32_t W = s_->width;
-  // A text beyond the pass's end that is centred or right-aligned may reach
-  // back into the view: its column is drawn too.
-  int32_t widened = -1;
-  if (cells_ && endColumn - 1 >= 0 && endColumn - 1 < CellCount()) {
-    int32_t c = endColumn - 1;
-    while (c < CellCount() && !(HasText(c) && !SheetViewColumnHidden(s_, c))) c++;
-    uint8_t a = AlignOf(c);
-    if (a == kAlignCentre || a == kAlignRight || a == kAlignAcross) {
-      widened = c;
-      endColumn = c + 1;
-    }
-  }
+  int32_t widened = WidenToTextReachingBack(&endColumn);
   if (s_->firstColumn >= endColumn) return;
   int64_t x = 0;
   int32_t e = s_->firstColumn;
-  // A text left of the view may run into it when the first visible cell is
-  // empty: the nearest cell with text to the left is drawn first.
-  int32_t source = -1;
-  if (e != 0 && cells_ && !HasText(e)) {
-    int32_t c = e - 1;
-    int64_t back = 0;
-    while (c > 0 && !HasText(c)) back -= Width(c--);
-    back -= Width(c);
-    CellRecord* cell = CellAt(c);
-    uint32_t flags = cell ? SheetViewAlignFlags(SheetViewFormatOf(s_, cell), cell, false) : 0;
-    // Only unwrapped left-aligned or centred text reaches to the right.
-    if (HasText(c) && !Merged(c) && !(flags & kCellTextWrap) && (flags & (kCellTextLeft | kCellTextCentre))) {
-      e = source = c;
-      x = back;
-    }
-  }
+  int32_t source = StartAtTextFromTheLeft(&e, &x);
   while (e < endColumn) {
     if (e < s_->firstColumn && e != source) {
       // The text from the left has been drawn; the view's columns follow.
@@ -157,119 +148,177 @@ void RowPainter::Draw(int32_t endColumn) {
       e++;
       continue;
     }
-    CellRecord* cell = CellAt(e);
-    uint8_t align = f ? f->align1 : 0;
-    uint32_t flags = SheetViewAlignFlags(SheetViewFormatOf(s_, cell), cell, false);
-    EngineRect own = Box(l, m), text = own;
-    int32_t next = e + 1;
-    if (align == kAlignFill || align == kAlignAcross) {
-      // A span over the following empty cells of the same alignment.
-      int32_t last = e, right = m;
-      int64_t xr = x;
-      for (int32_t c = e + 1; c <= kLastSpillColumn && !Merged(c) && !HasText(c) && AlignOf(c) == align; c++) {
-        xr += Width(c);
-        right = SheetViewPx(s_, int32_t(xr));
-        last = c;
-        if (right > W) break;
-      }
-      text = Box(l, right);
-      if (last > e) {
-        WhiteGround(l, right);
-        Repaint(e, l, m, false, true, kNeighbourLeft | kNeighbourTop);
-        int64_t edge = x;
-        for (int32_t c = e + 1; c <= last; c++) {
-          int32_t a = SheetViewPx(s_, int32_t(edge));
-          edge += Width(c);
-          if (!SheetViewColumnHidden(s_, c))
-            Repaint(c, a, SheetViewPx(s_, int32_t(edge)), true, c < last, kNeighbourTop);
-        }
-        x = xr;
-        next = last + 1;
-      }
-      flags = (flags & ~uint32_t(kCellTextLeft | kCellTextRight | kCellTextCentre)) |
-              (align == kAlignFill ? kCellTextLeft : kCellTextCentre);
-      own = text;
-    } else if (!(flags & kCellTextWrap)) {
-      int32_t tw = SheetViewMeasureCellText(s_->document, cell, SheetViewZoom(s_), SheetViewDpi(s_), canvas_);
-      if (align == kAlignCentre) {
-        int32_t half = (tw + 2) / 2, centre = l + (m - l) / 2;
-        if (centre - l + 1 < half) {
-          int32_t left = l, right = m, first = e, last = e;
-          int64_t xl = x - Width(e), xr = x;
-          for (int32_t c = e - 1; c >= 0 && centre - left + 1 < half && Spillable(c); c--) {
-            xl -= Width(c);
-            left = SheetViewPx(s_, int32_t(xl));
-            first = c;
-          }
-          for (int32_t c = e + 1; c <= kLastSpillColumn && right - centre + 1 < half && Spillable(c); c++) {
-            xr += Width(c);
-            right = SheetViewPx(s_, int32_t(xr));
-            last = c;
-          }
-          if (first < e || last > e) {
-            WhiteGround(left, right);
-            int64_t edge = xl;
-            for (int32_t c = first; c <= last; c++) {
-              int32_t a = SheetViewPx(s_, int32_t(edge));
-              edge += Width(c);
-              if (SheetViewColumnHidden(s_, c)) continue;
-              bool leftmost = c == first, rightmost = c == last;
-              Repaint(c, a, SheetViewPx(s_, int32_t(edge)), !leftmost, !rightmost,
-                      leftmost ? kNeighbourLeft | kNeighbourTop : kNeighbourTop);
-            }
-            x = xr;
-            next = last + 1;
-          }
-          text = Box(left, right);
-        }
-      } else if ((flags & kCellTextLeft) && m - l + 1 < tw + 2) {
-        int32_t right = m, last = e;
-        int64_t xr = x;
-        for (int32_t c = e + 1; c <= kLastSpillColumn && right - l + 1 < tw + 2 && Spillable(c); c++) {
-          xr += Width(c);
-          right = SheetViewPx(s_, int32_t(xr));
-          last = c;
-        }
-        if (last > e) {
-          WhiteGround(l, right);
-          Repaint(e, l, m, false, true, kNeighbourLeft | kNeighbourTop);
-          int64_t edge = x;
-          for (int32_t c = e + 1; c <= last; c++) {
-            int32_t a = SheetViewPx(s_, int32_t(edge));
-            edge += Width(c);
-            if (!SheetViewColumnHidden(s_, c))
-              Repaint(c, a, SheetViewPx(s_, int32_t(edge)), true, c < last, kNeighbourTop);
-          }
-          x = xr;
-          next = last + 1;
-        }
-        text = Box(l, right);
-      } else if ((flags & kCellTextRight) && m - l + 1 < tw + 2) {
-        int32_t left = l, first = e;
-        int64_t xl = x - Width(e);
-        for (int32_t c = e - 1; c >= 0 && m - left + 1 < tw + 2 && Spillable(c); c--) {
-          xl -= Width(c);
-          left = SheetViewPx(s_, int32_t(xl));
-          first = c;
-        }
-        if (first < e) {
-          WhiteGround(left, m);
-          Repaint(e, l, m, true, false, kNeighbourTop);
-          int64_t edge = x - Width(e);
-          for (int32_t c = e - 1; c >= first; c--) {
-            int32_t b = SheetViewPx(s_, int32_t(edge));
-            edge -= Width(c);
-            // Every column the text crosses loses the border towards it;
-            // the leftmost keeps its outer left edge.
-            if (!SheetViewColumnHidden(s_, c))
-              Repaint(c, SheetViewPx(s_, int32_t(edge)), b, c > first, true, kNeighbourTop);
-          }
-        }
-        text = Box(left, m);
-      }
+    e = DrawCellText(e, l, m, f, &x);
+  }
+}
+
+// A text beyond the pass's end that is centred or right-aligned may reach
+// back into the view: its column is drawn too. The column, or -1.
+int32_t RowPainter::WidenToTextReachingBack(int32_t* endColumn) {
+  if (!cells_ || *endColumn - 1 < 0 || *endColumn - 1 >= CellCount()) return -1;
+  int32_t c = *endColumn - 1;
+  while (c < CellCount() && !(HasText(c) && !SheetViewColumnHidden(s_, c))) c++;
+  uint8_t a = AlignOf(c);
+  if (a != kAlignCentre && a != kAlignRight && a != kAlignAcross) return -1;
+  *endColumn = c + 1;
+  return c;
+}
+
+// A text left of the view may run into it when the first visible cell is
+// empty: the nearest cell with text to the left is drawn first. That
+// column (the pass starts there, x twips left of the view), or -1.
+int32_t RowPainter::StartAtTextFromTheLeft(int32_t* column, int64_t* x) {
+  int32_t e = *column;
+  if (e == 0 || !cells_ || HasText(e)) return -1;
+  int32_t c = e - 1;
+  int64_t back = 0;
+  while (c > 0 && !HasText(c)) back -= Width(c--);
+  back -= Width(c);
+  CellRecord* cell = CellAt(c);
+  uint32_t flags = cell ? SheetViewAlignFlags(SheetViewFormatOf(s_, cell), cell, false) : 0;
+  // Only unwrapped left-aligned or centred text reaches to the right.
+  if (!(HasText(c) && !Merged(c) && !(flags & kCellTextWrap) && (flags & (kCellTextLeft | kCellTextCentre))))
+    return -1;
+  *column = c;
+  *x = back;
+  return c;
+}
+
+// The text of column e (pixels l to m; *x twips at its right edge), in its
+// own box or spilled over empty neighbours; the column the pass goes on
+// with.
+int32_t RowPainter::DrawCellText(int32_t e, int32_t l, int32_t m, const CellFormatRecord* f, int64_t* x) {
+  CellRecord* cell = CellAt(e);
+  uint8_t align = f ? f->align1 : 0;
+  Placement p;
+  p.flags = SheetViewAlignFlags(SheetViewFormatOf(s_, cell), cell, false);
+  p.own = p.text = Box(l, m);
+  p.next = e + 1;
+  if (align == kAlignFill || align == kAlignAcross) {
+    SpanAcross(e, l, m, align, x, &p);
+  } else if (!(p.flags & kCellTextWrap)) {
+    int32_t tw = SheetViewMeasureCellText(s_->document, cell, SheetViewZoom(s_), SheetViewDpi(s_), canvas_);
+    if (align == kAlignCentre)
+      SpillBothWays(e, l, m, tw, x, &p);
+    else if ((p.flags & kCellTextLeft) && m - l + 1 < tw + 2)
+      SpillRightward(e, l, m, tw, x, &p);
+    else if ((p.flags & kCellTextRight) && m - l + 1 < tw + 2)
+      SpillLeftward(e, l, m, tw, *x, &p);
+  }
+  DrawText(e, p.text, p.own, p.flags);
+  return p.next;
+}
+
+// Fill and centre-across alignment: a span over the following empty cells
+// of the same alignment, the text aligned in the whole span.
+void RowPainter::SpanAcross(int32_t e, int32_t l, int32_t m, uint8_t align, int64_t* x, Placement* p) {
+  int32_t last = e, right = m;
+  int64_t xr = *x;
+  for (int32_t c = e + 1; c <= kLastSpillColumn && !Merged(c) && !HasText(c) && AlignOf(c) == align; c++) {
+    xr += Width(c);
+    right = SheetViewPx(s_, int32_t(xr));
+    last = c;
+    if (right > s_->width) break;
+  }
+  p->text = Box(l, right);
+  if (last > e) {
+    RepaintSpanRightward(e, last, l, m, right, *x);
+    *x = xr;
+    p->next = last + 1;
+  }
+  p->flags = (p->flags & ~uint32_t(kCellTextLeft | kCellTextRight | kCellTextCentre)) |
+             (align == kAlignFill ? kCellTextLeft : kCellTextCentre);
+  p->own = p->text;
+}
+
+// Centred text wider than its cell reaches into empty cells on both sides
+// until half its width fits on each.
+void RowPainter::SpillBothWays(int32_t e, int32_t l, int32_t m, int32_t textWidth, int64_t* x, Placement* p) {
+  int32_t half = (textWidth + 2) / 2, centre = l + (m - l) / 2;
+  if (centre - l + 1 >= half) return;
+  int32_t left = l, right = m, first = e, last = e;
+  int64_t xl = *x - Width(e), xr = *x;
+  for (int32_t c = e - 1; c >= 0 && centre - left + 1 < half && Spillable(c); c--) {
+    xl -= Width(c);
+    left = SheetViewPx(s_, int32_t(xl));
+    first = c;
+  }
+  for (int32_t c = e + 1; c <= kLastSpillColumn && right - centre + 1 < half && Spillable(c); c++) {
+    xr += Width(c);
+    right = SheetViewPx(s_, int32_t(xr));
+    last = c;
+  }
+  if (first < e || last > e) {
+    WhiteGround(left, right);
+    int64_t edge = xl;
+    for (int32_t c = first; c <= last; c++) {
+      int32_t a = SheetViewPx(s_, int32_t(edge));
+      edge += Width(c);
+      if (SheetViewColumnHidden(s_, c)) continue;
+      bool leftmost = c == first, rightmost = c == last;
+      Repaint(c, a, SheetViewPx(s_, int32_t(edge)), !leftmost, !rightmost,
+              leftmost ? kNeighbourLeft | kNeighbourTop : kNeighbourTop);
     }
-    DrawText(e, text, own, flags);
-    e = next;
+    *x = xr;
+    p->next = last + 1;
+  }
+  p->text = Box(left, right);
+}
+
+// Left-aligned text wider than its cell runs on into the empty cells to
+// its right.
+void RowPainter::SpillRightward(int32_t e, int32_t l, int32_t m, int32_t textWidth, int64_t* x, Placement* p) {
+  int32_t right = m, last = e;
+  int64_t xr = *x;
+  for (int32_t c = e + 1; c <= kLastSpillColumn && right - l + 1 < textWidth + 2 && Spillable(c); c++) {
+    xr += Width(c);
+    right = SheetViewPx(s_, int32_t(xr));
+    last = c;
+  }
+  if (last > e) {
+    RepaintSpanRightward(e, last, l, m, right, *x);
+    *x = xr;
+    p->next = last + 1;
+  }
+  p->text = Box(l, right);
+}
+
+// Right-aligned text wider than its cell runs back into the empty cells to
+// its left (already drawn: the pass goes on after its own cell).
+void RowPainter::SpillLeftward(int32_t e, int32_t l, int32_t m, int32_t textWidth, int64_t x, Placement* p) {
+  int32_t left = l, first = e;
+  int64_t xl = x - Width(e);
+  for (int32_t c = e - 1; c >= 0 && m - left + 1 < textWidth + 2 && Spillable(c); c--) {
+    xl -= Width(c);
+    left = SheetViewPx(s_, int32_t(xl));
+    first = c;
+  }
+  if (first < e) {
+    WhiteGround(left, m);
+    Repaint(e, l, m, true, false, kNeighbourTop);
+    int64_t edge = x - Width(e);
+    for (int32_t c = e - 1; c >= first; c--) {
+      int32_t b = SheetViewPx(s_, int32_t(edge));
+      edge -= Width(c);
+      // Every column the text crosses loses the border towards it;
+      // the leftmost keeps its outer left edge.
+      if (!SheetViewColumnHidden(s_, c))
+        Repaint(c, SheetViewPx(s_, int32_t(edge)), b, c > first, true, kNeighbourTop);
+    }
+  }
+  p->text = Box(left, m);
+}
+
+// A span from column e to last (pixels l to right) on a white ground: the
+// columns it crosses are repainted without the borders inside it.
+void RowPainter::RepaintSpanRightward(int32_t e, int32_t last, int32_t l, int32_t m, int32_t right, int64_t x) {
+  WhiteGround(l, right);
+  Repaint(e, l, m, false, true, kNeighbourLeft | kNeighbourTop);
+  int64_t edge = x;
+  for (int32_t c = e + 1; c <= last; c++) {
+    int32_t a = SheetViewPx(s_, int32_t(edge));
+    edge += Width(c);
+    if (!SheetViewColumnHidden(s_, c)) Repaint(c, a, SheetViewPx(s_, int32_t(edge)), true, c < last, kNeighbourTop);
   }
 }
 

@@ -264,154 +264,184 @@ void SheetViewPan(SheetViewState* s, int32_t dx, int32_t dy) {
   Pin(s);
 }
 
-int32_t SheetViewScrollStep(SheetViewState* s, int32_t command) {
-  GridRecord* g = SheetViewGrid(s);
-  if (!g) return 0;
-  bool vertical = command == kCommandUp || command == kCommandDown;
-  if (!vertical && command != kCommandLeft && command != kCommandRight) return 0;
-  int32_t row = s->firstRow, column = s->firstColumn;
-  int32_t y0 = 0, x0 = 0;
-  SheetViewGetScrollOffset(s, &y0, &x0);
-  int32_t V = s->height, W = s->width;
-  int32_t step = s->scrollStep > 0 ? s->scrollStep : 40;
-  auto finish = [&](int32_t mode) {
-    if (vertical)
-      s->firstColumn = column;
-    else
-      s->firstRow = row;
-    Pin(s);
-    if (s->firstRow != row) {
-      s->offsetY = 0;
-      SheetViewAdjustOversizeOffset(s, s->firstRow, s->firstColumn, command, mode, 1);
-    }
-    if (s->firstColumn != column) {
-      s->offsetX = 0;
-      SheetViewAdjustOversizeOffset(s, s->firstRow, s->firstColumn, command, mode, 0);
-    }
-    s->previousRow = row;
-    s->previousColumn = column;
-  };
-  if (s->scrollMode == 1 || s->scrollMode == 2) {
-    int32_t flags = SheetViewOversizeFlags(s, s->firstColumn);
-    int32_t w = 0, h = 0;
-    SheetViewCellSizePx(s, s->firstColumn, &w, &h);
-    bool far = s->scrollMode == 2;
-    switch (command) {
-      case kCommandUp:
-        if (far) {
-          s->offsetY = 0;
-          s->firstRow = 0;
-        } else if ((flags & 2) && s->offsetY >= V) {
-          s->offsetY -= V;
-        } else {
-          s->offsetY = 0;
-          SheetViewScrollToOffset(s, x0, y0 - V, 0, 0);
-        }
-        break;
-      case kCommandDown:
-        if (far) {
-          s->offsetY = 0;
-          s->firstRow = LastRow(s);
-        } else if (flags & 2) {
-          if (s->offsetY + V < h) {
-            s->offsetY += V;
-          } else {
-            s->offsetY = 0;
-            s->firstRow = Min(s->firstRow + 1, Max(s->rowCount - 1, 0));
-          }
-        } else {
-          s->offsetY = 0;
-          SheetViewScrollToOffset(s, x0, y0 + V, 0, 0);
-        }
-        break;
-      case kCommandLeft:
-        if (far) {
-          s->offsetX = 0;
-          s->firstColumn = 0;
-        } else if ((flags & 1) && s->offsetX >= W) {
-          s->offsetX -= W;
-        } else {
-          s->offsetX = 0;
-          SheetViewScrollToOffset(s, x0 - W, y0, 0, 0);
-        }
-        break;
-      default:
-        if (far) {
-          s->offsetX = 0;
-          s->firstColumn = LastColumn(s);
-        } else if (flags & 1) {
-          if (s->offsetX + W < w) {
-            s->offsetX += W;
-          } else {
-            s->offsetX = 0;
-            s->firstColumn = Min(s->firstColumn + 1, LastColumn(s));
-          }
-        } else {
-          s->offsetX = 0;
-          SheetViewScrollToOffset(s, x0 + W, y0, 0, 0);
-        }
-        break;
-    }
-    finish(s->scrollMode);
-    return 1;
+namespace {
+
+// Where a scroll command began: the first visible row and column and the
+// scroll offset in pixels.
+struct ScrollStart {
+  int32_t row = 0, column = 0;
+  int32_t x0 = 0, y0 = 0;
+};
+
+bool IsVertical(int32_t command) { return command == kCommandUp || command == kCommandDown; }
+
+// The other axis stays where it was; a new first row or column starts at
+// its top or left edge (or inside it, when it is larger than the view).
+void FinishScroll(SheetViewState* s, int32_t command, const ScrollStart& from, int32_t mode) {
+  if (IsVertical(command))
+    s->firstColumn = from.column;
+  else
+    s->firstRow = from.row;
+  Pin(s);
+  if (s->firstRow != from.row) {
+    s->offsetY = 0;
+    SheetViewAdjustOversizeOffset(s, s->firstRow, s->firstColumn, command, mode, 1);
   }
-  int32_t dx = 0, dy = 0;
+  if (s->firstColumn != from.column) {
+    s->offsetX = 0;
+    SheetViewAdjustOversizeOffset(s, s->firstRow, s->firstColumn, command, mode, 0);
+  }
+  s->previousRow = from.row;
+  s->previousColumn = from.column;
+}
+
+// A view's height or width at a time (scroll mode 1), or to the first or
+// last row or column (mode 2); inside a first row or column larger than
+// the view a page moves the sub-cell offset.
+void ScrollByPage(SheetViewState* s, int32_t command, const ScrollStart& from) {
+  int32_t V = s->height, W = s->width;
+  int32_t flags = SheetViewOversizeFlags(s, s->firstColumn);
+  int32_t w = 0, h = 0;
+  SheetViewCellSizePx(s, s->firstColumn, &w, &h);
+  bool far = s->scrollMode == 2;
+  switch (command) {
+    case kCommandUp:
+      if (far) {
+        s->offsetY = 0;
+        s->firstRow = 0;
+      } else if ((flags & 2) && s->offsetY >= V) {
+        s->offsetY -= V;
+      } else {
+        s->offsetY = 0;
+        SheetViewScrollToOffset(s, from.x0, from.y0 - V, 0, 0);
+      }
+      break;
+    case kCommandDown:
+      if (far) {
+        s->offsetY = 0;
+        s->firstRow = LastRow(s);
+      } else if (flags & 2) {
+        if (s->offsetY + V < h) {
+          s->offsetY += V;
+        } else {
+          s->offsetY = 0;
+          s->firstRow = Min(s->firstRow + 1, Max(s->rowCount - 1, 0));
+        }
+      } else {
+        s->offsetY = 0;
+        SheetViewScrollToOffset(s, from.x0, from.y0 + V, 0, 0);
+      }
+      break;
+    case kCommandLeft:
+      if (far) {
+        s->offsetX = 0;
+        s->firstColumn = 0;
+      } else if ((flags & 1) && s->offsetX >= W) {
+        s->offsetX -= W;
+      } else {
+        s->offsetX = 0;
+        SheetViewScrollToOffset(s, from.x0 - W, from.y0, 0, 0);
+      }
+      break;
+    default:
+      if (far) {
+        s->offsetX = 0;
+        s->firstColumn = LastColumn(s);
+      } else if (flags & 1) {
+        if (s->offsetX + W < w) {
+          s->offsetX += W;
+        } else {
+          s->offsetX = 0;
+          s->firstColumn = Min(s->firstColumn + 1, LastColumn(s));
+        }
+      } else {
+        s->offsetX = 0;
+        SheetViewScrollToOffset(s, from.x0 + W, from.y0, 0, 0);
+      }
+      break;
+  }
+  FinishScroll(s, command, from, s->scrollMode);
+}
+
+// The pixels one step moves: in uniform mode one text line (the default
+// row and a third of the last style's font; none sideways), else the row or
+// column being passed; at least the view's scroll step. False for no step.
+bool StepDistance(SheetViewState* s, GridRecord* g, int32_t command, int32_t step, int32_t* dx, int32_t* dy) {
+  *dx = *dy = 0;
   if (s->viewMode & kSheetUniformSizes) {
-    if (!vertical) return 0;
-    // One text line: the default row and a third of the last style's font.
+    if (!IsVertical(command)) return false;
     int32_t dpi = SheetViewDpi(s);
     int32_t f = 0;
     if (s->document && s->document->textStyles.Count())
       f = TwipsToScreen(s->document->textStyles[s->document->textStyles.Count() - 1].size, dpi, 100);
     int32_t line = SheetViewPx(s, g->defaultRowHeight + ScreenToDocUnits(f / 3, dpi, 100));
-    dy = command == kCommandUp ? Min(-line, -step) : Max(line, step);
+    *dy = command == kCommandUp ? Min(-line, -step) : Max(line, step);
   } else {
     switch (command) {
       case kCommandUp: {
         int32_t above = s->firstRow > 0 ? SheetViewPx(s, SheetViewRecordedRowTwips(g, s->firstRow - 1)) : 0;
-        dy = Min(-Max(above, 1), -step);
+        *dy = Min(-Max(above, 1), -step);
         break;
       }
-      case kCommandDown: dy = Max(Max(SheetViewRowHeightPx(s, s->firstRow), 1), step); break;
+      case kCommandDown: *dy = Max(Max(SheetViewRowHeightPx(s, s->firstRow), 1), step); break;
       case kCommandLeft: {
         int32_t left = s->firstColumn > 0 ? SheetViewPx(s, SheetViewRecordedColumnTwips(g, s->firstColumn - 1)) : 0;
-        dx = Min(-Max(left, 1), -step);
+        *dx = Min(-Max(left, 1), -step);
         break;
       }
-      default: dx = Max(Max(SheetViewColumnWidthPx(s, s->firstColumn), 1), step); break;
+      default: *dx = Max(Max(SheetViewColumnWidthPx(s, s->firstColumn), 1), step); break;
     }
   }
-  if (dx == 0 && dy == 0) return 0;
-  // Steps inside an oversize cell move the offset first.
-  int32_t V0 = s->height, W0 = s->width;
-  if (command == kCommandDown) {
-    if (dy > V0 && dy - s->offsetY > V0) {
+  return *dx != 0 || *dy != 0;
+}
+
+// Inside a first row or column larger than the view a step moves the
+// sub-cell offset by the scroll step first; true when it did.
+bool StepInsideLargeCell(SheetViewState* s, int32_t command, int32_t dx, int32_t dy, int32_t step) {
+  switch (command) {
+    case kCommandDown:
+      if (!(dy > s->height && dy - s->offsetY > s->height)) return false;
       s->offsetY += step;
-      return 1;
-    }
-    s->offsetY = 0;
-    SheetViewScrollToOffset(s, x0 + dx, y0 + dy, 0, 0);
-  } else if (command == kCommandUp) {
-    if (s->offsetY != 0) {
+      return true;
+    case kCommandUp:
+      if (s->offsetY == 0) return false;
       s->offsetY = Max(s->offsetY - step, 0);
-      return 1;
-    }
-    SheetViewScrollToOffset(s, x0 + dx, y0 + dy, 0, 0);
-  } else if (command == kCommandRight) {
-    if (dx > W0 && dx - s->offsetX > W0) {
+      return true;
+    case kCommandRight:
+      if (!(dx > s->width && dx - s->offsetX > s->width)) return false;
       s->offsetX += step;
-      return 1;
-    }
-    s->offsetX = 0;
-    SheetViewScrollToOffset(s, x0 + dx, y0 + dy, 0, 0);
-  } else {
-    if (s->offsetX != 0) {
+      return true;
+    default:
+      if (s->offsetX == 0) return false;
       s->offsetX = Max(s->offsetX - step, 0);
-      return 1;
-    }
-    SheetViewScrollToOffset(s, x0 + dx, y0 + dy, 0, 0);
+      return true;
   }
-  finish(0);
+}
+
+}  // namespace
+
+int32_t SheetViewScrollStep(SheetViewState* s, int32_t command) {
+  GridRecord* g = SheetViewGrid(s);
+  if (!g) return 0;
+  if (!IsVertical(command) && command != kCommandLeft && command != kCommandRight) return 0;
+  ScrollStart from;
+  from.row = s->firstRow;
+  from.column = s->firstColumn;
+  SheetViewGetScrollOffset(s, &from.y0, &from.x0);
+  if (s->scrollMode == 1 || s->scrollMode == 2) {
+    ScrollByPage(s, command, from);
+    return 1;
+  }
+  int32_t step = s->scrollStep > 0 ? s->scrollStep : 40;
+  int32_t dx = 0, dy = 0;
+  if (!StepDistance(s, g, command, step, &dx, &dy)) return 0;
+  if (StepInsideLargeCell(s, command, dx, dy, step)) return 1;
+  // A forward step leaves the sub-cell offset behind; a backward one had
+  // none left to undo.
+  if (command == kCommandDown) s->offsetY = 0;
+  if (command == kCommandRight) s->offsetX = 0;
+  SheetViewScrollToOffset(s, from.x0 + dx, from.y0 + dy, 0, 0);
+  FinishScroll(s, command, from, 0);
   return 1;
 }
 

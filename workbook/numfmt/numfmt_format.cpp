@@ -405,252 +405,331 @@ int32_t NumFormatApply(NumFormat* format, NumFormatReader* tokens, Cell* cell, X
     cell->CellText(out);
     return 1;
   }
-  return NumFormatFormatValue(chosen, tokens, cell, format, out);
+  return NumFormatFormatValue(chosen, tokens, cell, format, out, &TheWorkspace());
 }
 
-int32_t NumFormatFormatValue(NumFormatSection* s, NumFormatReader*, Cell* cell, NumFormat* format,
-                             XlsRichString* out) {
-  NumFormatWorkspace& w = TheWorkspace();
-  const XlsLocale* locale = NumFormatCurrentLocale();
-  out->Reset();
-  if (s->colourGiven) {
-    out->hasColour = 1;
-    out->colourCode = s->colourIndex >= 0 && s->colourIndex < 8 ? kColourCodes[s->colourIndex] : s->colourNumber + 8;
-  }
-  DigitSource src[3];
-  bool negative = false;
-  bool suppressed = false;
-  bool numeric = false;
-  SerialDateTime& dt = w.date;
-  int16_t kind = s->kind;
-  if (kind == kNumKindDate || kind == kNumKindTime) {
-    double v = cell->GetNumber();
-    bool ok;
-    if (s->hasDateCode && !s->hasTimeCode)
-      ok = dt.SetDate(v, s->scaling);
-    else if (!s->hasDateCode)
-      ok = dt.SetTime(v, s->scaling);
-    else
-      ok = dt.SetDateTime(v, s->scaling);
-    if (!ok) {
-      Hashes(out);
-      return 0;
-    }
-  } else if (kind != kNumKindText && kind != kNumKindGeneral) {
-    numeric = true;
-    double v = cell->GetNumber();
-    if (s->scaling) v = ScaleByPowerOfTen(v, -s->scaling);
-    for (int32_t p = 0; p < 3; p++) {
-      src[p].placeholders = s->parts[p].count;
-      src[p].leftAligned = s->parts[p].leftAligned;
-      src[p].grouping = s->parts[p].grouping;
-    }
-    NumberTextConverter& a = w.a;
-    if (kind == kNumKindFraction) {
-      a.SetFraction(v, s->parts[0].count, s->parts[2].count, s->fixedDenominator);
-      negative = a.negative;
-      w.fracInt.Clear();
-      w.fracNum.Clear();
-      w.fracDen.Clear();
-      if (s->parts[0].count && (a.integerPart != 0 || a.numerator == 0)) {
-        AppendPadded(&w.fracInt, a.integerPart, 1);
-        src[0].Load(w.fracInt);
-      }
-      suppressed = a.numerator == 0 && s->parts[2].leftAligned && src[0].count > 0;
-      if (!suppressed) {
-        AppendPadded(&w.fracNum, a.numerator, 1);
-        AppendPadded(&w.fracDen, a.denominator, 1);
-        src[1].Load(w.fracNum);
-        src[2].Load(w.fracDen);
-      }
-      if (a.integerPart == 0 && a.numerator == 0) negative = false;
-    } else {
-      if (kind == kNumKindScientific)
-        a.SetDigits(v, s->parts[0].count + s->parts[1].count, 0, true, s->parts[0].count);
-      else
-        a.SetDigits(v, s->parts[1].count, -1, true, 0);
-      src[0].Load(a.integerDigits);
-      src[1].Load(a.fractionDigits);
-      src[2].Load(a.exponentDigits);
-      negative = a.negative;
-    }
-  }
-  bool implicitNegative = s->condition == kNumCondLt && s->conditionValue == 0;
-  if (numeric && negative && !implicitNegative) out->AppendChar('-');
+namespace {
 
-  const uint16_t* t = s->tokens.Units();
-  int32_t len = s->tokens.length;
-  int32_t i = 0;
-  auto operand = [&]() -> uint16_t { return i < len ? t[i++] : 0; };
-  auto writeTextRun = [&]() {
-    int32_t n = operand();
-    if (n > len - i) n = len - i;
-    out->AppendRange(t, i, n);
-    i += n;
-  };
-  while (i < len) {
-    uint16_t tok = t[i++];
-    if (tok >= kNumTokEnd) break;
-    switch (tok) {
-      case kNumTokGeneral: {
-        if (!IsNumberCell(cell)) {
-          XlsCellWriteText(cell, out, 1);
+// A cell's own text, numbers through the workspace's converter (which only
+// a number cell needs).
+void WriteOwnText(NumFormatWorkspace* w, Cell* cell, WideTextBuilder* out, int32_t localeFlag) {
+  switch (cell->type) {
+    case kCellNumber: w->b.AppendText15(cell->GetNumber(), out, localeFlag); break;
+    case kCellString:
+      if (cell->string) out->Append(*cell->string);
+      break;
+    case kCellBoolean: out->AppendCString(cell->value != 0 ? "TRUE" : "FALSE"); break;
+    case kCellError: out->AppendCString(XlsLocaleErrorText(int16_t(cell->value))); break;
+    default: break;
+  }
+}
+
+// One value through one compiled section: the value is taken apart first
+// (a date and time, digit strings, or a fraction), then the section's
+// tokens write it.
+class SectionWriter {
+ public:
+  SectionWriter(NumFormatWorkspace& w, NumFormatSection* s, Cell* cell, NumFormat* format, XlsRichString* out)
+      : w_(w), s_(s), cell_(cell), format_(format), out_(out), locale_(NumFormatCurrentLocale()), dt_(w.date),
+        kind_(s->kind), tokens_(s->tokens.Units()), length_(s->tokens.length) {}
+
+  // 1, or 0 when a date or time is out of range (the text is then 255 '#').
+  int32_t Write() {
+    out_->Reset();
+    TakeColour();
+    if (kind_ == kNumKindDate || kind_ == kNumKindTime) {
+      if (!TakeDateTime()) {
+        Hashes(out_);
+        return 0;
+      }
+    } else if (kind_ != kNumKindText && kind_ != kNumKindGeneral) {
+      TakeNumber();
+    }
+    implicitNegative_ = s_->condition == kNumCondLt && s_->conditionValue == 0;
+    if (numeric_ && negative_ && !implicitNegative_) out_->AppendChar('-');
+    WriteTokens();
+    return 1;
+  }
+
+ private:
+  void TakeColour() {
+    if (!s_->colourGiven) return;
+    out_->hasColour = 1;
+    out_->colourCode =
+        s_->colourIndex >= 0 && s_->colourIndex < 8 ? kColourCodes[s_->colourIndex] : s_->colourNumber + 8;
+  }
+
+  // The serial value as the section's date, time or both.
+  bool TakeDateTime() {
+    double v = cell_->GetNumber();
+    if (s_->hasDateCode && !s_->hasTimeCode) return dt_.SetDate(v, s_->scaling);
+    if (!s_->hasDateCode) return dt_.SetTime(v, s_->scaling);
+    return dt_.SetDateTime(v, s_->scaling);
+  }
+
+  // The value scaled and split into the digit strings of the section's
+  // three parts (integer, fraction, exponent; or whole, numerator,
+  // denominator).
+  void TakeNumber() {
+    numeric_ = true;
+    double v = cell_->GetNumber();
+    if (s_->scaling) v = ScaleByPowerOfTen(v, -s_->scaling);
+    for (int32_t p = 0; p < 3; p++) {
+      src_[p].placeholders = s_->parts[p].count;
+      src_[p].leftAligned = s_->parts[p].leftAligned;
+      src_[p].grouping = s_->parts[p].grouping;
+    }
+    if (kind_ == kNumKindFraction)
+      TakeFraction(v);
+    else
+      TakeDigits(v);
+  }
+
+  void TakeFraction(double v) {
+    NumberTextConverter& a = w_.a;
+    a.SetFraction(v, s_->parts[0].count, s_->parts[2].count, s_->fixedDenominator);
+    negative_ = a.negative;
+    w_.fracInt.Clear();
+    w_.fracNum.Clear();
+    w_.fracDen.Clear();
+    if (s_->parts[0].count && (a.integerPart != 0 || a.numerator == 0)) {
+      AppendPadded(&w_.fracInt, a.integerPart, 1);
+      src_[0].Load(w_.fracInt);
+    }
+    suppressed_ = a.numerator == 0 && s_->parts[2].leftAligned && src_[0].count > 0;
+    if (!suppressed_) {
+      AppendPadded(&w_.fracNum, a.numerator, 1);
+      AppendPadded(&w_.fracDen, a.denominator, 1);
+      src_[1].Load(w_.fracNum);
+      src_[2].Load(w_.fracDen);
+    }
+    if (a.integerPart == 0 && a.numerator == 0) negative_ = false;
+  }
+
+  void TakeDigits(double v) {
+    NumberTextConverter& a = w_.a;
+    if (kind_ == kNumKindScientific)
+      a.SetDigits(v, s_->parts[0].count + s_->parts[1].count, 0, true, s_->parts[0].count);
+    else
+      a.SetDigits(v, s_->parts[1].count, -1, true, 0);
+    src_[0].Load(a.integerDigits);
+    src_[1].Load(a.fractionDigits);
+    src_[2].Load(a.exponentDigits);
+    negative_ = a.negative;
+  }
+
+  uint16_t Operand() { return at_ < length_ ? tokens_[at_++] : 0; }
+
+  // A counted run of the token text, cut at its end.
+  int32_t RunLength() {
+    int32_t n = Operand();
+    return n > length_ - at_ ? length_ - at_ : n;
+  }
+
+  void WriteTextRun() {
+    int32_t n = RunLength();
+    out_->AppendRange(tokens_, at_, n);
+    at_ += n;
+  }
+
+  void WriteTokens() {
+    while (at_ < length_) {
+      uint16_t tok = tokens_[at_++];
+      if (tok >= kNumTokEnd) break;
+      switch (tok) {
+        case kNumTokGeneral: WriteGeneral(); break;
+        case kNumTokZero:
+        case kNumTokHash:
+        case kNumTokQuestion: WritePlaceholder(tok); break;
+        case kNumTokDecimal:
+          while (src_[0].Left() > 0) out_->AppendChar(src_[0].Take());
+          out_->AppendChar(locale_->decimalSeparator);
           break;
-        }
-        double v = cell->GetNumber();
-        if (v < 0) {
-          v = -v;
-          if (!implicitNegative) out->AppendChar('-');
-        }
-        out->generalStart = out->length;
-        out->generalNumber = 1;
-        out->generalDigits = 10;
-        out->value = v;
-        w.b.SetDigits(v, 11, 10, true, 0);
-        w.b.Write(out, 1);
-        out->generalEnd = out->length;
-        break;
-      }
-      case kNumTokZero:
-      case kNumTokHash:
-      case kNumTokQuestion: {
-        int32_t p = operand();
-        if (p < 0 || p > 2) p = 0;
-        DigitSource& d = src[p];
-        uint16_t sep = locale->thousandsSeparator;
-        while (d.Left() > d.placeholders && d.Left() > 0) {
-          out->AppendChar(d.Take());
-          int32_t r = d.Left();
-          if (d.grouping && r > 0 && r % 3 == 0) out->AppendChar(sep);
-        }
-        int32_t r = d.Left();
-        uint16_t c = 0;
-        bool taken = false;
-        bool denominatorQuestion = kind == kNumKindFraction && p == 2 && tok == kNumTokQuestion;
-        if ((d.leftAligned || denominatorQuestion) ? r > 0 : (r > 0 && r == d.placeholders)) {
-          c = d.Take();
-          taken = true;
-        } else if (tok == kNumTokZero || (kind == kNumKindFraction && p == 0 && suppressed)) {
-          c = '0';
-        } else if (tok == kNumTokQuestion) {
-          c = ' ';
-        }
-        if (c == ' ') {
-          out->AddWidthMark('0', out->length);
-        } else if (c) {
-          out->AppendChar(c);
-          int32_t left = d.Left();
-          if (taken && d.grouping && left > 0 && left % 3 == 0) out->AppendChar(sep);
-        }
-        d.placeholders--;
-        break;
-      }
-      case kNumTokDecimal:
-        while (src[0].Left() > 0) out->AppendChar(src[0].Take());
-        out->AppendChar(locale->decimalSeparator);
-        break;
-      case kNumTokCurrency: out->AppendCString(locale->currencySymbol); break;
-      case kNumTokExponent: {
-        uint16_t flags = operand();
-        out->AppendChar(flags & 1 ? 'e' : 'E');
-        if (w.a.exponentNegative)
-          out->AppendChar('-');
-        else if (flags & 2)
-          out->AppendChar('+');
-        break;
-      }
-      case kNumTokPercent: out->AppendChar('%'); break;
-      case kNumTokFraction:
-        if (suppressed)
-          out->AddWidthMark('/', out->length);
-        else
-          out->AppendChar('/');
-        break;
-      case 9: out->AppendChar(uint8_t(XlsLocaleMonthName(dt.month)[0])); break;
-      case 10: out->AppendCString(XlsLocaleMonthName(dt.month)); break;
-      case 11: out->AppendCString(XlsLocaleMonthAbbrev(dt.month)); break;
-      case 12: AppendPadded(out, dt.month, 2); break;
-      case 13: AppendPadded(out, dt.month, 1); break;
-      case 14: out->AppendCString(XlsLocaleDayName((dt.weekday + 6) % 7)); break;
-      case 15: out->AppendCString(XlsLocaleDayAbbrev((dt.weekday + 6) % 7)); break;
-      case 16: AppendPadded(out, dt.day, 2); break;
-      case 17: AppendPadded(out, dt.day, 1); break;
-      case 18: AppendPadded(out, dt.year, 4); break;
-      case 19:
-        if (format && format->fourDigitYear)
-          AppendPadded(out, dt.year, 4);
-        else
-          AppendPadded(out, dt.year % 100, 2);
-        break;
-      case kNumTokHour2:
-      case kNumTokHour1: {
-        uint16_t twelve = operand();
-        int32_t minimum = tok == kNumTokHour2 ? 2 : 1;
-        if (s->elapsedUnit == 1)
-          AppendPadded(out, dt.TotalHours(), minimum);
-        else
-          AppendPadded(out, twelve ? dt.hour12 : dt.hour, minimum);
-        break;
-      }
-      case kNumTokMinute2:
-      case kNumTokMinute1: {
-        int32_t minimum = tok == kNumTokMinute2 ? 2 : 1;
-        AppendPadded(out, s->elapsedUnit == 2 ? dt.TotalMinutes() : dt.minute, minimum);
-        break;
-      }
-      case kNumTokSecond2:
-      case kNumTokSecond1: {
-        if (s->elapsedUnit == 3) {
-          int32_t at = out->length;
-          w.a.AppendText15(dt.TotalSeconds(), out, 1);
-          if (out->length - at < 2) out->InsertChar('0', at);
-        } else {
-          AppendPadded(out, dt.second, tok == kNumTokSecond2 ? 2 : 1);
-        }
-        if (s->scaling > 0) {
-          out->AppendChar(locale->decimalSeparator);
-          AppendPadded(out, dt.fraction, s->scaling);
-        }
-        break;
-      }
-      case 26:
-      case 27:
-      case 28: {
-        int32_t n = operand();
-        if (n > len - i) n = len - i;
-        int32_t slash = -1;
-        for (int32_t k = 0; k < n; k++)
-          if (t[i + k] == '/') {
-            slash = k;
-            break;
-          }
-        if (slash >= 0) {
-          if (dt.hour < 12)
-            out->AppendRange(t, i, slash);
+        case kNumTokCurrency: out_->AppendCString(locale_->currencySymbol); break;
+        case kNumTokExponent: WriteExponentSign(); break;
+        case kNumTokPercent: out_->AppendChar('%'); break;
+        case kNumTokFraction:
+          if (suppressed_)
+            out_->AddWidthMark('/', out_->length);
           else
-            out->AppendRange(t, i + slash + 1, n - slash - 1);
-        }
-        i += n;
-        break;
+            out_->AppendChar('/');
+          break;
+        case 9: out_->AppendChar(uint8_t(XlsLocaleMonthName(dt_.month)[0])); break;
+        case 10: out_->AppendCString(XlsLocaleMonthName(dt_.month)); break;
+        case 11: out_->AppendCString(XlsLocaleMonthAbbrev(dt_.month)); break;
+        case 12: AppendPadded(out_, dt_.month, 2); break;
+        case 13: AppendPadded(out_, dt_.month, 1); break;
+        case 14: out_->AppendCString(XlsLocaleDayName((dt_.weekday + 6) % 7)); break;
+        case 15: out_->AppendCString(XlsLocaleDayAbbrev((dt_.weekday + 6) % 7)); break;
+        case 16: AppendPadded(out_, dt_.day, 2); break;
+        case 17: AppendPadded(out_, dt_.day, 1); break;
+        case 18: AppendPadded(out_, dt_.year, 4); break;
+        case 19:
+          if (format_ && format_->fourDigitYear)
+            AppendPadded(out_, dt_.year, 4);
+          else
+            AppendPadded(out_, dt_.year % 100, 2);
+          break;
+        case kNumTokHour2:
+        case kNumTokHour1: WriteHours(tok); break;
+        case kNumTokMinute2:
+        case kNumTokMinute1:
+          AppendPadded(out_, s_->elapsedUnit == 2 ? dt_.TotalMinutes() : dt_.minute, tok == kNumTokMinute2 ? 2 : 1);
+          break;
+        case kNumTokSecond2:
+        case kNumTokSecond1: WriteSeconds(tok); break;
+        case 26:
+        case 27:
+        case 28: WriteAmPm(); break;
+        case kNumTokLiteral: out_->AppendChar(Operand()); break;
+        case kNumTokQuoted: WriteTextRun(); break;
+        case kNumTokText: WriteOwnText(&w_, cell_, out_, 1); break;
+        case kNumTokFill:
+          out_->fillCharacter = Operand();
+          out_->fillPosition = out_->length;
+          break;
+        case kNumTokSpace: out_->AddWidthMark(Operand(), out_->length); break;
+        case kNumTokDateSep: out_->AppendChar(locale_->dateSeparator); break;
+        case kNumTokTimeSep: out_->AppendChar(locale_->timeSeparator); break;
+        case kNumTokCurrencyText:
+          WriteTextRun();
+          Operand();  // the LCID
+          break;
+        default: break;
       }
-      case kNumTokLiteral: out->AppendChar(operand()); break;
-      case kNumTokQuoted: writeTextRun(); break;
-      case kNumTokText: XlsCellWriteText(cell, out, 1); break;
-      case kNumTokFill:
-        out->fillCharacter = operand();
-        out->fillPosition = out->length;
-        break;
-      case kNumTokSpace: out->AddWidthMark(operand(), out->length); break;
-      case kNumTokDateSep: out->AppendChar(locale->dateSeparator); break;
-      case kNumTokTimeSep: out->AppendChar(locale->timeSeparator); break;
-      case kNumTokCurrencyText:
-        writeTextRun();
-        operand();  // the LCID
-        break;
-      default: break;
     }
   }
-  return 1;
+
+  // "General": a number in up to 10 digits, marked so the view can shorten
+  // it to its column; any other cell its own text.
+  void WriteGeneral() {
+    if (!IsNumberCell(cell_)) {
+      WriteOwnText(&w_, cell_, out_, 1);
+      return;
+    }
+    double v = cell_->GetNumber();
+    if (v < 0) {
+      v = -v;
+      if (!implicitNegative_) out_->AppendChar('-');
+    }
+    out_->generalStart = out_->length;
+    out_->generalNumber = 1;
+    out_->generalDigits = 10;
+    out_->value = v;
+    w_.b.SetDigits(v, 11, 10, true, 0);
+    w_.b.Write(out_, 1);
+    out_->generalEnd = out_->length;
+  }
+
+  // A digit placeholder ('0', '#', '?') of part p: the digits beyond the
+  // part's placeholders go out at its first one, with thousands separators
+  // where the part groups.
+  void WritePlaceholder(uint16_t tok) {
+    int32_t p = Operand();
+    if (p < 0 || p > 2) p = 0;
+    DigitSource& d = src_[p];
+    uint16_t sep = locale_->thousandsSeparator;
+    while (d.Left() > d.placeholders && d.Left() > 0) {
+      out_->AppendChar(d.Take());
+      int32_t r = d.Left();
+      if (d.grouping && r > 0 && r % 3 == 0) out_->AppendChar(sep);
+    }
+    int32_t r = d.Left();
+    uint16_t c = 0;
+    bool taken = false;
+    bool denominatorQuestion = kind_ == kNumKindFraction && p == 2 && tok == kNumTokQuestion;
+    if ((d.leftAligned || denominatorQuestion) ? r > 0 : (r > 0 && r == d.placeholders)) {
+      c = d.Take();
+      taken = true;
+    } else if (tok == kNumTokZero || (kind_ == kNumKindFraction && p == 0 && suppressed_)) {
+      c = '0';
+    } else if (tok == kNumTokQuestion) {
+      c = ' ';
+    }
+    if (c == ' ') {
+      out_->AddWidthMark('0', out_->length);
+    } else if (c) {
+      out_->AppendChar(c);
+      int32_t left = d.Left();
+      if (taken && d.grouping && left > 0 && left % 3 == 0) out_->AppendChar(sep);
+    }
+    d.placeholders--;
+  }
+
+  void WriteExponentSign() {
+    uint16_t flags = Operand();
+    out_->AppendChar(flags & 1 ? 'e' : 'E');
+    if (w_.a.exponentNegative)
+      out_->AppendChar('-');
+    else if (flags & 2)
+      out_->AppendChar('+');
+  }
+
+  void WriteHours(uint16_t tok) {
+    uint16_t twelve = Operand();
+    int32_t minimum = tok == kNumTokHour2 ? 2 : 1;
+    if (s_->elapsedUnit == 1)
+      AppendPadded(out_, dt_.TotalHours(), minimum);
+    else
+      AppendPadded(out_, twelve ? dt_.hour12 : dt_.hour, minimum);
+  }
+
+  void WriteSeconds(uint16_t tok) {
+    if (s_->elapsedUnit == 3) {
+      int32_t at = out_->length;
+      w_.a.AppendText15(dt_.TotalSeconds(), out_, 1);
+      if (out_->length - at < 2) out_->InsertChar('0', at);
+    } else {
+      AppendPadded(out_, dt_.second, tok == kNumTokSecond2 ? 2 : 1);
+    }
+    if (s_->scaling > 0) {
+      out_->AppendChar(locale_->decimalSeparator);
+      AppendPadded(out_, dt_.fraction, s_->scaling);
+    }
+  }
+
+  // "AM/PM", "A/P" and the like: the text before the slash before noon,
+  // the text after it from noon on.
+  void WriteAmPm() {
+    int32_t n = RunLength();
+    int32_t slash = -1;
+    for (int32_t k = 0; k < n; k++)
+      if (tokens_[at_ + k] == '/') {
+        slash = k;
+        break;
+      }
+    if (slash >= 0) {
+      if (dt_.hour < 12)
+        out_->AppendRange(tokens_, at_, slash);
+      else
+        out_->AppendRange(tokens_, at_ + slash + 1, n - slash - 1);
+    }
+    at_ += n;
+  }
+
+  NumFormatWorkspace& w_;
+  NumFormatSection* s_;
+  Cell* cell_;
+  NumFormat* format_;
+  XlsRichString* out_;
+  const XlsLocale* locale_;
+  SerialDateTime& dt_;
+  int16_t kind_;
+  DigitSource src_[3];
+  bool negative_ = false;
+  bool suppressed_ = false;
+  bool numeric_ = false;
+  bool implicitNegative_ = false;
+  const uint16_t* tokens_;
+  int32_t length_;
+  int32_t at_ = 0;
+};
+
+}  // namespace
+
+int32_t NumFormatFormatValue(NumFormatSection* s, NumFormatReader*, Cell* cell, NumFormat* format,
+                             XlsRichString* out, NumFormatWorkspace* workspace) {
+  return SectionWriter(*workspace, s, cell, format, out).Write();
 }
 
 // ---- cell display text ----------------------------------------------------
@@ -675,19 +754,7 @@ int32_t XlsFormatCellText(Cell* cell, XlsRichString* out, NumFormatReader* token
 }
 
 void XlsCellWriteText(Cell* cell, WideTextBuilder* out, int32_t localeFlag) {
-  switch (cell->type) {
-    case kCellNumber: {
-      NumFormatWorkspace& w = TheWorkspace();
-      w.b.AppendText15(cell->GetNumber(), out, localeFlag);
-      break;
-    }
-    case kCellString:
-      if (cell->string) out->Append(*cell->string);
-      break;
-    case kCellBoolean: out->AppendCString(cell->value != 0 ? "TRUE" : "FALSE"); break;
-    case kCellError: out->AppendCString(XlsLocaleErrorText(int16_t(cell->value))); break;
-    default: break;
-  }
+  WriteOwnText(cell->type == kCellNumber ? &TheWorkspace() : nullptr, cell, out, localeFlag);
 }
 
 void XlsCellText(Cell* cell, WideTextBuilder* out) {

@@ -64,8 +64,10 @@ void NumFormatWorkspaceDelete(NumFormatWorkspace* workspace);
 
 // 1, or 0 when a date or time is out of range (the text is then 255 '#').
 int32_t NumFormatApply(NumFormat* format, NumFormatReader* tokens, Cell* cell, XlsRichString* out);
+// The value through one section, with the workspace's converters and
+// scratch texts (NumFormatApply passes the current document's).
 int32_t NumFormatFormatValue(NumFormatSection* section, NumFormatReader* tokens, Cell* cell, NumFormat* format,
-                             XlsRichString* out);
+                             XlsRichString* out, NumFormatWorkspace* workspace);
 bool NumFormatTestCondition(const NumFormatSection* section, Cell* cell);
 
 // The cell's format through its XF, or null.
