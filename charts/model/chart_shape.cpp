@@ -135,6 +135,5 @@ void ChartShape::EvaluateAll() {
 
 NumFormat* ChartShape::NumberFormat(int32_t n) {
   XlsDocument* doc = Document();
-  if (!doc || n < 0 || n >= doc->numFormats.Count()) return nullptr;
-  return doc->numFormats.At(n);
+  return XlsDocNumFormat(doc, n);
 }

@@ -293,7 +293,7 @@ int32_t XlsxAddNumFormat(XlsxDocument* doc, const char* code) {
   if (!doc || !code) return -1;
   // After the styles part's formats (read before any chart), and no
   // further than a bound: every chart axis of a workbook may bring one.
-  int32_t index = doc->numFormats.Count();
+  int32_t index = doc->numFormats.Limit();
   if (index >= kXlsxMaxFormatId + 1 + kXlsxMaxAddedFormats) return -1;
   NumFormat* f = CompileFormat(doc, index, code);
   XlsDocSetNumFormat(doc, index, f);

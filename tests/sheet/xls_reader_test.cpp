@@ -177,8 +177,8 @@ TEST(XlsGlobalsTest, FontsPalettesFormatsAndFills) {
   EXPECT_EQ(w.doc.palette.GetColour(63), 0x371122u);
   EXPECT_EQ(w.doc.palette.count, 73);
   // Formats: 171 read, 170 and 64-169 placeholders, 172 kept as invalid.
-  ASSERT_EQ(w.doc.numFormats.Count(), 173);
-  NumFormat* hide = w.doc.numFormats.At(170);
+  ASSERT_EQ(w.doc.numFormats.Limit(), 173);
+  NumFormat* hide = XlsDocNumFormat(&w.doc, 170);
   ASSERT_NE(hide, nullptr);
   EXPECT_EQ(hide->invalidText, nullptr);
   const WideTextBuilder& tokens = hide->sections[0].tokens;

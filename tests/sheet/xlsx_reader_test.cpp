@@ -333,11 +333,11 @@ TEST_F(XlsxReaderTest, CellXfsTakeTheirIndexesAndAlignment) {
   EXPECT_EQ(y->fontIndex, 0);  // no fontId: font 0, nothing inherited
   EXPECT_EQ(y->horizontalAlign, 1);
   EXPECT_EQ(y->verticalAlign, 1);
-  ASSERT_GT(doc_.numFormats.Count(), 164);
+  ASSERT_GT(doc_.numFormats.Limit(), 164);
   ASSERT_NE(doc_.numFormats.At(164), nullptr);
   EXPECT_EQ(doc_.numFormats.At(164)->identifier, 164);
   // An id far past the format table is not kept (the table never grows to it).
-  EXPECT_LT(doc_.numFormats.Count(), 0x10001);
+  EXPECT_LT(doc_.numFormats.Limit(), 0x10001);
 }
 
 TEST_F(XlsxReaderTest, IndexedColoursReplaceThePaletteInOrder) {

@@ -64,13 +64,11 @@ void XlsDocumentReset(XlsDocument* doc) {
   XlsDocument* previous = g_CurrentXlsDocument;
   g_CurrentXlsDocument = doc;
   int32_t count = doc->locale.builtInCount;
-  doc->numFormats.Grow(count);
   for (int32_t i = 0; i < count; i++) {
     NumFormat* f = NumFormatFromCString(i <= 26 ? kBuiltInIdentities[i] : 0, XlsLocaleBuiltInFlag(&doc->locale, i),
                                         XlsLocaleBuiltInCode(&doc->locale, i));
     f->currencyFlag = XlsLocaleCurrencyFlag(&doc->locale, i);
     if (i == 14) f->fourDigitYear = 1;
-    NumFormatDelete(doc->numFormats.At(i));
     doc->numFormats.Set(i, f);
   }
   (void)previous;
@@ -105,8 +103,8 @@ void XlsDocumentDestroy(XlsDocument* doc) {
     delete f;
   }
   doc->fonts.Free();
-  for (int32_t i = 0; i < doc->numFormats.Count(); i++) NumFormatDelete(doc->numFormats.At(i));
   doc->numFormats.Free();
+  doc->formatPlaceholderLimit = 0;
   for (int32_t i = 0; i < doc->styleFormats.Count(); i++) delete doc->styleFormats.At(i);
   doc->styleFormats.Free();
   for (int32_t i = 0; i < doc->cellFormats.Count(); i++) delete doc->cellFormats.At(i);
@@ -174,15 +172,23 @@ XlsFormulaFactory* XlsDocGetFactory(XlsDocument* doc) {
   return doc->factory;
 }
 
-void XlsDocEnsureFormatSlots(XlsDocument* doc, int32_t n) { doc->numFormats.Grow(n); }
+void XlsDocEnsureFormatSlots(XlsDocument* doc, int32_t n) { doc->numFormats.Extend(n); }
 
-void XlsDocSetNumFormat(XlsDocument* doc, int32_t index, NumFormat* format) {
-  if (index < 0 || !doc->numFormats.Grow(index + 1)) {
-    NumFormatDelete(format);
-    return;
-  }
-  NumFormatDelete(doc->numFormats.At(index));
-  doc->numFormats.Set(index, format);
+void XlsDocSetNumFormat(XlsDocument* doc, int32_t index, NumFormat* format) { doc->numFormats.Set(index, format); }
+
+NumFormat* XlsDocNumFormat(XlsDocument* doc, int32_t id) {
+  if (!doc) return nullptr;
+  if (NumFormat* f = doc->numFormats.At(id)) return f;
+  if (id < doc->locale.builtInCount || id >= doc->formatPlaceholderLimit) return nullptr;
+  // An id the list reaches but no format defined shows its placeholder,
+  // made when a cell or chart first asks for it.
+  char code[32];
+  std::snprintf(code, sizeof code, "\"Hide %d\"", int(id));
+  XlsDocument* previous = g_CurrentXlsDocument;
+  g_CurrentXlsDocument = doc;
+  NumFormat* placeholder = NumFormatFromCString(0, 1, code);
+  g_CurrentXlsDocument = previous;
+  return doc->numFormats.Set(id, placeholder) ? placeholder : nullptr;
 }
 
 int32_t XlsDocAddFill(XlsDocument* doc, int32_t pattern, int32_t colourA, int32_t colourB) {
@@ -206,14 +212,7 @@ int32_t XlsDocAddBorder(XlsDocument* doc, uint8_t leftStyle, uint8_t topStyle, u
   return index;
 }
 
-void XlsDocFillMissingFormats(XlsDocument* doc) {
-  for (int32_t i = doc->locale.builtInCount; i < doc->numFormats.Count(); i++) {
-    if (doc->numFormats.At(i)) continue;
-    char code[32];
-    std::snprintf(code, sizeof code, "\"Hide %d\"", int(i));
-    doc->numFormats.Set(i, NumFormatFromCString(0, 1, code));
-  }
-}
+void XlsDocFillMissingFormats(XlsDocument* doc) { doc->formatPlaceholderLimit = doc->numFormats.Limit(); }
 
 void XlsDocFillDefaults(XlsDocument* doc) {
   if (!doc->xlsxFlag) XlsDocAddFill(doc, 0, 0, 1);

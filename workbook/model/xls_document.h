@@ -13,6 +13,7 @@
 #include "workbook/model/cell_format.h"
 #include "workbook/numfmt/numfmt.h"
 #include "workbook/numfmt/numfmt_locale.h"
+#include "workbook/numfmt/numfmt_table.h"
 #include "workbook/model/palette.h"
 #include "workbook/model/range_run.h"
 #include "runtime/containers/typed_ptr_list.h"
@@ -69,7 +70,10 @@ class XlsDocument {
   TypedPtrList<XlsSheet> sheets;
   TypedPtrList<XlsSheetEntry> entries;
   TypedPtrList<XlsFont> fonts;
-  TypedPtrList<NumFormat> numFormats;
+  NumFormatTable numFormats;  // by format id, sparse
+  // Ids from the built-in count below this that hold no format show a
+  // placeholder (XlsDocNumFormat).
+  int32_t formatPlaceholderLimit = 0;
   TypedPtrList<XlsCellFormat> styleFormats;
   TypedPtrList<XlsCellFormat> cellFormats;
   XlsLocale locale;
@@ -108,18 +112,25 @@ int32_t XlsDocAddFont(XlsDocument* doc, XlsFont* font);
 XlsFont* XlsFontClone(const XlsFont* font);
 XlsPalette* XlsDocGetPalette(XlsDocument* doc);
 XlsFormulaFactory* XlsDocGetFactory(XlsDocument* doc);
+// The format ids reach at least to n - 1 (those without a format show
+// placeholders once the missing formats are filled).
 void XlsDocEnsureFormatSlots(XlsDocument* doc, int32_t n);
 int32_t XlsDocAddFill(XlsDocument* doc, int32_t pattern, int32_t colourA, int32_t colourB);
 int32_t XlsDocAddBorder(XlsDocument* doc, uint8_t leftStyle, uint8_t topStyle, uint8_t rightStyle,
                         uint8_t bottomStyle, uint8_t diagonalStyle, uint8_t leftColour, uint8_t topColour,
                         uint8_t rightColour, uint8_t bottomColour, uint8_t diagonalColour, uint8_t diagonalFlags);
-// Every empty number-format slot from the built-in count on gets a format
-// showing "Hide N".
+// Every id from the built-in count up to the highest one the workbook gave
+// that holds no format shows "Hide N" from now on (the placeholder is made
+// when first asked for, so one high id costs nothing for the ids below).
 void XlsDocFillMissingFormats(XlsDocument* doc);
 // Default fill, cell formats 0-20 and fonts 0-4 where the file gave none.
 void XlsDocFillDefaults(XlsDocument* doc);
-// Replaces the number format at index (the list grows to index + 1).
+// Replaces the number format at index (the ids then reach index); an index
+// the table refuses deletes the format.
 void XlsDocSetNumFormat(XlsDocument* doc, int32_t index, NumFormat* format);
+// The format of an id: the one stored, a placeholder for a missing id below
+// the ids' end (after XlsDocFillMissingFormats), else null.
+NumFormat* XlsDocNumFormat(XlsDocument* doc, int32_t id);
 // The value as decimal text (15 significant digits).
 void XlsDocAppendNumberText(XlsDocument* doc, double value, WideTextBuilder* text, int32_t flag);
 void XlsDocSetNumberText(XlsDocument* doc, double value, WideTextBuilder* text, int32_t flag);

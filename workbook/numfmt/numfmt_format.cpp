@@ -741,9 +741,7 @@ NumFormat* XlsCellNumFormat(Cell* cell) {
   if (x < 0 || x >= doc->cellFormats.Count()) return nullptr;
   XlsCellFormat* xf = doc->cellFormats.At(x);
   if (!xf) return nullptr;
-  int32_t f = xf->formatIndex;
-  if (f < 0 || f >= doc->numFormats.Count()) return nullptr;
-  return doc->numFormats.At(f);
+  return XlsDocNumFormat(doc, xf->formatIndex);
 }
 
 int32_t XlsFormatCellText(Cell* cell, XlsRichString* out, NumFormatReader* tokens) {
