@@ -21,6 +21,9 @@ constexpr int32_t kCoreHeaderSize = 12;
 // Later info headers: the same first 40 bytes, then the masks and more.
 constexpr int32_t kLargestHeaderSize = 124;
 constexpr int32_t kMaskBytes = 12;
+// Headers of 56 bytes and up hold an alpha mask after the three colour masks.
+constexpr int32_t kAlphaHeaderSize = 56;
+constexpr int32_t kMasksWithAlphaBytes = 16;
 constexpr uint32_t kCompressionNone = 0;
 constexpr uint32_t kCompressionRle8 = 1;
 constexpr uint32_t kCompressionRle4 = 2;
@@ -36,6 +39,7 @@ struct BmpHeaders {
   bool topDown;
   bool headerMasks;      // the masks are inside the header
   uint32_t masks[3];
+  uint32_t alphaMask;    // 0 when the header has none
 };
 
 bool SupportedBitCount(int32_t bits) {
@@ -80,12 +84,14 @@ int ReadHeaders(InputStream* s, int32_t base, BmpHeaders* h) {
     std::memcpy(&info, raw, sizeof info);  // the header is little-endian, as the host
     h->headerSize = int32_t(size);
     if (later) {
-      uint8_t m[kMaskBytes] = {};
-      if (s->Read(m, kMaskBytes) != kMaskBytes) {
+      uint8_t m[kMasksWithAlphaBytes] = {};
+      const int32_t maskBytes = int32_t(size) >= kAlphaHeaderSize ? kMasksWithAlphaBytes : kMaskBytes;
+      if (s->Read(m, maskBytes) != maskBytes) {
         g_EngineStatus = kPictureUnreadable;
         return 0;
       }
       for (int c = 0; c < 3; ++c) h->masks[c] = LoadLe32(m + 4 * c);
+      h->alphaMask = LoadLe32(m + kMaskBytes);
       h->headerMasks = true;
       info.biSize = kInfoHeaderSize;
       s->SetPosition(base + (h->fileHeader ? kFileHeaderSize : 0) + int32_t(size));
@@ -142,6 +148,12 @@ void ReadPalette(InputStream* s, const BmpHeaders& h, DibImage* dib, uint8_t* ta
   }
 }
 
+// Bit-field pixels with an alpha mask: blended by it, clear ones keyed.
+bool HasAlpha(const BmpHeaders& h) {
+  return h.info.biCompression == kCompressionBitFields && (h.info.biBitCount == 16 || h.info.biBitCount == 32) &&
+         h.alphaMask != 0;
+}
+
 }  // namespace
 
 int BmpReadInfo(InputStream* stream, ImageInfo* info) {
@@ -149,7 +161,7 @@ int BmpReadInfo(InputStream* stream, ImageInfo* info) {
   if (!ReadHeaders(stream, StreamBase(stream), &h)) return 0;
   info->width = h.info.biWidth;
   info->height = h.info.biHeight;
-  info->key = kNoColourKey;
+  info->key = HasAlpha(h) ? kTransparentPixelKey : kNoColourKey;
   info->bits = uint8_t(h.info.biBitCount);
   return 1;
 }
@@ -184,6 +196,7 @@ DibImage* BmpDecode(InputStream* stream, int32_t targetWidth, int32_t targetHeig
     if (masks[0] != 0 || masks[1] != 0 || masks[2] != 0) {
       layout.bitFields = true;
       layout.masks.Set(masks);
+      if (HasAlpha(h)) layout.alpha.Set(h.alphaMask);
     }
   }
 
@@ -215,19 +228,30 @@ DibImage* BmpDecode(InputStream* stream, int32_t targetWidth, int32_t targetHeig
   stream->SetPosition(int32_t(dataStart));
 
   int done;
-  if (info.biCompression == kCompressionRle4 && info.biBitCount == 4)
+  if (info.biCompression == kCompressionRle4 && info.biBitCount == 4) {
     done = BmpDecodeRle4(stream, layout, dib);
-  else if (info.biCompression == kCompressionRle8 && info.biBitCount == 8)
+  } else if (info.biCompression == kCompressionRle8 && info.biBitCount == 8) {
     done = BmpDecodeRle8(stream, layout, dib);
-  else
-    done = BmpDecodeRows(stream, layout, dib);
+  } else {
+    bool visible = false;
+    done = BmpDecodeRows(stream, layout, dib, &visible);
+    // Writers that leave the alpha of every pixel at 0 mean no alpha: such a
+    // picture would show nothing.
+    if (done && layout.alpha.Present() && !visible) {
+      layout.alpha = BmpAlpha{};
+      stream->SetPosition(int32_t(dataStart));
+      done = BmpDecodeRows(stream, layout, dib);
+    }
+  }
   RowConverterSetPalette(stream, nullptr, 0, kPaletteBorrowed, -1);  // the table is on this stack
   if (!done) {
     MemFree(dib);
     g_EngineStatus = kPictureGaveUp;
     return nullptr;
   }
-  if (key && *key != kNoColourKey) ApplyColourKey(dib, key, kNoColourKey);
+  const ColourKey own = layout.alpha.Present() ? kTransparentPixelKey : kNoColourKey;
+  if (key && *key != kNoColourKey && *key != own) ApplyColourKey(dib, key, own);
+  if (key && own != kNoColourKey) *key = own;
   return dib;
 }
 

@@ -22,7 +22,34 @@ void BmpMasks::Set(const uint32_t masks[3]) {
   }
 }
 
+void BmpAlpha::Set(uint32_t m) {
+  mask = m;
+  shift = m == 0 ? 0 : __builtin_ctz(m);
+  max = m >> shift;
+}
+
 namespace {
+
+// Pixels of 2 or 4 bytes as blue, green, red and alpha bytes, for the
+// converter that blends PNG's alpha; true when any alpha is above 0.
+bool MaskedRowsToBgra(const BmpLayout& layout, int32_t bytes, uint8_t* out, const uint8_t* src,
+                      int32_t stride, int32_t rows) {
+  bool visible = false;
+  const BmpMasks& m = layout.masks;
+  for (int32_t y = 0; y < rows; ++y) {
+    const uint8_t* p = src + int64_t(y) * stride;
+    uint8_t* o = out + int64_t(y) * layout.width * 4;
+    for (int32_t x = 0; x < layout.width; ++x, p += bytes, o += 4) {
+      const uint32_t v = bytes == 2 ? LoadLe16(p) : LoadLe32(p);
+      o[0] = m.Channel(v, 2);
+      o[1] = m.Channel(v, 1);
+      o[2] = m.Channel(v, 0);
+      o[3] = layout.alpha.Of(v);
+      visible = visible || o[3] != 0;
+    }
+  }
+  return visible;
+}
 
 // Pixels of 2 or 4 bytes whose channels the masks place, averaged over
 // blocks of rx by ry when reduced.
@@ -44,7 +71,7 @@ void MaskedRowTo16(const BmpMasks& m, int32_t bytes, uint16_t* out, const uint8_
 
 }  // namespace
 
-int BmpDecodeRows(InputStream* stream, const BmpLayout& layout, DibImage* dib) {
+int BmpDecodeRows(InputStream* stream, const BmpLayout& layout, DibImage* dib, bool* visible) {
   const int32_t rx = stream->reductionX, ry = stream->reductionY;
   const bool reduced = rx * ry > 1;
   const int32_t bits = layout.bits;
@@ -71,16 +98,26 @@ int BmpDecodeRows(InputStream* stream, const BmpLayout& layout, DibImage* dib) {
   }
 
   const int64_t blockBytes = sourceRow * ry;
-  if (blockBytes > INT32_MAX) return 0;
+  const bool alpha = layout.bitFields && layout.alpha.Present();
+  const int64_t bgraBytes = alpha ? int64_t(layout.width) * 4 * ry : 0;
+  if (blockBytes > INT32_MAX || bgraBytes > INT32_MAX) return 0;
   uint8_t* block = static_cast<uint8_t*>(MemAlloc(size_t(blockBytes)));
   if (!block) return 0;
+  uint8_t* bgra = alpha ? static_cast<uint8_t*>(MemAlloc(size_t(bgraBytes))) : nullptr;
+  if (alpha && !bgra) {
+    MemFree(block);
+    return 0;
+  }
   const PaletteRowConverter palette = PaletteConverterFor(bits);
   for (int32_t i = 0; i < outHeight; i++) {
     DecoderStep();
     if (stream->Read(block, int32_t(blockBytes)) != int32_t(blockBytes)) break;
     uint16_t* out = reinterpret_cast<uint16_t*>(destination(i));
     const int32_t rowStride = int32_t(sourceRow);
-    if (layout.bitFields)
+    if (alpha) {
+      if (MaskedRowsToBgra(layout, bits / 8, bgra, block, rowStride, ry) && visible) *visible = true;
+      ConvertRgbaRowTo16(stream, out, bgra, layout.width * 4, outWidth, rx, ry);
+    } else if (layout.bitFields)
       MaskedRowTo16(layout.masks, bits / 8, out, block, rowStride, outWidth, rx, ry);
     else if (bits == 24 || bits == 32)
       ConvertRowTo16(stream, out, block, rowStride, outWidth, rx, ry, bits / 8);
@@ -90,5 +127,6 @@ int BmpDecodeRows(InputStream* stream, const BmpLayout& layout, DibImage* dib) {
       palette(stream, out, block, rowStride, outWidth, rx, ry);
   }
   MemFree(block);
+  if (bgra) MemFree(bgra);
   return 1;
 }

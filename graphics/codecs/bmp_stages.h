@@ -20,6 +20,21 @@ struct BmpMasks {
   }
 };
 
+// The alpha mask of a bit-field picture whose header has one (56 bytes and
+// up): its pixels are blended over white by it, as PNG alpha is, and wholly
+// clear ones become the transparent pixel.
+struct BmpAlpha {
+  uint32_t mask = 0;
+  int32_t shift = 0;
+  uint32_t max = 0;
+  void Set(uint32_t m);
+  bool Present() const { return max != 0; }
+  uint8_t Of(uint32_t pixel) const {
+    const uint64_t v = (pixel & mask) >> shift;
+    return uint8_t((v * 255 + max / 2) / max);
+  }
+};
+
 struct BmpLayout {
   int32_t width;      // source picture
   int32_t height;     // positive
@@ -29,12 +44,14 @@ struct BmpLayout {
   bool is565;         // 16-bit pixels in the engine's layout, else 5-5-5
   bool bitFields = false;  // 16 or 32 bits laid out by masks
   BmpMasks masks{};
+  BmpAlpha alpha{};        // with bitFields only
 };
 
 // Source bytes of one row.
 int64_t BmpRowBytes(const BmpLayout& layout, int32_t bits);
 
-// Each returns 1, or 0 when its buffer cannot be had.
-int BmpDecodeRows(InputStream* stream, const BmpLayout& layout, DibImage* dib);
+// Each returns 1, or 0 when its buffer cannot be had. With an alpha mask,
+// visible (when given) tells whether any pixel had alpha above 0.
+int BmpDecodeRows(InputStream* stream, const BmpLayout& layout, DibImage* dib, bool* visible = nullptr);
 int BmpDecodeRle8(InputStream* stream, const BmpLayout& layout, DibImage* dib);
 int BmpDecodeRle4(InputStream* stream, const BmpLayout& layout, DibImage* dib);

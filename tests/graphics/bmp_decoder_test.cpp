@@ -59,7 +59,7 @@ TEST(BmpDecode, SixteenBitLayouts) {
 // A bit-field picture of one row: 16 or 32-bit pixels after three masks,
 // behind an info header of 40 bytes or inside a later header of 124.
 Bytes BitFieldBmp(uint16_t bits, const uint32_t masks[3], const std::vector<uint32_t>& values,
-                  bool laterHeader = false) {
+                  bool laterHeader = false, uint32_t alphaMask = 0) {
   Bytes pixels;
   for (uint32_t v : values) bits == 16 ? Put16(pixels, uint16_t(v)) : Put32(pixels, v);
   while (pixels.size() % 4) pixels.push_back(0);
@@ -80,6 +80,7 @@ Bytes BitFieldBmp(uint16_t bits, const uint32_t masks[3], const std::vector<uint
   Put32(b, 3);
   for (int i = 0; i < 5; ++i) Put32(b, 0);
   b.insert(b.end(), m.begin(), m.end());
+  Put32(b, alphaMask);
   while (b.size() < dataOffset) b.push_back(0);
   b.insert(b.end(), pixels.begin(), pixels.end());
   return b;
@@ -119,6 +120,34 @@ TEST(BmpDecode, BitFieldsTakeEachChannelWhereItsMaskSays) {
   Dib half = Decode(wide, 8, 1);
   ASSERT_TRUE(half);
   for (int32_t x = 0; x < half->biWidth; ++x) EXPECT_EQ(PixelAt(half.get(), x, 0), 0x001Fu);
+}
+
+// An alpha mask blends each pixel over white as PNG alpha does: clear
+// pixels become the transparent pixel, which the reported key names, so the
+// paper shows through them.
+TEST(BmpDecode, AlphaMaskBlendsOverWhiteAndKeysClearPixels) {
+  const uint32_t k8888[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
+  const uint32_t red = 0x00FF0000;
+  const Bytes file = BitFieldBmp(32, k8888, {red | 0xFF000000u, red, red | 0x80000000u}, true, 0xFF000000u);
+  ImageInfo info{};
+  ASSERT_EQ(BmpInfoMemory(file.data(), int32_t(file.size()), &info), 1);
+  EXPECT_EQ(info.key, kTransparentPixelKey);
+  ColourKey key = kNoColourKey;
+  Dib dib = Decode(file, 0, 0, &key);
+  ASSERT_TRUE(dib);
+  EXPECT_EQ(key, kTransparentPixelKey);
+  EXPECT_EQ(PixelAt(dib.get(), 0, 0), 0x001Fu);                       // opaque red
+  EXPECT_EQ(PixelAt(dib.get(), 1, 0), kTransparentPixel);             // clear
+  EXPECT_EQ(PixelAt(dib.get(), 2, 0), PixelFromBytes(255, 127, 127));  // half over white
+  // Every alpha 0: the writer meant none, and the colours show.
+  Dib opaque = Decode(BitFieldBmp(32, k8888, {red, red}, true, 0xFF000000u));
+  ASSERT_TRUE(opaque);
+  EXPECT_EQ(PixelAt(opaque.get(), 0, 0), 0x001Fu);
+  EXPECT_EQ(PixelAt(opaque.get(), 1, 0), 0x001Fu);
+  // Without the alpha mask the byte is unused.
+  Dib plain = Decode(BitFieldBmp(32, k8888, {red, red | 0xFF000000u}, true));
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(PixelAt(plain.get(), 0, 0), 0x001Fu);
 }
 
 TEST(BmpDecode, ZeroAndOverlappingMasksStayBounded) {
@@ -385,6 +414,10 @@ TEST(BmpCorpus, HeaderOfOneHundredTwentyFourBytesReadsItsMasks) {
   ASSERT_TRUE(dib);
   EXPECT_EQ(dib->biBitCount, 16);
   DumpPicture(dib.get(), "pillow__q__rgba32.bmp");
+  // Inside the letters the alpha is 0: the paper shows, not the colour the
+  // channels hold there. Row 32 from the top, columns 27-31.
+  for (int32_t x = 27; x <= 31; ++x) EXPECT_EQ(PixelAt(dib.get(), x, 32), kTransparentPixel) << x;
+  EXPECT_NE(PixelAt(dib.get(), 10, 10), kTransparentPixel);
 }
 
 }  // namespace
