@@ -7,6 +7,7 @@
 #include "runtime/base/engine_math.h"
 #include "runtime/memory/heap.h"
 #include "runtime/text/code_pages.h"
+#include "runtime/text/symbol_encoding.h"
 
 namespace {
 
@@ -82,6 +83,10 @@ void MetafileDrawRect(MetafilePlayback* pb, EngineRect b) {
 }
 
 void MetafileDrawRoundRect(MetafilePlayback* pb, EngineRect b, int32_t cw, int32_t ch) {
+  // A mapping that turns an axis round gives the corner a negative size;
+  // the corner is the same either way (a negative one drew nothing at all).
+  cw = cw < 0 ? (cw == INT32_MIN ? INT32_MAX : -cw) : cw;
+  ch = ch < 0 ? (ch == INT32_MIN ? INT32_MAX : -ch) : ch;
   if (MetafileHasBrush(pb)) pb->canvas->RoundRectFill(b.left, b.top, b.right, b.bottom, cw, ch);
   if (MetafileHasPen(pb)) pb->canvas->RoundRectOutline(b.left, b.top, b.right, b.bottom, cw, ch);
 }
@@ -132,7 +137,7 @@ namespace {
 EnginePoint TextOrigin(Canvas* c, int32_t x, int32_t y, int32_t along, int32_t down) {
   const int32_t angle = c->textAngle;
   if (angle == 0) return {x + along, y + down};
-  const int32_t baseline = c->GetTextBaseline();
+  const int32_t baseline = MetafileCanvasBaseline(c);
   const double radians = DegToRad(angle);
   const double s = MathSin(radians), co = MathCos(radians);
   const double v = double(down) + baseline;
@@ -161,7 +166,45 @@ EngineRect WordBox(Canvas* c, EnginePoint reference, int32_t along, int32_t down
           reference.x + int32_t(MathFloor(right + 0.5)), reference.y + int32_t(MathFloor(bottom + 0.5))};
 }
 
+constexpr uint16_t kSymbolFaceName[] = {'s', 'y', 'm', 'b', 'o', 'l', 0};
+// The Symbol face's codes as EMF text may hold them, in the private range.
+constexpr uint16_t kSymbolPrivateFirst = 0xF020, kSymbolPrivateLast = 0xF0FF;
+
+uint16_t AsciiLower(uint16_t u) { return u >= 'A' && u <= 'Z' ? uint16_t(u + ('a' - 'A')) : u; }
+
+// Whether the selected font is the Symbol face, whose codes stand for Greek
+// letters and signs rather than the letters of the code page.
+bool InSymbolFace(const MetafilePlayback* pb) {
+  const MetafileObject* o = pb->state.font;
+  if (!o || o->kind != kMetafileFont) return false;
+  const uint16_t* face = static_cast<const MetafileFont*>(o)->face;
+  for (int i = 0;; ++i) {
+    if (AsciiLower(face[i]) != kSymbolFaceName[i]) return false;
+    if (face[i] == 0) return true;
+  }
+}
+
+uint16_t SymbolUnit(uint16_t u) {
+  if (u >= kSymbolPrivateFirst && u <= kSymbolPrivateLast) u = uint16_t(u & 0xFF);
+  return SymbolFaceToUnicode(u);
+}
+
+void DrawMappedText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int32_t x, int32_t y);
+
 void DrawText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int32_t x, int32_t y) {
+  if (!InSymbolFace(pb)) {
+    DrawMappedText(pb, units, n, x, y);
+    return;
+  }
+  uint16_t stack[kStackTextUnits] = {};
+  uint16_t* mapped = n <= kStackTextUnits ? stack : static_cast<uint16_t*>(MemAlloc(size_t(n) * 2));
+  if (!mapped) return;
+  for (int32_t i = 0; i < n; ++i) mapped[i] = SymbolUnit(units[i]);
+  DrawMappedText(pb, mapped, n, x, y);
+  if (mapped != stack) MemFree(mapped);
+}
+
+void DrawMappedText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int32_t x, int32_t y) {
   Canvas* c = pb->canvas;
   // The mapping may have turned round since the font was selected.
   if (pb->state.font && pb->state.font->kind == kMetafileFont) {
@@ -172,7 +215,7 @@ void DrawText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int32_t x,
   uint32_t align = pb->state.textAlign;
   int32_t down = 0;
   if ((align & kAlignVerticalMask) == kAlignBottom) down = -c->GetFontSize();
-  else if ((align & kAlignVerticalMask) == kAlignBaseline) down = -MetafileCanvasAscent(c);
+  else if ((align & kAlignVerticalMask) == kAlignBaseline) down = -MetafileCanvasBaseline(c);
   const uint32_t horizontal = align & kAlignHorizontalMask;
   const MetafileTextSink* sink = pb->player ? pb->player->textSink : nullptr;
   const bool measure = horizontal == kAlignRight || horizontal == kAlignCentre;
@@ -208,7 +251,8 @@ void MetafileDrawAnsiText(MetafilePlayback* pb, const uint8_t* bytes, int32_t n,
   if (text && units) {
     std::memcpy(text, bytes, size_t(n));
     text[n] = 0;
-    int32_t count = AcpToWide(text, n, units);
+    // Symbol-face bytes are the face's own codes, one a character.
+    int32_t count = InSymbolFace(pb) ? 0 : AcpToWide(text, n, units);
     if (count <= 0) {  // nothing converted: one unit per byte
       for (int32_t i = 0; i < n; ++i) units[i] = bytes[i];
       count = n;

@@ -14,6 +14,9 @@ constexpr uint32_t kStockFlag = 0x80000000u;
 constexpr uint32_t kLogFontOffset = 12;
 constexpr uint32_t kLogFontFaceOffset = 28;  // within the LOGFONTW
 constexpr uint32_t kTextRecordBytes = 40;    // one string of a multiple-text record
+constexpr double kHundredthsPerMillimetre = 100;
+// Bounds and frame of most pictures agree to within this many pixels.
+constexpr double kFrameSlack = 2;
 
 enum : uint32_t {
   kEmrHeader = 1, kEmrPolyBezier = 2, kEmrPolygon = 3, kEmrPolyline = 4, kEmrPolyBezierTo = 5,
@@ -137,14 +140,36 @@ void Header(const Emf& e) {
   }
   float bw = float(int64_t(r) - l + 1);
   float bh = float(int64_t(b) - t + 1);
-  if ((l >= 1 || t >= 1) && frameAtOrigin) l = t = 0;
+  float bl = float(l), bt = float(t);
+  if ((l >= 1 || t >= 1) && frameAtOrigin) bl = bt = 0;
+  // The frame is the picture's box, which its bounds (the box of what it
+  // draws) may fall short of: in the reference device's pixels it maps onto
+  // the target, as the picture was laid out, where the two differ by more
+  // than rounding. From the bounds alone an icon whose label ends above the
+  // frame's bottom was stretched to fill it, and its text came out too
+  // large for its width.
+  const int32_t deviceX = e.r.I32(72), deviceY = e.r.I32(76), mmX = e.r.I32(80), mmY = e.r.I32(84);
+  if (deviceX > 0 && deviceY > 0 && mmX > 0 && mmY > 0 && fr > fl && fb > ft) {
+    const double perX = double(deviceX) / (double(mmX) * kHundredthsPerMillimetre);
+    const double perY = double(deviceY) / (double(mmY) * kHundredthsPerMillimetre);
+    // Inclusive at both ends, as the bounds are.
+    const double fw = (double(fr) - fl) * perX + 1, fh = (double(fb) - ft) * perY + 1;
+    const double fx = fl * perX, fy = ft * perY;
+    auto apart = [](double a, double b) { return a - b > kFrameSlack || b - a > kFrameSlack; };
+    if (apart(fw, bw) || apart(fh, bh) || apart(fx, bl) || apart(fy, bt)) {
+      bl = float(fx);
+      bt = float(fy);
+      bw = float(fw);
+      bh = float(fh);
+    }
+  }
   // Empty bounds would divide by zero: they count as one pixel.
-  if (bw == 0) bw = 1;
-  if (bh == 0) bh = 1;
+  if (!(bw > 0) && !(bw < 0)) bw = 1;
+  if (!(bh > 0) && !(bh < 0)) bh = 1;
   s->header.scaleX = float(pb->targetWidth) / bw;
   s->header.scaleY = float(pb->targetHeight) / bh;
-  s->header.offsetX = float(pb->target.left) - float(l) * s->header.scaleX;
-  s->header.offsetY = float(pb->target.top) - float(t) * s->header.scaleY;
+  s->header.offsetX = float(pb->target.left) - bl * s->header.scaleX;
+  s->header.offsetY = float(pb->target.top) - bt * s->header.scaleY;
   MetafileUpdateMapping(s);
   MetafileResizeObjects(pb, int32_t(e.r.U16(56)) + 1);
 }
@@ -162,7 +187,7 @@ MetafileXform ReadXform(const Emf& e) {
 void CreateFont(const Emf& e) {
   const uint32_t lf = kLogFontOffset;
   if (!e.r.Has(lf, 28)) return;
-  int32_t height = MetafileMapWidth(e.S(), e.r.I32(lf));
+  int32_t height = MetafileMapLength(e.S(), e.r.I32(lf));
   auto* f = MetafileNewFont(height < 0 ? -height : height, e.r.I32(lf + 8), e.r.I32(lf + 16),
                             e.r.U8(lf + 20), e.r.U8(lf + 21), e.r.U8(lf + 22));
   for (int i = 0; i < kMetafileFaceUnits - 1; ++i) {
@@ -346,15 +371,15 @@ int Record(void* context, const uint8_t* record, uint32_t size) {
     case kEmrSaveDc: MetafileSaveRestoreState(pb, 1); break;
     case kEmrRestoreDc: MetafileSaveRestoreState(pb, 0); break;
     case kEmrSetWorldTransform:
-      s->inner = ReadXform(e);
+      s->world = ReadXform(e);
       MetafileUpdateMapping(s);
       break;
     case kEmrModifyWorldTransform: {
       MetafileXform x = ReadXform(e);
       uint32_t mode = e.r.U32(32);
-      if (mode == 1) s->inner = kMetafileIdentity;
-      else if (mode == 2) s->inner = MetafileXformMultiply(x, s->inner);
-      else if (mode == 3) s->inner = MetafileXformMultiply(s->inner, x);
+      if (mode == 1) s->world = kMetafileIdentity;
+      else if (mode == 2) s->world = MetafileXformMultiply(x, s->world);
+      else if (mode == 3) s->world = MetafileXformMultiply(s->world, x);
       MetafileUpdateMapping(s);
       break;
     }

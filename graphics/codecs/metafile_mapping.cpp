@@ -30,6 +30,13 @@ int32_t Add(int32_t a, int32_t b) { return ClampToInt(int64_t(a) + b); }
 
 bool VerticalFlips(int32_t mode) { return mode != kMapText && mode != kMapIsotropic; }
 
+// Extents of one unit are the default ones, not a mapping of their own.
+bool ExtentsSet(const MetafileState* s) {
+  const int64_t viewportArea = int64_t(s->viewportExtentX) * s->viewportExtentY;
+  const int64_t windowArea = int64_t(s->windowExtentX) * s->windowExtentY;
+  return viewportArea != 1 && windowArea != 1 && windowArea != 0;
+}
+
 }  // namespace
 
 int32_t MetafileMulDiv(int32_t a, int32_t b, int32_t c) { return c == 0 ? 0 : MulDivRoundF(a, b, c); }
@@ -40,19 +47,24 @@ MetafileXform MetafileXformMultiply(const MetafileXform& a, const MetafileXform&
 }
 
 void MetafileUpdateMapping(MetafileState* s) {
-  int64_t viewportArea = int64_t(s->viewportExtentX) * s->viewportExtentY;
-  int64_t windowArea = int64_t(s->windowExtentX) * s->windowExtentY;
-  // A zero window extent would divide by zero: the inner transform stays.
-  if (viewportArea != 1 && windowArea != 1 && windowArea != 0) {
+  // The scales follow the extents once both are set (a zero window extent
+  // would divide by zero: the scale stays); the origins apply whatever the
+  // extents are. An EMF that moves its window but keeps the viewport's
+  // extent of one unit (one logical unit a pixel) was once drawn as if the
+  // window sat at 0, 0: shifted by its origin and cut at the far sides.
+  if (ExtentsSet(s)) {
     s->inner.scaleX = float(s->viewportExtentX) / float(s->windowExtentX);
     s->inner.scaleY = float(s->viewportExtentY) / float(s->windowExtentY);
-    s->inner.offsetX = float(s->viewportOriginX) - float(s->windowOriginX) * s->inner.scaleX;
-    s->inner.offsetY = float(s->viewportOriginY) - float(s->windowOriginY) * s->inner.scaleY;
   }
-  s->scaleX = Thousandths(s->header.scaleX * s->inner.scaleX);
-  s->scaleY = Thousandths(s->header.scaleY * s->inner.scaleY);
-  s->offsetX = Thousandths(s->header.scaleX * s->inner.offsetX + s->header.offsetX);
-  s->offsetY = Thousandths(s->header.scaleY * s->inner.offsetY + s->header.offsetY);
+  s->inner.offsetX = float(s->viewportOriginX) - float(s->windowOriginX) * s->inner.scaleX;
+  s->inner.offsetY = float(s->viewportOriginY) - float(s->windowOriginY) * s->inner.scaleY;
+  // The world transform comes first; it once took the window mapping's
+  // place, so that one of the two was lost.
+  const MetafileXform page = MetafileXformMultiply(s->world, s->inner);
+  s->scaleX = Thousandths(s->header.scaleX * page.scaleX);
+  s->scaleY = Thousandths(s->header.scaleY * page.scaleY);
+  s->offsetX = Thousandths(s->header.scaleX * page.offsetX + s->header.offsetX);
+  s->offsetY = Thousandths(s->header.scaleY * page.offsetY + s->header.offsetY);
 }
 
 int32_t MetafileMapX(const MetafileState* s, int32_t x) {

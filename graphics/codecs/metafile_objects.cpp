@@ -101,6 +101,7 @@ void MetafilePlaybackBegin(MetafilePlayback* pb, MetafilePlayer* player, Canvas*
   pb->saved.Init();
   pb->scratch.Init();
   pb->depth = 0;
+  pb->firstFreeSlot = 0;
 
   MetafileState& s = pb->state;
   s = MetafileState{};
@@ -116,6 +117,7 @@ void MetafilePlaybackBegin(MetafilePlayback* pb, MetafilePlayer* player, Canvas*
   s.fixedWindowY = emf ? 1 : pb->targetHeight;
   s.header = kMetafileIdentity;
   s.inner = kMetafileIdentity;
+  s.world = kMetafileIdentity;
   s.windowExtentX = s.windowExtentY = 1;
   if (emf) {
     s.viewportExtentX = s.viewportExtentY = 1;
@@ -204,18 +206,23 @@ MetafileObject* MetafileObjectAt(const MetafilePlayback* pb, int32_t index) {
 }
 
 void MetafileAddObject(MetafilePlayback* pb, MetafileObject* o) {
+  // The first empty slot; none lies below the hint, so that a picture of
+  // many objects is not searched from the start for each.
   int32_t n = SlotCount(pb->objects);
-  for (int32_t i = 0; i < n; ++i) {
+  for (int32_t i = pb->firstFreeSlot; i < n; ++i) {
     if (!pb->objects.Item<MetafileObject*>(i)) {
       pb->objects.Item<MetafileObject*>(i) = o;
+      pb->firstFreeSlot = i + 1;
       return;
     }
   }
-  if (!pb->objects.Resize((n + 1) * int32_t(sizeof(MetafileObject*)))) {
+  // Records name objects by 16-bit indices: a slot beyond is never selected.
+  if (n >= kMetafileWmfSlots || !pb->objects.Resize((n + 1) * int32_t(sizeof(MetafileObject*)))) {
     MetafileFreeObject(o);
     return;
   }
   pb->objects.Item<MetafileObject*>(n) = o;
+  pb->firstFreeSlot = n + 1;
 }
 
 void MetafileSetObject(MetafilePlayback* pb, int32_t index, MetafileObject* o) {
@@ -231,6 +238,7 @@ void MetafileDeleteObject(MetafilePlayback* pb, int32_t index) {
   if (index < 0 || index >= SlotCount(pb->objects)) return;
   MetafileObject* o = pb->objects.Item<MetafileObject*>(index);
   pb->objects.Item<MetafileObject*>(index) = nullptr;
+  if (index < pb->firstFreeSlot) pb->firstFreeSlot = index;
   Retire(pb, o);
 }
 
@@ -241,6 +249,7 @@ void MetafileResizeObjects(MetafilePlayback* pb, int32_t n) {
     pb->objects.Item<MetafileObject*>(i) = nullptr;
     Retire(pb, o);
   }
+  pb->firstFreeSlot = 0;
   if (!pb->objects.Resize(n * int32_t(sizeof(MetafileObject*)))) return;
   for (int32_t i = 0; i < n; ++i) pb->objects.Item<MetafileObject*>(i) = nullptr;
 }

@@ -56,8 +56,9 @@ PictureSize PlaceableSize(const uint8_t* h) {
 }
 
 // The window a WMF starts with, so that a picture without window records
-// still maps onto the target: the placeable header's box, else the square
-// its size is taken as.
+// (or with them after what they frame) still maps onto the target: the
+// placeable header's box, else the frame of its records (their window, else
+// the bounds of what they draw), else the square its size is taken as.
 void DefaultWmfWindow(MetafilePlayback* pb, InputStream* stream, int32_t start, int32_t records) {
   int32_t left = 0, top = 0, width = kDefaultSide, height = kDefaultSide;
   uint8_t placeable[kPlaceableBytes];
@@ -71,6 +72,16 @@ void DefaultWmfWindow(MetafilePlayback* pb, InputStream* stream, int32_t start, 
       top = t;
       width = r - l;
       height = b - t;
+    }
+  } else {
+    stream->Seek(records, 0);
+    const MetafileWmfFrame frame = MetafileScanWmfFrame(pb->player, stream);
+    stream->Reset();
+    if (frame.found) {
+      left = frame.window.left;
+      top = frame.window.top;
+      width = frame.window.right - frame.window.left;
+      height = frame.window.bottom - frame.window.top;
     }
   }
   stream->Seek(records, 0);

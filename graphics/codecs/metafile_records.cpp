@@ -1,7 +1,5 @@
-// Metafile detection, the record loop over memory and buffered streams, and
-// the bounds scan of WMF pictures without a placeable header.
+// Metafile detection and the record loop over memory and buffered streams.
 #include <cstring>
-#include <utility>
 
 #include "runtime/base/little_endian.h"
 #include "graphics/codecs/metafile_state.h"
@@ -144,75 +142,4 @@ int MetafileIsEmf(InputStream* stream) {
   int32_t got = stream->Read(probe, kEmfProbeBytes);
   stream->Seek(start, 0);
   return got == kEmfProbeBytes && LoadLe32(probe + kEmfSignatureOffset) == kEmfSignature;
-}
-
-namespace {
-
-constexpr uint16_t kWmfEof = 0;
-constexpr uint16_t kWmfFirstEnding = 0x1000;
-constexpr uint16_t kWmfSetMapMode = 0x0103;
-constexpr uint16_t kWmfSetWindowOrg = 0x020B;
-constexpr uint16_t kWmfSetWindowExt = 0x020C;
-constexpr int32_t kDefaultSide = 200;
-
-struct BoundsScan {
-  int32_t mapMode = kMapAnisotropic;
-  bool haveOrigin = false, haveExtent = false;
-  int32_t ox = 0, oy = 0, ex = 0, ey = 0;
-};
-
-int ScanRecord(void* context, const uint8_t* record, uint32_t size) {
-  auto* scan = static_cast<BoundsScan*>(context);
-  RecordReader r{record, size};
-  uint16_t function = r.U16(4);
-  if (function == kWmfEof || function >= kWmfFirstEnding) return 0;
-  if (function == kWmfSetMapMode) scan->mapMode = r.I16(6);
-  if (function == kWmfSetWindowOrg) {
-    scan->oy = r.I16(6);
-    scan->ox = r.I16(8);
-    scan->haveOrigin = true;
-  }
-  if (function == kWmfSetWindowExt) {
-    scan->ey = r.I16(6);
-    scan->ex = r.I16(8);
-    scan->haveExtent = true;
-  }
-  return !(scan->haveOrigin && scan->haveExtent);
-}
-
-}  // namespace
-
-EngineRect MetafileWmfBounds(MetafilePlayer* player, InputStream* stream) {
-  BoundsScan scan;
-  MetafileWalkRecords(player, stream, 0, ScanRecord, &scan);
-  EngineRect r{0, 0, kDefaultSide, kDefaultSide};
-  if (!(scan.haveOrigin && scan.haveExtent)) return r;
-  int32_t b = 1, c = 1;
-  switch (scan.mapMode) {
-    case 2: b = 96, c = 254; break;
-    case 3: b = 96, c = 2540; break;
-    case 4: b = 96, c = 100; break;
-    case 5: b = 96, c = 1000; break;
-    case 6: b = 96, c = 1440; break;
-    case kMapIsotropic:
-    case kMapAnisotropic: {
-      int32_t ax = scan.ex < 0 ? -scan.ex : scan.ex;
-      int32_t ay = scan.ey < 0 ? -scan.ey : scan.ey;
-      int32_t larger = ax > ay ? ax : ay;
-      if (larger == 0) return r;  // no extent: the default square
-      scan.ox = MulDivRoundF(scan.ox, kDefaultSide, larger);
-      scan.oy = MulDivRoundF(scan.oy, kDefaultSide, larger);
-      scan.ex = MulDivRoundF(scan.ex, kDefaultSide, larger);
-      scan.ey = MulDivRoundF(scan.ey, kDefaultSide, larger);
-      break;
-    }
-    default: break;
-  }
-  r.left = MulDivRoundF(scan.ox, b, c);
-  r.top = MulDivRoundF(scan.oy, b, c);
-  r.right = r.left + MulDivRoundF(scan.ex, b, c);
-  r.bottom = r.top + MulDivRoundF(scan.ey, b, c);
-  if (r.right < r.left) std::swap(r.left, r.right);
-  if (r.bottom < r.top) std::swap(r.top, r.bottom);
-  return r;
 }

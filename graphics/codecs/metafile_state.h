@@ -97,11 +97,15 @@ struct MetafileState {
   int32_t mapMode;
   int32_t fixedViewportX, fixedViewportY, fixedWindowX, fixedWindowY;
   MetafileXform header;
-  MetafileXform inner;
+  MetafileXform inner;  // window to viewport
+  MetafileXform world;  // EMF world transform, before the window's mapping
   int32_t scaleX, shearA, shearB, scaleY, offsetX, offsetY;  // thousandths
   int32_t windowOriginX, windowOriginY, windowExtentX, windowExtentY;
   int32_t viewportOriginX, viewportOriginY, viewportExtentX, viewportExtentY;
 };
+
+// A WMF names its objects by 16-bit indices.
+constexpr int32_t kMetafileWmfSlots = 1 << 16;
 
 // Deepest save stack kept; further saves are ignored.
 constexpr int32_t kMetafileMaxSaveDepth = 256;
@@ -118,6 +122,7 @@ struct MetafilePlayback {
   PenRecord canvasPen;         // what the records set on the canvas
   ColorValue canvasBrush;
   DynArray objects;            // MetafileObject* slots, null when empty
+  int32_t firstFreeSlot;       // no empty slot lies below
   DynArray retired;            // deleted records still named by a state
   DynArray saved;              // MetafileState copies
   int32_t depth;
@@ -138,6 +143,18 @@ void MetafileWalkRecords(MetafilePlayer* player, InputStream* stream, int emf,
                          MetafileRecordHandler handle, void* context);
 int32_t MetafileReadWmfHeader(InputStream* stream);  // position after it, or -1
 int MetafileIsEmf(InputStream* stream);
+// The frame of a WMF without a placeable header, in its logical units: its
+// window (the first window extent, from the first window origin or 0, 0;
+// an extent of 0 is none), else the bounds of what its records draw.
+struct MetafileWmfFrame {
+  bool found;
+  int32_t mapMode;  // the map mode set before the window, else 8
+  EngineRect window;
+};
+MetafileWmfFrame MetafileScanWmfFrame(MetafilePlayer* player, InputStream* stream);
+// The frame's size in pixels: through the map mode's units, or for map
+// modes 7 and 8 with its larger side made 200; without a frame the square
+// of 200.
 EngineRect MetafileWmfBounds(MetafilePlayer* player, InputStream* stream);
 void MetafilePlayWmf(MetafilePlayback* pb, InputStream* stream);
 void MetafilePlayEmf(MetafilePlayback* pb, InputStream* stream);
@@ -156,6 +173,8 @@ struct RecordReader {
 };
 
 // ---- mapping ----
+// Recomputes the combined coefficients: world transform, then the window's
+// mapping onto the viewport, then the header's onto the target.
 void MetafileUpdateMapping(MetafileState* s);
 MetafileXform MetafileXformMultiply(const MetafileXform& a, const MetafileXform& b);
 int32_t MetafileMapX(const MetafileState* s, int32_t x);
@@ -250,6 +269,6 @@ int MetafileDrawAlphaDib(MetafilePlayback* pb, const uint8_t* header, uint32_t h
 void MetafileCanvasSelectFont(Canvas* canvas, const MetafileFont* font, int32_t angle);
 void MetafileCanvasTextColour(Canvas* canvas, uint32_t packed);
 int32_t MetafileCanvasTextWidth(Canvas* canvas, const uint16_t* units, int32_t n);
-int32_t MetafileCanvasAscent(Canvas* canvas);
+int32_t MetafileCanvasBaseline(Canvas* canvas);
 void MetafileCanvasDrawText(Canvas* canvas, const uint16_t* units, int32_t n, int32_t x,
                             int32_t y);

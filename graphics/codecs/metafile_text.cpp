@@ -31,7 +31,8 @@ int32_t MetafileCanvasTextWidth(Canvas* canvas, const uint16_t* units, int32_t n
   return canvas->GetTextWidthExact(&text.s);
 }
 
-int32_t MetafileCanvasAscent(Canvas* canvas) { return canvas->GetTextAscent(); }
+// How far below the point a run is drawn at its baseline lies.
+int32_t MetafileCanvasBaseline(Canvas* canvas) { return canvas->GetTextBaseline(); }
 
 void MetafileCanvasDrawText(Canvas* canvas, const uint16_t* units, int32_t n, int32_t x,
                             int32_t y) {

@@ -8,6 +8,9 @@ namespace {
 
 constexpr uint32_t kHead = 6;
 constexpr uint32_t kPatCopy = 0xF00021;
+constexpr uint32_t kSrcCopy = 0xCC0020;
+constexpr uint32_t kBlackness = 0x000042;
+constexpr uint32_t kWhiteness = 0xFF0062;
 constexpr int kFaceBytes = 32;
 constexpr uint32_t kFontFaceOffset = 18;  // bytes into the parameters
 
@@ -106,20 +109,50 @@ void ExtText(const Wmf& w) {
   MetafileDrawAnsiText(w.pb, w.Bytes(start), int32_t(n), w.X(w.W(1)), w.Y(w.W(0)));
 }
 
-// Destination x, y, width, height at words k+3, k+2, k+1, k, the source's
-// at k-1, k-2, k-3, k-4; the DIB from word dib. A device-independent copy
-// counts its source rows from the bottom of a bottom-up bitmap.
-void StretchDib(const Wmf& w, uint32_t k, uint32_t dibWord, bool independent) {
-  if (!w.HasWords(dibWord)) return;
-  uint32_t offset = kHead + 2 * dibWord;
+// Where a bitmap record keeps its fields, as word numbers: the destination's
+// and the source's x, y, width and height, and the DIB. A device-independent
+// copy counts its source rows from the bottom of a bottom-up bitmap.
+struct DibWords {
+  uint32_t destX, destY, destWidth, destHeight;
+  uint32_t srcX, srcY, srcWidth, srcHeight;
+  uint32_t dib;
+  bool independent;
+};
+constexpr DibWords kDibStretchBlt{9, 8, 7, 6, 5, 4, 3, 2, 10, false};
+constexpr DibWords kStretchDib{10, 9, 8, 7, 6, 5, 4, 3, 11, true};
+// The copy without stretching takes as many pixels as it draws.
+constexpr DibWords kDibBitBlt{7, 6, 5, 4, 3, 2, 5, 4, 8, false};
+constexpr DibWords kSetDibToDevice{8, 7, 6, 5, 4, 3, 6, 5, 9, true};
+
+void DrawDibRecord(const Wmf& w, const DibWords& at, uint32_t rasterOp) {
+  if (!w.HasWords(at.dib)) return;
+  uint32_t offset = kHead + 2 * at.dib;
   uint32_t available = w.r.size - offset;
   uint64_t size = MetafileDibSize(w.r.p + offset, available);
   if (size == 0 || size > available) return;
-  int32_t width = MetafileMapWidth(w.S(), w.W(k + 1));
-  const MetafileDibPart part{w.W(k - 1), w.W(k - 2), w.W(k - 3), w.W(k - 4), independent};
-  MetafileDrawDibPart(w.pb, w.r.p + offset, uint32_t(size), w.X(w.W(k + 3)), w.Y(w.W(k + 2)), width,
-                      MetafileMapLength(w.S(), w.W(k)), &part, w.L(0));
+  int32_t width = MetafileMapWidth(w.S(), w.W(at.destWidth));
+  const MetafileDibPart part{w.W(at.srcX), w.W(at.srcY), w.W(at.srcWidth), w.W(at.srcHeight), at.independent};
+  MetafileDrawDibPart(w.pb, w.r.p + offset, uint32_t(size), w.X(w.W(at.destX)), w.Y(w.W(at.destY)), width,
+                      MetafileMapLength(w.S(), w.W(at.destHeight)), &part, rasterOp);
 }
+
+// A block copy whose record holds no bitmap paints its destination with the
+// brush, black or white, as its raster operation says; the others leave it.
+// Its destination's height, width, y and x follow a reserved word.
+void BlitWithoutBitmap(const Wmf& w, uint32_t heightWord) {
+  const uint32_t rop = w.L(0);
+  if (rop != kPatCopy && rop != kBlackness && rop != kWhiteness) return;
+  const int32_t h = w.W(heightWord), width = w.W(heightWord + 1);
+  const int32_t y = w.W(heightWord + 2), x = w.W(heightWord + 3);
+  const EngineRect box = MetafileBox(w.P(x, y), w.P(x + width, y + h));
+  Canvas* c = w.pb->canvas;
+  if (rop == kPatCopy) c->FillRect(box.left, box.top, box.right, box.bottom);
+  else c->FillRectPacked(box.left, box.top, box.right, box.bottom, rop == kBlackness ? 0 : 0xFFFFFF);
+}
+
+// A bitmap record without its bitmap is no longer than its fixed words
+// (the function number's high byte counts them).
+bool HoldsNoBitmap(const Wmf& w, uint16_t function) { return w.words <= uint32_t(function >> 8); }
 
 // Answers 0 to end the playback.
 int Record(void* context, const uint8_t* record, uint32_t size) {
@@ -198,8 +231,16 @@ int Record(void* context, const uint8_t* record, uint32_t size) {
       break;
     case 0x0521: Text(w); break;
     case 0x0A32: ExtText(w); break;
-    case 0x0B41: StretchDib(w, 6, 10, false); break;
-    case 0x0F43: StretchDib(w, 7, 11, true); break;
+    case 0x0B41:
+      if (HoldsNoBitmap(w, function)) BlitWithoutBitmap(w, 7);
+      else DrawDibRecord(w, kDibStretchBlt, w.L(0));
+      break;
+    case 0x0940:
+      if (HoldsNoBitmap(w, function)) BlitWithoutBitmap(w, 5);
+      else DrawDibRecord(w, kDibBitBlt, w.L(0));
+      break;
+    case 0x0F43: DrawDibRecord(w, kStretchDib, w.L(0)); break;
+    case 0x0D33: DrawDibRecord(w, kSetDibToDevice, kSrcCopy); break;
     default: break;
   }
   return 1;

@@ -72,6 +72,16 @@ TEST(MetafileInfo, Sizes) {
        kImageWmf, 96, 48},
       {"plain WMF without window", WmfBuilder().Record(0x0214, {1, 1}).Finish(), kImageWmf, 200, 200},
       {"plain WMF, zero extent", WmfBuilder().Record(0x020B, {0, 0}).Record(0x020C, {0, 0}).Finish(), kImageWmf, 200, 200},
+      // A window without an origin record starts at 0, 0.
+      {"plain WMF, extent alone", WmfBuilder().Record(0x020C, {20000, 10000}).Finish(), kImageWmf, 100, 200},
+      {"plain WMF, negative extent", WmfBuilder().Record(0x020C, {-1000, -2000}).Finish(), kImageWmf, 200, 100},
+      {"plain WMF, widest extent", WmfBuilder().Record(0x020C, {32767, 32767}).Finish(), kImageWmf, 200, 200},
+      // Without a window the bounds of what it draws frame it: a rectangle
+      // from (100, 50) to (300, 150).
+      {"plain WMF drawing a rectangle", WmfBuilder().Record(0x041B, {150, 300, 50, 100}).Finish(), kImageWmf, 200,
+       100},
+      {"plain WMF, zero extent and a rectangle",
+       WmfBuilder().Record(0x020C, {0, 0}).Record(0x041B, {150, 300, 50, 100}).Finish(), kImageWmf, 200, 100},
   };
   for (const Case& c : cases) {
     Info r = ReadInfo(c.bytes);
@@ -1294,3 +1304,235 @@ TEST_F(MetafilePlayTest, TextSinkBoxCoversTurnedText) {
     EXPECT_LT(t.y + t.height, bottom + kSize) << c.escapement;
   }
 }
+
+namespace {
+
+// ---- shapes, text and bitmaps under the records' own mappings ----
+
+// Plays bytes onto the fixture's canvas within {0, 0, w, h}, telling sink
+// (when given) of each text.
+int PlayOnto(Canvas* canvas, const std::vector<uint8_t>& bytes, int32_t w, int32_t h,
+             const MetafileTextSink* sink = nullptr) {
+  MemoryInputStream stream;
+  stream.Open(bytes.data(), 0, int32_t(bytes.size()));
+  MetafilePlayer player;
+  player.textSink = sink;
+  EngineRect rect{0, 0, w, h};
+  return MetafilePlayStream(&player, canvas, &rect, &stream);
+}
+
+// What a text sink heard last.
+struct HeardText {
+  std::u16string text;
+  int32_t fontHeight = 0;
+  int count = 0;
+  MetafileTextSink Sink() {
+    return {[](void* context, const MetafileText& t) {
+              auto* h = static_cast<HeardText*>(context);
+              h->text.assign(reinterpret_cast<const char16_t*>(t.units), size_t(t.count));
+              h->fontHeight = t.fontHeight;
+              h->count++;
+            },
+            this};
+  }
+};
+
+// An EMF of 24 x 16 pixels whose y axis points up: ten logical units a
+// pixel, the window's origin at its bottom.
+EmfBuilder UpwardEmf() {
+  EmfBuilder b({0, 0, 23, 15}, {0, 0, 635, 423});
+  b.Record(17, {8}).Record(11, {24, 16}).Record(9, {240, -160}).Record(10, {0, 160});
+  return b;
+}
+
+// A mapping that turns an axis round hands the corners of a rounded
+// rectangle a negative height: it still fills and keeps its four sides, as
+// the rectangle beside it does.
+TEST_F(MetafilePlayTest, EmfRectanglesKeepFourSidesAndFillsWhereAnAxisTurns) {
+  Open(24, 16);
+  std::vector<uint8_t> emf = UpwardEmf()
+                                 .Record(39, {1, 0, 0x0000FF, 0})  // red brush
+                                 .Record(37, {1})
+                                 .Record(38, {2, 0, 0, 0, 0})      // black pen of one pixel
+                                 .Record(37, {2})
+                                 .Record(43, {10, 150, 80, 100})   // (1, 1)-(8, 6)
+                                 .Record(44, {100, 150, 200, 60, 40, 40})  // corners of 4
+                                 .Finish();
+  ASSERT_EQ(PlayOnto(&canvas_, emf, 24, 16), 1);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"........",
+                                        ".#######",
+                                        ".#rrrrr#",
+                                        ".#rrrrr#",
+                                        ".#rrrrr#",
+                                        ".#######",
+                                        "........"},
+                          kLegend));
+  // The canvas's rounded rectangle keeps within (10, 1)-(18, 8).
+  EXPECT_EQ(At(14, 5), kRed) << "the rounded rectangle is filled";
+  EXPECT_EQ(At(14, 1), kBlack) << "top";
+  EXPECT_EQ(At(14, 8), kBlack) << "bottom";
+  EXPECT_EQ(At(10, 5), kBlack) << "left";
+  EXPECT_EQ(At(18, 5), kBlack) << "right";
+  EXPECT_EQ(At(14, 0), kWhite);
+  EXPECT_EQ(At(14, 9), kWhite);
+}
+
+// An EMF that moves its window without giving the viewport an extent (one
+// logical unit a pixel) draws from the window's origin: once it was drawn
+// as if the window sat at 0, 0, shifted by the origin and cut off.
+TEST_F(MetafilePlayTest, EmfWindowOriginWithoutExtentsStillMovesThePicture) {
+  std::vector<uint8_t> emf = EmfPixels()
+                                 .Record(10, {112, 64})   // window origin
+                                 .Record(9, {706, 578})   // window extent; the viewport's stays
+                                 .Record(37, {int32_t(0x80000008)})
+                                 .Record(37, {int32_t(0x80000004)})
+                                 .Record(43, {112, 64, 116, 67})
+                                 .Finish();
+  Play(emf);
+  EXPECT_TRUE(PixelsMatch(dib(), 0, 0, {"####............",
+                                        "####............",
+                                        "####............",
+                                        "................"},
+                          kLegend));
+}
+
+// A font's height is a vertical length: under a mapping that stretches y
+// twice as much as x it is twice the height x would give.
+TEST_F(MetafilePlayTest, EmfFontHeightsFollowTheVerticalScale) {
+  UiFontScope font;
+  if (!font.ok()) GTEST_SKIP() << "no UI font beside the tests";
+  Open(120, 40);
+  std::vector<uint8_t> logFont(8 + 4 + 92 - 8, 0);  // index, then the LOGFONTW
+  EmfBuilder::Put32(logFont, 0, 1);
+  EmfBuilder::Put32(logFont, 4, uint32_t(-10));
+  EmfBuilder::Put32(logFont, 20, 400);
+  std::vector<uint8_t> text(76 - 8 + 4, 0);
+  EmfBuilder::Put32(text, 36 - 8, 10), EmfBuilder::Put32(text, 40 - 8, 2);
+  EmfBuilder::Put32(text, 44 - 8, 2), EmfBuilder::Put32(text, 48 - 8, 76);
+  text[76 - 8] = 'H', text[76 - 6] = 'i';
+  std::vector<uint8_t> emf = EmfBuilder({0, 0, 119, 39}, {0, 0, 3175, 1058})
+                                 .Record(17, {8})
+                                 .Record(11, {120, 40})
+                                 .Record(9, {120, 20})
+                                 .Raw(82, logFont)
+                                 .Record(37, {1})
+                                 .Raw(84, text)
+                                 .Finish();
+  HeardText heard;
+  const MetafileTextSink sink = heard.Sink();
+  PlayOnto(&canvas_, emf, 120, 40, &sink);
+  ASSERT_EQ(heard.count, 1);
+  EXPECT_EQ(heard.fontHeight, 20);
+}
+
+// Baseline-aligned text has its baseline at the point: the foot of a capital
+// stands on the row above it, whatever the face's ascent.
+TEST_F(MetafilePlayTest, BaselineAlignedTextStandsOnItsPoint) {
+  UiFontScope font;
+  if (!font.ok()) GTEST_SKIP() << "no UI font beside the tests";
+  for (int16_t size : {int16_t(-12), int16_t(-24), int16_t(-40)}) {
+    SCOPED_TRACE(size);
+    Open(160, 100);
+    WmfBuilder b;
+    b.Record(0x020B, {0, 0})
+        .Record(0x020C, {100, 160})
+        .Record(0x02FB, {size, 0, 0, 0, 400, 0, 0, 0, 0})
+        .Record(0x012D, {0})
+        .Record(0x012E, {24})
+        .RecordBytes(0x0521, {2, 0, 'H', 'H', 70, 0, 10, 0});
+    PlayOnto(&canvas_, b.Finish(), 160, 100);
+    int32_t lowest = -1;
+    for (int32_t y = 0; y < 100; ++y)
+      for (int32_t x = 0; x < 160; ++x)
+        if (At(x, y) != kWhite) lowest = y;
+    // Smoothed edges may reach the baseline's row and the one below it; by
+    // the ascent the text stood 3 to 6 rows higher.
+    EXPECT_GE(lowest, 69);
+    EXPECT_LE(lowest, 71);
+  }
+}
+
+// Text in the Symbol face shows what the face's codes stand for: Greek
+// letters, in WMF bytes and in EMF units (also in the private range an EMF
+// may keep them in); other faces keep their letters.
+TEST_F(MetafilePlayTest, SymbolFaceTextShowsItsGreekLetters) {
+  UiFontScope font;
+  if (!font.ok()) GTEST_SKIP() << "no UI font beside the tests";
+  Open(120, 40);
+  auto wmf = [](const char* face) {
+    std::vector<uint8_t> params;
+    auto word = [&](int32_t v) { params.push_back(uint8_t(v)), params.push_back(uint8_t(v >> 8)); };
+    for (int32_t v : {-20, 0, 0, 0, 400}) word(v);
+    for (int i = 0; i < 8; ++i) params.push_back(0);
+    for (const char* f = face; *f; ++f) params.push_back(uint8_t(*f));
+    params.push_back(0);
+    WmfBuilder b;
+    b.Record(0x020B, {0, 0}).Record(0x020C, {40, 120}).RecordBytes(0x02FB, params).Record(0x012D, {0});
+    return b.RecordBytes(0x0521, {2, 0, 'a', 'b', 10, 0, 10, 0}).Finish();
+  };
+  HeardText heard;
+  const MetafileTextSink sink = heard.Sink();
+  PlayOnto(&canvas_, wmf("Symbol"), 120, 40, &sink);
+  EXPECT_EQ(heard.text, u"\u03B1\u03B2");
+  PlayOnto(&canvas_, wmf("Arial"), 120, 40, &sink);
+  EXPECT_EQ(heard.text, u"ab");
+
+  std::vector<uint8_t> logFont(8 + 4 + 92 - 8, 0);
+  EmfBuilder::Put32(logFont, 0, 1);
+  EmfBuilder::Put32(logFont, 4, uint32_t(-20));
+  const char16_t face[] = u"Symbol";
+  for (size_t i = 0; i < 6; ++i) logFont[4 + 28 + 2 * i] = uint8_t(face[i]);
+  std::vector<uint8_t> text(76 - 8 + 4, 0);
+  EmfBuilder::Put32(text, 36 - 8, 10), EmfBuilder::Put32(text, 40 - 8, 10);
+  EmfBuilder::Put32(text, 44 - 8, 2), EmfBuilder::Put32(text, 48 - 8, 76);
+  text[76 - 8] = 0x61, text[76 - 7] = 0xF0, text[76 - 6] = 'b';  // U+F061, 'b'
+  std::vector<uint8_t> emf =
+      EmfBuilder({0, 0, 119, 39}, {0, 0, 3175, 1058}).Raw(82, logFont).Record(37, {1}).Raw(84, text).Finish();
+  PlayOnto(&canvas_, emf, 120, 40, &sink);
+  EXPECT_EQ(heard.text, u"\u03B1\u03B2");
+}
+
+// The block copy of a bitmap without stretching (DIBBitBlt) and the copy of
+// its rows to the device (SetDIBitsToDevice) draw it; a block copy without
+// a bitmap paints with the brush, black or white as its raster operation
+// says, and leaves what is there for the others.
+TEST_F(MetafilePlayTest, WmfBitmapCopiesAndBitmaplessBlits) {
+  std::vector<uint8_t> dibBytes(40, 0);  // 2 x 1, 24 bits: blue, red
+  EmfBuilder::Put32(dibBytes, 0, 40);
+  EmfBuilder::Put32(dibBytes, 4, 2);
+  EmfBuilder::Put32(dibBytes, 8, 1);
+  dibBytes[12] = 1;
+  dibBytes[14] = 24;
+  for (uint8_t b : {0xFF, 0, 0, 0, 0, 0xFF, 0, 0}) dibBytes.push_back(b);
+  auto record = [&](std::initializer_list<int32_t> words, bool withDib) {
+    std::vector<uint8_t> params;
+    for (int32_t v : words) params.push_back(uint8_t(v)), params.push_back(uint8_t(v >> 8));
+    if (withDib) params.insert(params.end(), dibBytes.begin(), dibBytes.end());
+    return params;
+  };
+  struct Case {
+    const char* what;
+    uint16_t function;
+    std::vector<uint8_t> params;
+    std::vector<std::string> rows;  // from row 1
+  } cases[] = {
+      // raster operation, source y, x, then height, width, y, x of both
+      {"DIBBitBlt", 0x0940, record({0x0020, 0x00CC, 0, 0, 1, 2, 1, 3}, true), {"...br..........."}},
+      // colour usage, scan count, start scan, source y, x, height, width, destination y, x
+      {"SetDIBitsToDevice", 0x0D33, record({0, 1, 0, 0, 0, 1, 2, 1, 5}, true), {".....br........."}},
+      // without a bitmap: raster operation, source y, x, reserved, height, width, y, x
+      {"pattern copy", 0x0940, record({0x0021, 0x00F0, 0, 0, 0, 2, 3, 1, 1}, false),
+       {".rrr............", ".rrr............"}},
+      {"blackness", 0x0940, record({0x0042, 0x0000, 0, 0, 0, 1, 2, 1, 4}, false), {"....##.........."}},
+      {"destination kept", 0x0940, record({0x0029, 0x00AA, 0, 0, 0, 1, 2, 1, 4}, false), {"................"}},
+      {"stretched, pattern copy", 0x0B41, record({0x0021, 0x00F0, 0, 0, 0, 0, 0, 1, 2, 1, 6}, false),
+       {"......rr........"}},
+  };
+  for (const Case& c : cases) {
+    DibFill(dib(), 0xFFFFFF, 255);
+    Play(Pixels().Record(0x02FC, {0, 0x00FF, 0, 0}).Record(0x012D, {0}).RecordBytes(c.function, c.params).Finish());
+    EXPECT_TRUE(PixelsMatch(dib(), 0, 1, c.rows, kLegend)) << c.what;
+  }
+}
+
+}  // namespace

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "runtime/text/symbol_encoding.h"
 #include "worddoc/converter/doc_engine_tables.h"
 #include "worddoc/converter/doc_layout.h"
-#include "worddoc/converter/symbol_encoding.h"
 #include "worddoc/draw/doc_drawing.h"
 #include "worddoc/converter/doc_converter.h"
 #include "worddoc/file/doc_file.h"

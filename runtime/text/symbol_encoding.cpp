@@ -1,4 +1,4 @@
-#include "worddoc/converter/symbol_encoding.h"
+#include "runtime/text/symbol_encoding.h"
 
 namespace {
 
