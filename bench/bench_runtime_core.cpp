@@ -1,8 +1,10 @@
-// Engine heap against the system allocator, and the cost of a yield point
-// that finds no other thread waiting.
+// Engine heap against the system allocator, the cost of a yield point that
+// finds no other thread waiting, and what lending work in short slices
+// costs against one long one.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <new>
 #include <random>
 #include <vector>
 
@@ -71,5 +73,46 @@ void BM_Yield_AloneInRunRing(benchmark::State& state) {
   self->yieldAllowed = 0;
 }
 BENCHMARK(BM_Yield_AloneInRunRing);
+
+// A worker that spends about 100 ms computing, passing a yield point every
+// few microseconds, lent the turn in slices of the given length until it
+// ends: the handset's 20 ms slices against one slice for the whole work (as
+// the headless driver lends now). Wall time; the hand-overs are counted.
+constexpr int kWorkSteps = 40000;
+volatile uint64_t g_Sink = 0;
+
+struct WorkThread : SchedThread {
+  WorkThread() : SchedThread(&g_Scheduler, 1) {}
+  void Body() override {
+    uint64_t x = 1;
+    for (int i = 0; i < kWorkSteps; ++i) {
+      for (int k = 0; k < 1000; ++k) x = x * 6364136223846793005u + 1442695040888963407u;
+      SchedulerYield(&g_Scheduler);
+    }
+    g_Sink = x;
+  }
+};
+
+void LendWork(benchmark::State& state, uint32_t sliceMs) {
+  EngineHeapScope heap;
+  SchedulerScope scheduler;
+  uint32_t handOvers = 0;
+  for (auto _ : state) {
+    void* mem = SysMemAlloc(int32_t(sizeof(WorkThread)));
+    auto* job = static_cast<EngineJob*>(SysMemAlloc(int32_t(sizeof(EngineJob))));
+    job->scheduler = &g_Scheduler;
+    job->thread = new (mem) WorkThread;
+    const uint32_t before = g_Scheduler.handOvers;
+    SchedulerStartThread(&g_Scheduler, job);
+    while (!ThreadIsFinished(job)) SchedulerRunFor(&g_Scheduler, sliceMs);
+    handOvers += g_Scheduler.handOvers - before;
+    JobDestroy(&g_Scheduler, job);
+  }
+  state.counters["hand-overs"] = benchmark::Counter(double(handOvers), benchmark::Counter::kAvgIterations);
+}
+void BM_LendWork_HandsetSlices(benchmark::State& s) { LendWork(s, 20); }
+void BM_LendWork_OneSlice(benchmark::State& s) { LendWork(s, 1000000); }
+BENCHMARK(BM_LendWork_HandsetSlices)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_LendWork_OneSlice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 }  // namespace
