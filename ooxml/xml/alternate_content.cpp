@@ -87,6 +87,10 @@ XmlAlternateStep XmlAlternateContentStep(const XmlNamespaceScope& scope, const c
   *kind = kXmlFrameElement;
   const bool inAlternates = *parentKind == kXmlFrameAlternates || *parentKind == kXmlFrameAlternatesTaken;
   const char* local = XmlLocalName(name);
+  // Most elements are told apart by their first letter.
+  const char first = local ? local[0] : '\0';
+  if (first != 'A' && first != 'C' && first != 'F')
+    return inAlternates ? XmlAlternateStep::kSkip : XmlAlternateStep::kElement;
   const bool alternates = XmlIs(local, "AlternateContent");
   const bool choice = !alternates && XmlIs(local, "Choice");
   const bool fallback = !alternates && !choice && XmlIs(local, "Fallback");
