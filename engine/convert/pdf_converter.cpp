@@ -34,7 +34,7 @@ void DropPassword(PdfString* password) {
 void OpenKeptDocument(const char* path, const ConvertRequest* request) {
   auto* doc = static_cast<PdfDocument*>(MemAlloc(sizeof(PdfDocument)));
   if (!doc) {
-    g_EngineStatus = 0;
+    g_EngineStatus = -1;
     return;
   }
   EngineString name;
@@ -63,7 +63,7 @@ int32_t PdfOpenErrorStatus(int32_t error) {
     case 7: return -2;  // unsupported version
     case 4:
     case 6: return -5;  // encrypted
-    default: return 0;
+    default: return -4;  // the file does not open (or the heap refused its entries)
   }
 }
 
@@ -85,6 +85,8 @@ int ConvertPdfPage(const char* path, int32_t n, ConvertRequest* request) {
   }
   if (!g_KeptDocument) OpenKeptDocument(path, request);
   if (!g_KeptDocument || !g_KeptDocumentOk) {
+    // Later pages of a document whose setup failed fail with its reason.
+    if (g_KeptDocument) g_EngineStatus = PdfOpenErrorStatus(g_KeptDocument->error);
     FrontEndFailed();
     return 0;
   }

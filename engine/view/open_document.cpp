@@ -17,6 +17,7 @@ namespace {
 
 constexpr int32_t kStatusUnsupported = -3;
 constexpr int32_t kStatusNoPath = -4;
+constexpr int32_t kStatusUnreadable = -4;
 constexpr int32_t kStatusNoMemory = -1;
 constexpr uint32_t kMaxStartPage = 2000;
 constexpr int32_t kStatusPageLimit = 32;
@@ -79,6 +80,15 @@ bool RestoreBit(int32_t bit) { return (g_ViewSettings.restoreFlags & (1 << bit))
 
 void SetHeapBusy(uint8_t on) {
   if (g_EngineHeap) g_EngineHeap->busy = on;
+}
+
+// A failed open always says why. The readers name their reasons; one that
+// failed without naming any (the status still 0, or a success word) could
+// not be shown from what the file holds: unreadable. A page without a
+// bitmap to show it in is out of memory.
+void NameOpenFailure(const EngineObject* obj) {
+  if (g_EngineStatus != 0 && g_EngineStatus != 1 && g_EngineStatus != kStatusPageLimit) return;
+  g_EngineStatus = obj->document && !obj->pageBitmap.dib ? kStatusNoMemory : kStatusUnreadable;
 }
 
 void EndOpen() {
@@ -188,6 +198,7 @@ int OpenWithValues(const char* displayName) {
     obj->displayName[sizeof obj->displayName - 1] = 0;
   }
   int ok = OpenFirstPage(obj) && obj->document && obj->pageBitmap.dib;
+  if (!ok) NameOpenFailure(obj);
   EndOpen();
   return ok ? 1 : 0;
 }
@@ -206,7 +217,7 @@ int CreatePageModelDocument(EngineObject* obj) {
   if (ReadPageFileDocument(obj)) return 1;
   delete obj->document;
   obj->document = nullptr;
-  // ReadPageFileDocument named the reason (-4 unreadable, 0 damaged).
+  // ReadPageFileDocument named the reason (-4 unreadable or damaged).
   g_OpenResult = g_EngineStatus;
   return 0;
 }

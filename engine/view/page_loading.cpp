@@ -83,7 +83,7 @@ PageModelPage* LoadPageFilePage(EngineObject* obj, uint32_t n) {
   uint8_t* data = PageFileReadPage(pf, n, &length);
   delete pf;
   if (!data) {
-    g_EngineStatus = 0;
+    g_EngineStatus = kStatusUnreadable;
     return nullptr;
   }
   PageModelDocument* temp = DocumentObjectInit(nullptr);
@@ -266,8 +266,9 @@ int ReadPageFileDocument(EngineObject* obj) {
   uint32_t pages = content ? NumberedPageCount(pf) : 0;
   delete pf;
   if (!content || pages == 0) {
+    // A page file without a document record or pages is damaged.
     if (content) MemFree(content);
-    g_EngineStatus = 0;
+    g_EngineStatus = kStatusUnreadable;
     return 0;
   }
   {

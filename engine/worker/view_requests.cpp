@@ -30,7 +30,7 @@ constexpr uint16_t kDocClassNoLayout = 32;
 // of memory).
 int OpenEndedByError() {
   if (g_EngineHeap) g_EngineHeap->busy = 0;
-  if (g_EngineStatus == 1) g_EngineStatus = -1;
+  if (g_EngineStatus == 1 || g_EngineStatus == 0) g_EngineStatus = -1;
   g_OpenResult = g_EngineStatus;
   g_OpenPhase = kOpEnded;
   return 0;

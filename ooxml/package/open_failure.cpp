@@ -37,3 +37,8 @@ int32_t OoxmlOpenFailureStatus(const OoxmlPackage* package) {
                              : package->fileName.Size() != 0 && OoxmlIsEncryptedPackage(package->fileName.Data(), nullptr, 0);
   return encrypted ? kOoxmlOpenEncrypted : kOoxmlOpenUnreadable;
 }
+
+int32_t OoxmlPartFailureStatus(const OoxmlPackage* package) {
+  return package && package->lastPartFailure == OoxmlPartFailure::kTooLarge ? kOoxmlPartOutOfMemory
+                                                                            : kOoxmlOpenUnreadable;
+}

@@ -536,9 +536,10 @@ OoxmlPart* OoxmlPackage::PartOfRootRelationship(const OoxmlRelationship* relatio
 }
 
 int OoxmlPackage::ParsePart(const char* partName, const XmlParseRoot& root, int keep, XmlParseOutcome* outcome) {
+  lastPartFailure = OoxmlPartFailure::kMissing;
   int32_t n = ItemIndex(partName);
   if (n < 0) return 0;
-  return OoxmlParseZipItem(zip, names[uint32_t(n)], n, root, keep, outcome);
+  return OoxmlParseZipItem(zip, names[uint32_t(n)], n, root, keep, outcome, &lastPartFailure);
 }
 
 int OoxmlPackage::ParsePart(const char* partName, XmlElementHandler* handler, int keep, XmlParseOutcome* outcome) {
@@ -576,18 +577,31 @@ uint8_t* OoxmlPackage::LoadPartImage(const char* name, OoxmlImageInfo* info) {
 }
 
 int OoxmlParseZipItem(ZipHandle* zip, const char* itemName, int32_t n, const XmlParseRoot& root, int keep,
-                      XmlParseOutcome* outcome) {
+                      XmlParseOutcome* outcome, OoxmlPartFailure* failure) {
+  OoxmlPartFailure none;
+  if (!failure) failure = &none;
+  *failure = OoxmlPartFailure::kDamaged;
   if (outcome) *outcome = XmlParseOutcome{0, 0, XML_ERROR_NONE, 0, 0};
   ZipItemInfo info;
-  if (!zip || ZipReadItemInfo(zip, n, &info) != kZipOk || !ZipItemWithinCaps(info)) return 0;
+  if (!zip || ZipReadItemInfo(zip, n, &info) != kZipOk) return 0;
+  if (!ZipItemWithinCaps(info)) {
+    if (info.uncompressedSize > kZipItemSizeCap) *failure = OoxmlPartFailure::kTooLarge;
+    return 0;
+  }
   uint32_t size = info.uncompressedSize;
   auto* block = static_cast<uint8_t*>(MemAlloc(size ? size : 1));
-  if (!block) return 0;
+  if (!block) {
+    *failure = OoxmlPartFailure::kTooLarge;
+    return 0;
+  }
   uint32_t got = 0;
   if (!ZipLoadItem("", zip, n, block, &got)) {
     MemFree(block);
     return 0;
   }
   // Only the bytes the stream gave are parsed.
-  return XmlParseBlock(block, got, itemName, root, keep, outcome);
+  const int parsed = XmlParseBlock(block, got, itemName, root, keep, outcome);
+  // No parser is made only when the heap refuses one.
+  *failure = parsed ? OoxmlPartFailure::kNone : OoxmlPartFailure::kTooLarge;
+  return parsed;
 }

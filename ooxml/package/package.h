@@ -164,6 +164,14 @@ struct OoxmlImageInfo {
   uint32_t size;
 };
 
+// Why the last part asked for was not parsed.
+enum class OoxmlPartFailure : uint8_t {
+  kNone = 0,
+  kMissing,    // no item of that name
+  kTooLarge,   // beyond the size cap, or more than the heap would give
+  kDamaged,    // the item does not read (damaged, encrypted, past the inflate-ratio cap)
+};
+
 struct OoxmlPackage : public EngineHeapObject {
   OoxmlPackage();  // Init: empty, no handle, no items
   ~OoxmlPackage();  // Destroy
@@ -204,6 +212,8 @@ struct OoxmlPackage : public EngineHeapObject {
   ZipHandle* zip = nullptr;
   int32_t itemCount = 0;
   ZipItemInfo** items = nullptr;
+  // Set by every ParsePart: kNone when the part was parsed.
+  OoxmlPartFailure lastPartFailure = OoxmlPartFailure::kNone;
 
  private:
   // A new part for the name (taken over), with its content type, owned by the
@@ -217,4 +227,4 @@ struct OoxmlPackage : public EngineHeapObject {
 // Unzips item n of zip and parses it (see XmlParseBlock); 0 when the item
 // cannot be loaded (missing, beyond the size caps, damaged, encrypted).
 int OoxmlParseZipItem(ZipHandle* zip, const char* itemName, int32_t n, const XmlParseRoot& root, int keep,
-                      XmlParseOutcome* outcome = nullptr);
+                      XmlParseOutcome* outcome = nullptr, OoxmlPartFailure* failure = nullptr);

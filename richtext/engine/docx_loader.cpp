@@ -1,5 +1,6 @@
 #include "richtext/engine/docx_loader.h"
 
+#include "ooxml/package/open_failure.h"
 #include "ooxml/walks/part_walks.h"
 #include "ooxml/xml/xml_handler.h"
 #include "richtext/engine/doc_engine.h"
@@ -36,7 +37,7 @@ int DocxLoader::Step(const char*, int32_t, int32_t targetPage) {
     firstStep = 0;
     binding[0] = binding[1] = binding[2] = nullptr;
     if (!OoxmlHasMainPart(package)) {
-      if (engine) engine->statusCode = -4;
+      if (engine) engine->statusCode = kOoxmlOpenUnreadable;
       return 0;
     }
     partHandler = reader->newPartHandler(this);
@@ -44,6 +45,9 @@ int DocxLoader::Step(const char*, int32_t, int32_t targetPage) {
     if (!partHandler || !bodyHandler) return 0;
     binding[0] = bodyHandler;
     r = reader->loadParts(this);
+    // A document part that could not be parsed at all says why: larger than
+    // the heap holds, or missing or damaged.
+    if (!r && engine && engine->statusCode == kStatusOk) engine->statusCode = OoxmlPartFailureStatus(package);
     if (r) r = reader->step(this, targetPage);
   } else {
     r = bodyHandler ? reader->step(this, targetPage) : 0;

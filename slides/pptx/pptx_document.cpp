@@ -259,6 +259,9 @@ bool PptxPresentationDoc::RenderPage(int32_t n, PageResult* result) {
   slide->height = document->slideHeight;
   slide->masterId = d;
   if (!PptxSlideLoad(slide, r)) {
+    // A slide part larger than the heap holds says so; one missing or
+    // damaged is unreadable.
+    error = OoxmlPartFailureStatus(&document->package);
     delete slide;
     return false;
   }

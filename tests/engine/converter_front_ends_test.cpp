@@ -233,7 +233,7 @@ TEST(PdfFrontEnd, AnEncryptedDocumentFailsOnceAndStaysFailed) {
   std::remove(copy.c_str());
   g_EngineStatus = 1;
   EXPECT_EQ(ConvertPdfPage(copy.c_str(), 2, &r), 0);
-  EXPECT_EQ(g_EngineStatus, 0);  // not -4: the missing file was not opened again
+  EXPECT_EQ(g_EngineStatus, -5);  // its own reason, not -4: the missing file was not opened again
   EXPECT_EQ(r.page, nullptr);
   PdfModuleFree();
 }

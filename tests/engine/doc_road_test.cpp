@@ -149,7 +149,8 @@ TEST(DocRoadTest, EveryCorpusDocumentShowsItsPagesOrItsStatus) {
 
 TEST(DocRoadTest, FuzzedFilesWithPiecesBeforeTheTextEndWithTheirStatus) {
   // Their pieces start at negative character positions: once the text walk
-  // went back to them for ever; now the open fails at once.
+  // went back to them for ever; now the open fails at once, as a file whose
+  // tables do not read.
   const std::string dir = std::string(PL_CORPUS_DIR) + "/regress";
   if (!std::ifstream(dir + "/doc-negative-cp-1.doc")) GTEST_SKIP() << "no fuzzed files in " << dir;
   const std::string bin = BinaryDir();
@@ -160,7 +161,7 @@ TEST(DocRoadTest, FuzzedFilesWithPiecesBeforeTheTextEndWithTheirStatus) {
     // timeout's own exit status (124) tells a hang from the status.
     const std::string shown = ShellOutput("timeout 20 '" + bin + "/paperlantern-render' --pages all --out '" + out +
                                           "' '" + dir + "/" + name + "' 2>&1; echo \"exit: $?\"");
-    EXPECT_NE(shown.find("status: 0 (Unable to show document)\nexit: 1\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("status: -4 (Unable to show document)\nexit: 1\n"), std::string::npos) << shown;
     ShellOutput("rm -rf '" + out + "'");
   }
 }

@@ -175,7 +175,7 @@ TEST_F(EngineSession, OpenAndPrintFailInThisBuild) {
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0], (SeenNotice{2, kNoticeStartTick, 0, false, {}}));
   EXPECT_EQ(seen[1], (SeenNotice{2, kNoticeOpenFailed, 0, true, {}}));
-  EXPECT_EQ(seen[1].words[0], 0) << "a PDF file that cannot be opened";
+  EXPECT_EQ(seen[1].words[0], -4) << "a PDF file that cannot be opened";
   EXPECT_EQ(seen[1].words[1], -1) << "no rotation without a document";
   EXPECT_EQ(seen[2], (SeenNotice{46, kNoticeStopTick, 0, false, {}}));
 

@@ -287,8 +287,8 @@ TEST_F(MainRoad, InputsThatCannotBeShownReportTheirStatus) {
     int32_t status;
   };
   for (const Case& c : {Case{dir + "/missing.png", -4}, Case{empty, -4}, Case{text, -3},
-                        Case{dir + "/noextension", -3}, Case{dir + "/file.abcdefgh", -3}, Case{damaged, 0},
-                        Case{dir + "/missing.krx", -4}, Case{dir + "/x.DOC", -4}, Case{emptyPageFile, 0},
+                        Case{dir + "/noextension", -3}, Case{dir + "/file.abcdefgh", -3}, Case{damaged, -4},
+                        Case{dir + "/missing.krx", -4}, Case{dir + "/x.DOC", -4}, Case{emptyPageFile, -4},
                         Case{damagedPicture, -4}, Case{folderPageFile, -4}, Case{folderPicture, -4}}) {
     g_Road.frames.clear();
     Open(c.path);

@@ -454,12 +454,11 @@ TEST(PdfConvert, StatusesKeptDocumentAndPartialPages) {
   req = {nullptr, nullptr, nullptr, 0, "", 1, nullptr};
   std::string missing = TempPath("no-such.pdf");
   EXPECT_EQ(ConvertPdfPage(missing.c_str(), 1, &req), 0);
-  EXPECT_LE(g_EngineStatus, 0);
-  int32_t first = g_EngineStatus;
+  EXPECT_EQ(g_EngineStatus, -4);
   WriteTemp("no-such.pdf", OnePage("0 0 10 10 re f"));
   g_EngineStatus = 1;
   EXPECT_EQ(ConvertPdfPage(missing.c_str(), 1, &req), 0);
-  EXPECT_EQ(g_EngineStatus, first == 1 ? 0 : 0);
+  EXPECT_EQ(g_EngineStatus, -4);
   EXPECT_EQ(req.page, nullptr);
   PdfModuleFree();
   for (const std::string& f : {missing, ok, cut}) std::remove(f.c_str());
@@ -469,7 +468,7 @@ TEST(PdfConvert, StatusesKeptDocumentAndPartialPages) {
 TEST(PdfConvert, OpenErrorsMapToStatusWords) {
   struct Code {
     int32_t error, status;
-  } codes[] = {{0, 0}, {1, 0}, {2, -3}, {3, -4}, {4, -5}, {5, -3}, {6, -5}, {7, -2}, {8, 0}, {-1, 0}};
+  } codes[] = {{0, -4}, {1, -4}, {2, -3}, {3, -4}, {4, -5}, {5, -3}, {6, -5}, {7, -2}, {8, -4}, {-1, -4}};
   for (const Code& c : codes) EXPECT_EQ(PdfOpenErrorStatus(c.error), c.status) << c.error;
 
   // Files that fail their setup: the status the first page reports, and a

@@ -118,7 +118,7 @@ TEST(DocOpen, TablesOutsideTheTableStreamFailTheOpen) {
     if (c.fibOffset != kFibFonts) DocWriter::Put32(w.fib, c.fibOffset + 4, uint32_t(c.lcb));
     OpenedDoc doc(w.Pack());
     EXPECT_FALSE(doc.ok()) << c.loader;
-    EXPECT_EQ(doc.status(), 0) << c.loader;
+    EXPECT_EQ(doc.status(), kDocStatusDamaged) << c.loader;
     ASSERT_NE(doc.file()->failedLoader, nullptr);
     EXPECT_STREQ(doc.file()->failedLoader, c.loader);
   }

@@ -32,6 +32,8 @@ constexpr int kExitOk = 0;
 constexpr int kExitNotShown = 1;
 constexpr int kExitUsage = 2;
 constexpr int kPumpLimit = 30000;  // ticks of 20 ms: ten minutes
+constexpr int32_t kStatusOutOfMemory = -1;
+constexpr int32_t kStatusUnreadable = -4;
 
 struct Options {
   std::string pages = "all";
@@ -48,6 +50,7 @@ struct Options {
 struct Seen {
   bool opened = false;
   bool openFailed = false;
+  bool outOfMemory = false;  // the engine closed the document: "Out of memory, Document ended."
   int32_t openStatus = 1;
   int32_t frameStatus = 1;
   int frames = 0;
@@ -65,6 +68,9 @@ void OnNotice(EngineNotice* n) {
     case kNoticeOpenFailed:
       g_Seen.openFailed = true;
       g_Seen.openStatus = static_cast<NoticeOpenData*>(n->data)->status;
+      break;
+    case kNoticeOutOfMemory:
+      g_Seen.outOfMemory = true;
       break;
     case kNoticeFrame: {
       auto* f = static_cast<EngineFrame*>(n->data);
@@ -90,7 +96,8 @@ int PostPlain(uint16_t code, uint16_t v = 0, int32_t a = 0) { return PostPlainEv
 // Ticks until the engine stops asking for them or a new frame came (an
 // animation keeps the ticks going).
 void Pump(int framesBefore) {
-  PumpTicks(OnNotice, kPumpLimit, [&] { return g_Seen.frames > framesBefore || g_Seen.openFailed; });
+  PumpTicks(OnNotice, kPumpLimit,
+            [&] { return g_Seen.frames > framesBefore || g_Seen.openFailed || g_Seen.outOfMemory; });
 }
 
 // Runs one event through to its frame: true when a new frame came.
@@ -301,7 +308,12 @@ int main(int argc, char** argv) {
   int exitCode = kExitOk;
   int32_t status = 1;
   if (!g_Seen.opened || g_Seen.frames == 0) {
-    status = g_Seen.openFailed ? g_Seen.openStatus : (g_Seen.frameStatus != 1 ? g_Seen.frameStatus : 0);
+    // An open the engine answered neither way (its ticks stopped, or the
+    // pump ran out) could not be shown.
+    status = g_Seen.outOfMemory ? kStatusOutOfMemory
+             : g_Seen.openFailed ? g_Seen.openStatus
+             : g_Seen.frameStatus != 1 ? g_Seen.frameStatus
+                                      : kStatusUnreadable;
     exitCode = kExitNotShown;
   } else {
     status = g_Seen.frameStatus;
@@ -347,6 +359,11 @@ int main(int argc, char** argv) {
                   g_Seen.height, rect[0], rect[1], rect[2] - rect[0], rect[3] - rect[1], path.c_str());
       if (o.text) PrintPageText(page);
     }
+  }
+  // Out of memory while the pages were shown ended the document.
+  if (g_Seen.outOfMemory) {
+    status = kStatusOutOfMemory;
+    exitCode = kExitNotShown;
   }
   PostPlain(kEvEnd, 1);
   if (!writer.Finish()) exitCode = kExitNotShown;

@@ -172,6 +172,7 @@ int DocFile::Open() {
         continue;
       }
       failedLoader = kDocLoaderNames[i];
+      SetOpenStatus(this, kDocStatusDamaged);
       return 0;
     }
   }

@@ -21,6 +21,7 @@ enum : int32_t {
   kDocStatusNoMemory = -1,
   kDocStatusNoTableStream = -2,
   kDocStatusNoMainStream = -4,
+  kDocStatusDamaged = -4,  // a table the FIB points to does not read
   kDocStatusEncrypted = -5,
 };
 

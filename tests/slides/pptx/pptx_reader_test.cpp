@@ -232,7 +232,7 @@ TEST(PptxSlides, AnUnreadableSlidePartGivesNoPage) {
   PageResult r{};
   EXPECT_FALSE(d.Doc()->RenderPage(1, &r));
   EXPECT_EQ(r.slidePage, nullptr);
-  EXPECT_EQ(d.Doc()->error, 1);
+  EXPECT_EQ(d.Doc()->error, -4);  // a missing part is unreadable
   ASSERT_TRUE(d.Doc()->RenderPage(2, &r));
   EXPECT_NE(r.slidePage, nullptr);
   delete r.slidePage;
