@@ -76,6 +76,20 @@ TEST_F(FrontEndRoad, AFailingOpenReportsTheReadersStatusAndKeepsNothing) {
   EXPECT_EQ(g_FakeReaders.destroyed, g_FakeReaders.made);
 }
 
+// A reader that fails without naming why (its status still the success
+// word, or 0) leaves the open unreadable, never 0.
+TEST_F(FrontEndRoad, AnOpenThatFailsWithoutAReasonIsUnreadable) {
+  for (int32_t quiet : {1, 0}) {
+    for (const char* path : {"/nonexistent/book.xlsx", "/nonexistent/deck.pptx", "/nonexistent/deck.ppt"}) {
+      g_FakeReaders.failOpen = true;
+      g_FakeReaders.failStatus = quiet;
+      Open(path);
+      EXPECT_EQ(OpenOutcome(), -4) << path << " " << quiet;
+      Plain(kEvClose);
+    }
+  }
+}
+
 class FrontEndRules : public ::testing::Test {
  protected:
   void SetUp() override { g_EngineStatus = 1; }

@@ -1,0 +1,70 @@
+// A refused open names its reason through the headless front end, whatever
+// road it ended on: the status word is never left at 0 ("Unable to show
+// document" without a reason).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "support/docx_builder.h"
+#include "support/render_front_end.h"
+
+namespace {
+
+// A document part larger than the engine heap could hold (12.5 MB of
+// paragraphs; the package itself is small).
+std::string HugeDocumentPart() {
+  const std::string paragraph = "<w:p><w:r><w:t>Lorem ipsum dolor sit amet, consectetur adipiscing.</w:t></w:r></w:p>";
+  std::string body;
+  body.reserve(12500000 + paragraph.size());
+  while (body.size() < 12500000) body += paragraph;
+  DocxBuilder b;
+  b.Body(body);
+  return b.WriteFile("huge-document-part.docx");
+}
+
+}  // namespace
+
+TEST(RefusedOpen, EveryRoadNamesItsReason) {
+  const std::string missing = ::testing::TempDir() + "/pl_refused_missing";
+  const std::string huge = HugeDocumentPart();
+  struct Case {
+    std::string path;
+    const char* status;
+  } cases[] = {
+      // The document part cannot be held: out of memory, not "unreadable"
+      // and never 0 (it had ended with status 0).
+      {huge, "status: -1 (Out of memory, Document ended.)"},
+      // Files that are not there, of every kind the readers open.
+      {missing + ".doc", "status: -4 (Unable to show document)"},
+      {missing + ".docx", "status: -4 (Unable to show document)"},
+      {missing + ".xlsx", "status: -4 (Unable to show document)"},
+      {missing + ".ppt", "status: -4 (Unable to show document)"},
+      {missing + ".pptx", "status: -4 (Unable to show document)"},
+      {missing + ".pdf", "status: -4 (Unable to show document)"},
+      {missing + ".krx", "status: -4 (Unable to show document)"},
+  };
+  for (const Case& c : cases) {
+    RenderOutcome o = RenderPages(c.path, "1");
+    EXPECT_EQ(o.exitCode, 1) << c.path << "\n" << o.output;
+    EXPECT_EQ(StatusLine(o.output), c.status) << c.path;
+  }
+  std::remove(huge.c_str());
+}
+
+// A workbook whose number-format table runs the heap out ends with the
+// engine's out-of-memory notice: the front end says -1, as the shell's
+// message does, not 0. (Once such a workbook opens, it shows.)
+TEST(RefusedOpen, RunningTheHeapOutSaysOutOfMemory) {
+  const std::string dir = std::string(PL_CORPUS_DIR) + "/regress/";
+  for (const char* name : {"limit01_xls_one_format_index_ffff.xls", "limit02_xlsx_one_numFmtId_10000.xlsx"}) {
+    if (!std::ifstream(dir + name)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+    RenderOutcome o = RenderPages(dir + name, "1");
+    const std::string status = StatusLine(o.output);
+    EXPECT_NE(status.compare(0, 9, "status: 0"), 0) << name;
+    if (o.exitCode != 0) {
+      EXPECT_EQ(status, "status: -1 (Out of memory, Document ended.)") << name;
+    }
+  }
+}
