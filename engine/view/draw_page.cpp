@@ -58,11 +58,10 @@ EngineRect ViewRectInDocUnits(const EngineObject* obj) {
 int IsRecordVisible(const EngineObject* obj, const PageRecord* rec, EngineRect* box, const EngineRect& v) {
   int64_t x = rec->x, y = rec->y;
   auto set = [&](int64_t l, int64_t t, int64_t r, int64_t b) {
-    auto clampI = [](int64_t a) { return int32_t(a < INT32_MIN ? INT32_MIN : a > INT32_MAX ? INT32_MAX : a); };
-    box->left = clampI(l);
-    box->top = clampI(t);
-    box->right = clampI(r);
-    box->bottom = clampI(b);
+    box->left = SaturateInt32(l);
+    box->top = SaturateInt32(t);
+    box->right = SaturateInt32(r);
+    box->bottom = SaturateInt32(b);
   };
   switch (rec->Tag()) {
     case kTagTextBlock: {

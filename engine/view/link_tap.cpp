@@ -46,8 +46,7 @@ bool Hit(const EngineObject* obj, const PageRecord* rec, int32_t x, int32_t y) {
     h = box->extentY;
   }
   auto px = [&](int64_t twips) {
-    int64_t clamped = twips < INT32_MIN ? INT32_MIN : twips > INT32_MAX ? INT32_MAX : twips;
-    return TwipsToScreen(int32_t(clamped), obj->dpiX, obj->zoom);
+    return TwipsToScreen(SaturateInt32(twips), obj->dpiX, obj->zoom);
   };
   int32_t l = px(rec->x) - obj->gridOffsetX, t = px(rec->y) - obj->gridOffsetY;
   int32_t r = px(int64_t(rec->x) + w) - obj->gridOffsetX, b = px(int64_t(rec->y) + h) - obj->gridOffsetY;

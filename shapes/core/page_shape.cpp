@@ -25,7 +25,7 @@ int32_t ValueOf(const PropertyRecord* p) { return As<PropertyValue>(p)->value; }
 
 }  // namespace
 
-int32_t ShapeClamp(int64_t v) { return int32_t(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v); }
+int32_t ShapeClamp(int64_t v) { return SaturateInt32(v); }
 
 int32_t ShapeCoord(double v) { return TruncDoubleToInt32(v); }
 
