@@ -4,6 +4,7 @@
 #include <new>
 
 #include "runtime/memory/heap.h"
+#include "runtime/text/string_utf8.h"
 
 // ---- bullets and paragraphs ----
 
@@ -189,10 +190,10 @@ int32_t QbTextStyleTable::FindOrAdd(const EngineString* fontName, int32_t size, 
   return s->index;
 }
 
-int32_t QbTextStyleTable::FindOrAdd(const char* fontName, int32_t size, uint8_t bold, uint8_t italic,
+int32_t QbTextStyleTable::FindOrAdd(const char* utf8FontName, int32_t size, uint8_t bold, uint8_t italic,
                                     uint8_t underline, uint8_t strike, QbRgb color) {
   EngineString name;
-  StrFromCString(&name, fontName);
+  StrFromUtf8(&name, utf8FontName);
   int32_t i = FindOrAdd(&name, size, bold, italic, underline, strike, color);
   StrRelease(&name);
   return i;

@@ -160,7 +160,9 @@ class QbTextStyleTable : public OwningPtrArray {
   // the table is full (65535 records) or could not grow.
   int32_t FindOrAdd(const EngineString* fontName, int32_t size, uint8_t bold, uint8_t italic, uint8_t underline,
                     uint8_t strike, QbRgb color, uint8_t shadow = 0, uint8_t further = 0);
-  int32_t FindOrAdd(const char* fontName, int32_t size, uint8_t bold, uint8_t italic, uint8_t underline,
+  // The same for a name in UTF-8 (the text of a package part), stored as
+  // its characters so that the face finder can match it.
+  int32_t FindOrAdd(const char* utf8FontName, int32_t size, uint8_t bold, uint8_t italic, uint8_t underline,
                     uint8_t strike, QbRgb color);
   // The record of an index; an index outside the table gives the default
   // record (defaultIndex when it exists, else the built-in one).

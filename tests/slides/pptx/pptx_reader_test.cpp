@@ -761,6 +761,34 @@ TEST(PptxText, MixedLatinAndKoreanTakeTwoFormats) {
   EXPECT_EQ(t.At(p->At(0).formatIndex)->size, t.At(p->At(1).formatIndex)->size);
 }
 
+// Typeface names are text of the part (UTF-8) and reach the style table as
+// their characters, so that the face finder can match them: a Hangul Latin
+// face, a kana East Asian face, and the East Asian default. They had been
+// stored one byte a character.
+TEST(PptxText, TypefaceNamesOutsideAsciiAreStoredAsCharacters) {
+  const std::string malgun = "\xEB\xA7\x91\xEC\x9D\x80 \xEA\xB3\xA0\xEB\x94\x95";  // 맑은 고딕
+  const std::string meiryo = "\xE3\x83\xA1\xE3\x82\xA4\xE3\x83\xAA\xE3\x82\xAA";  // メイリオ
+  PptxBuilder b;
+  b.Slide(Sp("", Xfrm(0, 0, 914400, 914400),
+             "<a:p>" +
+                 TextRun("A\xED\x95\x9C", "<a:rPr><a:latin typeface=\"" + malgun + "\"/><a:ea typeface=\"" +
+                                                meiryo + "\"/></a:rPr>") +
+                 TextRun("\xED\x95\x9C", "<a:rPr sz=\"2000\"/>") + "</a:p>"));
+  Deck d(b);
+  PptxSlide* s = d.Slide(1);
+  ASSERT_TRUE(s && s->ShapeCount() == 1);
+  const QbParagraph* p = s->ShapeAt(0)->textFrame->Paragraph(0);
+  ASSERT_EQ(p->Length(), 3);
+  const QbTextStyleTable& t = d.Doc()->context->styleTable;
+  auto name = [&](int32_t i) {
+    const EngineString* n = &t.At(p->At(i).formatIndex)->fontName;
+    return std::u16string(reinterpret_cast<const char16_t*>(StrData(n)), size_t(StrLength(n)));
+  };
+  EXPECT_EQ(name(0), u"\uB9D1\uC740 \uACE0\uB515");
+  EXPECT_EQ(name(1), u"\u30E1\u30A4\u30EA\u30AA");
+  EXPECT_EQ(name(2), u"\uAD74\uB9BC");  // the East Asian default
+}
+
 TEST(PptxText, ArabicAndHebrewRunsCarryTheirLanguageForDirectionRanges) {
   PptxBuilder b;
   b.Slide(Sp("", Xfrm(0, 0, 914400, 914400),
