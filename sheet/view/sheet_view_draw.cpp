@@ -11,6 +11,7 @@
 #include "runtime/memory/scheduler.h"
 #include "runtime/port/port.h"
 #include "runtime/state/engine_state.h"
+#include "sheet/view/sheet_axis_offsets.h"
 #include "sheet/view/sheet_view.h"
 #include "sheet/view/sheet_view_cells.h"
 
@@ -18,6 +19,12 @@ namespace {
 
 constexpr int32_t kYieldEvery = 11;
 constexpr int32_t kMinVisibleRows = 20;
+// Bounds of the merged ranges' boxes: the last column of the wider format,
+// the last first row counted, and the rows of one range counted past its
+// first.
+constexpr uint32_t kLastMergedColumn = 0x7FFF;
+constexpr uint32_t kLastMergedRowStart = 0x3FFFFFFF;
+constexpr uint64_t kMergedRowSpan = 0xFFFFF;
 
 // The time rule of the drawing loops: every eleventh step looks at the
 // time since the loop began and yields when it has grown.
@@ -36,26 +43,6 @@ struct Pacer {
   }
 };
 
-// Twips from the first visible row (column) to the top (left) of index:
-// negative above (left of) the view.
-int64_t RelativeRowTwips(SheetViewState* s, GridRecord* g, int32_t row) {
-  int64_t sum = 0;
-  if (row >= s->firstRow)
-    for (int32_t r = s->firstRow; r < row; r++) sum += SheetViewRecordedRowTwips(g, r);
-  else
-    for (int32_t r = row; r < s->firstRow; r++) sum -= SheetViewRecordedRowTwips(g, r);
-  return sum;
-}
-
-int64_t RelativeColumnTwips(SheetViewState* s, GridRecord* g, int32_t column) {
-  int64_t sum = 0;
-  if (column >= s->firstColumn)
-    for (int32_t c = s->firstColumn; c < column; c++) sum += SheetViewRecordedColumnTwips(g, c);
-  else
-    for (int32_t c = column; c < s->firstColumn; c++) sum -= SheetViewRecordedColumnTwips(g, c);
-  return sum;
-}
-
 int32_t Px64(SheetViewState* s, int64_t twips) {
   if (twips > 0x7FFFFFF) twips = 0x7FFFFFF;
   if (twips < -0x7FFFFFF) twips = -0x7FFFFFF;
@@ -66,7 +53,7 @@ int32_t Px64(SheetViewState* s, int64_t twips) {
 
 void SheetViewPlaceMergedRanges(SheetViewState* s) {
   GridRecord* g = SheetViewGrid(s);
-  if (!g) return;
+  if (!g || g->ranges.Empty()) return;
   // Rows in the window, at least twenty.
   int32_t v = 0, sum = 0;
   for (int32_t r = s->firstRow; r <= std::max(s->rowLimit, s->firstRow) + kMinVisibleRows && sum <= s->height; r++) {
@@ -74,30 +61,35 @@ void SheetViewPlaceMergedRanges(SheetViewState* s) {
     v++;
   }
   if (v < kMinVisibleRows) v = kMinVisibleRows;
+  // Boxes are relative to the first visible row and column; the offsets of
+  // every range come from one index of the row and column records.
+  const SheetAxisOffsets rows(g, kRowColRow), columns(g, kRowColColumn);
+  const uint64_t firstRow = uint64_t(std::max(s->firstRow, 0)), firstColumn = uint64_t(std::max(s->firstColumn, 0));
   Pacer pace;
   for (GridMergedRange* m : g->ranges) {
     if (!m) continue;
     bool wholeRows = m->lastColumn == 255 || m->lastColumn == 0x3FFF;
     bool wholeColumns = m->lastRow == 0xFFFF || m->lastRow == 0xFFFFF;
-    uint32_t lastColumn = m->lastColumn > 0x7FFF ? 0x7FFF : m->lastColumn;
     if (wholeRows) {
-      m->box[0] = Px64(s, RelativeColumnTwips(s, g, 0));
+      m->box[0] = Px64(s, columns.Between(firstColumn, 0));
     } else {
-      int64_t left = RelativeColumnTwips(s, g, int32_t(m->firstColumn > 0x7FFF ? 0x7FFF : m->firstColumn));
+      const uint32_t lastColumn = std::min(m->lastColumn, kLastMergedColumn);
+      int64_t left = columns.Between(firstColumn, std::min(m->firstColumn, kLastMergedColumn));
       int64_t right = left;
-      for (uint32_t c = m->firstColumn; c <= lastColumn; c++) right += SheetViewRecordedColumnTwips(g, int32_t(c));
+      if (m->firstColumn <= lastColumn) right += columns.Between(m->firstColumn, uint64_t(lastColumn) + 1);
       m->box[0] = Px64(s, left);
       m->box[2] = Px64(s, right);
     }
     bool reaches = int64_t(m->lastRow) >= s->firstRow && int64_t(s->firstRow) + v >= int64_t(m->firstRow);
     if (m->lastRow < g->rows.Count() || reaches) {
       if (wholeColumns) {
-        m->box[1] = Px64(s, RelativeRowTwips(s, g, 0));
+        m->box[1] = Px64(s, rows.Between(firstRow, 0));
       } else {
-        int64_t top = RelativeRowTwips(s, g, int32_t(m->firstRow > 0x3FFFFFFF ? 0x3FFFFFFF : m->firstRow));
+        // A range's own rows are counted up to a million of them.
+        int64_t top = rows.Between(firstRow, std::min(m->firstRow, kLastMergedRowStart));
         int64_t bottom = top;
-        for (uint32_t r = m->firstRow; r <= m->lastRow && r - m->firstRow < 0x100000; r++)
-          bottom += SheetViewRecordedRowTwips(g, int32_t(r));
+        if (m->firstRow <= m->lastRow)
+          bottom += rows.Between(m->firstRow, std::min(uint64_t(m->lastRow), uint64_t(m->firstRow) + kMergedRowSpan) + 1);
         m->box[1] = Px64(s, top);
         m->box[3] = Px64(s, bottom);
       }
