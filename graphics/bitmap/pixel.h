@@ -56,6 +56,21 @@ inline uint16_t PixelBlended(uint16_t d, const PixelBlend& s) {
 // lanes that the compiler widens into vector registers.
 void PixelBlendRun(uint16_t* pixels, int32_t n, const PixelBlend& s);
 
+// Two pixels mixed field by field, the second at alpha (0..255), each field
+// rounded to its nearest step: alpha 0 leaves the pixel, 255 makes it the
+// second, and faint coverage never costs a field a step it did not earn
+// (PixelBlended drops every field's lowest step, so a pixel touched at any
+// alpha darkens). x / 255 rounded is (v + (v >> 8)) >> 8 with v = x + 128,
+// exact for every sum of two fields times their alphas.
+inline uint16_t PixelMixed(uint16_t d, uint16_t s, uint32_t alpha) {
+  const uint32_t keep = 255 - alpha;
+  auto mix = [&](uint32_t shift, uint32_t mask) {
+    const uint32_t v = ((d >> shift) & mask) * keep + ((s >> shift) & mask) * alpha + 128;
+    return ((v + (v >> 8)) >> 8) << shift;
+  };
+  return uint16_t(mix(0, 0x1F) | mix(5, 0x3F) | mix(11, 0x1F));
+}
+
 // The colour's own 8-bit forms (its pixel read back) blended over one pixel.
 inline void BlendPixel(uint16_t* pixel, uint16_t colour, uint8_t alpha) {
   *pixel = PixelBlended(

@@ -20,9 +20,12 @@ constexpr uint32_t kPaperEntry = 1;
 constexpr int32_t kWholeShare = 256;
 constexpr int64_t kWholeArea = int64_t(kWholeShare) * kWholeShare;
 constexpr int32_t kOpaque = 255;
-// The least share a glyph's darkest pixel shows: half ink, so that a full
-// stop far under a pixel still reads as one.
-constexpr int32_t kLeastMark = 128;
+// The least share the darkest pixel of a glyph with less than a pixel's
+// worth of ink shows: a quarter, so that a full stop far under a pixel
+// still reads as one, while the stems of a tiny l or i keep the light grey
+// their ink gives them (made any darker, a line of small text turns into
+// dark specks).
+constexpr int32_t kLeastMark = 64;
 // Boxes beyond this many pixels from the frame's corner are not drawn (the
 // products that place them would lose their fraction).
 constexpr double kFarthest = 1e7;
@@ -188,7 +191,6 @@ int DrawGlyphImage(Canvas* canvas, const DibImage* image, const GlyphImageBox& b
   if (!column) return 0;
 
   const uint16_t ink = PaletteEntryPixel(image, kInkEntry);
-  const uint32_t red = PixelRed8(ink), green = PixelGreen8(ink), blue = PixelBlue8(ink);
   const int32_t alpha = canvas->alpha;
   const bool masked = canvas->clipMask != nullptr && (canvas->clipFlags & kClipMaskUse);
   auto allowed = [&](int32_t x, int32_t y) {
@@ -196,12 +198,11 @@ int DrawGlyphImage(Canvas* canvas, const DibImage* image, const GlyphImageBox& b
   };
   auto blend = [&](int32_t x, int32_t y, int32_t share) {
     uint16_t* p = t.Row(y) + x;
-    const int32_t a = share * alpha / kOpaque;
-    // Whole ink is the ink itself (the blend would lose each field's last step).
-    *p = a == kOpaque ? ink : PixelBlended(*p, PixelBlendOf(red, green, blue, uint8_t(a)));
+    *p = PixelMixed(*p, ink, uint32_t(share * alpha / kOpaque));
   };
-  // The pixel holding the most ink, which keeps the glyph's mark.
-  int64_t most = 0;
+  // The pixel holding the most ink, which keeps the glyph's mark, and all
+  // the ink the glyph puts down.
+  int64_t most = 0, total = 0;
   int32_t mostX = 0, mostY = 0;
   for (int32_t j = 0; j < down.Count(); ++j) {
     const int32_t y = down.First() + j;
@@ -213,6 +214,7 @@ int DrawGlyphImage(Canvas* canvas, const DibImage* image, const GlyphImageBox& b
       for (const Tap* u = across.Begin(i); u != across.End(i); ++u) sum += int64_t(column[u->source - from]) * u->share;
       const int32_t x = across.First() + i;
       if (sum == 0 || !allowed(x, y)) continue;
+      total += sum;
       if (sum > most) {
         most = sum;
         mostX = x;
@@ -222,8 +224,10 @@ int DrawGlyphImage(Canvas* canvas, const DibImage* image, const GlyphImageBox& b
       if (share > 0) blend(x, y, share);
     }
   }
+  // Only a mark under a pixel's worth of ink is brought up: a faint glyph of
+  // thin strokes over several pixels keeps its own light grey.
   const int32_t darkest = ShareOf(most);
-  if (most > 0 && darkest < kLeastMark) {
+  if (most > 0 && darkest < kLeastMark && total < kWholeArea) {
     // Blended over what the pixel already shows, the rest brings it to the
     // least mark.
     blend(mostX, mostY, (kLeastMark - darkest) * kOpaque / (kOpaque - darkest));

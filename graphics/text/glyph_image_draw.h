@@ -10,9 +10,9 @@
 // the part of it the image's ink covers, with the image where its box
 // really falls (fractions of a pixel kept, never rounded per glyph), so that
 // a glyph keeps every stroke as light or dark ink and the gaps between
-// glyphs keep their widths. A glyph with ink always leaves a mark: where no
-// pixel would reach a visible share, the one that holds the most ink gets
-// that share.
+// glyphs keep their widths. A glyph with ink always leaves a mark: where a
+// glyph has less than a pixel's worth of ink and no pixel would reach a
+// quarter of ink, the one that holds the most gets a quarter.
 #include <cstdint>
 
 #include "graphics/bitmap/dib_image.h"

@@ -72,8 +72,8 @@ TEST_F(GlyphImageDraw, UnscaledAtWholePixelsIsTheBitmap) {
 }
 
 // A full stop, a colon's dot and a hairline far under a pixel each leave a
-// pixel at least half dark wherever they fall, even in boxes that round to
-// nothing; a glyph without ink leaves none.
+// pixel at least a quarter dark wherever they fall, even in boxes that round
+// to nothing; a glyph without ink leaves none.
 TEST_F(GlyphImageDraw, InkFarUnderAPixelLeavesAMark) {
   Glyph dot({"##", "##"});
   Glyph hairline({"########"});
@@ -89,7 +89,7 @@ TEST_F(GlyphImageDraw, InkFarUnderAPixelLeavesAMark) {
   for (const Case& c : cases) {
     Clear();
     ASSERT_EQ(DrawGlyphImage(&canvas_, c.glyph->dib, c.box), 1);
-    EXPECT_GE(Darkest(), 120) << c.box.left << "," << c.box.top;
+    EXPECT_GE(Darkest(), 60) << c.box.left << "," << c.box.top;
     // The mark lies in the pixels the box touches.
     const int32_t x0 = int32_t(std::floor(c.box.left)), y0 = int32_t(std::floor(c.box.top));
     const int32_t x1 = int32_t(std::ceil(c.box.left + c.box.width)), y1 = int32_t(std::ceil(c.box.top + c.box.height));
@@ -104,6 +104,23 @@ TEST_F(GlyphImageDraw, InkFarUnderAPixelLeavesAMark) {
   Clear();
   EXPECT_EQ(DrawGlyphImage(&canvas_, blank.dib, {4.5, 4.5, 0.5, 0.5}), 1);
   EXPECT_EQ(Painted(), 0);
+}
+
+// A letter of hairlines shrunk far holds more than a pixel's worth of ink
+// spread thin: it stays light grey as its ink says, with no pixel darkened
+// beyond its share.
+TEST_F(GlyphImageDraw, AFaintLetterOfSeveralPixelsKeepsItsOwnGrey) {
+  // Two hairline strokes corner to corner, 48 source pixels into 6: an
+  // eighth of each pixel they cross, a pixel and a half of ink in all.
+  std::vector<std::string> rows(48, std::string(48, '.'));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    rows[i][i] = '#';
+    rows[i][(i + 24) % 48] = '#';
+  }
+  Glyph strokes(rows);
+  ASSERT_EQ(DrawGlyphImage(&canvas_, strokes.dib, {4, 4, 6, 6}), 1);
+  EXPECT_GT(TotalInk(), 300);
+  EXPECT_LT(Darkest(), 48);
 }
 
 // A stem two source pixels wide shrunk by two is one pixel of ink: wherever

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "graphics/bitmap/pixel.h"
 
 #include <vector>
@@ -51,6 +53,30 @@ TEST(Pixel, BlendShiftsByEight) {
 
 // The run form gives every pixel what the one-pixel form gives, for every
 // pixel value, colour bytes at the edges and in between, and alphas 0-255.
+// Every field of every pair of pixels at every alpha: the nearest step to
+// the exact mix, the pixel itself at alpha 0 and the colour at 255.
+TEST(Pixel, MixedRoundsEachFieldToItsNearestStep) {
+  for (uint32_t a = 0; a <= 255; ++a) {
+    for (uint32_t d = 0; d < 64; ++d) {
+      for (uint32_t s = 0; s < 64; ++s) {
+        const uint16_t dp = uint16_t((d & 31) | d << 5 | (31 - (d & 31)) << 11);
+        const uint16_t sp = uint16_t((s & 31) | s << 5 | (s & 31) << 11);
+        const uint16_t m = PixelMixed(dp, sp, a);
+        auto near = [&](uint32_t got, uint32_t df, uint32_t sf) {
+          const double exact = (df * (255.0 - a) + sf * double(a)) / 255.0;
+          return std::fabs(double(got) - exact) <= 0.5;
+        };
+        ASSERT_TRUE(near(m & 31, d & 31, s & 31)) << a << " " << d << " " << s;
+        ASSERT_TRUE(near((m >> 5) & 63, d, s)) << a << " " << d << " " << s;
+        ASSERT_TRUE(near(m >> 11, 31 - (d & 31), s & 31)) << a << " " << d << " " << s;
+      }
+    }
+  }
+  EXPECT_EQ(PixelMixed(0xFFFF, 0x0000, 0), 0xFFFF);
+  EXPECT_EQ(PixelMixed(0xFFFF, 0x0000, 2), 0xFFFF);  // ink under half a step leaves white white
+  EXPECT_EQ(PixelMixed(0xFFFF, 0x1234, 255), 0x1234);
+}
+
 TEST(Pixel, BlendRunMatchesOnePixelForEveryValue) {
   std::vector<uint16_t> all(65536);
   const uint8_t bytes[][3] = {{0, 0, 0}, {255, 255, 255}, {10, 20, 30}, {255, 0, 127}, {7, 251, 3}};
