@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "graphics/codecs/metafile_player.h"
@@ -116,6 +117,28 @@ TEST(MetafileFrame, OddWindowExtentsDrawSensiblyOrNothing) {
     ASSERT_EQ(p.width, 100);
     if (c.inkAtCentre) {
       EXPECT_TRUE(p.Ink(50, 50));
+    }
+  }
+}
+
+// The same extents in an EMF, whose window maps onto a viewport of its own.
+TEST(MetafileFrame, OddEmfExtentsDrawSensiblyOrNothing) {
+  EngineHeapScope heap;
+  for (const auto& [x, y] : {std::pair{0, 0}, {0, 50}, {-100, -50}, {32767, 32767}, {-32768, 32767}}) {
+    SCOPED_TRACE(std::to_string(x) + " x " + std::to_string(y));
+    const std::vector<uint8_t> bytes = EmfBuilder({0, 0, 99, 49}, {0, 0, 2646, 1323})
+                                           .Record(17, {8})
+                                           .Record(11, {100, 50})
+                                           .Record(9, {x, y})
+                                           .Record(37, {int32_t(0x80000004)})
+                                           .Record(43, {10, 10, 90, 40})
+                                           .Finish();
+    const Picture p = Render(bytes, 100, 50);
+    ASSERT_EQ(p.width, 100);
+    ASSERT_EQ(p.height, 50);
+    // An extent of nothing maps nothing: the scale stays one unit a pixel.
+    if (x == 0) {
+      EXPECT_TRUE(p.Ink(50, 25));
     }
   }
 }
