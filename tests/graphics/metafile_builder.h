@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 class WmfBuilder {
@@ -102,6 +103,32 @@ class EmfBuilder {
     Put32(bytes_, at + 4, uint32_t(8 + body.size()));
     bytes_.insert(bytes_.end(), body.begin(), body.end());
     return *this;
+  }
+  // A font record (82) at index: its LOGFONTW with the height, weight 400
+  // and the face.
+  EmfBuilder& Font(int32_t index, int32_t height, const char16_t* face = u"") {
+    std::vector<uint8_t> body(4 + 92, 0);
+    Put32(body, 0, uint32_t(index));
+    Put32(body, 4, uint32_t(height));
+    Put32(body, 20, 400);
+    for (size_t i = 0; face[i] && i < 31; ++i) {
+      body[4 + 28 + 2 * i] = uint8_t(face[i]);
+      body[4 + 28 + 2 * i + 1] = uint8_t(face[i] >> 8);
+    }
+    return Raw(82, body);
+  }
+  // An extended UTF-16 text record (84) of the units at (x, y).
+  EmfBuilder& TextW(int32_t x, int32_t y, const std::u16string& units) {
+    std::vector<uint8_t> body(76 - 8 + 2 * units.size() + 2, 0);
+    Put32(body, 36 - 8, uint32_t(x));
+    Put32(body, 40 - 8, uint32_t(y));
+    Put32(body, 44 - 8, uint32_t(units.size()));
+    Put32(body, 48 - 8, 76);
+    for (size_t i = 0; i < units.size(); ++i) {
+      body[76 - 8 + 2 * i] = uint8_t(units[i]);
+      body[76 - 8 + 2 * i + 1] = uint8_t(units[i] >> 8);
+    }
+    return Raw(84, body);
   }
   std::vector<uint8_t> Finish() {
     Record(14, {0, 0, 20});

@@ -1402,21 +1402,13 @@ TEST_F(MetafilePlayTest, EmfFontHeightsFollowTheVerticalScale) {
   UiFontScope font;
   if (!font.ok()) GTEST_SKIP() << "no UI font beside the tests";
   Open(120, 40);
-  std::vector<uint8_t> logFont(8 + 4 + 92 - 8, 0);  // index, then the LOGFONTW
-  EmfBuilder::Put32(logFont, 0, 1);
-  EmfBuilder::Put32(logFont, 4, uint32_t(-10));
-  EmfBuilder::Put32(logFont, 20, 400);
-  std::vector<uint8_t> text(76 - 8 + 4, 0);
-  EmfBuilder::Put32(text, 36 - 8, 10), EmfBuilder::Put32(text, 40 - 8, 2);
-  EmfBuilder::Put32(text, 44 - 8, 2), EmfBuilder::Put32(text, 48 - 8, 76);
-  text[76 - 8] = 'H', text[76 - 6] = 'i';
   std::vector<uint8_t> emf = EmfBuilder({0, 0, 119, 39}, {0, 0, 3175, 1058})
                                  .Record(17, {8})
                                  .Record(11, {120, 40})
                                  .Record(9, {120, 20})
-                                 .Raw(82, logFont)
+                                 .Font(1, -10)
                                  .Record(37, {1})
-                                 .Raw(84, text)
+                                 .TextW(10, 2, u"Hi")
                                  .Finish();
   HeardText heard;
   const MetafileTextSink sink = heard.Sink();
@@ -1477,17 +1469,11 @@ TEST_F(MetafilePlayTest, SymbolFaceTextShowsItsGreekLetters) {
   PlayOnto(&canvas_, wmf("Arial"), 120, 40, &sink);
   EXPECT_EQ(heard.text, u"ab");
 
-  std::vector<uint8_t> logFont(8 + 4 + 92 - 8, 0);
-  EmfBuilder::Put32(logFont, 0, 1);
-  EmfBuilder::Put32(logFont, 4, uint32_t(-20));
-  const char16_t face[] = u"Symbol";
-  for (size_t i = 0; i < 6; ++i) logFont[4 + 28 + 2 * i] = uint8_t(face[i]);
-  std::vector<uint8_t> text(76 - 8 + 4, 0);
-  EmfBuilder::Put32(text, 36 - 8, 10), EmfBuilder::Put32(text, 40 - 8, 10);
-  EmfBuilder::Put32(text, 44 - 8, 2), EmfBuilder::Put32(text, 48 - 8, 76);
-  text[76 - 8] = 0x61, text[76 - 7] = 0xF0, text[76 - 6] = 'b';  // U+F061, 'b'
-  std::vector<uint8_t> emf =
-      EmfBuilder({0, 0, 119, 39}, {0, 0, 3175, 1058}).Raw(82, logFont).Record(37, {1}).Raw(84, text).Finish();
+  std::vector<uint8_t> emf = EmfBuilder({0, 0, 119, 39}, {0, 0, 3175, 1058})
+                                 .Font(1, -20, u"Symbol")
+                                 .Record(37, {1})
+                                 .TextW(10, 10, u"\uF061b")
+                                 .Finish();
   PlayOnto(&canvas_, emf, 120, 40, &sink);
   EXPECT_EQ(heard.text, u"\u03B1\u03B2");
 }
