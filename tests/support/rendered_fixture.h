@@ -4,6 +4,7 @@
 // least minDark dark pixels.
 // PL_WRITE_SAMPLE=1 writes the fixture anew.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +18,9 @@
 inline void ExpectRenderedPage(const std::string& input, int page, const std::string& fixture, size_t minDark,
                                const std::string& size = "") {
   const std::string name = fixture.substr(fixture.find_last_of('/') + 1);
-  const std::string out = ::testing::TempDir() + "/rendered_" + name;
+  // Suites run side by side share the scratch folder, and fixtures of two
+  // folders may share a name: the process id keeps their pages apart.
+  const std::string out = ::testing::TempDir() + "/rendered_" + std::to_string(getpid()) + "_" + name;
   char number[16];
   std::snprintf(number, sizeof number, "%03d", page);
   const std::string shown = out + "/page-" + number + ".png";
