@@ -136,13 +136,12 @@ static void CellBorderSides(const DocxTableCell* dc, DocTableCell* cell, int row
   }
 }
 
-static int TableCellBorders(DocxBodyHandler* b, DocTable* table, DocxTable* t) {
-  (void)b;
+// The cells' paragraphs become their frames' content, with the table's
+// insets, the cell's shading, vertical alignment and border sides. 0 when
+// a cell has no frame.
+static int FillCells(DocTable* table, DocxTable* t) {
   int32_t rows = table->RowCount();
   bool singleRow = rows == 1;
-  // Cells joined into a merge above them, removed at the end.
-  auto* gone = static_cast<DocTableCell**>(MemAlloc(sizeof(DocTableCell*) * size_t(t->rowCount) * kDocxMaxCellsPerRow + 1));
-  int32_t goneCount = 0;
   int result = 1;
   for (int32_t r = 0; r < rows && r < t->rowCount; r++) {
     DocTableRow* row = table->RowAt(r);
@@ -158,7 +157,6 @@ static int TableCellBorders(DocxBodyHandler* b, DocTable* table, DocxTable* t) {
         break;
       }
       f->flags = (f->flags & ~kFrameVerticalMask) | (uint32_t(dc->vertAlign & 3) << 2);
-      // The cell's paragraphs become the cell frame's content.
       f->ClearContent();
       DocNodeList* list = dc->content;
       dc->content = nullptr;
@@ -177,8 +175,16 @@ static int TableCellBorders(DocxBodyHandler* b, DocTable* table, DocxTable* t) {
       CellBorderSides(dc, cell, rowPos, colPos, t, singleRow, n == 1);
     }
   }
-  // Vertical merges: the cells below that continue a merge join its first
-  // cell, which reaches down to the last of them.
+  return result;
+}
+
+// Vertical merges: the cells below that continue a merge join its first
+// cell, which reaches down to the last of them; the joined cells leave
+// their rows, and rows left without cells go.
+static void JoinVerticalMerges(DocTable* table, DocxTable* t) {
+  int32_t rows = table->RowCount();
+  auto* gone = static_cast<DocTableCell**>(MemAlloc(sizeof(DocTableCell*) * size_t(t->rowCount) * kDocxMaxCellsPerRow + 1));
+  int32_t goneCount = 0;
   for (int32_t r = 0; r < rows && r < t->rowCount; r++) {
     DocTableRow* row = table->RowAt(r);
     DocxTableRow* dr = t->RowAt(r);
@@ -228,29 +234,43 @@ static int TableCellBorders(DocxBodyHandler* b, DocTable* table, DocxTable* t) {
   }
   MemFree(gone);
   table->DropEmptyRows();
-  return result;
 }
 
-int DocxBuildTable(DocxBodyHandler* b, DocxTable* t, DocNodeList* list) {
-  if (!b || !b->engine || !t || !list || t->rowCount == 0) return 0;
+// The table frame at the section's left margin, as wide as the table says
+// (360 twips when it says nothing in twips) and one row high, among the
+// engine's anchored frames; null when it cannot be made.
+static DocFrame* NewTableFrame(DocxBodyHandler* b, DocxTable* t, EngineRect* start) {
   DocEngine* e = b->engine;
   const DocxSectionProps* s = b->currentSection;
   int32_t left = s ? Clamp32(int64_t(s->leftMargin) + s->gutter) : 1440;
   bool twips = t->widthUnit[0] == 0 || XmlIs(t->widthUnit, "dxa");
   int32_t width = twips && t->width > 0 ? t->width : kDefaultTableWidth;
-  EngineRect start = {left, 0, Clamp32(int64_t(left) + width), kDefaultRowHeight};
+  *start = {left, 0, Clamp32(int64_t(left) + width), kDefaultRowHeight};
   int32_t pageNumber = b->currentFrame ? b->currentFrame->sourceId : 0;
-  DocFrame* frame = DocxCreateFrame(b, kFrameTable, start, 1, pageNumber, 1);
-  if (!frame) return 0;
+  DocFrame* frame = DocxCreateFrame(b, kFrameTable, *start, 1, pageNumber, 1);
+  if (!frame) return nullptr;
   DocTable* table = frame->Table();
   if (!table) {
     DocFrameDelete(frame);
-    return 0;
+    return nullptr;
   }
   e->anchoredFrames->InsertSorted(frame, kNoOrderKey);
   table->frame = frame;
   table->id = e->NextTableId();
-  table->outerRect = start;
+  table->outerRect = *start;
+  return frame;
+}
+
+// Rows of cell frames laid over the grid from the frame's left edge: a cell
+// spans its grid columns (its own width when the row runs past the grid), a
+// row is as high as it says (360 twips when it says nothing). The frame and
+// the table's outer rectangle grow to what the cells cover. 0 when a row or
+// cell cannot be made.
+static int LayCellsOverTheGrid(DocxBodyHandler* b, DocxTable* t, DocFrame* frame, const EngineRect& start) {
+  DocEngine* e = b->engine;
+  DocTable* table = frame->Table();
+  const int32_t left = start.left;
+  const int32_t pageNumber = b->currentFrame ? b->currentFrame->sourceId : 0;
   int32_t rowTop = 0;
   EngineRect bounds = start;
   for (int32_t r = 0; r < t->rowCount; r++) {
@@ -285,8 +305,56 @@ int DocxBuildTable(DocxBodyHandler* b, DocxTable* t, DocNodeList* list) {
   }
   frame->SetRect(bounds.left, bounds.top, bounds.right, bounds.bottom, 0);
   table->outerRect = bounds;
-  TableCellBorders(b, table, t);
-  // The anchor paragraph places the table in the flow.
+  return 1;
+}
+
+// An in-line table's anchor paragraph ends in a paragraph end and takes the
+// format of the paragraph before it with the table's indent and
+// justification and no spacing.
+static void FormatInlineAnchor(DocxBodyHandler* b, DocxTable* t, DocNode* node, const DocNode* before) {
+  DocEngine* e = b->engine;
+  DocCell end = {0, kCodeParagraphEnd};
+  DocCellArrayAppend(node->cells, &end);
+  ParaFormat pf;
+  const ParaFormat* prior = before && before->paraFormat >= 0 ? FormatTableAt(&e->paraFormats, before->paraFormat) : nullptr;
+  ParaFormatCopy(&pf, prior ? prior : &e->paraFormats.defaults);
+  if (t->indent > 0) pf.firstIndent = t->indent;
+  pf.flags = uint8_t((pf.flags & ~kParaAlignMask) | (t->justification & kParaAlignMask));
+  pf.spaceBefore = pf.spaceAfter = 0;
+  node->paraFormat = DocxInternParaFormat(b, &pf);
+}
+
+// A floating table wraps the text around it at its position: the
+// horizontal one from its alignment against the page or the margins, or
+// its offset; the vertical one against the text, margin or page.
+static void PlaceFloatingTable(DocxBodyHandler* b, DocxTable* t, DocFrame* frame) {
+  frame->flags = (frame->flags & ~kFloatingCleared) | kFrameWrapped;
+  const DocPage* page = b->currentPage;
+  int32_t W = page ? page->pageSize.width : 11906;
+  int32_t L = page ? page->setup.leftMargin : 1440, R = page ? page->setup.rightMargin : 1440;
+  int32_t w = frame->rect.right - frame->rect.left;
+  int32_t x = t->horzOffset;
+  switch (t->horzPosition) {
+    case 0: x = XmlIs(t->horzAnchor, "page") ? 0 : L; break;
+    case 1: x = XmlIs(t->horzAnchor, "page") ? W - w : W - R - w; break;
+    // Centred on the page, or on the text area.
+    case 2: x = XmlIs(t->horzAnchor, "page") ? (W - w) / 2 : L + (W - L - R - w) / 2; break;
+    case 5:
+    case 6: x = XmlIs(t->horzAnchor, "page") ? W - w - L : W - w - R - L; break;
+    default: break;
+  }
+  frame->offsetX = x;
+  frame->offsetY = t->vertOffset;
+  frame->padLeft = t->leftFromText;
+  frame->padRight = t->rightFromText;
+  if (XmlIs(t->vertAnchor, "text")) frame->placement = 2;
+  else if (XmlIs(t->vertAnchor, "margin")) frame->placement = 1;
+  else if (XmlIs(t->vertAnchor, "page")) frame->placement = 0;
+}
+
+// The anchor paragraph that places the table in the flow: one anchor cell
+// naming the frame, appended to list. 0 when the list refuses it.
+static int AnchorTable(DocxBodyHandler* b, DocxTable* t, DocFrame* frame, DocNodeList* list) {
   auto* node = new DocNode;
   DocCell anchor = {0, 0};
   DocCellSetKind(&anchor, kCellAnchor, 0);
@@ -297,39 +365,10 @@ int DocxBuildTable(DocxBodyHandler* b, DocxTable* t, DocNodeList* list) {
   frame->anchorIndex = 0;
   DocNode* before = list->Last();
   if (t->inlineTable) {
-    DocCell end = {0, kCodeParagraphEnd};
-    DocCellArrayAppend(node->cells, &end);
-    ParaFormat pf;
-    const ParaFormat* prior = before && before->paraFormat >= 0 ? FormatTableAt(&e->paraFormats, before->paraFormat) : nullptr;
-    ParaFormatCopy(&pf, prior ? prior : &e->paraFormats.defaults);
-    if (t->indent > 0) pf.firstIndent = t->indent;
-    pf.flags = uint8_t((pf.flags & ~kParaAlignMask) | (t->justification & kParaAlignMask));
-    pf.spaceBefore = pf.spaceAfter = 0;
-    node->paraFormat = DocxInternParaFormat(b, &pf);
+    FormatInlineAnchor(b, t, node, before);
   } else {
     node->paraFormat = before && before->paraFormat >= 0 ? before->paraFormat : 0;
-    frame->flags = (frame->flags & ~kFloatingCleared) | kFrameWrapped;
-    const DocPage* page = b->currentPage;
-    int32_t W = page ? page->pageSize.width : 11906;
-    int32_t L = page ? page->setup.leftMargin : 1440, R = page ? page->setup.rightMargin : 1440;
-    int32_t w = frame->rect.right - frame->rect.left;
-    int32_t x = t->horzOffset;
-    switch (t->horzPosition) {
-      case 0: x = XmlIs(t->horzAnchor, "page") ? 0 : L; break;
-      case 1: x = XmlIs(t->horzAnchor, "page") ? W - w : W - R - w; break;
-      // Centred on the page, or on the text area.
-      case 2: x = XmlIs(t->horzAnchor, "page") ? (W - w) / 2 : L + (W - L - R - w) / 2; break;
-      case 5:
-      case 6: x = XmlIs(t->horzAnchor, "page") ? W - w - L : W - w - R - L; break;
-      default: break;
-    }
-    frame->offsetX = x;
-    frame->offsetY = t->vertOffset;
-    frame->padLeft = t->leftFromText;
-    frame->padRight = t->rightFromText;
-    if (XmlIs(t->vertAnchor, "text")) frame->placement = 2;
-    else if (XmlIs(t->vertAnchor, "margin")) frame->placement = 1;
-    else if (XmlIs(t->vertAnchor, "page")) frame->placement = 0;
+    PlaceFloatingTable(b, t, frame);
   }
   if (!list->Append(node)) {
     delete node;
@@ -337,4 +376,15 @@ int DocxBuildTable(DocxBodyHandler* b, DocxTable* t, DocNodeList* list) {
   }
   b->nodesBefore = list->Count();
   return 1;
+}
+
+int DocxBuildTable(DocxBodyHandler* b, DocxTable* t, DocNodeList* list) {
+  if (!b || !b->engine || !t || !list || t->rowCount == 0) return 0;
+  EngineRect start;
+  DocFrame* frame = NewTableFrame(b, t, &start);
+  if (!frame) return 0;
+  if (!LayCellsOverTheGrid(b, t, frame, start)) return 0;
+  FillCells(frame->Table(), t);
+  JoinVerticalMerges(frame->Table(), t);
+  return AnchorTable(b, t, frame, list);
 }
