@@ -192,11 +192,6 @@ PageModelPage* LoadConvertedPage(EngineObject* obj, uint32_t n) {
   g_ViewSettings.pageCount = obj->document->info.pageCount;
   g_ViewSettings.sourceKind = obj->document->info.sourceKind;
   EnsureDefaultTextStyle(obj);
-  if (IsGridView(obj)) {
-    obj->gridRows = int32_t(page->header.height);
-    obj->gridCols = int32_t(page->header.width);
-    EngineSheetPageLoaded(obj);
-  }
   if ((obj->docClass & kDocClassMask) == kDocClassWord && !DocIsFullyLoaded())
     PageCacheMarkNotCacheable(e);
   else if (!cached && !SearchRunning())
@@ -253,6 +248,7 @@ void RenderCachedPage(EngineObject* obj, PageModelPage* page, uint32_t n) {
   copy.clipFailed = 0;
   copy.rotation = 0;
   copy.page = page;
+  EngineSheetPageLoaded(&copy);
   copy.drawFitted = 0;
   copy.drawAt50 = 0;
   ComputePageSize(&copy);

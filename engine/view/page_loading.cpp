@@ -8,6 +8,7 @@
 #include "engine/event/engine_globals.h"
 #include "engine/view/animated_picture.h"
 #include "engine/view/page_cache.h"
+#include "engine/view/sheet_bridge.h"
 #include "engine/view/text_layout_mode.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
@@ -248,6 +249,7 @@ PageModelPage* LoadPage(EngineObject* obj, uint32_t n) {
   obj->page = page;
   obj->gridRow = obj->gridCol = obj->gridWords[0] = obj->gridWords[1] = 0;
   obj->gridOffsetX = obj->gridOffsetY = obj->gridContentHeight = obj->gridContentWidth = 0;
+  EngineSheetPageLoaded(obj);
   if (obj->docClass != kDocClassPicture) ReflowForTextLayout(obj);
   TrimPageCache(obj, n);
   g_OpenResult = g_EngineStatus;

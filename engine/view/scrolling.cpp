@@ -207,8 +207,11 @@ int GoToPage(EngineObject* obj, uint32_t page, int resetScroll) {
   ComputePageSize(obj);
   if (InPlayMode(obj)) LinePlayerPageChanged(obj);
   ZoomLimits(obj);
+  // A page is never drawn smaller than its fit; a grid keeps the zoom it
+  // has, as it may show more than the sheet.
   int32_t fit = FitZoom(obj, 0);
-  if (!(obj->viewFlags & kViewTextLayout) && obj->zoom < fit) obj->zoom = static_cast<int16_t>(fit);
+  if (!(obj->viewFlags & kViewTextLayout) && !IsGridView(obj) && obj->zoom < fit)
+    obj->zoom = static_cast<int16_t>(fit);
   if (resetScroll) {
     obj->scrollX = obj->scrollY = 0;
     if (!obj->noContentOrigin) ScrollToContentOrigin(obj);

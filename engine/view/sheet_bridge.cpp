@@ -1,6 +1,7 @@
 #include "engine/view/sheet_bridge.h"
 
 #include "engine/render/record_draw.h"
+#include "engine/view/view_controller.h"
 #include "engine/view/view_settings.h"
 #include "pagemodel/document/document.h"
 #include "pagemodel/document/source_kinds.h"
@@ -96,7 +97,10 @@ RowColInfo* EngineSheetColumnInfo(EngineObject* obj, uint32_t column) {
 }
 
 void EngineSheetPageLoaded(EngineObject* obj) {
-  if (!obj || !obj->page || !obj->document || obj->document->info.sourceKind != kSourceSheet) return;
+  if (!obj || !obj->page || !obj->document || !IsGridView(obj)) return;
+  // The page's size fields are its column and row counts.
+  obj->gridRows = int32_t(obj->page->header.height);
+  obj->gridCols = int32_t(obj->page->header.width);
   SheetViewState s;
   SheetStateFrom(obj, &s, false);
   SheetViewComputeScrollLimits(&s);
@@ -147,6 +151,20 @@ void EngineSheetPan(EngineObject* obj, int32_t dx, int32_t dy) {
   SheetViewState s;
   SheetStateFrom(obj, &s, false);
   SheetViewPan(&s, dx, dy);
+  SyncScroll(obj, &s);
+}
+
+void EngineSheetZoomed(EngineObject* obj, int32_t before) {
+  if (!EngineShowsSheet(obj)) return;
+  SheetViewState s;
+  SheetStateFrom(obj, &s, false);
+  SheetViewComputeScrollLimits(&s);
+  if (PageHeightAtZoom(obj, obj->zoom) <= s.height) s.firstRow = 0;
+  if (PageWidthAtZoom(obj, obj->zoom) <= s.width) s.firstColumn = 0;
+  if (before > 0) {
+    s.offsetX = int32_t(s.offsetX / (before * 0.01) * (obj->zoom * 0.01));
+    s.offsetY = int32_t(s.offsetY / (before * 0.01) * (obj->zoom * 0.01));
+  }
   SyncScroll(obj, &s);
 }
 

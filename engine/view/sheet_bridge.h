@@ -14,8 +14,15 @@ void EngineSheetGetScrollOffset(EngineObject* obj, int32_t* y, int32_t* x);
 void EngineSheetScrollToOffset(EngineObject* obj, int32_t x, int32_t y);
 RowColInfo* EngineSheetRowInfo(EngineObject* obj, uint32_t row);
 RowColInfo* EngineSheetColumnInfo(EngineObject* obj, uint32_t column);
-// After a page load or a zoom change: scroll limits and page extent.
+// After a page load, for the page the view object now holds (or a copy of
+// the object drawing another page): a grid page's row and column counts,
+// scroll limits and page extent.
 void EngineSheetPageLoaded(EngineObject* obj);
+// After the zoom changed from `before` percent on a sheet page: the scroll
+// limits at the new zoom, the first row or column back to 0 on an axis
+// the whole page now fits, the offsets inside the first cell scaled with
+// the zoom, and the pixel scroll at the sheet's new offset.
+void EngineSheetZoomed(EngineObject* obj, int32_t before);
 // Draws the grid page into the page bitmap; 0 without a grid.
 int32_t EngineSheetDraw(EngineObject* obj);
 // The view shows a sheet page through the sheet view.

@@ -1,14 +1,18 @@
 // Zoom, fit and rotation of the current page: its size in pixels, the fit
 // zooms and limits, zoom changes that keep the view's centre, zoom to a
 // rectangle, and turning the view.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "engine/view/sheet_bridge.h"
 #include "engine/view/text_layout_mode.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_operations.h"
 #include "engine/view/view_settings.h"
+#include "pagemodel/document/document.h"
 #include "pagemodel/document/page.h"
+#include "pagemodel/records/grid_record.h"
 #include "runtime/base/numbers.h"
 #include "runtime/state/engine_state.h"
 #include "runtime/state/screen.h"
@@ -16,6 +20,7 @@
 namespace {
 
 constexpr int32_t kGridMinZoom = 20;
+constexpr int16_t kNaturalZoom = 100;
 constexpr int32_t kTextLayoutMinZoom = 75;
 constexpr int32_t kTextLayoutMaxZoom = 200;
 constexpr int32_t kPlayModeMargin = 23;
@@ -105,6 +110,12 @@ void FitOnOpen(EngineObject* obj) {
   if (!TextLayout(obj) && !IsGridView(obj)) {
     obj->zoom = static_cast<int16_t>(FitZoom(obj, 0));
     if (obj->docClass == kDocClassPicture) obj->zoomStep = kPictureZoomStep;
+  } else if (!TextLayout(obj) && EngineShowsSheet(obj)) {
+    // A sheet opens filling the screen across or down, whichever is
+    // nearer; the empty workbook's page of fixed size at 100.
+    GridRecord* grid = PageGetGrid(obj->page, obj->document);
+    int32_t fit = std::max({FitZoom(obj, 0), FitZoom(obj, 1), FitZoom(obj, 2), kGridMinZoom});
+    obj->zoom = static_cast<int16_t>(grid && grid->fixedPage ? kNaturalZoom : fit);
   }
   ZoomLimits(obj);
 }
@@ -162,15 +173,22 @@ int SetZoom(EngineObject* obj, int32_t percent) {
       if (!in && p < kTextLayoutMinZoom) p = kTextLayoutMinZoom;
     } else {
       if (in && p > MaxZoomOf(obj)) p = MaxZoomOf(obj);
+      // A grid is a window onto rows and columns that go on past the
+      // sheet's own: it zooms out beyond the whole page, down to the grid's
+      // least zoom, and shows more of them.
       int32_t fit = FitZoom(obj, 0);
-      if (!in && p < fit) p = fit;
+      if (!in && p < fit && !IsGridView(obj)) p = fit;
     }
     if (IsGridView(obj) && p <= kGridMinZoom) p = kGridMinZoom;
   }
   if (obj->quickZoomState == 0 && p == obj->zoom) return 1;
   obj->zoom = static_cast<int16_t>(p);
-  ZoomAboutCentre(obj, obj->savedZoom, p);
-  PanBy(obj, 0, 0);
+  if (EngineShowsSheet(obj)) {
+    EngineSheetZoomed(obj, obj->savedZoom);
+  } else {
+    ZoomAboutCentre(obj, obj->savedZoom, p);
+    PanBy(obj, 0, 0);
+  }
   if (TextLayout(obj))
     ReloadTextLayoutPage(obj, 1);  // reflowed at the new zoom
   else

@@ -123,8 +123,9 @@ TEST(XlsRoadTest, FindingACellWordFramesItsCell) {
   const std::string out = ::testing::TempDir() + "/xls_find_out";
   const std::string shown = ShellOutput("timeout 300 '" + BinaryDir() + "/paperlantern-render' --find Separate --out '" +
                                         out + "' '" + file + "' 2>&1");
-  // The hit lies in the merged range D1:D2, which becomes the first column.
-  EXPECT_NE(shown.find("hit: page 1 0,0,80,40"), std::string::npos) << shown;
+  // The hit lies in the merged range D1:D2, which becomes the first column;
+  // the small sheet opens at 120 percent, its fit across the screen.
+  EXPECT_NE(shown.find("hit: page 1 0,0,96,48"), std::string::npos) << shown;
   ShellOutput("rm -rf '" + out + "'");
 }
 

@@ -1,0 +1,125 @@
+// Zoom on sheet pages, through the event interface on a corpus workbook: a
+// sheet opens at its fit, each page's extent is its own, and zooming out
+// and in shows more or fewer columns and rows at the sizes of the zoom, at
+// the handset's two screen sizes.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/view/sheet_bridge.h"
+#include "engine_test_support.h"
+#include "pagemodel/document/page.h"
+
+namespace {
+
+std::vector<std::vector<uint16_t>> g_Frames;
+
+void Callback(EngineNotice* n) {
+  HeadlessNoteTicks(n);
+  if (n->kind != kNoticeFrame || n->code == kEvTick) return;
+  auto* f = static_cast<EngineFrame*>(n->data);
+  if (f->pixels) g_Frames.emplace_back(f->pixels, f->pixels + size_t(f->width) * size_t(f->height));
+}
+
+void Pump() { PumpTicks(Callback, 20000); }
+
+const std::string kWorkbook = std::string(PL_CORPUS_DIR) + "/xls/poi__spreadsheet__WithThreeCharts.xls";
+
+bool HaveWorkbook() {
+  struct stat st;
+  return stat(kWorkbook.c_str(), &st) == 0;
+}
+
+class SheetZoom : public ::testing::TestWithParam<std::pair<int32_t, int32_t>> {
+ protected:
+  void SetUp() override {
+    if (!HaveWorkbook()) GTEST_SKIP() << "no corpus workbook at " << kWorkbook;
+    g_Frames.clear();
+    ASSERT_EQ(PostInitEvent(Callback, GetParam().first, GetParam().second), kEventAccepted);
+    PostOpenEvent(Callback, kWorkbook.c_str());
+    Pump();
+    ASSERT_NE(GetEngineObject(), nullptr);
+    ASSERT_FALSE(g_Frames.empty());
+  }
+  void TearDown() override {
+    if (HaveWorkbook()) PostPlainEvent(Callback, kEvEnd, 1);
+  }
+  void Step(uint16_t code, uint16_t v = 0, int32_t a = 0) {
+    PostPlainEvent(Callback, code, v, a);
+    Pump();
+  }
+};
+
+// The page extent as the sheet view gives it for the page now shown.
+void ExpectOwnExtent(EngineObject* obj) {
+  SheetViewState s;
+  SheetStateFrom(obj, &s, false);
+  s.rowCount = int32_t(obj->page->header.height);
+  s.columnCount = int32_t(obj->page->header.width);
+  SheetViewComputePageSize(&s);
+  EXPECT_EQ(obj->gridRows, s.rowCount);
+  EXPECT_EQ(obj->gridCols, s.columnCount);
+  EXPECT_EQ(obj->gridPageWidth, s.extentWidth);
+  EXPECT_EQ(obj->gridPageHeight, s.extentHeight);
+}
+
+TEST_P(SheetZoom, EachPageHasItsOwnExtentAndTheSheetOpensAtItsFit) {
+  EngineObject* obj = GetEngineObject();
+  // Sheet 1: five columns of 1200 twips and six rows, within the least
+  // extent of 5953 x 8419 twips: 400 x 561 pixels at 100.
+  EXPECT_EQ(obj->gridPageWidth, 6000);
+  EXPECT_EQ(obj->gridPageHeight, 8419);
+  ExpectOwnExtent(obj);
+  // The largest of the fits, here across.
+  const int32_t width = GetParam().first, height = GetParam().second;
+  EXPECT_GT(width * 100 / 400, height * 100 / 561);
+  EXPECT_EQ(obj->zoom, width * 100 / 400);
+  for (int32_t page : {2, 3, 1}) {
+    Step(kEvGoToPage, 0, page);
+    ASSERT_EQ(obj->currentPage, uint32_t(page));
+    ExpectOwnExtent(obj);
+  }
+}
+
+TEST_P(SheetZoom, ZoomingShowsMoreOrFewerColumnsAndRows) {
+  EngineObject* obj = GetEngineObject();
+  const int32_t width = GetParam().first, height = GetParam().second;
+  // Columns of 1200 twips and rows of 255 below the cells: 80 and 17 pixels
+  // at 100 percent. The pass ends at the first column and row past the view.
+  struct Case {
+    int32_t zoom, columnPx, rowPx;
+  } cases[] = {{50, 40, 9}, {100, 80, 17}, {200, 160, 34}};
+  std::vector<std::vector<uint16_t>> frames;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    const size_t before = g_Frames.size();
+    Step(kEvZoomPercent, uint16_t(c.zoom));
+    ASSERT_GT(g_Frames.size(), before);
+    EXPECT_EQ(obj->zoom, c.zoom);
+    EXPECT_EQ(obj->gridCol, 0);
+    EXPECT_EQ(obj->gridRow, 0);
+    EXPECT_EQ(obj->gridWordsKept[1], (width + c.columnPx - 1) / c.columnPx) << "columns drawn";
+    EXPECT_GT(obj->gridWordsKept[0], height / (c.rowPx + 4)) << "rows drawn";
+    EXPECT_LE(obj->gridWordsKept[0], height / c.rowPx + 1) << "rows drawn";
+    frames.push_back(g_Frames.back());
+  }
+  EXPECT_NE(frames[0], frames[1]);
+  EXPECT_NE(frames[1], frames[2]);
+  EXPECT_NE(frames[0], frames[2]);
+  // Zoomed in on a later row, the first row goes back to the top once the
+  // whole sheet fits again.
+  Step(kEvZoomPercent, 200);
+  obj->gridRow = 3;
+  Step(kEvZoomPercent, 50);
+  EXPECT_EQ(obj->gridRow, 0);
+  // The next sheet is shown at the same zoom, below its own fit.
+  Step(kEvGoToPage, 0, 2);
+  EXPECT_EQ(obj->zoom, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SheetZoom, ::testing::Values(std::make_pair(480, 640), std::make_pair(240, 320)));
+
+}  // namespace
