@@ -283,6 +283,21 @@ TEST_F(XlsxChartTest, OrderPlacesTheSeriesAndCachesBecomeTexts) {
   EXPECT_EQ(m->MaxValueCount(), 2);
 }
 
+// Alternate content in a chart part gives one branch: the chart reader
+// understands none of the chart extensions, so the fallback's series is
+// read and the choice's is not (both had been read).
+TEST_F(XlsxChartTest, AlternateContentGivesTheFallbacksSeriesAlone) {
+  ChartModel* m = Load("<c:plotArea><c:barChart><mc:AlternateContent "
+                       "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+                       "<mc:Choice xmlns:c14=\"http://schemas.microsoft.com/office/drawing/2007/8/2/chart\" "
+                       "Requires=\"c14\">" +
+                       Series(0, "newer", Points({"1"})) + "</mc:Choice><mc:Fallback>" +
+                       Series(0, "older", Points({"2"})) + "</mc:Fallback></mc:AlternateContent></c:barChart></c:plotArea>");
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->plotArea->SeriesCount(), 1);
+  EXPECT_EQ(Utf8(&m->plotArea->Series(0)->nameText), "older");
+}
+
 TEST_F(XlsxChartTest, ANameGivenOnlyByReferenceStaysEmpty) {
   ChartModel* m = Load(
       "<c:plotArea><c:lineChart><c:ser><c:order val=\"0\"/><c:tx><c:strRef><c:f>Sheet1!$A$1</c:f></c:strRef></c:tx>"
