@@ -49,12 +49,6 @@ const PresetColour kPresets[] = {
 };
 constexpr int32_t kPresetCount = int32_t(sizeof(kPresets) / sizeof(kPresets[0]));
 
-// Transform element names in code order.
-const char* const kTransformNames[28] = {
-    "alpha", "alphaMod", "alphaOff", "blue", "blueMod", "blueOff", "comp", "gamma", "gray", "green",
-    "greenMod", "greenOff", "hue", "hueMod", "hueOff", "inv", "invGamma", "lum", "lumMod", "lumOff",
-    "red", "redMod", "redOff", "sat", "satMod", "satOff", "shade", "tint"};
-
 uint8_t Clamp255(int64_t v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
 
 void SplitHex(const char* text, uint8_t* r, uint8_t* g, uint8_t* b) {
@@ -132,52 +126,12 @@ void HsvToRgb(int32_t hue, int32_t s, int32_t v, uint8_t* r, uint8_t* g, uint8_t
 int DmlColour::StartElement(XmlHandlerContext* c) {
   c->handler = this;
   const char* n = DmlName(c);
-  for (int32_t i = 0; i < 28; i++)
-    if (DmlIs(n, kTransformNames[i])) {
+  for (int32_t i = 0; i < kDmlTransformCount; i++)
+    if (DmlIs(n, DmlTransformName(i))) {
       if (transforms.size() < size_t(kDmlListCap)) transforms.push_back({i, DmlAttrInt(c, "val")});
       return 1;
     }
   return 0;
-}
-
-void DmlColour::ApplyTransforms(uint8_t* r, uint8_t* g, uint8_t* b) {
-  for (const DmlColourTransform& t : transforms) {
-    int64_t v = t.val;
-    switch (t.code) {
-      case 0: alpha = uint8_t(int32_t(double(t.val) * 0.00255)); break;
-      case 3: case 5: *b = uint8_t(int32_t(v * 255 / 100000)); break;
-      case 9: case 11: *g = uint8_t(int32_t(v * 255 / 100000)); break;
-      case 20: case 22: *r = uint8_t(int32_t(v * 255 / 100000)); break;
-      case 4: *b = Clamp255(*b * v / 100000); break;
-      case 10: *g = Clamp255(*g * v / 100000); break;
-      case 21: *r = Clamp255(*r * v / 100000); break;
-      case 15: *r = uint8_t(255 - *r), *g = uint8_t(255 - *g), *b = uint8_t(255 - *b); break;
-      case 12: case 23: {
-        int32_t h, s, val;
-        RgbToHsv(*r, *g, *b, &h, &s, &val);
-        if (t.code == 23) {
-          int64_t ns = s + v * 255 / 100000;
-          s = int32_t(ns > 255 ? 255 : ns < 0 ? 0 : ns);
-        } else {
-          // The hue attribute is in 60000ths of a degree.
-          int32_t deg = int32_t((v / 60000) % 360);
-          h = deg < 0 ? deg + 360 : deg;
-        }
-        HsvToRgb(h, s, val, r, g, b);
-        break;
-      }
-      case 26:
-        *r = uint8_t(int32_t(*r * v / 100000)), *g = uint8_t(int32_t(*g * v / 100000));
-        *b = uint8_t(int32_t(*b * v / 100000));
-        break;
-      case 27:
-        *r = uint8_t(int32_t((*r * v + (100000 - v) * 255) / 100000));
-        *g = uint8_t(int32_t((*g * v + (100000 - v) * 255) / 100000));
-        *b = uint8_t(int32_t((*b * v + (100000 - v) * 255) / 100000));
-        break;
-      default: break;  // lum, lumMod, lumOff and the others leave the colour as it is
-    }
-  }
 }
 
 int DmlColour::Resolve(uint8_t* r, uint8_t* g, uint8_t* b, const ThemeColourScheme*, const ThemeColourMap*) {

@@ -12,8 +12,25 @@
 class ThemeColourScheme;
 struct ThemeColourMap;
 
+// The colour transforms, by element name; their codes are their places in
+// this list (0 alpha ... 27 tint, in name order).
+#define DML_COLOUR_TRANSFORMS(X)                                                                        \
+  X(alpha) X(alphaMod) X(alphaOff) X(blue) X(blueMod) X(blueOff) X(comp) X(gamma) X(gray) X(green)    \
+  X(greenMod) X(greenOff) X(hue) X(hueMod) X(hueOff) X(inv) X(invGamma) X(lum) X(lumMod) X(lumOff)   \
+  X(red) X(redMod) X(redOff) X(sat) X(satMod) X(satOff) X(shade) X(tint)
+
+enum DmlTransformCode : int32_t {
+#define DML_TRANSFORM_CODE(name) kDmlTransform_##name,
+  DML_COLOUR_TRANSFORMS(DML_TRANSFORM_CODE)
+#undef DML_TRANSFORM_CODE
+  kDmlTransformCount
+};
+
+// The element name of a transform code; null outside the list.
+const char* DmlTransformName(int32_t code);
+
 struct DmlColourTransform {
-  int32_t code;  // 0 alpha ... 27 tint, by name order
+  int32_t code;  // DmlTransformCode
   int32_t val;
 };
 
@@ -33,7 +50,11 @@ class DmlColour : public XmlElementHandler {
                       const ThemeColourMap* map);
   virtual int IsPlaceholder() const { return 0; }
 
-  // Runs the transforms on the bytes in document order.
+  // Runs the transforms on the bytes in document order
+  // (dml_colour_transform.cpp): the channel, shade, tint, inv, sat and hue
+  // ones in whole bytes, the luminance, saturation and hue offsets and
+  // factors in HSL, the alpha ones on the alpha byte. Results outside a
+  // channel's range clamp.
   void ApplyTransforms(uint8_t* r, uint8_t* g, uint8_t* b);
 
   int32_t kind;

@@ -49,9 +49,11 @@ TEST(DmlColour, ResolvesBaseAndTransforms) {
       {"<a:prstClr val=\"Black\"/>", {9, 9, 9, 0}, {9, 9, 9, 1}, 255},
       {"<a:prstClr val=\"yellowGreen\"/>", {0, 0, 0, 0}, {0x9A, 0xCD, 0x32, 1}, 255},
       {"<a:prstClr val=\"aliceBlue\"/>", {0, 0, 0, 0}, {0xF0, 0xF8, 0xFF, 1}, 255},
-      // lum, lumMod and lumOff leave the colour unchanged.
+      // The luminance ones in HSL: white at half luminance is mid grey, and
+      // lum sets it outright (a grey of luminance 1/100000 rounds to black).
+      {"<a:srgbClr val=\"FFFFFF\"><a:lumMod val=\"50000\"/></a:srgbClr>", {0, 0, 0, 0}, {127, 127, 127, 1}, 255},
       {"<a:srgbClr val=\"FFFFFF\"><a:lumMod val=\"50000\"/><a:lumOff val=\"10000\"/><a:lum val=\"1\"/></a:srgbClr>",
-       {0, 0, 0, 0}, {255, 255, 255, 1}, 255},
+       {0, 0, 0, 0}, {0, 0, 0, 1}, 255},
       {"<a:srgbClr val=\"000000\"><a:tint val=\"40000\"/></a:srgbClr>", {0, 0, 0, 0}, {153, 153, 153, 1}, 255},
       {"<a:srgbClr val=\"102030\"><a:inv/></a:srgbClr>", {0, 0, 0, 0}, {0xEF, 0xDF, 0xCF, 1}, 255},
       {"<a:srgbClr val=\"808080\"><a:redMod val=\"300000\"/></a:srgbClr>", {0, 0, 0, 0}, {255, 128, 128, 1}, 255},
@@ -72,6 +74,81 @@ TEST(DmlColour, ResolvesBaseAndTransforms) {
     EXPECT_EQ(got.ok, k.want.ok) << k.colour;
     EXPECT_EQ(f->GetAlpha(), k.alpha) << k.colour;
   }
+}
+
+// The HSL and alpha transforms against the suites' own palette entries
+// (theme colours darker and lighter by luminance), and values past their
+// ranges, which clamp.
+TEST(DmlColour, LuminanceSaturationHueAndAlphaTransforms) {
+  const ColourCase cases[] = {
+      // "Tan, darker 10 %" and the accent lightened to 80 %.
+      {"<a:srgbClr val=\"EEECE1\"><a:lumMod val=\"90000\"/></a:srgbClr>", {}, {0xDD, 0xD9, 0xC3, 1}, 255},
+      {"<a:srgbClr val=\"4F81BD\"><a:lumMod val=\"20000\"/><a:lumOff val=\"80000\"/></a:srgbClr>", {},
+       {0xDB, 0xE5, 0xF1, 1}, 255},
+      {"<a:srgbClr val=\"1F497D\"><a:lumMod val=\"60000\"/><a:lumOff val=\"40000\"/></a:srgbClr>", {},
+       {0x54, 0x8D, 0xD4, 1}, 255},
+      // lum sets the luminance; a factor of 100 % changes nothing.
+      {"<a:srgbClr val=\"FF0000\"><a:lum val=\"25000\"/></a:srgbClr>", {}, {127, 0, 0, 1}, 255},
+      {"<a:srgbClr val=\"123456\"><a:lumMod val=\"100000\"/><a:satMod val=\"100000\"/></a:srgbClr>", {},
+       {0x12, 0x34, 0x56, 1}, 255},
+      // Saturation in HSL: none leaves the luminance's grey, doubled is full.
+      {"<a:srgbClr val=\"C04040\"><a:satMod val=\"0\"/></a:srgbClr>", {}, {128, 128, 128, 1}, 255},
+      {"<a:srgbClr val=\"A06060\"><a:satOff val=\"100000\"/></a:srgbClr>", {}, {255, 1, 1, 1}, 255},
+      // Hue: an offset of 120 degrees turns red into green, a factor of 50 %
+      // blue (240) into green (120); a turn below 0 wraps round.
+      {"<a:srgbClr val=\"FF0000\"><a:hueOff val=\"7200000\"/></a:srgbClr>", {}, {0, 255, 0, 1}, 255},
+      {"<a:srgbClr val=\"0000FF\"><a:hueMod val=\"50000\"/></a:srgbClr>", {}, {0, 255, 0, 1}, 255},
+      {"<a:srgbClr val=\"FF0000\"><a:hueOff val=\"-7200000\"/></a:srgbClr>", {}, {0, 0, 255, 1}, 255},
+      // Complement, grey, and the sRGB curve both ways.
+      {"<a:srgbClr val=\"FF8000\"><a:comp/></a:srgbClr>", {}, {0, 127, 255, 1}, 255},
+      {"<a:srgbClr val=\"FF0000\"><a:gray/></a:srgbClr>", {}, {76, 76, 76, 1}, 255},
+      {"<a:srgbClr val=\"808080\"><a:invGamma/></a:srgbClr>", {}, {55, 55, 55, 1}, 255},
+      {"<a:srgbClr val=\"373737\"><a:gamma/></a:srgbClr>", {}, {127, 127, 127, 1}, 255},
+      // Alpha factor and offset on the alpha byte, after alpha.
+      {"<a:srgbClr val=\"000000\"><a:alpha val=\"50000\"/><a:alphaMod val=\"50000\"/></a:srgbClr>", {},
+       {0, 0, 0, 1}, 63},
+      {"<a:srgbClr val=\"000000\"><a:alpha val=\"20000\"/><a:alphaOff val=\"10000\"/></a:srgbClr>", {},
+       {0, 0, 0, 1}, 76},
+      // Past their ranges: luminance and saturation clamp at 0 and 100 %,
+      // alpha, shade and tint at the byte's ends, never wrapping.
+      {"<a:srgbClr val=\"4F81BD\"><a:lumMod val=\"-50000\"/></a:srgbClr>", {}, {0, 0, 0, 1}, 255},
+      {"<a:srgbClr val=\"4F81BD\"><a:lumOff val=\"250000\"/></a:srgbClr>", {}, {255, 255, 255, 1}, 255},
+      {"<a:srgbClr val=\"808080\"><a:lum val=\"-1\"/><a:lumOff val=\"2147483647\"/></a:srgbClr>", {},
+       {255, 255, 255, 1}, 255},
+      {"<a:srgbClr val=\"C04040\"><a:satMod val=\"900000\"/></a:srgbClr>", {}, {255, 1, 1, 1}, 255},
+      {"<a:srgbClr val=\"FF0000\"><a:alpha val=\"150000\"/></a:srgbClr>", {}, {255, 0, 0, 1}, 255},
+      {"<a:srgbClr val=\"FF0000\"><a:alpha val=\"-5\"/><a:alphaOff val=\"-900000\"/></a:srgbClr>", {},
+       {255, 0, 0, 1}, 0},
+      {"<a:srgbClr val=\"808080\"><a:shade val=\"300000\"/></a:srgbClr>", {}, {255, 255, 255, 1}, 255},
+      {"<a:srgbClr val=\"808080\"><a:tint val=\"-100000\"/></a:srgbClr>", {}, {255, 255, 255, 1}, 255},
+      {"<a:srgbClr val=\"808080\"><a:red val=\"200000\"/><a:blue val=\"-1\"/></a:srgbClr>", {},
+       {255, 128, 0, 1}, 255},
+  };
+  for (const ColourCase& k : cases) {
+    std::unique_ptr<DmlFill> f(Fill(std::string("<a:solidFill " DML_NS ">") + k.colour + "</a:solidFill>"));
+    ASSERT_TRUE(f) << k.colour;
+    Rgb got = Resolve(f.get(), k.start);
+    EXPECT_EQ(got.r, k.want.r) << k.colour;
+    EXPECT_EQ(got.g, k.want.g) << k.colour;
+    EXPECT_EQ(got.b, k.want.b) << k.colour;
+    EXPECT_EQ(f->GetAlpha(), k.alpha) << k.colour;
+  }
+}
+
+// A luminance factor of 100 % gives every colour back unchanged: the HSL
+// round trip loses no unit to rounding.
+TEST(DmlColour, HslRoundTripKeepsEveryChannel) {
+  DmlSrgbColour colour;
+  colour.transforms.push_back({kDmlTransform_lumMod, 100000});
+  for (int r = 0; r < 256; r += 3)
+    for (int g = 0; g < 256; g += 5)
+      for (int b = 0; b < 256; b += 7) {
+        uint8_t rr = uint8_t(r), gg = uint8_t(g), bb = uint8_t(b);
+        colour.ApplyTransforms(&rr, &gg, &bb);
+        ASSERT_EQ(rr, r) << r << "," << g << "," << b;
+        ASSERT_EQ(gg, g) << r << "," << g << "," << b;
+        ASSERT_EQ(bb, b) << r << "," << g << "," << b;
+      }
 }
 
 TEST(DmlColour, PlaceholderAndUnknownElement) {

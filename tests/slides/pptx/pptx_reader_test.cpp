@@ -284,6 +284,31 @@ TEST(PptxSlides, AMasterColourMappingKeepsTheMastersColoursAnOverrideRemaps) {
   EXPECT_EQ(QbPackRgb(s->ShapeAt(0)->fill->foreColor), 0u);
 }
 
+// Theme colours darkened and lightened by luminance reach fills, lines and
+// text as the suites show them (accent1 4F81BD lighter 80 % is DBE5F1,
+// darker 50 % 244061; lt2 EEECE1 darker 10 % DDD9C3).
+TEST(PptxSlides, LuminanceTransformsReachFillsLinesAndText) {
+  const std::string shape =
+      Sp("", Xfrm(0, 0, 914400, 914400) + kRect +
+                 "<a:solidFill><a:schemeClr val=\"accent1\"><a:lumMod val=\"20000\"/><a:lumOff val=\"80000\"/>"
+                 "</a:schemeClr></a:solidFill><a:ln w=\"12700\"><a:solidFill><a:schemeClr val=\"accent1\">"
+                 "<a:lumMod val=\"50000\"/></a:schemeClr></a:solidFill></a:ln>",
+         "<a:p>" + TextRun("x", "<a:rPr><a:solidFill><a:schemeClr val=\"bg2\"><a:lumMod val=\"90000\"/>"
+                                "</a:schemeClr></a:solidFill></a:rPr>") + "</a:p>");
+  PptxBuilder b;
+  b.Slide(shape);
+  Deck d(b);
+  PptxSlide* s = d.Slide(1);
+  ASSERT_TRUE(s && s->ShapeCount() == 1 && s->ShapeAt(0)->fill);
+  EXPECT_EQ(QbPackRgb(s->ShapeAt(0)->fill->foreColor), 0xF1E5DBu);
+  EXPECT_EQ(QbPackRgb(s->ShapeAt(0)->line.color), 0x614024u);
+  QbTextFrame* f = s->ShapeAt(0)->textFrame;
+  ASSERT_TRUE(f && f->ParagraphCount() == 1 && f->Paragraph(0)->Length() == 1);
+  const QbTextStyle* style = d.Doc()->context->styleTable.At(f->Paragraph(0)->At(0).formatIndex);
+  ASSERT_NE(style, nullptr);
+  EXPECT_EQ(QbPackRgb(style->color), 0xC3D9DDu);
+}
+
 TEST(PptxSlides, AGroupInAGroupPlacesItsShapesThroughBothBoxes) {
   // The outer group halves its children; the inner one is placed one to one.
   const std::string inner = "<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"5\" name=\"g\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
