@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "graphics/bitmap/colour_key.h"
 #include "graphics/bitmap/dib_view.h"
@@ -145,7 +148,17 @@ void AddInk(const uint8_t* row, int32_t firstByte, int32_t endByte, int32_t shar
     if (ink == 0) continue;
     int32_t* at = sums + 8 * (byte - firstByte);
     const int32_t* set = kByteMasks.of[ink];
+#if defined(__SSE2__)
+    // Two steps of four lanes (the compiler leaves the eight adds scalar).
+    const __m128i s = _mm_set1_epi32(share);
+    for (int32_t k = 0; k < 8; k += 4) {
+      const __m128i lanes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k));
+      const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(set + k));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at + k), _mm_add_epi32(lanes, _mm_and_si128(mask, s)));
+    }
+#else
     for (int32_t k = 0; k < 8; ++k) at[k] += share & set[k];
+#endif
   }
 }
 

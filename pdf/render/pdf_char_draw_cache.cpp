@@ -43,15 +43,23 @@ struct GlyphArgs {
   int32_t x, y, red, green, blue;
   uint32_t unicode;
   PdfGlyphPhase phase;
+  double fractionX, fractionY;
 };
 GlyphArgs ArgsOf(const double rgb[3], double x, double y, const uint32_t* unicode, int32_t unicodeCount,
                  int32_t halfSize) {
   GlyphArgs a = {0, 0, int32_t(rgb[0] * kColourScale), int32_t(rgb[1] * kColourScale), int32_t(rgb[2] * kColourScale),
-                 unicodeCount > 0 ? unicode[0] : 0, 0};
-  const double scale = halfSize ? kPdfHalfSizeScale : 1;
+                 unicodeCount > 0 ? unicode[0] : 0, 0, 0, 0};
+  if (halfSize) {
+    // A bitmap drawn at a fraction of its size has no phase: its record's
+    // box goes where the origin falls, and the view blends it there, so each
+    // glyph is rendered once a page instead of once for each phase.
+    PdfGlyphSplit(x * kPdfHalfSizeScale, &a.x, &a.fractionX);
+    PdfGlyphSplit(y * kPdfHalfSizeScale, &a.y, &a.fractionY);
+    return a;
+  }
   int32_t xSteps = 0, ySteps = 0;
-  PdfGlyphPlace(x * scale, kPdfGlyphStepsX, &a.x, &xSteps);
-  PdfGlyphPlace(y * scale, kPdfGlyphStepsY, &a.y, &ySteps);
+  PdfGlyphPlace(x, kPdfGlyphStepsX, &a.x, &xSteps);
+  PdfGlyphPlace(y, kPdfGlyphStepsY, &a.y, &ySteps);
   if (g_PdfGlyphsToWholePixels) {
     a.x += xSteps * 2 >= kPdfGlyphStepsX;
     a.y += ySteps * 2 >= kPdfGlyphStepsY;
@@ -84,7 +92,7 @@ class DeviceFontOn : public PdfDeviceFont {
                     int32_t unicodeCount) override {
     GlyphArgs a = ArgsOf(rgb, x, y, unicode, unicodeCount, halfSize);
     return Draw(instance, device, state, clipWidth, clipHeight, a.x, a.y, a.red, a.green, a.blue, code, a.unicode,
-                halfSize, a.phase);
+                halfSize, a.phase, a.fractionX, a.fractionY);
   }
   bool GetGlyphPath(uint32_t code, const uint32_t* unicode, PdfGraphicsState* state) override {
     return Path(instance, code, unicode, state);

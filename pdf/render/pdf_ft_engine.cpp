@@ -327,14 +327,14 @@ PdfFreeTypeFont* PdfFreeTypeFontNew(PdfFreeTypeFontFile* file, int32_t fontRefer
 int32_t PdfFreeTypeFontDrawChar(PdfFreeTypeFont* font, PdfPageModelDevice* device, PdfGraphicsState* state,
                                 int32_t clipWidth, int32_t clipHeight, int32_t x, int32_t y, int32_t red,
                                 int32_t green, int32_t blue, uint32_t code, uint32_t unicode, int32_t halfSize,
-                                PdfGlyphPhase phase) {
+                                PdfGlyphPhase phase, double fractionX, double fractionY) {
   if (!font->ok) return 0;
   if (font->file->mode == kPdfFtModeUnicode && unicode == 0) return 0;
   // Keyed by instance, not by font and size alone: two matrices of one
   // size (a rotated and an upright line) must not share glyphs.
   PdfGlyphDraw draw = {&font->cache, &g_PdfFreeTypeGlyphReuse, font->instanceId, font->pixelSize, 0, Render, font};
   return PdfGlyphDrawChar(&draw, device, state, clipWidth, clipHeight, x, y, red, green, blue, code, unicode,
-                          halfSize, phase);
+                          halfSize, phase, fractionX, fractionY);
 }
 
 bool PdfFreeTypeFontGlyphPath(PdfFreeTypeFont* font, uint32_t code, uint32_t unicode, PdfGraphicsState* state) {

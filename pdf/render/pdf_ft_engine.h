@@ -123,7 +123,7 @@ uint32_t PdfFreeTypeGlyphIndex(const PdfFreeTypeFontFile* file, uint32_t code, u
 int32_t PdfFreeTypeFontDrawChar(PdfFreeTypeFont* font, PdfPageModelDevice* device, PdfGraphicsState* state,
                                 int32_t clipWidth, int32_t clipHeight, int32_t x, int32_t y, int32_t red,
                                 int32_t green, int32_t blue, uint32_t code, uint32_t unicode, int32_t halfSize,
-                                PdfGlyphPhase phase = 0);
+                                PdfGlyphPhase phase = 0, double fractionX = 0, double fractionY = 0);
 // Appends the glyph's outline (device pixels from the glyph origin) to the
 // state's path; false when there is none.
 bool PdfFreeTypeFontGlyphPath(PdfFreeTypeFont* font, uint32_t code, uint32_t unicode, PdfGraphicsState* state);

@@ -1,5 +1,6 @@
 #include "pdf/render/pdf_glyph_cache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -101,6 +102,18 @@ void PdfGlyphPlace(double v, int32_t steps, int32_t* pixel, int32_t* step) {
   *step = int32_t(q - whole * steps);
 }
 
+void PdfGlyphSplit(double v, int32_t* pixel, double* fraction) {
+  constexpr double kFar = 1e9;
+  if (!(v > -kFar && v < kFar)) {
+    *pixel = v > 0 ? int32_t(kFar) : v != v ? 0 : -int32_t(kFar);
+    *fraction = 0;
+    return;
+  }
+  const double whole = std::floor(v);
+  *pixel = int32_t(whole);
+  *fraction = v - whole;
+}
+
 int32_t PdfGlyphRowBytes(int32_t width, int32_t antiAlias) { return antiAlias ? width : (width + 7) / 8; }
 
 bool PdfGlyphCacheInit(PdfGlyphCache* c, int32_t slotWidth, int32_t slotHeight, int32_t antiAlias) {
@@ -183,7 +196,8 @@ void PdfGlyphReuseTablesReset() {
 
 int32_t PdfGlyphDrawChar(const PdfGlyphDraw* g, PdfPageModelDevice* device, PdfGraphicsState* state,
                          int32_t clipWidth, int32_t clipHeight, int32_t x, int32_t y, int32_t red, int32_t green,
-                         int32_t blue, uint32_t code, uint32_t unicode, int32_t halfSize, PdfGlyphPhase phase) {
+                         int32_t blue, uint32_t code, uint32_t unicode, int32_t halfSize, PdfGlyphPhase phase,
+                         double fractionX, double fractionY) {
   PageModelPage* page = device->GetCurrentPage();
   if (!page) return 0;
   PdfRgb rgb = {0, 0, 0};
@@ -227,6 +241,8 @@ int32_t PdfGlyphDrawChar(const PdfGlyphDraw* g, PdfPageModelDevice* device, PdfG
   const int64_t scale = halfSize ? int64_t(kPdfHalfSizeScale) : 1;
   int64_t left = int64_t(x) - xOffset, top = int64_t(y) - yOffset;
   int64_t w = width, h = height;
+  // A box cut at the page's edge starts at the edge.
+  const bool cutLeft = left < 0, cutTop = top < 0;
   if (left < 0) {
     w += left;
     left = 0;
@@ -243,16 +259,20 @@ int32_t PdfGlyphDrawChar(const PdfGlyphDraw* g, PdfPageModelDevice* device, PdfG
   };
   if (w < 0 || h < 0) return done(1);
 
-  // Edges in twips, each rounded once: a half-size box keeps its half pixels.
-  auto twips = [&](int64_t v) { return int32_t((v * kTwipsPerPixel + scale / 2) / scale); };
+  // Edges in twips, each rounded once from where the bitmap really falls: a
+  // half-size box keeps its half pixels and the origin's fraction.
+  const double fx = std::clamp(fractionX, 0.0, 1.0), fy = std::clamp(fractionY, 0.0, 1.0);
+  auto twips = [&](int64_t v, double fraction) {
+    return int32_t(std::floor((double(v) + fraction) * kTwipsPerPixel / double(scale) + 0.5));
+  };
   auto place = [&](int32_t imageIndex) {
     auto* rec = static_cast<ImageRecord*>(PageAddRecord(page, kTagImage));
     if (!rec) return;
     rec->imageIndex = int16_t(imageIndex);
-    rec->x = twips(left);
-    rec->y = twips(top);
-    rec->width = uint16_t(twips(left + w) - rec->x);
-    rec->height = uint16_t(twips(top + h) - rec->y);
+    rec->x = twips(left, cutLeft ? 0 : fx);
+    rec->y = twips(top, cutTop ? 0 : fy);
+    rec->width = uint16_t(twips(left + w, fx) - rec->x);
+    rec->height = uint16_t(twips(top + h, fy) - rec->y);
   };
   if (hit) {
     place(hit->imageIndex);

@@ -23,16 +23,22 @@ constexpr int32_t kPdfGlyphReuseEntries = 256;
 // glyphs. Lines mostly share their base line's phase, so fewer steps down
 // cost fewer renders.
 constexpr int32_t kPdfGlyphStepsX = 4;
+constexpr int32_t kPdfGlyphStepsY = 2;
 // Text under this many pixels to the em is rendered at kPdfHalfSizeScale
-// times its size into records of its own size (the half-size flag).
+// times its size into records of its own size (the half-size flag). Such
+// glyphs take no phase: the record's box goes where the origin falls, to
+// the twip, and the view blends the bitmap there, so each glyph is
+// rendered once a page instead of once for each phase.
 constexpr double kPdfSmallTextPixels = 20;
 constexpr double kPdfHalfSizeScale = 2;
-constexpr int32_t kPdfGlyphStepsY = 2;
 using PdfGlyphPhase = uint8_t;
 
 // The whole pixel at or left of (above) v rounded to 1/steps, and the steps
 // past it.
 void PdfGlyphPlace(double v, int32_t steps, int32_t* pixel, int32_t* step);
+// The whole pixel at or left of (above) v and the fraction past it (0 when
+// v is far or not a number).
+void PdfGlyphSplit(double v, int32_t* pixel, double* fraction);
 inline PdfGlyphPhase PdfGlyphPhaseOf(int32_t xSteps, int32_t ySteps) {
   return PdfGlyphPhase(xSteps + kPdfGlyphStepsX * ySteps);
 }
@@ -130,8 +136,10 @@ struct PdfGlyphDraw {
 // Writes the glyph's '8' record (and its image the first time on the page)
 // for the origin at pixel (x, y) plus the phase's steps, in pixels of the
 // glyph's bitmap: with the half-size flag those are half the page's, and
-// the record's box is the bitmap's box at half its size, to the twip.
+// the record's box is the bitmap's box at half its size, moved by the
+// origin's fraction of a bitmap pixel (0 to 1 each way), to the twip.
 // 1 when handled (also when clipped away), 0 when nothing could be rendered.
 int32_t PdfGlyphDrawChar(const PdfGlyphDraw* glyph, PdfPageModelDevice* device, PdfGraphicsState* state,
                          int32_t clipWidth, int32_t clipHeight, int32_t x, int32_t y, int32_t red, int32_t green,
-                         int32_t blue, uint32_t code, uint32_t unicode, int32_t halfSize, PdfGlyphPhase phase = 0);
+                         int32_t blue, uint32_t code, uint32_t unicode, int32_t halfSize, PdfGlyphPhase phase = 0,
+                         double fractionX = 0, double fractionY = 0);

@@ -179,12 +179,13 @@ PdfType1FontInstance* PdfType1FontInstanceNew(PdfType1EngineFont* file, const do
 int32_t PdfType1FontInstanceDrawChar(PdfType1FontInstance* font, PdfPageModelDevice* device,
                                      PdfGraphicsState* state, int32_t clipWidth, int32_t clipHeight, int32_t x,
                                      int32_t y, int32_t red, int32_t green, int32_t blue, uint32_t code,
-                                     uint32_t unicode, int32_t halfSize, PdfGlyphPhase phase) {
+                                     uint32_t unicode, int32_t halfSize, PdfGlyphPhase phase, double fractionX,
+                                     double fractionY) {
   if (!font->ok) return 0;
   PdfGlyphDraw draw = {&font->cache, &g_PdfType1GlyphReuse, font->fontId, int32_t(font->pixelSize), 1, Render,
                        font};
   return PdfGlyphDrawChar(&draw, device, state, clipWidth, clipHeight, x, y, red, green, blue, code, unicode,
-                          halfSize, phase);
+                          halfSize, phase, fractionX, fractionY);
 }
 
 bool PdfType1FontInstanceGlyphPath(PdfType1FontInstance* font, uint32_t code, PdfGraphicsState* state) {

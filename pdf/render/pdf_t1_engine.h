@@ -60,7 +60,8 @@ PdfType1FontInstance* PdfType1FontInstanceNew(PdfType1EngineFont* file, const do
 int32_t PdfType1FontInstanceDrawChar(PdfType1FontInstance* font, PdfPageModelDevice* device,
                                      PdfGraphicsState* state, int32_t clipWidth, int32_t clipHeight, int32_t x,
                                      int32_t y, int32_t red, int32_t green, int32_t blue, uint32_t code,
-                                     uint32_t unicode, int32_t halfSize, PdfGlyphPhase phase = 0);
+                                     uint32_t unicode, int32_t halfSize, PdfGlyphPhase phase = 0,
+                                     double fractionX = 0, double fractionY = 0);
 bool PdfType1FontInstanceGlyphPath(PdfType1FontInstance* font, uint32_t code, PdfGraphicsState* state);
 // The count of living Type 1 engines (the library exists while it is above 0).
 int32_t PdfType1EngineCount();

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "graphics/bitmap/pixel.h"
-
-#include <vector>
 
 namespace {
 

@@ -3,6 +3,7 @@
 // glyph images as '8' records.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "font_program_support.h"
@@ -166,6 +167,20 @@ TEST(GlyphRecords, OneImagePerGlyphAndColourOnAPage) {
   ImageRecord* between = p.Record(p.page->records.Count() - 1);
   EXPECT_EQ(between->x, PixelsToTwips(399) + 8);  // 399.5 pixels, 5992.5 twips rounded up
   EXPECT_EQ(between->width, PixelsToTwips(10));
+  // The origin's fraction of a bitmap pixel moves the box, not the image:
+  // one image serves every place.
+  const uint32_t images = PageImageCount(p.page);
+  const double fractions[] = {0.25, 0.5, 0.75};
+  int32_t lastX = between->x;
+  for (double f : fractions) {
+    ASSERT_EQ(PdfGlyphDrawChar(&draw, p.device, p.state, 10000, 10000, 801, 600, 0, 0, 0, 66, 66, 1, 0, f, f), 1);
+    ImageRecord* moved = p.Record(p.page->records.Count() - 1);
+    EXPECT_EQ(moved->x, int32_t(std::floor((799 + f) * 7.5 + 0.5))) << f;
+    EXPECT_EQ(moved->y, int32_t(std::floor((580 + f) * 7.5 + 0.5))) << f;
+    EXPECT_GT(moved->x, lastX) << f;
+    lastX = moved->x;
+  }
+  EXPECT_EQ(PageImageCount(p.page), images);
   // Clipped away entirely: handled, nothing written.
   uint32_t before = p.page->records.Count();
   EXPECT_EQ(PdfGlyphDrawChar(&draw, p.device, p.state, 10000, 10000, -100, 300, 0, 0, 0, 67, 67, 0), 1);
