@@ -18,6 +18,7 @@ namespace {
 enum : int16_t {
   kRecEof = 0x000A,
   kRecCodePage = 0x0042,
+  kRecDateMode = 0x0022,
   kRecExternSheet = 0x0017,
   kRecFilePass = 0x002F,
   kRecFont = 0x0031,
@@ -241,6 +242,7 @@ int32_t XlsReadWorkbookGlobals(XlsReader* r, int32_t* status) {
         return 0;
       case kRecFont: ReadFont(r, doc); break;
       case kRecCodePage: r->codePage = r->ReadUInt16(); break;
+      case kRecDateMode: doc->dates1904 = r->ReadUInt16() != 0; break;
       case kRecBoundSheet: {
         int32_t position = int32_t(r->ReadUInt32());
         uint16_t options = r->ReadUInt16();

@@ -115,6 +115,11 @@ void XlsxWorkbookPartHandler::SectionElement(XmlHandlerContext* c) {
 void XlsxWorkbookPartHandler::WorkbookElement(XmlHandlerContext* c) {
   const char* name = XmlLocalName(c->element.name);
   if (XmlIs(name, "sheets")) return;
+  if (XmlIs(name, "workbookPr")) {
+    doc->dates1904 = uint8_t(DmlAttrBool(c, "date1904", 0));
+    c->flags |= XmlFlagSkip;
+    return;
+  }
   if (!XmlIs(name, "sheet")) {
     c->flags |= XmlFlagSkip;
     return;

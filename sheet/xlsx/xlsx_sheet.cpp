@@ -16,6 +16,7 @@
 #include "runtime/state/engine_state.h"
 #include "workbook/model/wide_text_builder.h"
 #include "workbook/input/xls_reader.h"
+#include "workbook/numfmt/numfmt_format.h"
 #include "charts/model/xlsx_chart.h"
 #include "sheet/xlsx/xlsx_drawing.h"
 #include "sheet/xlsx/xlsx_handlers.h"
@@ -49,9 +50,9 @@ int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
 }
 
 // An ISO 8601 date "YYYY-MM-DD", a time "hh:mm[:ss]" or both joined by
-// "T", as a serial number (a zone after them is not applied); false for
-// any other text.
-bool IsoDateSerial(const char* text, double* serial) {
+// "T", as a serial number of the workbook's date system (a zone after them
+// is not applied); false for any other text.
+bool IsoDateSerial(const char* text, bool from1904, double* serial) {
   int y = 0, mo = 0, d = 0, h = 0, mi = 0;
   double sec = 0;
   int used = 0;
@@ -62,6 +63,7 @@ bool IsoDateSerial(const char* text, double* serial) {
     days = double(DaysFromCivil(y, mo, d) + kEpochTo1970);
     // The serial numbers count a 29 February 1900 that never was.
     if (days < 61) days -= 1;
+    if (from1904) days -= kSerialDays1900To1904;
     text += used;
     if (*text == 'T') ++text;
   }
@@ -362,7 +364,7 @@ int XlsxCellHandler::EndElement(XmlHandlerContext* c) {
     case kKindDate: {
       // A date written as text is the serial number its format shows.
       double serial = 0;
-      if (IsoDateSerial(text, &serial)) {
+      if (IsoDateSerial(text, sheet->document->dates1904 != 0, &serial)) {
         cell->value = serial;
         cell->type = kCellNumber;
       }

@@ -13,7 +13,9 @@
 #include "runtime/state/engine_state.h"
 #include "workbook/input/cfb_reader.h"
 #include "workbook/input/xls_reader.h"
+#include "workbook/model/cell.h"
 #include "workbook/model/xls_sheet.h"
+#include "workbook/numfmt/numfmt_format.h"
 #include "sheet/xls/xls_workbook.h"
 
 namespace {
@@ -128,6 +130,48 @@ TEST(XlsCorpusTest, LazySharedStringsMatchTheHeldOnes) {
   }
   delete lazy;
   XlsDocumentDestroy(&doc);
+}
+
+}  // namespace
+
+namespace {
+
+// A workbook of the 1904 date system shows its dates: the cells hold
+// serials counted from 1904-01-01 (35064 and the like), which the 1900
+// system would show four years and a day early.
+TEST(XlsCorpusTest, The1904WorkbookShowsItsOwnDates) {
+  const std::string path = std::string(PL_CORPUS_DIR) + "/xls/poi__spreadsheet__1904DateWindowing.xls";
+  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << path;
+  XlsDocument doc;
+  XlsDocumentInit(&doc, 0);
+  g_CurrentXlsDocument = &doc;
+  int32_t status = 1;
+  ASSERT_EQ(XlsDocumentOpen(&doc, path.c_str(), &status), 1);
+  EXPECT_EQ(doc.dates1904, 1);
+  ASSERT_EQ(XlsDocLoadSheet(&doc, 0, &status), 1);
+  XlsSheet* sheet = doc.sheets.At(0);
+  ASSERT_NE(sheet, nullptr);
+  std::vector<std::string> shown;
+  NumFormatReader tokens;
+  tokens.Init();
+  XlsRichString text;
+  text.Init();
+  for (int32_t r = 0; r < sheet->rows.Count(); r++)
+    if (XlsRowList* row = sheet->rows.At(r))
+      for (int32_t c = 0; c < row->Count(); c++)
+        if (Cell* cell = row->At(c)) {
+          text.Reset();
+          XlsFormatCellText(cell, &text, &tokens);
+          std::string s;
+          for (int32_t i = 0; i < text.length; i++) s += char(text.CharAt(i));
+          shown.push_back(s);
+        }
+  tokens.Destroy();
+  text.Destroy();
+  ASSERT_EQ(shown.size(), 2u);
+  for (const std::string& s : shown) EXPECT_EQ(s.substr(0, 10), "2000-01-01") << s;
+  XlsDocumentDestroy(&doc);
+  g_CurrentXlsDocument = nullptr;
 }
 
 }  // namespace

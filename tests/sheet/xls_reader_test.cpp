@@ -10,6 +10,7 @@
 #include "workbook/input/formula.h"
 #include "workbook/input/xls_reader.h"
 #include "workbook/model/xls_sheet.h"
+#include "workbook/numfmt/numfmt_format.h"
 #include "sheet/xls/xls_workbook.h"
 #include "support/xls_builder.h"
 
@@ -210,6 +211,37 @@ TEST(XlsGlobalsTest, FontsPalettesFormatsAndFills) {
   ASSERT_EQ(w.doc.reader->formula->bookFlags.Count(), 2);
   EXPECT_NE(w.doc.reader->formula->bookFlags.At(0), nullptr);
   EXPECT_EQ(w.doc.reader->formula->bookFlags.At(1), nullptr);
+}
+
+// DATEMODE 1: serial numbers count days from 1904-01-01.
+TEST(XlsGlobalsTest, DateModeChoosesThe1904System) {
+  for (uint16_t mode : {0, 1}) {
+    XlsBuilder b;
+    if (mode) b.Global(0x0022, B::U16(mode));
+    // XF 0 shows built-in format 14, a date.
+    b.Global(0x00E0, B::U16(0) + B::U16(14) + B::U16(0) + B::U8(0) + B::U8(0) + B::U8(0) + B::U8(0) + B::U16(0) +
+                         B::U16(0) + B::U32(0) + B::U16(0));
+    int s = b.AddSheet("Dates");
+    b.SheetRecord(s, 0x0203, B::Cell(0, 0, 0) + B::F64(35064));
+    Workbook w(b.File());
+    ASSERT_EQ(w.opened, 1);
+    EXPECT_EQ(w.doc.dates1904, mode);
+    XlsSheet* sheet = w.Load(0);
+    ASSERT_NE(sheet, nullptr);
+    XlsDocument* previous = g_CurrentXlsDocument;
+    g_CurrentXlsDocument = &w.doc;
+    XlsRichString text;
+    text.Init();
+    NumFormatReader tokens;
+    tokens.Init();
+    XlsFormatCellText(CellAt(sheet, 0, 0), &text, &tokens);
+    std::string shown;
+    for (int32_t i = 0; i < text.length; i++) shown += char(text.CharAt(i));
+    EXPECT_EQ(shown, mode ? "2000-01-01" : "1995-12-31");
+    tokens.Destroy();
+    text.Destroy();
+    g_CurrentXlsDocument = previous;
+  }
 }
 
 // An SST record of count strings "s<j>", split into a CONTINUE after the

@@ -10,6 +10,7 @@
 #include "runtime/state/engine_state.h"
 #include "workbook/model/wide_text_builder.h"
 #include "workbook/input/xls_reader.h"
+#include "workbook/numfmt/numfmt_format.h"
 #include "sheet/xlsx/xlsx_handlers.h"
 #include "sheet/xlsx/xlsx_sheet.h"
 #include "support/xlsx_builder.h"
@@ -470,6 +471,55 @@ TEST_F(XlsxSheetTest, IsoDatesBecomeSerialNumbers) {
   EXPECT_EQ(At(s, 0, 2)->value, 0.75);
   EXPECT_EQ(At(s, 0, 3)->value, 61.0);
   EXPECT_EQ(At(s, 0, 4)->type, kCellEmpty);
+}
+
+// A 1904 workbook counts its serial numbers from 1904-01-01: a date written
+// as text becomes that system's serial, and numbers show as its dates.
+TEST(XlsxDatesTest, The1904DateSystem) {
+  const struct {
+    const char* head;
+    uint8_t from1904;
+    double serial;
+  } cases[] = {
+      {"", 0, 36526},
+      {"<workbookPr date1904=\"1\"/>", 1, 35064},
+      {"<workbookPr date1904=\"true\"/>", 1, 35064},
+      {"<workbookPr date1904=\"0\" defaultThemeVersion=\"124226\"/>", 0, 36526},
+  };
+  for (const auto& k : cases) {
+    XlsxBuilder b;
+    b.WorkbookHead(k.head)
+        .Sheet("One", "<sheetData><row r=\"1\"><c r=\"A1\" t=\"d\"><v>2000-01-01</v></c>"
+                      "<c r=\"B1\" s=\"1\"><v>35064</v></c><c r=\"C1\" t=\"d\"><v>06:00</v></c></row></sheetData>")
+        .Styles(std::string(kEmptyStyles) + "<cellXfs count=\"2\"><xf/><xf numFmtId=\"14\"/></cellXfs>");
+    std::string path = b.WriteFile("dates.xlsx");
+    XlsxDocument doc;
+    XlsxDocumentInit(&doc, 1);
+    ASSERT_TRUE(doc.package.Open(path.c_str()));
+    g_CurrentXlsDocument = &doc;
+    ASSERT_EQ(XlsxReadWorkbook(&doc), 1) << k.head;
+    std::remove(path.c_str());
+    EXPECT_EQ(doc.dates1904, k.from1904) << k.head;
+    ASSERT_EQ(XlsxLoadSheet(&doc, 0), 1);
+    XlsSheet* s = doc.sheets.At(0);
+    ASSERT_NE(s, nullptr);
+    XlsRowList* row = s->rows.At(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->At(0)->value, k.serial) << k.head;
+    EXPECT_EQ(row->At(2)->value, 0.25) << k.head;
+    XlsRichString text;
+    text.Init();
+    NumFormatReader tokens;
+    tokens.Init();
+    XlsFormatCellText(row->At(1), &text, &tokens);
+    std::string shown;
+    for (int32_t i = 0; i < text.length; i++) shown += char(text.CharAt(i));
+    EXPECT_EQ(shown, k.from1904 ? "2000-01-01" : "1995-12-31") << k.head;
+    tokens.Destroy();
+    text.Destroy();
+    XlsxDocumentDestroy(&doc);
+    g_CurrentXlsDocument = nullptr;
+  }
 }
 
 TEST_F(XlsxSheetTest, CellsAndRowsWithoutReferencesFollowThePreviousOne) {

@@ -77,6 +77,11 @@ class XlsxBuilder {
     sheets_.push_back({name, "", Wrap("chartsheet", content), "", false, true});
     return *this;
   }
+  // Elements of the workbook part before its sheet list (workbookPr, ...).
+  XlsxBuilder& WorkbookHead(const std::string& xml) {
+    workbookHead_ = xml;
+    return *this;
+  }
   // Any further item of the package, written as given (drawing parts,
   // their relationships, media, chart parts, a sheet's relationships).
   XlsxBuilder& Item(const std::string& name, const std::string& data) {
@@ -148,7 +153,7 @@ class XlsxBuilder {
               "\" Target=\"" + parts_[i].name + "\"/>";
     rels += "</Relationships>";
     Add(z, "xl/_rels/workbook.xml.rels", rels);
-    Add(z, "xl/workbook.xml", Wrap("workbook", "<sheets>" + list + "</sheets>"));
+    Add(z, "xl/workbook.xml", Wrap("workbook", workbookHead_ + "<sheets>" + list + "</sheets>"));
     for (size_t i = 0; i < sheets_.size(); i++) Add(z, "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", sheets_[i].xml);
     for (const PartSpec& p : parts_) Add(z, "xl/" + p.name, p.xml);
     for (const ItemSpec& item : items_) Add(z, item.name, item.data);
@@ -158,4 +163,5 @@ class XlsxBuilder {
   std::vector<SheetSpec> sheets_;
   std::vector<PartSpec> parts_;
   std::vector<ItemSpec> items_;
+  std::string workbookHead_;
 };

@@ -151,6 +151,52 @@ TEST(SerialDateTimeTest, Decomposition) {
   EXPECT_EQ(d.TotalMinutes(), 2160);
 }
 
+// Day n of the 1904 system is the 1900 system's day n + 1462; clock times
+// and the elapsed counts of [h] and [m] do not move.
+TEST(SerialDateTimeTest, The1904System) {
+  const struct {
+    double serial;
+    int16_t year, month, day, weekday;
+  } cases[] = {
+      {0, 1904, 1, 1, 6},       {1, 1904, 1, 2, 7},       {59, 1904, 2, 29, 2},
+      {35064, 2000, 1, 1, 7},   {2957003, 9999, 12, 31, 6},
+  };
+  for (const auto& k : cases) {
+    SerialDateTime d;
+    d.from1904 = 1;
+    ASSERT_TRUE(d.SetDate(k.serial, 0)) << k.serial;
+    EXPECT_EQ(d.year, k.year) << k.serial;
+    EXPECT_EQ(d.month, k.month) << k.serial;
+    EXPECT_EQ(d.day, k.day) << k.serial;
+    EXPECT_EQ(d.weekday, k.weekday) << k.serial;
+  }
+  SerialDateTime d;
+  d.from1904 = 1;
+  EXPECT_FALSE(d.SetDate(2957004, 0));
+  EXPECT_FALSE(d.SetDate(-1, 0));
+  ASSERT_TRUE(d.SetDateTime(35064.75, 0));
+  EXPECT_EQ(d.hour, 18);
+  EXPECT_EQ(d.TotalHours(), 35064 * 24 + 18);
+}
+
+// The current document's date system reaches every formatted date.
+TEST(SerialDateTimeTest, FormattedInTheDocumentsSystem) {
+  XlsDocument doc;
+  XlsDocumentInit(&doc, 0);
+  XlsDocFillDefaults(&doc);
+  XlsDocument* previous = g_CurrentXlsDocument;
+  g_CurrentXlsDocument = &doc;
+  EXPECT_EQ(Formatted("yyyy-mm-dd", 35064).text, "1995-12-31");
+  doc.dates1904 = 1;
+  EXPECT_EQ(Formatted("yyyy-mm-dd", 35064).text, "2000-01-01");
+  EXPECT_EQ(Formatted("h:mm", 35064.5).text, "12:00");
+  EXPECT_EQ(Formatted("[h]", 1.5).text, "36");
+  g_CurrentXlsDocument = previous;
+  XlsDocumentDestroy(&doc);
+  // Without a document dates are of the 1900 system.
+  EXPECT_EQ(Formatted("yyyy-mm-dd", 35064).text, "1995-12-31");
+}
+
 TEST(NumberTextConverterTest, DigitsAndFractions) {
   NumberTextConverter c;
   c.Init();

@@ -51,6 +51,7 @@ void XlsDocumentInit(XlsDocument* doc, int32_t xlsxFlag) {
 void XlsDocumentReset(XlsDocument* doc) {
   doc->activeSheet = 0;
   doc->biff8 = 0;
+  doc->dates1904 = 0;
   doc->factory = nullptr;
   doc->input = nullptr;
   doc->stream = nullptr;

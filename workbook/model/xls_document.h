@@ -67,6 +67,9 @@ class XlsDocument {
   int32_t xlsxFlag = 0;
   int32_t activeSheet = 0;
   uint8_t biff8 = 0;
+  // Serial dates count days from 1904-01-01 (DATEMODE, workbookPr/@date1904)
+  // instead of the 1900 system's 1899-12-31.
+  uint8_t dates1904 = 0;
   TypedPtrList<XlsSheet> sheets;
   TypedPtrList<XlsSheetEntry> entries;
   TypedPtrList<XlsFont> fonts;

@@ -222,8 +222,7 @@ double SerialDateTime::TotalSeconds() const {
 }
 
 bool SerialDateTime::Decompose(bool date, bool time, int32_t p) {
-  if (!(serial >= 0 && serial < 2958466.0)) return false;
-  (void)date;
+  if (!IsValid()) return false;
   int32_t u = p == 1 ? 100 : p == 2 ? 10 : p == 3 ? 1 : 1000;
   int32_t days = int32_t(std::trunc(serial));
   int32_t ms = int32_t(std::trunc((serial - days) * 86400000.0 + 0.5));
@@ -237,6 +236,10 @@ bool SerialDateTime::Decompose(bool date, bool time, int32_t p) {
   if (ms >= 86400000) {
     days += 1;
     ms -= 86400000;
+  }
+  if (date && from1904) {
+    if (days + kSerialDays1900To1904 >= int32_t(kSerialDateEnd)) return false;
+    days += kSerialDays1900To1904;
   }
   if (date) {
     int32_t wd = ((days - 1) % 7) + 1;
@@ -330,9 +333,11 @@ NumFormatWorkspace& TheWorkspace() {
   XlsDocument* doc = g_CurrentXlsDocument;
   if (doc) {
     if (!doc->formatWorkspace) doc->formatWorkspace = NumFormatWorkspaceCreate();
+    doc->formatWorkspace->date.from1904 = doc->dates1904;
     return *doc->formatWorkspace;
   }
   static NumFormatWorkspace* own = NumFormatWorkspaceCreate();
+  own->date.from1904 = 0;
   return *own;
 }
 

@@ -40,16 +40,24 @@ class NumberTextConverter {
 
 bool SerialIsLeapYear(int32_t year);
 
-// A serial day number of the 1900 system split into date and clock fields.
+// Days from the 1900 system's day 0 to 1904-01-01, day 0 of the 1904 system.
+constexpr int32_t kSerialDays1900To1904 = 1462;
+// The serial after 9999-12-31 in the 1900 system.
+constexpr double kSerialDateEnd = 2958466.0;
+
+// A serial day number split into date and clock fields: of the 1900 system,
+// or of the 1904 system when from1904 is set (its day n is the 1900
+// system's day n + 1462; times and durations are the same in both).
 struct SerialDateTime {
   int16_t month = 1, day = 0, weekday = 7, year = 1900;
   int16_t hour = 0, hour12 = 12, minute = 0, second = 0, fraction = 0;
   double serial = 0;
+  uint8_t from1904 = 0;
 
   bool SetDate(double serial, int32_t places);
   bool SetTime(double serial, int32_t places);
   bool SetDateTime(double serial, int32_t places);
-  bool IsValid() const { return serial >= 0 && serial < 2958466.0; }
+  bool IsValid() const { return serial >= 0 && serial < kSerialDateEnd; }
   double TotalHours() const;
   double TotalMinutes() const;
   double TotalSeconds() const;
