@@ -223,7 +223,10 @@ class ChartReader {
         int16_t overlapValue = f.S16();
         int16_t gapValue = f.S16();
         uint16_t flags = f.U16();
-        plot_->overlap = int16_t(-overlapValue);
+        // The field's sign is the file's: -100 puts every bar of a category
+        // on one place, as Excel's stacked charts write it (the DrawingML
+        // reader negates c:overlap into the same field).
+        plot_->overlap = overlapValue;
         plot_->gap = gapValue;
         SetGroupType(flags & 1 ? kChartBar : kChartColumn);
         plot_->SetStacked(flags & 2);

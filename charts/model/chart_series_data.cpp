@@ -45,6 +45,14 @@ XlsSheet* LoadedSheet(XlsDocument* doc, int32_t n) {
   return doc->sheets.At(n);
 }
 
+// The document's slot of the sheet a formula numbers; -1 for none (the
+// formula's negative numbers name no sheet either).
+int32_t SheetSlot(const XlsDocument* doc, int16_t fileIndex) {
+  if (fileIndex < 0) return fileIndex;
+  int32_t slot = XlsDocSheetOfFileIndex(doc, fileIndex);
+  return slot <= 0x7FFF ? slot : -1;
+}
+
 }  // namespace
 
 void ChartInstallSheetLoader(ChartSheetLoader loader) { g_SheetLoader = loader; }
@@ -311,9 +319,12 @@ ChartRefToken* ChartRefFromFormula(FormulaRef3d* ref) {
     token = c;
   }
   if (token && ref->book) {
-    token->sheets.document = ref->book->document;
-    token->sheets.firstSheet = ref->book->firstSheet;
-    token->sheets.lastSheet = ref->book->lastSheet;
+    // The formula counts sheets by their place in the workbook, hidden
+    // ones included; the document keeps them in slots of its own.
+    XlsDocument* doc = ref->book->document;
+    token->sheets.document = doc;
+    token->sheets.firstSheet = int16_t(SheetSlot(doc, ref->book->firstSheet));
+    token->sheets.lastSheet = int16_t(SheetSlot(doc, ref->book->lastSheet));
   }
   delete ref;
   return token;

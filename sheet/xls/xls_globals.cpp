@@ -188,23 +188,43 @@ int SkipSubstream(XlsReader* r) {
   }
 }
 
+// The substream type of the sheet whose BOF lies at the entry's position: 0
+// when the entry names none, -1 when the record cannot be read.
+int32_t SubstreamType(XlsReader* r, const XlsSheetEntry* e) {
+  if (!e || e->position <= 0) return 0;
+  if (!r->stream->Seek(e->position) || !r->ReadRecordChecked()) return -1;
+  if (r->recordType != kRecBof) return 0;
+  r->ReadUInt16();
+  return r->ReadUInt16();
+}
+
+bool IsModule(int32_t type) { return type == 6 || type == 0x40; }
+
+void DropEntry(TypedPtrList<XlsSheetEntry>* list, int32_t i) {
+  XlsSheetEntry* e = list->At(i);
+  StrRelease(&e->name);
+  delete e;
+  list->RemoveAt(i);
+}
+
 int PostPass(XlsReader* r, int32_t sheetsListed) {
   XlsDocument* doc = r->document;
   for (int32_t i = sheetsListed - 1; i >= 0; i--) {
-    XlsSheetEntry* e = doc->entries.At(i);
-    if (!e || e->position <= 0) continue;
-    if (!r->stream->Seek(e->position) || !r->ReadRecordChecked()) return 0;
-    if (r->recordType != kRecBof) continue;
-    r->ReadUInt16();
-    uint16_t type = r->ReadUInt16();
-    if (type == 6 || type == 0x40) {
-      StrRelease(&e->name);
-      delete e;
-      doc->entries.RemoveAt(i);
+    int32_t type = SubstreamType(r, doc->entries.At(i));
+    if (type < 0) return 0;
+    if (IsModule(type)) {
+      DropEntry(&doc->entries, i);
       delete doc->sheets.At(i);
       doc->sheets.RemoveAt(i);
     }
   }
+  for (int32_t i = doc->hiddenEntries.Count() - 1; i >= 0; i--) {
+    int32_t type = SubstreamType(r, doc->hiddenEntries.At(i));
+    if (type < 0) return 0;
+    if (IsModule(type)) DropEntry(&doc->hiddenEntries, i);
+  }
+  // Slots for the hidden sheets after the shown ones.
+  doc->sheets.Grow(doc->entries.Count() + doc->hiddenEntries.Count());
   XlsDocFillMissingFormats(doc);
   if (doc->activeSheet >= doc->entries.Count()) doc->activeSheet = 0;
   return 1;
@@ -216,7 +236,8 @@ int32_t XlsReadWorkbookGlobals(XlsReader* r, int32_t* status) {
   XlsDocument* doc = r->document;
   if (doc->entries.Count() == 0) doc->AddSheetEntry();
   XlsPalette* palette = XlsDocGetPalette(doc);
-  int32_t n = 0, records = 0, step = 3;
+  // n counts the shown sheets, listed the BOUNDSHEET records.
+  int32_t n = 0, listed = 0, records = 0, step = 3;
   r->readFailed = 0;
   for (;;) {
     if (!r->ReadRecordChecked()) return 0;
@@ -246,14 +267,22 @@ int32_t XlsReadWorkbookGlobals(XlsReader* r, int32_t* status) {
       case kRecBoundSheet: {
         int32_t position = int32_t(r->ReadUInt32());
         uint16_t options = r->ReadUInt16();
-        if (options & 3) break;  // hidden or very hidden
         int32_t length = r->ReadUInt8();
-        if (n >= doc->entries.Count()) doc->AddSheetEntry();
-        XlsSheetEntry* e = doc->entries.At(n);
-        e->position = position;
-        StrRelease(&e->name);
-        XlsReadRecordString(r, &e->name, length);
-        ++n;
+        XlsSheetEntry* e;
+        if (options & 3) {
+          // Hidden or very hidden: no page, but references reach it.
+          e = XlsDocAddHiddenEntry(doc);
+        } else {
+          if (n >= doc->entries.Count()) doc->AddSheetEntry();
+          e = doc->entries.At(n++);
+        }
+        if (e) {
+          e->position = position;
+          e->fileIndex = listed;
+          StrRelease(&e->name);
+          XlsReadRecordString(r, &e->name, length);
+        }
+        ++listed;
         break;
       }
       case kRecPalette: {

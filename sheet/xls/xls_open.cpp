@@ -106,7 +106,7 @@ int32_t XlsDocumentOpenWorkbook(XlsDocument* doc, int32_t* status) {
 }
 
 int32_t XlsDocLoadSheet(XlsDocument* doc, int32_t n, int32_t* status) {
-  if (!doc->reader || n < 0 || n >= doc->entries.Count()) {
+  if (!doc->reader || n < 0 || n >= doc->entries.Count() + doc->hiddenEntries.Count()) {
     SetUnreadable(status);
     return 0;
   }

@@ -401,8 +401,9 @@ class WorksheetLoad {
 
 int32_t XlsReadWorksheet(XlsReader* r, int32_t n, int32_t* status) {
   XlsDocument* doc = r->document;
-  XlsSheetEntry* entry = doc->entries.At(n);
-  if (!entry) return 0;
+  // Hidden sheets load too: charts read their values from them.
+  XlsSheetEntry* entry = XlsDocSheetEntry(doc, n);
+  if (!entry || n >= doc->sheets.Count()) return 0;
   if (doc->sheets.At(n)) return 1;
   auto* sheet = new XlsSheet;
   XlsSheetInit(sheet, doc, 0);

@@ -25,7 +25,6 @@ void XlsxDocumentInit(XlsxDocument* doc, int32_t xlsxFlag) {
   XlsDocumentInit(doc, xlsxFlag);
   doc->partHandler = nullptr;
   doc->sheetIds.Init();
-  doc->hiddenEntries.Init();
   doc->hiddenIds.Init();
 }
 
@@ -36,11 +35,6 @@ void XlsxDocumentDestroy(XlsxDocument* doc) {
   doc->partHandler = nullptr;
   for (int32_t i = 0; i < doc->sheetIds.Count(); i++) delete doc->sheetIds.At(i);
   doc->sheetIds.Free();
-  for (int32_t i = 0; i < doc->hiddenEntries.Count(); i++) {
-    if (XlsSheetEntry* e = doc->hiddenEntries.At(i)) StrRelease(&e->name);
-    delete doc->hiddenEntries.At(i);
-  }
-  doc->hiddenEntries.Free();
   for (int32_t i = 0; i < doc->hiddenIds.Count(); i++) delete doc->hiddenIds.At(i);
   doc->hiddenIds.Free();
   XlsDocumentDestroy(doc);

@@ -10,9 +10,6 @@
 
 namespace {
 
-// Hidden sheets kept for the charts that read from them.
-constexpr int32_t kMaxHiddenSheets = 4096;
-
 // Shared strings beyond this many are dropped: the table grows only as
 // "si" elements arrive, never from the count the part announces.
 constexpr int32_t kXlsxStringCap = 0x1000000;
@@ -129,14 +126,13 @@ void XlsxWorkbookPartHandler::WorkbookElement(XmlHandlerContext* c) {
   const char* state = DmlAttr(c, "state");
   if (state && (XmlIs(state, "hidden") || XmlIs(state, "veryHidden"))) {
     // No page, but kept for the charts that read their values from it.
-    if (doc->hiddenEntries.Count() >= kMaxHiddenSheets) return;
-    auto* hidden = new XlsSheetEntry;
-    StrEmpty(&hidden->name);
+    XlsSheetEntry* hidden = XlsDocAddHiddenEntry(doc);
+    if (!hidden) return;
     if (sheetName) StrFromUtf8(&hidden->name, sheetName);
     auto* hiddenId = new OoxText;
     if (id) hiddenId->Assign(id);
-    if (!doc->hiddenEntries.Append(hidden) || !doc->hiddenIds.Append(hiddenId)) {
-      if (doc->hiddenEntries.Count() > doc->hiddenIds.Count()) doc->hiddenEntries.Truncate(doc->hiddenIds.Count());
+    if (!doc->hiddenIds.Append(hiddenId)) {
+      doc->hiddenEntries.Truncate(doc->hiddenIds.Count());
       StrRelease(&hidden->name);
       delete hidden;
       delete hiddenId;

@@ -406,7 +406,7 @@ int32_t XlsxLoadSheet(XlsxDocument* doc, int32_t n, int32_t* status) {
   auto* sheet = new XlsxSheet;
   XlsxSheetInit(sheet, doc, &doc->package);
   doc->sheets.Set(n, sheet);
-  XlsSheetEntry* e = n < visible ? doc->entries.At(n) : doc->hiddenEntries.At(n - visible);
+  XlsSheetEntry* e = XlsDocSheetEntry(doc, n);
   if (e) StrAssign(&sheet->name, &e->name);
   sheet->handler = new XlsxSheetHandler;
   sheet->handler->sheet = sheet;

@@ -38,10 +38,9 @@ class XlsxDocument : public XlsDocument {
   OoxmlPackage package;
   // The relationship id of each sheet entry (same index), as written.
   TypedPtrList<OoxText> sheetIds;
-  // Hidden sheets show no page, but charts may take their values from
-  // them: their names and relationship ids, loaded as sheets
-  // entries.Count() + k on demand.
-  TypedPtrList<XlsSheetEntry> hiddenEntries;
+  // The relationship id of each hidden sheet's entry (same index): charts
+  // may take their values from them, loaded as sheets entries.Count() + k
+  // on demand.
   TypedPtrList<OoxText> hiddenIds;
 };
 

@@ -129,13 +129,16 @@ TEST(ChartCorpusTest, ThreeChartSample) {
   EXPECT_EQ(pie->explosion, 25);
 }
 
-// The damaged workbook's charts refer to sheets that its directory lacks:
-// every chart is read, none has values to draw.
-TEST(ChartCorpusTest, ChartsOverMissingSheets) {
+// The workbook's charts take their values from its hidden sheets, which
+// show no page: every chart is read and drawn from the cells it names, and
+// its stacked series share one place per category.
+TEST(ChartCorpusTest, ChartsOverHiddenSheets) {
   std::string path = Corpus("calamine__tests__OOM_alloc.xls");
   if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << path;
   Workbook w(path);
   ASSERT_TRUE(w.ok);
+  ASSERT_EQ(w.doc.entries.Count(), 1);
+  EXPECT_GT(w.doc.hiddenEntries.Count(), 0);
   std::vector<ChartShape*> charts = w.Charts(0);
   ASSERT_EQ(charts.size(), 6u);
   const int32_t seriesCounts[] = {5, 2, 4, 2, 3, 1};
@@ -143,12 +146,14 @@ TEST(ChartCorpusTest, ChartsOverMissingSheets) {
     ChartShape* c = charts[k];
     EXPECT_EQ(c->model->chartType, kChartColumn);
     EXPECT_EQ(c->SeriesCount(), seriesCounts[k]);
-    EXPECT_EQ(c->model->Validate(nullptr), 0);
+    ASSERT_EQ(c->model->Validate(nullptr), 1) << k;
     ChartSeriesData* data = c->SeriesData(0);
     ASSERT_NE(data, nullptr);
     ASSERT_TRUE(data->HasReference(kRoleValues));
-    EXPECT_EQ(data->Result(kRoleValues)->type, kCellError);
-    EXPECT_EQ(data->Result(kRoleValues)->value, kRefErrorValue);
+    EXPECT_EQ(data->Result(kRoleValues)->type, kRefArea) << k;
+    ExpectValuesFromCells(c);
+    EXPECT_EQ(c->model->plotArea->stacked, 1);
+    EXPECT_EQ(c->model->plotArea->overlap, -100);
   }
   EXPECT_EQ(Name(charts[0]->model->plotArea->Series(1)), "Liquids");
 }

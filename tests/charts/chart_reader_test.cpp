@@ -7,6 +7,7 @@
 
 #include "charts/model/chart_plot_area.h"
 #include "charts/model/chart_shape.h"
+#include "charts/view/bar_geometry.h"
 #include "runtime/state/engine_state.h"
 #include "workbook/model/xls_document.h"
 #include "workbook/model/xls_sheet.h"
@@ -18,8 +19,8 @@ namespace {
 using namespace ChartRecords;
 
 struct Loaded {
-  explicit Loaded(const Bytes& chart, bool chartSheet = false, bool substream = true)
-      : file(ChartWorkbook(chart, chartSheet, substream)) {
+  explicit Loaded(const Bytes& chart, bool chartSheet = false, bool substream = true, bool hiddenSheet = false)
+      : file(ChartWorkbook(chart, chartSheet, substream, hiddenSheet)) {
     XlsDocumentInit(&doc, 0);
     g_CurrentXlsDocument = &doc;
     int32_t status = 1;
@@ -100,6 +101,24 @@ TEST(ChartReaderTest, GroupTypesMakeTheChartType) {
   }
   Loaded pie(TwoSeries() + Groups(Group(0, Pie(0, 50))));
   EXPECT_EQ(pie.Plot()->holeSize, 50);
+}
+
+// A stacked chart's Bar record writes -100: its series share one place per
+// category, so that each bar stands on the one below it.
+TEST(ChartReaderTest, BarOverlapKeepsTheFilesSign) {
+  const struct {
+    int16_t overlap;
+    bool samePlace;
+  } cases[] = {{-100, true}, {0, false}, {50, false}};
+  for (const auto& k : cases) {
+    Loaded l(TwoSeries() + Groups(Group(0, Bar(2, k.overlap))));
+    ASSERT_NE(l.Plot(), nullptr);
+    EXPECT_EQ(l.Plot()->overlap, k.overlap);
+    EXPECT_EQ(l.Plot()->stacked, 1);
+    BarSlot first = BarSlotFor(2, 0, l.Plot()->gap, l.Plot()->overlap, 100);
+    BarSlot second = BarSlotFor(2, 1, l.Plot()->gap, l.Plot()->overlap, 100);
+    EXPECT_EQ(first.offset == second.offset, k.samePlace) << k.overlap;
+  }
 }
 
 TEST(ChartReaderTest, CombinationSeriesTypesFollowTheirGroups) {
@@ -332,6 +351,27 @@ TEST(ChartReaderTest, ReferenceToAnotherSheetLoadsItOnce) {
   l.Model()->MarkDirty();
   ASSERT_EQ(l.Model()->Validate(nullptr), 1);
   EXPECT_EQ(l.doc.sheets.At(1), other);
+}
+
+// A hidden sheet shows no page but its cells stay readable, and the sheet
+// numbers of references count it: the sheet after it is the one named.
+TEST(ChartReaderTest, ReferencesReachHiddenSheetsAndCountThem) {
+  const struct {
+    uint16_t ixti;
+    double value;
+  } cases[] = {{1, 9}, {2, 7}};
+  for (const auto& k : cases) {
+    Bytes series = Series(1, 1) + Begin() + Brai(1, Ref3d(k.ixti, 0, 0)) + DataFormat(0xFFFF, 0, 0) + SerToCrt(0) + End();
+    Loaded l(series, false, true, true);
+    ASSERT_TRUE(l.ok);
+    // Data and Other have pages; Hidden has a slot after them.
+    ASSERT_EQ(l.doc.entries.Count(), 2);
+    ASSERT_EQ(l.doc.hiddenEntries.Count(), 1);
+    ASSERT_EQ(l.doc.sheets.Count(), 3);
+    ASSERT_NE(l.Shape(), nullptr);
+    ASSERT_EQ(l.Model()->Validate(nullptr), 1) << k.ixti;
+    EXPECT_DOUBLE_EQ(l.Plot()->Series(0)->Point(0)->Value(), k.value) << k.ixti;
+  }
 }
 
 TEST(ChartReaderTest, ScatterWithTextCategoriesCountsFromOne) {

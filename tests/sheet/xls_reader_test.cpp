@@ -202,11 +202,16 @@ TEST(XlsGlobalsTest, FontsPalettesFormatsAndFills) {
   EXPECT_EQ(w.doc.fills.At(patterned->fillIndex)->colourA, 12);
   EXPECT_EQ(w.doc.borders.At(solid->borderIndex)->leftStyle, 4);
   EXPECT_EQ(w.doc.borders.At(solid->borderIndex)->rightStyle, 3);
-  // The sheet list: hidden sheets are not listed, module sheets dropped.
+  // The sheet list: hidden sheets get no page but a slot after the shown
+  // ones, module sheets are dropped; each keeps its place in the file.
   ASSERT_EQ(w.doc.entries.Count(), 2);
   EXPECT_EQ(w.EntryName(0), "Visible");
   EXPECT_EQ(w.EntryName(1), "Last");
-  EXPECT_EQ(w.doc.sheets.Count(), 2);
+  ASSERT_EQ(w.doc.hiddenEntries.Count(), 1);
+  EXPECT_EQ(StrEqualsCString(&w.doc.hiddenEntries.At(0)->name, "Hidden"), 1);
+  EXPECT_EQ(w.doc.sheets.Count(), 3);
+  const int32_t kSlots[] = {0, 2, -1, 1, -1};
+  for (int32_t f = 0; f < 5; f++) EXPECT_EQ(XlsDocSheetOfFileIndex(&w.doc, f), kSlots[f]) << f;
   ASSERT_NE(w.doc.reader->formula, nullptr);
   ASSERT_EQ(w.doc.reader->formula->bookFlags.Count(), 2);
   EXPECT_NE(w.doc.reader->formula->bookFlags.At(0), nullptr);

@@ -105,12 +105,18 @@ inline Bytes Group(uint16_t index, const Bytes& type) {
 // the records given (between the chart's BOF and EOF); a second sheet holds
 // the number 7 in A1. The external-sheet table names sheet 0 (ixti 0) and
 // sheet 1 (ixti 1). Without substream the records follow the chart's OBJ
-// record as they are, with no BOF and EOF around them.
-inline std::vector<uint8_t> ChartWorkbook(const Bytes& chart, bool chartSheet = false, bool substream = true) {
+// record as they are, with no BOF and EOF around them. With hiddenSheet a
+// hidden sheet holding 9 in A1 comes between them: ixti 1 names it and
+// ixti 2 the sheet of the 7.
+inline std::vector<uint8_t> ChartWorkbook(const Bytes& chart, bool chartSheet = false, bool substream = true,
+                                          bool hiddenSheet = false) {
   using B = XlsBuilder;
   XlsBuilder b;
   b.Global(0x01AE, B::U16(2) + B::U16(0x0401));
-  b.Global(0x0017, B::U16(2) + B::U16(0) + B::U16(0) + B::U16(0) + B::U16(0) + B::U16(1) + B::U16(1));
+  uint32_t sheets = hiddenSheet ? 3 : 2;
+  Bytes externs = B::U16(sheets);
+  for (uint32_t i = 0; i < sheets; i++) externs = externs + B::U16(0) + B::U16(i) + B::U16(i);
+  b.Global(0x0017, externs);
   int s = b.AddSheet("Data");
   for (uint32_t r = 1; r <= 5; r++) {
     std::string letter(1, char('a' + r - 1));
@@ -121,6 +127,10 @@ inline std::vector<uint8_t> ChartWorkbook(const Bytes& chart, bool chartSheet = 
       b.SheetRecord(s, 0x0204, B::Cell(r, 3, 15) + B::U16(1) + B::U8(0) + B::U8('x'));
     else
       b.SheetRecord(s, 0x0203, B::Cell(r, 3, 15) + B::F64(10.0 * (r + 1)));
+  }
+  if (hiddenSheet) {
+    int hidden = b.AddSheet("Hidden", 1);
+    b.SheetRecord(hidden, 0x0203, B::Cell(0, 0, 15) + B::F64(9));
   }
   int other = b.AddSheet("Other");
   b.SheetRecord(other, 0x0203, B::Cell(0, 0, 15) + B::F64(7));

@@ -20,6 +20,7 @@ const int32_t kBuiltInIdentities[27] = {0,    1,   257, 513, 769, 1025, 1281, 15
 void ClearLists(XlsDocument* doc) {
   doc->sheets.Init();
   doc->entries.Init();
+  doc->hiddenEntries.Init();
   doc->fonts.Init();
   doc->numFormats.Init();
   doc->styleFormats.Init();
@@ -97,6 +98,13 @@ void XlsDocumentDestroy(XlsDocument* doc) {
     delete e;
   }
   doc->entries.Free();
+  for (int32_t i = 0; i < doc->hiddenEntries.Count(); i++) {
+    XlsSheetEntry* e = doc->hiddenEntries.At(i);
+    if (!e) continue;
+    StrRelease(&e->name);
+    delete e;
+  }
+  doc->hiddenEntries.Free();
   for (int32_t i = 0; i < doc->fonts.Count(); i++) {
     XlsFont* f = doc->fonts.At(i);
     if (!f) continue;
@@ -134,6 +142,40 @@ void XlsDocumentDestroy(XlsDocument* doc) {
   doc->compound = nullptr;
   doc->input = nullptr;
   doc->initialised = 0;
+}
+
+XlsSheetEntry* XlsDocSheetEntry(const XlsDocument* doc, int32_t n) {
+  if (!doc || n < 0) return nullptr;
+  int32_t shown = doc->entries.Count();
+  if (n < shown) return doc->entries.At(n);
+  return n - shown < doc->hiddenEntries.Count() ? doc->hiddenEntries.At(n - shown) : nullptr;
+}
+
+int32_t XlsDocSheetOfFileIndex(const XlsDocument* doc, int32_t fileIndex) {
+  if (!doc || fileIndex < 0) return -1;
+  int32_t total = doc->entries.Count() + doc->hiddenEntries.Count();
+  bool placed = false;
+  for (int32_t n = 0; n < total; n++) {
+    const XlsSheetEntry* e = XlsDocSheetEntry(doc, n);
+    if (!e || e->fileIndex < 0) continue;
+    if (e->fileIndex == fileIndex) return n;
+    placed = true;
+  }
+  // Entries without places (a model built without sheet records) are
+  // numbered by their slots.
+  return placed ? -1 : fileIndex;
+}
+
+XlsSheetEntry* XlsDocAddHiddenEntry(XlsDocument* doc) {
+  if (doc->hiddenEntries.Count() >= kXlsMaxHiddenSheets) return nullptr;
+  auto* e = new XlsSheetEntry;
+  StrEmpty(&e->name);
+  if (!doc->hiddenEntries.Append(e)) {
+    StrRelease(&e->name);
+    delete e;
+    return nullptr;
+  }
+  return e;
 }
 
 XlsFont* XlsDocGetFont(XlsDocument* doc, int32_t n) {

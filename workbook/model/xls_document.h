@@ -30,7 +30,14 @@ struct NumFormatWorkspace;
 struct XlsSheetEntry : EngineHeapObject {
   int32_t position = -1;  // stream position of the sheet's BOF
   EngineString name;
+  // The sheet's place among the workbook's BOUNDSHEET records, hidden ones
+  // counted: the sheet number of formula references (-1 for .xlsx sheets,
+  // which references name).
+  int32_t fileIndex = -1;
 };
+
+// Hidden sheets kept for the references into them, per workbook.
+constexpr int32_t kXlsMaxHiddenSheets = 4096;
 
 struct XlsFont : EngineHeapObject {
   int32_t colour = 0;  // palette index 8..63, else 0
@@ -70,8 +77,12 @@ class XlsDocument {
   // Serial dates count days from 1904-01-01 (DATEMODE, workbookPr/@date1904)
   // instead of the 1900 system's 1899-12-31.
   uint8_t dates1904 = 0;
+  // One slot per sheet: the shown ones (entries, one page each), then the
+  // hidden ones (hiddenEntries), which show no page but stay readable for
+  // the charts whose values lie on them.
   TypedPtrList<XlsSheet> sheets;
   TypedPtrList<XlsSheetEntry> entries;
+  TypedPtrList<XlsSheetEntry> hiddenEntries;
   TypedPtrList<XlsFont> fonts;
   NumFormatTable numFormats;  // by format id, sparse
   // Ids from the built-in count below this that hold no format show a
@@ -106,6 +117,17 @@ void XlsDocumentReset(XlsDocument* doc);
 void XlsDocumentDestroy(XlsDocument* doc);
 // Deletes the loaded sheets and clears their slots.
 void XlsDocFreeSheets(XlsDocument* doc);
+
+// The entry of sheet slot n: shown sheets first, then hidden ones; null
+// past both.
+XlsSheetEntry* XlsDocSheetEntry(const XlsDocument* doc, int32_t n);
+// The sheet slot of the sheet at that place among the BOUNDSHEET records;
+// -1 when no sheet has it (a module sheet, a number past the workbook). In
+// a workbook whose entries have no places the number is the slot.
+int32_t XlsDocSheetOfFileIndex(const XlsDocument* doc, int32_t fileIndex);
+// Appends a hidden sheet's entry (at most kXlsMaxHiddenSheets); null when
+// no more are kept.
+XlsSheetEntry* XlsDocAddHiddenEntry(XlsDocument* doc);
 
 XlsFont* XlsDocGetFont(XlsDocument* doc, int32_t n);
 // Appends the font (owned by the list from then on) and gives its index;
