@@ -277,6 +277,33 @@ void DrawRecord(EngineObject* obj, PageRecord* rec, int32_t vx, int32_t vy) {
 
 }  // namespace
 
+void DrawPageRecords(EngineObject* obj) {
+  const int32_t z = obj->zoom;
+  const int32_t vx = ScreenToDocUnits(obj->scrollX, obj->dpiX, z);
+  const int32_t vy = ScreenToDocUnits(obj->scrollY, obj->dpiY, z);
+  const EngineRect v = ViewRectInDocUnits(obj);
+  const bool pdf = g_ViewSettings.sourceKind == kSourcePdf;
+  // Text whose ink other records put (a picture's words, a PDF's glyphs) is
+  // drawn after them: its search marks go over that ink, not under it.
+  auto later = [&](PageRecord* rec) {
+    const uint8_t tag = rec->Tag();
+    if (pdf) return tag == kTagTextBlock || tag == kTagTextLine;
+    return tag == kTagTextBlock && TextBlockInkElsewhere(static_cast<TextBlockRecord*>(rec), obj->document) != 0;
+  };
+  EngineRect box;
+  for (PageRecord* rec : obj->page->records) {
+    LoadProgressStep();
+    EngineYieldOnce();
+    if (!rec) continue;
+    if (later(rec)) continue;
+    if (!IsRecordVisible(obj, rec, &box, v)) continue;
+    DrawRecord(obj, rec, vx, vy);
+  }
+  ClipStackClear(obj);
+  for (PageRecord* rec : obj->page->records)
+    if (rec && later(rec) && IsRecordVisible(obj, rec, &box, v)) DrawRecord(obj, rec, vx, vy);
+}
+
 int DrawCurrentPage(EngineObject* obj, int forOverview) {
   if (!obj || !obj->page || !obj->canvas) return 0;
   int16_t savedZoom = obj->zoom;
@@ -313,28 +340,9 @@ int DrawCurrentPage(EngineObject* obj, int forOverview) {
     else if (obj->viewFlags & kViewTextLayout)
       obj->canvas->SetTextColor(0);
   }
-  bool pdf = g_ViewSettings.sourceKind == kSourcePdf;
-  // Text whose ink other records put (a picture's words, a PDF's glyphs) is
-  // drawn after them: its search marks go over that ink, not under it.
-  auto later = [&](PageRecord* rec) {
-    const uint8_t tag = rec->Tag();
-    if (pdf) return tag == kTagTextBlock || tag == kTagTextLine;
-    return tag == kTagTextBlock && TextBlockInkElsewhere(static_cast<TextBlockRecord*>(rec), obj->document) != 0;
-  };
-  // A sheet page is drawn by the sheet view: its window of rows and columns.
-  if (g_ViewSettings.sourceKind == kSourceSheet) EngineSheetDraw(obj);
-  EngineRect box;
-  for (PageRecord* rec : obj->page->records) {
-    LoadProgressStep();
-    EngineYieldOnce();
-    if (!rec) continue;
-    if (later(rec)) continue;
-    if (!IsRecordVisible(obj, rec, &box, v)) continue;
-    DrawRecord(obj, rec, vx, vy);
-  }
-  ClipStackClear(obj);
-  for (PageRecord* rec : obj->page->records)
-    if (rec && later(rec) && IsRecordVisible(obj, rec, &box, v)) DrawRecord(obj, rec, vx, vy);
+  // A sheet page is drawn by the sheet view: its window of rows and columns,
+  // with the page's records over it.
+  if (!(g_ViewSettings.sourceKind == kSourceSheet && EngineSheetDraw(obj))) DrawPageRecords(obj);
   FontEngineSelectFace(g_FontEngineHolder, nullptr);
   if (!obj->drawAt50 && g_TvOutMode != 1 && obj->rotation != 0) {
     if (!DibRotateInPlace(obj->pageBitmap.dib, obj->rotation, obj->screenBitmap)) {

@@ -70,8 +70,8 @@ void FollowHit(EngineObject* obj) {
     ReflowForTextLayout(obj);
     ComputePageSize(obj);
   }
-  // The sheet view is not part of this build: grid pages scroll as laid-out
-  // pages do.
+  // A sheet centres the hit cell, a flowing-text grid page its text, other
+  // pages the hit's box (ScrollToSearchHit).
   if (TextLayoutShown(obj))
     ScrollToSearchHitText(obj);
   else

@@ -176,6 +176,12 @@ void ScrollToSearchHit(EngineObject* obj) {
     EngineSheetShowHit(obj);
     return;
   }
+  if (SourceShownAsSheet(g_ViewSettings.sourceKind)) {
+    ComputePageSize(obj);
+    EngineSheetShowTextHit(obj);
+    PanBy(obj, 0, 0);
+    return;
+  }
   ComputePageSize(obj);
   HitPlace hit;
   if (!FindHit(obj, &hit)) return;

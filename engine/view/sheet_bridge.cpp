@@ -5,9 +5,13 @@
 #include "engine/view/view_settings.h"
 #include "pagemodel/document/document.h"
 #include "pagemodel/document/source_kinds.h"
+#include "pagemodel/records/text_block.h"
 #include "runtime/state/screen.h"
 
 namespace {
+
+constexpr int16_t kTextOnlyOpen = 2;
+constexpr int kCommandDown = 12;
 
 // Cell text lines go through the page renderer's text-block drawing, on
 // the canvas the sheet view hands over.
@@ -18,6 +22,25 @@ void DrawSheetLine(PageView* view, Canvas* canvas, TextBlockRecord* line, PageMo
   obj->canvas = canvas;
   DrawTextBlock(obj, line, doc, x, y);
   obj->canvas = saved;
+}
+
+// The current search hit of a text block where the page renderer lays the
+// block out at its own place (every run of the block).
+int FindTextHit(PageView* view, TextBlockRecord* block, PageModelDocument* doc, int32_t* x, int32_t* top) {
+  int32_t box[4] = {-1, -1, -1, -1}, size = 0;
+  if (!TextBlockCurrentHit(static_cast<EngineObject*>(view), block, doc, block->x, block->y, box, &size)) return 0;
+  *x = box[0];
+  *top = box[1];
+  return 1;
+}
+
+// The cell's search-hit frame is the hit's box before the page's records
+// unite their own hits with it; then the records over the cells.
+void DrawPageObjects(const SheetViewState* s) {
+  auto* obj = static_cast<EngineObject*>(s->view);
+  if (s->frame[0] != -1 && s->frame[1] != -1 && s->frame[2] != -1 && s->frame[3] != -1)
+    for (int i = 0; i < 4; i++) obj->hitBox[i] = s->frame[i];
+  DrawPageRecords(obj);
 }
 
 }  // namespace
@@ -51,7 +74,11 @@ void SheetStateFrom(EngineObject* obj, SheetViewState* s, bool drawing) {
   s->viewMode = obj->document && obj->document->info.sourceKind != kSourceSheet ? kSheetUniformSizes : 0;
   s->scrollStep = g_ViewSettings.scrollStep > 0 ? g_ViewSettings.scrollStep : 40;
   s->firstColumnPinned = GetOpenFormatId() == 11;
+  s->openSourceMode = OpenSourceMode();
+  s->overview = obj->drawAt50;
   s->drawLine = DrawSheetLine;
+  s->findTextHit = FindTextHit;
+  s->drawPageObjects = DrawPageObjects;
 }
 
 void SheetStateBack(EngineObject* obj, const SheetViewState* s) {
@@ -114,8 +141,6 @@ int32_t EngineSheetDraw(EngineObject* obj) {
   SheetStateFrom(obj, &s, true);
   int32_t drawn = SheetViewLayout(&s);
   SheetStateBack(obj, &s);
-  if (drawn && s.frame[0] != -1 && s.frame[1] != -1 && s.frame[2] != -1 && s.frame[3] != -1)
-    for (int i = 0; i < 4; i++) obj->hitBox[i] = s.frame[i];
   return drawn;
 }
 
@@ -139,6 +164,8 @@ void SyncScroll(EngineObject* obj, SheetViewState* s) {
 }  // namespace
 
 int EngineSheetStep(EngineObject* obj, int command) {
+  // The text-only open's rows end with its text: no step down past them.
+  if (OpenSourceMode() == kTextOnlyOpen && command == kCommandDown && obj->gridRow == obj->gridRowLimit) return 0;
   SheetViewState s;
   SheetStateFrom(obj, &s, false);
   s.scrollMode = obj->quickFlag == 1 ? 1 : obj->quickFlag == 2 ? 2 : 0;
@@ -165,6 +192,16 @@ void EngineSheetZoomed(EngineObject* obj, int32_t before) {
     s.offsetX = int32_t(s.offsetX / (before * 0.01) * (obj->zoom * 0.01));
     s.offsetY = int32_t(s.offsetY / (before * 0.01) * (obj->zoom * 0.01));
   }
+  SyncScroll(obj, &s);
+}
+
+void EngineSheetShowTextHit(EngineObject* obj) {
+  if (!obj || !obj->page || !obj->document || !SourceShownAsSheet(obj->document->info.sourceKind)) return;
+  if (obj->document->search.row < 0) return;
+  SheetViewState s;
+  SheetStateFrom(obj, &s, false);
+  SheetViewScrollToSearchHit(&s, obj->document->search.row, obj->document->search.col);
+  // The page's records are drawn at the pixel scroll: the window's corner.
   SyncScroll(obj, &s);
 }
 

@@ -34,3 +34,7 @@ int EngineSheetStep(EngineObject* obj, int command);
 void EngineSheetPan(EngineObject* obj, int32_t dx, int32_t dy);
 // After a search hit on a sheet page: the hit cell comes into view.
 void EngineSheetShowHit(EngineObject* obj);
+// After a search hit on a flowing-text page shown as one grid page (source
+// kinds 1 and 14): the hit's text comes to about the middle of the view,
+// and the pixel scroll, at which the page's records are drawn, follows.
+void EngineSheetShowTextHit(EngineObject* obj);

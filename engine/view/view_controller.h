@@ -92,6 +92,10 @@ int GoToPage(EngineObject* obj, uint32_t page, int resetScroll);
 
 // ---- drawing ----
 int DrawCurrentPage(EngineObject* obj, int forOverview);
+// The current page's visible records at the scroll position, text whose
+// ink other records put drawn after them (DrawCurrentPage's record pass,
+// which the sheet view's pass calls over the cells).
+void DrawPageRecords(EngineObject* obj);
 // Half the shadow width away from the shadow, across and down, by the
 // shadow's placement (0 for placements of 4 and more).
 int32_t ShadowShiftAcross();

@@ -1,7 +1,8 @@
 // The sheet view's drawing pass: merged ranges placed at the scroll
 // position, grid lines, every visible row of cells and the frame around the
-// search hit. The page's other records are drawn over it by the page
-// renderer at the same scroll position.
+// search hit, then the page's other records, which the page renderer
+// draws over it at the same scroll position. The pass of flowing-text pages
+// is sheet_view_uniform_pass.cpp.
 #include <algorithm>
 
 #include "graphics/canvas/canvas.h"
@@ -14,10 +15,10 @@
 #include "sheet/view/sheet_axis_offsets.h"
 #include "sheet/view/sheet_view.h"
 #include "sheet/view/sheet_view_cells.h"
+#include "sheet/view/sheet_view_pacer.h"
 
 namespace {
 
-constexpr int32_t kYieldEvery = 11;
 constexpr int32_t kMinVisibleRows = 20;
 // Bounds of the merged ranges' boxes: the last column of the wider format,
 // the last first row counted, and the rows of one range counted past its
@@ -25,23 +26,6 @@ constexpr int32_t kMinVisibleRows = 20;
 constexpr uint32_t kLastMergedColumn = 0x7FFF;
 constexpr uint32_t kLastMergedRowStart = 0x3FFFFFFF;
 constexpr uint64_t kMergedRowSpan = 0xFFFFF;
-
-// The time rule of the drawing loops: every eleventh step looks at the
-// time since the loop began and yields when it has grown.
-struct Pacer {
-  uint32_t start = EngineTickCount();
-  int64_t total = 0;
-  int32_t n = 0;
-  void Step() {
-    if (++n < kYieldEvery) return;
-    n = 0;
-    int64_t elapsed = EngineTicksSince(start);
-    if (elapsed - total > 0) {
-      total += elapsed;
-      SchedulerYield(&g_Scheduler);
-    }
-  }
-};
 
 int32_t Px64(SheetViewState* s, int64_t twips) {
   if (twips > 0x7FFFFFF) twips = 0x7FFFFFF;
@@ -65,7 +49,7 @@ void SheetViewPlaceMergedRanges(SheetViewState* s) {
   // every range come from one index of the row and column records.
   const SheetAxisOffsets rows(g, kRowColRow), columns(g, kRowColColumn);
   const uint64_t firstRow = uint64_t(std::max(s->firstRow, 0)), firstColumn = uint64_t(std::max(s->firstColumn, 0));
-  Pacer pace;
+  SheetViewPacer pace;
   for (GridMergedRange* m : g->ranges) {
     if (!m) continue;
     bool wholeRows = m->lastColumn == 255 || m->lastColumn == 0x3FFF;
@@ -165,7 +149,7 @@ void SheetViewDrawCells(SheetViewState* s) {
     end++;
   } while (Px64(s, sum) - s->offsetX < W && end <= 0x7FFF);
   s->firstColumnWidth = SheetViewColumnWidthPx(s, s->firstColumn);
-  Pacer pace;
+  SheetViewPacer pace;
   int64_t ySum = 0;
   for (int32_t row = s->firstRow; Px64(s, ySum) < H + s->offsetY && row < 0x3FFFFFFF; row++) {
     RowColInfo* info = GridFindRowCol(g, uint32_t(row), kRowColRow);
@@ -188,25 +172,22 @@ void SheetViewDrawCells(SheetViewState* s) {
   if (g_LoadProgress.shown != g_LoadProgress.done) g_LoadProgress.shown = g_LoadProgress.done;
 }
 
+void SheetViewDrawPageObjects(SheetViewState* s) {
+  // The page renderer's own record loop draws them, at the pixel scroll the
+  // engine keeps at the sheet's offset.
+  if (s->drawPageObjects) s->drawPageObjects(s);
+}
+
 int32_t SheetViewLayout(SheetViewState* s) {
   GridRecord* g = SheetViewGrid(s);
   if (!g || !s->view || !s->view->canvas) return 0;
   SheetViewPlaceMergedRanges(s);
   SheetViewSkipHiddenFirst(s);
   SheetViewDrawGridLines(s);
-  if (g->rowCount == 0) {
-    for (int32_t& f : s->frame) f = -1;
-    return 1;
-  }
-  SheetViewDrawCells(s);
-  // The page's other records (drawings, pictures, text boxes) are drawn by
-  // the page renderer over the cells at the same scroll position.
+  if (g->rowCount == 0)
+    for (int32_t& f : s->frame) f = -1;  // no cells: no hit to frame
+  else
+    SheetViewDrawCells(s);
+  if (!(s->viewMode & kSheetGridOnly)) SheetViewDrawPageObjects(s);
   return 1;
-}
-
-int32_t SheetViewLayoutUniform(SheetViewState* s) {
-  s->viewMode |= kSheetUniformSizes;
-  int32_t r = SheetViewLayout(s);
-  s->viewMode &= uint16_t(~kSheetUniformSizes);
-  return r;
 }

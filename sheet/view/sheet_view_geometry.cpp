@@ -27,6 +27,9 @@ constexpr int32_t kFar = 0x7FFF;
 constexpr int32_t kCommandUp = 11, kCommandDown = 12, kCommandLeft = 308, kCommandRight = 309;
 constexpr int32_t kEmptyExtentWidth = 11906, kEmptyExtentHeight = 16838;
 constexpr int32_t kMinExtentWidth = 5953, kMinExtentHeight = 8419;
+constexpr int16_t kTextOnlyOpen = 2;
+// Sums of twips are held below what the pixel conversion takes.
+constexpr int64_t kLongestTwips = 0x7FFFFFF;
 
 int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
 int32_t Max(int32_t a, int32_t b) { return a > b ? a : b; }
@@ -156,7 +159,21 @@ void SheetViewScrollToOffset(SheetViewState* s, int32_t x, int32_t y, int32_t an
   Pin(s);
 }
 
+void SheetViewTextRowLimit(SheetViewState* s) {
+  GridRecord* g = SheetViewGrid(s);
+  if (s->openSourceMode != kTextOnlyOpen || !s->document || !g) return;
+  // The text-only open shows the page's text below the grid: the rows end
+  // where that text does.
+  int64_t text = 0;
+  for (const PageRecord* rec : s->page->records)
+    if (rec && rec != g) text += rec->height;
+  const int32_t textPx = SheetViewPx(s, int32_t(std::min<int64_t>(text, kLongestTwips)));
+  const int32_t rowPx = std::max(SheetViewPx(s, g->defaultRowHeight), 1);
+  if (textPx >= s->height) s->rowLimit = (textPx - s->height) / rowPx + 1;
+}
+
 void SheetViewSkipHiddenFirst(SheetViewState* s) {
+  SheetViewTextRowLimit(s);
   GridRecord* g = SheetViewGrid(s);
   if (!g) return;
   // Hidden rows are skipped in the direction of travel, down to the last
