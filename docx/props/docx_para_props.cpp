@@ -63,7 +63,7 @@ void DocxParaProps::FreeOwned() {
 void DocxParaProps::SetDefaults() {
   DocxBodyHandler* keep = owner;
   FreeOwned();
-  alignment = 3;
+  alignment = 0;
   styleId.Assign("");
   leftIndent = rightIndent = firstLineIndent = hangingIndent = 0;
   firstLineSet = firstLineCharsSet = leftSet = leftCharsSet = 0;
@@ -245,7 +245,9 @@ int DocxParaProps::StartElement(XmlHandlerContext* c) {
   } else if (XmlIs(name, "w:ind")) {
     Indents(c);
   } else if (XmlIs(name, "w:jc")) {
-    if (XmlIs(v, "right") || XmlIs(v, "end")) alignment = 1;
+    // "left" and "start" undo a justification the style gave.
+    if (XmlIs(v, "left") || XmlIs(v, "start")) alignment = 0;
+    else if (XmlIs(v, "right") || XmlIs(v, "end")) alignment = 1;
     else if (XmlIs(v, "center")) alignment = 2;
     else if (XmlIs(v, "both")) alignment = 3;
     else if (XmlIs(v, "distribute")) alignment = 6;

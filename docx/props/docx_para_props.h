@@ -45,7 +45,7 @@ class DocxParaProps : public DocxRecord {
   void SetDefaults();
   void CopyFrom(const DocxParaProps* source);
 
-  uint8_t alignment = 3;  // 1 right, 2 centre, 3 both, 6 distribute
+  uint8_t alignment = 0;  // 0 left, 1 right, 2 centre, 3 both, 6 distribute
   OoxText styleId;
   int32_t leftIndent = 0;
   int32_t rightIndent = 0;

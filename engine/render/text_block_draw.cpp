@@ -1,5 +1,6 @@
 // Text blocks: the runs of one line drawn one after another and spread or
 // squeezed so that the measured text fills the box width exactly.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,7 +25,9 @@ namespace {
 
 constexpr uint16_t kNoBreakSpace = 0x00A0;
 constexpr uint16_t kSpace = 0x0020;
-constexpr uint8_t kJustified = 3;
+// Paragraph alignments whose lines the layout widens at their spaces (3
+// justified, 4, 5 and 7 every line justified; 6 distributes over every gap).
+bool IsJustified(uint8_t alignment) { return alignment == 3 || alignment == 4 || alignment == 5 || alignment == 7; }
 constexpr int32_t kMinFreeSpace = 3;
 constexpr int32_t kMinSpacesToSpread = 3;
 constexpr uint16_t kPlainTextSize = 240;
@@ -58,12 +61,13 @@ int32_t TrailingSpaces(const EngineString* s) {
 // overshoot, and a space narrowed to a pixel no longer parts two words.
 constexpr int32_t kMaxLetterSqueezeDivisor = 2;
 
+// minSpaces: the spaces a line needs for a gain to go to them alone.
 void Spread(Spacing* sp, int32_t boxWidth, int32_t measured, int32_t count, int32_t spaces,
-            int32_t spaceWidth) {
+            int32_t spaceWidth, int32_t minSpaces) {
   auto free = int32_t(uint16_t(std::abs(boxWidth - measured)));
   *sp = Spacing{};
   if (count < 2 || free < kMinFreeSpace) return;
-  if (spaces < kMinSpacesToSpread || measured >= boxWidth) {
+  if (spaces < minSpaces || measured >= boxWidth) {
     sp->change = boxWidth < measured ? -free : free;
     sp->measured = measured;
     sp->count = count;
@@ -349,8 +353,12 @@ void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, 
       StrAssign(&texts[1], &texts[0]);
       last = &texts[1];
     }
-    if (last && rec->alignment == kJustified && spaces > 2) spaces -= TrailingSpaces(last);
-    if (boxW > 0) Spread(&sp, boxW, measured, count, spaces, spaceWidth);
+    // A justified line was widened at its spaces by the layout: even one
+    // space takes the gain, or the letters of a short line would be spread
+    // apart instead.
+    const bool justified = IsJustified(rec->alignment);
+    if (last && justified) spaces -= std::min(spaces, TrailingSpaces(last));
+    if (boxW > 0) Spread(&sp, boxW, measured, count, spaces, spaceWidth, justified ? 1 : kMinSpacesToSpread);
     StrRelease(&texts[0]);
     StrRelease(&texts[1]);
   }

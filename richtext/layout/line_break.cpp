@@ -57,6 +57,38 @@ bool IsLatinWordCode(uint16_t code) {
   return IsPrintableAscii(code) || (code >= kFirstAccented && code <= kLastLatin && code != kTimes && code != kDivide);
 }
 
+// A character of a word in another alphabetic script (Latin Extended and
+// IPA, Greek, Cyrillic, Armenian, Georgian) or the quotation marks that
+// cling to such words: these lines break between words as Latin ones do.
+// Ideographs, kana and Hangul may break between any two characters, and
+// Hebrew, Arabic and Thai have rules of their own.
+bool IsAlphabeticWordCode(uint16_t code) {
+  struct Range {
+    uint16_t first, last;
+  };
+  static constexpr Range kWordRanges[] = {
+      {0x0100, 0x02FF},  // Latin Extended-A and -B, IPA, spacing modifiers
+      {0x0370, 0x03FF},  // Greek and Coptic
+      {0x0400, 0x0589},  // Cyrillic and its supplement, Armenian (its hyphen U+058A breaks)
+      {0x10A0, 0x10FF},  // Georgian
+      {0x1E00, 0x1FFF},  // Latin Extended Additional, Greek Extended
+      {0x2011, 0x2011},  // the non-breaking hyphen
+      {0x2018, 0x201F},  // quotation marks
+      {0x2116, 0x2116},  // the numero sign
+  };
+  for (const Range& r : kWordRanges)
+    if (code >= r.first && code <= r.last) return true;
+  return false;
+}
+
+bool IsCombiningMark(uint16_t code) { return code >= 0x0300 && code <= 0x036F; }
+
+// A character inside a word that a line keeps whole; a hyphen ends the word
+// (the line may break after it).
+bool IsWordCode(uint16_t code) {
+  return code != kHyphen && (IsLatinWordCode(code) || IsAlphabeticWordCode(code) || IsCombiningMark(code));
+}
+
 // The room a cell of another node takes on this line.
 int32_t PullWidth(DocEngine* engine, DocNode* next, int32_t i, int vertical) {
   DocCell* c = next->CellAt(i);
@@ -102,12 +134,12 @@ int32_t LineLayout::FindBreak(int32_t n) {
   auto ends = [](const DocCell* c) { return DocCellKind(c) == kCellText && (DocCellSubKind(c) & kTextListLabel); };
   const uint16_t code = at->code;
   const uint8_t flags = paraFormat->flags;
-  if (code <= kLastLatin) {
+  if (code <= kLastLatin || IsAlphabeticWordCode(code)) {
     if (!(flags & kParaKeepLatinWords)) return n;
     for (int32_t j = n; j > 0; j--) {
       const DocCell* c = node->CellAt(j);
       if (ends(c) && j != n) return n;
-      if (!IsTextCell(c) || !IsLatinWordCode(c->code) || c->code == kHyphen) return j == n ? n : j + 1;
+      if (!IsTextCell(c) || !IsWordCode(c->code)) return j == n ? n : j + 1;
     }
     return n;
   }
@@ -150,11 +182,11 @@ int32_t LineLayout::FindBreak(int32_t n) {
     }
     return n;
   }
-  if (code >= 0x0300 && code <= 0x036F) {
+  if (IsCombiningMark(code)) {
     for (int32_t j = n; j > 0; j--) {
       const DocCell* c = node->CellAt(j);
       if (ends(c) && j != n) return n;
-      if (!IsTextCell(c) || c->code < 0x0300 || c->code > 0x036F) return j;
+      if (!IsTextCell(c) || !IsCombiningMark(c->code)) return j;
     }
     return n;
   }

@@ -273,10 +273,37 @@ uint16_t DocCellArrayPrevTextCode(const DocCellArray* array, int32_t i) {
   return (c && DocCellIsPlainText(c)) ? c->code : 0;
 }
 
+int IsEastAsianWideCode(uint16_t code) {
+  struct Range {
+    uint16_t first, last;
+  };
+  static constexpr Range kWide[] = {
+      {0x1100, 0x11FF},  // Hangul jamo
+      {0x2E80, 0x9FFF},  // CJK radicals and punctuation, kana, compatibility jamo, ideographs
+      {0xA000, 0xA4CF},  // Yi
+      {0xAC00, 0xD7FF},  // Hangul syllables
+      {0xF900, 0xFAFF},  // compatibility ideographs
+      {0xFE30, 0xFE4F},  // CJK compatibility forms
+      {0xFF00, 0xFF60},  // full-width forms
+      {0xFFE0, 0xFFE6},
+  };
+  for (const Range& r : kWide)
+    if (code >= r.first && code <= r.last) return 1;
+  return 0;
+}
+
+namespace {
+
+// A printable character that is not East Asian wide: Latin, Greek, Cyrillic
+// and every other alphabetic script keep their own space width beside it.
+bool IsNarrowTextCode(uint16_t code) { return code >= 33 && !IsEastAsianWideCode(code); }
+
+}  // namespace
+
 int DocCellArrayNarrowNeighbours(const DocCellArray* array, int32_t i) {
   if (i <= 0 || i >= array->CellCount() - 1) return 0;
   uint16_t before = DocCellArrayPrevTextCode(array, i), after = DocCellArrayNextTextCode(array, i);
-  return before >= 33 && before <= 143 && after >= 33 && after <= 143;
+  return IsNarrowTextCode(before) && IsNarrowTextCode(after);
 }
 
 int IsWideCharCode(uint16_t code) { return (code >= 0x8141 && code <= 0xC9C8) || (code >= 0xCAA1 && code <= 0xFDFE); }

@@ -84,7 +84,13 @@ int32_t DocCellArrayFind(const DocCellArray* array, int32_t from, int32_t to, ui
 int32_t DocCellArrayNoteRefs(const DocCellArray* array, uint16_t* first, uint16_t* last);
 uint16_t DocCellArrayNextTextCode(const DocCellArray* array, int32_t i);
 uint16_t DocCellArrayPrevTextCode(const DocCellArray* array, int32_t i);
+// i is an inner index and the plain-text cells on both sides are printable
+// characters that are not East Asian wide (a space between two of them
+// keeps its face's width where documents balance single- and double-byte
+// widths).
 int DocCellArrayNarrowNeighbours(const DocCellArray* array, int32_t i);
+// Hangul, kana, ideographs, CJK punctuation and full-width forms.
+int IsEastAsianWideCode(uint16_t code);
 // i is at either end (or beyond), or a plain-text neighbour is a wide character.
 int DocCellArrayWideNeighbour(const DocCellArray* array, int32_t i);
 // Double-byte (KSC-5601) codes measured at the full character size:

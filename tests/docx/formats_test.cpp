@@ -121,10 +121,24 @@ TEST(DocxParaFormats, IndentsAlignmentAndSpacing) {
   EXPECT_EQ(l.ParaOf(u'f')->lineRule, kLineRuleExact);
   EXPECT_EQ(l.ParaOf(u'f')->lineSpacing, 300);
   EXPECT_EQ(l.ParaOf(u'f')->flags & kParaAlignMask, 2);
-  // No w:jc, or "left", is justified.
-  EXPECT_EQ(l.ParaOf(u'a')->flags & kParaAlignMask, 3);
-  EXPECT_EQ(l.ParaOf(u'g')->flags & kParaAlignMask, 3);
+  // No w:jc, or "left", is left-aligned: justifying it spread the letters
+  // of a short table-cell line apart.
+  EXPECT_EQ(l.ParaOf(u'a')->flags & kParaAlignMask, 0);
+  EXPECT_EQ(l.ParaOf(u'g')->flags & kParaAlignMask, 0);
   EXPECT_EQ(l.ParaOf(u'h')->leftIndent, 0);
+}
+
+TEST(DocxParaFormats, LeftAndStartUndoAStylesJustification) {
+  DocxBuilder b;
+  b.Styles(
+      "<w:style w:type=\"paragraph\" w:styleId=\"Even\"><w:name w:val=\"Even\"/><w:pPr><w:jc w:val=\"both\"/>"
+      "</w:pPr></w:style>");
+  b.Body(ParaWith("<w:pStyle w:val=\"Even\"/>", "j") + ParaWith("<w:pStyle w:val=\"Even\"/><w:jc w:val=\"left\"/>", "l") +
+         ParaWith("<w:pStyle w:val=\"Even\"/><w:jc w:val=\"start\"/>", "s") + SectPr());
+  Loaded l(b, "even.docx");
+  EXPECT_EQ(l.ParaOf(u'j')->flags & kParaAlignMask, 3);
+  EXPECT_EQ(l.ParaOf(u'l')->flags & kParaAlignMask, 0);
+  EXPECT_EQ(l.ParaOf(u's')->flags & kParaAlignMask, 0);
 }
 
 TEST(DocxParaFormats, TenOfElevenTabStopsReachTheFormatWithTheirLeaders) {

@@ -125,6 +125,22 @@ TEST_F(TextBlockSpacing, EveryWordKeepsABlankColumnAndTheLineEndsAtItsBox) {
   }
 }
 
+// A justified line of two words that the layout widened at its one space:
+// the gain goes to that space, and the letters keep their own steps (spread
+// over every letter, a cell's "Y-AXIS (three" read "Y - A X I S").
+TEST_F(TextBlockSpacing, AJustifiedLineWithOneSpaceWidensThatSpace) {
+  const std::u16string word = u"Y-AXIS", text = u"Y-AXIS (three ";
+  obj_.zoom = 100;
+  const int32_t natural = NaturalWidth(word);
+  block_.alignment = 3;
+  TextRun* run = Draw(text, NaturalWidth(text) + 60);
+  ASSERT_EQ(run->layout.Count(), text.size() * 4);
+  EXPECT_NEAR(run->layout[uint32_t(word.size() - 1) * 4 + 2] - run->layout[0], natural, 1);
+  // The space after the word took the gain.
+  const uint32_t space = uint32_t(word.size());
+  EXPECT_GE(run->layout[space * 4 + 2] - run->layout[space * 4], 50);
+}
+
 }  // namespace
 
 // A block turned half a turn is its upright self turned about the box's

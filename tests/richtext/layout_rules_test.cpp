@@ -190,6 +190,19 @@ TEST_F(LineRulesTest, TheBreakMovesBackByScript) {
       {u"xae\u0301\u0301", 3, kParaKeepLatinWords, 2, "a base letter keeps its marks"},
       {u"xae\u0301\u0301", 4, 0, 2, "several marks"},
       {u"ab \u05D0\u05D1\u05D2", 5, 0, 3, "right-to-left letters"},
+      // Other alphabetic scripts keep their words as Latin does ("застройку"
+      // broke as "застро йку").
+      {u"\u0430\u0430\u0430\u0430 \u0431\u0431\u0431\u0431", 7, kParaKeepLatinWords, 5, "Cyrillic after the space"},
+      {u"\u0430\u0430\u0430\u0430 \u0431\u0431\u0431\u0431", 7, kParaKeepLatinWords | kParaKeepKoreanWords, 5,
+       "Cyrillic with Korean words kept too"},
+      {u"\u0430\u0430\u0430\u0430 \u0431\u0431\u0431\u0431", 7, 0, 7, "Cyrillic at the letter without keep-words"},
+      {u"\u03B1\u03B2\u03B3 \u03B4\u03B5\u03B6", 5, kParaKeepLatinWords, 4, "Greek"},
+      {u"\u0561\u0562 \u0563\u0564", 4, kParaKeepLatinWords, 3, "Armenian"},
+      {u"\u10D0\u10D1 \u10D2\u10D3", 4, kParaKeepLatinWords, 3, "Georgian"},
+      {u"ab \u0141\u00F3d\u017A", 6, kParaKeepLatinWords, 3, "Latin Extended letters belong to their word"},
+      {u"ab \u201C\u0430\u0431\u201D", 6, kParaKeepLatinWords, 3, "a closing quote stays with its word"},
+      {u"\u0430\u0431\u2014\u0432\u0433", 4, kParaKeepLatinWords, 3, "after a dash"},
+      {u"\u0430\u0431\u2011\u0432\u0433", 4, kParaKeepLatinWords, 4, "a non-breaking hyphen holds"},
   };
   for (const Case& c : cases) {
     DocNode* n = Node(c.text);

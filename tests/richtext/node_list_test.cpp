@@ -219,6 +219,17 @@ TEST_F(NodeListFixture, CellArrayEdits) {
   EXPECT_FALSE(DocCellArrayWideNeighbour(s, 1));
   EXPECT_TRUE(DocCellArrayNarrowNeighbours(s, 1));
   EXPECT_FALSE(DocCellArrayNarrowNeighbours(s, 0));
+  // Letters of every alphabetic script are narrow; East Asian ones wide.
+  for (uint16_t code : {uint16_t(0x00E9), uint16_t(0x0436), uint16_t(0x03B1), uint16_t(0x05D0), uint16_t(0x0627),
+                        uint16_t(0x201D)}) {
+    s->Cells()[0].code = code;
+    s->Cells()[2].code = code;
+    EXPECT_TRUE(DocCellArrayNarrowNeighbours(s, 1)) << std::hex << code;
+  }
+  for (uint16_t code : {uint16_t(0xAC00), uint16_t(0x3042), uint16_t(0x4E2D), uint16_t(0x3001), uint16_t(0xFF21)}) {
+    s->Cells()[2].code = code;
+    EXPECT_FALSE(DocCellArrayNarrowNeighbours(s, 1)) << std::hex << code;
+  }
   EXPECT_FALSE(IsWideCharCode(0xC9C9));
   EXPECT_TRUE(IsWideCharCode(0xFDFE));
   DocCellArrayDelete(s);
