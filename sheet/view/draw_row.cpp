@@ -22,6 +22,7 @@ class RowPainter {
     if (s->viewMode & kSheetUniformSizes) height = grid_ ? grid_->defaultRowHeight : 0;
     top_ = SheetViewPx(s, top);
     bottom_ = SheetViewPx(s, top + height);
+    ListMergedRanges();
   }
 
   void Draw(int32_t endColumn);
@@ -50,7 +51,27 @@ class RowPainter {
     CellRecord* cell = CellAt(c);
     return cell && StrLength(&cell->text) > 0;
   }
-  bool Merged(int32_t c) const { return SheetViewMergedAt(s_, row_, c) != nullptr; }
+  // The merged ranges holding this row, in list order: the row's look-ups
+  // search them instead of every range of the sheet. When the heap refuses
+  // the list every range is searched.
+  void ListMergedRanges() {
+    if (!grid_ || row_ < 0) return;
+    listed_ = true;
+    for (GridMergedRange* m : grid_->ranges)
+      if (m && m->firstRow <= uint32_t(row_) && uint32_t(row_) <= m->lastRow && !rowRanges_.Append(m)) {
+        listed_ = false;
+        rowRanges_.Clear();
+        return;
+      }
+  }
+  GridMergedRange* MergedAt(int32_t c) const {
+    if (!listed_) return SheetViewMergedAt(s_, row_, c);
+    if (c < 0) return nullptr;
+    for (GridMergedRange* m : rowRanges_)
+      if (CellRangeContains(m, uint32_t(c), uint32_t(row_))) return m;
+    return nullptr;
+  }
+  bool Merged(int32_t c) const { return MergedAt(c) != nullptr; }
   bool Spillable(int32_t c) const { return !HasText(c) && !Merged(c); }
   int32_t Width(int32_t c) const { return SheetViewColumnTwips(s_, c); }
   uint8_t AlignOf(int32_t c) const {
@@ -107,6 +128,8 @@ class RowPainter {
   Canvas* canvas_;
   GridRow* cells_ = nullptr;
   int32_t top_ = 0, bottom_ = 0;
+  PmArray<GridMergedRange*> rowRanges_;
+  bool listed_ = false;
 };
 
 void RowPainter::Draw(int32_t endColumn) {
@@ -133,7 +156,7 @@ void RowPainter::Draw(int32_t endColumn) {
       }
       break;
     }
-    if (GridMergedRange* range = SheetViewMergedAt(s_, row_, e)) {
+    if (GridMergedRange* range = MergedAt(e)) {
       if (e == s_->firstColumn || uint32_t(e) == range->firstColumn) SheetViewDrawMergedRange(s_, range);
       e++;
       continue;
