@@ -39,6 +39,8 @@ enum : uint8_t {
 };
 
 // ---- geometry shared by the painters ----
+// The default row height and column width, twips, of a page without a grid.
+constexpr int32_t kSheetNoGridSize = 255;
 GridRecord* SheetViewGrid(SheetViewState* s);
 int32_t SheetViewZoom(const SheetViewState* s);
 int32_t SheetViewDpi(const SheetViewState* s);

@@ -15,8 +15,6 @@
 
 namespace {
 
-// The default sizes of a page without a grid.
-constexpr int32_t kNoGridSize = 255;
 
 // The hit's place walked over the block's runs from `firstRun`, in the
 // runs' styles, character by character; the line's top lies a font size
@@ -82,8 +80,8 @@ int32_t FirstCell(int32_t scroll, int32_t cellPx, int32_t view, int32_t limit) {
 void SheetViewScrollToSearchHit(SheetViewState* s, int32_t record, int32_t run) {
   if (!s->page || record < 0 || uint32_t(record) >= s->page->records.Count()) return;
   GridRecord* g = SheetViewGrid(s);
-  const int32_t rowPx = SheetViewPx(s, g ? g->defaultRowHeight : kNoGridSize);
-  const int32_t columnPx = SheetViewPx(s, g ? g->defaultColumnWidth : kNoGridSize);
+  const int32_t rowPx = SheetViewPx(s, g ? g->defaultRowHeight : kSheetNoGridSize);
+  const int32_t columnPx = SheetViewPx(s, g ? g->defaultColumnWidth : kSheetNoGridSize);
   const int64_t totalWidth = int64_t(columnPx) * s->columnCount, totalHeight = int64_t(rowPx) * s->rowCount;
   int32_t x = 0, top = 0;
   bool found = false;

@@ -8,6 +8,7 @@
 #include "pagemodel/document/document.h"
 #include "pagemodel/document/page.h"
 #include "pagemodel/document/page_view.h"
+#include "runtime/base/numbers.h"
 #include "runtime/memory/scheduler.h"
 #include "runtime/state/engine_state.h"
 #include "sheet/view/sheet_view.h"
@@ -16,12 +17,8 @@
 
 namespace {
 
-// The default sizes of a page without a grid.
-constexpr int32_t kNoGridSize = 255;
 // Most progress steps left outstanding once the uniform pass begins.
 constexpr int32_t kProgressLeft = 10;
-
-int32_t ClampInt32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // One axis of the window, twips: from the first visible index, as many
 // whole cells as the box holds, and one more.
@@ -40,13 +37,13 @@ WindowSpan Span(const SheetViewState* s, int32_t first, int32_t cell, int32_t bo
 void SheetViewDrawUniformRecords(SheetViewState* s, PageModelPage* page, const EngineRect* box) {
   if (!page) return;
   GridRecord* g = PageGetGrid(page, s->document);
-  const int32_t rowHeight = g ? g->defaultRowHeight : kNoGridSize;
-  const int32_t columnWidth = g ? g->defaultColumnWidth : kNoGridSize;
+  const int32_t rowHeight = g ? g->defaultRowHeight : kSheetNoGridSize;
+  const int32_t columnWidth = g ? g->defaultColumnWidth : kSheetNoGridSize;
   const EngineRect whole{0, 0, s->width, s->height};
   const EngineRect& b = box ? *box : whole;
   const WindowSpan rows = Span(s, s->firstRow, rowHeight, b.bottom - b.top);
   const WindowSpan columns = Span(s, s->firstColumn, columnWidth, b.right - b.left);
-  const int32_t left = ClampInt32(columns.from), top = ClampInt32(rows.from);
+  const int32_t left = SaturateInt32(columns.from), top = SaturateInt32(rows.from);
   SheetViewPacer pace;
   for (PageRecord* rec : page->records) {
     if (!rec) continue;
