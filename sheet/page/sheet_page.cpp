@@ -16,6 +16,7 @@
 #include "workbook/numfmt/numfmt_format.h"
 #include "sheet/page/sheet_draw_context.h"
 #include "workbook/model/xls_sheet.h"
+#include "sheet/page/merged_range_index.h"
 #include "sheet/page/sheet_drawings.h"
 #include "sheet/page/sheet_font_face.h"
 #include "sheet/page/sheet_page.h"
@@ -207,7 +208,7 @@ namespace {
 class PageBuilder {
  public:
   PageBuilder(XlsDocument* doc, XlsSheet* sheet, int32_t index, ConvertRequest* request, Canvas* canvas)
-      : doc_(doc), sheet_(sheet), index_(index), request_(request), canvas_(canvas) {
+      : doc_(doc), sheet_(sheet), index_(index), request_(request), canvas_(canvas), merged_(&sheet->merged) {
     tokens_.Init();
     rich_.Init();
   }
@@ -338,14 +339,7 @@ class PageBuilder {
     return !c || c->type == kCellEmpty;
   }
 
-  bool InMerged(int32_t k, int32_t j) {
-    for (int32_t i = 0; i < sheet_->merged.Count(); i++) {
-      XlsLoopStep(i + 1, &step_, kProgressStepMax);
-      CellRange* m = sheet_->merged.At(i);
-      if (m && k >= m->firstRow && k <= m->lastRow && j >= m->firstColumn && j <= m->lastColumn) return true;
-    }
-    return false;
-  }
+  bool InMerged(int32_t k, int32_t j) { return merged_.Holds(k, j); }
 
   void ColourVariant(Cell* cell, CellRecord* record) {
     XlsCellFormat* xf = XfAt(doc_, cell->GetXf());
@@ -497,6 +491,7 @@ class PageBuilder {
   XlsRichString rich_;
   Canvas* canvas_;
   SheetDrawContext context_;
+  MergedRangeIndex merged_;
   int32_t step_ = 3;  // progress every step_ elements, doubling to the maximum
 };
 
