@@ -84,7 +84,8 @@ int DmlGradientFill::StartElement(XmlHandlerContext* c) {
   if (DmlIs(n, "gsLst")) return 1;
   if (DmlIs(n, "gs")) {
     auto* stop = new DmlGradientStop();
-    stop->position = DmlAttrInt(c, "pos") / 1000;
+    stop->exactPosition = DmlAttrInt(c, "pos");
+    stop->position = stop->exactPosition / 1000;
     stop->holder = new DmlSolidFill(this);
     DmlSolidFill* holder = stop->holder;
     if (!stops.Add(stop)) {
@@ -94,13 +95,15 @@ int DmlGradientFill::StartElement(XmlHandlerContext* c) {
     c->handler = holder;
     c->stateB = 0;
   } else if (DmlIs(n, "lin")) {
-    angle = DmlAttrInt(c, "ang") / 60000;
+    exactAngle = DmlAttrInt(c, "ang");
+    angle = exactAngle / 60000;
     scaled = uint8_t(DmlAttrBool(c, "scaled"));
   } else if (DmlIs(n, "path")) {
     const char* p = DmlAttr(c, "path");
     pathKind = !p ? 0 : DmlIs(p, "circle") ? 1 : DmlIs(p, "rect") ? 2 : DmlIs(p, "shape") ? 3 : 0;
   } else if (DmlIs(n, "fillToRect")) {
     ReadRect(c, fillToRect, 1000);
+    ReadRect(c, exactFillToRect, 1);
   } else if (DmlIs(n, "tileRect")) {
     ReadRect(c, tileRect, 1000);
   } else {

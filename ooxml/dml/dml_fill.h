@@ -11,7 +11,8 @@ struct OoxmlPackage;
 class DmlGradientStop : public EngineHeapObject {
  public:
   virtual ~DmlGradientStop() { delete holder; }
-  int32_t position = 0;  // whole percent
+  int32_t position = 0;       // whole percent
+  int32_t exactPosition = 0;  // as written, thousandths of a percent
   DmlSolidFill* holder = nullptr;
 };
 
@@ -24,8 +25,10 @@ class DmlGradientFill : public XlsxHandlerBase {
 
   DmlList<DmlGradientStop> stops;
   int32_t angle = -1;
+  int32_t exactAngle = -1;     // as written, 60000ths of a degree; -1 without lin
   uint8_t scaled = 0;
   int32_t fillToRect[4] = {};  // left, top, right, bottom, whole percent
+  int32_t exactFillToRect[4] = {};  // as written, thousandths of a percent
   int32_t pathKind = 0;        // 0 linear, 1 circle, 2 rect, 3 shape
   int32_t tileRect[4] = {};
   int32_t flip = 0;

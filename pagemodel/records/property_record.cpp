@@ -280,6 +280,43 @@ uint32_t PropertyBullet::Write(EngineStream* s) {
   return EndRecord(s, p, uint8_t(type));
 }
 
+uint32_t PropertyGradientStops::Read(EngineStream* s, uint32_t length) {
+  PayloadReader r(s, length);
+  stops.Clear();
+  r.U8(&geometry);
+  r.U8(&scaled);
+  r.I32(&angle);
+  for (int32_t& f : focus) r.I32(&f);
+  uint16_t n = 0;
+  if (r.U16(&n) && n > 0) {
+    if (!r.Has(uint64_t(n) * 8) || !stops.Resize(n)) {
+      r.Finish();
+      return length;
+    }
+    for (GradientStopEntry& e : stops) {
+      r.I32(&e.position);
+      r.U32(&e.colour);
+    }
+  }
+  r.Finish();
+  return r.used();
+}
+
+uint32_t PropertyGradientStops::Write(EngineStream* s) {
+  uint32_t p = BeginRecord(s);
+  StreamWriteU8(s, geometry);
+  StreamWriteU8(s, scaled);
+  StreamWriteU32(s, uint32_t(angle));
+  for (int32_t f : focus) StreamWriteU32(s, uint32_t(f));
+  const uint32_t n = Count();
+  StreamWriteU16(s, uint16_t(n));
+  for (uint32_t i = 0; i < n; i++) {
+    StreamWriteU32(s, uint32_t(stops[i].position));
+    StreamWriteU32(s, stops[i].colour);
+  }
+  return EndRecord(s, p, uint8_t(type));
+}
+
 PropertyRecord* PropertyRecordFactory(uint32_t type) {
   switch (type) {
     case kPropStyleBlock: return new PropertyStyleBlock;
@@ -292,7 +329,8 @@ PropertyRecord* PropertyRecordFactory(uint32_t type) {
     case kPropText: return new PropertyText;
     case kPropValueList: return new PropertyValueList;
     case kPropBullet: return new PropertyBullet;
+    case kPropGradientStops: return new PropertyGradientStops;
     default:
-      return type < kPropTypeCount ? new PropertyValue(type) : nullptr;
+      return type < kPropGradientStops ? new PropertyValue(type) : nullptr;
   }
 }

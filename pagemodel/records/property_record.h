@@ -1,7 +1,7 @@
 #pragma once
 // Shape property records: the fill, line, shadow, rotation, flips, adjust
 // values, arrowheads, points and text of an 'e' record. Each is framed by a
-// record header whose tag is its type (0-22).
+// record header whose tag is its type (0-23).
 #include "pagemodel/core/pm_array.h"
 #include "pagemodel/records/basic_records.h"
 
@@ -29,7 +29,8 @@ enum : uint32_t {
   kPropValueList = 20,
   kPropValue21 = 21,
   kPropBullet = 22,
-  kPropTypeCount = 23,
+  kPropGradientStops = 23,
+  kPropTypeCount = 24,
 };
 
 class PropertyRecord : public EngineHeapObject {
@@ -188,5 +189,36 @@ class PropertyBullet : public PropertyRecord {
   uint16_t character = 0;
 };
 
-// A new property record of the type with its defaults; null above 22.
+// Type 23: the stops and geometry of a gradient of any number of colours,
+// beside the two end colours (3, 4) and the style and variant (6) that a
+// reader without this record draws from. Positions are thousandths of a
+// percent along the gradient (0-100000), colours 0x00BBGGRR.
+struct GradientStopEntry {
+  int32_t position;
+  uint32_t colour;
+};
+
+enum : uint8_t {
+  kGradientLinear = 0,  // bands across the angle
+  kGradientCircle = 1,  // rings round the focus's centre
+  kGradientRect = 2,    // rectangles from the focus out to the box
+  kGradientShape = 3,   // the shape's own outline, drawn as kGradientRect
+};
+
+class PropertyGradientStops : public PropertyRecord {
+ public:
+  PropertyGradientStops() : PropertyRecord(kPropGradientStops) {}
+  uint32_t Read(EngineStream* s, uint32_t length) override;
+  uint32_t Write(EngineStream* s) override;
+  void AddSize(uint32_t* total) const override { *total += 28 + 8 * Count(); }
+  uint32_t Count() const { return stops.Count() < 0xFFFF ? stops.Count() : 0xFFFF; }
+
+  uint8_t geometry = kGradientLinear;
+  uint8_t scaled = 0;      // the angle is taken in the box's own proportions
+  int32_t angle = 0;       // 60000ths of a degree, clockwise from the right
+  int32_t focus[4] = {};   // left, top, right, bottom insets of the focus, thousandths of a percent
+  PmArray<GradientStopEntry> stops;
+};
+
+// A new property record of the type with its defaults; null above 23.
 PropertyRecord* PropertyRecordFactory(uint32_t type);

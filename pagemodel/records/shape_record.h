@@ -41,7 +41,7 @@ class ShapeGroupRecord : public PageRecord {
 ShapeRecord* ShapeRecordInit();
 ShapeGroupRecord* ShapeGroupRecordInit();
 uint32_t ShapeGroupMemberCount(const ShapeGroupRecord* group);
-// Appends a new property of the type; null for a type above 22.
+// Appends a new property of the type; null for a type above 23.
 PropertyRecord* ShapeAddProperty(ShapeRecord* shape, uint32_t type);
 // Sets the 32-bit extent and its 16-bit copy in the record head.
 void ShapeRecordSetSize(ShapeRecord* shape, int32_t width, int32_t height);

@@ -6,6 +6,7 @@
 #include "graphics/bitmap/point_array.h"
 #include "pagemodel/document/page_view.h"
 #include "pagemodel/records/property_record.h"
+#include "shapes/core/shape_gradient_stops.h"
 #include "runtime/base/engine_math.h"
 #include "runtime/base/numbers.h"
 #include "runtime/memory/heap.h"
@@ -105,6 +106,7 @@ PageShape::PageShape() {
 }
 
 PageShape::~PageShape() {
+  delete gradientPlan;
   subpaths.Clear();
   subpathKinds.Destroy();
   for (PointList& l : extraOutlines) l.Destroy();
@@ -151,6 +153,10 @@ void PageShape::SetProperty(const PropertyRecord* prop) {
     case kPropGradient:
       gradientStyle = int8_t(As<PropertyGradient>(prop)->kind);
       gradientVariant = int8_t(As<PropertyGradient>(prop)->variant);
+      break;
+    case kPropGradientStops:
+      delete gradientPlan;
+      gradientPlan = ShapeGradientPlanFrom(As<PropertyGradientStops>(prop));
       break;
     case kPropShadow: {
       const auto* s = As<PropertyShadow>(prop);

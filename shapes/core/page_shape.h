@@ -19,6 +19,7 @@
 
 class Canvas;
 struct DibImage;
+struct ShapeGradientPlan;
 struct BitmapHolder;
 class PageModelPage;
 struct PageView;
@@ -199,6 +200,8 @@ class PageShape : public PageShapeObject {
                      bool shadow);
 
   void PaintGradient(Canvas* canvas, int32_t left, int32_t top, int32_t right, int32_t bottom);
+  // The gradient of the stops of property 23 (shape_gradient_stops.cpp).
+  void PaintStopGradient(Canvas* canvas, int32_t left, int32_t top, int32_t right, int32_t bottom);
   void GradientBands(Canvas* canvas, bool horizontal, uint32_t a, uint32_t b, const EngineRect* r);
   void GradientDiagonal(Canvas* canvas, bool fromLeft, uint32_t a, uint32_t b, const EngineRect* r, bool mirrored);
   void GradientFromCorner(Canvas* canvas, const EngineRect* r, uint32_t edge, uint32_t corner);
@@ -226,6 +229,7 @@ class PageShape : public PageShapeObject {
   int32_t backColor = -1;
   int32_t fillPattern = -1;
   int8_t gradientStyle = 0, gradientVariant = 0;
+  ShapeGradientPlan* gradientPlan = nullptr;  // owned; from property 23, drawn instead of the two colours
   uint8_t fillOpacity = 255;
   int32_t fillMode = 0;
   ShapePicture fillPicture;

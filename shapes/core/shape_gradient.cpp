@@ -46,6 +46,10 @@ constexpr int64_t kMostCentreRings = 1 << 16;
 }  // namespace
 
 void PageShape::PaintGradient(Canvas* canvas, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (gradientPlan) {
+    PaintStopGradient(canvas, left, top, right, bottom);
+    return;
+  }
   Rgb f = Split(uint32_t(fillColor)), g = Split(uint32_t(backColor)), c1, c2;
   for (int i = 0; i < 3; ++i) {
     c1.c[i] = f.c[i] > g.c[i] ? f.c[i] - 1 : f.c[i] == g.c[i] ? f.c[i] : f.c[i] + 1;

@@ -70,6 +70,32 @@ int32_t StorePicture(PageModelPage* page, QbFillDetail* d, bool shared) {
   return index;
 }
 
+// A gradient: its two end colours (3, 4) and style and variant (6), which
+// every drawer reads, then every stop with the angle or path (23) where the
+// reader gave them.
+void AddGradientProps(ShapeRecord* rec, const QbFill* fill) {
+  const QbGradientColours* g = fill->detail ? fill->detail->gradient : nullptr;
+  AddValue(rec, kPropFillKind, 5);
+  AddValue(rec, kPropFillColour, int32_t(QbPackRgb(g ? g->first : fill->foreColor)));
+  AddValue(rec, kPropBackColour, int32_t(QbPackRgb(g ? g->second : fill->backColor)));
+  if (auto* p = static_cast<PropertyGradient*>(ShapeAddProperty(rec, kPropGradient))) {
+    const int32_t style = g ? g->style : fill->gradientStyle;
+    const int32_t variant = g ? g->variant : fill->gradientVariant;
+    p->kind = uint8_t(style >= 1 && style <= 6 ? style : 0);
+    p->variant = uint8_t(variant >= 1 && variant <= 4 ? variant : 0);
+  }
+  if (!g || g->stopCount <= 0) return;
+  auto* p = static_cast<PropertyGradientStops*>(ShapeAddProperty(rec, kPropGradientStops));
+  if (!p) return;
+  p->geometry = g->geometry;
+  p->scaled = g->scaled;
+  p->angle = g->angle;
+  for (int i = 0; i < 4; i++) p->focus[i] = g->focus[i];
+  const int32_t n = g->stopCount < kQbMostGradientStops ? g->stopCount : kQbMostGradientStops;
+  if (!p->stops.Resize(uint32_t(n))) return;
+  for (int32_t i = 0; i < n; i++) p->stops[uint32_t(i)] = GradientStopEntry{g->stops[i].position, QbPackRgb(g->stops[i].colour)};
+}
+
 void PictureOfFill(PageModelPage* page, QbFillDetail* d, ShapeRecord* rec, bool shared) {
   auto* p = static_cast<PropertyStyleBlock*>(ShapeAddProperty(rec, kPropStyleBlock));
   if (!p) return;
@@ -93,19 +119,9 @@ void FillProps(QbSlide* slide, PageModelPage* page, QbShape* shape, ShapeRecord*
     QbFillDetail* d = fill->detail;
     if (d) {
       switch (d->detailKind) {
-        case 1: {
-          AddValue(rec, kPropFillKind, 5);
-          const QbGradientColours* g = d->gradient;
-          AddValue(rec, kPropFillColour, g ? int32_t(QbPackRgb(g->first)) : int32_t(QbPackRgb(fill->foreColor)));
-          AddValue(rec, kPropBackColour, g ? int32_t(QbPackRgb(g->second)) : int32_t(QbPackRgb(fill->backColor)));
-          if (auto* p = static_cast<PropertyGradient*>(ShapeAddProperty(rec, kPropGradient))) {
-            const int32_t style = g ? g->style : fill->gradientStyle;
-            const int32_t variant = g ? g->variant : fill->gradientVariant;
-            p->kind = uint8_t(style >= 1 && style <= 6 ? style : 0);
-            p->variant = uint8_t(variant >= 1 && variant <= 4 ? variant : 0);
-          }
+        case 1:
+          AddGradientProps(rec, fill);
           break;
-        }
         case 2: {
           AddValue(rec, kPropFillKind, 2);
           const QbPatternRecord* pr = d->pattern;
@@ -199,19 +215,9 @@ void QbSlideBackgroundToPage(QbSlide* slide, PageModelDocument* doc, PageModelPa
       AddValue(rec, kPropFillKind, 1);
       AddValue(rec, kPropFillColour, int32_t(QbPackRgb(fill->foreColor)));
       break;
-    case kQbFillGradient: {
-      AddValue(rec, kPropFillKind, 5);
-      const QbGradientColours* g = d ? d->gradient : nullptr;
-      AddValue(rec, kPropFillColour, int32_t(QbPackRgb(g ? g->first : fill->foreColor)));
-      AddValue(rec, kPropBackColour, int32_t(QbPackRgb(g ? g->second : fill->backColor)));
-      if (auto* p = static_cast<PropertyGradient*>(ShapeAddProperty(rec, kPropGradient))) {
-        const int32_t style = g ? g->style : fill->gradientStyle;
-        const int32_t variant = g ? g->variant : fill->gradientVariant;
-        p->kind = uint8_t(style >= 1 && style <= 6 ? style : 0);
-        p->variant = uint8_t(variant >= 1 && variant <= 4 ? variant : 0);
-      }
+    case kQbFillGradient:
+      AddGradientProps(rec, fill);
       break;
-    }
     case kQbFillPattern: {
       AddValue(rec, kPropFillKind, 2);
       const QbPatternRecord* pr = d ? d->pattern : nullptr;

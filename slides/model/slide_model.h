@@ -53,11 +53,31 @@ enum : int32_t {
   kQbShapeBackground = 401,
 };
 
+// One colour stop of a gradient: its place along the gradient in
+// thousandths of a percent (0-100000) and its colour.
+struct QbGradientStop {
+  int32_t position;
+  QbRgb colour;
+  uint8_t alpha;
+};
+// The stops a gradient keeps; a file's further stops are dropped.
+constexpr int32_t kQbMostGradientStops = 64;
+// Gradient geometries, as DrawingML names its paths.
+enum : uint8_t { kQbGradientLinear = 0, kQbGradientCircle = 1, kQbGradientRect = 2, kQbGradientShape = 3 };
+
 struct QbGradientColours : EngineHeapObject {
   int32_t style = 1;
   int32_t variant = 2;
   QbRgb first = {0, 0, 0};
   QbRgb second = {255, 255, 255};
+  // Every stop and the geometry of a DrawingML gradient (the binary reader
+  // gives none: its two colours and the style and variant say it all).
+  int32_t stopCount = 0;
+  QbGradientStop stops[kQbMostGradientStops] = {};
+  uint8_t geometry = kQbGradientLinear;
+  uint8_t scaled = 0;      // the angle is taken in the box's own proportions
+  int32_t angle = 0;       // linear: 60000ths of a degree, clockwise from the right
+  int32_t focus[4] = {};   // paths: insets of the focus from the box, thousandths of a percent
 };
 
 struct QbPatternRecord : EngineHeapObject {

@@ -15,9 +15,20 @@
 DmlFill* PptxStyleFill(const DmlTheme* theme, int32_t idx);
 DmlLine* PptxStyleLine(const DmlTheme* theme, int32_t idx);
 
-// A resolved colour: 1 when the fill gave one.
+// A resolved colour: 1 when the fill gave one. A gradient gives the mean
+// of its colours along its length.
 int PptxResolveFill(DmlFill* fill, const DmlStyleRef* ref, const PptxSlide* slide, bool ownColours, QbRgb* out,
                     uint8_t* alpha);
+
+// Every stop of a gradient (up to the model's cap) resolved, in document
+// order, with its angle or path and focus (pptx_gradient.cpp); false when it
+// has no stop.
+bool PptxGradientStops(DmlGradientFill* g, const DmlStyleRef* ref, const PptxSlide* slide, bool ownColours,
+                       QbGradientColours* out);
+// The mean colour (and alpha) along a gradient, for what shows one colour
+// or one opacity only.
+bool PptxGradientMean(DmlGradientFill* g, const DmlStyleRef* ref, const PptxSlide* slide, bool ownColours, QbRgb* out,
+                      uint8_t* alpha);
 
 // The turns and mirrorings of the groups above a shape, composed into one
 // map of slide twips: p -> (a b; c d) p + (tx, ty), whose linear part is a

@@ -30,12 +30,20 @@ const DmlStyleRef* RefOf(DmlShapeNode* node, int32_t kind) {
   return nullptr;
 }
 
-// Resolves a colour holder; false when it names nothing.
+// Resolves a colour holder; false when it names nothing. A placeholder
+// colour (phClr) of a theme style starts from the style reference's colour
+// and applies its own transforms to it, so the theme's tinted and shaded
+// stops and lines keep their shades of the reference's colour.
 bool ResolveHolder(DmlFill* fill, const DmlStyleRef* ref, const PptxSlide* slide, bool ownColours, QbRgb* out) {
   uint8_t r = 0, g = 0, b = 0;
   const ThemeColourMap* map = ownColours ? slide->Map() : (slide->Theme() ? &slide->Theme()->scheme->map : nullptr);
-  if (fill && fill->HasPlaceholderColour() && ref) fill = ref->holder;
-  if (!fill || !fill->ResolveColour(&r, &g, &b, slide->Scheme(), map)) return false;
+  if (!fill) return false;
+  if (fill->HasPlaceholderColour() && ref) {
+    if (!ref->holder || !ref->holder->ResolveColour(&r, &g, &b, slide->Scheme(), map)) return false;
+    if (fill != ref->holder) fill->ResolveColour(&r, &g, &b, slide->Scheme(), map);
+  } else if (!fill->ResolveColour(&r, &g, &b, slide->Scheme(), map)) {
+    return false;
+  }
   *out = QbRgb{r, g, b};
   return true;
 }
@@ -320,6 +328,8 @@ DmlShapeNode* PptxFindPlaceholder(const PptxSlideEntry* entry, int32_t type, int
 
 int PptxResolveFill(DmlFill* fill, const DmlStyleRef* ref, const PptxSlide* slide, bool ownColours, QbRgb* out,
                     uint8_t* alpha) {
+  if (fill && fill->kind == kFillKindGradient)
+    return PptxGradientMean(static_cast<DmlGradientFill*>(fill), ref, slide, ownColours, out, alpha) ? 1 : 0;
   if (!ResolveHolder(fill, ref, slide, ownColours, out)) return 0;
   if (alpha) *alpha = uint8_t(fill ? fill->GetAlpha() : 255);
   return 1;
@@ -337,7 +347,7 @@ void PptxApplyLine(QbShape* shape, const DmlLine* own, const DmlStyleRef* ref, c
         if (!own) return;
       } else if (style && style->noFill) {
         return;
-      } else if (style && style->fill && !style->fill->HasPlaceholderColour()) {
+      } else if (style && style->fill) {
         fill = style->fill;
       } else {
         fill = ref->holder;
@@ -345,8 +355,14 @@ void PptxApplyLine(QbShape* shape, const DmlLine* own, const DmlStyleRef* ref, c
     }
   }
   if (!fill) return;
+  // A gradient line shows the mean of its colours: the page's lines are of
+  // one colour, and black (what any fill but a solid one once gave) is
+  // plainly not the file's.
   QbRgb colour = {0, 0, 0};
-  if (fill->kind == kFillKindSolid) ResolveHolder(fill, ref, slide, ownColours || (ref && fill == ref->holder), &colour);
+  const bool slideColours = ownColours || (ref && (fill == ref->holder || fill->HasPlaceholderColour()));
+  if (fill->kind == kFillKindSolid) ResolveHolder(fill, ref, slide, slideColours, &colour);
+  else if (fill->kind == kFillKindGradient)
+    PptxGradientMean(static_cast<DmlGradientFill*>(fill), ref, slide, slideColours, &colour, nullptr);
   OfficeArtLineProp(&shape->line, OfficeArt::kLineColor, ArtColour(colour));
   OfficeArtLineProp(&shape->line, OfficeArt::kLineBackColor, 0);
   const DmlLine* metrics = ref ? PptxStyleLine(slide->Theme(), ref->idx) : nullptr;
@@ -403,6 +419,15 @@ QbFill* PptxMakeFill(DmlFill* fill, const DmlStyleRef* ref, const PptxSlide* sli
     }
     case kFillKindGradient: {
       auto* g = static_cast<DmlGradientFill*>(fill);
+      // A gradient without stops paints nothing; of one stop, its colour.
+      if (g->stops.Count() == 0) break;
+      if (g->stops.Count() == 1) {
+        ResolveHolder(g->stops[0]->holder, ref, slide, ownColours, &c);
+        out->kind = kQbFillSolid;
+        out->foreColor = c;
+        out->opacity = uint8_t(fill->GetAlpha());
+        return out;
+      }
       int32_t style = 1, variant = 2;
       DmlGradientGetStyle(g, &style, &variant);
       out->kind = kQbFillGradient;
@@ -415,6 +440,11 @@ QbFill* PptxMakeFill(DmlFill* fill, const DmlStyleRef* ref, const PptxSlide* sli
       d->gradient->variant = variant;
       if (g->stops[0]) ResolveHolder(g->stops[0]->holder, ref, slide, ownColours, &d->gradient->first);
       if (g->stops[1]) ResolveHolder(g->stops[1]->holder, ref, slide, ownColours, &d->gradient->second);
+      // The fill's opacity is the stops' alpha along the gradient (a stop
+      // that spans nothing weighs nothing).
+      QbRgb mean{};
+      PptxGradientMean(g, ref, slide, ownColours, &mean, &out->opacity);
+      PptxGradientStops(g, ref, slide, ownColours, d->gradient);
       out->foreColor = d->gradient->first;
       out->backColor = d->gradient->second;
       QbFillSetDetail(out, d);

@@ -189,16 +189,22 @@ TEST(BadInput, ShapePropertyCountsBeyondTheirPayload) {
     for (int i = 0; i < 76; i++) StreamWriteU8(s, 0);
     StreamWriteU16(s, 0xFFFF);  // text units
     EndRecord(s, p, kPropText);
+    p = BeginRecord(s);
+    for (int i = 0; i < 22; i++) StreamWriteU8(s, 0);
+    StreamWriteU16(s, 0xFFFF);  // gradient stops
+    StreamWriteU32(s, 0);
+    EndRecord(s, p, kPropGradientStops);
     WriteRecordHeader(s, kPropRotation, 0xFFFFFF);  // longer than the shape
   });
   PageModelPage page;
   ParseList({shape}, &page);
   ASSERT_EQ(page.records.Count(), 1u);
   auto* sh = static_cast<ShapeRecord*>(page.records[0]);
-  ASSERT_EQ(sh->properties.Count(), 3u);
+  ASSERT_EQ(sh->properties.Count(), 4u);
   EXPECT_EQ(static_cast<PropertyPoints*>(sh->properties[0])->points.Count(), 0u);
   EXPECT_EQ(static_cast<PropertyValueList*>(sh->properties[1])->values.Count(), 0u);
   EXPECT_EQ(static_cast<PropertyText*>(sh->properties[2])->text.Count(), 0u);
+  EXPECT_EQ(static_cast<PropertyGradientStops*>(sh->properties[3])->stops.Count(), 0u);
 }
 
 TEST(BadInput, DocumentRecordAndBlobLengthsBeyondTheirPayload) {

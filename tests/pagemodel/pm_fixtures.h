@@ -359,6 +359,17 @@ inline void AddAllProperties(ShapeRecord* s) {
         bu->character = 0x2022;
         break;
       }
+      case kPropGradientStops: {
+        auto* g = static_cast<PropertyGradientStops*>(p);
+        g->geometry = kGradientCircle;
+        g->scaled = 1;
+        g->angle = 2700000;
+        for (int i = 0; i < 4; i++) g->focus[i] = 50000 - i;
+        g->stops.Append(GradientStopEntry{0, 0x0000FF});
+        g->stops.Append(GradientStopEntry{40000, 0x00FF00});
+        g->stops.Append(GradientStopEntry{100000, 0xFF0000});
+        break;
+      }
       default:
         static_cast<PropertyValue*>(p)->value = (t == kPropByte10 || t == kPropByte11 || t == kPropByte12)
                                                     ? int32_t(t + 100)

@@ -154,6 +154,15 @@ TEST(PageRecords, FieldsSurviveTheRoundTrip) {
   EXPECT_EQ(f->y, 0);
   EXPECT_EQ(f->members[1]->shapeType, 20);
   EXPECT_EQ(f->members[0]->properties.Count(), uint32_t(kPropTypeCount));
+  const auto* stops = static_cast<const PropertyGradientStops*>(f->members[0]->properties[kPropGradientStops]);
+  ASSERT_EQ(stops->type, uint32_t(kPropGradientStops));
+  EXPECT_EQ(stops->geometry, kGradientCircle);
+  EXPECT_EQ(stops->scaled, 1);
+  EXPECT_EQ(stops->angle, 2700000);
+  EXPECT_EQ(stops->focus[3], 49997);
+  ASSERT_EQ(stops->stops.Count(), 3u);
+  EXPECT_EQ(stops->stops[1].position, 40000);
+  EXPECT_EQ(stops->stops[2].colour, 0xFF0000u);
 }
 
 TEST(PageRecords, ParserReadsAListInFileOrderAndStepsOverUnknownAndEmptyRecords) {
@@ -247,7 +256,7 @@ TEST(PageRecords, ClipPushAndPopCarryNoPolygons) {
 }
 
 TEST(ShapeProperties, SizesPerTypeAndDefaults) {
-  const uint32_t sizes[kPropTypeCount] = {6, 6, 6, 8, 8, 62, 6, 65, 9, 6, 5, 5, 5, 8, 8, 6, 6, 6, 11, 83, 6, 6, 11};
+  const uint32_t sizes[kPropTypeCount] = {6, 6, 6, 8, 8, 62, 6, 65, 9, 6, 5, 5, 5, 8, 8, 6, 6, 6, 11, 83, 6, 6, 11, 28};
   for (uint32_t t = 0; t < kPropTypeCount; t++) {
     PropertyRecord* p = PropertyRecordFactory(t);
     ASSERT_TRUE(p) << t;
@@ -260,7 +269,7 @@ TEST(ShapeProperties, SizesPerTypeAndDefaults) {
     EXPECT_EQ(b[3], t) << "the header's tag is the type";
     delete p;
   }
-  EXPECT_EQ(PropertyRecordFactory(23), nullptr);
+  EXPECT_EQ(PropertyRecordFactory(kPropTypeCount), nullptr);
   auto* fill = static_cast<PropertyValue*>(PropertyRecordFactory(kPropFillColour));
   auto* width = static_cast<PropertyValue*>(PropertyRecordFactory(kPropLineWidth));
   auto* alpha = static_cast<PropertyValue*>(PropertyRecordFactory(kPropByte10));

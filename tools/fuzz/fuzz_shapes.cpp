@@ -4,7 +4,7 @@
 // canvas, with one picture in the page's image list.
 // Input: repeated records of a type (signed 16-bit), x, y, width, height
 // (signed 32-bit), a from-XML byte, a property count byte and the
-// properties: a type byte (0-22) and that type's values; then a byte whose
+// properties: a type byte (0-23) and that type's values; then a byte whose
 // set bits add adjust values 1-8 taken from a table of edge values (0,
 // negative, beyond 21600 and 100000, huge), chosen by the next byte each.
 #include <cstdint>
@@ -98,6 +98,19 @@ void ReadProperty(FuzzBytes& in, ShapeRecord* r) {
       b->style = in.U8();
       b->colour = uint32_t(in.Take(4));
       b->character = uint16_t(in.S16());
+      break;
+    }
+    case kPropGradientStops: {
+      auto* g = static_cast<PropertyGradientStops*>(p);
+      g->geometry = in.U8();
+      g->scaled = in.U8();
+      g->angle = int32_t(in.Take(4));
+      for (int32_t& f : g->focus) f = in.U8() & 1 ? kEdgeAdjusts[in.U8() % 16] : int32_t(in.Take(2));
+      int n = in.U8() % 64;
+      for (int i = 0; i < n && in.More(); ++i) {
+        const int32_t position = in.U8() & 1 ? kEdgeAdjusts[in.U8() % 16] : int32_t(in.Take(2));
+        g->stops.Append(GradientStopEntry{position, uint32_t(in.Take(3))});
+      }
       break;
     }
     default:

@@ -118,6 +118,16 @@ void PrintProperty(FILE* out, const PropertyRecord* p, const char* indent) {
                    unsigned(b->character));
       return;
     }
+    case kPropGradientStops: {
+      auto* g = static_cast<const PropertyGradientStops*>(p);
+      std::fprintf(out, " gradient geometry %u angle %" PRId32 "%s focus %" PRId32 ",%" PRId32 ",%" PRId32
+                   ",%" PRId32 ", %u stops:", g->geometry, g->angle, g->scaled ? " scaled" : "", g->focus[0],
+                   g->focus[1], g->focus[2], g->focus[3], g->stops.Count());
+      for (const GradientStopEntry& e : g->stops)
+        std::fprintf(out, " %" PRId32 " %s", e.position, Colour(e.colour).c_str());
+      std::fprintf(out, "\n");
+      return;
+    }
     default: {
       int32_t v = static_cast<const PropertyValue*>(p)->value;
       if (p->type == kPropFillColour || p->type == kPropBackColour || p->type == kPropValue13 ||

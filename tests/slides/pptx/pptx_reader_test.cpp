@@ -8,6 +8,10 @@
 
 #include "runtime/state/engine_state.h"
 #include "runtime/text/engine_string.h"
+#include "pagemodel/document/page.h"
+#include "pagemodel/records/property_record.h"
+#include "pagemodel/records/shape_record.h"
+#include "slides/draw/slide_draw.h"
 #include "slides/model/text_frame.h"
 #include "slides/pptx/pptx_document.h"
 #include "slides/pptx/pptx_slide.h"
@@ -521,6 +525,98 @@ TEST(PptxShapes, AThreeStopGradientWithMatchingEndsIsMirrored) {
   ASSERT_TRUE(s && s->ShapeCount() == 1 && s->ShapeAt(0)->fill);
   EXPECT_EQ(s->ShapeAt(0)->fill->kind, kQbFillGradient);
   EXPECT_GE(s->ShapeAt(0)->fill->gradientVariant, 3);
+}
+
+// Every stop of a gradient reaches the model with its path and focus, and
+// the page record carries them beside the two end colours.
+TEST(PptxShapes, GradientStopsAndPathsReachTheModelAndThePage) {
+  const std::string grad =
+      "<a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"FF0000\"/></a:gs><a:gs pos=\"33333\">"
+      "<a:srgbClr val=\"00FF00\"><a:alpha val=\"50000\"/></a:srgbClr></a:gs><a:gs pos=\"100000\">"
+      "<a:srgbClr val=\"0000FF\"/></a:gs><a:gs pos=\"150000\"><a:srgbClr val=\"FFFFFF\"/></a:gs></a:gsLst>"
+      "<a:path path=\"circle\"><a:fillToRect l=\"50000\" t=\"-80000\" r=\"50000\" b=\"180000\"/></a:path></a:gradFill>";
+  PptxBuilder b;
+  b.Slide(Sp("", Xfrm(0, 0, 914400, 914400) + kRect + grad));
+  Deck d(b);
+  PptxSlide* s = d.Slide(1);
+  ASSERT_TRUE(s && s->ShapeCount() == 1 && s->ShapeAt(0)->fill && s->ShapeAt(0)->fill->detail);
+  const QbGradientColours* g = s->ShapeAt(0)->fill->detail->gradient;
+  ASSERT_NE(g, nullptr);
+  ASSERT_EQ(g->stopCount, 4);
+  EXPECT_EQ(g->stops[1].position, 33333);
+  EXPECT_EQ(QbPackRgb(g->stops[1].colour), 0x00FF00u);
+  EXPECT_EQ(g->stops[3].position, 100000);  // held to the gradient's end
+  EXPECT_EQ(g->geometry, kQbGradientCircle);
+  EXPECT_EQ(g->focus[1], -80000);
+  EXPECT_EQ(g->focus[3], 180000);
+  // The opacity is the alpha along the gradient: 127 at a third, rising to
+  // 255 either side, a mean of 191.
+  EXPECT_EQ(s->ShapeAt(0)->fill->opacity, 191);
+
+  PageModelDocument doc;
+  PageModelPage page;
+  ShapeRecord* rec = QbShapeToShapeRecord(s, &page, s->ShapeAt(0));
+  ASSERT_NE(rec, nullptr);
+  const PropertyGradientStops* stops = nullptr;
+  for (PropertyRecord* p : rec->properties)
+    if (p->type == kPropGradientStops) stops = static_cast<const PropertyGradientStops*>(p);
+  ASSERT_NE(stops, nullptr);
+  EXPECT_EQ(stops->geometry, kGradientCircle);
+  ASSERT_EQ(stops->stops.Count(), 4u);
+  EXPECT_EQ(stops->stops[2].colour, 0xFF0000u);
+}
+
+// A gradient of no stops paints nothing, of one stop that stop's colour;
+// a gradient that fills text or a line shows its colours' mean, not black.
+TEST(PptxShapes, GradientsOfFewStopsAndGradientTextAndLines) {
+  const std::string none = "<a:gradFill><a:gsLst/><a:lin ang=\"0\"/></a:gradFill>";
+  const std::string one = "<a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"123456\"/></a:gs></a:gsLst></a:gradFill>";
+  const std::string two = "<a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"FF0000\"/></a:gs>"
+                          "<a:gs pos=\"100000\"><a:srgbClr val=\"0000FF\"/></a:gs></a:gsLst></a:gradFill>";
+  PptxBuilder b;
+  b.Slide(Sp("", Xfrm(0, 0, 914400, 914400) + kRect + none) + Sp("", Xfrm(0, 0, 914400, 914400) + kRect + one) +
+          Sp("", Xfrm(0, 0, 914400, 914400) + kRect + "<a:noFill/><a:ln w=\"12700\">" + two + "</a:ln>",
+             "<a:p>" + TextRun("x", "<a:rPr>" + two + "</a:rPr>") + "</a:p>"));
+  Deck d(b);
+  PptxSlide* s = d.Slide(1);
+  ASSERT_TRUE(s && s->ShapeCount() == 3);
+  EXPECT_EQ(s->ShapeAt(0)->fill, nullptr);
+  ASSERT_NE(s->ShapeAt(1)->fill, nullptr);
+  EXPECT_EQ(s->ShapeAt(1)->fill->kind, kQbFillSolid);
+  EXPECT_EQ(QbPackRgb(s->ShapeAt(1)->fill->foreColor), 0x563412u);
+  EXPECT_EQ(QbPackRgb(s->ShapeAt(2)->line.color), 0x800080u);
+  QbTextFrame* f = s->ShapeAt(2)->textFrame;
+  ASSERT_TRUE(f && f->ParagraphCount() == 1);
+  const QbTextStyle* style = d.Doc()->context->styleTable.At(f->Paragraph(0)->At(0).formatIndex);
+  EXPECT_EQ(QbPackRgb(style->color), 0x800080u);
+}
+
+// A theme style's placeholder colour takes the reference's colour and its
+// own transforms on top: the theme's tinted and shaded stops differ.
+TEST(PptxShapes, ThemeStylesShadeTheReferencesColour) {
+  const std::string format =
+      "<a:fmtScheme name=\"S\"><a:fillStyleLst><a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>"
+      "<a:gradFill><a:gsLst><a:gs pos=\"0\"><a:schemeClr val=\"phClr\"><a:tint val=\"50000\"/></a:schemeClr></a:gs>"
+      "<a:gs pos=\"100000\"><a:schemeClr val=\"phClr\"><a:shade val=\"50000\"/></a:schemeClr></a:gs></a:gsLst>"
+      "<a:lin ang=\"5400000\"/></a:gradFill></a:fillStyleLst><a:lnStyleLst><a:ln w=\"9525\"><a:solidFill>"
+      "<a:schemeClr val=\"phClr\"><a:shade val=\"50000\"/></a:schemeClr></a:solidFill></a:ln></a:lnStyleLst>"
+      "<a:effectStyleLst/><a:bgFillStyleLst><a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>"
+      "</a:bgFillStyleLst></a:fmtScheme>";
+  const std::string style = "<p:style><a:lnRef idx=\"1\"><a:srgbClr val=\"C86432\"/></a:lnRef>"
+                            "<a:fillRef idx=\"2\"><a:srgbClr val=\"C86432\"/></a:fillRef>"
+                            "<a:effectRef idx=\"0\"><a:srgbClr val=\"C86432\"/></a:effectRef>"
+                            "<a:fontRef idx=\"minor\"><a:srgbClr val=\"000000\"/></a:fontRef></p:style>";
+  PptxBuilder b;
+  b.ThemeFormat(format).Slide(Sp("", Xfrm(0, 0, 914400, 914400) + kRect, "", style));
+  Deck d(b);
+  PptxSlide* s = d.Slide(1);
+  ASSERT_TRUE(s && s->ShapeCount() == 1 && s->ShapeAt(0)->fill && s->ShapeAt(0)->fill->detail);
+  const QbGradientColours* g = s->ShapeAt(0)->fill->detail->gradient;
+  ASSERT_TRUE(g && g->stopCount == 2);
+  // C86432 tinted by half: (200 + 255) / 2 ...; shaded by half: 100, 50, 25.
+  EXPECT_EQ(QbPackRgb(g->stops[0].colour), 0x98B1E3u);
+  EXPECT_EQ(QbPackRgb(g->stops[1].colour), 0x193264u);
+  EXPECT_EQ(QbPackRgb(s->ShapeAt(0)->line.color), 0x193264u);
 }
 
 TEST(PptxShapes, AnOleFrameBecomesAPictureFromItsVmlPicture) {
