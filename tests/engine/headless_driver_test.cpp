@@ -16,6 +16,11 @@ namespace {
 
 constexpr uint32_t kWorkMs = 40;  // each piece of work: two handset slices
 constexpr int kPieces = 3;        // a notice after each
+// A piece far longer than one slice, so a loaded machine that keeps the
+// driver from its turn for a while still finds the piece unfinished.
+constexpr uint32_t kLongWorkMs = 400;
+
+std::atomic<uint32_t> g_WorkMs{kWorkMs};
 
 std::atomic<int> g_Notices{0};
 std::atomic<int> g_PiecesDone{0};
@@ -28,7 +33,7 @@ void Callback(EngineNotice* n) {
 // Works for kWorkMs through yield points, as a page conversion does.
 void Work() {
   uint32_t start = EngineTickCount();
-  while (EngineTicksSince(start) < kWorkMs) SchedulerYield(&g_Scheduler);
+  while (EngineTicksSince(start) < g_WorkMs) SchedulerYield(&g_Scheduler);
 }
 
 void OpenWorkingInPieces(EngineRequest* r) {
@@ -47,6 +52,7 @@ class HeadlessDriver : public ::testing::Test {
     g_RequestHandlers[kReqOpen] = OpenWorkingInPieces;
     g_Notices = 0;
     g_PiecesDone = 0;
+    g_WorkMs = kWorkMs;
     ASSERT_EQ(PostInitEvent(Callback, 480, 640), kEventAccepted);
   }
   void TearDown() override {
@@ -77,6 +83,7 @@ TEST_F(HeadlessDriver, ThePumpWakesOncePerNotice) {
 // A tick posted on its own (as the shell's timer does) still lends the
 // handset's slice: the worker hands the turn back long before its work ends.
 TEST_F(HeadlessDriver, AShellTickLendsTwentyMilliseconds) {
+  g_WorkMs = kLongWorkMs;
   ASSERT_EQ(PostOpenEvent(Callback, "a.pdf"), kEventAccepted);
   ASSERT_EQ(PostPlainEvent(Callback, kEvTick), kEventAccepted);
   EXPECT_EQ(g_PiecesDone, 0);
