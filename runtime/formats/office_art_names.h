@@ -82,6 +82,7 @@
   X(GeoTop, 321)                                                               \
   X(GeoRight, 322)                                                             \
   X(GeoBottom, 323)                                                            \
+  X(ShapePath, 324) /* how vertices join without segment information */      \
   X(Vertices, 325)                                                             \
   X(SegmentInfo, 326)                                                          \
   X(AdjustValue1, 327)                                                         \

@@ -68,6 +68,7 @@ void PptReadPropertySet(PptStream* s, OfficeArtPropertySet* set) {
     if (!IsBooleanGroup(id)) {
       uint8_t flags = (word & OfficeArt::kPropertyBlipFlag) ? kOptBlip : 0;
       uint32_t mapValue = kNoComplex;
+      uint64_t complexLength = 0;
       if (word & OfficeArt::kPropertyComplexFlag) {
         flags |= kOptSet | kOptComplex;
         if (value == 0) {
@@ -92,11 +93,14 @@ void PptReadPropertySet(PptStream* s, OfficeArtPropertySet* set) {
           if (complexPos + length > end) flags &= uint8_t(~kOptSet);
           else mapValue = uint32_t(complexPos);
           complexPos += length;
+          complexLength = length;
         }
       } else {
         flags |= kOptSet;
       }
-      set->values[id] = value;
+      // A complex property's value is the length of its data (with the
+      // vertex array's header when the file left it out).
+      set->values[id] = (flags & kOptComplex) && mapValue != kNoComplex ? uint32_t(complexLength) : value;
       set->flags[id] = flags;
       SortedPairMapInsert(&set->complex, uint32_t(id), mapValue);
     } else {

@@ -39,7 +39,7 @@ inline bool PptPropertyIsSet(const OfficeArtPropertySet* set, int32_t id) {
 uint32_t PptPropertyGet(const OfficeArtPropertySet* set, int32_t id, uint32_t fallback);
 // The complex data offset, or 0 when the property has none.
 uint32_t PptPropertyComplexOffset(const OfficeArtPropertySet* set, int32_t id);
-// The byte length of a complex property (its value), 0 when none.
+// The byte length of a complex property's data, 0 when none.
 uint32_t PptPropertyComplexLength(const OfficeArtPropertySet* set, int32_t id);
 bool PptPropertySeekComplex(const OfficeArtPropertySet* set, int32_t id, PptStream* s);
 // True when the shape's own table set the boolean (bit of the low 16) of a

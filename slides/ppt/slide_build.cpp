@@ -6,6 +6,7 @@
 #include "runtime/formats/office_art_names.h"
 #include "runtime/memory/scheduler.h"
 #include "slides/decode/office_art.h"
+#include "slides/ppt/freeform_geometry.h"
 #include "slides/ppt/header_footer.h"
 #include "slides/ppt/shape_clusters.h"
 #include "slides/ppt/shape_properties.h"
@@ -19,10 +20,6 @@ constexpr uint16_t kNoShapeType = 4095;
 constexpr int32_t kFreeformType = 206;
 constexpr int32_t kProtectionNoFreeform = 0x8;
 constexpr int32_t kProtectionNoFreeformUse = 0x80000;
-constexpr uint16_t kCurveSegment = 8193;
-constexpr uint16_t kLineSegment = 1;
-constexpr uint16_t kSegmentEscape = 0x4000;
-constexpr uint32_t kMaxVertices = 0x10000;
 
 uint32_t ClampedEnd(const PptStream* s, const PptRecordHeader& h, uint32_t limit) {
   uint32_t e = h.End() > s->size ? s->size : h.End();
@@ -70,7 +67,9 @@ QbShape* BuildLeafShape(PptSlideHolder* holder, PptStream* s, const PptRecordHea
   s->Seek(container.offset);
   PptRecordIndexBuild(&ctx->shapeChildren, s, false, 0);
   PptShapeRecord rec = {&container, depth, 0, 0, kNoShapeType, false, false, false};
-  if (PptRecordHeader* fsp = PptRecordIndexFind(&ctx->shapeChildren, OfficeArt::kFsp, kFindFromFirst)) {
+  const PptRecordHeader* fsp = PptRecordIndexFind(&ctx->shapeChildren, OfficeArt::kFsp, kFindFromFirst);
+  const bool hasFsp = fsp != nullptr;
+  if (fsp) {
     const PptRecordHeader f = *fsp;
     s->Seek(f.Body());
     rec.shapeType = f.instance;
@@ -90,6 +89,26 @@ QbShape* BuildLeafShape(PptSlideHolder* holder, PptStream* s, const PptRecordHea
       CopyShapeFlags(shape, rec.shapeFlags);
     }
   }
+  PptReadShapeOpt(ctx, s);
+  rec.properties = true;
+  // A shape without a preset type (0, or 4095 as other suites write every
+  // custom shape) that carries vertices is a free-form.
+  const bool untyped = rec.shapeType == 0 || (hasFsp && rec.shapeType == kNoShapeType);
+  bool guarded = false;
+  if (!shape && !group && untyped && PptPropertyIsSet(&ctx->props, OfficeArt::kVertices)) {
+    const uint32_t protection = PptPropertyGet(&ctx->props, OfficeArt::kProtectionBooleans, 0);
+    guarded = PptPropertyIsSet(&ctx->props, OfficeArt::kWrapPolygonVertices) && (protection & kProtectionNoFreeform) &&
+              (protection & kProtectionNoFreeformUse);
+  }
+  if (!shape && !group && untyped && !guarded && PptPropertyIsSet(&ctx->props, OfficeArt::kVertices)) {
+    slide->NewShape(&slide->shapes, kFreeformType);
+    shape = slide->currentShape;
+    if (shape) {
+      shape->shapeId = int32_t(rec.shapeId);
+      CopyShapeFlags(shape, rec.shapeFlags);
+    }
+  }
+  // The group's own shape record (no shape of its own) names the group.
   if (parent) {
     if (shape) {
       parent->AddChild(shape);
@@ -98,29 +117,19 @@ QbShape* BuildLeafShape(PptSlideHolder* holder, PptStream* s, const PptRecordHea
       if (group) CopyShapeFlags(parent, rec.shapeFlags);
     }
   }
-  PptReadShapeOpt(ctx, s);
-  rec.properties = true;
-  if (!shape && !group && rec.shapeType == 0 && PptPropertyIsSet(&ctx->props, OfficeArt::kVertices)) {
-    const uint32_t protection = PptPropertyGet(&ctx->props, OfficeArt::kProtectionBooleans, 0);
-    const bool guarded = PptPropertyIsSet(&ctx->props, OfficeArt::kWrapPolygonVertices) &&
-                         (protection & kProtectionNoFreeform) && (protection & kProtectionNoFreeformUse);
-    if (guarded) return nullptr;
-    slide->NewShape(&slide->shapes, kFreeformType);
-    shape = slide->currentShape;
-    if (shape) {
-      shape->shapeId = int32_t(rec.shapeId);
-      CopyShapeFlags(shape, rec.shapeFlags);
-      if (parent) parent->AddChild(shape);
-    }
-  }
+  if (guarded) return nullptr;
   if (shape) Anchor(ctx, s, shape);
   else if (parent && group) Anchor(ctx, s, parent);
   if (shape) {
     for (int32_t id = OfficeArt::kAdjustValue1; id <= OfficeArt::kAdjustValue10; id++)
       if (PptPropertyIsSet(&ctx->props, id)) OfficeArtAdjustProp(shape, id, int32_t(ctx->props.values[id]));
-    PptReadGeometry(ctx, s, shape);
+    DynArray figures;
+    figures.Init();
+    PptReadGeometry(ctx, s, shape, &figures);
     PptReadShapeText(holder, s, &rec, shape);
     PptApplyShapeProperties(holder, s, shape, &rec);
+    PptSplitFigureOutlines(holder, shape, figures, parent);
+    figures.Destroy();
   }
   MatchConnectorRules(holder->entry, rec.shapeId, shape);
   return shape;
@@ -181,64 +190,6 @@ void PptReadChildAnchor(PptStream* s, const PptRecordHeader& h, QbShape* shape) 
     shape->height = PptMasterToTwips(double(bottom - top));
   }
   shape->Recenter();
-}
-
-void PptReadGeometry(PptReaderContext* ctx, PptStream* s, QbShape* shape) {
-  const uint32_t back = s->Tell();
-  if (!PptPropertySeekComplex(&ctx->props, OfficeArt::kVertices, s)) return;
-  const uint32_t length = PptPropertyComplexLength(&ctx->props, OfficeArt::kVertices);
-  uint32_t count = s->U16();
-  s->U16();
-  const uint16_t size = s->U16();
-  const uint32_t pointBytes = size == 8 ? 8 : 4;
-  if (count > kMaxVertices) count = kMaxVertices;
-  if (uint64_t(count) * pointBytes > length) count = length / pointBytes;
-  if (s->error || count == 0) {
-    s->TakeError();
-    s->Seek(back);
-    return;
-  }
-  const int32_t old = shape->vertices.Size();
-  if (!shape->vertices.Resize(old + int32_t(count) * 8)) {
-    s->Seek(back);
-    return;
-  }
-  int32_t* out = reinterpret_cast<int32_t*>(shape->vertices.At(old));
-  for (uint32_t i = 0; i < count; i++) {
-    double x, y;
-    if (pointBytes == 8) {
-      x = s->I32();
-      y = s->I32();
-    } else {
-      // Two 16-bit coordinates; values above 32767 are taken as negative.
-      x = s->I16();
-      y = s->I16();
-    }
-    out[2 * i] = PptMasterToTwips(x);
-    out[2 * i + 1] = PptMasterToTwips(y);
-  }
-  shape->vertexCount = 0;
-  s->TakeError();
-  if (PptPropertySeekComplex(&ctx->props, OfficeArt::kSegmentInfo, s)) {
-    const uint32_t segLength = PptPropertyComplexLength(&ctx->props, OfficeArt::kSegmentInfo);
-    uint32_t n = s->U16();
-    s->U16();
-    s->U16();
-    if (uint64_t(n) * 2 > segLength) n = segLength / 2;
-    uint32_t appended = 0;
-    for (uint32_t i = 0; i < n && !s->error; i++) {
-      const uint16_t seg = s->U16();
-      if (seg >= kSegmentEscape) continue;
-      const uint16_t code = (seg >> 13) == 1 ? kCurveSegment : kLineSegment;
-      const uint32_t points = seg & 0x1FFF;
-      for (uint32_t k = 0; k < points && appended < kMaxVertices; k++, appended++) {
-        int32_t v = code;
-        DynArrayAppendInt(&shape->segments, &v);
-      }
-    }
-    s->TakeError();
-  }
-  s->Seek(back);
 }
 
 QbShape* PptBuildShape(PptSlideHolder* holder, PptStream* s, int32_t depth, QbGroup* parent) {

@@ -44,7 +44,6 @@ QbShape* PptBuildShape(PptSlideHolder* holder, PptStream* s, int32_t depth, QbGr
 // Anchors: 8-byte client anchors in 1/575 inch steps, 16-byte ones in 1/576.
 void PptReadClientAnchor(PptStream* s, const PptRecordHeader& h, QbShape* shape, int32_t rotation);
 void PptReadChildAnchor(PptStream* s, const PptRecordHeader& h, QbShape* shape);
-void PptReadGeometry(PptReaderContext* ctx, PptStream* s, QbShape* shape);
 // Master units (576 per inch) to twips, halves away from zero.
 int32_t PptMasterToTwips(double v);
 // Slide-size units (575 per inch) to twips, in single precision.

@@ -59,23 +59,28 @@ TEST_F(SlideTest, A16ByteClientAnchorKeepsANegativeLeft) {
   EXPECT_EQ(s->ShapeAt(0)->width, 2880);
 }
 
-TEST_F(SlideTest, AFreeformsVerticesScaleBy1440Over576) {
+TEST_F(SlideTest, AFreeformsVerticesAreTwipsInItsBox) {
+  // A geometry box of 576 x 576 over a box of one inch: vertex units are
+  // master units.
   Bytes v = {2, 0, 2, 0, 8, 0};
   v = Cat({v, U32s({0, 0, 576, 576})});
-  Bytes segs = {2, 0, 2, 0, 2, 0, 0x01, 0x40, 0x01, 0x00};
-  PptShape f = PptShape::Rect(1025, 0, 0, 100, 100, 0);
+  Bytes segs = {2, 0, 2, 0, 2, 0, 0x00, 0x40, 0x01, 0x00};
+  PptShape f = PptShape::Rect(1025, 0, 0, 0, 0, 0);
+  f.anchor = U32s({0, 0, 576, 576});
+  f.Prop(OfficeArt::kGeoRight, 576).Prop(OfficeArt::kGeoBottom, 576);
   f.Complex(OfficeArt::kVertices, v).Complex(OfficeArt::kSegmentInfo, segs);
   QbSlide* s = Build({f.Build()});
   ASSERT_NE(s, nullptr);
   ASSERT_EQ(s->ShapeCount(), 1);
   const QbShape* shape = s->ShapeAt(0);
   EXPECT_EQ(shape->shapeType, 206);
-  ASSERT_EQ(shape->vertices.Size(), 16);
+  ASSERT_EQ(shape->vertices.Size(), 32);  // the two, then the frame of the box
   const int32_t* p = reinterpret_cast<const int32_t*>(shape->vertices.Data());
   EXPECT_EQ(p[0], 0);
   EXPECT_EQ(p[2], 1440);
   EXPECT_EQ(p[3], 1440);
-  EXPECT_EQ(shape->segments.Count<int32_t>(), 1);  // 0x4001 appends nothing, 0x0001 one point
+  EXPECT_EQ(p[6], 1440);
+  EXPECT_EQ(shape->segments.Count<int32_t>(), 1);  // the move starts, the line is the one segment
 }
 
 TEST_F(SlideTest, GroupsNestAndMapTheirChildren) {
