@@ -4,6 +4,7 @@
 
 #include "charts/drawings/sheet_object_parts.h"
 #include "runtime/base/numbers.h"
+#include "runtime/formats/office_art_geometry.h"
 #include "runtime/formats/office_art_names.h"
 #include "runtime/memory/heap.h"
 #include "runtime/memory/scheduler.h"
@@ -19,6 +20,9 @@ constexpr int32_t kBseFixedBytes = 36;
 constexpr int32_t kMetafileBlipHeader = 50;
 constexpr int32_t kBitmapBlipHeader = 17;
 constexpr int32_t kMaxComplexProperties = 512;
+// Free-form points are scaled into 0..16384 of the geometry box.
+constexpr int32_t kFreeformSpace = 16384;
+constexpr int32_t kFreeformFramePoints = 2;
 
 bool IsPictureInstance(int32_t instance, int32_t* header) {
   switch (instance) {
@@ -193,70 +197,45 @@ void ApplySimple(XlsDrawingObject* st, int32_t id, int32_t v) {
   }
 }
 
-void ReadVertices(XlsDrawingObject* st, int64_t length) {
-  XlsReader* r = st->reader;
-  if (length < 6) {
+// A complex property's bytes in a block of the engine heap (MemFree it);
+// bytes the records could not give read as 0.
+uint8_t* ReadComplexBytes(XlsReader* r, int64_t length) {
+  if (length <= 0) return nullptr;
+  auto* bytes = length <= INT32_MAX ? static_cast<uint8_t*>(MemCalloc(size_t(length), 1)) : nullptr;
+  if (!bytes) {
     r->Skip(length);
-    return;
+    return nullptr;
   }
-  int32_t count = r->ReadUInt16();
-  r->Skip(2);
-  int32_t size = r->ReadUInt16();
-  length -= 6;
-  int32_t each = size == 8 ? 8 : 4;
+  r->ReadBytes(bytes, int32_t(length));
+  return bytes;
+}
+
+// The free-form geometry (vertices and segment information, each with its
+// length) as the free polygon's chain into the state: its points in the
+// vertices' own units and one kind per segment.
+void SetFreeform(XlsDrawingObject* st, const uint8_t* vertexBytes, int64_t vertexLength, const uint8_t* segmentBytes,
+                 int64_t segmentLength, int32_t shapePath) {
   MemFree(st->vertices);
   st->vertices = nullptr;
   st->vertexCount = 0;
-  if (count > length / each) count = (count & 0x8000) ? count : int32_t(length / each);
-  if (count == 0 || (count & 0x8000)) {
-    r->Skip(length);
-    return;
-  }
-  st->vertices = static_cast<int32_t*>(MemAlloc(size_t(count) * 2 * sizeof(int32_t)));
-  if (!st->vertices) {
-    r->Skip(length);
-    return;
-  }
-  for (int32_t i = 0; i < 2 * count; i++) st->vertices[i] = each == 8 ? int32_t(r->ReadUInt32()) : r->ReadInt16();
-  st->vertexCount = count;
-  r->Skip(length - int64_t(count) * each);
-}
-
-void ReadSegments(XlsDrawingObject* st, int64_t length) {
-  XlsReader* r = st->reader;
-  if (length < 10) {
-    r->Skip(length);
-    return;
-  }
-  int32_t c = r->ReadUInt16();
-  r->Skip(8);
-  int32_t n = (c - 3) / 2;
   MemFree(st->segments);
   st->segments = nullptr;
   st->segmentCount = 0;
-  st->hasSegments = n != 0;
-  int32_t read = 0;
-  if (n > 0) {
-    if (n > (length - 10) / 4) n = int32_t((length - 10) / 4);
-    int32_t capacity = 0;
-    for (; read < n; read++) {
-      int32_t v = r->ReadInt16();
-      r->Skip(2);
-      int32_t times = v & 0xFF;
-      if (st->segmentCount + times > kOfficeArtMaxSegments) times = kOfficeArtMaxSegments - st->segmentCount;
-      if (st->segmentCount + times > capacity) {
-        int32_t grown = capacity ? capacity * 2 : 16;
-        while (grown < st->segmentCount + times) grown *= 2;
-        auto* p = static_cast<int32_t*>(MemRealloc(st->segments, size_t(grown) * sizeof(int32_t)));
-        if (!p) break;
-        st->segments = p;
-        capacity = grown;
-      }
-      for (int32_t k = 0; k < times; k++) st->segments[st->segmentCount++] = v;
-    }
+  st->hasSegments = 0;
+  OfficeArtArray vertices, segments;
+  if (!OfficeArtReadArray(vertexBytes, uint32_t(vertexLength), &vertices)) return;
+  const bool haveSegments = OfficeArtReadArray(segmentBytes, uint32_t(segmentLength), &segments);
+  OfficeArtChain chain;
+  if (OfficeArtBuildChain(vertices, haveSegments ? &segments : nullptr, shapePath, &chain)) {
+    // The state owns the chain's points and kinds from here on.
+    st->vertices = chain.points;
+    st->vertexCount = chain.pointCount;
+    st->segments = chain.kinds;
+    st->segmentCount = chain.kindCount;
+    st->hasSegments = 1;
+    chain.points = chain.kinds = nullptr;
   }
-  int64_t rest = length - 10 - 4 * int64_t(read);
-  if (rest > 0) r->Skip(rest);
+  OfficeArtChainFree(&chain);
 }
 
 // UTF-16 text with its spaces collapsed; it ends at a zero character. The
@@ -289,29 +268,45 @@ void ReadOpt(XlsDrawingObject* st, int32_t count, int64_t length) {
   int64_t lengths[kMaxComplexProperties];
   int32_t complexCount = 0;
   int64_t left = length;
+  int32_t shapePath = kOfficeArtPathLinesClosed;
   for (int32_t i = 0; i < count && left >= 6; i++) {
     uint16_t word = r->ReadUInt16();
     int32_t value = int32_t(r->ReadUInt32());
     left -= 6;
     int32_t id = word & OfficeArt::kPropertyIdMask;
     ApplySimple(st, id, value);
+    if (id == OfficeArt::kShapePath) shapePath = value;
     if ((word & OfficeArt::kPropertyComplexFlag) && complexCount < kMaxComplexProperties) {
       ids[complexCount] = id;
       lengths[complexCount++] = uint32_t(value);
     }
   }
+  uint8_t* vertexBytes = nullptr;
+  uint8_t* segmentBytes = nullptr;
+  int64_t vertexLength = 0, segmentLength = 0;
   for (int32_t i = 0; i < complexCount && left > 0; i++) {
     int64_t n = lengths[i] < left ? lengths[i] : left;
     left -= n;
     switch (ids[i]) {
-      case OfficeArt::kVertices: ReadVertices(st, n); break;
-      case OfficeArt::kSegmentInfo: ReadSegments(st, n); break;
+      case OfficeArt::kVertices:
+        MemFree(vertexBytes);
+        vertexBytes = ReadComplexBytes(r, n);
+        vertexLength = n;
+        break;
+      case OfficeArt::kSegmentInfo:
+        MemFree(segmentBytes);
+        segmentBytes = ReadComplexBytes(r, n);
+        segmentLength = n;
+        break;
       case OfficeArt::kGeoTextUnicode: ReadString(st, n, &st->effectText); break;
       case OfficeArt::kPictureName: ReadString(st, n, &st->pictureName); break;
       default: r->Skip(n); break;
     }
   }
   if (left > 0) r->Skip(left);
+  if (vertexBytes) SetFreeform(st, vertexBytes, vertexLength, segmentBytes, segmentLength, shapePath);
+  MemFree(vertexBytes);
+  MemFree(segmentBytes);
 }
 
 // The state holds the texts of the shape before: they are released, not
@@ -641,15 +636,18 @@ void OfficeArtApplyFill(const XlsDrawingObject* st, XlsBrush* brush, int32_t swa
 int32_t* OfficeArtFreeformPoints(const XlsDrawingObject* st, int32_t* count) {
   *count = 0;
   if (!st || !st->vertices || st->vertexCount <= 0) return nullptr;
-  int32_t w = st->box[2] - st->box[0], h = st->box[3] - st->box[1];
-  auto* out = static_cast<int32_t*>(MemAlloc(size_t(st->vertexCount) * 2 * sizeof(int32_t)));
+  const int32_t geometry[4] = {st->box[0], st->box[1], SaturatingSub(st->box[2], st->box[0]),
+                               SaturatingSub(st->box[3], st->box[1])};
+  const bool framed = st->segmentCount > 0;
+  const int32_t n = st->vertexCount + (framed ? kFreeformFramePoints : 0);
+  auto* out = static_cast<int32_t*>(MemAlloc(size_t(n) * 2 * sizeof(int32_t)));
   if (!out) return nullptr;
-  // A geometry box without width or height keeps the points unscaled.
-  for (int32_t i = 0; i < st->vertexCount; i++) {
-    int32_t x = st->vertices[2 * i], y = st->vertices[2 * i + 1];
-    out[2 * i] = w ? DivRoundF(float(x) * 16384.0f, w) : x;
-    out[2 * i + 1] = h ? DivRoundF(float(y) * 16384.0f, h) : y;
-  }
-  *count = st->vertexCount;
+  std::memcpy(out, st->vertices, size_t(st->vertexCount) * 2 * sizeof(int32_t));
+  // An axis of the geometry box without extent keeps the points unscaled.
+  OfficeArtMapPoints(out, st->vertexCount, geometry, kFreeformSpace, kFreeformSpace);
+  if (framed)
+    OfficeArtFramePoints(out, st->vertexCount, geometry[2] ? kFreeformSpace : 0, geometry[3] ? kFreeformSpace : 0,
+                         out + 2 * st->vertexCount);
+  *count = n;
   return out;
 }

@@ -23,13 +23,14 @@ int32_t OfficeArtColorToIndex(const XlsDrawingObject* state, uint32_t colour, in
 // pattern's colours in the chart order.
 void OfficeArtApplyLine(const XlsDrawingObject* state, XlsPen* pen);
 void OfficeArtApplyFill(const XlsDrawingObject* state, XlsBrush* brush, int32_t swap);
-// The vertices scaled into 0..16384 of the geometry box: pairs x, y in a
-// new engine-heap block (count in *count), or none.
+// The free-form's points scaled into 0..16384 of the geometry box, with the
+// two frame points that keep them in place there when the state has
+// segments (runtime/formats/office_art_geometry.h): pairs x, y in a new
+// engine-heap block (count in *count), or none.
 int32_t* OfficeArtFreeformPoints(const XlsDrawingObject* state, int32_t* count);
 // The preset pattern kind of an 8 by 8 pattern's rows (bottom row first),
 // or -1 when no entry matches.
 int32_t PresetPatternIndex(const uint8_t rows[8]);
 
 // Limits of what one record can make.
-constexpr int32_t kOfficeArtMaxSegments = 1 << 16;
 constexpr int32_t kOfficeArtMaxAppendedColours = 1024;

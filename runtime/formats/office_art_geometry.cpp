@@ -402,39 +402,46 @@ bool OfficeArtBuildChain(const OfficeArtArray& vertices, const OfficeArtArray* s
   return chain->kindCount > 0;
 }
 
-void OfficeArtChainMap(OfficeArtChain* chain, const int32_t geometry[4], int32_t width, int32_t height) {
+void OfficeArtMapPoints(int32_t* points, int32_t count, const int32_t geometry[4], int32_t width, int32_t height) {
   const double sx = geometry[2] ? double(width) / geometry[2] : 1.0;
   const double sy = geometry[3] ? double(height) / geometry[3] : 1.0;
-  for (int32_t i = 0; i < chain->pointCount; i++) {
-    int32_t* p = chain->points + 2 * i;
+  for (int32_t i = 0; i < count; i++) {
+    int32_t* p = points + 2 * i;
     if (geometry[2]) p[0] = RoundToInt32((double(p[0]) - geometry[0]) * sx);
     if (geometry[3]) p[1] = RoundToInt32((double(p[1]) - geometry[1]) * sy);
+  }
+}
+
+void OfficeArtChainMap(OfficeArtChain* chain, const int32_t geometry[4], int32_t width, int32_t height) {
+  OfficeArtMapPoints(chain->points, chain->pointCount, geometry, width, height);
+}
+
+void OfficeArtFramePoints(const int32_t* points, int32_t count, int32_t width, int32_t height, int32_t frame[4]) {
+  int64_t lo[2] = {0, 0}, hi[2] = {0, 0};
+  for (int32_t i = 0; i < count; i++)
+    for (int32_t axis = 0; axis < 2; axis++) {
+      const int64_t v = points[2 * i + axis];
+      if (i == 0 || v < lo[axis]) lo[axis] = v;
+      if (i == 0 || v > hi[axis]) hi[axis] = v;
+    }
+  const int64_t extent[2] = {width > 0 ? width : 0, height > 0 ? height : 0};
+  for (int32_t axis = 0; axis < 2; axis++) {
+    // The frame starts at 0 unless the vertices reach out of the box; a
+    // span wider than the box is its own frame.
+    const bool wide = hi[axis] - lo[axis] > extent[axis];
+    int64_t first = 0;
+    if (wide || lo[axis] < 0) first = lo[axis];
+    else if (hi[axis] > extent[axis]) first = hi[axis] - extent[axis];
+    const int64_t last = wide ? hi[axis] : first + extent[axis];
+    frame[axis] = int32_t(first);
+    frame[2 + axis] = int32_t(last > 2147483647 ? 2147483647 : last);
   }
 }
 
 bool OfficeArtChainAddFrame(OfficeArtChain* chain, int32_t width, int32_t height) {
   if (chain->kindCount == 0 || chain->pointCount == 0) return false;
   if (!Grow(&chain->points, &chain->pointCapacity, chain->pointCount + kFramePoints, 2)) return false;
-  int64_t lo[2] = {chain->points[0], chain->points[1]}, hi[2] = {lo[0], lo[1]};
-  for (int32_t i = 1; i < chain->pointCount; i++)
-    for (int32_t axis = 0; axis < 2; axis++) {
-      const int64_t v = chain->points[2 * i + axis];
-      if (v < lo[axis]) lo[axis] = v;
-      if (v > hi[axis]) hi[axis] = v;
-    }
-  const int64_t extent[2] = {width > 0 ? width : 0, height > 0 ? height : 0};
-  int32_t* frame = chain->points + 2 * chain->pointCount;
-  for (int32_t axis = 0; axis < 2; axis++) {
-    // The frame starts at 0 unless the vertices reach out of the box; a
-    // span wider than the box is its own frame.
-    int64_t first = 0;
-    if (hi[axis] - lo[axis] > extent[axis]) first = lo[axis];
-    else if (lo[axis] < 0) first = lo[axis];
-    else if (hi[axis] > extent[axis]) first = hi[axis] - extent[axis];
-    const int64_t last = hi[axis] - lo[axis] > extent[axis] ? hi[axis] : first + extent[axis];
-    frame[axis] = int32_t(first);
-    frame[2 + axis] = int32_t(last > 2147483647 ? 2147483647 : last);
-  }
+  OfficeArtFramePoints(chain->points, chain->pointCount, width, height, chain->points + 2 * chain->pointCount);
   chain->pointCount += kFramePoints;
   return true;
 }

@@ -77,14 +77,18 @@ struct OfficeArtChain {
 // was walked stays. False when no segment was made.
 bool OfficeArtBuildChain(const OfficeArtArray& vertices, const OfficeArtArray* segments, int32_t shapePath,
                          OfficeArtChain* chain);
-// Maps every point from the geometry box (left, top, width, height) into a
-// box of width x height units at the origin, rounding half away from zero;
-// an axis of the geometry box without extent is left as it is.
+// Maps points from the geometry box (left, top, width, height) into a box
+// of width x height units at the origin, rounding half away from zero; an
+// axis of the geometry box without extent is left as it is.
+void OfficeArtMapPoints(int32_t* points, int32_t count, const int32_t geometry[4], int32_t width, int32_t height);
 void OfficeArtChainMap(OfficeArtChain* chain, const int32_t geometry[4], int32_t width, int32_t height);
 // The free polygon stretches its vertices' extent over its box. Two points
 // past the last segment (never drawn) give the vertices the extent of a box
 // of width x height units, so that a figure keeps its place in the box;
-// vertices spanning more than the box keep their own extent. Needs a
-// segment: without kinds the polygon would draw every point.
+// vertices spanning more than the box (or an extent of 0) keep their own.
+// The frame's two points (x0, y0, x1, y1) for count points:
+void OfficeArtFramePoints(const int32_t* points, int32_t count, int32_t width, int32_t height, int32_t frame[4]);
+// The frame appended to the chain; false without a segment (without kinds
+// the polygon would draw every point).
 bool OfficeArtChainAddFrame(OfficeArtChain* chain, int32_t width, int32_t height);
 void OfficeArtChainFree(OfficeArtChain* chain);

@@ -44,19 +44,20 @@ void StoreChain(QbShape* shape, const OfficeArtChain& chain) {
 }
 
 // One figure of the shape's chain (its points from v0 before v1, its kinds
-// from k0 before k1) as a chain of its own with the shape's frame.
+// from k0 before k1) with the shape's frame points, so that it lies where
+// it lies in the whole.
 bool FigureChain(const QbShape* shape, int32_t v0, int32_t v1, int32_t k0, int32_t k1, OfficeArtChain* out) {
   const int32_t points = v1 - v0, kinds = k1 - k0;
+  const int32_t frame = shape->vertices.Size() / 8 - kFramePoints;
   out->points = static_cast<int32_t*>(MemAlloc(size_t(points + kFramePoints) * 8));
   out->kinds = static_cast<int32_t*>(MemAlloc(size_t(kinds) * 4));
   if (!out->points || !out->kinds) return false;
-  out->pointCapacity = points + kFramePoints;
-  out->kindCapacity = kinds;
   std::memcpy(out->points, shape->vertices.At(v0 * 8), size_t(points) * 8);
+  std::memcpy(out->points + 2 * points, shape->vertices.At(frame * 8), size_t(kFramePoints) * 8);
   std::memcpy(out->kinds, shape->segments.At(k0 * 4), size_t(kinds) * 4);
-  out->pointCount = points;
-  out->kindCount = kinds;
-  return OfficeArtChainAddFrame(out, shape->width, shape->height);
+  out->pointCount = out->pointCapacity = points + kFramePoints;
+  out->kindCount = out->kindCapacity = kinds;
+  return true;
 }
 
 }  // namespace
@@ -80,9 +81,12 @@ void PptReadGeometry(PptReaderContext* ctx, PptStream* s, QbShape* shape, DynArr
     const int32_t bottom = int32_t(PptPropertyGet(&ctx->props, OfficeArt::kGeoBottom, kGeometrySpan));
     const int32_t geometry[4] = {left, top, SaturatingSub(right, left), SaturatingSub(bottom, top)};
     OfficeArtChainMap(&chain, geometry, shape->width, shape->height);
-    if (shape->shapeType == kFreeformType) OfficeArtChainAddFrame(&chain, shape->width, shape->height);
+    // An axis of the geometry box without extent keeps the vertices' own.
+    const bool framed = shape->shapeType == kFreeformType &&
+                        OfficeArtChainAddFrame(&chain, geometry[2] ? shape->width : 0, geometry[3] ? shape->height : 0);
     StoreChain(shape, chain);
-    if (figures && figures->Resize(chain.figureCount * 8))
+    // The figures' outlines take the frame of the whole.
+    if (framed && figures && figures->Resize(chain.figureCount * 8))
       std::memcpy(figures->At(0), chain.figureStarts, size_t(chain.figureCount) * 8);
   }
   OfficeArtChainFree(&chain);

@@ -83,7 +83,10 @@ TEST(CorpusDrawingsTest, DrawingSampleHasItsEllipse) {
   // on from its drawing record into CONTINUE records, which hold its anchor.
   EXPECT_EQ(o.Count(), 2);
   ASSERT_NE(freeform, nullptr);
-  EXPECT_GT(freeform->points.Count(), 100);
+  // Its whole path: a move, 126 curves and 6 lines over 385 vertices
+  // (two-byte segment entries), then the two points of the frame.
+  EXPECT_EQ(freeform->segmentKinds.Count(), 132);
+  EXPECT_EQ(freeform->points.Count(), 387);
   EXPECT_EQ(freeform->anchor.firstColumn, 1);
   EXPECT_EQ(freeform->anchor.firstRow, 3);
   EXPECT_EQ(freeform->anchor.lastColumn, 7);

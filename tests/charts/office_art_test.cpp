@@ -111,49 +111,70 @@ TEST(OfficeArtTest, FillKinds) {
   EXPECT_EQ(brush.kind, 1);
 }
 
-TEST(OfficeArtTest, SegmentInfo) {
-  // 7 elements: (7 - 3) / 2 = 2 entries, repeated by their low bytes.
-  RecordBytes data = U16(7) + RecordBytes(8, 0) + U16(0x4001) + U16(0) + U16(0x2003) + U16(0) + RecordBytes(8, 0);
-  Read r(Sp(206, 0) + Opt({Property(0x8146, uint32_t(data.size()))}, data));
-  ASSERT_EQ(r.state->segmentCount, 4);
-  EXPECT_EQ(r.state->segments[0], 0x4001);
-  EXPECT_EQ(r.state->segments[3], 0x2003);
-  // 3 or 4 elements: no list.
-  for (uint16_t count : {3, 4}) {
-    RecordBytes small = U16(count) + RecordBytes(8, 0) + U16(0x0001) + U16(0);
-    Read s(Sp(206, 0) + Opt({Property(0x8146, uint32_t(small.size()))}, small));
-    EXPECT_EQ(s.state->segmentCount, 0);
-    EXPECT_EQ(s.state->hasSegments, 0);
-  }
-  // A small record cannot repeat itself into millions of entries.
-  RecordBytes many = U16(0xFFFF) + RecordBytes(8, 0);
-  for (int i = 0; i < 2000; i++) many = many + U16(0x00FF) + U16(0);
-  Read m(Sp(206, 0) + Opt({Property(0x8146, uint32_t(many.size()))}, many));
-  EXPECT_LE(m.state->segmentCount, kOfficeArtMaxSegments);
-  EXPECT_GT(m.state->segmentCount, 0);
+// A vertex or segment array: count, allocated count, element size.
+RecordBytes ArrayHeader(uint16_t count, uint16_t elementBytes) { return U16(count) + U16(count) + U16(elementBytes); }
+
+TEST(OfficeArtTest, SegmentInfoIsReadByItsElementSize) {
+  // Two-byte entries: a move, a line, a curve (one segment each) and the end.
+  RecordBytes vertices = ArrayHeader(5, 0xFFF0);
+  for (uint16_t c : {0, 0, 100, 0, 100, 50, 50, 100, 0, 100}) vertices = vertices + U16(c);
+  RecordBytes segments = ArrayHeader(4, 2) + U16(0x4000) + U16(0x0001) + U16(0x2001) + U16(0x8000);
+  Read r(Sp(206, 0) + Opt({Property(0x8145, uint32_t(vertices.size())), Property(0x8146, uint32_t(segments.size()))},
+                          vertices + segments));
+  ASSERT_EQ(r.state->segmentCount, 2);
+  EXPECT_EQ(r.state->segments[0], 1);  // straight
+  EXPECT_EQ(r.state->segments[1], 0);  // a cubic over the next three vertices
+  EXPECT_EQ(r.state->hasSegments, 1);
+  EXPECT_EQ(r.state->vertexCount, 5);
+  // Segments of four-byte elements hold their entry in the low half.
+  RecordBytes wide = ArrayHeader(3, 4) + U16(0x4000) + U16(0) + U16(0x0002) + U16(0) + U16(0x8000) + U16(0);
+  Read w(Sp(206, 0) + Opt({Property(0x8145, uint32_t(vertices.size())), Property(0x8146, uint32_t(wide.size()))},
+                          vertices + wide));
+  EXPECT_EQ(w.state->segmentCount, 2);
+  // Segments that ask for more vertices than there are stop where the
+  // vertices end: a small record cannot repeat itself into millions of entries.
+  RecordBytes many = ArrayHeader(2001, 2) + U16(0x4000);
+  for (int i = 0; i < 2000; i++) many = many + U16(0x1FFF);
+  Read m(Sp(206, 0) + Opt({Property(0x8145, uint32_t(vertices.size())), Property(0x8146, uint32_t(many.size()))},
+                          vertices + many));
+  EXPECT_EQ(m.state->segmentCount, 4);
+  EXPECT_EQ(m.state->vertexCount, 5);
 }
 
-TEST(OfficeArtTest, VerticesAreCappedAndScaled) {
-  // Two 16-bit points claimed as 1000.
+TEST(OfficeArtTest, VerticesAreCutToTheirBytesAndScaled) {
+  // Two 16-bit points claimed as 1000; without segments they join as a
+  // closed polyline (a line and the line back).
   RecordBytes data = U16(1000) + U16(1000) + U16(4) + U16(10800) + U16(0) + U16(21600) + U16(10800);
   Read r(Sp(206, 0) + Opt({Property(0x8145, uint32_t(data.size()))}, data));
-  ASSERT_EQ(r.state->vertexCount, 2);
+  ASSERT_EQ(r.state->vertexCount, 3);
+  EXPECT_EQ(r.state->segmentCount, 2);
   int32_t count = 0;
   int32_t* points = OfficeArtFreeformPoints(r.state, &count);
-  ASSERT_EQ(count, 2);
+  // The three, then the frame of the geometry box.
+  ASSERT_EQ(count, 5);
   EXPECT_EQ(points[0], 8192);
   EXPECT_EQ(points[2], 16384);
   EXPECT_EQ(points[3], 8192);
+  EXPECT_EQ(points[6], 0);
+  EXPECT_EQ(points[9], 16384);
+  MemFree(points);
+  // A geometry box shifted off the origin: its left edge is x 0.
+  Read shifted(Sp(206, 0) + Opt({Property(0x140, 10800), Property(0x142, 32400), Property(0x8145, uint32_t(data.size()))},
+                                data));
+  points = OfficeArtFreeformPoints(shifted.state, &count);
+  ASSERT_EQ(count, 5);
+  EXPECT_EQ(points[0], 0);
+  EXPECT_EQ(points[2], 8192);
   MemFree(points);
   // A geometry box without width keeps the points unscaled.
   Read z(Sp(206, 0) + Opt({Property(0x142, 0), Property(0x8145, uint32_t(data.size()))}, data));
   points = OfficeArtFreeformPoints(z.state, &count);
-  ASSERT_EQ(count, 2);
+  ASSERT_EQ(count, 5);
   EXPECT_EQ(points[0], 10800);
   MemFree(points);
-  // Bit 15 of the count: no vertices.
-  RecordBytes flagged = U16(0x8002) + U16(0) + U16(4) + RecordBytes(8, 0);
-  Read f(Sp(206, 0) + Opt({Property(0x8145, uint32_t(flagged.size()))}, flagged));
+  // An element size that is neither 4 nor 8: no vertices.
+  RecordBytes odd = U16(2) + U16(2) + U16(6) + RecordBytes(12, 0);
+  Read f(Sp(206, 0) + Opt({Property(0x8145, uint32_t(odd.size()))}, odd));
   EXPECT_EQ(f.state->vertexCount, 0);
 }
 
