@@ -294,6 +294,38 @@ TEST_F(ConverterShapes, FreeformReadsOnlyThePointsItsDataHolds) {
   EXPECT_EQ(conv.ConvertFreeform(&anchor, &shape, false), nullptr);
 }
 
+TEST_F(ConverterShapes, FreeformArraysAreReadByTheirElementSize) {
+  anchor = {2, 0, 0, 1000, 1000, 0, 1, 1, 0, 0, 0, 0, 0, 0};
+  shape.shapeType = 0;
+  // Two 32-bit points, then segments of which only the fourth entry is a
+  // curve and the last but two a close (every entry counts, not every other).
+  std::vector<uint8_t> vertices;
+  Put16(vertices, 2);
+  Put16(vertices, 2);
+  Put16(vertices, 8);
+  for (uint32_t v : {70000u, 10u, 30u, 90000u}) {
+    Put16(vertices, uint16_t(v));
+    Put16(vertices, uint16_t(v >> 16));
+  }
+  std::vector<uint8_t> segments;
+  Put16(segments, 7);
+  Put16(segments, 7);
+  Put16(segments, 2);
+  for (uint16_t s : {0x4000, 0x0001, 0x0001, 0x2001, 0x6001, 0x0001, 0x8000}) Put16(segments, s);
+  std::vector<uint8_t> complex = vertices;
+  complex.insert(complex.end(), segments.begin(), segments.end());
+  SetProps({{325, uint32_t(vertices.size())}, {326, uint32_t(segments.size())}}, complex);
+  DocFrame* f = conv.ConvertFreeform(&anchor, &shape, false);
+  ASSERT_NE(f, nullptr);
+  auto* outline = static_cast<FreeformElement*>(f->Element());
+  ASSERT_EQ(outline->pointCount, 2);
+  EXPECT_EQ(outline->points[0].x, 70000);
+  EXPECT_EQ(outline->points[1].y, 90000);
+  EXPECT_EQ(outline->spare, 1);
+  EXPECT_EQ(outline->closed, 1);
+  DocFrameDelete(f);
+}
+
 TEST_F(ConverterShapes, WordArtTextBecomesOneFormattedNode) {
   anchor = {3, 0, 0, 2000, 1000, 0, 1, 1, 0, 0, 0, 0, 0, 0};
   shape.shapeType = 136;

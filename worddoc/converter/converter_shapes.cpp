@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/formats/office_art_geometry.h"
 #include "runtime/formats/office_art_names.h"
 #include "worddoc/converter/doc_frame_placement.h"
 #include "worddoc/converter/doc_layout.h"
@@ -34,11 +35,10 @@ constexpr uint32_t kFrameWordArt = 0x3000;
 constexpr uint32_t kFrameBackground = 0x1;
 constexpr uint8_t kAlignCentre = 2;
 
-// Freeform data
-constexpr int32_t kArrayHeader = 6;
-constexpr int32_t kVertexSize = 4;
-constexpr uint16_t kCurveSegment = 0x2001;
-constexpr uint16_t kCloseSegment = 0x6001;
+// Segment kinds (the top three bits of a segment entry).
+constexpr int32_t kSegmentKindShift = 13;
+constexpr uint16_t kCurveSegment = 1;
+constexpr uint16_t kCloseSegment = 3;
 
 bool Excluded(int32_t type) {
   return (type >= 24 && type <= 40) || (type >= 189 && type <= 201) || type > 203 || type == 14 || type == 17 ||
@@ -214,17 +214,22 @@ DocFrame* DocConverter::ConvertLineShape(DocShapeAnchor* anchor, DocShapeEntry* 
 
 DocFrame* DocConverter::ConvertFreeform(DocShapeAnchor* anchor, DocShapeEntry* shape, bool inGroup) {
   int32_t vertexBytes = 0;
-  const uint8_t* vertices = DocShapeComplexBytes(shape, OfficeArt::kVertices, &vertexBytes);
-  if (!vertices || vertexBytes < kArrayHeader) return nullptr;
-  // The counts are the file's; only the points the data holds are read.
-  int32_t count = std::min<int32_t>(LoadLe16(vertices), (vertexBytes - kArrayHeader) / kVertexSize);
-  if (count <= 0) return nullptr;
+  const uint8_t* vertexData = DocShapeComplexBytes(shape, OfficeArt::kVertices, &vertexBytes);
+  // The counts are the file's; only the points the data holds are read, of
+  // the element size the array gives.
+  OfficeArtArray vertices;
+  if (!OfficeArtReadArray(vertexData, uint32_t(vertexBytes), &vertices) || vertices.count == 0) return nullptr;
+  const int32_t count = int32_t(vertices.count);
   auto* points = static_cast<EnginePoint*>(MemAlloc(sizeof(EnginePoint) * size_t(count)));
   if (!points) return nullptr;
   for (int32_t i = 0; i < count; i++) {
-    const uint8_t* p = vertices + kArrayHeader + kVertexSize * i;
-    points[i].x = std::max<int32_t>(0, int16_t(LoadLe16(p)));
-    points[i].y = std::max<int32_t>(0, int16_t(LoadLe16(p + 2)));
+    int32_t x = 0, y = 0;
+    if (!OfficeArtVertexAt(vertices, uint32_t(i), &x, &y)) {
+      MemFree(points);
+      return nullptr;
+    }
+    points[i].x = std::max<int32_t>(0, x);
+    points[i].y = std::max<int32_t>(0, y);
   }
   EngineRect r;
   ShapeRect(anchor, inGroup, &r);
@@ -238,14 +243,15 @@ DocFrame* DocConverter::ConvertFreeform(DocShapeAnchor* anchor, DocShapeEntry* s
   outline->SetPoints(points, count);
   MemFree(points);
   int32_t segmentBytes = 0;
-  const uint8_t* segments = DocShapeComplexBytes(shape, OfficeArt::kSegmentInfo, &segmentBytes);
-  if (segments && segmentBytes >= 2) {
-    int32_t c = LoadLe16(segments);
-    int32_t words = segmentBytes / 2;
-    for (int32_t k = 0, w = 5; k < (c - 3) / 2 && w < words; k++, w += 2)
-      if (LoadLe16(segments + 2 * w) == kCurveSegment) outline->spare = 1;  // curved
-    int64_t closeAt = 2 * int64_t(c) + 2;
-    if (closeAt + 2 <= segmentBytes && LoadLe16(segments + closeAt) == kCloseSegment) outline->closed = 1;
+  const uint8_t* segmentData = DocShapeComplexBytes(shape, OfficeArt::kSegmentInfo, &segmentBytes);
+  OfficeArtArray segments;
+  if (OfficeArtReadArray(segmentData, uint32_t(segmentBytes), &segments)) {
+    uint16_t segment = 0;
+    for (uint32_t k = 0; OfficeArtSegmentAt(segments, k, &segment); k++) {
+      const uint16_t kind = segment >> kSegmentKindShift;
+      if (kind == kCurveSegment) outline->spare = 1;  // curved
+      if (kind == kCloseSegment) outline->closed = 1;
+    }
   }
   return f;
 }
