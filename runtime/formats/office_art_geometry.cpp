@@ -290,7 +290,7 @@ class Walk {
           Point v[kAngleEllipseVertices];
           v[0] = Take();
           v[1] = Take();
-          int32_t angles[2];
+          int32_t angles[2] = {0, 0};
           TakeRaw(&angles[0], &angles[1]);
           if (!AngleArc(w_, v, angles, code == kAngleEllipseTo)) return false;
         }

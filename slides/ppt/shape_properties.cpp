@@ -129,8 +129,12 @@ void PptApplyFill(PptReaderContext* ctx, PptSlideEntry* entry, QbShape* shape, i
     OfficeArtFillProp(shape, OfficeArt::kFillOpacity, p->values[OfficeArt::kFillOpacity]);
   if (PptPropertyIsSet(p, OfficeArt::kFillBackOpacity))
     OfficeArtFillProp(shape, OfficeArt::kFillBackOpacity, p->values[OfficeArt::kFillBackOpacity]);
-  if (PptPropertyIsSet(p, OfficeArt::kFillBackColor))
-    OfficeArtFillProp(shape, OfficeArt::kFillBackColor, PptResolveColor(entry, p->values[OfficeArt::kFillBackColor]));
+  if (PptPropertyIsSet(p, OfficeArt::kFillBackColor)) {
+    // A modified colour (a shade of the fill colour) goes to the decoder as
+    // it is: its low bytes are an operation, not red, green and blue.
+    const uint32_t back = p->values[OfficeArt::kFillBackColor];
+    OfficeArtFillProp(shape, OfficeArt::kFillBackColor, back & kModifiedColour ? back : PptResolveColor(entry, back));
+  }
   for (int32_t id : {OfficeArt::kFillAngle, OfficeArt::kFillFocus, OfficeArt::kFillToRight, OfficeArt::kFillToBottom})
     if (PptPropertyIsSet(p, id)) OfficeArtFillProp(shape, id, p->values[id]);
   if (shape->gradientPending) {

@@ -16,7 +16,9 @@ RecordBytes Seed() {
   RecordBytes bse = Art(2, 5, 0xF007, RecordBytes{5, 5} + RecordBytes(16, 0) + U16(0) + U32(0) + U32(1) + U32(0) +
                                          RecordBytes{0, 0, 0, 0} + Art(0, 0x46A, 0xF01D, jpeg));
   RecordBytes vertices = U16(3) + U16(3) + U16(8) + U32(0) + U32(0) + U32(100) + U32(50) + U32(0) + U32(100);
-  RecordBytes segments = U16(7) + RecordBytes(8, 0) + U16(0x4001) + U16(0) + U16(0x2003) + U16(0);
+  // A move, a line, a quarter ellipse, a close and the end.
+  RecordBytes segments =
+      U16(5) + U16(5) + U16(2) + U16(0x4000) + U16(0x0001) + U16(0xA701) + U16(0x6001) + U16(0x8000);
   RecordBytes text = U16('A') + U16(' ') + U16('b') + U16(0);
   RecordBytes opt = Art(3, 8, 0xF00B,
                         Property(0x181, 0x0000FF) + Property(0x1C0, 0x100000F1) + Property(0x1D1, 2) +

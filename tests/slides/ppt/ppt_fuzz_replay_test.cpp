@@ -44,7 +44,8 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 const std::string kDir = std::string(PL_CORPUS_DIR) + "/ppt";
 
 // A deck of two slides: text with runs in a rectangle, a filled and lined
-// ellipse with a shadow, a freeform, and a group holding a rotated shape.
+// ellipse with a shadow, a freeform, a custom shape, and a group holding a
+// rotated shape.
 PptDeck Deck() {
   PptDeck d;
   d.AddMaster();
@@ -57,11 +58,22 @@ PptDeck Deck() {
   PptShape freeform = PptShape::Rect(1027, 0, 0, 500, 500, 0);
   freeform.Complex(OfficeArt::kVertices, Cat({Bytes{3, 0, 3, 0, 8, 0}, U32s({0, 0, 100, 0, 100, 100})}));
   freeform.Complex(OfficeArt::kSegmentInfo, Bytes{2, 0, 2, 0, 2, 0, 0x01, 0x40, 0x01, 0x00});
+  // A custom shape of no preset type: a line, an arc, a close, a second
+  // figure of a quarter ellipse, with a line so that its figures are
+  // outlined apart.
+  PptShape custom = PptShape::Rect(1030, 600, 600, 1200, 1200, 0xFFF);
+  Bytes vertices = {8, 0, 8, 0, 0xF0, 0xFF};
+  for (uint16_t c : {10800, 10800, 21600, 10800, 0, 0, 21600, 21600, 21600, 10800, 10800, 21600, 0, 0, 500, 900})
+    Put16(&vertices, c);
+  Bytes segments = {8, 0, 8, 0, 2, 0};
+  for (uint16_t e : {0x4000, 0x0001, 0xA504, 0x6001, 0x8000, 0x4000, 0xA701, 0x8000}) Put16(&segments, e);
+  custom.Complex(OfficeArt::kVertices, vertices).Complex(OfficeArt::kSegmentInfo, segments);
+  custom.Prop(OfficeArt::kLineBooleans, 0x00080008);
   PptShape inner = PptShape::Rect(1029, 0, 0, 300, 300);
   inner.Prop(OfficeArt::kRotation, 45u << 16);
   PptShape groupOwn = PptShape::Rect(1028, 10, 10, 400, 400);
   groupOwn.flags = 0x201;
-  d.AddSlide({title.Build(), ellipse.Build(), freeform.Build(), Group(groupOwn, {inner.Build()})});
+  d.AddSlide({title.Build(), ellipse.Build(), freeform.Build(), custom.Build(), Group(groupOwn, {inner.Build()})});
   d.AddSlide({title.Build()});
   return d;
 }

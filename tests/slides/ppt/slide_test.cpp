@@ -185,6 +185,30 @@ TEST_F(SlideTest, SchemeColoursResolveThroughTheSlideScheme) {
   EXPECT_EQ(f->foreColor.b, 0x33);
 }
 
+TEST_F(SlideTest, AModifiedBackColourIsAShadeOfTheFillColour) {
+  // A gradient from teal to the fill colour darkened by 0x7F (the lines
+  // under the titles of the Mac deck), and one lightened by 0x80.
+  struct Case {
+    uint32_t fore, back;
+    QbRgb expected;
+  };
+  const Case cases[] = {
+      {0xC0C000, 0x107F01F0, QbRgb{0, 95, 95}},
+      {0x000000, 0x108002F0, QbRgb{127, 127, 127}},
+  };
+  for (const Case& c : cases) {
+    PptShape rect = PptShape::Rect(1025, 0, 0, 100, 100);
+    rect.Prop(OfficeArt::kFillType, 7).Prop(OfficeArt::kFillColor, c.fore).Prop(OfficeArt::kFillBackColor, c.back);
+    QbSlide* s = Build({rect.Build()});
+    ASSERT_NE(s, nullptr);
+    const QbFill* f = s->ShapeAt(0)->fill;
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->backColor.r, c.expected.r) << std::hex << c.back;
+    EXPECT_EQ(f->backColor.g, c.expected.g) << std::hex << c.back;
+    EXPECT_EQ(f->backColor.b, c.expected.b) << std::hex << c.back;
+  }
+}
+
 // A master may list the schemes it offers (instance 6) before its own
 // (instance 1); the own scheme colours the slide, the first one serves when
 // none is marked as its own.
