@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -27,6 +28,7 @@ constexpr double kTwipsPerCm = 1440 / 2.54;
 constexpr double kTwipsPerMm = 144 / 2.54;
 constexpr double kTwipsPerPica = 240;
 constexpr double kFixedDegree = 65536;
+constexpr double kEmuPerTwip = 635;
 
 // States of the text box's children.
 constexpr uint32_t kStateShapeChild = 26;
@@ -210,6 +212,33 @@ int32_t VmlLength(const char* text) {
   if (std::strncmp(end, "mm", 2) == 0) return ClampTwips(v * kTwipsPerMm);
   if (std::strncmp(end, "pc", 2) == 0) return ClampTwips(v * kTwipsPerPica);
   return ClampTwips(v);
+}
+
+int32_t VmlStrokeWeight(const char* text, VmlUnitless unitless) {
+  if (!text) return -1;
+  char* end = nullptr;
+  double v = std::strtod(text, &end);
+  if (end == text || !(v >= 0)) return -1;
+  while (*end && std::isspace(uint8_t(*end))) end++;
+  // A unit and nothing after it but spaces.
+  auto unit = [&](const char* name) {
+    size_t n = std::strlen(name);
+    if (std::strncmp(end, name, n) != 0) return false;
+    for (const char* p = end + n; *p; p++)
+      if (!std::isspace(uint8_t(*p))) return false;
+    return true;
+  };
+  double twips;
+  if (!*end) twips = unitless == VmlUnitless::kPoints ? v * kTwipsPerPoint : v / kEmuPerTwip;
+  else if (unit("emu")) twips = v / kEmuPerTwip;
+  else if (unit("pt")) twips = v * kTwipsPerPoint;
+  else if (unit("px")) twips = v * kTwipsPerPixel;
+  else if (unit("in")) twips = v * kTwipsPerInch;
+  else if (unit("cm")) twips = v * kTwipsPerCm;
+  else if (unit("mm")) twips = v * kTwipsPerMm;
+  else if (unit("pc")) twips = v * kTwipsPerPica;
+  else return -1;
+  return std::min(ClampTwips(twips), kDocxMostFrameSide);
 }
 
 int VmlBool(const char* v) {
@@ -422,7 +451,10 @@ void DocxVmlRecord::ReadAttributes(XmlHandlerContext* c) {
   }
   if (!polyline) {
     if (const char* v = DocxAttribute(c, "strokecolor")) Copy(Stroke()->color, sizeof stroke->color, v);
-    if (const char* v = DocxAttribute(c, "strokeweight")) Stroke()->weight = VmlLength(v);
+    if (const char* v = DocxAttribute(c, "strokeweight")) {
+      int32_t w = VmlStrokeWeight(v, VmlUnitless::kPoints);
+      if (w >= 0) Stroke()->weight = w;
+    }
   }
 }
 
@@ -463,7 +495,10 @@ int DocxVmlRecord::StartElement(XmlHandlerContext* c) {
     if (const char* v = DocxAttribute(c, "dashstyle")) Copy(s->dashStyle, sizeof s->dashStyle, v);
     if (const char* v = DocxAttribute(c, "linestyle")) Copy(s->lineStyle, sizeof s->lineStyle, v);
     if (const char* v = DocxAttribute(c, "color")) Copy(s->color, sizeof s->color, v);
-    if (const char* v = DocxAttribute(c, "weight")) s->weight = VmlLength(v);
+    if (const char* v = DocxAttribute(c, "weight")) {
+      int32_t w = VmlStrokeWeight(v, VmlUnitless::kEmu);
+      if (w >= 0) s->weight = w;
+    }
     const char* start = DocxAttribute(c, "startarrow");
     const char* end = DocxAttribute(c, "endarrow");
     if (start || end) {

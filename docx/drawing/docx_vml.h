@@ -180,6 +180,13 @@ void DocxVmlFreeOpen(DocxDrawing* drawing);
 // inches, centimetres, millimetres and picas; a plain number stays as it
 // is (group coordinates).
 int32_t VmlLength(const char* text);
+// What a pen weight without a unit counts in: the shape's "strokeweight"
+// in points, v:stroke's "weight" in EMU as VML reads it (a "weight" of 720
+// is a hairline, not half an inch).
+enum class VmlUnitless : uint8_t { kPoints, kEmu };
+// A pen weight in twips, held to a frame's side; -1 (the weight not given)
+// for a negative value, no number or a unit VML lengths do not have.
+int32_t VmlStrokeWeight(const char* text, VmlUnitless unitless);
 // A VML boolean: "f", "false", "0", "off" and "no" are false.
 int VmlBool(const char* text);
 void VmlParseStyle(VmlStyle* style, const char* text);

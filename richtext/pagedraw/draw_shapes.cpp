@@ -88,11 +88,26 @@ void AddValue(ShapeRecord* shape, uint32_t type, int32_t value) {
   if (auto* p = static_cast<PropertyValue*>(ShapeAddProperty(shape, type))) p->value = value;
 }
 
-void AddLineProperties(ShapeRecord* shape, const ElementLine& line) {
+// A pen reaches at most a quarter of the shape's shorter side in from its
+// outline, so the middle of a shape, where its text stands, is never
+// covered: a wider one (a weight read in the wrong unit, a damaged file)
+// would flood the text. Pens up to a point stay as they are, so rules drawn
+// as flat boxes keep their line; shapes without height or width keep any.
+constexpr int32_t kPenKeptWhole = 20;  // twips
+constexpr int32_t kPenReachDivisor = 4;
+
+int32_t PenWithin(int32_t width, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  const int64_t w = int64_t(right) - left, h = int64_t(bottom) - top;
+  const int64_t shorter = std::min(w < 0 ? -w : w, h < 0 ? -h : h);
+  if (shorter <= 0 || width <= kPenKeptWhole) return width;
+  return int32_t(std::min<int64_t>(width, std::max<int64_t>(shorter / kPenReachDivisor, kPenKeptWhole)));
+}
+
+void AddLineProperties(ShapeRecord* shape, const ElementLine& line, int32_t width) {
   AddValue(shape, kPropByte11, line.flag2);
   AddValue(shape, kPropByte12, line.flag1);
   AddValue(shape, kPropValue13, line.color);
-  AddValue(shape, kPropLineWidth, line.width);
+  AddValue(shape, kPropLineWidth, width);
 }
 
 void AddArrowProperties(ShapeRecord* shape, const ElementLine& line) {
@@ -182,7 +197,7 @@ int DrawLineShape(PageDraw* pd, DocFrame* frame, DrawLine* line) {
   if (x2 < x1) flips |= kFlipSecond;
   if (y2 < y1) flips |= kFlipFirst;
   if (flips) AddValue(shape, kPropFlips, flips);
-  AddLineProperties(shape, line->line);
+  AddLineProperties(shape, line->line, line->line.width);
   AddArrowProperties(shape, line->line);
   return 1;
 }
@@ -202,7 +217,7 @@ int DrawPolygonShape(PageDraw* pd, DocFrame* frame, FreeformElement* element) {
       for (int32_t i = 0; i < element->pointCount; i++)
         p->points.Append(PathPoint{points[i].x - r.left, points[i].y - r.top});
     }
-    AddValue(shape, kPropLineWidth, element->line.width);
+    AddValue(shape, kPropLineWidth, PenWithin(element->line.width, r.left, r.top, r.right, r.bottom));
     AddArrowProperties(shape, element->line);
   }
   MemFree(points);
@@ -232,8 +247,8 @@ int DrawElementItself(PageDraw* pd, DocFrame* frame, DrawElement* e) {
       else
         return 0;
       auto add = frame->kind == kFrameRect ? AddBox : AddEllipse;
-      add(pd->drawer, pd->page, r.left, r.top, r.right, r.bottom, line.width, line.flag1, line.flag2,
-          uint32_t(line.color), fill);
+      add(pd->drawer, pd->page, r.left, r.top, r.right, r.bottom, PenWithin(line.width, r.left, r.top, r.right, r.bottom),
+          line.flag1, line.flag2, uint32_t(line.color), fill);
       return 1;
     }
     case kFrameFreeform: {
@@ -283,7 +298,7 @@ int DrawAutoShape(PageDraw* pd, DocFrame* frame) {
       adj->value = a->adjust[i];
     }
   }
-  AddLineProperties(shape, a->line);
+  AddLineProperties(shape, a->line, PenWithin(a->line.width, r.left, r.top, r.right, r.bottom));
   AddArrowProperties(shape, a->line);
   return 1;
 }

@@ -3,6 +3,7 @@
 // and text boxes, as the frames the reader makes of them; and bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "richtext/draw/freeform.h"
 #include "richtext/format/format_table.h"
 #include "support/binary_dir.h"
+#include "support/png_rgb.h"
 #include "support/shell_output.h"
 #include "support/tiny_gif.h"
 
@@ -860,6 +862,97 @@ TEST(DocxVml, CentredAndWrappedShapes) {
   // Right alignment is the layout's: bits 10-11.
   EXPECT_EQ((f[1]->flags >> 10) & 3u, 2u);
   EXPECT_EQ((f[1]->flags & kFrameWrapMask) >> 4, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Pen weights as the reader takes them: v:stroke's "weight" counts in EMU
+// without a unit, the shape's "strokeweight" in points; a weight that is
+// no length leaves the default hairline.
+TEST(DocxVml, StrokeWeightsTakeTheirUnits) {
+  struct Case {
+    const char* attributes;  // of the shape, then of v:stroke
+    const char* stroke;
+    int32_t width;           // twips
+  };
+  const Case cases[] = {
+      {"", "weight=\"720\"", 1},              // 720 EMU: a hairline, not half an inch
+      {"", "weight=\"12700\"", 20},           // one point in EMU
+      {"", "weight=\"2pt\"", 40},
+      {"", "weight=\"0.5 mm \"", 28},
+      {"", "weight=\"1in\"", 1440},
+      {"", "weight=\"-3pt\"", 5},             // negative: not given
+      {"", "weight=\"3furlongs\"", 5},        // no unit of VML lengths
+      {"", "weight=\"pt\"", 5},               // no number
+      {"", "weight=\"1e300pt\"", 0x7FFF},     // held to a frame's side
+      {"strokeweight=\"2\"", "", 40},         // points without a unit
+      {"strokeweight=\"1.5pt\"", "", 30},
+      {"strokeweight=\"nan\"", "", 5},
+      {"strokeweight=\"2pt\"", "weight=\"12700\"", 20},  // the stroke's own weight comes last
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.attributes) + " " + c.stroke);
+    const std::string shape = std::string("<v:shape type=\"#_x0000_t202\" style=\"position:absolute;width:200pt;"
+                                          "height:60pt\" ") + c.attributes + "><v:stroke " + c.stroke +
+                              "/><v:textbox><w:txbxContent><w:p><w:r><w:t>boxed</w:t></w:r></w:p>"
+                              "</w:txbxContent></v:textbox></v:shape>";
+    Loaded l(WithPicture(InRun(Pict(shape))), "weights.docx");
+    ASSERT_TRUE(l.ok);
+    std::vector<DocFrame*> f = l.Drawn();
+    ASSERT_EQ(f.size(), 1u);
+    ASSERT_NE(f[0]->outline, nullptr);
+    EXPECT_EQ(f[0]->outline->line.width, c.width);
+    EXPECT_EQ(TextOf(l.engine(), f[0]).substr(0, 5), u"boxed");
+  }
+}
+
+// A text box whose stroke weight reads as a hairline is a thin box round
+// its words (inside the box's ink the page stays mostly paper); one whose
+// weight no page could hold still leaves the middle of the box clear.
+TEST(DocxVml, AWideStrokeNeverFloodsItsTextBox) {
+  for (const char* weight : {"720", "1e9"}) {
+    SCOPED_TRACE(weight);
+    const std::string shape = std::string("<v:shape type=\"#_x0000_t202\" style=\"position:absolute;margin-left:0;"
+                                          "margin-top:0;width:200pt;height:60pt\"><v:stroke weight=\"") +
+                              weight + "\"/><v:textbox><w:txbxContent><w:p><w:r><w:t>Words</w:t></w:r>"
+                              "</w:p></w:txbxContent></v:textbox></v:shape>";
+    DocxBuilder b;
+    b.Body(InRun(Pict(shape)) + SectPr());
+    const std::string path = b.WriteFile(std::string("wide_stroke_") + (weight[0] == '7' ? "hairline" : "huge") + ".docx");
+    const std::string out = ::testing::TempDir() + "/wide_stroke";
+    ASSERT_EQ(std::system(("rm -rf '" + out + "' && mkdir -p '" + out + "' && '" + BinaryDir() +
+                           "/paperlantern-render' --pages 1 --out '" + out + "' '" + path + "' > /dev/null 2>&1")
+                              .c_str()),
+              0);
+    uint32_t w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(ReadRgb(out + "/page-001.png", &w, &h, &rgb));
+    // The box of everything dark on the page (the page itself is white).
+    auto darkAt = [&](uint32_t x, uint32_t y) {
+      const uint8_t* p = &rgb[(size_t(y) * w + x) * 3];
+      return p[0] < 96 && p[1] < 96 && p[2] < 96;
+    };
+    uint32_t x0 = w, y0 = h, x1 = 0, y1 = 0;
+    size_t dark = 0;
+    for (uint32_t y = 0; y < h; y++)
+      for (uint32_t x = 0; x < w; x++)
+        if (darkAt(x, y)) {
+          dark++;
+          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    ASSERT_GT(dark, 0u);
+    const size_t area = size_t(x1 - x0 + 1) * (y1 - y0 + 1);
+    if (weight[0] == '7') {
+      EXPECT_LT(dark, area / 3) << dark << " of " << area;
+    }
+    const uint32_t cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    for (uint32_t y = cy - 2; y <= cy + 2; y++)
+      for (uint32_t x = cx - 2; x <= cx + 2; x++) EXPECT_FALSE(darkAt(x, y)) << x << "," << y;
+    const std::string text = ShellOutput("'" + BinaryDir() + "/paperlantern-render' --text --out none '" + path + "'");
+    EXPECT_NE(text.find("Words"), std::string::npos) << text;
+  }
 }
 
 }  // namespace

@@ -969,3 +969,46 @@ TEST(PageDrawerTest, AnAutoshapesRotationReachesItsShape) {
 }
 
 }  // namespace
+
+namespace {
+
+int32_t LineWidthOf(ShapeRecord* shape) {
+  for (PropertyRecord* p : shape->properties)
+    if (p->type == kPropLineWidth) return static_cast<PropertyValue*>(p)->value;
+  return -1;
+}
+
+// A pen never reaches past a quarter of its shape's shorter side, whatever
+// width the reader gave it: the middle of the shape (its text) stays clear.
+// Thin pens, lines and shapes without area keep theirs.
+TEST(PageDrawerTest, PensStayWithinTheirShape) {
+  const struct {
+    int32_t type, right, bottom, width, drawn;
+  } cases[] = {
+      {kAutoShapeRectangle, 3000, 2000, 15, 15},       // a hairline
+      {kAutoShapeRectangle, 3000, 2000, 200, 200},     // a fifth of the shorter side
+      {kAutoShapeRectangle, 3000, 2000, 14400, 250},   // 1000 twips high: a quarter
+      {kAutoShapeRectangle, 3000, 2000, 0x7FFFFFFF, 250},
+      {kAutoShapeRectangle, 3000, 1010, 60, 20},       // a flat rule keeps a point
+      {kAutoShapeRectangle, 3000, 1010, 20, 20},
+      {kAutoShapeRectangle, 3000, 1000, 500, 500},     // no height: a line's box
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.bottom << " " << c.width);
+    DocTreeBuilder b(kDocKindDocx);
+    DocPage* page = b.AddPage();
+    DocFrame* f = DocFrameNew(kFrameTextBox);
+    f->rect = {1000, 1000, c.right, c.bottom};
+    f->outline = AutoShapeFactory(c.type, 1000, 1000, c.right, c.bottom, 0, 0);
+    ASSERT_NE(f->outline, nullptr);
+    f->outline->line.width = c.width;
+    b.engine->anchoredFrames->Append(f);
+    f->SetPage(page, 0);
+    Drawn d;
+    auto shapes = Records<ShapeRecord>(d.page, kTagShape);
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(LineWidthOf(shapes[0]), c.drawn);
+  }
+}
+
+}  // namespace
