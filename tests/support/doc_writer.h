@@ -31,6 +31,7 @@ class DocWriter {
     std::u16string text;
     bool wide = false;
     uint16_t prm = 0;
+    std::string after;  // bytes written after the piece that no piece names (text an edit left behind)
   };
   struct Run {
     uint32_t from, to;  // stream positions
@@ -48,6 +49,9 @@ class DocWriter {
   std::vector<Piece> pieces;
   std::vector<Run> charRuns, paraRuns;  // paraRuns: props start with the 16-bit istd
   std::vector<std::u16string> fontNames = {u"Times New Roman"};
+  // The order the pieces' text stands in the stream (indexes into pieces;
+  // empty: their own order), as a file saved after edits has it.
+  std::vector<size_t> streamOrder;
   std::vector<Style> styles;
   std::vector<std::vector<uint8_t>> prcs;  // grpprls of the CLX
   std::vector<uint32_t> sectionStarts;     // empty: one section over the text
@@ -132,15 +136,19 @@ class DocWriter {
     table.clear();
     pieceFc.clear();
     // Text.
-    for (const Piece& p : pieces) {
+    pieceFc.assign(pieces.size(), 0);
+    for (size_t k = 0; k < pieces.size(); k++) {
+      const size_t i = k < streamOrder.size() ? streamOrder[k] : k;
+      const Piece& p = pieces[i];
       uint32_t at = uint32_t(main.size());
       if (p.wide) {
         for (char16_t c : p.text) Add16(main, c);
-        pieceFc.push_back(at);
+        pieceFc[i] = at;
       } else {
         for (char16_t c : p.text) main.push_back(uint8_t(c));
-        pieceFc.push_back((at * 2) | 0x40000000u);
+        pieceFc[i] = (at * 2) | 0x40000000u;
       }
+      main.insert(main.end(), p.after.begin(), p.after.end());
     }
     uint32_t textEnd = uint32_t(main.size());
     Put32(fib, 0x4C, TotalChars());

@@ -7,6 +7,8 @@
 #include "worddoc/converter/converter_table_records.h"
 #include "worddoc/converter/doc_converter.h"
 #include "worddoc/file/doc_file.h"
+#include "worddoc/loader/doc_loader.h"
+#include "runtime/state/engine_state.h"
 #include "worddoc/props/current_props.h"
 #include "worddoc/text/piece_table.h"
 #include "richtext/engine/doc_engine.h"
@@ -14,6 +16,7 @@
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_page.h"
 #include "richtext/tree/doc_table.h"
+#include "support/doc_tree_builder.h"
 #include "support/doc_writer.h"
 #include "converter_fixture.h"
 #include "doc_fixture.h"
@@ -433,6 +436,115 @@ TEST_F(QuotedCells, ARowWhoseFirstCellOpensWithAQuotationMarkKeepsItsCells) {
     nodes.Clear();
     DocFrameDelete(f);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Two rows of two cells whose second row's first cell holds only an opening
+// quotation mark typed after the text was saved: the mark stands in a piece
+// of its own, written after the rest of the text (with what the edit left
+// behind after it), so its paragraph starts in that piece and ends (the
+// cell mark) in the next one. The stream holds the quotation mark under
+// properties of no table; the cell mark's are the row's.
+std::vector<uint8_t> EditedQuoteRowFile(bool quoteRowFirst) {
+  DocWriter w;
+  w.styles.push_back({0, u"Normal", 1, 4095, {}, {}});
+  const uint32_t s = DocWriter::kTextStart;
+  std::vector<uint8_t> inTable = {0x16, 0x24, 0x01};
+  std::vector<uint8_t> rowEnd = {0x16, 0x24, 0x01, 0x17, 0x24, 0x01};
+  std::vector<uint8_t> def = {0x08, 0xD6, 0x08, 0x00, 0x02, 0x00, 0x00, 0xD0, 0x07, 0xA0, 0x0F};
+  rowEnd.insert(rowEnd.end(), def.begin(), def.end());
+  const std::string left = "\"\r";  // the straight quotation mark the edit replaced
+  if (quoteRowFirst) {
+    // cp 0 the quotation mark, then "|d|" "a|b|" "after".
+    w.AddText("\x93");
+    w.AddText("\x07" "d\x07\x07" "a\x07" "b\x07\x07" "after\r");
+    w.pieces[0].after = left;
+    w.streamOrder = {1, 0};
+    w.AddParaRun(s, s + 1, 0, inTable);
+    w.AddParaRun(s + 1, s + 3, 0, inTable);
+    w.AddParaRun(s + 3, s + 4, 0, rowEnd);
+    w.AddParaRun(s + 4, s + 6, 0, inTable);
+    w.AddParaRun(s + 6, s + 8, 0, inTable);
+    w.AddParaRun(s + 8, s + 9, 0, rowEnd);
+    w.AddParaRun(s + 9, s + 15, 0, {});
+    w.AddParaRun(s + 15, s + 18, 0, {});
+  } else {
+    // "a|b|", then cp 5 the quotation mark, then "|d|" "after".
+    w.AddText("a\x07" "b\x07\x07");
+    w.AddText("\x93");
+    w.AddText("\x07" "d\x07\x07" "after\r");
+    w.pieces[1].after = left;
+    w.streamOrder = {0, 2, 1};
+    w.AddParaRun(s, s + 2, 0, inTable);
+    w.AddParaRun(s + 2, s + 4, 0, inTable);
+    w.AddParaRun(s + 4, s + 5, 0, rowEnd);
+    w.AddParaRun(s + 5, s + 6, 0, inTable);
+    w.AddParaRun(s + 6, s + 8, 0, inTable);
+    w.AddParaRun(s + 8, s + 9, 0, rowEnd);
+    w.AddParaRun(s + 9, s + 15, 0, {});
+    w.AddParaRun(s + 15, s + 18, 0, {});
+  }
+  return w.Build();
+}
+
+struct EditedCells : ConverterTables {};
+
+// A paragraph takes the properties of its mark, wherever its first
+// character stands: the row keeps its first cell and the table its rows.
+TEST_F(EditedCells, AParagraphStartedInAnEditedPieceIsTheTableRowItsMarkSays) {
+  OpenedDoc doc(EditedQuoteRowFile(false));
+  ASSERT_TRUE(doc.ok());
+  ASSERT_EQ(doc.file()->pieceCount, 3);
+  conv.file = doc.file();
+  DocTextCursor cursor;
+  DocTextCursorInit(doc.file(), &cursor, 16, 0, nullptr, 0);
+  EXPECT_EQ(conv.BuildTable(0, 0, 1, nullptr), 10);
+  ASSERT_NE(conv.pendingTable, nullptr);
+  ASSERT_EQ(conv.pendingTable->rows.Size(), 2);
+  DocNodeList nodes;
+  DocFrame* f = conv.FinishTable(&nodes, nullptr, conv.pendingTable);
+  ASSERT_NE(f, nullptr);
+  DocTable* t = f->Table();
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->RowCount(), 2);
+  EXPECT_EQ(CellText(t, 0, 0), u"a");
+  EXPECT_EQ(CellText(t, 0, 1), u"b");
+  EXPECT_EQ(CellText(t, 1, 0), u"\"");  // the converter shows it straight
+  EXPECT_EQ(CellText(t, 1, 1), u"d");
+  nodes.Clear();
+  DocFrameDelete(f);
+}
+
+// The whole walk: the table that opens with such a row stays one table of
+// two rows, nothing of it loose in the text.
+TEST(EditedDocument, ATableWhoseFirstCellWasEditedStaysOneTable) {
+  const std::vector<uint8_t> bytes = EditedQuoteRowFile(true);
+  DocTreeBuilder b;
+  b.engine->ResetPages(1);
+  b.engine->ResetState(0);
+  b.engine->documentKind = kDocKindDoc;
+  g_OpenMemoryImage = {kOpenSourceMemoryImage, bytes.data(), uint32_t(bytes.size())};
+  DocLoader loader(b.engine, "/nonexistent/edited.doc");
+  const int loaded = loader.Load(b.engine, kAllPages);
+  g_OpenMemoryImage = {kOpenSourceFile, nullptr, 0};
+  ASSERT_EQ(loaded, 1);
+  std::vector<DocTable*> tables;
+  for (DocFrame* f = b.engine->anchoredFrames->First(); f; f = b.engine->anchoredFrames->Next(f))
+    if (f->kind == kFrameTable && f->Table()) tables.push_back(f->Table());
+  ASSERT_EQ(tables.size(), 1u);
+  ASSERT_EQ(tables[0]->RowCount(), 2);
+  EXPECT_EQ(CellText(tables[0], 0, 0), u"\"");
+  EXPECT_EQ(CellText(tables[0], 0, 1), u"d");
+  EXPECT_EQ(CellText(tables[0], 1, 0), u"a");
+  EXPECT_EQ(CellText(tables[0], 1, 1), u"b");
+  // The flow holds the table's anchor and the paragraph after it.
+  std::u16string flow;
+  for (DocNode* n = b.engine->FirstNode(); n; n = n->NextInFlow()) flow += DocTreeBuilder::Text(n);
+  EXPECT_EQ(flow.find(u'"'), std::u16string::npos);
+  EXPECT_NE(flow.find(u"after"), std::u16string::npos);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ struct PropsSnapshot {
   uint8_t oldIndent;
   int32_t currentStyle;
   int16_t paraStyleNumber;
-  int32_t papxRunIndex, chpxRunIndex;
+  int32_t papxRunIndex, chpxRunIndex, papxPiece;
   uint8_t papxPage[kFkpPageSize];
   uint8_t chpxPage[kFkpPageSize];
 };
@@ -98,6 +98,7 @@ void TakeSnapshot(PropsSnapshot* s, const DocFile* f) {
   s->currentStyle = f->currentStyle;
   s->paraStyleNumber = f->paraStyleNumber;
   s->papxRunIndex = f->papxRunIndex;
+  s->papxPiece = f->papxPiece;
   s->chpxRunIndex = f->chpxRunIndex;
   std::memcpy(s->papxPage, f->papxPage, kFkpPageSize);
   std::memcpy(s->chpxPage, f->chpxPage, kFkpPageSize);
@@ -113,6 +114,7 @@ void PutSnapshotBack(const PropsSnapshot* s, DocFile* f) {
   f->currentStyle = s->currentStyle;
   f->paraStyleNumber = s->paraStyleNumber;
   f->papxRunIndex = s->papxRunIndex;
+  f->papxPiece = s->papxPiece;
   f->chpxRunIndex = s->chpxRunIndex;
   std::memcpy(f->papxPage, s->papxPage, kFkpPageSize);
   std::memcpy(f->chpxPage, s->chpxPage, kFkpPageSize);

@@ -254,7 +254,7 @@ void DocConverter::WalkText() {
       Progress();
       const int32_t cp = savedCp;
       const int32_t unit = file->pieceWide ? 2 : 1;
-      int32_t paraEnd = DocFindPapxRun(file, file->piecePosition, file->pieceIndex);
+      int32_t paraEnd = DocFindParagraphRun(file, file->piecePosition, file->pieceIndex);
       if (paragraphStart && paraEnd >= 0) DocApplyPapx(file);
       const PapProps* pap = g_DocCur.pap;
       DocNodeList* nodes = DocCurrentNodeList(this, false);

@@ -220,7 +220,7 @@ int32_t DocConverter::CollectTable(int32_t cp, int32_t depth, DocTableRecord* re
     bool piecesLeft = true;
     while (piecesLeft && file->pieceLeft <= 0) piecesLeft = LoadPiece(file, file->pieceIndex + 1) != 0;
     if (!piecesLeft) break;
-    int32_t end = DocFindPapxRun(file, file->piecePosition, file->pieceIndex);
+    int32_t end = DocFindParagraphRun(file, file->piecePosition, file->pieceIndex);
     if (paragraphStart) DocApplyPapx(file);
     const PapProps* pap = g_DocCur.pap;
     int32_t paraDepth = pap->tableDepth < 1 ? 1 : pap->tableDepth;

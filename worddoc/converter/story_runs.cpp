@@ -18,7 +18,7 @@ int DocTextPlaceReady(DocFile* f) {
 }
 
 int32_t DocParagraphAtPlace(DocFile* f) {
-  int32_t end = DocFindPapxRun(f, f->piecePosition, f->pieceIndex);
+  int32_t end = DocFindParagraphRun(f, f->piecePosition, f->pieceIndex);
   if (end >= 0) DocApplyPapx(f);
   return end;
 }

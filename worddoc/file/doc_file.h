@@ -173,6 +173,12 @@ struct DocFile {
 
   DocBinTable chpxBins, papxBins;
   int32_t papxRunIndex;
+  // The piece (plus one) whose modifier goes with the cached PAPX run when
+  // that run is a later piece's paragraph mark; 0: the current piece.
+  int32_t papxPiece;
+  // The last search for a paragraph's mark in later pieces (pieces plus
+  // one, 0 none): pieces after scanFrom and before markPiece hold no mark.
+  int32_t markScanFrom, markScanPiece;
   int32_t currentStyle;
   uint8_t papxPage[kFkpPageSize];
   uint8_t chpxPage[kFkpPageSize];

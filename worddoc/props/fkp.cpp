@@ -116,6 +116,7 @@ int32_t DocFindChpxRun(DocFile* file, int32_t fc) {
 }
 
 int32_t DocFindPapxRun(DocFile* file, int32_t fc, int32_t pieceIndex) {
+  file->papxPiece = 0;
   uint8_t* buffer = ReadBuffer(&file->papxRead);
   if (!buffer) return -1;
   const DocBinTable& bins = file->papxBins;
@@ -135,4 +136,61 @@ int32_t DocFindPapxRun(DocFile* file, int32_t fc, int32_t pieceIndex) {
     return int32_t(LoadLe32(buffer + 4 * (j + 1)));
   }
   return -1;
+}
+
+namespace {
+
+// Where piece i's text lies in the stream: [from, to).
+bool PieceStreamRange(const DocFile* file, int32_t i, int64_t* from, int64_t* to) {
+  if (i < 0 || i >= file->pieceCount) return false;
+  auto* piece = static_cast<const DocPiece*>(file->pieces.Get(i));
+  if (!piece) return false;
+  uint8_t wide = 0;
+  *from = DocPieceStreamPosition(piece->fc, &wide);
+  const int64_t chars = int64_t(file->pieceStarts[i + 1]) - file->pieceStarts[i];
+  *to = *from + (chars > 0 ? chars : 0) * (wide ? 2 : 1);
+  return true;
+}
+
+// The later piece (plus one) whose start lies in a run that ends inside it,
+// searched from piece after on; 0 when none does.
+int32_t MarkPiece(DocFile* file, int32_t after) {
+  for (int32_t i = after + 1; i < file->pieceCount; i++) {
+    int64_t from = 0, to = 0;
+    if (!PieceStreamRange(file, i, &from, &to) || to <= from) continue;
+    // A start at or past the last bin boundary is looked up in the piece
+    // after it, whose run says nothing about this one.
+    const DocBinTable& bins = file->papxBins;
+    if (bins.boundaries > 0 && from >= bins.words[bins.boundaries - 1]) continue;
+    int32_t end = DocFindPapxRun(file, int32_t(from), i);
+    if (end > from && end <= to) return i + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int32_t DocFindParagraphRun(DocFile* file, int32_t fc, int32_t pieceIndex) {
+  int32_t end = DocFindPapxRun(file, fc, pieceIndex);
+  int64_t from = 0, to = 0;
+  if (end < 0 || !PieceStreamRange(file, pieceIndex, &from, &to) || end <= to || fc < from || fc >= to) return end;
+  const DocBinTable& bins = file->papxBins;
+  if (bins.boundaries > 0 && fc >= bins.words[bins.boundaries - 1]) return end;  // looked up in the next piece
+  // The pieces an earlier search passed hold no mark: each paragraph's
+  // pieces are searched once, however many runs ask.
+  int32_t mark;
+  if (file->markScanFrom > 0 && pieceIndex + 1 >= file->markScanFrom &&
+      (file->markScanPiece == 0 || pieceIndex + 1 < file->markScanPiece)) {
+    mark = file->markScanPiece;
+  } else {
+    mark = MarkPiece(file, pieceIndex);
+    file->markScanFrom = pieceIndex + 1;
+    file->markScanPiece = mark;
+  }
+  if (mark == 0 || !PieceStreamRange(file, mark - 1, &from, &to) || DocFindPapxRun(file, int32_t(from), mark - 1) < 0) {
+    DocFindPapxRun(file, fc, pieceIndex);
+    return end;
+  }
+  file->papxPiece = mark;
+  return end;
 }

@@ -13,6 +13,16 @@ int32_t DocFindChpxRun(DocFile* file, int32_t fc);
 // or after the last bin boundary is looked up at the start of the next piece.
 int32_t DocFindPapxRun(DocFile* file, int32_t fc, int32_t pieceIndex);
 
+// A paragraph's properties are its mark's: the end position of the
+// paragraph run that holds fc, as DocFindPapxRun gives it, with the PAPX
+// page cache left at the run of the paragraph's mark. When that run ends
+// past its piece, the paragraph goes on in the next pieces (an edit put its
+// first characters in a piece of their own, elsewhere in the stream) and
+// its mark is the first run at a later piece's start that ends inside that
+// piece; the file then notes the mark's piece for its modifier. Without a
+// mark in any later piece the run that holds fc stands.
+int32_t DocFindParagraphRun(DocFile* file, int32_t fc, int32_t pieceIndex);
+
 // The run count of a page (its last byte), cut to what the page can hold.
 int32_t FkpRunCount(const uint8_t* page, int32_t entrySize);
 // The property bytes of run j of the cached CHPX page (size byte not

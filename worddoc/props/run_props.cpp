@@ -33,9 +33,11 @@ constexpr int32_t kShortPrmFlag = 1;
 
 }  // namespace
 
-void ApplyPiecePrm(DocFile* file) {
-  if (file->pieceIndex < 0 || file->pieceIndex >= file->pieceCount) return;
-  auto* piece = static_cast<DocPiece*>(file->pieces.Get(file->pieceIndex));
+void ApplyPiecePrm(DocFile* file) { ApplyPiecePrmOf(file, file->pieceIndex); }
+
+void ApplyPiecePrmOf(DocFile* file, int32_t pieceIndex) {
+  if (pieceIndex < 0 || pieceIndex >= file->pieceCount) return;
+  auto* piece = static_cast<DocPiece*>(file->pieces.Get(pieceIndex));
   uint16_t prm = piece->prm;
   if (prm == 0) return;
   if (!(prm & kShortPrmFlag)) {
@@ -71,7 +73,8 @@ int32_t DocApplyPapx(DocFile* file) {
   file->paraStyleNumber = DocEngineStyleNumber(&names, istd);
   CurrentRecordsSink sink;
   WalkSprms(bytes + 2, n - 2, kAllSprmGroups, &sink);
-  ApplyPiecePrm(file);
+  // The modifier of the piece that holds the paragraph's mark.
+  ApplyPiecePrmOf(file, file->papxPiece > 0 ? file->papxPiece - 1 : file->pieceIndex);
   return 0;
 }
 

@@ -13,5 +13,6 @@ int32_t DocApplyPapx(DocFile* file);
 // Builds the character properties of the cached CHPX run into the current
 // CHP, starting from the current paragraph style's.
 void DocApplyChpx(DocFile* file);
-// Applies the property modifier of the current piece.
+// Applies the property modifier of the current piece, or of piece i.
 void ApplyPiecePrm(DocFile* file);
+void ApplyPiecePrmOf(DocFile* file, int32_t i);

@@ -25,7 +25,7 @@ int32_t DocWalkRuns(DocFile* f, DocRunVisitor visit, void* context) {
         missing = true;
         break;
       }
-      if (DocFindPapxRun(f, fc, i) > 0) DocApplyPapx(f);
+      if (DocFindParagraphRun(f, fc, i) > 0) DocApplyPapx(f);
       DocApplyChpx(f);
       runs++;
       if (visit) visit(context, fc, end, i);
