@@ -99,17 +99,22 @@ int32_t ParaFormatLineExtra(const ParaFormat* pf, DocNode* node, int skipTableLi
   }
 }
 
-int32_t ParaFormatNextTabStop(const ParaFormat* pf, int32_t x, int32_t limit, uint8_t* kindOut) {
+int32_t ParaFormatNextTabStop(const ParaFormat* pf, int32_t x, int32_t limit, uint8_t* kindOut, int32_t* leaderOut) {
   *kindOut = kTabKindLeft;
+  int32_t unused = 0;
+  int32_t* leader = leaderOut ? leaderOut : &unused;
+  *leader = 0;
   if (x >= limit) return limit;
   for (int i = 0; i < kTabStops; i++) {
     int32_t p = pf->tabPos[i];
     if (p > limit) {
       *kindOut = pf->tabKind[i];
+      *leader = pf->tabLeader[i];
       return (*kindOut == kTabKindRight && p > x) ? p : limit;
     }
     if (p > x) {
       *kindOut = pf->tabKind[i];
+      *leader = pf->tabLeader[i];
       return p;
     }
   }

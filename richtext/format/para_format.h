@@ -64,5 +64,7 @@ int ParaFormatEqual(const ParaFormat* a, const ParaFormat* b);
 class DocNode;
 // The extra height the line-spacing rule adds to a node's line.
 int32_t ParaFormatLineExtra(const ParaFormat* pf, DocNode* node, int skipTableLines);
-// The next tab stop right of x (at most limit) and its kind.
-int32_t ParaFormatNextTabStop(const ParaFormat* pf, int32_t x, int32_t limit, uint8_t* kindOut);
+// The next tab stop right of x (at most limit), its kind and its leader
+// character (0 none; default stops have none).
+int32_t ParaFormatNextTabStop(const ParaFormat* pf, int32_t x, int32_t limit, uint8_t* kindOut,
+                              int32_t* leaderOut = nullptr);

@@ -242,3 +242,9 @@ const uint16_t* FontNameAt(DocEngine* engine, int32_t index, uint16_t out[33]) {
   if (!engine || engine->fonts.Name(index, out, 33) < 0) return nullptr;
   return out;
 }
+
+int32_t NormalisedDegrees(int32_t degrees) {
+  constexpr int32_t kFullTurn = 360;
+  const int32_t d = degrees % kFullTurn;
+  return d < 0 ? d + kFullTurn : d;
+}

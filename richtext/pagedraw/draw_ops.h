@@ -53,6 +53,9 @@ int32_t LinkStringIndex(DocPageDrawer* drawer, int32_t item);
 // link item whose frame link is the frame's id; -1 without one.
 int32_t FrameLinkIndex(DocPageDrawer* drawer, const DocFrame* frame);
 
+// Degrees taken into 0-359 (a turn left is the same turn right).
+int32_t NormalisedDegrees(int32_t degrees);
+
 // The font size and scale a cell is drawn with (ascii: code below 256).
 int32_t FormatSize(const CharFormat* format, int ascii);
 

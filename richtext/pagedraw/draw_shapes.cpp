@@ -66,12 +66,6 @@ const DibImage* StoredBitmap(const DocPictureFrame* frame) {
 
 int32_t ClampCoord(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v); }
 
-int32_t NormalisedDegrees(int32_t degrees) {
-  constexpr int32_t kFullTurn = 360;
-  const int32_t d = degrees % kFullTurn;
-  return d < 0 ? d + kFullTurn : d;
-}
-
 // The renderer reads the box of a shape turned nearer a quarter than a half
 // as the turned shape's bounds, as .doc files store it, and swaps its sides
 // back; a .docx shape's box is the unturned shape's, so its sides are

@@ -1,14 +1,17 @@
 // Text frames: the laid-out lines of a frame become text blocks, one per
 // stretch of a line between tabs, anchors and links, with a run per text
 // style and right-to-left spans.
+#include <algorithm>
 #include <cstring>
 
 #include "pagemodel/document/page.h"
 #include "pagemodel/records/text_block.h"
+#include "autoshapes/auto_shape.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/char_format.h"
 #include "richtext/format/para_format.h"
 #include "richtext/layout/layout_driver.h"
+#include "richtext/ops/char_width.h"
 #include "richtext/ops/labels.h"
 #include "richtext/ops/line_geometry.h"
 #include "richtext/ops/paragraph.h"
@@ -39,6 +42,8 @@ constexpr uint32_t kBreakLowerColour = 0xC0C0C0;
 constexpr uint8_t kBreakCap = 1;
 constexpr uint8_t kBreakDash = 1;
 constexpr int32_t kNoteLabelUnits = 32;
+// More leader characters than any page width holds are not written.
+constexpr int32_t kMostLeaderCharacters = 1024;
 // A subscript's base line drops by this share of the full font size (a
 // superscript's rises by half of it).
 constexpr int32_t kSubscriptDropDivisor = 5;
@@ -137,9 +142,20 @@ struct TextWalk {
     block->height = uint16_t(node->textHeight > 0 ? node->textHeight : 0);
     const ParaFormat* pf = FormatTableAt(&engine->paraFormats, node->paraFormat);
     block->rightToLeft = pf ? pf->paraExtra : 0;
+    TurnWithOutline();
     run = nullptr;
     runStyle = -1;
     return StartRun(formatIndex, f, ascii, code);
+  }
+
+  // Decorative text turns with its shape, about the frame's centre.
+  void TurnWithOutline() {
+    if ((frame->flags & kFrameWordArt) != kFrameWordArt || !frame->outline) return;
+    const int32_t turn = NormalisedDegrees(frame->outline->rotation);
+    if (!turn) return;
+    block->rotation = uint16_t(turn);
+    TextBlockSetRotationCentre(block, int32_t((int64_t(frame->rect.left) + frame->rect.right) / 2),
+                               int32_t((int64_t(frame->rect.top) + frame->rect.bottom) / 2));
   }
 
   // Puts a character into the open block or a new one (spaces start none).
@@ -164,6 +180,29 @@ struct TextWalk {
     } else {
       Append(code);
     }
+  }
+
+  // A tab whose stop has a leader fills its room with the leader character
+  // (dots of a contents line), set flush against the text after the tab.
+  void Leader(int32_t i, DocCell* cell, const CharFormat* f) {
+    if (!xs || i + 1 >= xCount) return;
+    const ParaFormat* pf = FormatTableAt(&engine->paraFormats, node->paraFormat);
+    if (!pf) return;
+    // The stop the layout took: the first one past the tab's start.
+    uint8_t kind = 0;
+    int32_t leader = 0;
+    ParaFormatNextTabStop(pf, X(i) - frame->insets.left, frame->rect.right - frame->rect.left, &kind, &leader);
+    if (leader <= kSpace || leader > 0xFFFF) return;
+    const int32_t from = X(i), to = X(i + 1);
+    const int32_t w = DocEngineCharWidthTwips(engine, f, uint16_t(leader), nullptr, nullptr, 0);
+    if (w <= 0 || to - from < w) return;
+    const int32_t n = std::min((to - from) / w, kMostLeaderCharacters);
+    if (!StartBlock(i, cell->format, f, leader < 256, uint16_t(leader), false)) return;
+    block->x = frame->rect.left + to - n * w;
+    for (int32_t k = 0; k < n; k++) Append(uint16_t(leader));
+    TextBlockRecord* dots = block;
+    Close(i + 1);
+    dots->alignment = 0;
   }
 
   void BreakRules() {
@@ -220,6 +259,7 @@ struct TextWalk {
         for (int32_t k = 0; k < n && block; k++) Append(kSpace);
       } else {
         Close(i);
+        Leader(i, cell, f);
       }
       return;
     }

@@ -2,6 +2,8 @@
 // frame to its drawer by kind.
 #include "richtext/pagedraw/page_draw.h"
 
+#include <initializer_list>
+
 #include "pagemodel/document/page.h"
 #include "autoshapes/auto_shape.h"
 #include "richtext/engine/doc_engine.h"
@@ -43,12 +45,14 @@ int DrawDocPage(DocPageDrawer* drawer, PageModelPage* page, DocPage* docPage, in
   page->header.masterId = engine->pageId;
   drawer->pageNumber = docPage->pageNumber;
 
-  // Objects of the template page the reader built for this page.
+  // Objects of the template page the reader built for this page, those
+  // behind the text (a header's watermark) first.
   if (DocPage* templatePage = docPage->HeaderSourcePage(engine)) {
     if (templatePage != docPage) {
       DocFrameList* list = engine->anchoredFrames;
-      for (DocFrame* f = list ? list->First() : nullptr; f; f = list->Next(f))
-        if (f->page == templatePage && Floating(f) && !(f->flags & kFrameBehindText)) DrawFrame(&pd, f);
+      for (bool behind : {true, false})
+        for (DocFrame* f = list ? list->First() : nullptr; f; f = list->Next(f))
+          if (f->page == templatePage && Floating(f) && ((f->flags & kFrameBehindText) != 0) == behind) DrawFrame(&pd, f);
     }
   }
   DrawPageNumber(&pd);

@@ -43,6 +43,7 @@ enum : uint8_t {
 enum : uint32_t {
   kFrameWrapMask = 0x30,
   kFrameAnchoredMask = 0x300,
+  kFrameWordArt = 0x3000,  // both bits: the frame's text is decorative text (WordArt), turned with its outline
   kFrameLaidOut = 0x4000,
   kFramePicture = 0x8000,
   kFrameBorderedText = 0x100000,

@@ -42,6 +42,21 @@ constexpr int32_t kMaxFontName = 32;
 constexpr int32_t kPatternRows = 8;
 constexpr int32_t kPaletteOfTwo = 8;
 
+constexpr int64_t kFullOpacity = 0x10000;  // 16.16
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+// A colour as it shows at opacity on white paper: decorative text (a
+// watermark) stands behind the text, where only the page shows through.
+int32_t SeenThrough(int32_t colour, int64_t opacity) {
+  if (opacity >= kFullOpacity) return colour;
+  uint32_t out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int64_t c = (uint32_t(colour) >> shift) & 0xFF, paper = (kWhite >> shift) & 0xFF;
+    out |= uint32_t((c * opacity + paper * (kFullOpacity - opacity) + kFullOpacity / 2) / kFullOpacity) << shift;
+  }
+  return int32_t(out);
+}
+
 int32_t Mul(uint32_t v, int64_t num, int64_t den) { return int32_t(int64_t(int32_t(v)) * num / den); }
 
 int32_t FillKindOf(uint32_t v, int32_t* gradient) {
@@ -316,6 +331,7 @@ void DocConverter::BuildWordArtText(DocShapeEntry* shape, int32_t* index, DocFra
   uint16_t fontName[kMaxFontName + 1] = {0};
   int32_t fontUnits = 0;
   int32_t colour = 0;
+  int64_t opacity = kFullOpacity;
   bool shadowed = false;
   uint16_t* units = nullptr;
   for (int32_t i = *index; i < shape->propCount; i++) {
@@ -360,6 +376,7 @@ void DocConverter::BuildWordArtText(DocShapeEntry* shape, int32_t* index, DocFra
         break;
       }
       case OfficeArt::kFillColor: colour = int32_t(p.value); break;
+      case OfficeArt::kFillOpacity: opacity = std::min<int64_t>(p.value, kFullOpacity); break;
       case OfficeArt::kShadowColor: shadowed = true; break;
       default: break;
     }
@@ -391,7 +408,7 @@ void DocConverter::BuildWordArtText(DocShapeEntry* shape, int32_t* index, DocFra
   CharFormatInit(&cf);
   if (font >= 0) cf.latinFont = cf.eastAsianFont = uint16_t(font);
   cf.latinSize = cf.eastAsianSize = uint16_t(std::clamp(size, 0, 0xFFFF));
-  cf.color = colour;
+  cf.color = SeenThrough(colour, opacity);
   cf.attributes = uint16_t(kWordArtAttributes | (shadowed ? kAttrShadow : 0));
   uint16_t format = engine->charFormats.Intern(&cf);
   ParaFormat pf;

@@ -31,7 +31,10 @@ constexpr int32_t kMaxGroupNesting = 64;
 constexpr uint32_t kFrameNoOutlineText = 0x8000000;
 constexpr uint32_t kFrameVerticalMask = 0xC;
 constexpr uint32_t kFrameVerticalCentre = 0x4;
-constexpr uint32_t kFrameWordArt = 0x3000;
+constexpr uint32_t kFrameBehindText = 0x2;
+// Group shape booleans: behind the document, and the bit that says it is given.
+constexpr uint32_t kBehindDocument = 1u << 5;
+constexpr uint32_t kUseBehindDocument = 1u << 21;
 constexpr uint32_t kFrameBackground = 0x1;
 constexpr uint8_t kAlignCentre = 2;
 
@@ -106,7 +109,13 @@ DocFrame* DocConverter::AddDrawnObject(int32_t cp) {
   }
   if (!shape) return nullptr;
   DocFrame* f = ConvertShapeRecord(&anchor, shape, false);
-  if (f) DocPlaceShapeFrame(this, f, &anchor);
+  if (f) {
+    DocPlaceShapeFrame(this, f, &anchor);
+    // A shape that says it stands behind the text (a watermark) does so,
+    // whatever its anchor says.
+    const DocShapeProp* p = DocShapeFindProp(shape, OfficeArt::kGroupShapeBooleans);
+    if (p && (p->value & kUseBehindDocument) && (p->value & kBehindDocument)) f->flags |= kFrameBehindText;
+  }
   return f;
 }
 
