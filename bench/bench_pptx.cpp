@@ -31,6 +31,27 @@ const std::vector<std::string>& Shared() {
 void BM_PptxFirstPageAndPaging(benchmark::State& state) { OpenAndPageThrough(state, Shared()); }
 BENCHMARK(BM_PptxFirstPageAndPaging)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Every deck opened to its first frame and closed again: the page a reader
+// shows first, with its colours resolved and its gradients drawn.
+void BM_PptxFirstPages(benchmark::State& state) {
+  const auto& decks = Shared();
+  StartEngineOnce();
+  for (auto _ : state) {
+    for (const std::string& path : decks) {
+      const int before = g_Frames;
+      PostOpenEvent(OnNotice, path.c_str());
+      PumpTicks(OnNotice, 1000000, [before] { return g_Frames > before; });
+      state.PauseTiming();
+      Pump();
+      PostPlainEvent(OnNotice, kEvClose);
+      Pump();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["decks"] = double(decks.size());
+}
+BENCHMARK(BM_PptxFirstPages)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 bool ReaderPart(const std::string& n) {
   static const char* const kParts[] = {"ppt/presentation.xml", "ppt/slides/slide", "ppt/slideLayouts/slideLayout",
                                        "ppt/slideMasters/slideMaster", "ppt/theme/theme", "ppt/tableStyles.xml"};
