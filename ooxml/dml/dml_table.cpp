@@ -131,6 +131,9 @@ int DmlTableStylePart::StartElement(XmlHandlerContext* c) {
     c->stateB = 0;
   } else if (DmlIs(n, "tcTxStyle")) {
     auto* s = new DmlTableCellTextStyle(this);
+    // Written "on", "off" or "def"; only the first two decide.
+    if (const char* v = DmlAttr(c, "b")) s->bold = DmlIs(v, "on") ? 1 : DmlIs(v, "off") ? 0 : 255;
+    if (const char* v = DmlAttr(c, "i")) s->italic = DmlIs(v, "on") ? 1 : DmlIs(v, "off") ? 0 : 255;
     DmlReplace(textStyle, s);
     c->handler = s;
     c->stateB = 0;
@@ -332,12 +335,25 @@ int DmlTable::StartElement(XmlHandlerContext* c) {
   return 1;
 }
 
+const std::string& DmlTableUsedStyleId(const DmlTable* t) {
+  static const std::string kNone;
+  if (!t->props) return kNone;
+  const std::string& own = t->props->styleId;
+  // A table naming no style has none.
+  if (own.empty() || !t->styles || !t->defaultStyleId) return own;
+  for (const DmlTableStyle* s : t->styles->items)
+    if (s->styleId == own) return own;
+  return *t->defaultStyleId;
+}
+
 const DmlTableStylePart* DmlTableFindPart(const DmlTable* t, int32_t code) {
   if (t->props && t->props->style)
     if (const DmlTableStylePart* p = t->props->style->FindPart(code)) return p;
-  if (t->styles && t->props)
+  if (t->styles && t->props) {
+    const std::string& id = DmlTableUsedStyleId(t);
     for (const DmlTableStyle* s : t->styles->items)
-      if (s->styleId == t->props->styleId) return s->FindPart(code);
+      if (s->styleId == id) return s->FindPart(code);
+  }
   return nullptr;
 }
 
@@ -369,8 +385,9 @@ DmlFill* DmlTableGetCellFill(const DmlTable* t, int32_t row, int32_t col, int32_
     if (const DmlTableStylePart* p = t->props->style->FindPart(code))
       return p->cellStyle ? p->cellStyle->fill : nullptr;
   if (!t->styles || !t->props) return nullptr;
+  const std::string& id = DmlTableUsedStyleId(t);
   for (const DmlTableStyle* s : t->styles->items) {
-    if (s->styleId != t->props->styleId) continue;
+    if (s->styleId != id) continue;
     const DmlTableStylePart* p = s->FindPart(code);
     if (!p) continue;
     if (p->cellStyle && p->cellStyle->fill) return p->cellStyle->fill;
@@ -392,17 +409,36 @@ XlsxHandlerBase* DmlTableGetBackground(const DmlTable* t) {
   };
   if (t->props && t->props->style)
     if (XlsxHandlerBase* b = of(t->props->style)) return b;
-  if (t->styles && t->props)
+  if (t->styles && t->props) {
+    const std::string& id = DmlTableUsedStyleId(t);
     for (const DmlTableStyle* s : t->styles->items)
-      if (s->styleId == t->props->styleId)
+      if (s->styleId == id)
         if (XlsxHandlerBase* b = of(s)) return b;
+  }
   return nullptr;
+}
+
+DmlTableCellText DmlTableGetCellText(const DmlTable* t, int32_t row, int32_t col, int32_t rows, int32_t cols) {
+  DmlTableCellText out;
+  const int32_t code = DmlTableCellPart(t, row, col, rows, cols);
+  const DmlTableStylePart* parts[2] = {code ? DmlTableFindPart(t, code) : nullptr, DmlTableFindPart(t, 13)};
+  for (const DmlTableStylePart* p : parts) {
+    const DmlTableCellTextStyle* s = p ? p->textStyle : nullptr;
+    if (!s) continue;
+    if (!out.colour) out.colour = s->colour;
+    if (out.bold == 255) out.bold = s->bold;
+    if (out.italic == 255) out.italic = s->italic;
+  }
+  return out;
 }
 
 int DmlTableStyleList::StartElement(XmlHandlerContext* c) {
   c->handler = this;
   const char* n = DmlName(c);
-  if (DmlIs(n, "tblStyleLst")) return 1;
+  if (DmlIs(n, "tblStyleLst")) {
+    if (const char* v = DmlAttr(c, "def")) defaultId = v;
+    return 1;
+  }
   if (DmlIs(n, "tblStyle")) {
     auto* s = new DmlTableStyle(this);
     if (const char* v = DmlAttr(c, "styleId")) s->styleId = v;

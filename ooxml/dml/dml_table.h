@@ -37,6 +37,7 @@ class DmlTableCellTextStyle : public XmlElementHandler {
   DmlFontCollection* fonts = nullptr;
   DmlStyleRef* fontRef = nullptr;
   DmlColour* colour = nullptr;
+  uint8_t bold = 255, italic = 255;  // b and i: 1 on, 0 off, 255 not given
 };
 
 class DmlTableStylePart : public XmlElementHandler {
@@ -116,12 +117,27 @@ class DmlTable : public XmlElementHandler {
   DmlTableProps* props = nullptr;
   DmlList<DmlTableRow> rows;
   const DmlList<DmlTableStyle>* styles = nullptr;  // the reader's, not owned
+  const std::string* defaultStyleId = nullptr;      // the list's def, not owned
 };
+
+// The id of the listed style the table takes: its own when the list holds
+// it or it names none, else the list's default (the suite's built-in
+// styles are not stored, so a table naming one would otherwise draw
+// unstyled).
+const std::string& DmlTableUsedStyleId(const DmlTable* t);
 
 const DmlTableStylePart* DmlTableFindPart(const DmlTable* t, int32_t code);
 int32_t DmlTableCellPart(const DmlTable* t, int32_t row, int32_t col, int32_t rows, int32_t cols);
 DmlFill* DmlTableGetCellFill(const DmlTable* t, int32_t row, int32_t col, int32_t rows, int32_t cols);
 XlsxHandlerBase* DmlTableGetBackground(const DmlTable* t);
+// What a cell's text takes from the table style: the colour and the bold
+// and italic flags of the part that gives the cell's fill, each falling
+// back to the whole table's.
+struct DmlTableCellText {
+  DmlColour* colour = nullptr;
+  uint8_t bold = 255, italic = 255;
+};
+DmlTableCellText DmlTableGetCellText(const DmlTable* t, int32_t row, int32_t col, int32_t rows, int32_t cols);
 // The part's first border of the side, or null.
 const DmlTableBorder* DmlTableStyleHasSide(const DmlTableStylePart* part, int32_t side);
 // The style part that gives a cell's border on side 1 left, 2 top, 3 right,
@@ -160,7 +176,14 @@ class DmlTableStyleList : public XmlElementHandler {
   explicit DmlTableStyleList(void* owner = nullptr) : XmlElementHandler(owner) {}
   int StartElement(XmlHandlerContext* c) override;
   DmlList<DmlTableStyle> styles;
+  std::string defaultId;  // def of tblStyleLst
 };
+
+// Adds the suite's built-in styles that tables name without the file
+// storing them (the default medium style, the plain grid, no style), each
+// unless the list holds its id, and makes the default medium style the
+// list's default when the file names none.
+void DmlTableAddBuiltInStyles(DmlTableStyleList* list);
 
 class DmlTextStylesHandler : public XmlElementHandler {
  public:

@@ -79,6 +79,7 @@ QbFill* PptxMakeFill(DmlFill* fill, const DmlStyleRef* ref, const PptxSlide* sli
 // Text of a shape node (inheritance through layout, master and defaults).
 void PptxConvertText(QbShape* shape, PptxSlide* slide, DmlShapeNode* node, bool fromLayout);
 // Text of a table cell.
-void PptxConvertCellText(QbShape* shape, PptxSlide* slide, const DmlTableCell* cell, const DmlListStyle* listStyle);
+void PptxConvertCellText(QbShape* shape, PptxSlide* slide, const DmlTableCell* cell, const DmlListStyle* listStyle,
+                         const DmlTableCellText& styleText);
 // The cells and borders of a table frame; false when it holds no table.
 bool PptxTable(PptxSlide* slide, DmlGraphicFrameNode* frame);

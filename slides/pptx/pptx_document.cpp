@@ -198,6 +198,7 @@ bool PptxPresentationDoc::Load() {
   slideCount = document->slideCount;
   SetDocumentHeader();
   PptxParseTableStyles(&document->package, &document->tableStyles);
+  DmlTableAddBuiltInStyles(&document->tableStyles);
   return true;
 }
 

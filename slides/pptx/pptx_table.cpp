@@ -87,7 +87,8 @@ void Cells(PptxSlide* slide, const DmlTable* t, const Grid& g, const DmlListStyl
                           uint32_t(colour.r) | uint32_t(colour.g) << 8 | uint32_t(colour.b) << 16);
         if (s->fill) s->fill->opacity = alpha;
       }
-      if (cell->textBody) PptxConvertCellText(s, slide, cell, listStyle);
+      if (cell->textBody)
+        PptxConvertCellText(s, slide, cell, listStyle, DmlTableGetCellText(t, r, c, g.rows, g.cols));
     }
   }
 }
@@ -127,6 +128,7 @@ bool PptxTable(PptxSlide* slide, DmlGraphicFrameNode* frame) {
   DmlTable* t = frame->data ? frame->data->table : nullptr;
   if (!t) return false;
   t->styles = &slide->document->tableStyles.styles;
+  t->defaultStyleId = &slide->document->tableStyles.defaultId;
   if (t->gridColumns.empty()) return true;
   const PptxSlideEntry* m = slide->MasterEntry();
   const DmlListStyle* listStyle = m && m->textStyles && m->textStyles->other ? m->textStyles->other

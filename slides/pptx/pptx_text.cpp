@@ -137,6 +137,7 @@ struct TextBuild {
   const DmlListStyle* own;      // the body's own list style
   int32_t shapeClass;
   bool cell;
+  DmlTableCellText cellText;    // what a table cell's text takes from the table style
   bool masterFieldMarker;       // master text box (not a placeholder)
 };
 
@@ -169,11 +170,26 @@ int32_t RtlLangId(const std::string& lang) {
   return 0;
 }
 
+// A table style's text colour, in the theme's own mapping as the style's
+// fills are.
+bool CellStyleColour(const PptxSlide* slide, DmlColour* colour, QbRgb* out) {
+  const DmlTheme* theme = slide->Theme();
+  uint8_t r = 0, g = 0, bl = 0;
+  if (!colour->Resolve(&r, &g, &bl, slide->Scheme(), theme ? &theme->scheme->map : nullptr))
+    return false;
+  *out = QbRgb{r, g, bl};
+  return true;
+}
+
 RunFormat FormatOf(const TextBuild& b, const Sources& s, const DmlRunProps* own) {
   RunFormat out;
   uint8_t bold = 0, italic = 0, underline = 0, strike = 0;
-  FindRun(s, own, [&](const DmlRunProps* r) { return r->bold != 255 ? (bold = r->bold ? 1 : 0, true) : false; });
-  FindRun(s, own, [&](const DmlRunProps* r) { return r->italic != 255 ? (italic = r->italic ? 1 : 0, true) : false; });
+  if (!FindRun(s, own, [&](const DmlRunProps* r) { return r->bold != 255 ? (bold = r->bold ? 1 : 0, true) : false; }) &&
+      b.cellText.bold != 255)
+    bold = b.cellText.bold;
+  if (!FindRun(s, own, [&](const DmlRunProps* r) { return r->italic != 255 ? (italic = r->italic ? 1 : 0, true) : false; }) &&
+      b.cellText.italic != 255)
+    italic = b.cellText.italic;
   FindRun(s, own, [&](const DmlRunProps* r) {
     return r->underline ? (underline = r->underline != kUnderlineNone ? 1 : 0, true) : false;
   });
@@ -196,6 +212,7 @@ RunFormat FormatOf(const TextBuild& b, const Sources& s, const DmlRunProps* own)
       for (const DmlStyleRef* r : st->refs.items)
         if (r->kind == kRefFont && PptxResolveFill(r->holder, nullptr, b.slide, true, &colour, nullptr)) found = true;
   }
+  if (!found && b.cellText.colour) found = CellStyleColour(b.slide, b.cellText.colour, &colour);
   if (!found)
     FindRun(s, nullptr, [&](const DmlRunProps* r) {
       return r->fill && PptxResolveFill(r->fill, nullptr, b.slide, true, &colour, nullptr);
@@ -385,7 +402,8 @@ void PptxConvertText(QbShape* shape, PptxSlide* slide, DmlShapeNode* node, bool 
   BuildParagraphs(b, body, true, setting);
 }
 
-void PptxConvertCellText(QbShape* shape, PptxSlide* slide, const DmlTableCell* cell, const DmlListStyle* listStyle) {
+void PptxConvertCellText(QbShape* shape, PptxSlide* slide, const DmlTableCell* cell, const DmlListStyle* listStyle,
+                         const DmlTableCellText& styleText) {
   if (!cell->textBody) return;
   if (!slide->isMaster) shape->visible = 1;
   TextBuild b{};
@@ -394,6 +412,7 @@ void PptxConvertCellText(QbShape* shape, PptxSlide* slide, const DmlTableCell* c
   b.style = listStyle;
   b.shapeClass = 1;  // the style's values are not overridden
   b.cell = true;
+  b.cellText = styleText;
   BodySetting setting;
   if (cell->props) {
     // tcPr anchors: 1 b, 2 ctr, 3 dist, 4 just, 5 t; unset is top.

@@ -80,6 +80,85 @@ TEST(DmlTable, GridRowsCellsAndStyleParts) {
   EXPECT_EQ(DmlTableGetBackground(&t), nullptr);
 }
 
+// A table naming a style the list does not hold takes the list's default
+// (def); one naming none stays unstyled; a held id is its own.
+TEST(DmlTable, AStyleIdNotInTheListTakesTheListsDefault) {
+  DmlTableStyleList styles;
+  ASSERT_EQ(DmlParseString(kStyles, &styles), 1);
+  EXPECT_EQ(styles.defaultId, "{S}");
+  DmlTable t(nullptr);
+  DmlCatch root([&](XmlHandlerContext* c) { c->handler = &t; });
+  ASSERT_EQ(DmlParseString(kTable, &root), 1);
+  t.styles = &styles.styles;
+  t.defaultStyleId = &styles.defaultId;
+  struct Case {
+    const char* id;
+    bool styled;
+  } cases[] = {{"{S}", true}, {"{not stored}", true}, {"", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    t.props->styleId = c.id;
+    EXPECT_EQ(DmlTableUsedStyleId(&t), c.styled ? "{S}" : "");
+    EXPECT_EQ(DmlTableGetCellFill(&t, 0, 1, 4, 3) != nullptr, c.styled);
+    EXPECT_EQ(DmlTableGetBackground(&t) != nullptr, c.styled);
+    EXPECT_EQ(DmlTableGetCellBorder(&t, 1, 0, 4, 3, 1) != nullptr, c.styled);
+    EXPECT_EQ(DmlTableGetCellText(&t, 1, 1, 4, 3).colour != nullptr, c.styled);
+  }
+}
+
+// The suite's built-in styles join a list that lacks them, never replace a
+// stored one, and give an empty list its default; the header row's text
+// is bold and light, the body's dark and plain, b="def" decides nothing.
+TEST(DmlTable, BuiltInStylesFillWhatTheFileDoesNotStore) {
+  const char kMedium[] = "{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}";
+  DmlTableStyleList none;
+  DmlTableAddBuiltInStyles(&none);
+  EXPECT_EQ(none.defaultId, kMedium);
+  ASSERT_EQ(none.styles.Count(), 3);
+  DmlTableAddBuiltInStyles(&none);
+  EXPECT_EQ(none.styles.Count(), 3);
+
+  DmlTableStyleList stored;
+  ASSERT_EQ(DmlParseString(std::string("<a:tblStyleLst " DML_NS " def=\"{S}\"><a:tblStyle styleId=\"") + kMedium +
+                               "\" styleName=\"own\"><a:firstRow><a:tcTxStyle b=\"def\"/></a:firstRow></a:tblStyle>"
+                               "</a:tblStyleLst>",
+                           &stored),
+            1);
+  DmlTableAddBuiltInStyles(&stored);
+  EXPECT_EQ(stored.defaultId, "{S}");
+  ASSERT_EQ(stored.styles.Count(), 3);
+  EXPECT_EQ(stored.styles[0]->styleName, "own");
+
+  DmlTable t(nullptr);
+  DmlCatch root([&](XmlHandlerContext* c) { c->handler = &t; });
+  ASSERT_EQ(DmlParseString(kTable, &root), 1);
+  for (DmlTableStyleList* list : {&none, &stored}) {
+    t.styles = &list->styles;
+    t.defaultStyleId = &list->defaultId;
+    t.props->styleId = kMedium;
+    const DmlTableCellText header = DmlTableGetCellText(&t, 0, 1, 4, 3);
+    const DmlTableCellText body = DmlTableGetCellText(&t, 2, 1, 4, 3);
+    uint8_t r = 0, g = 0, b = 0;
+    if (list == &none) {
+      EXPECT_EQ(header.bold, 1);
+      ASSERT_TRUE(header.colour && header.colour->Resolve(&r, &g, &b, nullptr, nullptr));
+      ASSERT_TRUE(body.colour);
+      EXPECT_NE(DmlTableGetCellFill(&t, 0, 1, 4, 3), nullptr);
+    } else {
+      EXPECT_EQ(header.bold, 255);
+      EXPECT_EQ(header.colour, nullptr);
+      EXPECT_EQ(DmlTableGetCellFill(&t, 0, 1, 4, 3), nullptr);
+    }
+    EXPECT_EQ(body.bold, 255);
+    // The plain grid and no style resolve to themselves, not the default.
+    t.props->styleId = "{2D5ABB26-0587-4C30-8999-92F81FD0307C}";
+    EXPECT_EQ(DmlTableUsedStyleId(&t), t.props->styleId);
+    EXPECT_EQ(DmlTableGetCellFill(&t, 0, 1, 4, 3), nullptr);
+    t.props->styleId = "{5940675A-B579-460E-94D1-54222C63F5DA}";
+    EXPECT_NE(DmlTableGetCellBorder(&t, 1, 1, 4, 3, 1), nullptr);
+  }
+}
+
 TEST(DmlTable, FrameHoldsTheTableAndMasterTextStyles) {
   DmlShapeTreeReader r;
   DmlParseString(std::string("<p:spTree " DML_NS " xmlns:p=\"p\"><p:graphicFrame><a:graphic><a:graphicData>") + (kTable + 0) +

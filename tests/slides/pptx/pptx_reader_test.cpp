@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -1034,6 +1035,80 @@ TEST(PptxTables, StyleBordersIgnoreTheSlidesColourMapOverride) {
   EXPECT_EQ(QbPackRgb(lefts[0]->line.color), 0x000000u);  // tx1 as the master maps it: dk1
   EXPECT_EQ(lefts[1]->x, 2880);
   EXPECT_EQ(QbPackRgb(lefts[1]->line.color), 0xFFFFFFu);  // tx1 as the slide maps it: lt1
+}
+
+// The suite's built-in styles are not stored in the file: a table naming
+// the default medium style draws its header row in the accent with bold
+// light text and its banded body rows in tints of the accent, as the
+// style's parts say; a stored style of that id is taken as stored; a run's
+// own bold and colour win over the style's.
+TEST(PptxTables, TablesNamingBuiltInStylesTakeTheirParts) {
+  const std::string grid = "<a:gridCol w=\"914400\"/><a:gridCol w=\"914400\"/>";
+  auto row = [](const std::string& a, const std::string& b) {
+    return "<a:tr h=\"457200\"><a:tc><a:txBody><a:bodyPr/><a:p>" + a + "</a:p></a:txBody><a:tcPr/></a:tc>"
+           "<a:tc><a:txBody><a:bodyPr/><a:p>" + b + "</a:p></a:txBody><a:tcPr/></a:tc></a:tr>";
+  };
+  const std::string plainRun = "<a:rPr b=\"0\"><a:solidFill><a:srgbClr val=\"123456\"/></a:solidFill></a:rPr>";
+  const std::string rows = row(TextRun("H1"), TextRun("H2", plainRun)) + row(TextRun("a"), TextRun("b")) +
+                           row(TextRun("c"), TextRun("d"));
+  const std::string props = "<a:tblPr firstRow=\"1\" bandRow=\"1\"><a:tableStyleId>"
+                            "{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}</a:tableStyleId></a:tblPr>";
+  struct Case {
+    const char* name;
+    std::string styles;  // stored table styles, none when empty
+    uint32_t headerFill, bandFill, bodyFill, headerText, bodyText;
+    uint8_t headerBold;
+  } cases[] = {
+      // The accent 4F81BD (packed red first) and the light and dark ones.
+      {"built in", "", 0xBD814Fu, 0, 0, 0xFFFFFFu, 0x000000u, 1},
+      {"stored", "<a:tblStyle styleId=\"{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}\" styleName=\"m\"><a:wholeTbl>"
+                 "<a:tcTxStyle><a:srgbClr val=\"00FF00\"/></a:tcTxStyle><a:tcStyle><a:fill><a:solidFill>"
+                 "<a:srgbClr val=\"111111\"/></a:solidFill></a:fill></a:tcStyle></a:wholeTbl><a:firstRow>"
+                 "<a:tcTxStyle i=\"on\"/><a:tcStyle><a:fill><a:solidFill><a:srgbClr val=\"222222\"/></a:solidFill>"
+                 "</a:fill></a:tcStyle></a:firstRow></a:tblStyle>",
+       // A band row of a style without a band part has no style fill.
+       0x222222u, 0xFFFFFFFFu, 0x111111u, 0x00FF00u, 0x00FF00u, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PptxBuilder b;
+    if (!c.styles.empty()) b.TableStyles(c.styles);
+    b.Slide(Frame(grid, rows, props));
+    Deck d(b);
+    PptxSlide* s = d.Slide(1);
+    ASSERT_NE(s, nullptr);
+    std::map<std::u16string, const QbShape*> cells;
+    for (int i = 0; i < s->ShapeCount(); i++)
+      if (s->ShapeAt(i)->shapeType == 1) cells[TextOf(s->ShapeAt(i))] = s->ShapeAt(i);
+    ASSERT_EQ(cells.size(), 6u);
+    auto fill = [&](const char16_t* t) { return cells[t]->fill ? QbPackRgb(cells[t]->fill->foreColor) : 0xFFFFFFFFu; };
+    auto format = [&](const char16_t* t) {
+      return d.Doc()->context->styleTable.At(cells[t]->textFrame->Paragraph(0)->At(0).formatIndex);
+    };
+    EXPECT_EQ(fill(u"H1"), c.headerFill);
+    EXPECT_EQ(fill(u"H2"), c.headerFill);
+    const QbTextStyle* header = format(u"H1");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(QbPackRgb(header->color), c.headerText);
+    EXPECT_EQ(header->bold, c.headerBold);
+    if (c.styles.empty()) {
+      // Band 1 (the first body row under a header) is the deeper tint.
+      const uint32_t band = fill(u"a"), body = fill(u"c");
+      EXPECT_NE(band, body);
+      EXPECT_NE(band, 0xFFFFFFFFu);
+      EXPECT_NE(body, 0xFFFFFFFFu);
+      EXPECT_LT(band & 0xFF, body & 0xFF);  // darker red channel: less tint
+    } else {
+      EXPECT_EQ(fill(u"a"), c.bandFill);
+      EXPECT_EQ(fill(u"c"), c.bodyFill);
+      EXPECT_EQ(header->italic, 1);
+    }
+    EXPECT_EQ(QbPackRgb(format(u"a")->color), c.bodyText);
+    EXPECT_EQ(format(u"a")->bold, 0);
+    // The run's own bold and colour.
+    EXPECT_EQ(format(u"H2")->bold, 0);
+    EXPECT_EQ(QbPackRgb(format(u"H2")->color), 0x563412u);
+  }
 }
 
 TEST(PptxTables, NoGridColumnGivesNoShapes) {
