@@ -284,6 +284,44 @@ QbParagraph* NewParagraph(const TextBuild& b, const Sources& s, const DmlParagra
   return q;
 }
 
+bool IsRtlLetter(char16_t c) {
+  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+// Spaces, digits, punctuation and the general punctuation block take the
+// direction of the text around them.
+bool IsNeutral(char16_t c) {
+  if (c < 0x80) return !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+  return c == 0x00A0 || (c >= 0x2000 && c <= 0x206F) || (c >= 0x3000 && c <= 0x3003);
+}
+
+bool HoldsRtlLetter(const std::u16string& text) {
+  for (char16_t c : text)
+    if (IsRtlLetter(c)) return true;
+  return false;
+}
+
+bool HoldsLeftToRightLetter(const std::u16string& text) {
+  for (char16_t c : text)
+    if (!IsRtlLetter(c) && !IsNeutral(c)) return true;
+  return false;
+}
+
+// A run marked in a right-to-left language keeps that language's id only
+// where its text can run right to left: with a letter of such a script, or
+// of neutral characters only inside a paragraph that has one. Spaces and
+// French words tagged Arabic in a French title had their order turned.
+RunFormat DirectionOf(RunFormat f, const std::u16string& text, bool paragraphRtl) {
+  if (f.langId && !HoldsRtlLetter(text) && (!paragraphRtl || HoldsLeftToRightLetter(text))) f.langId = 0;
+  return f;
+}
+
+bool ParagraphHoldsRtlLetter(const DmlParagraph* p) {
+  for (const DmlRun* r : p->runs.items)
+    if (HoldsRtlLetter(r->text)) return true;
+  return p->field && HoldsRtlLetter(p->field->text);
+}
+
 void AppendText(QbParagraph* q, const RunFormat& f, const std::u16string& text) {
   for (char16_t ch : text) q->Append(int32_t(ch) <= kLatinLast ? f.latin : f.eastAsian, int32_t(ch), f.langId);
 }
@@ -333,7 +371,9 @@ void BuildParagraphs(const TextBuild& b, const DmlTextBody* body, bool applyBody
       }
     }
     const int32_t fieldAfter = p->field ? p->field->position : -1;
-    if (p->field && p->runs.Count() == 0) AppendText(q, FormatOf(b, s, p->field->props), fieldText);
+    const bool rtl = ParagraphHoldsRtlLetter(p);
+    if (p->field && p->runs.Count() == 0)
+      AppendText(q, DirectionOf(FormatOf(b, s, p->field->props), fieldText, rtl), fieldText);
     for (int32_t i = 0; i < p->runs.Count(); i++) {
       const DmlRun* r = p->runs[i];
       if (r->isBreak) {
@@ -341,9 +381,9 @@ void BuildParagraphs(const TextBuild& b, const DmlTextBody* body, bool applyBody
         if (!next || !Attach(b.shape, next)) return;
         q = next;
       } else {
-        AppendText(q, FormatOf(b, s, r->props), r->text);
+        AppendText(q, DirectionOf(FormatOf(b, s, r->props), r->text, rtl), r->text);
       }
-      if (i == fieldAfter) AppendText(q, FormatOf(b, s, p->field->props), fieldText);
+      if (i == fieldAfter) AppendText(q, DirectionOf(FormatOf(b, s, p->field->props), fieldText, rtl), fieldText);
     }
   }
 }

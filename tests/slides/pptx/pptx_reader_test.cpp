@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/state/engine_state.h"
 #include "runtime/text/engine_string.h"
@@ -924,6 +925,39 @@ TEST(PptxText, ArabicAndHebrewRunsCarryTheirLanguageForDirectionRanges) {
   EXPECT_EQ(p->At(0).langId, 0x0401);
   EXPECT_EQ(p->At(1).langId, 0x040D);
   EXPECT_EQ(p->At(2).langId, 0);
+}
+
+// A run tagged with a right-to-left language keeps its id only where its
+// text can run right to left: Latin words and spaces tagged Arabic in a
+// French title lose it (their order was turned), a space or a number
+// between Arabic words keeps it.
+TEST(PptxText, RunsTaggedRightToLeftKeepTheirLanguageOnlyWhereTheTextCanRunSo) {
+  const std::string ar = "<a:rPr lang=\"ar-DZ\"/>", fr = "<a:rPr lang=\"fr-FR\"/>";
+  const std::string word = "\xD8\xA8\xD8\xA8";  // two Arabic letters
+  struct Case {
+    const char* name;
+    std::string runs;
+    std::vector<int32_t> ids;  // per character
+  } cases[] = {
+      {"French title", TextRun("Je ", fr) + TextRun("dans", ar) + TextRun(" ", ar) + TextRun("un", fr),
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"Arabic words", TextRun(word, ar) + TextRun(" ", ar) + TextRun("2018", ar) + TextRun(word, ar),
+       {0x0401, 0x0401, 0x0401, 0x0401, 0x0401, 0x0401, 0x0401, 0x0401, 0x0401}},
+      {"Latin word tagged Arabic beside Arabic", TextRun(word, ar) + TextRun("ok", ar),
+       {0x0401, 0x0401, 0, 0}},
+      {"number alone", TextRun("2018", ar), {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PptxBuilder b;
+    b.Slide(Sp("", Xfrm(0, 0, 914400, 914400), "<a:p>" + c.runs + "</a:p>"));
+    Deck d(b);
+    PptxSlide* s = d.Slide(1);
+    ASSERT_TRUE(s && s->ShapeCount() == 1);
+    const QbParagraph* p = s->ShapeAt(0)->textFrame->Paragraph(0);
+    ASSERT_EQ(p->Length(), int32_t(c.ids.size()));
+    for (int32_t i = 0; i < p->Length(); i++) EXPECT_EQ(p->At(i).langId, c.ids[size_t(i)]) << i;
+  }
 }
 
 TEST(PptxText, EndPropertiesAloneMakeAnEmptyLineAndEveryBreakStartsALine) {
