@@ -213,7 +213,15 @@ QbShape* CreateShape(PptxSlide* slide, DmlShapeNode* node, const std::string& pa
       DmlTextBody* t = node->GetTextBody();
       return t && t->paragraphs.Count() > 0 ? NewShape(slide, kQbShapeTextBox) : nullptr;
     }
-    case 2: return NewShape(slide, kQbShapePictureFrame);
+    case 2: {
+      // A picture in a shape other than the rectangle is that shape filled
+      // with the picture, so the picture shows cut to its outline.
+      DmlShapeProps* p = node->GetShapeProps();
+      const int32_t preset = PresetType(p);
+      if (preset > 0 && preset != kQbShapeRectangle) return NewShape(slide, preset);
+      if (p && p->custom && !p->preset) return NewShape(slide, kQbShapeFreeform2);
+      return NewShape(slide, kQbShapePictureFrame);
+    }
     case 4: {
       const int32_t preset = PresetType(node->GetShapeProps());
       return preset > 0 ? NewShape(slide, preset) : nullptr;
@@ -292,8 +300,10 @@ void ConvertShape(QbShape* shape, PptxSlide* slide, DmlShapeNode* node, bool fro
   if (shape->shapeType == kQbShapeFreeform2 && props && props->custom) figures = PptxPlanCustomGeometry(props->custom);
   PlaceShape(shape, node);
   if (node->IsPlaceholder() && Unplaced(shape)) PlaceholderGeometry(shape, slide, node);
-  if (node->kind == 2) SetPicture(shape, node->GetBlipFill());
+  const bool framed = node->kind == 2 && shape->shapeType == kQbShapePictureFrame;
+  if (framed) SetPicture(shape, node->GetBlipFill());
   ApplyShapeProps(shape, slide, node, true);
+  if (node->kind == 2 && !framed && node->GetBlipFill()) PptxApplyFill(shape, slide, node->GetBlipFill(), nullptr, true);
   if (node->kind == 1 && node->GetTextBody()) PptxConvertText(shape, slide, node, fromLayout);
   if (node->kind == 1 || node->kind == 2) ApplyEffects(shape, slide, node);
   PptxSplitFigureOutlines(slide, shape, figures);

@@ -10,6 +10,7 @@
 
 #include "runtime/state/engine_state.h"
 #include "runtime/text/engine_string.h"
+#include "graphics/bitmap/dib_image.h"
 #include "pagemodel/document/page.h"
 #include "pagemodel/records/property_record.h"
 #include "pagemodel/records/shape_record.h"
@@ -223,6 +224,69 @@ TEST(PptxSlides, ALayoutPictureIsDrawnOnEverySlideOfTheLayout) {
     EXPECT_EQ(p->x, 1440) << n;
     ASSERT_NE(p->picture, nullptr) << n;
     EXPECT_NE(p->picture->imageData, nullptr) << n;
+  }
+}
+
+// A picture in a shape other than the rectangle fills that shape (so it
+// shows cut to the outline); a crop cuts the picture, a negative one adds
+// a margin, and crops past the picture's edges or leaving no area end
+// cleanly: held to one picture's length a side, or the picture kept whole.
+TEST(PptxSlides, PicturesFillTheirShapesAndCropsCutOrWidenThem) {
+  const std::string triangle =
+      "<a:custGeom><a:avLst/><a:gdLst/><a:ahLst/><a:cxnLst/><a:rect l=\"0\" t=\"0\" r=\"r\" b=\"b\"/><a:pathLst>"
+      "<a:path w=\"2\" h=\"2\"><a:moveTo><a:pt x=\"1\" y=\"0\"/></a:moveTo><a:lnTo><a:pt x=\"2\" y=\"2\"/></a:lnTo>"
+      "<a:lnTo><a:pt x=\"0\" y=\"2\"/></a:lnTo><a:close/></a:path></a:pathLst></a:custGeom>";
+  const std::string ellipse = "<a:prstGeom prst=\"ellipse\"><a:avLst/></a:prstGeom>";
+  constexpr int32_t kGif = 2, kDib = 12, kSide = 8;  // the tiny GIF is 8 x 8
+  struct Case {
+    const char* name;
+    std::string geometry, crop;
+    int32_t type, pictureType, width, height;  // width and height of a cropped DIB
+  } cases[] = {
+      {"frame", kRect, "", 75, kGif, 0, 0},
+      {"ellipse", ellipse, "", 3, kGif, 0, 0},
+      {"custom", triangle, "", 206, kGif, 0, 0},
+      {"cut", kRect, "<a:srcRect l=\"25000\" r=\"25000\"/>", 75, kDib, 4, kSide},
+      {"cut ellipse", ellipse, "<a:srcRect t=\"50000\"/>", 3, kDib, kSide, 4},
+      {"margin", kRect, "<a:srcRect l=\"-50000\"/>", 75, kDib, 12, kSide},
+      {"past the edges", kRect, "<a:srcRect l=\"-2000000000\" r=\"-2000000000\" t=\"2000000000\" b=\"-300000\"/>",
+       75, kDib, 3 * kSide, kSide},
+      {"no area", kRect, "<a:srcRect l=\"60000\" r=\"60000\"/>", 75, kGif, 0, 0},
+      {"no area down", ellipse, "<a:srcRect t=\"100000\"/>", 3, kGif, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string pic = "<p:pic><p:nvPicPr><p:cNvPr id=\"7\" name=\"p\"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr>"
+                            "<p:blipFill><a:blip r:embed=\"rId7\"/>" + c.crop +
+                            "<a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr>" +
+                            Xfrm(914400, 0, 914400, 914400) + c.geometry + "</p:spPr></p:pic>";
+    PptxBuilder b;
+    b.Slide(pic)
+        .FirstSlideRels("<Relationship Id=\"rId7\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                        "relationships/image\" Target=\"../media/image1.gif\"/>")
+        .Part("media/image1.gif", TinyAnimatedGif(1));
+    Deck d(b);
+    PptxSlide* s = d.Slide(1);
+    ASSERT_TRUE(s && s->ShapeCount() == 1);
+    const QbShape* shape = s->ShapeAt(0);
+    EXPECT_EQ(shape->shapeType, c.type);
+    int32_t type = -1;
+    const uint8_t* data = nullptr;
+    if (c.type == 75) {
+      ASSERT_NE(shape->picture, nullptr);
+      type = shape->picture->pictureType, data = shape->picture->imageData;
+    } else {
+      ASSERT_TRUE(shape->fill && shape->fill->kind == kQbFillPicture && shape->fill->detail);
+      EXPECT_EQ(shape->picture, nullptr);
+      type = shape->fill->detail->pictureType, data = shape->fill->detail->pictureData;
+    }
+    EXPECT_EQ(type, c.pictureType);
+    ASSERT_NE(data, nullptr);
+    if (c.pictureType == kDib) {
+      const auto* dib = reinterpret_cast<const DibImage*>(data);
+      EXPECT_EQ(dib->biWidth, c.width);
+      EXPECT_EQ(dib->biHeight < 0 ? -dib->biHeight : dib->biHeight, c.height);
+    }
   }
 }
 
