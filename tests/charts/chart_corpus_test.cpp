@@ -14,10 +14,10 @@
 #include "workbook/model/xls_document.h"
 #include "workbook/model/xls_sheet.h"
 #include "sheet/xls/xls_workbook.h"
+#include "support/corpus_file.h"
 
 namespace {
 
-std::string Corpus(const char* name) { return std::string(PL_CORPUS_DIR) + "/xls/" + name; }
 
 struct Workbook {
   explicit Workbook(const std::string& path) {
@@ -87,8 +87,7 @@ struct ChartWant {
 };
 
 TEST(ChartCorpusTest, ThreeChartSample) {
-  std::string path = Corpus("poi__spreadsheet__WithThreeCharts.xls");
-  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << path;
+  PL_CORPUS_FILE_OR_SKIP(path, "xls/poi__spreadsheet__WithThreeCharts.xls");
   Workbook w(path);
   ASSERT_TRUE(w.ok);
   const ChartWant wants[] = {
@@ -133,8 +132,7 @@ TEST(ChartCorpusTest, ThreeChartSample) {
 // show no page: every chart is read and drawn from the cells it names, and
 // its stacked series share one place per category.
 TEST(ChartCorpusTest, ChartsOverHiddenSheets) {
-  std::string path = Corpus("calamine__tests__OOM_alloc.xls");
-  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << path;
+  PL_CORPUS_FILE_OR_SKIP(path, "xls/calamine__tests__OOM_alloc.xls");
   Workbook w(path);
   ASSERT_TRUE(w.ok);
   ASSERT_EQ(w.doc.entries.Count(), 1);
@@ -161,8 +159,7 @@ TEST(ChartCorpusTest, ChartsOverHiddenSheets) {
 // Every chart of every corpus workbook: read, validated, and when valid
 // its points hold the cells they refer to.
 TEST(ChartCorpusTest, EveryCorpusChart) {
-  const std::string folder = std::string(PL_CORPUS_DIR) + "/xls";
-  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no corpus at " << folder;
+  PL_CORPUS_FILE_OR_SKIP(folder, "xls");
   int32_t charts = 0, valid = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().extension() != ".xls") continue;

@@ -17,11 +17,12 @@
 #include "workbook/model/xls_document.h"
 #include "workbook/model/xls_sheet.h"
 #include "sheet/xls/xls_workbook.h"
+#include "support/corpus_file.h"
 #include "support/rendered_fixture.h"
 
 namespace {
 
-const std::string kThreeCharts = std::string(PL_CORPUS_DIR) + "/xls/poi__spreadsheet__WithThreeCharts.xls";
+const char kThreeCharts[] = "xls/poi__spreadsheet__WithThreeCharts.xls";
 
 struct Workbook {
   explicit Workbook(const std::string& path) {
@@ -62,8 +63,8 @@ struct Workbook {
 };
 
 TEST(CorpusChartsTest, LineChartWithMarkersAndLegend) {
-  if (!std::ifstream(kThreeCharts)) GTEST_SKIP() << "no corpus at " << kThreeCharts;
-  Workbook book(kThreeCharts);
+  PL_CORPUS_FILE_OR_SKIP(threeCharts, kThreeCharts);
+  Workbook book(threeCharts);
   ChartView* v = book.Drawn(kChartLine);
   ASSERT_TRUE(v);
   ASSERT_TRUE(v->renderer);
@@ -83,8 +84,8 @@ TEST(CorpusChartsTest, LineChartWithMarkersAndLegend) {
 }
 
 TEST(CorpusChartsTest, PieWithTitle) {
-  if (!std::ifstream(kThreeCharts)) GTEST_SKIP() << "no corpus at " << kThreeCharts;
-  Workbook book(kThreeCharts);
+  PL_CORPUS_FILE_OR_SKIP(threeCharts, kThreeCharts);
+  Workbook book(threeCharts);
   ChartView* v = book.Drawn(kChartPie);
   ASSERT_TRUE(v);
   ASSERT_TRUE(v->titleView);
@@ -96,8 +97,8 @@ TEST(CorpusChartsTest, PieWithTitle) {
 }
 
 TEST(CorpusChartsTest, AreaChartModel) {
-  if (!std::ifstream(kThreeCharts)) GTEST_SKIP() << "no corpus at " << kThreeCharts;
-  Workbook book(kThreeCharts);
+  PL_CORPUS_FILE_OR_SKIP(threeCharts, kThreeCharts);
+  Workbook book(threeCharts);
   ChartView* v = book.Drawn(kChartArea);
   ASSERT_TRUE(v);
   ASSERT_EQ(v->renderer->SeriesRendererCount(), 2);
@@ -107,8 +108,8 @@ TEST(CorpusChartsTest, AreaChartModel) {
 }
 
 TEST(CorpusChartsTest, AreaChart) {
-  if (!std::ifstream(kThreeCharts)) GTEST_SKIP() << "no corpus at " << kThreeCharts;
-  ExpectRenderedPage(kThreeCharts, 3, std::string(PL_TEST_DATA_DIR) + "/charts/three_charts_area-480x640.png", 1000);
+  PL_CORPUS_FILE_OR_SKIP(threeCharts, kThreeCharts);
+  ExpectRenderedPage(threeCharts, 3, std::string(PL_TEST_DATA_DIR) + "/charts/three_charts_area-480x640.png", 1000);
 }
 
 }  // namespace

@@ -12,11 +12,11 @@
 #include "workbook/model/xls_document.h"
 #include "workbook/model/xls_sheet.h"
 #include "sheet/xls/xls_workbook.h"
+#include "support/corpus_file.h"
 #include "support/rendered_fixture.h"
 
 namespace {
 
-std::string Corpus(const char* name) { return std::string(PL_CORPUS_DIR) + "/xls/" + name; }
 
 struct Opened {
   explicit Opened(const std::string& path) {
@@ -37,8 +37,7 @@ struct Opened {
 };
 
 TEST(CorpusDrawingsTest, PicturesTakeTheirBlips) {
-  const std::string path = Corpus("poi__spreadsheet__SimpleWithImages.xls");
-  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << path;
+  PL_CORPUS_FILE_OR_SKIP(path, "xls/poi__spreadsheet__SimpleWithImages.xls");
   Opened o(path);
   ASSERT_TRUE(o.ok);
   int32_t pictures = 0;
@@ -56,8 +55,7 @@ TEST(CorpusDrawingsTest, PicturesTakeTheirBlips) {
 }
 
 TEST(CorpusDrawingsTest, TextBoxCarriesItsText) {
-  const std::string path = Corpus("tika__test-documents__testEXCEL_textbox.xls");
-  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << path;
+  PL_CORPUS_FILE_OR_SKIP(path, "xls/tika__test-documents__testEXCEL_textbox.xls");
   Opened o(path);
   ASSERT_TRUE(o.ok);
   ASSERT_GE(o.Count(), 1);
@@ -67,8 +65,7 @@ TEST(CorpusDrawingsTest, TextBoxCarriesItsText) {
 }
 
 TEST(CorpusDrawingsTest, DrawingSampleHasItsEllipse) {
-  const std::string path = Corpus("poi__spreadsheet__DrawingAndComments.xls");
-  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << path;
+  PL_CORPUS_FILE_OR_SKIP(path, "xls/poi__spreadsheet__DrawingAndComments.xls");
   Opened o(path);
   ASSERT_TRUE(o.ok);
   bool ellipse = false;
@@ -94,14 +91,12 @@ TEST(CorpusDrawingsTest, DrawingSampleHasItsEllipse) {
 }
 
 TEST(CorpusDrawingsTest, PicturesOnTheirPage) {
-  const std::string path = Corpus("poi__spreadsheet__SimpleWithImages.xls");
-  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << path;
+  PL_CORPUS_FILE_OR_SKIP(path, "xls/poi__spreadsheet__SimpleWithImages.xls");
   ExpectRenderedPage(path, 1, std::string(PL_TEST_DATA_DIR) + "/charts/simple_with_images-480x640.png", 2000);
 }
 
 TEST(CorpusDrawingsTest, TextBoxOverCells) {
-  const std::string path = Corpus("tika__test-documents__testEXCEL_textbox.xls");
-  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << path;
+  PL_CORPUS_FILE_OR_SKIP(path, "xls/tika__test-documents__testEXCEL_textbox.xls");
   ExpectRenderedPage(path, 1, std::string(PL_TEST_DATA_DIR) + "/charts/textbox-1280x720.png", 100, "1280x720");
 }
 

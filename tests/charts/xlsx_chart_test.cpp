@@ -17,6 +17,7 @@
 #include "sheet/sheet_chart_loader.h"
 #include "charts/model/xlsx_chart.h"
 #include "sheet/xlsx/xlsx_workbook.h"
+#include "support/corpus_file.h"
 #include "support/xlsx_builder.h"
 
 namespace {
@@ -683,8 +684,7 @@ TEST_F(XlsxChartTest, ScalingBoundsAndLogarithmicBases) {
 }
 
 TEST_F(XlsxChartTest, TheCorpusChartsTakeTheirSeriesColoursAndAxisFormats) {
-  const std::string path = std::string(PL_CORPUS_DIR) + "/xlsx/poi__spreadsheet__123233_charts.xlsx";
-  if (!std::ifstream(path).good()) GTEST_SKIP() << "no corpus at " << path;
+  PL_CORPUS_FILE_OR_SKIP(path, "xlsx/poi__spreadsheet__123233_charts.xlsx");
   // The charts' references have no caches: they read the data sheets,
   // through the loader the engine installs at start-up.
   SheetInstallChartLoader();
@@ -734,8 +734,7 @@ TEST_F(XlsxChartTest, TheCorpusChartsTakeTheirSeriesColoursAndAxisFormats) {
 }
 
 TEST_F(XlsxChartTest, TheCorpusSampleWithThreeChartsReadsTheirSeries) {
-  const std::string path = std::string(PL_CORPUS_DIR) + "/xlsx/poi__spreadsheet__WithThreeCharts.xlsx";
-  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << path;
+  PL_CORPUS_FILE_OR_SKIP(path, "xlsx/poi__spreadsheet__WithThreeCharts.xlsx");
   ASSERT_TRUE(Open(path));
   // Sheet 2 holds a line chart and a pie; sheet 3 an area chart.
   int32_t status = 0;

@@ -14,6 +14,7 @@
 
 #include "docx_fixture.h"
 #include "support/binary_dir.h"
+#include "support/corpus_file.h"
 #include "support/shell_output.h"
 
 namespace {
@@ -62,7 +63,7 @@ const CorpusCase kCases[] = {
       "footer", "inside", "body"}, 1},
 };
 
-std::string CorpusDocxDir() { return std::string(PL_CORPUS_DIR) + "/docx/"; }
+std::string CorpusDocxDir() { return CorpusPath("docx/"); }
 
 // The words of the render's text lines (page marks and the status left out).
 std::vector<std::string> Words(const std::string& out) {
@@ -89,7 +90,7 @@ std::vector<std::string> Words(const std::string& out) {
 
 TEST(DocxCorpus, EveryFileEndsWithItsStatusAndShowsItsWordsInOrder) {
   const std::string render = BinaryDir() + "/paperlantern-render";
-  if (!std::ifstream(CorpusDocxDir() + kCases[0].name)) GTEST_SKIP() << "no corpus at " << PL_CORPUS_DIR;
+  PL_CORPUS_FILE_OR_SKIP(first, std::string("docx/") + kCases[0].name);
   if (!std::ifstream(render)) GTEST_SKIP() << "paperlantern-render not built";
   const std::string out = ::testing::TempDir() + "/docx_corpus_out";
   for (const CorpusCase& c : kCases) {
@@ -114,8 +115,7 @@ TEST(DocxCorpus, EveryFileEndsWithItsStatusAndShowsItsWordsInOrder) {
 }
 
 TEST(DocxCorpus, TheLongFileOpensAfterAShortFirstStepAndReadsOnAsPagesAreAsked) {
-  const std::string path = CorpusDocxDir() + "poi__document__drawing.docx";
-  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << PL_CORPUS_DIR;
+  PL_CORPUS_FILE_OR_SKIP(path, "docx/poi__document__drawing.docx");
   DocxSteps s(path);
   ASSERT_EQ(s.opened, 1);
   ASSERT_EQ(s.loader->Load(s.b.engine, kInitialPageTarget), 1);

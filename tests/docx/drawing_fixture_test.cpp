@@ -8,6 +8,7 @@
 #include <string>
 
 #include "docx_fixture.h"
+#include "support/corpus_file.h"
 #include "support/rendered_fixture.h"
 #include "support/tiny_gif.h"
 
@@ -66,9 +67,9 @@ TEST(DocxDrawingFixtures, VmlShapesATextBoxACanvasAndAPicture) {
 }
 
 TEST(DocxDrawingFixtures, CorpusPicturesAndTextBoxes) {
-  const std::string dir = std::string(PL_CORPUS_DIR) + "/docx/";
-  if (!std::ifstream(dir + "tika__test-documents__testWORD_text_box.docx")) GTEST_SKIP() << "no corpus";
-  ExpectRenderedPage(dir + "tika__test-documents__testWORD_text_box.docx", 1, kFixtures + "text_boxes.png", 800);
+  PL_CORPUS_FILE_OR_SKIP(textBoxes, "docx/tika__test-documents__testWORD_text_box.docx");
+  const std::string dir = CorpusPath("docx/");
+  ExpectRenderedPage(textBoxes, 1, kFixtures + "text_boxes.png", 800);
   ExpectRenderedPage(dir + "pydocx__test_files__having-images.docx", 1, kFixtures + "inline_pictures.png", 3000);
   ExpectRenderedPage(dir + "poi__document__issue_51265_3.docx", 1, kFixtures + "header_pictures.png", 3000);
 }

@@ -17,6 +17,7 @@
 #include "richtext/draw/freeform.h"
 #include "richtext/format/format_table.h"
 #include "support/binary_dir.h"
+#include "support/corpus_file.h"
 #include "support/png_rgb.h"
 #include "support/shell_output.h"
 #include "support/tiny_gif.h"
@@ -783,8 +784,7 @@ TEST(DocxFramedParagraph, AFrameWithoutHeightShowsAllItsLines) {
 }
 
 TEST(DocxCorpusDrawing, TheBodysTextBoxShowsItsTextOnce) {
-  const std::string path = std::string(PL_CORPUS_DIR) + "/docx/tika__test-documents__testWORD_text_box.docx";
-  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << PL_CORPUS_DIR;
+  PL_CORPUS_FILE_OR_SKIP(path, "docx/tika__test-documents__testWORD_text_box.docx");
   const std::string shown = ShellOutput("'" + BinaryDir() + "/paperlantern-render' --text --out '" +
                                         ::testing::TempDir() + "/docx_text_box' '" + path + "' 2>&1");
   for (const char* words : {"directly in the body", "box in the body", "header of the document.", "footer of the document."}) {

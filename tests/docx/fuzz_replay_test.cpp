@@ -18,6 +18,7 @@
 #include "pagemodel/document/document.h"
 #include "pagemodel/document/page.h"
 #include "runtime/state/engine_state.h"
+#include "support/corpus_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
@@ -33,9 +34,9 @@ void Replay(uint8_t mode, const std::vector<uint8_t>& bytes) {
 std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
 TEST(DocxFuzzReplay, CorpusPackages) {
-  const std::string dir = std::string(PL_CORPUS_DIR) + "/docx";
+  PL_CORPUS_FILE_OR_SKIP(dir, "docx");
   DIR* d = opendir(dir.c_str());
-  if (!d) GTEST_SKIP() << "no corpus at " << dir;
+  ASSERT_NE(d, nullptr) << dir;
   int files = 0;
   while (dirent* e = readdir(d)) {
     std::string name = e->d_name;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "docx_fixture.h"
+#include "support/corpus_file.h"
 #include "support/rendered_fixture.h"
 
 namespace {
@@ -15,9 +16,7 @@ namespace {
 const std::string kFixtures = std::string(PL_SOURCE_DIR) + "/tests/data/docx/";
 
 TEST(DocxListFixtures, FootnotesOfTableCellsAtThePageFoot) {
-  const std::string path = std::string(PL_CORPUS_DIR) +
-                           "/docx/formatcorpus__fully-featured-pdf__PDF-Sample-Document-Fully-Featured-Layout.docx";
-  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << PL_CORPUS_DIR;
+  PL_CORPUS_FILE_OR_SKIP(path, "docx/formatcorpus__fully-featured-pdf__PDF-Sample-Document-Fully-Featured-Layout.docx");
   ExpectRenderedPage(path, 3, kFixtures + "footnotes_in_cells.png", 3000);
 }
 

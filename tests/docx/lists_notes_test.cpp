@@ -17,6 +17,7 @@
 #include "richtext/notes/note_settings.h"
 #include "richtext/ops/labels.h"
 #include "support/binary_dir.h"
+#include "support/corpus_file.h"
 #include "support/shell_output.h"
 
 namespace {
@@ -509,10 +510,8 @@ namespace {
 // the footer with its page number, then the notes (each after its number,
 // in the order of their references).
 TEST(DocxNotes, TheCorpusNotesJoinTheWordsOfTheirPage) {
-  const std::string path = std::string(PL_CORPUS_DIR) +
-                           "/docx/formatcorpus__fully-featured-pdf__PDF-Sample-Document-Fully-Featured-Layout.docx";
+  PL_CORPUS_FILE_OR_SKIP(path, "docx/formatcorpus__fully-featured-pdf__PDF-Sample-Document-Fully-Featured-Layout.docx");
   const std::string render = BinaryDir() + "/paperlantern-render";
-  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << PL_CORPUS_DIR;
   if (!std::ifstream(render)) GTEST_SKIP() << "paperlantern-render not built";
   const std::string out = ::testing::TempDir() + "/docx_corpus_notes";
   std::string shown = ShellOutput("'" + render + "' --pages 3 --text --out '" + out + "' '" + path + "' 2>&1");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "docx_fixture.h"
+#include "support/corpus_file.h"
 #include "support/rendered_fixture.h"
 
 namespace {
@@ -14,9 +15,7 @@ namespace {
 const std::string kFixtures = std::string(PL_SOURCE_DIR) + "/tests/data/docx/";
 
 TEST(DocxPageFixtures, ATableGridWithShadingBetweenHeaderAndFooter) {
-  const std::string path = std::string(PL_CORPUS_DIR) +
-                           "/docx/formatcorpus__fully-featured-pdf__PDF-Sample-Document-Fully-Featured-Layout.docx";
-  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << PL_CORPUS_DIR;
+  PL_CORPUS_FILE_OR_SKIP(path, "docx/formatcorpus__fully-featured-pdf__PDF-Sample-Document-Fully-Featured-Layout.docx");
   ExpectRenderedPage(path, 1, kFixtures + "table_header_footer.png", 8000);
 }
 

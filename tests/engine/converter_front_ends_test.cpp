@@ -17,6 +17,7 @@
 #include "road_harness.h"
 #include "runtime/state/engine_state.h"
 #include "support/cfb_builder.h"
+#include "support/corpus_file.h"
 #include "support/engine_heap_scope.h"
 
 namespace {
@@ -189,8 +190,7 @@ TEST_F(FrontEndRules, APackageWhoseSlidesFailIsDroppedAndOpenedAgain) {
 class BuildReaders : public EngineRoad {};
 
 TEST_F(BuildReaders, AnXlsWorkbookOpens) {
-  std::string path = std::string(PL_CORPUS_DIR) + "/xls/calamine__tests__biff5-rich-text-string.xls";
-  if (!std::ifstream(path)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  PL_CORPUS_FILE_OR_SKIP(path, "xls/calamine__tests__biff5-rich-text-string.xls");
   Open(path);
   EXPECT_EQ(OpenOutcome(), 0);  // opened
   Plain(kEvClose);
@@ -200,8 +200,8 @@ TEST_F(BuildReaders, PackagesAndPresentationsOpenThroughTheirReaders) {
   const char* names[] = {"book.xlsx", "deck.ppt", "deck.pptx", "letter.docx",
                          "docx/poi__document__headerFooter.docx", "xlsx/poi__spreadsheet__Themes.xlsx"};
   for (const char* name : names) {
-    std::string path = std::string(PL_CORPUS_DIR) + "/" + name;
-    bool present = bool(std::ifstream(path));
+    std::string path = CorpusPath(name);
+    bool present = CorpusPathExists(path);
     if (!present) path = Scratch(name);
     Open(path);
     EXPECT_EQ(OpenOutcome(), present ? 0 : -4) << name;
@@ -233,10 +233,9 @@ TEST_F(BuildReaders, APasswordProtectedPackageIsEncryptedWhateverItsKind) {
 // An encrypted PDF: -5 at the first page, then every page fails at once
 // without the file being read again.
 TEST(PdfFrontEnd, AnEncryptedDocumentFailsOnceAndStaysFailed) {
-  std::string corpus = std::string(PL_CORPUS_DIR) +
-                       "/pdf/pypdfsamples__005-libreoffice-writer-password__libreoffice-writer-password.pdf";
+  PL_CORPUS_FILE_OR_SKIP(
+      corpus, "pdf/pypdfsamples__005-libreoffice-writer-password__libreoffice-writer-password.pdf");
   std::ifstream in(corpus, std::ios::binary);
-  if (!in) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
   std::string copy = ::testing::TempDir() + "/pl_periph_" + std::to_string(getpid()) + "_locked.pdf";
   std::ofstream(copy, std::ios::binary) << in.rdbuf();
   EngineHeapScope heap;

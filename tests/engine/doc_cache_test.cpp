@@ -26,6 +26,7 @@
 #include "richtext/tree/doc_page.h"
 #include "runtime/memory/kel_try.h"
 #include "runtime/state/engine_state.h"
+#include "support/corpus_file.h"
 #include "support/doc_tree_builder.h"
 #include "support/engine_heap_scope.h"
 
@@ -384,8 +385,7 @@ TEST(DocCacheRoad, IdleLoadingRequestsLoadTheRestOfADocument) {
 // margins above or below): the rows of the corpus table stand as far apart
 // as two lines of the paragraph above it in the same face and size.
 TEST(DocCacheRoad, ATableRowOfOneLineIsOneLineHigh) {
-  const std::string path = std::string(PL_CORPUS_DIR) + "/doc/poi__document__simple-table.doc";
-  if (!Exists(path)) GTEST_SKIP() << "corpus not found";
+  PL_CORPUS_FILE_OR_SKIP(path, "doc/poi__document__simple-table.doc");
   Cp949RegisterAcpCodec();
   DocEngineSetDocLoaderFactory(nullptr);
   ASSERT_EQ(PostInitEvent(RoadCallback, 480, 640), kEventAccepted);
@@ -414,8 +414,7 @@ TEST(DocCacheRoad, ATableRowOfOneLineIsOneLineHigh) {
 // references are labelled by their settings ("1)" and, in the file's lower
 // roman kind, "i>") and raised above the line that holds them.
 TEST(DocCacheRoad, NoteReferencesOfADocAreLabelledAndRaised) {
-  const std::string path = std::string(PL_CORPUS_DIR) + "/doc/poi__document__footnote.doc";
-  if (!Exists(path)) GTEST_SKIP() << "corpus not found";
+  PL_CORPUS_FILE_OR_SKIP(path, "doc/poi__document__footnote.doc");
   Cp949RegisterAcpCodec();
   DocEngineSetDocLoaderFactory(nullptr);
   ASSERT_EQ(PostInitEvent(RoadCallback, 480, 640), kEventAccepted);

@@ -16,6 +16,7 @@
 #include "richtext/engine/doc_engine_open.h"
 #include "runtime/state/engine_state.h"
 #include "worddoc/loader/doc_loader.h"
+#include "support/corpus_file.h"
 #include "support/engine_heap_scope.h"
 
 namespace {
@@ -24,8 +25,7 @@ namespace {
 // the page and its document.
 template <class Check>
 void WithPage(const char* name, int32_t n, Check check) {
-  const std::string path = std::string(PL_CORPUS_DIR) + "/doc/" + name;
-  if (!std::ifstream(path)) GTEST_SKIP() << "corpus document not found at " << path;
+  PL_CORPUS_FILE_OR_SKIP(path, std::string("doc/") + name);
   EngineHeapScope heap(64 << 20);
   Cp949RegisterAcpCodec();
   g_EngineStatus = 1;

@@ -6,10 +6,10 @@
 // PL_WRITE_SAMPLE=1 writes the fixtures anew.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "support/corpus_file.h"
 #include "support/doc_writer.h"
 #include "support/rendered_fixture.h"
 
@@ -26,8 +26,7 @@ class DocPages : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DocPages, MatchTheirFixtures) {
   const Case& c = GetParam();
-  const std::string input = std::string(PL_CORPUS_DIR) + "/doc/" + c.file;
-  if (std::system(("test -f '" + input + "'").c_str()) != 0) GTEST_SKIP() << "corpus not found";
+  PL_CORPUS_FILE_OR_SKIP(input, std::string("doc/") + c.file);
   ExpectRenderedPage(input, c.page, std::string(PL_TEST_DATA_DIR) + "/doc/" + c.fixture, c.minDark);
 }
 

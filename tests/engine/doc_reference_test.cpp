@@ -15,6 +15,7 @@
 #include <string>
 
 #include "support/binary_dir.h"
+#include "support/corpus_file.h"
 #include "support/shell_output.h"
 
 namespace {
@@ -116,9 +117,10 @@ std::string ShownText(const std::string& output, int* pageCount) {
 }
 
 TEST(DocReference, PageCountsAndWordsAgreeWithTheReferenceSuite) {
+  PL_CORPUS_FILE_OR_SKIP(counts, "REFERENCE.tsv");
   const std::string corpus = PL_CORPUS_DIR;
-  const std::map<std::string, int> reference = ReferencePages(corpus + "/REFERENCE.tsv");
-  if (reference.empty()) GTEST_SKIP() << "no reference counts in " << corpus;
+  const std::map<std::string, int> reference = ReferencePages(counts);
+  ASSERT_FALSE(reference.empty()) << counts;
   const std::string bin = BinaryDir();
   for (const ReferenceCase& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -154,12 +156,10 @@ std::string PagesAtSize(const std::string& path, const char* size) {
 }
 
 TEST(DocReference, PagesAndLineBreaksAreTheSameAtEveryScreenSize) {
-  const std::string corpus = std::string(PL_CORPUS_DIR) + "/doc/";
   for (const char* name : {"tika__test-documents__testMSEquation-govdocs-863534.doc",
                            "tika__test-documents__testWORD_various.doc", "poi__document__simple-table.doc"}) {
     SCOPED_TRACE(name);
-    const std::string path = corpus + name;
-    if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << corpus;
+    PL_CORPUS_FILE_OR_SKIP(path, std::string("doc/") + name);
     const std::string medium = PagesAtSize(path, "480x640");
     EXPECT_NE(medium.find("=== page 1 ==="), std::string::npos);
     EXPECT_EQ(PagesAtSize(path, "240x320"), medium);
@@ -174,8 +174,7 @@ namespace {
 // The first frame is drawn before a long document is converted to its end:
 // page 1 must already show the header and footer it has when finished.
 TEST(DocReference, TheFirstFrameShowsPageOnesHeaderAndFooter) {
-  const std::string path = std::string(PL_CORPUS_DIR) + "/doc/poi__document__Fuzzed.doc";
-  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << PL_CORPUS_DIR;
+  PL_CORPUS_FILE_OR_SKIP(path, "doc/poi__document__Fuzzed.doc");
   const std::string first = ShellOutput("timeout 120 '" + BinaryDir() +
                                         "/paperlantern-render' --pages 1 --text --out none '" + path + "' 2>&1");
   EXPECT_NE(first.find("This is plain text in the header."), std::string::npos) << first;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/binary_dir.h"
+#include "support/corpus_file.h"
 #include "support/shell_output.h"
 
 namespace {
@@ -116,8 +117,8 @@ std::vector<std::string> Pages(const std::string& shown) {
 }
 
 TEST(DocRoadTest, EveryCorpusDocumentShowsItsPagesOrItsStatus) {
-  const std::string dir = std::string(PL_CORPUS_DIR) + "/doc";
-  if (!std::ifstream(dir + "/" + kCases[0].name)) GTEST_SKIP() << "no corpus in " << dir;
+  PL_CORPUS_FILE_OR_SKIP(first, std::string("doc/") + kCases[0].name);
+  const std::string dir = CorpusPath("doc");
   const std::string bin = BinaryDir();
   const std::string out = ::testing::TempDir() + "/doc_road_out";
   for (const DocRoadCase& c : kCases) {
@@ -151,8 +152,8 @@ TEST(DocRoadTest, FuzzedFilesWithPiecesBeforeTheTextEndWithTheirStatus) {
   // Their pieces start at negative character positions: once the text walk
   // went back to them for ever; now the open fails at once, as a file whose
   // tables do not read.
-  const std::string dir = std::string(PL_CORPUS_DIR) + "/regress";
-  if (!std::ifstream(dir + "/doc-negative-cp-1.doc")) GTEST_SKIP() << "no fuzzed files in " << dir;
+  PL_CORPUS_FILE_OR_SKIP(first, "regress/doc-negative-cp-1.doc");
+  const std::string dir = CorpusPath("regress");
   const std::string bin = BinaryDir();
   const std::string out = ::testing::TempDir() + "/doc_road_regress_out";
   for (const char* name : {"doc-negative-cp-1.doc", "doc-negative-cp-2.doc", "doc-negative-cp-3.doc",

@@ -20,6 +20,7 @@
 #include "runtime/state/engine_state.h"
 #include "runtime/state/runtime_hooks.h"
 #include "support/binary_dir.h"
+#include "support/corpus_file.h"
 #include "support/engine_heap_scope.h"
 #include "support/png_rgb.h"
 
@@ -88,13 +89,11 @@ TEST(PageBitmap, NotLentWhileTheViewCanvasDrawsIntoIt) {
 // borrowed the page bitmap being drawn and left a strip of icon rows across
 // the top of the page.
 TEST(PageBitmap, MetafilePictureLeavesThePageTopAlone) {
-  const std::filesystem::path file =
-      std::filesystem::path(PL_CORPUS_DIR) / "docx" / "poi__document__drawing.docx";
-  if (!std::filesystem::exists(file)) GTEST_SKIP() << "corpus file not found: " << file;
+  PL_CORPUS_FILE_OR_SKIP(file, "docx/poi__document__drawing.docx");
   const std::string out = ::testing::TempDir() + "/page_top_strip";
   const std::string cmd = "rm -rf '" + out + "' && mkdir -p '" + out + "' && TMPDIR='" + ::testing::TempDir() +
                           "' '" + BinaryDir() + "/paperlantern-render' --pages 1 --size 960x1280 --out '" + out +
-                          "' '" + file.string() + "' > /dev/null 2>&1";
+                          "' '" + file + "' > /dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   uint32_t w = 0, h = 0;
   std::vector<uint8_t> rgb;

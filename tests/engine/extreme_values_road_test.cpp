@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/binary_dir.h"
+#include "support/corpus_file.h"
 #include "support/shell_output.h"
 
 namespace {
@@ -106,8 +107,8 @@ bool HasHit(const std::string& found, int page, int fromX) {
 }
 
 TEST(ExtremeValuesRoad, NumbersAtTheInt32LimitsShowTheirPages) {
-  const std::string dir = std::string(PL_CORPUS_DIR) + "/regress";
-  if (!std::ifstream(dir + "/" + kCases[0].name)) GTEST_SKIP() << "no regression inputs in " << dir;
+  PL_CORPUS_FILE_OR_SKIP(first, std::string("regress/") + kCases[0].name);
+  const std::string dir = CorpusPath("regress");
   const std::string render = "timeout 120 '" + BinaryDir() + "/paperlantern-render' ";
   for (const ExtremeCase& c : kCases) {
     SCOPED_TRACE(c.name);

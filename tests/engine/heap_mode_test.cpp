@@ -3,7 +3,6 @@
 // the memory mode of its own format, while the UI font (opened at start-up)
 // keeps drawing across the closes.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 
@@ -17,6 +16,7 @@
 #include "runtime/memory/heap.h"
 #include "runtime/memory/heap_control.h"
 #include "runtime/memory/mem_pool.h"
+#include "support/corpus_file.h"
 
 namespace {
 
@@ -37,11 +37,6 @@ int32_t OpenOutcome() {
   return 999;
 }
 
-std::string Corpus(const std::string& name) { return std::string(PL_CORPUS_DIR) + "/" + name; }
-bool HaveCorpus() {
-  struct stat st;
-  return stat(PL_CORPUS_DIR "/img", &st) == 0;
-}
 
 // The pool sizes of the default budget at 480 x 640, by mode.
 constexpr uint32_t kPool7Mode0 = 5316500;
@@ -84,8 +79,8 @@ TEST_F(HeapMode, StartUpTakesNothingFromTheMainHeap) {
 }
 
 TEST_F(HeapMode, APictureFirstGetsThePictureLayout) {
-  if (!HaveCorpus()) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
-  Open(Corpus("img/pillow__images__hopper.jpg"));
+  PL_CORPUS_FILE_OR_SKIP(pictures, "img");
+  Open(CorpusPath("img/pillow__images__hopper.jpg"));
   ASSERT_EQ(OpenOutcome(), 0);
   EXPECT_EQ(g_MemLayout.mode, 1);
   ASSERT_NE(MemPoolGet(7), nullptr);
@@ -98,7 +93,7 @@ TEST_F(HeapMode, APictureFirstGetsThePictureLayout) {
 // format; the close leaves no main block behind, and the font opened at
 // start-up still measures and draws after every close.
 TEST_F(HeapMode, EachOpenLaysTheHeapOutForItsFormat) {
-  if (!HaveCorpus()) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  PL_CORPUS_FILE_OR_SKIP(pictures, "img");
   struct Case {
     const char* path;
     int32_t mode;
@@ -114,7 +109,7 @@ TEST_F(HeapMode, EachOpenLaysTheHeapOutForItsFormat) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    Open(Corpus(c.path));
+    Open(CorpusPath(c.path));
     ASSERT_EQ(OpenOutcome(), 0);
     EXPECT_EQ(g_MemLayout.mode, c.mode);
     ASSERT_NE(MemPoolGet(7), nullptr);
@@ -129,11 +124,11 @@ TEST_F(HeapMode, EachOpenLaysTheHeapOutForItsFormat) {
 // An open over an open: the second open's close of the first drops its heap
 // too, and the second document gets a layout of its own.
 TEST_F(HeapMode, AnOpenOverAnOpenDocumentTakesItsOwnLayout) {
-  if (!HaveCorpus()) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
-  Open(Corpus("doc/poi__document__simple-table.doc"));
+  PL_CORPUS_FILE_OR_SKIP(pictures, "img");
+  Open(CorpusPath("doc/poi__document__simple-table.doc"));
   ASSERT_EQ(OpenOutcome(), 0);
   EXPECT_EQ(MemPoolGet(7)->size, kPool7Mode0);
-  Open(Corpus("img/pillow__images__hopper.jpg"));
+  Open(CorpusPath("img/pillow__images__hopper.jpg"));
   ASSERT_EQ(OpenOutcome(), 0);
   EXPECT_EQ(g_MemLayout.mode, 1);
   EXPECT_EQ(MemPoolGet(7)->size, kPool7Mode1);
@@ -142,8 +137,8 @@ TEST_F(HeapMode, AnOpenOverAnOpenDocumentTakesItsOwnLayout) {
 // The corpus animation's 49 frames take 5.38 MB of rows from the pool of
 // large requests: more than mode 0's 5.32 MB, well within the picture mode's.
 TEST_F(HeapMode, TheCorpusAnimationKeepsItsFramesInThePictureLayout) {
-  if (!HaveCorpus()) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
-  Open(Corpus("img/commonsimaging__1__animated.gif"));
+  PL_CORPUS_FILE_OR_SKIP(pictures, "img");
+  Open(CorpusPath("img/commonsimaging__1__animated.gif"));
   ASSERT_EQ(OpenOutcome(), 0);
   EXPECT_EQ(g_MemLayout.mode, 1);
   EXPECT_EQ(g_ViewSettings.animationPending, 1);

@@ -2,7 +2,6 @@
 // first frame, page changes, zoom and rotation, on the sample page file and
 // on corpus pictures; and the statuses of inputs that cannot be shown.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +27,7 @@
 #include "runtime/memory/heap.h"
 #include "runtime/text/engine_string.h"
 #include "graphics/bitmap/dib_image.h"
+#include "support/corpus_file.h"
 #include "support/krx_writer.h"
 #include "support/tiny_gif.h"
 
@@ -97,11 +97,7 @@ class MainRoad : public ::testing::Test {
   }
 };
 
-std::string Corpus(const char* name) { return std::string(PL_CORPUS_DIR) + "/img/" + name; }
-bool HaveCorpus() {
-  struct stat st;
-  return stat(PL_CORPUS_DIR "/img", &st) == 0;
-}
+std::string Corpus(const std::string& name) { return CorpusPath("img/" + name); }
 
 const uint16_t kScreenGrey = PixelFromPacked(0xDCDCDC);
 
@@ -196,7 +192,7 @@ int TurnMismatches(const std::vector<uint16_t>& upright, int32_t w0, int32_t h0,
 }
 
 TEST_F(MainRoad, PictureTurnsExactlyByEachRightAngle) {
-  if (!HaveCorpus()) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  PL_CORPUS_FILE_OR_SKIP(pictures, "img");
   Open(Corpus("pillow__images__hopper.jpg"));
   ASSERT_EQ(OpenOutcome(), 0);
   int32_t w0 = 0, h0 = 0;
@@ -215,10 +211,10 @@ TEST_F(MainRoad, PictureTurnsExactlyByEachRightAngle) {
 }
 
 TEST_F(MainRoad, PageFrameLinesLieOutsideThePageOnAllFourSides) {
-  if (!HaveCorpus()) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  PL_CORPUS_FILE_OR_SKIP(pictures, "img");
   namespace fs = std::filesystem;
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(fs::path(PL_CORPUS_DIR) / "img")) names.push_back(e.path().filename());
+  for (const auto& e : fs::directory_iterator(pictures)) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   const uint16_t frame = PixelFromPacked(0xBEBEBE);
   int checked = 0;
@@ -253,7 +249,7 @@ TEST_F(MainRoad, PageFrameLinesLieOutsideThePageOnAllFourSides) {
 }
 
 TEST_F(MainRoad, CorpusPicturesOpen) {
-  if (!HaveCorpus()) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  PL_CORPUS_FILE_OR_SKIP(pictures, "img");
   for (const char* name : {"pngsuite__png__basn2c08.png", "pillow__g__rgb16-565.bmp", "pillow__images__hopper.gif",
                            "qtimgfmt__wbmp__qt-logo-small.wbmp", "libwmf__examples__2doorvan.wmf"}) {
     g_Road.frames.clear();

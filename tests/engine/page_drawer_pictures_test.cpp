@@ -27,6 +27,7 @@
 #include "richtext/picture/doc_picture_store.h"
 #include "richtext/table/table_build.h"
 #include "support/binary_dir.h"
+#include "support/corpus_file.h"
 #include "support/png_rgb.h"
 #include "support/rendered_fixture.h"
 #include "support/engine_heap_scope.h"
@@ -105,9 +106,8 @@ TEST_F(PageDrawerPictures, TwoColumnsWithFootnotes) {
 }
 
 TEST_F(PageDrawerPictures, BulletsTableAndAnchoredPicture) {
-  const std::string jpeg = std::string(PL_CORPUS_DIR) + "/img/pillow__images__hopper.jpg";
+  PL_CORPUS_FILE_OR_SKIP(jpeg, "img/pillow__images__hopper.jpg");
   std::ifstream in(jpeg, std::ios::binary);
-  if (!in) GTEST_SKIP() << "corpus picture not found at " << jpeg;
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
   DocEngine* e = b.engine;
@@ -223,8 +223,7 @@ TEST_F(PageDrawerPictures, TableOverThreePagesRepeatsItsHeadingRows) {
 // A real document's pictures: the .doc reader decodes them into the
 // picture store, and the drawer's page carries each as a bitmap of its own.
 TEST(PageDrawerDocPictures, CorpusPicturesArriveOnThePage) {
-  const std::string path = std::string(PL_CORPUS_DIR) + "/doc/poi__document__testPictures.doc";
-  if (!std::ifstream(path)) GTEST_SKIP() << "corpus document not found at " << path;
+  PL_CORPUS_FILE_OR_SKIP(path, "doc/poi__document__testPictures.doc");
   EngineHeapScope heap(64 << 20);
   Cp949RegisterAcpCodec();
   g_EngineStatus = 1;
@@ -258,8 +257,7 @@ TEST(PageDrawerDocPictures, CorpusPicturesArriveOnThePage) {
 // 32-bit bitmap by its alpha; the page shows them, not only their labels:
 // the PDF file's red icon and the Word file's blue one.
 TEST(PageDrawerDocPictures, EmbeddedFilesShowTheirIcons) {
-  const std::string path = std::string(PL_CORPUS_DIR) + "/docx/tika__test-documents__testWORD_EMFAndAttachments.docx";
-  if (!std::ifstream(path)) GTEST_SKIP() << "corpus document not found at " << path;
+  PL_CORPUS_FILE_OR_SKIP(path, "docx/tika__test-documents__testWORD_EMFAndAttachments.docx");
   const std::string out = ::testing::TempDir() + "/embedded_icons";
   const std::string cmd = "rm -rf '" + out + "' && mkdir -p '" + out + "' && TMPDIR='" + ::testing::TempDir() +
                           "' '" + BinaryDir() + "/paperlantern-render' --size 960x1280 --out '" + out + "' '" + path +

@@ -22,6 +22,7 @@
 #include "pagemodel/file/page_file.h"
 #include "pagemodel/records/shape_record.h"
 #include "runtime/state/engine_state.h"
+#include "support/corpus_file.h"
 #include "support/engine_heap_scope.h"
 #include "support/pdf_writer.h"
 #include "support/binary_dir.h"
@@ -324,7 +325,7 @@ TEST(PdfRoad, PictureShapesOfAPageFileShowWhenReadBack) {
 
 // A corpus file rendered from a copy of its own (Render removes its input).
 Rendered RenderCorpus(const std::string& name) {
-  std::string source = std::string(PL_CORPUS_DIR) + "/pdf/" + name;
+  std::string source = CorpusPath("pdf/" + name);
   std::string copy = TempPath(name);
   {
     std::ifstream in(source, std::ios::binary);
@@ -342,8 +343,7 @@ size_t DarkIn(const Rendered& r, double x0, double y0, double x1, double y1) {
 }
 
 TEST(PdfRoad, CorpusScansAndPhotosShowTheirPictures) {
-  if (!std::ifstream(std::string(PL_CORPUS_DIR) + "/pdf/ocrmypdf__resources__ccitt.pdf"))
-    GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  PL_CORPUS_FILE_OR_SKIP(ccitt, "pdf/ocrmypdf__resources__ccitt.pdf");
   // The CCITT scan fills the page with text.
   Rendered scan = RenderCorpus("ocrmypdf__resources__ccitt.pdf");
   ASSERT_FALSE(scan.rgb.empty()) << scan.log;
@@ -369,16 +369,14 @@ TEST(PdfRoad, CorpusScansAndPhotosShowTheirPictures) {
 
 // The CCITT scan against the frame checked by eye.
 TEST(PdfRoad, CorpusScanMatchesItsFixture) {
-  const std::string input = std::string(PL_CORPUS_DIR) + "/pdf/ocrmypdf__resources__ccitt.pdf";
-  if (!std::ifstream(input)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  PL_CORPUS_FILE_OR_SKIP(input, "pdf/ocrmypdf__resources__ccitt.pdf");
   ExpectRenderedPage(input, 1, std::string(PL_TEST_DATA_DIR) + "/pdf/ccitt-scan-480x640.png", 8000);
 }
 
 // A corpus file's first frame against its fixture, pixel for pixel, with at
 // least minDark dark pixels. PL_WRITE_SAMPLE=1 writes the fixture anew.
 void ExpectCorpusFrame(const std::string& name, const std::string& fixtureName, size_t minDark) {
-  std::string source = std::string(PL_CORPUS_DIR) + "/pdf/" + name;
-  if (!std::ifstream(source)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  PL_CORPUS_FILE_OR_SKIP(source, "pdf/" + name);
   std::string copy = TempPath(fixtureName + ".pdf");
   {
     std::ifstream in(source, std::ios::binary);
@@ -554,9 +552,8 @@ namespace {
 // A screen far larger than the handset's: its bitmaps must not starve the
 // page's conversion of heap, or the page comes out empty.
 TEST(PdfRenderRoad, ALargeScreenStillShowsThePageText) {
-  std::string source = std::string(PL_CORPUS_DIR) +
-                       "/pdf/pypdfsamples__002-trivial-libre-office-writer__002-trivial-libre-office-writer.pdf";
-  if (!std::ifstream(source)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  PL_CORPUS_FILE_OR_SKIP(source,
+                         "pdf/pypdfsamples__002-trivial-libre-office-writer__002-trivial-libre-office-writer.pdf");
   std::string copy = TempPath("large-screen.pdf");
   {
     std::ifstream in(source, std::ios::binary);
@@ -589,8 +586,7 @@ TEST(PdfRenderRoad, TextOfCorpusPagesInReadingOrder) {
       {"pdf20ex__pdf20-utf8-test", {"PDF", "2.0", "UTF-8", "Heading", "Level", "2", "Some", "paragraph", "text."}},
   };
   for (const Case& c : cases) {
-    std::string source = std::string(PL_CORPUS_DIR) + "/pdf/" + c.file + ".pdf";
-    if (!std::ifstream(source)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+    PL_CORPUS_FILE_OR_SKIP(source, std::string("pdf/") + c.file + ".pdf");
     std::string copy = TempPath(std::string("text-") + c.file + ".pdf");
     {
       std::ifstream in(source, std::ios::binary);

@@ -11,6 +11,7 @@
 #include "pagemodel/records/basic_records.h"
 #include "pdf/core/pdf_config.h"
 #include "runtime/base/geometry.h"
+#include "support/corpus_file.h"
 #include "support/engine_heap_scope.h"
 #include "support/pdf_display_pages.h"
 #include "support/png_rgb.h"
@@ -20,9 +21,7 @@
 namespace {
 
 TEST(PdfTextPages, GeoTopoTextPagesMatchTheirFixtures) {
-  const std::string input =
-      std::string(PL_CORPUS_DIR) + "/pdf/pypdfsamples__009-pdflatex-geotopo__GeoTopo-komprimiert.pdf";
-  if (!std::ifstream(input)) GTEST_SKIP() << "corpus not found";
+  PL_CORPUS_FILE_OR_SKIP(input, "pdf/pypdfsamples__009-pdflatex-geotopo__GeoTopo-komprimiert.pdf");
   struct Case {
     int page;
     const char* fixture;
@@ -37,8 +36,7 @@ TEST(PdfTextPages, GeoTopoTextPagesMatchTheirFixtures) {
 // Device text (a simple font from code 32 with a ToUnicode map) drawn by its
 // own embedded programs, not by the viewer's face.
 TEST(PdfTextPages, DeviceTextIsDrawnByItsProgram) {
-  const std::string input = std::string(PL_CORPUS_DIR) + "/pdf/pdfminer__samples__zen_of_python_corrupted.pdf";
-  if (!std::ifstream(input)) GTEST_SKIP() << "corpus not found";
+  PL_CORPUS_FILE_OR_SKIP(input, "pdf/pdfminer__samples__zen_of_python_corrupted.pdf");
   ExpectRenderedPage(input, 1, std::string(PL_TEST_DATA_DIR) + "/pdf/zen-of-python-page1-480x640.png", 2000);
 }
 
@@ -73,9 +71,7 @@ GlyphBoxes GlyphBoxesOf(const std::string& path, int32_t page) {
 // box in the front end's frame, at the handset's sizes: drawn by picking
 // pixels of the glyphs' bitmaps, every other leader dot was gone.
 TEST(PdfTextPages, EveryGlyphOfTheContentsPageLeavesAMark) {
-  const std::string input =
-      std::string(PL_CORPUS_DIR) + "/pdf/pypdfsamples__009-pdflatex-geotopo__GeoTopo-komprimiert.pdf";
-  if (!std::ifstream(input)) GTEST_SKIP() << "corpus not found";
+  PL_CORPUS_FILE_OR_SKIP(input, "pdf/pypdfsamples__009-pdflatex-geotopo__GeoTopo-komprimiert.pdf");
   const GlyphBoxes glyphs = GlyphBoxesOf(input, 4);
   ASSERT_GT(glyphs.boxes.size(), 1000u);  // some 800 of them dots
   ASSERT_GT(glyphs.width, 0);

@@ -15,6 +15,7 @@
 #include "road_harness.h"
 #include "runtime/state/engine_state.h"
 #include "runtime/state/screen.h"
+#include "support/corpus_file.h"
 #include "support/jpeg_rgb.h"
 #include "support/krx_writer.h"
 
@@ -126,8 +127,7 @@ TEST_F(Printing, AWordDocumentPrintedByPathReachesTheOpensConverter) {
 }
 
 TEST_F(Printing, ACorpusPictureByPathPrintsAsOnePage) {
-  std::string picture = std::string(PL_CORPUS_DIR) + "/img/pillow__images__hopper.jpg";
-  if (!Exists(picture)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  PL_CORPUS_FILE_OR_SKIP(picture, "img/pillow__images__hopper.jpg");
   EXPECT_EQ(Print(1, 3, picture), 1);  // one page: the range is cut to it
   EXPECT_FALSE(Exists(Image(2)));
   JpegRgb d = ReadJpegRgb(Image(1));

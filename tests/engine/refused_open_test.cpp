@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/corpus_file.h"
 #include "support/docx_builder.h"
 #include "support/render_front_end.h"
 
@@ -57,10 +58,9 @@ TEST(RefusedOpen, EveryRoadNamesItsReason) {
 // engine's out-of-memory notice: the front end says -1, as the shell's
 // message does, not 0. (Once such a workbook opens, it shows.)
 TEST(RefusedOpen, RunningTheHeapOutSaysOutOfMemory) {
-  const std::string dir = std::string(PL_CORPUS_DIR) + "/regress/";
   for (const char* name : {"limit01_xls_one_format_index_ffff.xls", "limit02_xlsx_one_numFmtId_10000.xlsx"}) {
-    if (!std::ifstream(dir + name)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
-    RenderOutcome o = RenderPages(dir + name, "1");
+    PL_CORPUS_FILE_OR_SKIP(path, std::string("regress/") + name);
+    RenderOutcome o = RenderPages(path, "1");
     const std::string status = StatusLine(o.output);
     EXPECT_NE(status.compare(0, 9, "status: 0"), 0) << name;
     if (o.exitCode != 0) {

@@ -21,6 +21,7 @@
 #include "graphics/text/text_runs.h"
 #include "pagemodel/file/page_file.h"
 #include "pagemodel/records/text_block.h"
+#include "support/corpus_file.h"
 #include "support/krx_text_pages.h"
 #include "support/binary_dir.h"
 #include "support/png_rgb.h"
@@ -410,8 +411,7 @@ TEST_F(SearchCycle, FrontEndPrintsEveryHitWhereTheFrameShowsIt) {
 // A corpus PDF whose text reaches the page model as text blocks: every
 // occurrence of a word on its page, each shown where the frame draws it.
 TEST_F(SearchCycle, FrontEndFindsTheWordsOfACorpusPdf) {
-  std::string file = std::string(PL_CORPUS_DIR) + "/pdf/pdfminer__samples__zen_of_python_corrupted.pdf";
-  if (access(file.c_str(), R_OK) != 0) GTEST_SKIP() << "corpus file not found: " << file;
+  PL_CORPUS_FILE_OR_SKIP(file, "pdf/pdfminer__samples__zen_of_python_corrupted.pdf");
   std::string out = ::testing::TempDir() + "/find_zen_" + std::to_string(getpid());
   std::string log;
   std::vector<FoundHit> hits = RunFind(file, "better", out, "", &log);
@@ -432,8 +432,7 @@ TEST_F(SearchCycle, FrontEndFindsTheWordsOfACorpusPdf) {
 // found and its hit shows over the picture: the picture's words are drawn
 // after the picture, not under it.
 TEST_F(SearchCycle, FrontEndShowsHitsOnThePicturesWordsOverThePicture) {
-  std::string file = std::string(PL_CORPUS_DIR) + "/docx/tika__test-documents__testWORD_EMFAndAttachments.docx";
-  if (access(file.c_str(), R_OK) != 0) GTEST_SKIP() << "corpus file not found: " << file;
+  PL_CORPUS_FILE_OR_SKIP(file, "docx/tika__test-documents__testWORD_EMFAndAttachments.docx");
   std::string out = ::testing::TempDir() + "/find_emf_" + std::to_string(getpid());
   std::string log;
   std::vector<FoundHit> hits = RunFind(file, "TestPdf", out, "--size 960x1280", &log);

@@ -30,6 +30,7 @@
 #include "runtime/state/engine_state.h"
 #include "shapes/core/bullet_mark.h"
 #include "shapes/core/shape_factory.h"
+#include "support/corpus_file.h"
 #include "support/engine_heap_scope.h"
 #include "support/rendered_fixture.h"
 #include "worddoc/loader/doc_loader.h"
@@ -42,7 +43,7 @@ constexpr int32_t kMostPages = 120;
 
 std::vector<std::string> CorpusFiles(const std::string& folder) {
   std::vector<std::string> out;
-  const std::string dir = std::string(PL_CORPUS_DIR) + "/" + folder;
+  const std::string dir = CorpusPath(folder);
   if (DIR* d = opendir(dir.c_str())) {
     while (dirent* e = readdir(d))
       if (e->d_name[0] != '.') out.push_back(dir + "/" + e->d_name);
@@ -152,8 +153,8 @@ bool HoldsShapes(const std::string& path) {
 class ShapeSweep : public ::testing::TestWithParam<SweptFile> {};
 
 TEST_P(ShapeSweep, NoShapeIsABlackBlockUnlessItsFillIsBlack) {
+  PL_CORPUS_FILE_OR_SKIP(docs, "doc");  // the placeholder of a missing corpus skips here
   const SweptFile& file = GetParam();
-  if (file.path.empty()) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
   EngineHeapScope heap(64 << 20);
   Cp949RegisterAcpCodec();
   Sweep sweep;
@@ -212,17 +213,14 @@ INSTANTIATE_TEST_SUITE_P(Corpus, ShapeSweep, ::testing::ValuesIn(SweptFiles()), 
 // border of the text box on page 1 of the various-features document, as
 // looked at.
 TEST(ShapePages, DrawnShapesMatchTheirFixture) {
-  const std::string input = std::string(PL_CORPUS_DIR) + "/doc/poi__document__WithArtShapes.doc";
-  if (!std::ifstream(input)) GTEST_SKIP() << "corpus not found";
+  PL_CORPUS_FILE_OR_SKIP(input, "doc/poi__document__WithArtShapes.doc");
   ExpectRenderedPage(input, 1, std::string(PL_TEST_DATA_DIR) + "/doc/art-shapes-480x640.png", 300);
 }
 
 // The tiling-pattern areas of figure 1.10 (blue round the curve, red
 // inside), drawn as 8 x 8 patterns, as looked at.
 TEST(ShapePages, PdfTilingPatternsMatchTheirFixture) {
-  const std::string input =
-      std::string(PL_CORPUS_DIR) + "/pdf/pypdfsamples__009-pdflatex-geotopo__GeoTopo-komprimiert.pdf";
-  if (!std::ifstream(input)) GTEST_SKIP() << "corpus not found";
+  PL_CORPUS_FILE_OR_SKIP(input, "pdf/pypdfsamples__009-pdflatex-geotopo__GeoTopo-komprimiert.pdf");
   ExpectRenderedPage(input, 23, std::string(PL_TEST_DATA_DIR) + "/pdf/geotopo-page23-480x640.png", 3000);
 }
 

@@ -4,7 +4,6 @@
 // the handset's two screen sizes.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "engine/view/sheet_bridge.h"
 #include "engine_test_support.h"
 #include "pagemodel/document/page.h"
+#include "support/corpus_file.h"
 
 namespace {
 
@@ -26,26 +26,21 @@ void Callback(EngineNotice* n) {
 
 void Pump() { PumpTicks(Callback, 20000); }
 
-const std::string kWorkbook = std::string(PL_CORPUS_DIR) + "/xls/poi__spreadsheet__WithThreeCharts.xls";
-
-bool HaveWorkbook() {
-  struct stat st;
-  return stat(kWorkbook.c_str(), &st) == 0;
-}
+const char kWorkbook[] = "xls/poi__spreadsheet__WithThreeCharts.xls";
 
 class SheetZoom : public ::testing::TestWithParam<std::pair<int32_t, int32_t>> {
  protected:
   void SetUp() override {
-    if (!HaveWorkbook()) GTEST_SKIP() << "no corpus workbook at " << kWorkbook;
+    PL_CORPUS_FILE_OR_SKIP(workbook, kWorkbook);
     g_Frames.clear();
     ASSERT_EQ(PostInitEvent(Callback, GetParam().first, GetParam().second), kEventAccepted);
-    PostOpenEvent(Callback, kWorkbook.c_str());
+    PostOpenEvent(Callback, workbook.c_str());
     Pump();
     ASSERT_NE(GetEngineObject(), nullptr);
     ASSERT_FALSE(g_Frames.empty());
   }
   void TearDown() override {
-    if (HaveWorkbook()) PostPlainEvent(Callback, kEvEnd, 1);
+    if (CorpusPathExists(CorpusPath(kWorkbook))) PostPlainEvent(Callback, kEvEnd, 1);
   }
   void Step(uint16_t code, uint16_t v = 0, int32_t a = 0) {
     PostPlainEvent(Callback, code, v, a);

@@ -13,6 +13,7 @@
 
 #include "graphics/text/cp949.h"
 #include "support/binary_dir.h"
+#include "support/corpus_file.h"
 #include "support/corpus_text.h"
 #include "support/engine_heap_scope.h"
 
@@ -123,9 +124,9 @@ std::vector<std::string> WordsOfRender(const std::string& text, int* pageMarks) 
 }
 
 TEST(TxtKrxRoadTest, CorpusTextsDrawEveryPageAndReadBackTheirWords) {
-  const std::string dir = std::string(PL_CORPUS_DIR) + "/txt";
+  PL_CORPUS_FILE_OR_SKIP(dir, "txt");
   std::vector<std::string> names;
-  if (!CorpusTextNames(dir, &names)) GTEST_SKIP() << "no corpus texts in " << dir;
+  ASSERT_TRUE(CorpusTextNames(dir, &names)) << dir;
   EngineHeapScope heap(64 << 20);
   Cp949RegisterAcpCodec();
   const std::string bin = BinaryDir();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/binary_dir.h"
+#include "support/corpus_file.h"
 #include "support/rendered_fixture.h"
 #include "support/shell_output.h"
 
@@ -48,8 +49,8 @@ const XlsRoadCase kCases[] = {
 };
 
 TEST(XlsRoadTest, EveryCorpusWorkbookShowsItsSheetsOrItsStatus) {
-  const std::string dir = std::string(PL_CORPUS_DIR) + "/xls";
-  if (!std::ifstream(dir + "/" + kCases[0].name)) GTEST_SKIP() << "no corpus in " << dir;
+  PL_CORPUS_FILE_OR_SKIP(first, std::string("xls/") + kCases[0].name);
+  const std::string dir = CorpusPath("xls");
   const std::string bin = BinaryDir();
   const std::string out = ::testing::TempDir() + "/xls_road_out";
   for (const XlsRoadCase& c : kCases) {
@@ -75,8 +76,8 @@ struct XlsTextCase {
 };
 
 TEST(XlsRoadTest, CellTextsRowByRow) {
-  const std::string dir = std::string(PL_CORPUS_DIR) + "/xls";
-  if (!std::ifstream(dir + "/" + kCases[0].name)) GTEST_SKIP() << "no corpus in " << dir;
+  PL_CORPUS_FILE_OR_SKIP(first, std::string("xls/") + kCases[0].name);
+  const std::string dir = CorpusPath("xls");
   const XlsTextCase cases[] = {
       {"poi__spreadsheet__testEXCEL_95.xls",
        "1",
@@ -118,8 +119,7 @@ TEST(XlsRoadTest, CellTextsRowByRow) {
 }
 
 TEST(XlsRoadTest, FindingACellWordFramesItsCell) {
-  const std::string file = std::string(PL_CORPUS_DIR) + "/xls/sheetjs__merge_cells.xls";
-  if (!std::ifstream(file)) GTEST_SKIP() << "no corpus";
+  PL_CORPUS_FILE_OR_SKIP(file, "xls/sheetjs__merge_cells.xls");
   const std::string out = ::testing::TempDir() + "/xls_find_out";
   const std::string shown = ShellOutput("timeout 300 '" + BinaryDir() + "/paperlantern-render' --find Separate --out '" +
                                         out + "' '" + file + "' 2>&1");
@@ -132,8 +132,8 @@ TEST(XlsRoadTest, FindingACellWordFramesItsCell) {
 // Looked at: grid lines and number-format texts; a merged range's labels;
 // a sheet with three frozen rows, drawn as one window without a split.
 TEST(XlsRoadTest, SheetPagesMatchTheirFixtures) {
-  const std::string dir = std::string(PL_CORPUS_DIR) + "/xls/";
-  if (!std::ifstream(dir + kCases[0].name)) GTEST_SKIP() << "no corpus";
+  PL_CORPUS_FILE_OR_SKIP(first, std::string("xls/") + kCases[0].name);
+  const std::string dir = CorpusPath("xls/");
   const std::string data = std::string(PL_TEST_DATA_DIR) + "/sheet/";
   ExpectRenderedPage(dir + "sheetjs__number_format.xls", 1, data + "number_format-1.png", 2000);
   ExpectRenderedPage(dir + "sheetjs__merge_cells.xls", 1, data + "merge_cells-1.png", 200);

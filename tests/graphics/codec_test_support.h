@@ -13,12 +13,13 @@
 #include "graphics/bitmap/dib_image.h"
 #include "graphics/bitmap/dib_png.h"
 #include "runtime/memory/heap.h"
+#include "support/corpus_file.h"
 
 namespace codec_test {
 
 using Bytes = std::vector<uint8_t>;
 
-inline std::string CorpusImage(const char* name) { return std::string(PL_CORPUS_DIR) + "/img/" + name; }
+inline std::string CorpusImage(const char* name) { return CorpusPath(std::string("img/") + name); }
 
 inline bool ReadAll(const std::string& path, Bytes* out) {
   std::ifstream f(path, std::ios::binary);
@@ -28,10 +29,10 @@ inline bool ReadAll(const std::string& path, Bytes* out) {
 }
 
 // Loads a corpus picture or skips the test.
-#define PL_CORPUS_OR_SKIP(bytes, name)                                              \
-  do {                                                                              \
-    if (!::codec_test::ReadAll(::codec_test::CorpusImage(name), &(bytes)))          \
-      GTEST_SKIP() << "corpus picture " << name << " not found under " PL_CORPUS_DIR; \
+#define PL_CORPUS_OR_SKIP(bytes, name)                                 \
+  do {                                                                 \
+    PL_CORPUS_FILE_OR_SKIP(picture_, std::string("img/") + (name));    \
+    ASSERT_TRUE(::codec_test::ReadAll(picture_, &(bytes))) << picture_; \
   } while (0)
 
 inline std::string TempPath(const std::string& name) {

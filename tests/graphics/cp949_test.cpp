@@ -15,6 +15,7 @@
 #include "graphics/graphics_hooks.h"
 #include "runtime/text/code_pages.h"
 #include "runtime/state/runtime_hooks.h"
+#include "support/corpus_file.h"
 
 namespace {
 
@@ -188,8 +189,7 @@ TEST(Cp949, ByteWalksKeepToTheCount) {
 
 TEST(Cp949, CorpusTextsDecodeAsIconvDecodesThem) {
   namespace fs = std::filesystem;
-  fs::path folder = fs::path(PL_CORPUS_DIR) / "txt";
-  if (!fs::is_directory(folder)) GTEST_SKIP() << "corpus not found at " << folder;
+  PL_CORPUS_FILE_OR_SKIP(folder, "txt");
   WithEngineObject object;
   int compared = 0;
   for (const auto& entry : fs::directory_iterator(folder)) {

@@ -13,6 +13,7 @@
 #include "runtime/io/input_stream.h"
 #include "runtime/memory/heap.h"
 #include "runtime/state/engine_state.h"
+#include "support/corpus_file.h"
 #include "support/engine_heap_scope.h"
 #include "support/ui_font_scope.h"
 
@@ -144,7 +145,7 @@ TEST(MetafileFrame, OddEmfExtentsDrawSensiblyOrNothing) {
 }
 
 std::vector<uint8_t> ReadCorpus(const char* name) {
-  std::ifstream in(std::filesystem::path(PL_CORPUS_DIR) / "img" / name, std::ios::binary);
+  std::ifstream in(CorpusPath(std::string("img/") + name), std::ios::binary);
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
@@ -153,8 +154,8 @@ std::vector<uint8_t> ReadCorpus(const char* name) {
 // is the bounds of the text, taller than wide; the square of 200 it once
 // got showed ten of the lines.
 TEST(MetafileFrame, TextPictureShowsAllItsLinesInAFrameOfItsOwn) {
+  PL_CORPUS_FILE_OR_SKIP(picture, "img/libwmf__examples__text.wmf");
   const std::vector<uint8_t> bytes = ReadCorpus("libwmf__examples__text.wmf");
-  if (bytes.empty()) GTEST_SKIP() << "corpus not found at " << PL_CORPUS_DIR;
   EngineHeapScope heap;
   UiFontScope font;
   if (!font.ok()) GTEST_SKIP() << "no UI font beside the tests";

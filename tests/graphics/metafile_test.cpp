@@ -14,6 +14,7 @@
 
 #include "canvas_test_support.h"
 #include "graphics/bitmap/pixel.h"
+#include "support/corpus_file.h"
 #include "support/png_rgb.h"
 #include "graphics/codecs/metafile_player.h"
 #include "graphics/codecs/metafile_state.h"
@@ -1138,7 +1139,7 @@ TEST(MetafileBadInput, SaveStackAndObjectChurnStayBounded) {
 std::vector<std::filesystem::path> CorpusPictures() {
   namespace fs = std::filesystem;
   std::vector<fs::path> out;
-  fs::path folder = fs::path(PL_CORPUS_DIR) / "img";
+  fs::path folder = CorpusPath("img");
   if (!fs::is_directory(folder)) return out;
   for (const auto& e : fs::directory_iterator(folder)) {
     std::string ext = e.path().extension().string();
@@ -1149,8 +1150,9 @@ std::vector<std::filesystem::path> CorpusPictures() {
 }
 
 TEST(MetafileCorpus, EveryPicturePlaysFromMemoryAndFile) {
+  PL_CORPUS_FILE_OR_SKIP(folder, "img");
   auto pictures = CorpusPictures();
-  if (pictures.empty()) GTEST_SKIP() << "corpus not found at " << PL_CORPUS_DIR;
+  ASSERT_FALSE(pictures.empty()) << folder;
   EngineHeapScope heap;
   UiFontScope font;  // text records draw with the UI font when it is there
   for (const auto& path : pictures) {
@@ -1172,8 +1174,7 @@ TEST(MetafileCorpus, EveryPicturePlaysFromMemoryAndFile) {
 
 TEST(MetafileCorpus, PicturesMatchTheirFixtures) {
   namespace fs = std::filesystem;
-  fs::path folder = fs::path(PL_CORPUS_DIR) / "img";
-  if (!fs::is_directory(folder)) GTEST_SKIP() << "corpus not found at " << folder;
+  PL_CORPUS_FILE_OR_SKIP(folder, "img");
   EngineHeapScope heap;
   UiFontScope font;
   if (!font.ok()) GTEST_SKIP() << "no UI font beside the tests";
@@ -1184,7 +1185,7 @@ TEST(MetafileCorpus, PicturesMatchTheirFixtures) {
       {"libwmf__examples__text.wmf", "text_wmf.png"},
   };
   for (const auto& p : pictures) {
-    std::vector<uint8_t> bytes = ReadFile(folder / p[0]);
+    std::vector<uint8_t> bytes = ReadFile(fs::path(folder) / p[0]);
     ASSERT_FALSE(bytes.empty()) << p[0];
     DibImage* dib = Render(bytes, 0, 0);
     ASSERT_NE(dib, nullptr) << p[0];
@@ -1213,8 +1214,9 @@ TEST(MetafileCorpus, PicturesMatchTheirFixtures) {
 TEST(MetafileCorpus, DamagedPicturesStillPlay) {
   // Every byte of a few records is flipped in turn; the player must end
   // cleanly whatever it reads.
+  PL_CORPUS_FILE_OR_SKIP(folder, "img");
   auto pictures = CorpusPictures();
-  if (pictures.empty()) GTEST_SKIP() << "corpus not found at " << PL_CORPUS_DIR;
+  ASSERT_FALSE(pictures.empty()) << folder;
   EngineHeapScope heap;
   for (const auto& path : pictures) {
     std::vector<uint8_t> bytes = ReadFile(path);

@@ -13,6 +13,7 @@
 #include "graphics/bitmap/pixel.h"
 #include "graphics/codecs/bmp_decoder.h"
 #include "runtime/memory/heap.h"
+#include "support/corpus_file.h"
 #include "support/engine_heap_scope.h"
 
 namespace {
@@ -37,9 +38,7 @@ void Mean(const DibImage* dib, double out[3]) {
 }
 
 TEST(PicturesCorpus, BmpThroughStretchTurnAndEffects) {
-  const std::string path = std::string(PL_CORPUS_DIR) + "/img/pillow__g__rgb16-565.bmp";
-  if (FILE* f = std::fopen(path.c_str(), "rb")) std::fclose(f);
-  else GTEST_SKIP() << "corpus picture missing: " << path;
+  PL_CORPUS_FILE_OR_SKIP(path, "img/pillow__g__rgb16-565.bmp");
   EngineHeapScope heap;
   DibImage* pic = BmpDecodeFile(path.c_str(), 0, 0, 0, nullptr, 100, 0);
   ASSERT_NE(pic, nullptr);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ooxml/package_fixture.h"
+#include "support/corpus_file.h"
 
 namespace {
 
@@ -105,8 +106,8 @@ bool IsXmlItem(const std::string& n) {
 }  // namespace
 
 TEST(OoxmlCorpus, EveryPackageOpensToItsMainPartAndEveryXmlPartParses) {
+  PL_CORPUS_FILE_OR_SKIP(manifest, "MANIFEST.tsv");
   std::string root = PL_CORPUS_DIR;
-  if (!std::ifstream(root + "/MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << root;
   std::set<std::string> listed;
   for (const CorpusPackage& c : kCorpus) listed.insert(c.path);
   // The table covers every package of the corpus.

@@ -17,6 +17,7 @@
 #include "richtext/engine/doc_defaults.h"
 #include "richtext/engine/doc_engine_open.h"
 #include "richtext/engine/font_catalogue.h"
+#include "support/corpus_file.h"
 #include "support/corpus_text.h"
 #include "support/layout_fixture.h"
 
@@ -85,8 +86,7 @@ TEST(DocEngineOpenTest, WordDocumentsWithoutTheirReadersAreUnsupported) {
   EXPECT_EQ(b.engine->openOption, -1);
   // A package opens and names its main part; the document still waits for
   // its reader.
-  std::string docx = std::string(PL_CORPUS_DIR) + "/docx/poi__document__headerFooter.docx";
-  if (!std::ifstream(docx)) GTEST_SKIP() << "no corpus at " << PL_CORPUS_DIR;
+  PL_CORPUS_FILE_OR_SKIP(docx, "docx/poi__document__headerFooter.docx");
   EXPECT_EQ(b.engine->Open(docx.c_str(), 0), 0);
   EXPECT_EQ(b.engine->statusCode, -3);
   ASSERT_NE(b.engine->package, nullptr);
@@ -94,9 +94,9 @@ TEST(DocEngineOpenTest, WordDocumentsWithoutTheirReadersAreUnsupported) {
 }
 
 TEST(DocEngineOpenTest, CorpusTextsOpenAsPlainTextAndLayOut) {
-  std::string dir = std::string(PL_CORPUS_DIR) + "/txt";
+  PL_CORPUS_FILE_OR_SKIP(dir, "txt");
   DIR* d = opendir(dir.c_str());
-  if (!d) GTEST_SKIP() << "no corpus at " << dir;
+  ASSERT_NE(d, nullptr) << dir;
   Cp949RegisterAcpCodec();
   int files = 0;
   while (dirent* e = readdir(d)) {

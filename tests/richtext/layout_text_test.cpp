@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/text/cp949.h"
+#include "support/corpus_file.h"
 #include "support/corpus_text.h"
 #include "richtext/edit/doc_view.h"
 #include "richtext/layout/line_breaking.h"
@@ -96,9 +97,9 @@ void CheckLayout(DocEngine* engine, const std::string& name) {
 }
 
 TEST(LayoutTextTest, CorpusTextsLieOnPagesInReadingOrder) {
-  std::string dir = std::string(PL_CORPUS_DIR) + "/txt";
+  PL_CORPUS_FILE_OR_SKIP(dir, "txt");
   std::vector<std::string> names;
-  if (!CorpusTextNames(dir, &names)) GTEST_SKIP() << "no corpus at " << dir;
+  ASSERT_TRUE(CorpusTextNames(dir, &names)) << dir;
   Cp949RegisterAcpCodec();
   int files = 0;
   for (const std::string& name : names) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/io/compound_file.h"
+#include "support/corpus_file.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ struct Reference {
 std::vector<std::string> CorpusFiles() {
   std::vector<std::string> files;
   for (const char* sub : {"doc", "xls", "ppt"}) {
-    std::string dir = std::string(PL_CORPUS_DIR) + "/" + sub;
+    std::string dir = CorpusPath(sub);
     DIR* d = opendir(dir.c_str());
     if (!d) continue;
     while (dirent* ent = readdir(d))
@@ -176,8 +177,8 @@ std::vector<std::string> CorpusFiles() {
 }
 
 TEST(CompoundCorpus, EveryDocXlsAndPptOpensLikeTheReferenceParse) {
+  PL_CORPUS_FILE_OR_SKIP(docs, "doc");
   std::vector<std::string> files = CorpusFiles();
-  if (files.empty()) GTEST_SKIP() << "sample corpus not found at " << PL_CORPUS_DIR;
   int opened = 0;
   for (const std::string& path : files) {
     SCOPED_TRACE(path);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/corpus_file.h"
 #include "support/render_front_end.h"
 
 namespace {
@@ -22,8 +23,8 @@ const HighIdCase kHighIds[] = {
 };
 
 TEST(FormatIdLimits, OneHighFormatIdLeavesTheWorkbookReadable) {
-  const std::string dir = std::string(PL_CORPUS_DIR) + "/regress";
-  if (!std::ifstream(dir + "/" + kHighIds[0].file)) GTEST_SKIP() << "no regression inputs in " << dir;
+  PL_CORPUS_FILE_OR_SKIP(first, std::string("regress/") + kHighIds[0].file);
+  const std::string dir = CorpusPath("regress");
   for (const HighIdCase& c : kHighIds) {
     SCOPED_TRACE(c.file);
     RenderOutcome r = RenderPages(dir + "/" + c.file, "1");

@@ -13,6 +13,7 @@
 #include "sheet/view/sheet_view_cells.h"
 #include "sheet/xlsx/xlsx_workbook.h"
 #include "sheet_book.h"
+#include "support/corpus_file.h"
 #include "support/ui_font_scope.h"
 
 namespace {
@@ -59,8 +60,7 @@ TEST(SheetCellFacesTest, FontNamesGiveTheFaceOfTheirScript) {
 
 // The workbook's fonts keep the names the styles part gives them.
 TEST(SheetCellFacesTest, XlsxFontsKeepTheirNames) {
-  const std::string path = std::string(PL_CORPUS_DIR) + "/xlsx/calamine__tests__issue_530.xlsx";
-  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus file " << path;
+  PL_CORPUS_FILE_OR_SKIP(path, "xlsx/calamine__tests__issue_530.xlsx");
   auto* doc = new XlsxDocument;
   XlsxDocumentInit(doc, 1);
   g_EngineStatus = 1;

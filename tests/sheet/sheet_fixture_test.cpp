@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/corpus_file.h"
 #include "support/rendered_fixture.h"
 #include "support/xls_builder.h"
 
@@ -184,11 +185,10 @@ namespace {
 // workbook, its Hebrew and Arabic letters in right-to-left runs (as boxes:
 // the UI font has none of them).
 TEST(SheetFixtureTest, CorpusSheetsWithWrappedAndRightToLeftText) {
-  const std::string corpus = std::string(PL_CORPUS_DIR);
-  if (!std::ifstream(corpus + "/xls/poi__spreadsheet__testEXCEL_95.xls")) GTEST_SKIP() << "no corpus";
+  PL_CORPUS_FILE_OR_SKIP(excel95, "xls/poi__spreadsheet__testEXCEL_95.xls");
   const std::string data = std::string(PL_TEST_DATA_DIR) + "/sheet/";
-  ExpectRenderedPage(corpus + "/xls/poi__spreadsheet__testEXCEL_95.xls", 1, data + "numbers_squares-1.png", 1000);
-  ExpectRenderedPage(corpus + "/xlsx/poi__spreadsheet__right-to-left.xlsx", 2, data + "right_to_left-2.png", 100);
+  ExpectRenderedPage(excel95, 1, data + "numbers_squares-1.png", 1000);
+  ExpectRenderedPage(CorpusPath("xlsx/poi__spreadsheet__right-to-left.xlsx"), 2, data + "right_to_left-2.png", 100);
 }
 
 // Looked at: .xlsx drawings: the corpus line chart with markers and its
@@ -196,8 +196,8 @@ TEST(SheetFixtureTest, CorpusSheetsWithWrappedAndRightToLeftText) {
 // with its title (beside the .xls twin of the same workbook); the text box
 // at its anchor with its coloured runs; the picture at its anchor.
 TEST(SheetFixtureTest, CorpusXlsxChartsTextBoxAndPicture) {
-  const std::string corpus = std::string(PL_CORPUS_DIR) + "/xlsx/";
-  if (!std::ifstream(corpus + "poi__spreadsheet__WithThreeCharts.xlsx")) GTEST_SKIP() << "no corpus";
+  PL_CORPUS_FILE_OR_SKIP(threeCharts, "xlsx/poi__spreadsheet__WithThreeCharts.xlsx");
+  const std::string corpus = CorpusPath("xlsx/");
   const std::string data = std::string(PL_TEST_DATA_DIR) + "/sheet/";
   ExpectRenderedPage(corpus + "poi__spreadsheet__WithThreeCharts.xlsx", 2, data + "xlsx_three_charts-2.png", 1000);
   ExpectRenderedPage(corpus + "poi__spreadsheet__WithThreeCharts.xlsx", 3, data + "xlsx_three_charts-3.png", 500);

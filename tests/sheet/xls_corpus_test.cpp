@@ -17,6 +17,7 @@
 #include "workbook/model/xls_sheet.h"
 #include "workbook/numfmt/numfmt_format.h"
 #include "sheet/xls/xls_workbook.h"
+#include "support/corpus_file.h"
 
 namespace {
 
@@ -51,8 +52,8 @@ int32_t RowsWithCells(const XlsSheet* s) {
 }
 
 TEST(XlsCorpusTest, EveryWorkbookOpensWithItsStatusAndLoadsItsSheets) {
-  const std::string dir = std::string(PL_CORPUS_DIR) + "/xls";
-  if (!std::ifstream(dir + "/" + kCases[0].name)) GTEST_SKIP() << "no corpus in " << dir;
+  PL_CORPUS_FILE_OR_SKIP(first, std::string("xls/") + kCases[0].name);
+  const std::string dir = CorpusPath("xls");
   const bool dump = std::getenv("PL_DUMP_XLS_FIGURES") != nullptr;
   for (const CorpusCase& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -100,8 +101,7 @@ namespace {
 // here on a table of 409 strings spread over CONTINUE records) equal the
 // same strings held in memory.
 TEST(XlsCorpusTest, LazySharedStringsMatchTheHeldOnes) {
-  const std::string path = std::string(PL_CORPUS_DIR) + "/xls/poi__spreadsheet__StringContinueRecords.xls";
-  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << path;
+  PL_CORPUS_FILE_OR_SKIP(path, "xls/poi__spreadsheet__StringContinueRecords.xls");
   XlsDocument doc;
   XlsDocumentInit(&doc, 0);
   int32_t status = 1;
@@ -140,8 +140,7 @@ namespace {
 // serials counted from 1904-01-01 (35064 and the like), which the 1900
 // system would show four years and a day early.
 TEST(XlsCorpusTest, The1904WorkbookShowsItsOwnDates) {
-  const std::string path = std::string(PL_CORPUS_DIR) + "/xls/poi__spreadsheet__1904DateWindowing.xls";
-  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << path;
+  PL_CORPUS_FILE_OR_SKIP(path, "xls/poi__spreadsheet__1904DateWindowing.xls");
   XlsDocument doc;
   XlsDocumentInit(&doc, 0);
   g_CurrentXlsDocument = &doc;

@@ -15,6 +15,7 @@
 #include "workbook/model/wide_text_builder.h"
 #include "workbook/model/xls_sheet.h"
 #include "sheet/xlsx/xlsx_workbook.h"
+#include "support/corpus_file.h"
 
 namespace {
 
@@ -89,8 +90,8 @@ std::string Quoted(const std::string& s) {
 }
 
 TEST(XlsxCorpusTest, EveryWorkbookOpensAndLoadsItsSheets) {
-  const std::string dir = std::string(PL_CORPUS_DIR) + "/xlsx";
-  if (!std::ifstream(dir + "/" + kCases[0].name)) GTEST_SKIP() << "no corpus in " << dir;
+  PL_CORPUS_FILE_OR_SKIP(first, std::string("xlsx/") + kCases[0].name);
+  const std::string dir = CorpusPath("xlsx");
   const bool dump = std::getenv("PL_DUMP_XLSX_FIGURES") != nullptr;
   for (const CorpusCase& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -143,8 +144,7 @@ namespace {
 // The theme's twelve scheme colours as the text colours of twelve cells
 // (lt1 white on white).
 TEST(XlsxCorpusTest, ThemeColouredSheetAsDrawn) {
-  const std::string path = std::string(PL_CORPUS_DIR) + "/xlsx/poi__spreadsheet__Themes.xlsx";
-  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << path;
+  PL_CORPUS_FILE_OR_SKIP(path, "xlsx/poi__spreadsheet__Themes.xlsx");
   ExpectRenderedPage(path, 1, std::string(PL_TEST_DATA_DIR) + "/sheet/xlsx-themes-480x640.png", 60);
 }
 
@@ -155,8 +155,7 @@ TEST(XlsxCorpusTest, ThemeColouredSheetAsDrawn) {
 // its borders; they had sat one row above their cells, and the table
 // below row 10 had none.
 TEST(XlsxCorpusTest, StylesWrittenAsAlternateContentKeepTheirIndexes) {
-  const std::string path = std::string(PL_CORPUS_DIR) + "/xlsx/poi__spreadsheet__style-alternate-content.xlsx";
-  if (!std::ifstream(path)) GTEST_SKIP() << "no corpus at " << path;
+  PL_CORPUS_FILE_OR_SKIP(path, "xlsx/poi__spreadsheet__style-alternate-content.xlsx");
   ExpectRenderedPage(path, 1, std::string(PL_TEST_DATA_DIR) + "/sheet/xlsx-style-alternate-content-1.png", 2000);
 }
 

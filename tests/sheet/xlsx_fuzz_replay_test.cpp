@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/corpus_file.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
@@ -134,9 +136,8 @@ TEST(XlsxFuzzReplay, MutatedPartsEndCleanly) {
 }
 
 TEST(XlsxFuzzReplay, CorpusPackagesWithChangedBytesEndCleanly) {
-  const std::string path = std::string(PL_CORPUS_DIR) + "/xlsx/poi__spreadsheet__Themes.xlsx";
+  PL_CORPUS_FILE_OR_SKIP(path, "xlsx/poi__spreadsheet__Themes.xlsx");
   std::ifstream in(path, std::ios::binary);
-  if (!in) GTEST_SKIP() << "no corpus at " << path;
   std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::mt19937 rng(7);
   for (int i = 0; i < 40; ++i) {

@@ -17,6 +17,7 @@
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_page.h"
+#include "support/corpus_file.h"
 #include "support/doc_writer.h"
 
 namespace {
@@ -510,8 +511,8 @@ namespace {
 // The corpus file with a title page: its first header and footer on page 1
 // only, the ordinary ones from page 2.
 TEST(DocHeadersCorpus, AFirstPageHeaderUnlikeTheRest) {
+  PL_CORPUS_FILE_OR_SKIP(document, "doc/poi__document__DiffFirstPageHeadFoot.doc");
   std::vector<uint8_t> bytes = ReadCorpusFile("poi__document__DiffFirstPageHeadFoot.doc");
-  if (bytes.empty()) GTEST_SKIP() << "corpus not found at " << CorpusDocDir();
   ConverterOn on(bytes);
   ASSERT_TRUE(on.doc.ok());
   ASSERT_TRUE(on.ConvertToEnd());
@@ -591,6 +592,7 @@ TEST(DocHeadersCorpus, EveryDocumentBuildsItsHeadersAndFooters) {
                          "poi__document__word_with_embeded.doc",
                          "tika__test-documents__testMSEquation-govdocs-863534.doc",
                          "tika__test-documents__testWORD_various.doc"};
+  PL_CORPUS_FILE_OR_SKIP(first, std::string("doc/") + names[0]);
   int converted = 0;
   for (const char* name : names) {
     std::vector<uint8_t> bytes = ReadCorpusFile(name);
@@ -614,7 +616,7 @@ TEST(DocHeadersCorpus, EveryDocumentBuildsItsHeadersAndFooters) {
     }
     converted++;
   }
-  if (!converted) GTEST_SKIP() << "corpus not found at " << CorpusDocDir();
+  EXPECT_GT(converted, 0);
 }
 
 }  // namespace
@@ -665,8 +667,8 @@ namespace {
 // The corpus file with a comment: one "Memo" item with its text, named by
 // the mark in the main text.
 TEST(DocHeadersCorpus, ACommentBecomesAMemoItem) {
+  PL_CORPUS_FILE_OR_SKIP(document, "doc/poi__document__footnote.doc");
   std::vector<uint8_t> bytes = ReadCorpusFile("poi__document__footnote.doc");
-  if (bytes.empty()) GTEST_SKIP() << "corpus not found at " << CorpusDocDir();
   ConverterOn on(bytes);
   ASSERT_TRUE(on.doc.ok());
   ASSERT_TRUE(on.ConvertToEnd());

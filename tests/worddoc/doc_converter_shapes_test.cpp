@@ -19,6 +19,7 @@
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_page.h"
 #include "runtime/memory/heap.h"
+#include "support/corpus_file.h"
 #include "support/doc_tree_builder.h"
 #include "support/doc_writer.h"
 #include "converter_fixture.h"
@@ -421,7 +422,7 @@ std::u16string NodeText(DocFrame* f) {
 }
 
 TEST(ConvertedCorpus, TableRowsAndCellTexts) {
-  if (ReadCorpusFile("poi__document__simple-table.doc").empty()) GTEST_SKIP() << "corpus not found";
+  PL_CORPUS_FILE_OR_SKIP(document, "doc/poi__document__simple-table.doc");
   ConvertedCorpusDoc c("poi__document__simple-table.doc");
   ASSERT_TRUE(c.doc.ok());
   std::vector<DocFrame*> frames = c.Frames();
@@ -447,7 +448,7 @@ TEST(ConvertedCorpus, TableRowsAndCellTexts) {
 }
 
 TEST(ConvertedCorpus, PicturesAndDecorativeText) {
-  if (ReadCorpusFile("poi__document__testPictures.doc").empty()) GTEST_SKIP() << "corpus not found";
+  PL_CORPUS_FILE_OR_SKIP(document, "doc/poi__document__testPictures.doc");
   ConvertedCorpusDoc c("poi__document__testPictures.doc");
   ASSERT_TRUE(c.doc.ok());
   int32_t pictures = 0, wordArt = 0;
@@ -468,7 +469,7 @@ TEST(ConvertedCorpus, PicturesAndDecorativeText) {
 }
 
 TEST(ConvertedCorpus, GroupKeepsItsChildrenInFileOrder) {
-  if (ReadCorpusFile("poi__document__WithArtShapes.doc").empty()) GTEST_SKIP() << "corpus not found";
+  PL_CORPUS_FILE_OR_SKIP(document, "doc/poi__document__WithArtShapes.doc");
   ConvertedCorpusDoc c("poi__document__WithArtShapes.doc");
   ASSERT_TRUE(c.doc.ok());
   DocFrame* group = nullptr;

@@ -17,6 +17,7 @@
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_page.h"
 #include "runtime/state/engine_state.h"
+#include "support/corpus_file.h"
 #include "support/doc_tree_builder.h"
 #include "support/doc_writer.h"
 
@@ -263,7 +264,7 @@ namespace {
 
 // Every corpus document that opens converts to the end in bounded steps.
 TEST(DocConverterCorpus, EveryDocumentConvertsToItsEnd) {
-  if (ReadCorpusFile("poi__document__simple-table.doc").empty()) GTEST_SKIP() << "corpus not found";
+  PL_CORPUS_FILE_OR_SKIP(document, "doc/poi__document__simple-table.doc");
   const char* names[] = {"poi__document__simple-table.doc", "poi__document__footnote.doc",
                          "poi__document__HeaderFooterUnicode.doc", "poi__document__testPictures.doc",
                          "poi__document__WithArtShapes.doc", "tika__test-documents__testWORD_various.doc",

@@ -10,6 +10,7 @@
 #include "worddoc/style/doc_styles.h"
 #include "doc_fixture.h"
 #include "richtext/engine/doc_engine.h"
+#include "support/corpus_file.h"
 #include "support/doc_writer.h"
 
 namespace {
@@ -173,6 +174,7 @@ TEST_F(EngineTables, StylesBecomeTheEngineStyleSheet) {
 TEST_F(EngineTables, CorpusStylesGetTheirEngineNumbers) {
   const char* kFiles[] = {"poi__document__simple-table.doc", "poi__document__footnote.doc",
                           "tika__test-documents__testWORD_various.doc"};
+  PL_CORPUS_FILE_OR_SKIP(first, std::string("doc/") + kFiles[0]);
   int opened = 0;
   for (const char* name : kFiles) {
     std::vector<uint8_t> bytes = ReadCorpusFile(name);
@@ -206,7 +208,7 @@ TEST_F(EngineTables, CorpusStylesGetTheirEngineNumbers) {
     EXPECT_GT(walk.runs, 0) << name;
     EXPECT_EQ(walk.wrong, 0) << name;
   }
-  if (!opened) GTEST_SKIP() << "corpus not found at " << CorpusDocDir();
+  EXPECT_GT(opened, 0);
 }
 
 }  // namespace

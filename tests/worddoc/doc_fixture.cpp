@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "worddoc/text/piece_table.h"
+#include "support/corpus_file.h"
 
 std::u16string ReadCps(DocFile* file, int32_t cp, int32_t count) {
   int32_t got = 0;
@@ -14,7 +15,7 @@ std::u16string ReadCps(DocFile* file, int32_t cp, int32_t count) {
   return s;
 }
 
-std::string CorpusDocDir() { return std::string(PL_CORPUS_DIR) + "/doc/"; }
+std::string CorpusDocDir() { return CorpusPath("doc/"); }
 
 std::vector<uint8_t> ReadCorpusFile(const std::string& name) {
   std::ifstream in(CorpusDocDir() + name, std::ios::binary);

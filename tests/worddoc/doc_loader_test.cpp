@@ -16,6 +16,7 @@
 #include "richtext/tree/doc_page.h"
 #include "runtime/io/compound_file.h"
 #include "runtime/state/engine_state.h"
+#include "support/corpus_file.h"
 #include "support/doc_tree_builder.h"
 #include "support/doc_writer.h"
 
@@ -146,8 +147,7 @@ TEST(DocLoader, FailedOpensLeaveTheirStatus) {
 }
 
 TEST(DocLoader, EngineOpensACorpusDocumentThroughTheInstalledLoader) {
-  std::string path = CorpusDocDir() + "poi__document__simple-table.doc";
-  if (ReadCorpusFile("poi__document__simple-table.doc").empty()) GTEST_SKIP() << "corpus not found";
+  PL_CORPUS_FILE_OR_SKIP(path, "doc/poi__document__simple-table.doc");
   DocTreeBuilder b;
   DocInstallLoader();
   int opened = b.engine->Open(path.c_str(), 0);

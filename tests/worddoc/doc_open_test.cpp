@@ -6,6 +6,7 @@
 
 #include "worddoc/doc_fixture.h"
 #include "worddoc/text/piece_table.h"
+#include "support/corpus_file.h"
 #include "support/doc_writer.h"
 
 namespace {
@@ -226,7 +227,7 @@ TEST(DocOpen, CorpusEndToEnd) {
       {"tika__test-documents__testMSEquation-govdocs-863534.doc", {1, nullptr}},
       {"tika__test-documents__testWORD_various.doc", {1, nullptr}},
   };
-  if (ReadCorpusFile("poi__document__simple-table.doc").empty()) GTEST_SKIP() << "corpus not found at " << CorpusDocDir();
+  PL_CORPUS_FILE_OR_SKIP(document, "doc/poi__document__simple-table.doc");
   for (const auto& [name, want] : expected) {
     OpenedDoc doc(ReadCorpusFile(name));
     int32_t result = doc.ok() ? 1 : doc.status();
@@ -255,7 +256,7 @@ TEST(DocOpen, CorpusMainStoryWords) {
        {u"Cell 1,1", u"Cell 1,2", u"Cell 1,3", u"Cell 2,1", u"Cell 2,2", u"Cell 2,3", u"This text is below the table."}},
       {"poi__document__footnote.doc", {u"Test text"}},
   };
-  if (ReadCorpusFile("poi__document__simple-table.doc").empty()) GTEST_SKIP() << "corpus not found at " << CorpusDocDir();
+  PL_CORPUS_FILE_OR_SKIP(document, "doc/poi__document__simple-table.doc");
   for (const Words& c : cases) {
     OpenedDoc doc(ReadCorpusFile(c.file));
     ASSERT_TRUE(doc.ok()) << c.file;

@@ -7,6 +7,7 @@
 #include "graphics/bitmap/dib_image.h"
 #include "richtext/picture/doc_picture_store.h"
 #include "richtext/tree/doc_frame.h"
+#include "support/corpus_file.h"
 #include "support/doc_writer.h"
 
 #include <cstring>
@@ -14,8 +15,8 @@
 namespace {
 
 TEST(DocPicture, CorpusEntryStoredInTheDrawingGroup) {
+  PL_CORPUS_FILE_OR_SKIP(document, "doc/poi__document__vector_image.doc");
   std::vector<uint8_t> bytes = ReadCorpusFile("poi__document__vector_image.doc");
-  if (bytes.empty()) GTEST_SKIP() << "corpus not found at " << CorpusDocDir();
   OpenedDoc doc(bytes);
   ASSERT_TRUE(doc.ok());
   DocFile* f = doc.file();

@@ -12,6 +12,7 @@
 #include "worddoc/style/font_descriptions.h"
 #include "worddoc/style/doc_styles.h"
 #include "worddoc/text/piece_table.h"
+#include "support/corpus_file.h"
 #include "support/doc_writer.h"
 
 namespace {
@@ -377,7 +378,7 @@ RunCounts WalkAllRuns(DocFile* f) {
 }
 
 TEST(DocRuns, CorpusRunsReadWithTheirProperties) {
-  if (ReadCorpusFile("poi__document__simple-table.doc").empty()) GTEST_SKIP() << "corpus not found at " << CorpusDocDir();
+  PL_CORPUS_FILE_OR_SKIP(document, "doc/poi__document__simple-table.doc");
   const char* files[] = {"formatcorpus__pdfCabinetOfHorrors__text_only.doc", "poi__document__simple-table.doc",
                          "poi__document__footnote.doc", "poi__document__testPictures.doc",
                          "poi__document__HeaderFooterUnicode.doc", "tika__test-documents__testWORD_various.doc"};

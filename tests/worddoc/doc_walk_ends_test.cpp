@@ -17,6 +17,7 @@
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
 #include "runtime/state/engine_state.h"
+#include "support/corpus_file.h"
 #include "support/doc_tree_builder.h"
 #include "support/doc_writer.h"
 
@@ -26,10 +27,6 @@ namespace {
 // without end never gets here at all.
 constexpr auto kBound = std::chrono::seconds(20);
 constexpr int kMaxSteps = 200;
-
-std::string RegressDir() { return std::string(PL_CORPUS_DIR) + "/regress/"; }
-
-bool Exists(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
 
 std::string WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes) {
   std::string path = ::testing::TempDir() + "/doc_walk_" + name;
@@ -73,8 +70,7 @@ TEST(DocWalkEnds, FuzzedFilesWithNegativePieceStartsFailTheOpen) {
   // is refused, so the open fails with the failed-loader status.
   for (const char* name : {"doc-negative-cp-1.doc", "doc-negative-cp-2.doc", "doc-negative-cp-3.doc",
                            "doc-negative-cp-4.doc"}) {
-    const std::string path = RegressDir() + name;
-    if (!Exists(path)) GTEST_SKIP() << "corpus not found at " << RegressDir();
+    PL_CORPUS_FILE_OR_SKIP(path, std::string("regress/") + name);
     {
       std::vector<uint8_t> bytes;
       std::ifstream in(path, std::ios::binary);
@@ -134,8 +130,7 @@ TEST(DocWalkEnds, FuzzedStoryInputsEnd) {
   // ever. They are converted as the harness does: to the end, then every
   // text-box entry of both tables.
   for (const char* name : {"fuzz-doc-stories-ring-1", "fuzz-doc-stories-ring-2"}) {
-    const std::string path = RegressDir() + name;
-    if (!Exists(path)) GTEST_SKIP() << "corpus not found at " << RegressDir();
+    PL_CORPUS_FILE_OR_SKIP(path, std::string("regress/") + name);
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
     ASSERT_FALSE(bytes.empty());

@@ -8,6 +8,7 @@
 #include "pdf/core/pdf_fax_codes.h"
 #include "pdf/core/pdf_filters.h"
 #include "pdf/core/pdf_parser.h"
+#include "support/corpus_file.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ TEST(PdfCcittTest, TruncationAtEveryByteKeepsTheRowsBeforeTheCut) {
   }
   // The corpus's Group 4 scan cut at every byte of its first rows and then
   // every few thousand bytes: each cut ends, within the page's size.
-  if (CorpusPdfFiles().empty()) GTEST_SKIP() << "corpus not present";
+  PL_CORPUS_FILE_OR_SKIP(folder, "pdf");
   std::string scan;
   ForEachCorpusStream(CorpusPdfPath("ocrmypdf__resources__ccitt.pdf"), "CCITTFaxDecode", [&](int32_t, PdfStream* s) {
     scan = ReadStream(static_cast<PdfFilterStream*>(s)->Source());
@@ -214,7 +215,7 @@ TEST(PdfCcittTest, FilterParametersAndPostScriptText) {
 }
 
 TEST(PdfCcittTest, CorpusScansDecode) {
-  if (CorpusPdfFiles().empty()) GTEST_SKIP() << "corpus not present";
+  PL_CORPUS_FILE_OR_SKIP(folder, "pdf");
   struct Case {
     const char* file;
     int32_t width, height;
@@ -313,7 +314,7 @@ TEST(PdfCcittTest, BlocksReadAsBytesDo) {
     }
   }
   // The corpus's Group 4 scan (long white runs and text), whole and cut.
-  if (CorpusPdfFiles().empty()) GTEST_SKIP() << "corpus not present";
+  PL_CORPUS_FILE_OR_SKIP(folder, "pdf");
   std::string scan;
   ForEachCorpusStream(CorpusPdfPath("ocrmypdf__resources__ccitt.pdf"), "CCITTFaxDecode", [&](int32_t, PdfStream* s) {
     scan = ReadStream(static_cast<PdfFilterStream*>(s)->Source());

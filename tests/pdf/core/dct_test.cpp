@@ -11,6 +11,7 @@
 #include "pdf/core/pdf_alloc.h"
 #include "pdf/core/pdf_dct.h"
 #include "pdf/core/pdf_filters.h"
+#include "support/corpus_file.h"
 
 namespace {
 
@@ -380,7 +381,7 @@ TEST(PdfDctTest, PeekResetAndPostScriptText) {
 }
 
 TEST(PdfDctTest, CorpusJpegStreamsMatchTheReference) {
-  if (CorpusPdfFiles().empty()) GTEST_SKIP() << "corpus not present";
+  PL_CORPUS_FILE_OR_SKIP(folder, "pdf");
   int streams = 0, worstMax = 0;
   double worstMean = 0;
   for (const std::string& path : CorpusPdfFiles()) {
@@ -440,7 +441,7 @@ TEST(PdfDctTest, SamplesStayTheSameForWholeCutAndDamagedStreams) {
   }
   if (std::getenv("PL_PRINT_FINGERPRINTS")) std::printf("damaged %016llx\n", (unsigned long long)damaged);
   EXPECT_EQ(damaged, 0x8cdd97b7337ea632ull);
-  if (CorpusPdfFiles().empty()) GTEST_SKIP() << "corpus not present";
+  PL_CORPUS_FILE_OR_SKIP(folder, "pdf");
   const std::pair<const char*, uint64_t> kCorpus[] = {
       {"pypdfsamples__009-pdflatex-geotopo__GeoTopo-komprimiert.pdf", 0xa97b7cdfce2d548bull},
       {"tika__test-documents__testPDF_incrementalUpdates.pdf", 0x96f6d4d2c282ef6dull},

@@ -12,6 +12,7 @@
 
 #include "pdf/core/pdf_document.h"
 #include "pdf/core/pdf_stream.h"
+#include "support/corpus_file.h"
 #include "support/pdf_corpus.h"
 
 namespace {
@@ -120,8 +121,7 @@ TEST(Jbig2Corpus, PagesDecodeToTheirRecordedPictures) {
   };
   const char* dump = std::getenv("PL_JBIG2_PNG_DIR");
   for (const Expected& e : expected) {
-    std::string path = CorpusPdfPath(e.file);
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "corpus file missing: " << path;
+    PL_CORPUS_FILE_OR_SKIP(path, std::string("pdf/") + e.file);
     std::vector<Jbig2Image> images = DecodeJbig2Images(path);
     ASSERT_EQ(images.size(), 1u) << e.file;
     const Jbig2Image& image = images[0];

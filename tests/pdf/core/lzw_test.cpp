@@ -8,6 +8,7 @@
 #include "pdf/core/pdf_filters.h"
 #include "pdf/core/pdf_lzw.h"
 #include "pdf/core/pdf_parser.h"
+#include "support/corpus_file.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ TEST(PdfLzwTest, FilterTableAndPostScriptText) {
 
 TEST(PdfLzwTest, CorpusImageDecodesWhole) {
   std::string path = CorpusPdfPath("pypdfsamples__007-imagemagick-images__imagemagick-lzw.pdf");
-  if (CorpusPdfFiles().empty()) GTEST_SKIP() << "corpus not present";
+  PL_CORPUS_FILE_OR_SKIP(folder, "pdf");
   int images = 0;
   ASSERT_TRUE(ForEachCorpusStream(path, "LZWDecode", [&](int32_t n, PdfStream* s) {
     int32_t w = DictInt(s, "Width"), h = DictInt(s, "Height");

@@ -12,6 +12,7 @@
 #include "pdf/core/pdf_document.h"
 #include "pdf/core/pdf_flate.h"
 #include "pdf/core/pdf_stream.h"
+#include "support/corpus_file.h"
 #include "support/pdf_corpus.h"
 
 namespace {
@@ -60,8 +61,9 @@ constexpr char kLargest[] = "pypdfsamples__009-pdflatex-geotopo__GeoTopo-komprim
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename(); }
 
 TEST(PdfCorpusTest, EveryFileOpensAsRecordedAndReadsWhole) {
+  PL_CORPUS_FILE_OR_SKIP(folder, "pdf");
   std::vector<std::string> files = CorpusPdfFiles();
-  if (files.empty()) GTEST_SKIP() << "corpus not found at " << PL_CORPUS_DIR;
+  ASSERT_FALSE(files.empty()) << folder;
   int checked = 0;
   for (const std::string& path : files) {
     auto it = kExpected.find(FileName(path));
@@ -83,8 +85,7 @@ TEST(PdfCorpusTest, EveryFileOpensAsRecordedAndReadsWhole) {
 }
 
 TEST(PdfCorpusTest, Rc4FileOpensWithEitherPasswordOnly) {
-  std::string path = CorpusPdfPath(kRc4File);
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "corpus file missing: " << path;
+  PL_CORPUS_FILE_OR_SKIP(path, std::string("pdf/") + kRc4File);
   for (const char* password : {"openpassword", "permissionpassword"}) {
     PdfCorpusSummary s = SummarizeCorpusPdf(path, password);
     EXPECT_EQ(s.error, 0) << password;
@@ -96,8 +97,7 @@ TEST(PdfCorpusTest, Rc4FileOpensWithEitherPasswordOnly) {
 }
 
 TEST(PdfCorpusTest, OwnerPasswordIsTold) {
-  std::string path = CorpusPdfPath(kRc4File);
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "corpus file missing: " << path;
+  PL_CORPUS_FILE_OR_SKIP(path, std::string("pdf/") + kRc4File);
   for (auto [password, owner] : {std::pair{"openpassword", 0}, std::pair{"permissionpassword", 1}}) {
     PdfDocument doc;
     EngineString name;
@@ -134,8 +134,9 @@ std::vector<uint8_t> ZlibInflate(const std::vector<uint8_t>& raw, bool* complete
 }
 
 TEST(PdfCorpusTest, FlateMatchesZlibOnEveryStream) {
+  PL_CORPUS_FILE_OR_SKIP(folder, "pdf");
   std::vector<std::string> files = CorpusPdfFiles();
-  if (files.empty()) GTEST_SKIP() << "corpus not found at " << PL_CORPUS_DIR;
+  ASSERT_FALSE(files.empty()) << folder;
   int flateStreams = 0;
   for (const std::string& path : files) {
     PdfDocument doc;
@@ -175,7 +176,7 @@ TEST(PdfCorpusTest, FlateMatchesZlibOnEveryStream) {
 // Blocks of changing sizes (one byte, odd sizes, more than a stored
 // block) read what byte reads do, through the predictor where one follows.
 TEST(PdfCorpusTest, FlateBlocksReadAsBytesDo) {
-  if (CorpusPdfFiles().empty()) GTEST_SKIP() << "corpus not present";
+  PL_CORPUS_FILE_OR_SKIP(folder, "pdf");
   int streams = 0;
   for (const char* file : {"pypdfsamples__023-cmyk-image__cmyk-image.pdf", "fpdf2__tutorial__unicode.pdf",
                            "pdfminer__contrib__matplotlib.pdf"}) {
@@ -214,8 +215,7 @@ TEST(PdfCorpusTest, FlateBlocksReadAsBytesDo) {
 }
 
 TEST(PdfCorpusTest, LargestFileReadsTheSameFromMemory) {
-  std::string path = CorpusPdfPath(kLargest);
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "corpus file missing: " << path;
+  PL_CORPUS_FILE_OR_SKIP(path, std::string("pdf/") + kLargest);
   PdfCorpusSummary fromDisk = SummarizeCorpusPdf(path, nullptr);
   std::vector<uint8_t> bytes = ReadWholeFile(path);
   PdfDocument doc;

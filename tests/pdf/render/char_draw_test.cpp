@@ -12,6 +12,7 @@
 #include "pdf/core/pdf_config.h"
 #include "pdf/render/pdf_char_draw.h"
 #include "render_test_support.h"
+#include "support/corpus_file.h"
 #include "support/pdf_corpus.h"
 #include "runtime/memory/heap.h"
 
@@ -407,7 +408,7 @@ TEST(RasterFontCache, MostRecentFirstWithSixtyFourEntries) {
 // only where no face could draw them (the CID font of jo), neither for
 // Type 3 text and pictures.
 TEST_F(CharDraw, CorpusFilesGoTheirWay) {
-  if (CorpusPdfFiles().empty()) GTEST_SKIP() << "corpus not present";
+  PL_CORPUS_FILE_OR_SKIP(folder, "pdf");
   struct Case {
     const char* file;
     int minGlyphs;  // 0: none expected

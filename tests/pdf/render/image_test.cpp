@@ -8,6 +8,7 @@
 #include "pagemodel/document/doc_records.h"
 #include "pagemodel/records/shape_record.h"
 #include "pdf/render/pdf_interpreter_xobjects.h"
+#include "support/corpus_file.h"
 #include "support/engine_heap_scope.h"
 #include "runtime/state/engine_state.h"
 #include "support/pdf_corpus.h"
@@ -514,7 +515,7 @@ std::string FileBytes(const std::string& path) {
 }
 
 TEST(PdfImagesCorpus, ScansAndPicturesBecomePictureFrames) {
-  if (CorpusPdfFiles().empty()) GTEST_SKIP() << "corpus not present";
+  PL_CORPUS_FILE_OR_SKIP(folder, "pdf");
   struct Case {
     const char* file;
     int minShapes;
@@ -551,7 +552,7 @@ TEST(PdfImagesCorpus, ScansAndPicturesBecomePictureFrames) {
 namespace {
 
 TEST(PdfImagesCorpus, Jbig2PagesBecomeOnePictureFrameEach) {
-  if (CorpusPdfFiles().empty()) GTEST_SKIP() << "corpus not present";
+  PL_CORPUS_FILE_OR_SKIP(folder, "pdf");
   // The black-pixel counts are those of the decoded pages (looked at as
   // PNGs); the page model must keep every one of them.
   {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "text_test_support.h"
+#include "support/corpus_file.h"
 
 namespace {
 
@@ -79,8 +80,7 @@ bool GoesAsText(const DrawnChar& c) {
 }
 
 TEST(PdfTextCorpusTest, EachFileGoesItsWayAndShowsItsWordsInOrder) {
-  std::string dir = std::string(PL_CORPUS_DIR) + "/pdf/";
-  if (!std::filesystem::exists(dir)) GTEST_SKIP() << "corpus not found at " << dir;
+  PL_CORPUS_FILE_OR_SKIP(dir, "pdf/");
   PdfConfigScope config;
   for (const CorpusText& row : kCorpusText) {
     std::string path = dir + row.file + ".pdf";

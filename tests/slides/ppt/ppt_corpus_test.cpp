@@ -8,16 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "support/corpus_file.h"
 #include "support/ppt_builder.h"
 #include "support/render_front_end.h"
 #include "support/rendered_fixture.h"
 
 namespace {
 
-const std::string kDir = std::string(PL_CORPUS_DIR) + "/ppt/";
+const std::string kDir = CorpusPath("ppt/");
 const std::string kFixtures = std::string(PL_TEST_DATA_DIR) + "/slides_ppt/";
-
-bool Present(const std::string& name) { return bool(std::ifstream(kDir + name)); }
 
 const FrontEndOutcome kCases[] = {
     {"formatcorpus__powerpoint4-mac__ecdl+paris2001.ppt", 0, "status: 16", 16},
@@ -45,13 +44,13 @@ const FrontEndOutcome kCases[] = {
 };
 
 TEST(PptCorpus, EveryFileEndsAsExpectedWithOnePagePerSlide) {
-  if (!Present(kCases[0].name)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  PL_CORPUS_FILE_OR_SKIP(deck, std::string("ppt/") + kCases[0].name);
   ExpectFrontEndOutcomes(kDir, kCases);
 }
 
 TEST(PptCorpus, TheBasicDeckShowsItsTitlesAndLinesInReadingOrder) {
-  if (!Present("poi__slideshow__basic_test_ppt_file.ppt")) GTEST_SKIP() << "corpus not found";
-  RenderOutcome o = RenderPages(kDir + "poi__slideshow__basic_test_ppt_file.ppt", "all");
+  PL_CORPUS_FILE_OR_SKIP(deck, "ppt/poi__slideshow__basic_test_ppt_file.ppt");
+  RenderOutcome o = RenderPages(deck, "all");
   EXPECT_EQ(PageLines(o.output, 1),
             (std::vector<std::string>{"This is a test title", "This is a test subtitle", "This is on page 1"}));
   EXPECT_EQ(PageLines(o.output, 2), (std::vector<std::string>{"This is the title on page 2", "This is page two",
@@ -60,8 +59,8 @@ TEST(PptCorpus, TheBasicDeckShowsItsTitlesAndLinesInReadingOrder) {
 }
 
 TEST(PptCorpus, MasterFootersAndPlaceholderTextReachTheirSlides) {
-  if (!Present("poi__slideshow__WithMaster.ppt")) GTEST_SKIP() << "corpus not found";
-  RenderOutcome a = RenderPages(kDir + "poi__slideshow__WithMaster.ppt", "all");
+  PL_CORPUS_FILE_OR_SKIP(deck, "ppt/poi__slideshow__WithMaster.ppt");
+  RenderOutcome a = RenderPages(deck, "all");
   EXPECT_EQ(PageLines(a.output, 2), (std::vector<std::string>{"2nd page subtitle", "Footer from the master slide"}));
   RenderOutcome b = RenderPages(kDir + "tika__test-documents__testPPT_masterFooter.ppt", "all");
   EXPECT_EQ(PageLines(b.output, 1), (std::vector<std::string>{"Master footer is here"}));
@@ -69,9 +68,9 @@ TEST(PptCorpus, MasterFootersAndPlaceholderTextReachTheirSlides) {
 
 TEST(PptCorpus, PageSevenAloneIsThePageThatPagingThroughGives) {
   const std::string f = "formatcorpus__powerpoint4-mac__ecdl+paris2001.ppt";
-  if (!Present(f)) GTEST_SKIP() << "corpus not found";
-  RenderOutcome all = RenderPages(kDir + f, "all");
-  RenderOutcome seven = RenderPages(kDir + f, "7");
+  PL_CORPUS_FILE_OR_SKIP(deck, "ppt/" + f);
+  RenderOutcome all = RenderPages(deck, "all");
+  RenderOutcome seven = RenderPages(deck, "7");
   ASSERT_FALSE(PageLines(all.output, 7).empty());
   EXPECT_EQ(PageLines(seven.output, 7), PageLines(all.output, 7));
 }
@@ -91,8 +90,8 @@ TEST(PptCorpus, AHandBuiltEncryptedPresentationIsRefused) {
 
 // Pages looked at: a picture, groups with a table and WordArt, filled shapes.
 TEST(PptCorpus, PagesMatchTheirFixtures) {
-  if (!Present("poi__slideshow__ppt_with_png.ppt")) GTEST_SKIP() << "corpus not found";
-  ExpectRenderedPage(kDir + "poi__slideshow__ppt_with_png.ppt", 1, kFixtures + "ppt_with_png-1.png", 2000);
+  PL_CORPUS_FILE_OR_SKIP(deck, "ppt/poi__slideshow__ppt_with_png.ppt");
+  ExpectRenderedPage(deck, 1, kFixtures + "ppt_with_png-1.png", 2000);
   ExpectRenderedPage(kDir + "tika__test-documents__testPPT_groups.ppt", 1, kFixtures + "groups-1.png", 500);
   ExpectRenderedPage(kDir + "poi__slideshow__table_test.ppt", 1, kFixtures + "table-1.png", 0);
   ExpectRenderedPage(kDir + "poi__slideshow__text_shapes.ppt", 1, kFixtures + "text_shapes-1.png", 500);

@@ -17,6 +17,7 @@
 
 #include "runtime/formats/office_art_names.h"
 #include "support/byte_mutations.h"
+#include "support/corpus_file.h"
 #include "support/ppt_builder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -41,7 +42,7 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-const std::string kDir = std::string(PL_CORPUS_DIR) + "/ppt";
+const char kFolder[] = "ppt";
 
 // A deck of two slides: text with runs in a rectangle, a filled and lined
 // ellipse with a shadow, a freeform, a custom shape, and a group holding a
@@ -79,14 +80,15 @@ PptDeck Deck() {
 }
 
 TEST(PptFuzzReplay, CorpusPresentations) {
-  DIR* dir = opendir(kDir.c_str());
-  if (!dir) GTEST_SKIP() << "no corpus at " << kDir;
+  PL_CORPUS_FILE_OR_SKIP(folder, kFolder);
+  DIR* dir = opendir(folder.c_str());
+  ASSERT_NE(dir, nullptr) << folder;
   int files = 0;
   while (dirent* e = readdir(dir)) {
     const std::string name = e->d_name;
     if (name.size() < 4 || name.substr(name.size() - 4) != ".ppt") continue;
     SCOPED_TRACE(name);
-    Replay(kWholeFile, ReadFile(kDir + "/" + name));
+    Replay(kWholeFile, ReadFile(folder + "/" + name));
     files++;
   }
   closedir(dir);
@@ -110,9 +112,9 @@ TEST(PptFuzzReplay, DocumentStreamsCutAndFlipped) {
 }
 
 TEST(PptFuzzReplay, CorpusFileWithChangedBytes) {
-  const std::string path = kDir + "/poi__slideshow__SampleShow.ppt";
+  PL_CORPUS_FILE_OR_SKIP(path, "ppt/poi__slideshow__SampleShow.ppt");
   const std::vector<uint8_t> file = ReadFile(path);
-  if (file.empty()) GTEST_SKIP() << "no corpus at " << path;
+  ASSERT_FALSE(file.empty()) << path;
   std::mt19937 rng(11);
   for (int i = 0; i < 24; ++i) {
     std::vector<uint8_t> bytes = ChangeBytes(file, &rng, 8);

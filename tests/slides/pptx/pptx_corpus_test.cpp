@@ -9,15 +9,14 @@
 #include <vector>
 
 #include "support/cfb_builder.h"
+#include "support/corpus_file.h"
 #include "support/render_front_end.h"
 #include "support/rendered_fixture.h"
 
 namespace {
 
-const std::string kDir = std::string(PL_CORPUS_DIR) + "/pptx/";
+const std::string kDir = CorpusPath("pptx/");
 const std::string kFixtures = std::string(PL_TEST_DATA_DIR) + "/slides_pptx/";
-
-bool Present(const std::string& name) { return bool(std::ifstream(kDir + name)); }
 
 // Pages: the sldId elements of the presentation part.
 const FrontEndOutcome kCases[] = {
@@ -47,7 +46,7 @@ const FrontEndOutcome kCases[] = {
 };
 
 TEST(PptxCorpus, EveryFileEndsAsExpectedWithOnePagePerSlide) {
-  if (!Present(kCases[0].name)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  PL_CORPUS_FILE_OR_SKIP(deck, std::string("pptx/") + kCases[0].name);
   ExpectFrontEndOutcomes(kDir, kCases);
 }
 
@@ -79,15 +78,15 @@ TEST(PptxCorpus, AnEncryptedPackageIsRefusedAsEncrypted) {
 // before, and the sanitizer build's leak checker in the front end finds
 // nothing left.
 TEST(PptxCorpus, ASlideNestedWithoutEndShowsWhatCameBefore) {
-  const std::string dir = std::string(PL_CORPUS_DIR) + "/regress/";
   const FrontEndOutcome cases[] = {{"lsan01_pptx_slide_nest60000.pptx", 0, "status: 1 (ok)", 2}};
-  if (!std::ifstream(dir + cases[0].name)) GTEST_SKIP() << "corpus not found at " PL_CORPUS_DIR;
+  PL_CORPUS_FILE_OR_SKIP(first, std::string("regress/") + cases[0].name);
+  const std::string dir = CorpusPath("regress/");
   ExpectFrontEndOutcomes(dir, cases);
 }
 
 TEST(PptxCorpus, TitlesSubtitlesAndBulletsReadInOrder) {
-  if (!Present("poi__slideshow__SampleShow.pptx")) GTEST_SKIP() << "corpus not found";
-  RenderOutcome o = RenderPages(kDir + "poi__slideshow__SampleShow.pptx", "all");
+  PL_CORPUS_FILE_OR_SKIP(deck, "pptx/poi__slideshow__SampleShow.pptx");
+  RenderOutcome o = RenderPages(deck, "all");
   EXPECT_EQ(PageLines(o.output, 1), (std::vector<std::string>{"Title of the first slide", "Subtitle of the first slide",
                                                           "This bit is in italic green"}));
   EXPECT_EQ(PageLines(o.output, 2),
@@ -97,8 +96,8 @@ TEST(PptxCorpus, TitlesSubtitlesAndBulletsReadInOrder) {
 }
 
 TEST(PptxCorpus, ThemedSlidesKeepTheirTextAndTableCellsReadRowByRow) {
-  if (!Present("poi__slideshow__themes.pptx")) GTEST_SKIP() << "corpus not found";
-  RenderOutcome o = RenderPages(kDir + "poi__slideshow__themes.pptx", "1");
+  PL_CORPUS_FILE_OR_SKIP(deck, "pptx/poi__slideshow__themes.pptx");
+  RenderOutcome o = RenderPages(deck, "1");
   // The box's text starts at its half-inch margin, so "RGB(79,129,189)" wraps.
   EXPECT_EQ(PageLines(o.output, 1), (std::vector<std::string>{"Standard Office theme", "No subtitle", "Fill: ",
                                                           "RGB(79,129,189)", "Text: white"}));
@@ -109,9 +108,9 @@ TEST(PptxCorpus, ThemedSlidesKeepTheirTextAndTableCellsReadRowByRow) {
 
 TEST(PptxCorpus, PageThreeAloneIsThePageThatPagingThroughGives) {
   const std::string f = "poi__slideshow__themes.pptx";
-  if (!Present(f)) GTEST_SKIP() << "corpus not found";
-  RenderOutcome all = RenderPages(kDir + f, "all");
-  RenderOutcome three = RenderPages(kDir + f, "3");
+  PL_CORPUS_FILE_OR_SKIP(deck, "pptx/" + f);
+  RenderOutcome all = RenderPages(deck, "all");
+  RenderOutcome three = RenderPages(deck, "3");
   ASSERT_FALSE(PageLines(all.output, 3).empty());
   EXPECT_EQ(PageLines(three.output, 3), PageLines(all.output, 3));
 }
@@ -120,8 +119,8 @@ TEST(PptxCorpus, PageThreeAloneIsThePageThatPagingThroughGives) {
 // autoshapes, font properties, a table from its style, a layout's fill, a
 // custom-geometry cloud beside connectors, a picture and a table.
 TEST(PptxCorpus, PagesMatchTheirFixtures) {
-  if (!Present("pypptx__test_files__dml-fill.pptx")) GTEST_SKIP() << "corpus not found";
-  ExpectRenderedPage(kDir + "pypptx__test_files__dml-fill.pptx", 1, kFixtures + "dml-fill-1.png", 500);
+  PL_CORPUS_FILE_OR_SKIP(deck, "pptx/pypptx__test_files__dml-fill.pptx");
+  ExpectRenderedPage(deck, 1, kFixtures + "dml-fill-1.png", 500);
   ExpectRenderedPage(kDir + "pypptx__test_files__shp-groupshape.pptx", 1, kFixtures + "groupshape-1.png", 500);
   ExpectRenderedPage(kDir + "pypptx__test_files__txt-font-props.pptx", 1, kFixtures + "txt-font-props-1.png", 100);
   ExpectRenderedPage(kDir + "poi__slideshow__table_test.pptx", 1, kFixtures + "table-1.png", 0);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/byte_mutations.h"
+#include "support/corpus_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
@@ -39,7 +40,7 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 
 std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
-const std::string kDir = std::string(PL_CORPUS_DIR) + "/pptx";
+const char kFolder[] = "pptx";
 
 // A shape tree: a filled and lined preset with a shadow, text with bullets
 // and runs, a group with a custom geometry, a table and a picture without
@@ -85,14 +86,15 @@ const char* const kTableStyles =
     "<a:firstRow><a:tcTxStyle b=\"on\"/></a:firstRow></a:tblStyle></a:tblStyleLst>";
 
 TEST(PptxFuzzReplay, CorpusPackages) {
-  DIR* dir = opendir(kDir.c_str());
-  if (!dir) GTEST_SKIP() << "no corpus at " << kDir;
+  PL_CORPUS_FILE_OR_SKIP(folder, kFolder);
+  DIR* dir = opendir(folder.c_str());
+  ASSERT_NE(dir, nullptr) << folder;
   int files = 0;
   while (dirent* e = readdir(dir)) {
     const std::string name = e->d_name;
     if (name.size() < 5 || name.substr(name.size() - 5) != ".pptx") continue;
     SCOPED_TRACE(name);
-    Replay({kWholePackage}, ReadFile(kDir + "/" + name));
+    Replay({kWholePackage}, ReadFile(folder + "/" + name));
     files++;
   }
   closedir(dir);
@@ -118,9 +120,9 @@ TEST(PptxFuzzReplay, PartsOfTheFixedPackageCutAndFlipped) {
 }
 
 TEST(PptxFuzzReplay, CorpusPackageWithChangedBytes) {
-  const std::string path = kDir + "/poi__slideshow__shapes.pptx";
+  PL_CORPUS_FILE_OR_SKIP(path, "pptx/poi__slideshow__shapes.pptx");
   const std::vector<uint8_t> file = ReadFile(path);
-  if (file.empty()) GTEST_SKIP() << "no corpus at " << path;
+  ASSERT_FALSE(file.empty()) << path;
   std::mt19937 rng(17);
   for (int i = 0; i < 24; ++i) {
     std::vector<uint8_t> bytes = ChangeBytes(file, &rng, 4);
