@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "graphics/codecs/image_front_end.h"
+#include "ooxml/zip/zip_item_stream.h"
 #include "runtime/base/characters.h"
 #include "runtime/memory/heap.h"
 #include "runtime/memory/scheduler.h"
@@ -576,31 +577,39 @@ uint8_t* OoxmlPackage::LoadPartImage(const char* name, OoxmlImageInfo* info) {
   return n < 0 ? nullptr : LoadItemImage(n, info);
 }
 
+namespace {
+
+// A zip item as the handler stack's source.
+class ZipItemSource : public XmlByteSource {
+ public:
+  explicit ZipItemSource(ZipItemStream* stream) : stream_(stream) {}
+  ~ZipItemSource() override { delete stream_; }
+  uint32_t Read(void* buffer, uint32_t n) override { return stream_->Read(buffer, n); }
+
+ private:
+  ZipItemStream* stream_;
+};
+
+}  // namespace
+
 int OoxmlParseZipItem(ZipHandle* zip, const char* itemName, int32_t n, const XmlParseRoot& root, int keep,
                       XmlParseOutcome* outcome, OoxmlPartFailure* failure) {
   OoxmlPartFailure none;
   if (!failure) failure = &none;
   *failure = OoxmlPartFailure::kDamaged;
   if (outcome) *outcome = XmlParseOutcome{0, 0, XML_ERROR_NONE, 0, 0};
-  ZipItemInfo info;
-  if (!zip || ZipReadItemInfo(zip, n, &info) != kZipOk) return 0;
-  if (!ZipItemWithinCaps(info)) {
-    if (info.uncompressedSize > kZipItemSizeCap) *failure = OoxmlPartFailure::kTooLarge;
-    return 0;
-  }
-  uint32_t size = info.uncompressedSize;
-  auto* block = static_cast<uint8_t*>(MemAlloc(size ? size : 1));
-  if (!block) {
+  // The item is inflated by pieces as the parser asks for them, so a part
+  // is never held whole whatever its size; its declared size only says
+  // where the stream stops at the latest.
+  ZipItemStream* stream = zip ? ZipItemStream::Open(zip, n) : nullptr;
+  if (!stream) return 0;
+  auto* source = new ZipItemSource(stream);
+  if (!source) {
+    delete stream;
     *failure = OoxmlPartFailure::kTooLarge;
     return 0;
   }
-  uint32_t got = 0;
-  if (!ZipLoadItem("", zip, n, block, &got)) {
-    MemFree(block);
-    return 0;
-  }
-  // Only the bytes the stream gave are parsed.
-  const int parsed = XmlParseBlock(block, got, itemName, root, keep, outcome);
+  const int parsed = XmlParseSource(source, itemName, root, keep, outcome);
   // No parser is made only when the heap refuses one.
   *failure = parsed ? OoxmlPartFailure::kNone : OoxmlPartFailure::kTooLarge;
   return parsed;

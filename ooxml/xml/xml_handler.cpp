@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "pagemodel/stream/engine_stream.h"
 #include "runtime/memory/heap.h"
 
 namespace {
@@ -111,8 +110,7 @@ void XMLCALL OnEnd(void* data, const XML_Char* name) {
 void FreeState(XmlParserState* s) {
   if (!s) return;
   if (s->parser) XML_ParserFree(s->parser);
-  delete s->stream;
-  MemFree(s->data);
+  delete s->source;
   MemFree(s);
 }
 
@@ -123,7 +121,7 @@ XmlElementHandler::~XmlElementHandler() {
   delete child;
 }
 
-int XmlParserRun(MemStream* stream, const XmlParseRoot& root, XmlParserState* s) {
+int XmlParserRun(const XmlParseRoot& root, XmlParserState* s) {
   s->depth = 0;
   ClearText(s);
   std::memset(s->frames, 0, sizeof s->frames);
@@ -141,7 +139,6 @@ int XmlParserRun(MemStream* stream, const XmlParseRoot& root, XmlParserState* s)
   XML_SetUserData(s->parser, s);
   XML_SetElementHandler(s->parser, OnStart, OnEnd);
   XML_SetCharacterDataHandler(s->parser, OnText);
-  s->stream = stream;
   XmlParseStream(s);
   return 1;
 }
@@ -149,7 +146,7 @@ int XmlParserRun(MemStream* stream, const XmlParseRoot& root, XmlParserState* s)
 int XmlParseStream(XmlParserState* s) {
   void* buffer = XML_GetBuffer(s->parser, int(kXmlChunkSize));
   while (buffer) {
-    uint32_t n = s->stream ? s->stream->ReadBytes(buffer, kXmlChunkSize) : 0;
+    uint32_t n = s->source ? s->source->Read(buffer, kXmlChunkSize) : 0;
     XML_Status status = XML_ParseBuffer(s->parser, int(n), n == 0);
     if (status == XML_STATUS_ERROR) {
       s->error = XML_GetErrorCode(s->parser);
@@ -166,41 +163,42 @@ int XmlParseStream(XmlParserState* s) {
   return 0;
 }
 
-int XmlParseBlock(uint8_t* data, uint32_t length, const char* partName, const XmlParseRoot& root, int keep,
-                  XmlParseOutcome* outcome) {
+int XmlParseSource(XmlByteSource* source, const char* partName, const XmlParseRoot& root, int keep,
+                   XmlParseOutcome* outcome) {
   if (outcome) *outcome = XmlParseOutcome{0, 0, XML_ERROR_NONE, 0, 0};
-  if (!data) {
-    // The stream needs a block of its own to stand on, even for no bytes.
-    data = static_cast<uint8_t*>(MemAlloc(1));
-    length = 0;
-    if (!data) return 0;
-  }
+  if (!source) return 0;
   auto* s = static_cast<XmlParserState*>(MemAlloc(sizeof(XmlParserState)));
   if (!s) {
-    MemFree(data);
+    delete source;
     return 0;
   }
   std::memset(s, 0, sizeof *s);
-  s->data = data;
+  s->source = source;
   s->partName = partName;
   s->root = root.handler;
-  MemStream* stream = MemStreamInit(data, length);
-  if (!stream) {
-    FreeState(s);
-    return 0;
-  }
   if (keep && root.handler) {
     XmlEndParse(root.handler);
     root.handler->parseState = s;
     s->kept = 1;
   }
-  int r = XmlParserRun(stream, root, s);
-  if (!s->stream) delete stream;
+  int r = XmlParserRun(root, s);
   if (outcome) XmlParseOutcomeOf(s, outcome);
   if (s->kept && r) return r;
   if (s->kept) root.handler->parseState = nullptr;
   FreeState(s);
   return r;
+}
+
+int XmlParseBlock(uint8_t* data, uint32_t length, const char* partName, const XmlParseRoot& root, int keep,
+                  XmlParseOutcome* outcome) {
+  if (!data) length = 0;
+  auto* source = new XmlMemorySource(data, length);
+  if (!source) {
+    MemFree(data);
+    if (outcome) *outcome = XmlParseOutcome{0, 0, XML_ERROR_NONE, 0, 0};
+    return 0;
+  }
+  return XmlParseSource(source, partName, root, keep, outcome);
 }
 
 int XmlSuspendParse(XmlElementHandler* root) {

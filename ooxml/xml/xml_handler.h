@@ -1,6 +1,6 @@
 #pragma once
-// The XML element-handler stack: a part, unzipped into memory, is fed to
-// expat in 10,240-byte chunks; its start, text and end events drive a stack
+// The XML element-handler stack: a part, inflated by pieces from its zip
+// item or given as a block, is fed to expat in 10,240-byte chunks; its start, text and end events drive a stack
 // of small handler objects, one frame per open element. At each start a
 // handler chooses who receives the element's children, the two state words
 // they inherit, whether they are skipped and whether it wants the end call.
@@ -13,9 +13,9 @@
 
 #include "ooxml/xml/alternate_content.h"
 #include "ooxml/xml/xml_namespaces.h"
+#include "ooxml/xml/xml_source.h"
 #include "pagemodel/core/heap_object.h"
 
-class MemStream;
 class XmlElementHandler;
 struct XmlParserState;
 
@@ -88,12 +88,11 @@ struct XmlParserState {
   XML_Parser parser;
   const char* partName;
   int32_t depth;  // open elements, also those deeper than the stack
-  MemStream* stream;
+  XmlByteSource* source;  // owned; null once it has been freed
   XmlElementRecord record;
   char text[kXmlTextStore];
   uint32_t textLength;
   XmlStackFrame frames[kXmlStackFrames];
-  uint8_t* data;        // the unzipped part, owned
   XmlElementHandler* root;
   uint8_t kept;         // held by root->parseState
   uint8_t finished;     // the whole input was parsed without error
@@ -116,15 +115,18 @@ struct XmlParseOutcome {
 // missing one (an attribute the element lacks) is never equal.
 inline bool XmlIs(const char* text, const char* wanted) { return text && std::strcmp(text, wanted) == 0; }
 
-// Parses data (length bytes, owned by the parse from here on: freed with
+// Parses the bytes of source (owned by the parse from here on: freed with
 // it) with the root's handler. keep: the parse stays in the root handler
-// for suspension and resumption. 0 when no parser can be made, else 1
-// whatever the XML holds. outcome may be null.
+// for suspension and resumption, its source with it. 0 when no parser can
+// be made, else 1 whatever the XML holds. outcome may be null.
+int XmlParseSource(XmlByteSource* source, const char* partName, const XmlParseRoot& root, int keep,
+                   XmlParseOutcome* outcome = nullptr);
+// The same over data (length bytes on the engine heap, owned by the parse).
 int XmlParseBlock(uint8_t* data, uint32_t length, const char* partName, const XmlParseRoot& root, int keep,
                   XmlParseOutcome* outcome = nullptr);
-// Seeds the stack and runs the parse over the state's stream; 1 once a
+// Seeds the stack and runs the parse over the state's source; 1 once a
 // parser exists.
-int XmlParserRun(MemStream* stream, const XmlParseRoot& root, XmlParserState* state);
+int XmlParserRun(const XmlParseRoot& root, XmlParserState* state);
 // The read-and-parse loop: 1 when suspended, 0 when it ended.
 int XmlParseStream(XmlParserState* state);
 

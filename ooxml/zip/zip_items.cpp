@@ -26,6 +26,7 @@ struct ZipArchive {
   int32_t corePos;   // the core's current item; -1 when unknown
   uint32_t lastExtracted;
   EngineFile* ownFile;  // kind 2: opened here, closed on close
+  EngineFile* file;     // kinds 1 and 2: the file read, shared with siblings
   ZipMemorySource memory;
   zlib_filefunc64_def functions;
   struct Decrypting* decrypting;  // the open item is decrypted here, or null
@@ -50,7 +51,7 @@ uint32_t Result(uint32_t r) {
   return r;
 }
 
-char* CopyPassword(const char* password) {
+char* CopyText(const char* password) {
   if (!password) return nullptr;
   size_t n = std::strlen(password);
   char* copy = static_cast<char*>(MemAlloc(n + 1));
@@ -244,6 +245,7 @@ uint32_t ArchiveOpen(ZipArchive* a, const void* source, uint32_t length, int32_t
       sourceLength = end > 0 ? uint64_t(end) : 0;
     }
     EngineFileSeek(file, at < 0 ? 0 : at, kSeekSet);
+    a->file = file;
     ZipFillEngineFileFunctions(&a->functions, file);
   } else if (kind == kZipSourceMemory) {
     if (!source) return kZipBadArguments;
@@ -330,24 +332,32 @@ uint32_t ReadInfo(ZipArchive* a, int32_t index, ZipItemInfo* out) {
   return kZipOk;
 }
 
+// Opens item index for reading from its start. A failed open of a plain
+// item is not told here: it shows up in the first read.
+uint32_t OpenForReading(ZipArchive* a, int32_t index, int* opened) {
+  CloseItem(a);
+  if (!Position(a, index)) return kZipItemFailed;
+  unz_file_info64 info;
+  if (unzGetCurrentFileInfo64(a->core, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return kZipItemFailed;
+  // The core decrypts whatever it is given a password for, so only an
+  // item flagged as encrypted gets one.
+  if (info.flag & 1) {
+    const char* password = a->password ? a->password : "";
+    if (!OpenEncrypted(a, info, password)) return kZipBadPassword;
+    *opened = 1;
+  } else {
+    *opened = unzOpenCurrentFile(a->core) == UNZ_OK;
+  }
+  a->openItem = index;
+  return kZipOk;
+}
+
 uint32_t Extract(ZipArchive* a, int32_t index, void* buffer, uint32_t length) {
   a->lastExtracted = 0;
   if (index < 0 || index >= a->count) return kZipBadArguments;
   if (index != a->openItem) {
-    CloseItem(a);
-    if (!Position(a, index)) return kZipItemFailed;
-    unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(a->core, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-      return kZipItemFailed;
-    // The core decrypts whatever it is given a password for, so only an
-    // item flagged as encrypted gets one.
-    if (info.flag & 1) {
-      const char* password = a->password ? a->password : "";
-      if (!OpenEncrypted(a, info, password)) return kZipBadPassword;
-    } else {
-      unzOpenCurrentFile(a->core);
-    }
-    a->openItem = index;
+    int opened = 0;
+    if (uint32_t r = OpenForReading(a, index, &opened)) return r;
   }
   if (length > 0x7FFFFFFFu) length = 0x7FFFFFFFu;
   int n = a->decrypting ? ReadDecrypted(a, static_cast<uint8_t*>(buffer), length)
@@ -361,32 +371,95 @@ uint32_t Extract(ZipArchive* a, int32_t index, void* buffer, uint32_t length) {
   return kZipItemFailed;
 }
 
-}  // namespace
-
-ZipHandle* ZipOpen(const void* source, uint32_t length, int32_t kind, const char* password) {
-  auto* a = static_cast<ZipArchive*>(MemAlloc(sizeof(ZipArchive)));
+ZipHandle* NewHandle(ZipArchive* a) {
   auto* h = static_cast<ZipHandle*>(MemAlloc(sizeof(ZipHandle)));
-  if (!a || !h) {
-    MemFree(a);
-    MemFree(h);
-    Result(kZipBadArguments);
-    return nullptr;
-  }
-  std::memset(a, 0, sizeof *a);
-  a->openItem = -1;
-  a->cacheIndex = -1;
-  a->corePos = -1;
-  a->password = CopyPassword(password);
-  uint32_t r = ArchiveOpen(a, source, length, kind);
-  Result(r);
-  if (r != kZipOk) {
+  if (!h) {
     ArchiveFree(a);
-    MemFree(h);
+    Result(kZipBadArguments);
     return nullptr;
   }
   h->mode = 1;
   h->archive = a;
   return h;
+}
+
+ZipArchive* NewArchive(const char* password) {
+  auto* a = static_cast<ZipArchive*>(MemAlloc(sizeof(ZipArchive)));
+  if (!a) return nullptr;
+  std::memset(a, 0, sizeof *a);
+  a->openItem = -1;
+  a->cacheIndex = -1;
+  a->corePos = -1;
+  a->password = CopyText(password);
+  return a;
+}
+
+}  // namespace
+
+ZipHandle* ZipOpen(const void* source, uint32_t length, int32_t kind, const char* password) {
+  ZipArchive* a = NewArchive(password);
+  if (!a) {
+    Result(kZipBadArguments);
+    return nullptr;
+  }
+  uint32_t r = ArchiveOpen(a, source, length, kind);
+  Result(r);
+  if (r != kZipOk) {
+    ArchiveFree(a);
+    return nullptr;
+  }
+  return NewHandle(a);
+}
+
+ZipHandle* ZipOpenSiblingAt(ZipHandle* h, int32_t index) {
+  if (uint32_t r = Check(h)) {
+    Result(r);
+    return nullptr;
+  }
+  ZipArchive* a = h->archive;
+  if (index < 0 || index >= a->count) {
+    Result(kZipBadArguments);
+    return nullptr;
+  }
+  // The sibling goes straight to the item's directory entry rather than
+  // stepping through the entries before it.
+  CloseItem(a);
+  unz64_file_pos at;
+  if (!Position(a, index) || unzGetFilePos64(a->core, &at) != UNZ_OK) {
+    Result(kZipItemFailed);
+    return nullptr;
+  }
+  ZipArchive* s = NewArchive(a->password);
+  if (!s) {
+    Result(kZipBadArguments);
+    return nullptr;
+  }
+  // A file is shared, not opened again by its path (which may name another
+  // file by now): the core positions the file before every read, so two
+  // cores can take turns on it.
+  uint32_t r = a->file ? ArchiveOpen(s, a->file, 0, kZipSourceEngineFile)
+                       : ArchiveOpen(s, a->memory.data, uint32_t(a->memory.length), kZipSourceMemory);
+  if (r == kZipOk && unzGoToFilePos64(s->core, &at) != UNZ_OK) r = kZipItemFailed;
+  Result(r);
+  if (r != kZipOk) {
+    ArchiveFree(s);
+    return nullptr;
+  }
+  s->corePos = index;
+  return NewHandle(s);
+}
+
+uint32_t ZipOpenItem(ZipHandle* h, int32_t index) {
+  if (uint32_t r = Check(h)) return Result(r);
+  ZipArchive* a = h->archive;
+  if (index < 0 || index >= a->count) return Result(kZipBadArguments);
+  int opened = 0;
+  uint32_t r = OpenForReading(a, index, &opened);
+  if (r == kZipOk && !opened) {
+    CloseItem(a);
+    r = kZipItemFailed;
+  }
+  return Result(r);
 }
 
 ZipHandle* ZipOpenFile(const char* path, const char* password) {
@@ -406,7 +479,7 @@ uint32_t ZipReadItemInfo(ZipHandle* h, int32_t index, ZipItemInfo* out) {
 
 uint32_t ZipSetPassword(ZipHandle* h, const char* password) {
   if (uint32_t r = Check(h)) return Result(r);
-  char* copy = CopyPassword(password);
+  char* copy = CopyText(password);
   if (password && !copy) return Result(kZipBadArguments);
   MemFree(h->archive->password);
   h->archive->password = copy;

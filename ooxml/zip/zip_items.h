@@ -66,6 +66,16 @@ uint32_t ZipSetPassword(ZipHandle* handle, const char* password);
 uint32_t ZipExtractToMemory(ZipHandle* handle, int32_t index, void* buffer, uint32_t length);
 // Bytes the last ZipExtractToMemory call delivered.
 uint32_t ZipLastExtracted(ZipHandle* handle);
+// A second handle over handle's source (the same open file or memory
+// block), standing on item index: an item read by pieces through it stays
+// open whatever the first handle reads meanwhile. It must not outlive the
+// first handle. Null when it cannot be made (ZipLastResult says why); the
+// caller closes it.
+ZipHandle* ZipOpenSiblingAt(ZipHandle* handle, int32_t index);
+// Opens item index for reading from its start, so that a failure to open
+// it is told before any byte is asked for; ZipExtractToMemory then reads
+// on from there.
+uint32_t ZipOpenItem(ZipHandle* handle, int32_t index);
 uint32_t ZipCloseHandle(ZipHandle* handle);
 uint32_t ZipHandleRelease(ZipHandle* handle);
 

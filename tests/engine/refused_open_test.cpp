@@ -8,35 +8,14 @@
 #include <string>
 
 #include "support/corpus_file.h"
-#include "support/docx_builder.h"
 #include "support/render_front_end.h"
-
-namespace {
-
-// A document part larger than the engine heap could hold (12.5 MB of
-// paragraphs; the package itself is small).
-std::string HugeDocumentPart() {
-  const std::string paragraph = "<w:p><w:r><w:t>Lorem ipsum dolor sit amet, consectetur adipiscing.</w:t></w:r></w:p>";
-  std::string body;
-  body.reserve(12500000 + paragraph.size());
-  while (body.size() < 12500000) body += paragraph;
-  DocxBuilder b;
-  b.Body(body);
-  return b.WriteFile("huge-document-part.docx");
-}
-
-}  // namespace
 
 TEST(RefusedOpen, EveryRoadNamesItsReason) {
   const std::string missing = ::testing::TempDir() + "/pl_refused_missing";
-  const std::string huge = HugeDocumentPart();
   struct Case {
     std::string path;
     const char* status;
   } cases[] = {
-      // The document part cannot be held: out of memory, not "unreadable"
-      // and never 0 (it had ended with status 0).
-      {huge, "status: -1 (Out of memory, Document ended.)"},
       // Files that are not there, of every kind the readers open.
       {missing + ".doc", "status: -4 (Unable to show document)"},
       {missing + ".docx", "status: -4 (Unable to show document)"},
@@ -51,7 +30,6 @@ TEST(RefusedOpen, EveryRoadNamesItsReason) {
     EXPECT_EQ(o.exitCode, 1) << c.path << "\n" << o.output;
     EXPECT_EQ(StatusLine(o.output), c.status) << c.path;
   }
-  std::remove(huge.c_str());
 }
 
 // A workbook whose number-format table runs the heap out ends with the

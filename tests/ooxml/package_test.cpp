@@ -410,16 +410,40 @@ TEST(OoxmlPackage, BackslashNamesAndADamagedRootRelationshipsPart) {
   }
 }
 
-TEST(OoxmlPackage, ItemsBeyondTheSizeCapsAreNotParsed) {
-  ZipFixture z;
-  z.Add("[Content_Types].xml", kContentTypesXml);
-  z.Add("_rels/.rels", RelsXml({{"rId1", "officeDocument", "big.xml", ""}}));
-  std::string xml = "<a>" + std::string(100000, ' ') + "</a>";
-  z.AddClaiming("big.xml", xml, 1000000000);
-  std::vector<uint8_t> bytes = z.Bytes();
-  OoxmlPackage p;
-  ASSERT_EQ(p.OpenMemory(bytes.data(), uint32_t(bytes.size())), 1);
-  CountingHandler h;
-  EXPECT_EQ(OoxmlParseMainPart(&p, &h), 0);
-  EXPECT_EQ(h.elements, 0);
+// A part is inflated by pieces, never into a buffer of its declared size:
+// a claim far above what the data holds parses what is there (it had been
+// refused before any byte was read), and data beyond a claim stops at it.
+TEST(OoxmlPackage, PartsThatLieAboutTheirSizeParseWhatTheirDataHolds) {
+  struct Case {
+    const char* what;
+    long items;         // <i/> elements in the data
+    uint64_t claimed;   // 0: the true size
+    long counted;       // elements the parse reaches
+    uint8_t finished;
+  };
+  const Case cases[] = {
+      {"a true claim", 20000, 0, 20001, 1},
+      {"a claim of a gigabyte", 20000, 1000000000, 20001, 1},
+      {"a claim past the inflate-ratio cap", 20000, uint64_t(kZipItemSizeCap) * 8, 20001, 1},
+      {"a claim of 1,000 bytes", 20000, 1000, 1 + (1000 - 3) / 4, 0},
+  };
+  for (const Case& c : cases) {
+    std::string xml = "<a>";
+    for (long i = 0; i < c.items; i++) xml += "<i/>";
+    xml += "</a>";
+    ZipFixture z;
+    z.Add("[Content_Types].xml", kContentTypesXml);
+    z.Add("_rels/.rels", RelsXml({{"rId1", "officeDocument", "big.xml", ""}}));
+    z.AddClaiming("big.xml", xml, c.claimed ? c.claimed : xml.size());
+    std::vector<uint8_t> bytes = z.Bytes();
+    OoxmlPackage p;
+    ASSERT_EQ(p.OpenMemory(bytes.data(), uint32_t(bytes.size())), 1) << c.what;
+    CountingHandler h;
+    EXPECT_EQ(OoxmlParseMainPart(&p, &h), 1) << c.what;
+    XmlParseOutcome outcome;
+    XmlParseOutcomeOf(h.parseState, &outcome);
+    EXPECT_EQ(h.elements, c.counted) << c.what;
+    EXPECT_EQ(outcome.finished, c.finished) << c.what;
+    XmlEndParse(&h);
+  }
 }
