@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "docx/handlers/docx_handlers.h"
+#include "docx/handlers/docx_section_scan.h"
 #include "docx/props/docx_table_props.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/tree/doc_frame.h"
@@ -282,6 +283,28 @@ void DocxPartHandler::FirstPassElement(XmlHandlerContext* c) {
   }
 }
 
+namespace {
+
+// The first pass over the part's head and its one section, or none, when
+// the scan finds that this is all the pass would read
+// (docx_section_scan.h); 0 when the whole part is to be parsed, with
+// nothing of the excerpt left behind.
+int FirstPassByScan(DocxPartHandler* parts, OoxmlPackage* package) {
+  DocxSectionScan scan;
+  if (!DocxScanSections(package, &scan)) return 0;
+  if (!scan.excerpt) return 1;
+  OoxText name = OoxmlMainPartName(package);
+  XmlParseOutcome outcome;
+  int r = XmlParseBlock(scan.excerpt, scan.length, name.Data(), XmlParseRoot{parts, 0, 0}, 0, &outcome);
+  if (r && outcome.finished && parts->finalSection && parts->sections.Count() == 1) return 1;
+  parts->sections.Clear();
+  delete parts->finalSection;
+  parts->finalSection = nullptr;
+  return 0;
+}
+
+}  // namespace
+
 int DocxLoadParts(DocxPartHandler* parts, OoxmlPackage* package) {
   if (!parts || !package) return 0;
   parts->package = package;
@@ -298,7 +321,7 @@ int DocxLoadParts(DocxPartHandler* parts, OoxmlPackage* package) {
   // entry.
   if (parts->theme && parts->theme->scheme && parts->settings)
     for (int32_t i = 0; i < 12; i++) parts->theme->scheme->map.entries[i] = parts->settings->colourMap.entries[i];
-  int r = OoxmlParseMainPart(package, parts);
+  int r = FirstPassByScan(parts, package) || OoxmlParseMainPart(package, parts);
   XmlEndParse(parts);
   // The body's own section is the final one.
   if (parts->finalSection && parts->sections.Count() > 0)

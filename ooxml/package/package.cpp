@@ -543,6 +543,11 @@ int OoxmlPackage::ParsePart(const char* partName, const XmlParseRoot& root, int 
   return OoxmlParseZipItem(zip, names[uint32_t(n)], n, root, keep, outcome, &lastPartFailure);
 }
 
+ZipItemStream* OoxmlPackage::OpenPartStream(const char* partName) {
+  int32_t n = ItemIndex(partName);
+  return n < 0 ? nullptr : ZipItemStream::Open(zip, n);
+}
+
 int OoxmlPackage::ParsePart(const char* partName, XmlElementHandler* handler, int keep, XmlParseOutcome* outcome) {
   return ParsePart(partName, XmlParseRoot{handler, 0, 0}, keep, outcome);
 }

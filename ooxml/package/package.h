@@ -16,6 +16,7 @@
 
 struct OoxmlPackage;
 class OoxmlPart;
+class ZipItemStream;
 
 // Entries beyond these are dropped: they bound the work a hostile list can
 // cause (every entry without an Id searches the list for a free one).
@@ -195,6 +196,10 @@ struct OoxmlPackage : public EngineHeapObject {
   int ParsePart(const char* partName, const XmlParseRoot& root, int keep, XmlParseOutcome* outcome = nullptr);
   int ParsePart(const char* partName, XmlElementHandler* handler, int keep = 0,
                 XmlParseOutcome* outcome = nullptr);
+  // The part's bytes inflated by pieces, for a reader of the bytes rather
+  // than of element events; the caller deletes the stream before the
+  // package. Null when no item has that name or the item does not open.
+  ZipItemStream* OpenPartStream(const char* partName);
   // The picture bytes (the caller frees them with MemFree), or null.
   uint8_t* LoadPartImage(const char* name, OoxmlImageInfo* info);
   uint8_t* LoadItemImage(int32_t n, OoxmlImageInfo* info);
@@ -224,7 +229,8 @@ struct OoxmlPackage : public EngineHeapObject {
   uint32_t memoryLength_ = 0;
 };
 
-// Unzips item n of zip and parses it (see XmlParseBlock); 0 when the item
-// cannot be loaded (missing, beyond the size caps, damaged, encrypted).
+// Parses item n of zip as it is inflated, piece by piece (see
+// XmlParseSource); 0 when the item does not open (missing, damaged header,
+// encrypted) or no parser can be made.
 int OoxmlParseZipItem(ZipHandle* zip, const char* itemName, int32_t n, const XmlParseRoot& root, int keep,
                       XmlParseOutcome* outcome = nullptr, OoxmlPartFailure* failure = nullptr);

@@ -60,6 +60,13 @@ int OoxmlParseMainPart(OoxmlPackage* package, XmlElementHandler* handler) {
   return ParseTargetByName(package, OoxmlMainRelationship(package), handler, 1);
 }
 
+OoxText OoxmlMainPartName(OoxmlPackage* package) { return TargetName(OoxmlMainRelationship(package)); }
+
+ZipItemStream* OoxmlOpenMainPartStream(OoxmlPackage* package) {
+  OoxText name = OoxmlMainPartName(package);
+  return name.Empty() ? nullptr : package->OpenPartStream(name.Data());
+}
+
 int DocxParseFontTable(OoxmlPackage* p, XmlElementHandler* h) { return ParseFirstOfMain(p, h, kRelFontTable); }
 int DocxParseStyles(OoxmlPackage* p, XmlElementHandler* h) { return ParseFirstOfMain(p, h, kRelStyles); }
 int DocxParseNumbering(OoxmlPackage* p, XmlElementHandler* h) { return ParseFirstOfMain(p, h, kRelNumbering); }

@@ -45,6 +45,10 @@ OoxmlPart* OoxmlTargetPart(OoxmlPackage* package, const OoxmlRelationship* relat
 int OoxmlHasMainPart(OoxmlPackage* package);
 // Parsed with keep set: the handler may suspend it (XmlSuspendParse).
 int OoxmlParseMainPart(OoxmlPackage* package, XmlElementHandler* handler);
+// The main part's name (empty when the package names none), and its bytes
+// by pieces (OoxmlPackage::OpenPartStream).
+OoxText OoxmlMainPartName(OoxmlPackage* package);
+ZipItemStream* OoxmlOpenMainPartStream(OoxmlPackage* package);
 
 int DocxParseFontTable(OoxmlPackage* package, XmlElementHandler* handler);
 int DocxParseStyles(OoxmlPackage* package, XmlElementHandler* handler);

@@ -36,3 +36,22 @@ TEST(DocxLargeDocument, APartLargerThanHalfTheHeapOpensAtPageOne) {
   EXPECT_NE(o.output.find("Lorem ipsum dolor sit amet, consectetur adipiscing."), std::string::npos);
   std::remove(path.c_str());
 }
+
+// A document part of one paragraph never reaches a paragraph end to stop
+// at: the text is read until the heap runs out, and the open says so (the
+// first pass had parsed all of it first, 8 s for 200 MB in the release
+// build).
+TEST(DocxLargeDocument, OneParagraphLargerThanTheHeapEndsOutOfMemory) {
+  const std::string run = "<w:r><w:t xml:space=\"preserve\">lorem ipsum dolor sit amet </w:t></w:r>";
+  std::string body = "<w:p>";
+  body.reserve(8000000 + run.size());
+  while (body.size() < 8000000) body += run;
+  body += "</w:p>";
+  DocxBuilder b;
+  b.Body(body);
+  const std::string path = b.WriteFile("one-paragraph.docx");
+  RenderOutcome o = RenderPages(path, "1");
+  EXPECT_EQ(o.exitCode, 1);
+  EXPECT_EQ(StatusLine(o.output), "status: -1 (Out of memory, Document ended.)");
+  std::remove(path.c_str());
+}
