@@ -98,7 +98,10 @@ void ChartShape::PointItems(int32_t series, int32_t point, Cell** items, int32_t
   for (int32_t r = 1; r <= count; r++) {
     Cell* item = nullptr;
     ChartDataRef* result = data ? data->Result(r) : nullptr;
-    if (result && (data->literal || (data->HasReference(r) && data->CategoryKind(r) != kCellBoolean)))
+    // A DrawingML series without X values counts its points from 1.
+    bool noXValues = r == kRoleCategories && data && data->literal && !data->HasReference(r) && result &&
+                     result->LiteralCount() == 0;
+    if (result && !noXValues && (data->literal || (data->HasReference(r) && data->CategoryKind(r) != kCellBoolean)))
       item = result->Item(point);
     else if (model)
       item = model->DefaultCategory(point);

@@ -107,6 +107,23 @@ const char* Val(const XmlHandlerContext* c) { return DmlAttr(c, "val"); }
 
 bool IsTrue(const char* value) { return value && (XmlIs(value, "1") || XmlIs(value, "true")); }
 
+// The series data role whose texts a series sub-state collects; -1 for none.
+int32_t RoleOf(uint32_t seriesState) {
+  switch (seriesState) {
+    case kXlsxSeriesCategories:
+    case kXlsxSeriesXValues: return kRoleCategories;
+    case kXlsxSeriesValues: return kRoleValues;
+    case kXlsxSeriesBubbleSizes: return kRoleBubbleSizes;
+    default: return -1;
+  }
+}
+
+// The series type a series of a combination draws as: columns, lines,
+// areas; a group of another kind (horizontal bars, pies) draws columns.
+int16_t CombinationSeriesType(int16_t groupType) {
+  return groupType == kChartLine || groupType == kChartArea ? groupType : int16_t(kChartColumn);
+}
+
 // Shape properties into a chart element's fill and line; what they leave
 // out stays automatic. A fill or line whose colour does not resolve (a
 // scheme colour without a theme, or a line giving only its width) takes
@@ -137,6 +154,53 @@ void SetFromUtf8(EngineString* out, const char* text) {
 }
 
 }  // namespace
+
+// --- text properties ---
+
+void XlsxTextFont::Read(const XmlHandlerContext* c) {
+  const char* n = DmlName(c);
+  if (XmlIs(n, "defRPr") && !seen) {
+    seen = 1;
+    const char* sz = DmlAttr(c, "sz");
+    const char* b = DmlAttr(c, "b");
+    const char* i = DmlAttr(c, "i");
+    if (sz) {
+      long v = std::strtol(sz, nullptr, 10);
+      size = int32_t(v < kLeastFontSize ? 0 : v > kMostFontSize ? kMostFontSize : v);
+    }
+    if (b) bold = int8_t(IsTrue(b));
+    if (i) italic = int8_t(IsTrue(i));
+  } else if (XmlIs(n, "latin") && seen && name.empty()) {
+    const char* face = DmlAttr(c, "typeface");
+    // "+mn-lt" and "+mj-lt" name the theme's fonts: the workbook's stays.
+    if (face && face[0] != '+') name = face;
+  }
+}
+
+int32_t XlsxTextFont::Index(XlsDocument* doc) const {
+  if (!doc || (!size && bold < 0 && italic < 0 && name.empty())) return -1;
+  const XlsFont* base = XlsDocGetFont(doc, 0);
+  auto* font = base ? XlsFontClone(base) : new XlsFont;
+  // Hundredths of a point into twips.
+  if (size) font->height = size / 5;
+  if (bold >= 0) font->bold = uint8_t(bold);
+  if (italic >= 0) font->italic = uint8_t(italic);
+  if (!name.empty()) {
+    StrRelease(&font->name);
+    StrFromUtf8(&font->name, name.c_str());
+  }
+  for (int32_t i = 0; i < doc->fonts.Count(); i++) {
+    const XlsFont* f = doc->fonts.At(i);
+    if (f && f->height == font->height && f->bold == font->bold && f->italic == font->italic &&
+        f->underline == font->underline && f->strikeout == font->strikeout && f->colour == font->colour &&
+        StrEqual(&f->name, &font->name)) {
+      StrRelease(&font->name);
+      delete font;
+      return i;
+    }
+  }
+  return XlsDocAddFont(doc, font);
+}
 
 // --- series ---
 
@@ -236,12 +300,17 @@ int XlsxSeriesHandler::StartElement(XmlHandlerContext* c) {
       } else if (XmlIs(n, "tx")) {
         Data();
         c->stateB = kXlsxSeriesName;
-      } else if (XmlIs(n, "cat")) {
+      } else if ((XmlIs(n, "cat") || XmlIs(n, "xVal")) && !categoriesSeen) {
+        // A series has categories or X values; of two, the first counts.
+        categoriesSeen = 1;
         Data();
-        c->stateB = kXlsxSeriesCategories;
+        c->stateB = XmlIs(n, "cat") ? kXlsxSeriesCategories : kXlsxSeriesXValues;
       } else if (XmlIs(n, "val") || XmlIs(n, "yVal")) {
         Data();
         c->stateB = kXlsxSeriesValues;
+      } else if (XmlIs(n, "bubbleSize")) {
+        Data();
+        c->stateB = kXlsxSeriesBubbleSizes;
       } else if (XmlIs(n, "spPr")) {
         TakeShapeProps(model, &props, c);
       } else if (XmlIs(n, "explosion")) {
@@ -257,8 +326,7 @@ int XlsxSeriesHandler::StartElement(XmlHandlerContext* c) {
         c->stateB = kXlsxSeriesPoint;
       } else {
         // The texts below other children (data labels, trend lines, error
-        // bars, X values, bubble sizes) are none of the series' name,
-        // categories or values.
+        // bars) are none of the series' name, categories or values.
         c->stateB = kXlsxSeriesElsewhere;
       }
       return 1;
@@ -272,12 +340,14 @@ int XlsxSeriesHandler::StartElement(XmlHandlerContext* c) {
       if (!points.empty()) PointChild(c);
       return 1;
     case kXlsxSeriesCategories:
-    case kXlsxSeriesValues: {
+    case kXlsxSeriesXValues:
+    case kXlsxSeriesValues:
+    case kXlsxSeriesBubbleSizes: {
       if (XmlIs(n, "v") || XmlIs(n, "f")) {
         c->flags |= XmlFlagWantEnd;
         return 1;
       }
-      ChartDataRef* r = data ? data->Result(c->stateB == kXlsxSeriesValues ? kRoleValues : kRoleCategories) : nullptr;
+      ChartDataRef* r = data ? data->Result(RoleOf(c->stateB)) : nullptr;
       if (r && XmlIs(n, "strCache")) r->type = kCellString;
       else if (r && XmlIs(n, "numCache")) r->type = kCellNumber;
       return 1;
@@ -295,14 +365,14 @@ int XlsxSeriesHandler::EndElement(XmlHandlerContext* c) {
     else if (XmlIs(n, "f")) formula[kRoleName] = text;
     return 1;
   }
-  if (c->stateB != kXlsxSeriesCategories && c->stateB != kXlsxSeriesValues) return 1;
-  ChartDataRef* r = data ? data->Result(c->stateB == kXlsxSeriesValues ? kRoleValues : kRoleCategories) : nullptr;
+  int32_t role = RoleOf(c->stateB);
+  ChartDataRef* r = data && role >= 0 ? data->Result(role) : nullptr;
   if (!r) return 1;
   EngineString s;
   StrFromUtf8(&s, text);
   if (XmlIs(n, "f")) {
     r->ParseRefText(s);
-    formula[c->stateB == kXlsxSeriesValues ? kRoleValues : kRoleCategories] = text;
+    formula[role] = text;
   } else if (XmlIs(n, "v") && r->LiteralCount() < kMaxCachedValues) r->AppendLiteral(s);
   StrRelease(&s);
   return 1;
@@ -336,7 +406,7 @@ int32_t SheetOfReference(XlsDocument* doc, const std::string& text) {
 void XlsxSeriesHandler::ResolveUncachedReferences() {
   if (!data) return;
   XlsDocument* doc = model->frame ? model->frame->Document() : nullptr;
-  for (int32_t role = kRoleName; role <= kRoleCategories; role++) {
+  for (int32_t role = kRoleName; role < kRoleCount; role++) {
     ChartDataRef* r = data->Result(role);
     if (!r || formula[role].empty() || r->LiteralCount() > 0 || data->HasReference(role)) continue;
     int32_t sheet = SheetOfReference(doc, formula[role]);
@@ -416,13 +486,12 @@ XlsxPlotAreaHandler::~XlsxPlotAreaHandler() {
   seriesHandlers.Free();
 }
 
-void XlsxPlotAreaHandler::GroupType(int16_t type) {
-  if (firstGroupType == -1) {
-    firstGroupType = type;
-    model->chartType = type;
-  } else if (firstGroupType != type) {
-    model->chartType = kChartCombination;
-  }
+void XlsxPlotAreaHandler::GroupTypes() {
+  if (groups.empty()) return;
+  int16_t first = groups.front().type;
+  model->chartType = first;
+  for (const XlsxChartGroup& g : groups)
+    if (g.type != first) model->chartType = kChartCombination;
 }
 
 int XlsxPlotAreaHandler::StartElement(XmlHandlerContext* c) {
@@ -438,9 +507,13 @@ int XlsxPlotAreaHandler::StartElement(XmlHandlerContext* c) {
   const char* n = DmlName(c);
   int16_t type = GroupTypeOf(n);
   if (type >= 0) {
-    GroupType(type);
-    groupsSeen++;
+    // The group's type counts once its children are read: a bar group's
+    // direction may make it columns.
+    groups.emplace_back();
+    groups.back().type = type;
+    GroupTypes();
     c->stateA = kXlsxChartInGroup;
+    c->flags |= XmlFlagWantEnd;
   } else if ((XmlIs(n, "catAx") || XmlIs(n, "dateAx") || XmlIs(n, "valAx")) &&
              axes.size() < size_t(kXlsxMaxChartAxes)) {
     auto* a = new XlsxAxisRecord;
@@ -476,6 +549,7 @@ void XlsxPlotAreaHandler::GroupChild(XmlHandlerContext* c) {
     if (!s) return;
     s->index = -1;
     auto* h = new XlsxSeriesHandler(model, s);
+    h->group = groups.empty() ? 0 : int32_t(groups.size()) - 1;
     if (!seriesHandlers.Append(h)) {
       delete s;
       delete h;
@@ -487,9 +561,11 @@ void XlsxPlotAreaHandler::GroupChild(XmlHandlerContext* c) {
     c->stateB = kXlsxSeriesTop;
     c->flags |= XmlFlagWantEnd;
   } else if (XmlIs(n, "barDir")) {
-    if (value && XmlIs(value, "col")) {
-      firstGroupType = kChartColumn;
-      model->chartType = kChartColumn;
+    // Of this group only: columns beside the lines of another group are
+    // still a combination.
+    if (value && XmlIs(value, "col") && !groups.empty() && groups.back().type == kChartBar) {
+      groups.back().type = kChartColumn;
+      GroupTypes();
     }
   } else if (XmlIs(n, "grouping")) {
     if (!value) return;
@@ -520,8 +596,10 @@ void XlsxPlotAreaHandler::GroupChild(XmlHandlerContext* c) {
   } else if (XmlIs(n, "varyColors")) {
     if (value && (XmlIs(value, "1") || XmlIs(value, "true") || XmlIs(value, "TRUE"))) plot->varyColors = 1;
   } else if (XmlIs(n, "axId")) {
-    // The first chart group's axes are the ones the model draws.
-    if (groupsSeen == 1 && groupAxisIdCount < 2 && Val(c)) groupAxisIds[groupAxisIdCount++] = Val(c);
+    if (!groups.empty() && groups.back().axisIdCount < 2 && Val(c)) {
+      XlsxChartGroup& g = groups.back();
+      g.axisIds[g.axisIdCount++] = Val(c);
+    }
   }
 }
 
@@ -571,22 +649,7 @@ void XlsxPlotAreaHandler::AxisChild(XmlHandlerContext* c) {
       }
       return;
     case kXlsxAxisText:
-      if (XmlIs(n, "defRPr") && !a->fontSeen) {
-        a->fontSeen = 1;
-        const char* size = DmlAttr(c, "sz");
-        const char* bold = DmlAttr(c, "b");
-        const char* italic = DmlAttr(c, "i");
-        if (size) {
-          long v = std::strtol(size, nullptr, 10);
-          a->fontSize = int32_t(v < kLeastFontSize ? 0 : v > kMostFontSize ? kMostFontSize : v);
-        }
-        if (bold) a->fontBold = int8_t(IsTrue(bold));
-        if (italic) a->fontItalic = int8_t(IsTrue(italic));
-      } else if (XmlIs(n, "latin") && a->fontSeen && a->fontName.empty()) {
-        const char* face = DmlAttr(c, "typeface");
-        // "+mn-lt" and "+mj-lt" name the theme's fonts: the workbook's stays.
-        if (face && face[0] != '+') a->fontName = face;
-      }
+      a->font.Read(c);
       return;
     case kXlsxAxisTitle:
       // The title's text runs (rich text) or its cached text.
@@ -633,37 +696,9 @@ void ApplyGridlines(bool present, DmlShapeProps* props, const XlsxColourContext&
   grid->pen.automatic = 0;
 }
 
-// The workbook font of an axis' labels: the default font with the size,
-// weight, slant and face the axis gives; an equal font already in the list
-// is taken again, so that reloading a sheet adds none.
-int32_t AxisFont(const XlsxAxisRecord* r, XlsDocument* doc) {
-  if (!doc || (!r->fontSize && r->fontBold < 0 && r->fontItalic < 0 && r->fontName.empty())) return -1;
-  const XlsFont* base = XlsDocGetFont(doc, 0);
-  auto* font = base ? XlsFontClone(base) : new XlsFont;
-  // Hundredths of a point into twips.
-  if (r->fontSize) font->height = r->fontSize / 5;
-  if (r->fontBold >= 0) font->bold = uint8_t(r->fontBold);
-  if (r->fontItalic >= 0) font->italic = uint8_t(r->fontItalic);
-  if (!r->fontName.empty()) {
-    StrRelease(&font->name);
-    StrFromUtf8(&font->name, r->fontName.c_str());
-  }
-  for (int32_t i = 0; i < doc->fonts.Count(); i++) {
-    const XlsFont* f = doc->fonts.At(i);
-    if (f && f->height == font->height && f->bold == font->bold && f->italic == font->italic &&
-        f->underline == font->underline && f->strikeout == font->strikeout && f->colour == font->colour &&
-        StrEqual(&f->name, &font->name)) {
-      StrRelease(&font->name);
-      delete font;
-      return i;
-    }
-  }
-  return XlsDocAddFont(doc, font);
-}
-
 void ApplyAxis(const XlsxAxisRecord* r, XlsxChartModel* model, ChartAxis* axis) {
   if (!r || !axis) return;
-  int32_t font = AxisFont(r, model->frame ? model->frame->Document() : nullptr);
+  int32_t font = r->font.Index(model->frame ? model->frame->Document() : nullptr);
   if (font >= 0) axis->font = font;
   std::string title = r->title;
   while (!title.empty() && title.back() == ' ') title.pop_back();
@@ -713,15 +748,45 @@ void ApplyAxis(const XlsxAxisRecord* r, XlsxChartModel* model, ChartAxis* axis) 
 
 }  // namespace
 
+const XlsxAxisRecord* XlsxPlotAreaHandler::AxisById(const std::string& id) const {
+  for (const XlsxAxisRecord* a : axes)
+    if (!id.empty() && a->id == id) return a;
+  return nullptr;
+}
+
+void XlsxPlotAreaHandler::ApplyGroups() {
+  ChartPlotArea* plot = model->plotArea;
+  if (!plot) return;
+  const XlsxChartGroup* first = groups.empty() ? nullptr : &groups.front();
+  // A later group naming another value axis than the first group's draws
+  // on the secondary value axis, with that axis' scale and format.
+  const XlsxChartGroup* secondary = nullptr;
+  if (first && first->axisIdCount == 2 && ChartTypeHasAxes(model->chartType))
+    for (const XlsxChartGroup& g : groups)
+      if (&g != first && g.axisIdCount == 2 && g.axisIds[1] != first->axisIds[1] && AxisById(g.axisIds[1])) {
+        secondary = &g;
+        break;
+      }
+  for (int32_t i = 0; i < seriesHandlers.Count(); i++) {
+    XlsxSeriesHandler* h = seriesHandlers.At(i);
+    if (!h || !h->placed || !h->series || h->group < 0 || h->group >= int32_t(groups.size())) continue;
+    const XlsxChartGroup& g = groups[size_t(h->group)];
+    if (model->chartType == kChartCombination) h->series->SetSeriesType(CombinationSeriesType(g.type));
+    if (secondary && g.axisIdCount == 2 && g.axisIds[1] == secondary->axisIds[1]) h->series->SetAxisGroup(1);
+  }
+  ApplyAxes();
+  if (secondary && plot->ValueAxisCount() > 1) ApplyAxis(AxisById(secondary->axisIds[1]), model, plot->ValueAxisAt(1));
+}
+
 void XlsxPlotAreaHandler::ApplyAxes() {
   ChartPlotArea* plot = model->plotArea;
   if (!plot || !ChartTypeHasAxes(model->chartType)) return;
   const XlsxAxisRecord *categories = nullptr, *values = nullptr;
-  if (groupAxisIdCount == 2)
-    for (const XlsxAxisRecord* a : axes) {
-      if (!categories && a->id == groupAxisIds[0]) categories = a;
-      else if (!values && a->id == groupAxisIds[1]) values = a;
-    }
+  // The first chart group's axes are the ones the model draws.
+  if (!groups.empty() && groups.front().axisIdCount == 2) {
+    categories = AxisById(groups.front().axisIds[0]);
+    values = AxisById(groups.front().axisIds[1]);
+  }
   if (!categories && !values) {
     // Without ids the axes go by kind: the category axis first, else the
     // first value axis (an XY chart's X axis); then the value axis.
@@ -777,6 +842,7 @@ int XlsxChartSpaceHandler::StartElement(XmlHandlerContext* c) {
   if (XmlIs(n, "plotArea")) {
     model->StartPlotArea(c);
   } else if (XmlIs(n, "legend")) {
+    legendFont = XlsxTextFont();
     if (model->legend) model->legend->SetShown(true);
     c->stateA = kXlsxChartInLegend;
     c->flags |= XmlFlagWantEnd;
@@ -793,6 +859,10 @@ void XlsxChartSpaceHandler::LegendChild(XmlHandlerContext* c) {
   if (!legend) return;
   const char* n = DmlName(c);
   const char* value = FirstAttributeValue(c);
+  if (c->stateB == kXlsxChartLegendText) {
+    legendFont.Read(c);
+    return;
+  }
   if (c->stateB == kXlsxChartManualLayout) {
     bool x = XmlIs(n, "x"), y = XmlIs(n, "y"), w = XmlIs(n, "w"), h = XmlIs(n, "h");
     if (!(x || y || w || h) || !value) return;
@@ -816,6 +886,8 @@ void XlsxChartSpaceHandler::LegendChild(XmlHandlerContext* c) {
       if (XmlIs(value, l.name)) legend->SetPosition(l.code);
   } else if (XmlIs(n, "manualLayout")) {
     c->stateB = kXlsxChartManualLayout;
+  } else if (XmlIs(n, "txPr")) {
+    c->stateB = kXlsxChartLegendText;
   } else if (XmlIs(n, "spPr")) {
     DmlReplace(legendProps, new DmlShapeProps(model));
     c->handler = legendProps;
@@ -842,6 +914,8 @@ int XlsxChartSpaceHandler::EndElement(XmlHandlerContext* c) {
     return 1;
   }
   if (c->stateA != kXlsxChartInLegend || !XmlIs(DmlName(c), "legend") || !model->legend) return 1;
+  int32_t font = legendFont.Index(model->frame ? model->frame->Document() : nullptr);
+  if (font >= 0) model->legend->part.font = font;
   ChartFillLine& f = model->legend->part.format;
   if (legendProps) {
     XlsxApplyShapeStyle(legendProps, model->colours, &f.fill, &f.line);
@@ -896,7 +970,15 @@ XlsxChartPartHandler::~XlsxChartPartHandler() {
 
 int XlsxChartPartHandler::StartElement(XmlHandlerContext* c) {
   const char* n = DmlName(c);
+  if (c->stateA == kXlsxChartSpaceText) {
+    font.Read(c);
+    return 1;
+  }
   auto* model = frame ? static_cast<XlsxChartModel*>(frame->model) : nullptr;
+  if (XmlIs(n, "txPr")) {
+    c->stateA = kXlsxChartSpaceText;
+    return 1;
+  }
   if (XmlIs(n, "chart")) {
     if (model) model->ChartSpaceHandler(frame, c);
     else c->flags |= XmlFlagSkip;
@@ -963,14 +1045,19 @@ void FinishChart(XlsxChartFrame* frame) {
   plot->SetChartType(model->chartType, 0);
   // Formats wait for the series' final indexes and the axes' scales.
   if (XlsxPlotAreaHandler* h = model->plotHandler) {
-    h->ApplyAxes();
+    h->ApplyGroups();
     for (int32_t i = 0; i < h->seriesHandlers.Count(); i++)
       if (XlsxSeriesHandler* s = h->seriesHandlers.At(i)) s->ApplyFormats();
   }
-  // The chart space's own fill and line frame the chart area.
+  // The chart space's own fill and line frame the chart area, its text
+  // font is that of every text without one of its own.
   if (frame->partHandler && frame->partHandler->props && model->chartArea)
     XlsxApplyShapeStyle(frame->partHandler->props, model->colours, &model->chartArea->format.fill,
                         &model->chartArea->format.line);
+  if (frame->partHandler && model->chartArea) {
+    int32_t font = frame->partHandler->font.Index(frame->Document());
+    if (font >= 0) model->chartArea->font = font;
+  }
   model->MarkDirty();
 }
 

@@ -2,10 +2,12 @@
 // The charts of .xlsx drawings: a graphic frame holding a chart becomes an
 // XlsxChartFrame, a chart shape whose model reads the DrawingML chart part
 // its drawing part names. The part's handlers read the legend (position,
-// manual layout, fill and line), the plot area's chart groups and their
+// manual layout, fill, line and font), the plot area's chart groups and their
 // settings (type, bar direction, grouping, overlap, varied colours, fill
-// and line) and each series (order, name, category and value caches) into
-// the same chart model the BIFF8 reader fills.
+// and line) and each series (order, name, categories or X values, values
+// and bubble sizes with their caches) into the same chart model the BIFF8
+// reader fills. Each series of a combination takes its own group's type;
+// a group with a value axis of its own draws on the secondary axis.
 //
 // Beyond that the formats the model draws with are read: each series'
 // fill, line and marker and its points' own fills and lines (c:spPr,
@@ -46,6 +48,8 @@ enum : uint32_t {
   kXlsxChartInTitle = 6,
   kXlsxChartManualLayout = 5,  // sub-state inside the legend's manualLayout
   kXlsxChartInAxis = 7,        // below an axis element of the plot area
+  kXlsxChartLegendText = 8,    // sub-state inside the legend's txPr
+  kXlsxChartSpaceText = 9,     // below the chart space's own txPr
 };
 
 // Sub-states below an axis element.
@@ -67,6 +71,8 @@ enum : uint32_t {
   kXlsxSeriesElsewhere = 4,  // inside another child of c:ser: nothing is read
   kXlsxSeriesMarker = 5,
   kXlsxSeriesPoint = 6,
+  kXlsxSeriesXValues = 7,      // c:xVal: the X values, read as categories
+  kXlsxSeriesBubbleSizes = 8,
 };
 
 // Series read per chart part; later ones are passed over.
@@ -81,6 +87,22 @@ constexpr int32_t kXlsxMaxPointFormats = 4096;
 struct XlsxPointFormat {
   int32_t index = -1;
   DmlShapeProps* props = nullptr;  // owned by the series handler
+};
+
+// The font a c:txPr gives its texts: from its first a:defRPr, the size,
+// weight and slant, and the Latin face. -1 and 0: not given.
+struct XlsxTextFont {
+  // Takes a:defRPr (the first one) and a:latin after it.
+  void Read(const XmlHandlerContext* c);
+  // A workbook font: the default font with what was given; an equal font
+  // already in the list is taken again, so that reloading a sheet adds
+  // none. -1 when nothing was given.
+  int32_t Index(XlsDocument* doc) const;
+
+  int32_t size = 0;  // hundredths of a point
+  int8_t bold = -1, italic = -1;
+  std::string name;
+  uint8_t seen = 0;
 };
 
 // What an axis element gives, kept until the chart type has chosen the
@@ -107,11 +129,15 @@ struct XlsxAxisRecord {
   double minimum = 0, maximum = 0;
   int32_t logBase = 0;
   std::string title;  // the axis title's text (UTF-8), paragraphs joined by a space
-  // The labels' font from the first a:defRPr of c:txPr (size 0: none given).
-  int32_t fontSize = 0;  // hundredths of a point
-  int8_t fontBold = -1, fontItalic = -1;
-  std::string fontName;
-  uint8_t fontSeen = 0;
+  XlsxTextFont font;  // of the labels (c:txPr)
+};
+
+// One chart-type element of the plot area: its type (a bar group's
+// direction applied) and the ids of its category and value axes.
+struct XlsxChartGroup {
+  int16_t type = -1;
+  std::string axisIds[2];
+  int32_t axisIdCount = 0;
 };
 
 // The c:ser handler of one series: its order, name and caches.
@@ -135,8 +161,10 @@ class XlsxSeriesHandler : public XmlElementHandler {
   XlsxChartModel* model;
   ChartSeries* series;  // owned by the plot area once placed
   ChartSeriesData* data = nullptr;  // owned by the frame's series list
+  int32_t group = 0;    // the chart-type element that holds it
   uint8_t placed = 0;
   uint8_t orderSeen = 0;
+  uint8_t categoriesSeen = 0;  // c:cat or c:xVal
   std::string formula[4];  // the reference text of each role, UTF-8
   DmlShapeProps* props = nullptr;        // owned, the series' c:spPr
   DmlShapeProps* markerProps = nullptr;  // owned, c:marker's c:spPr
@@ -158,24 +186,27 @@ class XlsxPlotAreaHandler : public XmlElementHandler {
   int StartElement(XmlHandlerContext* c) override;
   int EndElement(XmlHandlerContext* c) override;
 
-  // The axis records on the plot area's axes (after the chart type is set).
-  void ApplyAxes();
+  // After the chart type is set: each series of a combination takes its
+  // group's type, the series of a group with a value axis of its own go
+  // to the secondary axis, and the axis records reach the axes.
+  void ApplyGroups();
 
   XlsxChartModel* model;
-  int16_t firstGroupType = -1;
-  int32_t groupsSeen = 0;
   XlsxSeriesHandler* current = nullptr;
   DmlShapeProps* props = nullptr;               // owned
   TypedPtrList<XlsxSeriesHandler> seriesHandlers;  // owned
-  std::string groupAxisIds[2];                  // of the first chart group: category, value
-  int32_t groupAxisIdCount = 0;
+  std::vector<XlsxChartGroup> groups;           // in reading order
   std::vector<XlsxAxisRecord*> axes;            // owned
   XlsxAxisRecord* currentAxis = nullptr;
 
  private:
   void GroupChild(XmlHandlerContext* c);
-  void GroupType(int16_t type);
+  // The chart type from the groups read so far: the first group's, or a
+  // combination once another group's type differs.
+  void GroupTypes();
   void AxisChild(XmlHandlerContext* c);
+  const XlsxAxisRecord* AxisById(const std::string& id) const;
+  void ApplyAxes();
 };
 
 // The children of c:chart: the plot area and the legend.
@@ -188,6 +219,7 @@ class XlsxChartSpaceHandler : public XmlElementHandler {
 
   XlsxChartModel* model;
   DmlShapeProps* legendProps = nullptr;  // owned
+  XlsxTextFont legendFont;               // of the legend's entries (c:txPr)
   std::string title;                     // UTF-8, collected inside c:title
 
  private:
@@ -216,7 +248,7 @@ class XlsxChartModel : public ChartModel {
 };
 
 // The root of a chart part: c:chart goes to the model, the chart space's
-// own spPr and style are kept.
+// own spPr, style and text font are kept.
 class XlsxChartPartHandler : public XmlElementHandler {
  public:
   explicit XlsxChartPartHandler(XlsxChartFrame* frame) : frame(frame) {}
@@ -226,6 +258,7 @@ class XlsxChartPartHandler : public XmlElementHandler {
   XlsxChartFrame* frame;
   DmlShapeStyle* style = nullptr;  // owned
   DmlShapeProps* props = nullptr;  // owned
+  XlsxTextFont font;               // the chart's texts by default (c:txPr)
 };
 
 class XlsxChartFrame : public ChartShape {

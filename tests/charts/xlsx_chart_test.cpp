@@ -4,6 +4,8 @@
 // small packages and on the corpus sample with three charts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,6 +13,9 @@
 #include "charts/model/chart_plot_area.h"
 #include "charts/model/chart_series_data.h"
 #include "charts/model/chart_shape_forward.h"
+#include "charts/view/pie_renderers.h"
+#include "charts/view/series_renderer.h"
+#include "chart_view_support.h"
 #include "workbook/model/sheet_drawing.h"
 #include "workbook/model/wide_text_builder.h"
 #include "workbook/model/xls_sheet.h"
@@ -141,7 +146,12 @@ TEST_F(XlsxChartTest, ChartGroupsGiveTheChartType) {
       {"<c:barChart><c:barDir val=\"col\"/></c:barChart>", kChartColumn},
       {"<c:lineChart/><c:barChart/>", kChartCombination},
       {"<c:barChart><c:barDir val=\"col\"/></c:barChart><c:lineChart/>", kChartCombination},
-      {"<c:lineChart/><c:barChart><c:barDir val=\"col\"/></c:barChart>", kChartColumn},
+      // A bar direction is its own group's: columns after lines combine.
+      {"<c:lineChart/><c:barChart><c:barDir val=\"col\"/></c:barChart>", kChartCombination},
+      {"<c:barChart><c:barDir val=\"col\"/></c:barChart><c:barChart><c:barDir val=\"col\"/></c:barChart>",
+       kChartColumn},
+      {"<c:barChart><c:barDir val=\"col\"/></c:barChart><c:barChart><c:barDir val=\"bar\"/></c:barChart>",
+       kChartCombination},
       {"<c:scatterChart/>", kChartLine},
       {"<c:pie3DChart/>", kChartPie},
       {"<c:doughnutChart/>", kChartDoughnut},
@@ -153,6 +163,135 @@ TEST_F(XlsxChartTest, ChartGroupsGiveTheChartType) {
     ASSERT_NE(m, nullptr) << c.groups;
     EXPECT_EQ(m->ChartType(), c.type) << c.groups;
   }
+}
+
+// A series of a combination draws as its own group's type, and a group
+// whose value axis is not the first group's draws on the secondary axis.
+TEST_F(XlsxChartTest, CombinationSeriesTakeTheirGroupsTypeAndAxis) {
+  const std::string bars = "<c:barChart><c:barDir val=\"col\"/>" + Series(0, "bars", Points({"10", "20", "30"})) +
+                           "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>";
+  const std::string axes =
+      "<c:catAx><c:axId val=\"1\"/></c:catAx><c:valAx><c:axId val=\"2\"/></c:valAx>"
+      "<c:valAx><c:axId val=\"3\"/><c:scaling><c:max val=\"2\"/></c:scaling></c:valAx>";
+  const struct {
+    const char* lineAxis;
+    int32_t axisGroup;
+  } cases[] = {{"2", 0}, {"3", 1}};
+  for (const auto& k : cases) {
+    ChartModel* m = Load("<c:plotArea>" + bars + "<c:lineChart>" + Series(1, "line", Points({"1", "2", "1"})) +
+                         "<c:axId val=\"1\"/><c:axId val=\"" + k.lineAxis + "\"/></c:lineChart>" + axes +
+                         "</c:plotArea>");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->ChartType(), kChartCombination);
+    ASSERT_EQ(m->plotArea->SeriesCount(), 2);
+    EXPECT_EQ(m->plotArea->Series(0)->seriesType, kChartColumn);
+    EXPECT_EQ(m->plotArea->Series(1)->seriesType, kChartLine);
+    EXPECT_EQ(m->plotArea->Series(0)->axisGroup, 0);
+    EXPECT_EQ(m->plotArea->Series(1)->axisGroup, k.axisGroup);
+    if (k.axisGroup) {
+      ASSERT_GE(m->plotArea->ValueAxisCount(), 2);
+      ValueScale* secondary = m->plotArea->ValueAxisAt(1)->Values();
+      ASSERT_NE(secondary, nullptr);
+      EXPECT_EQ(secondary->fixedMaximum, 1);
+    }
+    // Drawn: three columns of the first series and a line of two segments.
+    RecordingContext dc;
+    ChartView view(m, &dc);
+    view.SetPainter(std::make_unique<FixedPainter>(&dc));
+    view.SetSize(400, 300);
+    view.Draw(&dc);
+    ASSERT_TRUE(view.renderer);
+    ASSERT_EQ(view.renderer->SeriesRendererCount(), 2);
+    EXPECT_NE(dynamic_cast<BarSeriesRenderer*>(view.renderer->SeriesRendererAt(0)), nullptr);
+    auto* line = dynamic_cast<LineSeriesRenderer*>(view.renderer->SeriesRendererAt(1));
+    ASSERT_NE(line, nullptr) << k.lineAxis;
+    EXPECT_EQ(line->EntryCount(), 3);
+  }
+}
+
+// Bubbles take their X values and sizes; without X values the points count
+// from 1.
+TEST_F(XlsxChartTest, BubblesTakeTheirXValuesAndSizes) {
+  auto bubble = [](const std::string& xValues) {
+    return "<c:plotArea><c:bubbleChart><c:ser><c:order val=\"0\"/>" + xValues +
+           "<c:yVal><c:numRef><c:f>Sheet1!$B$1:$B$3</c:f><c:numCache>" + Points({"5", "7", "9"}) +
+           "</c:numCache></c:numRef></c:yVal><c:bubbleSize><c:numLit>" + Points({"1", "4", "2"}) +
+           "</c:numLit></c:bubbleSize></c:ser></c:bubbleChart><c:valAx/><c:valAx/></c:plotArea>";
+  };
+  const struct {
+    std::string xValues;
+    double x[3];
+  } cases[] = {
+      {"<c:xVal><c:numLit>" + Points({"10", "20", "40"}) + "</c:numLit></c:xVal>", {10, 20, 40}},
+      {"", {1, 2, 3}},
+  };
+  for (const auto& k : cases) {
+    ChartModel* m = Load(bubble(k.xValues));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->ChartType(), kChartBubble);
+    ASSERT_EQ(m->Validate(nullptr), 1);
+    ChartSeries* s = m->plotArea->Series(0);
+    ASSERT_EQ(s->PointCount(), 3);
+    const double sizes[] = {1, 4, 2}, values[] = {5, 7, 9};
+    for (int32_t i = 0; i < 3; i++) {
+      ChartPoint* p = s->Point(i);
+      ASSERT_TRUE(p->HasValues()) << i;
+      EXPECT_EQ(p->Value(), values[i]);
+      EXPECT_EQ(p->XValue(), k.x[i]);
+      EXPECT_EQ(p->BubbleSize(), sizes[i]);
+    }
+    RecordingContext dc;
+    ChartView view(m, &dc);
+    view.SetPainter(std::make_unique<FixedPainter>(&dc));
+    view.SetSize(400, 300);
+    view.Draw(&dc);
+    auto* bubbles = dynamic_cast<BubbleSeriesInfo*>(view.renderer ? view.renderer->SeriesRendererAt(0) : nullptr);
+    ASSERT_NE(bubbles, nullptr);
+    ASSERT_EQ(bubbles->polygons.size(), 3u);
+    // The largest bubble is the second; the diameter follows the size.
+    auto width = [&](size_t i) {
+      int32_t lo = INT32_MAX, hi = INT32_MIN;
+      for (const EnginePoint& q : bubbles->polygons[i]) {
+        lo = std::min(lo, q.x);
+        hi = std::max(hi, q.x);
+      }
+      return hi - lo;
+    };
+    EXPECT_GT(width(1), width(2));
+    EXPECT_GT(width(2), width(0));
+    EXPECT_GT(width(0), 0);
+  }
+}
+
+// The legend's text properties give its entries their font; those of the
+// chart space every text without its own.
+TEST_F(XlsxChartTest, TheLegendAndTheChartTakeTheFontsOfTheirTextProperties) {
+  const std::string legend =
+      "<c:legend><c:legendPos val=\"r\"/><c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"800\" b=\"0\"><a:latin "
+      "typeface=\"Arial\"/></a:defRPr></a:pPr><a:endParaRPr lang=\"en-US\"/></a:p></c:txPr></c:legend>";
+  const std::string part =
+      "<?xml version=\"1.0\"?><c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart><c:plotArea><c:barChart>" +
+      Series(0, "a", Points({"1"})) + "</c:barChart></c:plotArea>" + legend +
+      "</c:chart><c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"1400\"/></a:pPr></a:p></c:txPr></c:chartSpace>";
+  std::string path = Book(part).WriteFile("fonts.xlsx");
+  ASSERT_TRUE(Open(path));
+  std::remove(path.c_str());
+  XlsxChartFrame* f = Frame();
+  ASSERT_NE(f, nullptr);
+  ChartModel* m = f->model;
+  const XlsFont* legendFont = XlsDocGetFont(doc_, m->legend->part.TextFont());
+  ASSERT_NE(legendFont, nullptr);
+  EXPECT_EQ(legendFont->height, 160);
+  EXPECT_EQ(Utf8(&legendFont->name), "Arial");
+  const XlsFont* chartFont = XlsDocGetFont(doc_, m->chartArea->font);
+  ASSERT_NE(chartFont, nullptr);
+  EXPECT_EQ(chartFont->height, 280);
+  // A part without text properties keeps the workbook's default font.
+  ChartModel* plain = Load("<c:plotArea><c:barChart/></c:plotArea><c:legend/>");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->legend->part.font, -1);
+  EXPECT_EQ(plain->chartArea->font, 0);
 }
 
 TEST_F(XlsxChartTest, GroupSettingsReachThePlotArea) {
