@@ -27,6 +27,11 @@
 namespace {
 
 constexpr int32_t kDpi = 96;
+// The largest row height and column width of a run, in twips.
+constexpr int32_t kMaxLineTwips = 0x7FFF;
+// Offsets of an anchor's end at the far edge of its cell: fractions of the
+// row (1/256) and of the column (1/1024).
+constexpr int16_t kWholeRowOffset = 256, kWholeColumnOffset = 1024;
 constexpr int32_t kTwipsPerInch = 1440;
 constexpr uint32_t kWhite = 0xFFFFFF;
 // Palette index 9 as a fill colour means no fill.
@@ -553,6 +558,23 @@ void XlsAddDrawingRecords(XlsDocument* doc, PageModelDocument* pages, PageModelP
   ObjectText text(doc, canvas, o);
   text.Break();
   text.Layout(page);
+}
+
+void XlsLayChartSheet(XlsSheet* sheet, int32_t widthPx, int32_t heightPx) {
+  // Run sizes are 16-bit twips.
+  auto twips = [](int32_t px) {
+    int32_t t = ScreenToDocUnits(px < 1 ? 1 : px, kDpi, 100);
+    return int16_t(t > kMaxLineTwips ? kMaxLineTwips : t);
+  };
+  XlsSheetSetUniformRuns(sheet, twips(heightPx), twips(widthPx));
+  sheet->gridLines = 0;
+  for (int32_t i = 0; i < sheet->drawings.Count(); i++) {
+    auto* o = static_cast<SheetDrawingObject*>(sheet->drawings.At(i));
+    if (!o) continue;
+    // Cell A1 whole: offsets in fractions of the cell.
+    o->offsetsInTwips = 0;
+    o->anchor = SheetCellAnchor{0, 0, 0, 0, 0, 0, kWholeRowOffset, kWholeColumnOffset};
+  }
 }
 
 void XlsAddSheetDrawings(XlsDocument* doc, XlsSheet* sheet, PageModelDocument* pages, PageModelPage* page,

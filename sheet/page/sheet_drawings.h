@@ -41,6 +41,9 @@ int32_t XlsFindOrAddLineStyle(PageModelDocument* pages, XlsDocument* doc, const 
 int32_t BlipTypeToPictureType(int32_t instance);
 // Marks the Hebrew and Arabic runs of a text block as right-to-left ranges.
 void MarkRightToLeftRuns(TextBlockRecord* block);
+// A chart sheet's page is its chart alone, whole: the sheet becomes one
+// cell of the view's size (pixels at 100 percent) and every drawing fills it.
+void XlsLayChartSheet(XlsSheet* sheet, int32_t widthPx, int32_t heightPx);
 // Every drawing object of the sheet onto the page; widens *rows (a count)
 // and *lastColumn (an index) to cover them.
 void XlsAddSheetDrawings(XlsDocument* doc, XlsSheet* sheet, PageModelDocument* pages, PageModelPage* page,

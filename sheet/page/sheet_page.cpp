@@ -2,6 +2,8 @@
 // record (row and column sizes, rows of cells with their display texts,
 // merged ranges); the page-model document's text styles and cell formats
 // follow the workbook's fonts and XFs index for index.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "graphics/canvas/canvas.h"
@@ -12,6 +14,7 @@
 #include "pagemodel/document/source_kinds.h"
 #include "runtime/base/numbers.h"
 #include "runtime/memory/scheduler.h"
+#include "runtime/state/screen.h"
 #include "workbook/model/cell.h"
 #include "workbook/numfmt/numfmt_format.h"
 #include "sheet/page/sheet_draw_context.h"
@@ -27,6 +30,20 @@ namespace {
 
 constexpr int32_t kMaxColumn = 0x7FFE;
 constexpr int32_t kProgressStepMax = 50;
+// The least page the sheet view gives a grid, in pixels at 96 dpi (an A5
+// portrait page, sheet_view_geometry.cpp): a smaller one is shown at the
+// zoom that fits that page instead.
+constexpr double kLeastPageWidthPx = 5953 / 15.0, kLeastPageHeightPx = 8419 / 15.0;
+
+// A chart sheet's chart is the view's size, grown with its proportions
+// until it covers the least page, so that the fit of the page is its own.
+void ChartSheetSize(int32_t* w, int32_t* h) {
+  if (*w < 1) *w = 1;
+  if (*h < 1) *h = 1;
+  double scale = std::max({1.0, kLeastPageWidthPx / *w, kLeastPageHeightPx / *h});
+  *w = int32_t(std::ceil(*w * scale));
+  *h = int32_t(std::ceil(*h * scale));
+}
 
 XlsCellFormat* XfAt(XlsDocument* doc, int32_t index) {
   return index >= 0 && index < doc->cellFormats.Count() ? doc->cellFormats.At(index) : nullptr;
@@ -225,7 +242,14 @@ class PageBuilder {
     XlsAddCellFormats(doc_, pages_);
     SchedulerYield(&g_Scheduler);
     SheetDrawContext::Init(&context_, doc_, canvas_);
-    if (!sheet_->rowHeightsFitted)
+    // A chart sheet shows its chart alone, the size of the view, so that it
+    // is whole at the zoom the sheet opens at.
+    if (sheet_->chartSheet) {
+      int32_t w = ScreenWidth(), h = ScreenHeight();
+      ChartSheetSize(&w, &h);
+      XlsLayChartSheet(sheet_, w, h);
+    }
+    if (!sheet_->rowHeightsFitted && !sheet_->chartSheet)
       XlsSheetFitRowHeights(sheet_, &context_, &tokens_, 0, 0, sheet_->RowCount() - 1, 0x7FFF, 1, 1);
     PageModelPage* page = PageObjectInit();
     request_->page = page;
@@ -265,7 +289,8 @@ class PageBuilder {
     XlsAddSheetDrawings(doc_, sheet_, pages_, page, canvas_, &rows, &columns_);
     if (columns_ == 0 && rows == 0) grid_->fixedPage = 1;
     page->header.width = uint32_t(columns_ + 1);
-    page->header.height = uint32_t(rows + 1);
+    // A chart sheet's page is its one cell, no row beyond it.
+    page->header.height = uint32_t(sheet_->chartSheet && rows > 0 ? rows : rows + 1);
     SheetDrawContext::Destroy(&context_);
     return 1;
   }

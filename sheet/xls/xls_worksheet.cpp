@@ -88,7 +88,10 @@ class WorksheetLoad {
           r_->ReadUInt16();
           uint16_t kind = r_->ReadUInt16();
           if (kind == kSubstreamWorksheet) break;
-          if (kind == kSubstreamChart) ChartSheet();
+          if (kind == kSubstreamChart) {
+            sheet_->chartSheet = 1;
+            ChartSheet();
+          }
           return 1;
         }
         case kRecBof:

@@ -420,7 +420,7 @@ int32_t XlsxLoadSheet(XlsxDocument* doc, int32_t n, int32_t* status) {
   g_DmlPicturePackage = &doc->package;
   int ok = id && !id->Empty() && XlsxParseSheetById(&doc->package, sheet->handler, id->Data(), &chartsheet);
   g_DmlPicturePackage = previousPictures;
-  if (chartsheet) sheet->rowHeightsFitted = 1;
+  if (chartsheet) sheet->rowHeightsFitted = sheet->chartSheet = 1;
   if (ok) {
     XlsxSheetBuildDrawings(sheet->handler);
     XlsxSheetLoadCharts(sheet, &doc->package, id->Data());

@@ -146,6 +146,35 @@ TEST_F(SheetDrawingsTest, ChartsAndBiff5PicturesAreImagesOtherShapesAreShapes) {
   EXPECT_EQ(Tags(), (std::vector<uint8_t>{'8'}));
 }
 
+// A chart sheet is one cell of the view's size, without grid lines, and
+// its chart fills it: whole, however its reader anchored it.
+TEST_F(SheetDrawingsTest, AChartSheetsChartFillsOneCellOfTheViewsSize) {
+  for (uint8_t xlsx : {0, 1}) {
+    sheet_->xlsxFlag = xlsx;
+    DrawnObject* chart = Add(kSheetShapeChart, 1, 1, 8, 14);
+    chart->offsetsInTwips = xlsx;
+    chart->anchor.lastColumnOffset = 300;
+    XlsLayChartSheet(sheet_, 480, 640);
+    EXPECT_EQ(sheet_->gridLines, 0);
+    EXPECT_EQ(XlsSheetLinePixels(sheet_, 0, 0), 480);
+    EXPECT_EQ(XlsSheetLinePixels(sheet_, 0, 1), 640);
+    Build();
+    EXPECT_EQ(chart->drawnWidth, 480) << int(xlsx);
+    EXPECT_EQ(chart->drawnHeight, 640) << int(xlsx);
+    auto* image = Record<ImageRecord>(page_->records.Count() - 1);
+    EXPECT_EQ(image->x, 0);
+    EXPECT_EQ(image->y, 0);
+    EXPECT_EQ(image->width, 480 * 15);
+    EXPECT_EQ(image->height, 640 * 15);
+    EXPECT_EQ(rows_, 1);
+    EXPECT_EQ(columns_, 0);
+  }
+  // Screens past what a run holds stop at 32,767 twips; none is one pixel.
+  XlsLayChartSheet(sheet_, 4000, 0);
+  EXPECT_EQ(XlsSheetLinePixels(sheet_, 0, 0), 2184);
+  EXPECT_EQ(XlsSheetLinePixels(sheet_, 0, 1), 1);  // never no cell at all
+}
+
 TEST_F(SheetDrawingsTest, XlsxPicturesAreShapesWithTheirPicture) {
   doc_.xlsxFlag = 1;
   DrawnObject* p = Add(kSheetShapePicture, 0, 0, 1, 1);

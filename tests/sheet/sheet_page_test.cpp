@@ -22,6 +22,10 @@
 #include "sheet/page/sheet_page.h"
 #include "sheet/view/sheet_view.h"
 #include "workbook/model/xls_document.h"
+#include "pagemodel/records/basic_records.h"
+#include "runtime/state/screen.h"
+#include "sheet/xls/xls_workbook.h"
+#include "support/chart_records.h"
 #include "support/ui_font_scope.h"
 #include "sheet_book.h"
 
@@ -382,6 +386,42 @@ TEST(SheetViewTest, NothingWithoutRowsAndHiddenRowsAreNotFirst) {
   View w(&b);
   SheetViewLayout(&w.s);
   for (int32_t f : w.s.frame) EXPECT_EQ(f, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A chart sheet's page is its chart alone: one cell of the screen's size
+// without grid lines, and the chart drawn into an image that fills it.
+TEST(SheetPageTest, AChartSheetShowsItsChartAloneAndWhole) {
+  using namespace ChartRecords;
+  Bytes chart = Chart(500, 300) + ColumnSeries(0, 1, "First") + AxisParent(0) + Begin() + Group(0, Bar(0)) + End();
+  std::vector<uint8_t> file = ChartWorkbook(chart, true);
+  XlsDocument doc;
+  XlsDocumentInit(&doc, 0);
+  int32_t status = 1;
+  ASSERT_EQ(XlsDocumentOpenMemory(&doc, file.data(), int32_t(file.size()), &status), 1);
+  ASSERT_EQ(XlsDocLoadSheet(&doc, 2, &status), 1);
+  ASSERT_EQ(doc.sheets.At(2)->chartSheet, 1);
+  ConvertRequest request{};
+  ASSERT_EQ(XlsBuildSheetPage(&doc, 2, &request), 1);
+  GridRecord* g = PageGetGrid(request.page, request.document);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->gridLines, 0);
+  EXPECT_EQ(request.page->header.width, 1u);
+  EXPECT_EQ(request.page->header.height, 1u);
+  const ImageRecord* image = nullptr;
+  for (PageRecord* r : request.page->records)
+    if (r && r->Tag() == kTagImage) image = static_cast<const ImageRecord*>(r);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->x, 0);
+  EXPECT_EQ(image->y, 0);
+  EXPECT_EQ(image->width, uint32_t(ScreenWidth() * 15));
+  EXPECT_EQ(image->height, uint32_t(ScreenHeight() * 15));
+  delete request.page;
+  delete request.document;
+  XlsDocumentDestroy(&doc);
 }
 
 }  // namespace

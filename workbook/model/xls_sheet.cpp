@@ -51,6 +51,7 @@ int32_t XlsSheet::CellCount() const {
 void XlsSheetInit(XlsSheet* sheet, XlsDocument* document, uint8_t xlsxFlag) {
   sheet->xlsxFlag = xlsxFlag;
   sheet->rowHeightsFitted = 0;
+  sheet->chartSheet = 0;
   StrEmpty(&sheet->name);
   sheet->rows.Init();
   sheet->drawings.Init();
@@ -70,10 +71,23 @@ void XlsSheetInit(XlsSheet* sheet, XlsDocument* document, uint8_t xlsxFlag) {
   if (!xlsxFlag) XlsSheetSetDefaultRuns(sheet);
 }
 
+namespace {
+
+// Last indexes and second defaults of the run lists.
+constexpr int32_t kRowRunLimit = 0x3FFFFFFF, kColumnRunLimit = 0x7FFF;
+constexpr int16_t kRowSecondDefault = 255, kColumnSecondDefault = 533;
+
+}  // namespace
+
 void XlsSheetSetDefaultRuns(XlsSheet* sheet) {
   bool xlsx = sheet->xlsxFlag != 0;
-  sheet->rowRuns.Init(0x3FFFFFFF, int16_t(xlsx ? 330 : 270), 255, 1);
-  sheet->columnRuns.Init(0x7FFF, int16_t(xlsx ? 1080 : 1200), 533, 0);
+  sheet->rowRuns.Init(kRowRunLimit, int16_t(xlsx ? 330 : 270), kRowSecondDefault, 1);
+  sheet->columnRuns.Init(kColumnRunLimit, int16_t(xlsx ? 1080 : 1200), kColumnSecondDefault, 0);
+}
+
+void XlsSheetSetUniformRuns(XlsSheet* sheet, int16_t rowTwips, int16_t columnTwips) {
+  sheet->rowRuns.Init(kRowRunLimit, rowTwips, kRowSecondDefault, 0);
+  sheet->columnRuns.Init(kColumnRunLimit, columnTwips, kColumnSecondDefault, 0);
 }
 
 void XlsSheetAddDrawing(XlsSheet* sheet, xlsObj* object) { sheet->drawings.Append(object); }

@@ -28,6 +28,9 @@ class XlsSheet : public EngineHeapObject {
 
   uint8_t xlsxFlag = 0;
   uint8_t rowHeightsFitted = 0;
+  // A chart sheet: no cells, its one drawing a chart that its page shows
+  // alone.
+  uint8_t chartSheet = 0;
   EngineString name;
   TypedPtrList<XlsRowList> rows;
   TypedPtrList<xlsObj> drawings;
@@ -56,6 +59,9 @@ class XlsSheet : public EngineHeapObject {
 
 void XlsSheetInit(XlsSheet* sheet, XlsDocument* document, uint8_t xlsxFlag);
 void XlsSheetSetDefaultRuns(XlsSheet* sheet);
+// Every row rowTwips high and every column columnTwips wide, none of them
+// automatic.
+void XlsSheetSetUniformRuns(XlsSheet* sheet, int16_t rowTwips, int16_t columnTwips);
 void XlsSheetAddDrawing(XlsSheet* sheet, xlsObj* object);
 void XlsSheetAddMerged(XlsSheet* sheet, CellRange* range);
 // The cell at the column, made when missing; null when the list could not grow.
