@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <deque>
+#include <vector>
 
 #include "graphics/bitmap/bitmap_holder.h"
 #include "graphics/bitmap/dib_image.h"
@@ -195,6 +196,14 @@ struct TextLine {
   int32_t height;  // pixels
 };
 
+// One character of a line while lines are broken: its text run (the runs of
+// a line follow the text's runs), font, width and the line height of its
+// font.
+struct LineChar {
+  uint16_t ch;
+  int32_t run, font, width, height;
+};
+
 class ObjectText {
  public:
   ObjectText(XlsDocument* doc, Canvas* canvas, SheetDrawingObject* o) : doc_(doc), canvas_(canvas), o_(o) {}
@@ -202,17 +211,18 @@ class ObjectText {
     for (TextLine& l : lines_) delete l.block;
   }
 
-  // Breaks the text into lines inside the object's text rectangle.
+  // Breaks the text into lines inside the object's text rectangle: at line
+  // feeds, and where a line would pass the rectangle's width after its last
+  // space (inside a word only when the word alone is wider); a text that
+  // does not wrap breaks at line feeds only. Lines past the rectangle's
+  // height are cut unless the shape grows with its text.
   void Break() {
-    int32_t w = o_->textRect[2] - o_->textRect[0] + 1;
-    int32_t h = o_->textRect[3] - o_->textRect[1] + 1;
+    width_ = o_->textRect[2] - o_->textRect[0] + 1;
+    height_ = o_->textRect[3] - o_->textRect[1] + 1;
     int32_t n = StrLength(&o_->text);
     XlsRunBuffer* runs = o_->runs;
     int32_t runCount = runs && runs->data ? runs->count : 0;
-    int32_t used = 0, x = 0;
     bool previousBreak = true;  // no character yet
-    TextLine* line = nullptr;
-    TextRun* run = nullptr;
     for (int32_t k = 0; k < (runCount ? runCount : 1); k++) {
       int32_t start = runCount ? RunStart(runs, k) : 0;
       if (k == 0) start = 0;
@@ -221,44 +231,31 @@ class ObjectText {
       if (end > n) end = n;
       int32_t font = runCount ? RunFont(runs, k) : 0;
       int32_t u = SelectFont(font);
-      run = nullptr;
       for (int32_t i = start; i < end; i++) {
         uint16_t ch = StrCharAt(&o_->text, uint32_t(i));
         if (ch == 10 || ch == 13) {
-          bool empty = previousBreak;
-          line = nullptr;
-          run = nullptr;
+          if (!FinishLine()) return;
+          // A line feed after a line feed (or first) is an empty line.
+          if (previousBreak && !AddLine(nullptr, 0, 0, u, font)) return;
           previousBreak = true;
-          if (empty) {
-            if (used >= h) return;
-            NewLine(u, font);
-            used += u;
-            line = nullptr;
-          }
           continue;
         }
         previousBreak = false;
         int32_t cw = canvas_->GetCharWidth(&ch);
-        if (line && x + cw <= w) {
-          if (!run) run = AddRun(line, font);
-          if (run) run->chars.Append(ch);
-          x += cw;
-          line->width = x;
-          if (u > line->height) line->height = u;
-          continue;
-        }
-        if (used >= h) return;
-        line = NewLine(u, font);
-        if (!line) return;
-        run = line->block->runs.Count() ? line->block->runs[0] : nullptr;
-        x = kTextInset;
-        used += u;
-        if (run) run->chars.Append(ch);
-        x += cw;
-        line->width = x;
+        if (!Place(LineChar{ch, k, font, cw, u})) return;
       }
     }
+    FinishLine();
   }
+
+  // The widest line with the insets on both sides, and the lines' height.
+  int32_t Width() const {
+    int32_t w = 0;
+    for (const TextLine& l : lines_)
+      if (l.width > w) w = l.width;
+    return w ? w + kTextInset : 0;
+  }
+  int32_t Height() const { return used_; }
 
   // Positions the lines by the object's alignment and hands them to the page.
   void Layout(PageModelPage* page) {
@@ -304,25 +301,98 @@ class ObjectText {
     return int32_t(size * 1.1);
   }
 
-  TextRun* AddRun(TextLine* line, int32_t font) {
-    TextRun* run = TextBlockAddRun(line->block);
-    if (run) run->styleIndex = uint16_t(font);
-    return run;
+  bool Wraps() const { return o_->textWraps != 0; }
+  // No line is cut while the shape grows with its text.
+  bool Full() const { return !o_->textFitsShape && used_ >= height_; }
+
+  // Puts the character on the open line, or on a new one when it would pass
+  // the width: the word it ends goes along when a space came before it.
+  bool Place(const LineChar& c) {
+    // A space may hang past the width: the line breaks after it.
+    if (open_ && (!Wraps() || x_ + c.width <= width_ || c.ch == ' ')) {
+      Append(c);
+      return true;
+    }
+    std::vector<LineChar> carried;
+    if (open_ && lastSpace_ > 0 && lastSpace_ < int32_t(chars_.size())) {
+      carried.assign(chars_.begin() + lastSpace_, chars_.end());
+      chars_.resize(size_t(lastSpace_));
+    }
+    // The spaces a line breaks at take no room on it: its alignment goes by
+    // its words.
+    if (open_ && lastSpace_ > 0)
+      while (chars_.size() > 1 && chars_.back().ch == ' ') chars_.pop_back();
+    if (!FinishLine() || Full()) return false;
+    Open();
+    for (const LineChar& w : carried) Append(w);
+    // A word that alone passes the width breaks where it must.
+    if (!carried.empty() && x_ + c.width > width_) {
+      if (!FinishLine() || Full()) return false;
+      Open();
+    }
+    Append(c);
+    return true;
   }
 
-  TextLine* NewLine(int32_t u, int32_t font) {
+  void Open() {
+    open_ = true;
+    chars_.clear();
+    x_ = kTextInset;
+    lastSpace_ = 0;
+  }
+
+  void Append(const LineChar& c) {
+    chars_.push_back(c);
+    x_ += c.width;
+    if (c.ch == ' ') lastSpace_ = int32_t(chars_.size());
+  }
+
+  // The open line becomes a text block; false when no block can be made.
+  bool FinishLine() {
+    if (!open_) return true;
+    open_ = false;
+    int32_t width = kTextInset, height = 0;
+    for (const LineChar& c : chars_) {
+      width += c.width;
+      if (c.height > height) height = c.height;
+    }
+    return AddLine(chars_.data(), int32_t(chars_.size()), width, height, chars_.empty() ? 0 : chars_[0].font);
+  }
+
+  // A line of the characters (runs where their text runs change); an empty
+  // line has one empty run in the font.
+  bool AddLine(const LineChar* chars, int32_t count, int32_t width, int32_t height, int32_t font) {
+    if (Full()) return false;
     TextBlockRecord* block = TextBlockInit();
-    if (!block) return nullptr;
-    lines_.push_back({block, kTextInset, u});
-    TextLine* line = &lines_.back();
-    AddRun(line, font);
-    return line;
+    if (!block) return false;
+    lines_.push_back({block, width ? width : kTextInset, height});
+    used_ += height;
+    TextRun* run = AddRun(block, count ? chars[0].font : font);
+    for (int32_t i = 0; i < count; i++) {
+      if (i > 0 && chars[i].run != chars[i - 1].run) run = AddRun(block, chars[i].font);
+      if (run) run->chars.Append(chars[i].ch);
+    }
+    return true;
+  }
+
+  static TextRun* AddRun(TextBlockRecord* block, int32_t font) {
+    TextRun* run = TextBlockAddRun(block);
+    if (run) run->styleIndex = uint16_t(font);
+    return run;
   }
 
   XlsDocument* doc_;
   Canvas* canvas_;
   SheetDrawingObject* o_;
-  std::deque<TextLine> lines_;  // stable addresses while lines are added
+  std::deque<TextLine> lines_;
+  int32_t width_ = 0, height_ = 0;  // of the text rectangle, pixels
+  int32_t used_ = 0;                // height of the lines made
+  // The open line: its characters, running width with the inset, and the
+  // count of its characters up to its last space (0: none).
+  bool open_ = false;
+  std::vector<LineChar> chars_;
+  int32_t x_ = 0;
+  int32_t lastSpace_ = 0;
 };
 
 void AddShapeRecord(XlsDocument* doc, PageModelPage* page, SheetDrawingObject* o, const EngineRect& r) {
@@ -543,21 +613,37 @@ int32_t BlipTypeToPictureType(int32_t instance) {
 }
 
 void XlsAddDrawingRecords(XlsDocument* doc, PageModelDocument* pages, PageModelPage* page, Canvas* canvas,
-                          SheetDrawingObject* o, const EngineRect& r) {
+                          SheetDrawingObject* o, const EngineRect& anchored) {
+  EngineRect r = anchored;
+  ObjectText text(doc, canvas, o);
+  bool hasText = o->hasText && canvas;
+  if (hasText) {
+    o->SetRect(r.left, r.top, r.right, r.bottom);
+    double sx = (double(r.right) - r.left) * 0.001, sy = (double(r.bottom) - r.top) * 0.001;
+    o->textRect[0] = r.left + int32_t(o->textFractions[0] * sx);
+    o->textRect[1] = r.top + int32_t(o->textFractions[1] * sy);
+    o->textRect[2] = r.left + int32_t(o->textFractions[2] * sx);
+    o->textRect[3] = r.top + int32_t(o->textFractions[3] * sy);
+    text.Break();
+    if (o->textFitsShape) {
+      // The shape grows right and down by what its text needs beyond it.
+      int32_t dx = text.Width() - (o->textRect[2] - o->textRect[0] + 1);
+      int32_t dy = text.Height() - (o->textRect[3] - o->textRect[1] + 1);
+      if (dx > 0) {
+        r.right = Clamp32(int64_t(r.right) + dx);
+        o->textRect[2] = Clamp32(int64_t(o->textRect[2]) + dx);
+      }
+      if (dy > 0) {
+        r.bottom = Clamp32(int64_t(r.bottom) + dy);
+        o->textRect[3] = Clamp32(int64_t(o->textRect[3]) + dy);
+      }
+    }
+  }
   if (o->ShapeType() == kSheetShapeTextBox)
     AddTextBoxFrame(doc, pages, page, o, r);
   else
     AddShapeRecord(doc, page, o, r);
-  if (!o->hasText || !canvas) return;
-  o->SetRect(r.left, r.top, r.right, r.bottom);
-  double sx = (double(r.right) - r.left) * 0.001, sy = (double(r.bottom) - r.top) * 0.001;
-  o->textRect[0] = r.left + int32_t(o->textFractions[0] * sx);
-  o->textRect[1] = r.top + int32_t(o->textFractions[1] * sy);
-  o->textRect[2] = r.left + int32_t(o->textFractions[2] * sx);
-  o->textRect[3] = r.top + int32_t(o->textFractions[3] * sy);
-  ObjectText text(doc, canvas, o);
-  text.Break();
-  text.Layout(page);
+  if (hasText) text.Layout(page);
 }
 
 void XlsLayChartSheet(XlsSheet* sheet, int32_t widthPx, int32_t heightPx) {

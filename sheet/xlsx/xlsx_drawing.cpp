@@ -54,6 +54,8 @@ enum : uint16_t {
 // Values of the DrawingML readers (paragraph "algn", body "anchor").
 constexpr int32_t kParaCentre = 1, kParaJustified = 3, kParaRight = 6;
 constexpr int32_t kBodyBottom = 2, kBodyTop = 6;
+// The body's "autofit" for spAutoFit: the shape grows with its text.
+constexpr int32_t kBodyShapeFitsText = 2;
 // Style reference kinds and fill kinds of the shape tree.
 constexpr int32_t kRefFill = 0, kRefLine = 2;
 constexpr int32_t kFillPicture = 2;
@@ -176,6 +178,10 @@ class ObjectTextBuilder {
     int32_t anchor = body->bodyProps ? body->bodyProps->anchor : 0;
     uint16_t vertical = anchor == kBodyBottom ? kAlignBottom : anchor == kBodyTop ? kAlignTop : kAlignMiddle;
     o->textAlign = uint16_t(horizontal | vertical);
+    if (const DmlBodyProps* b = body->bodyProps) {
+      o->textWraps = b->wrap;
+      o->textFitsShape = b->autofit == kBodyShapeFitsText;
+    }
   }
 
  private:

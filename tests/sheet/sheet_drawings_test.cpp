@@ -16,7 +16,9 @@
 #include "workbook/model/sheet_drawing.h"
 #include "workbook/model/xls_document.h"
 #include "workbook/model/xls_sheet.h"
+#include "runtime/base/numbers.h"
 #include "sheet/page/sheet_drawings.h"
+#include "support/ui_font_scope.h"
 
 namespace {
 
@@ -265,6 +267,99 @@ TEST_F(SheetDrawingsTest, TextBoxLinesBreakAtLineFeeds) {
     for (int32_t i = 0; i < sheet_->drawings.Count(); i++) delete sheet_->drawings.At(i);
     sheet_->drawings.Free();
   }
+}
+
+// Lines break after their last space (a word wider than the line where it
+// must), a text that does not wrap only at its line feeds, and a shape that
+// grows with its text loses no line to its height.
+TEST_F(SheetDrawingsTest, TextBoxLinesWrapAtWordsUnlessTheTextDoesNotWrap) {
+  UiFontScope fonts;
+  if (!fonts.ok()) GTEST_SKIP() << "no UI font";
+  // The width of a text in the box's font (the workbook's font 0).
+  auto measure = [&](const char* t) {
+    const XlsFont* f = doc_.fonts.At(0);
+    canvas_.SelectFont(TwipsToScreen(f->height, 100, 96), f->bold, 0, 0, f->italic, 0);
+    int32_t w = 0;
+    for (const char* p = t; *p; p++) {
+      uint16_t u = uint16_t(*p);
+      w += canvas_.GetCharWidth(&u);
+    }
+    return w;
+  };
+  // Wide enough for "first second" with the insets, not for the third word.
+  const int32_t width = measure("first second ") + 6;
+  ASSERT_GT(measure("first second third"), width);
+  const struct {
+    const char* text;
+    uint8_t wraps, fitsShape;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"first second thirdword", 1, 1, {"first second", "thirdword"}},
+      {"first second   thirdword", 1, 1, {"first second", "thirdword"}},
+      {"first second thirdword", 0, 1, {"first second thirdword"}},
+      {"a\nb\nc", 1, 0, {"a"}},
+      {"a\nb\nc", 1, 1, {"a", "b", "c"}},
+      {"a\nb\nc", 0, 1, {"a", "b", "c"}},
+  };
+  // One cell `width` pixels wide and no higher than one line of text.
+  sheet_->columnRuns.SetRange(0, 0, 0, 0, width * 15, 0, 0, 0, 0);
+  sheet_->rowRuns.SetRange(0, 0, 0, 0, 13 * 15, 0, 0, 0, 0);
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.text);
+    delete page_;
+    page_ = PageObjectInit();
+    auto* box = new TextBox(k.text);
+    box->textWraps = k.wraps;
+    box->textFitsShape = k.fitsShape;
+    box->anchor = {0, 0, 0, 0, 0, 0, 256, 1024};
+    XlsSheetAddDrawing(sheet_, box);
+    Build();
+    EXPECT_EQ(Lines(page_), k.lines);
+    for (int32_t i = 0; i < sheet_->drawings.Count(); i++) delete sheet_->drawings.At(i);
+    sheet_->drawings.Free();
+  }
+  // A framed box that grows with its text grows right and down around it.
+  for (uint8_t fits : {0, 1}) {
+    delete page_;
+    page_ = PageObjectInit();
+    auto* framed = new TextBox("first second thirdword\nnext");
+    framed->line.colour = 8;
+    framed->textWraps = 0;
+    framed->textFitsShape = fits;
+    framed->anchor = {0, 0, 0, 0, 0, 0, 256, 1024};
+    XlsSheetAddDrawing(sheet_, framed);
+    Build();
+    ASSERT_EQ(page_->records[0]->Tag(), kTagBox);
+    auto* frame = Record<BoxRecord>(0);
+    int32_t frameWidth = frame->extentX / 15, frameHeight = frame->extentY / 15;
+    if (fits) {
+      EXPECT_GE(frameWidth, measure("first second thirdword") + 4);
+      EXPECT_GE(frameHeight, 2 * 13);
+      EXPECT_EQ(Lines(page_), (std::vector<std::string>{"first second thirdword", "next"}));
+    } else {
+      EXPECT_EQ(frameWidth, width + 1);
+      EXPECT_EQ(Lines(page_), (std::vector<std::string>{"first second thirdword"}));
+    }
+    for (int32_t i = 0; i < sheet_->drawings.Count(); i++) delete sheet_->drawings.At(i);
+    sheet_->drawings.Free();
+  }
+  // A word wider than the line breaks inside it, each line within the width.
+  delete page_;
+  page_ = PageObjectInit();
+  auto* box = new TextBox("first abcdefghijklmnopqrstuvwxyzabcdefghij");
+  box->textFitsShape = 1;
+  box->anchor = {0, 0, 0, 0, 0, 0, 256, 1024};
+  XlsSheetAddDrawing(sheet_, box);
+  Build();
+  std::vector<std::string> lines = Lines(page_);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "first");
+  std::string joined;
+  for (size_t i = 1; i < lines.size(); i++) {
+    EXPECT_LE(measure(lines[i].c_str()) + 2, width) << lines[i];
+    joined += lines[i];
+  }
+  EXPECT_EQ(joined, "abcdefghijklmnopqrstuvwxyzabcdefghij");
 }
 
 TEST_F(SheetDrawingsTest, AFramedTextBoxGetsABoxAndLinesBelowEachOther) {

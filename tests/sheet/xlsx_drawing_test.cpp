@@ -364,6 +364,28 @@ TEST_F(XlsxDrawingTest, AlignmentsOfTheLastParagraphAndTheBody) {
     EXPECT_EQ(Object(s, i)->textAlign, cases[i].word) << cases[i].algn << " " << cases[i].anchor;
 }
 
+// The body's wrap and autofit: a text that does not wrap, a shape that
+// grows with its text.
+TEST_F(XlsxDrawingTest, TheBodySaysWhetherTextWrapsAndTheShapeGrows) {
+  struct Case {
+    const char* bodyPr;
+    uint8_t wraps, fits;
+  } cases[] = {{"<a:bodyPr/>", 1, 0},
+               {"<a:bodyPr wrap=\"none\"><a:spAutoFit/></a:bodyPr>", 0, 1},
+               {"<a:bodyPr wrap=\"square\"><a:normAutofit/></a:bodyPr>", 1, 0},
+               {"<a:bodyPr wrap=\"square\"><a:spAutoFit/></a:bodyPr>", 1, 1}};
+  std::string anchors;
+  for (const Case& c : cases)
+    anchors += TwoCell(Sp("", std::string("<xdr:txBody>") + c.bodyPr + "<a:p>" + TextRun("x", ">") + "</a:p></xdr:txBody>"));
+  XlsSheet* s = Load(Book(anchors));
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->drawings.Count(), 4);
+  for (int32_t i = 0; i < 4; i++) {
+    EXPECT_EQ(Object(s, i)->textWraps, cases[i].wraps) << cases[i].bodyPr;
+    EXPECT_EQ(Object(s, i)->textFitsShape, cases[i].fits) << cases[i].bodyPr;
+  }
+}
+
 TEST_F(XlsxDrawingTest, APictureAndABlipFilledShapeCarryThePictureBytes) {
   std::string gif = TinyAnimatedGif(1);
   std::string pic =

@@ -85,6 +85,8 @@ class SheetDrawingObject : public xlsObj {
   XlsRunBuffer* runs = nullptr;  // {font index, first character}, owned
   int32_t textRotation = 0;
   uint16_t textAlign = 0;        // bits 0-3 horizontal, 4-7 vertical
+  uint8_t textWraps = 1;         // 0: lines end only at line feeds
+  uint8_t textFitsShape = 0;     // the shape grows with its text: none is cut
   SheetCellAnchor anchor{};
   uint8_t offsetsInTwips = 0;
   XlsDocument* document = nullptr;
