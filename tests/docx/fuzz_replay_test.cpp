@@ -18,6 +18,7 @@
 #include "pagemodel/document/document.h"
 #include "pagemodel/document/page.h"
 #include "runtime/state/engine_state.h"
+#include "support/byte_mutations.h"
 #include "support/corpus_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -61,21 +62,8 @@ TEST(DocxFuzzReplay, BuiltPackagesCutAndFlipped) {
       .Styles("<w:style w:type=\"paragraph\" w:styleId=\"A\"><w:name w:val=\"A\"/></w:style>");
   const std::vector<uint8_t> whole = b.Bytes();
   ASSERT_GT(whole.size(), 200u);
-  Replay(0, whole);
-  for (size_t cut = 0; cut < whole.size(); cut += whole.size() / 23 + 1) {
-    SCOPED_TRACE(cut);
-    Replay(0, std::vector<uint8_t>(whole.begin(), whole.begin() + long(cut)));
-  }
-  uint32_t seed = 12345;
-  for (int k = 0; k < 24; k++) {
-    std::vector<uint8_t> flipped = whole;
-    for (int j = 0; j < 8; j++) {
-      seed = seed * 1103515245u + 12345u;
-      flipped[(seed >> 8) % flipped.size()] ^= uint8_t(1u << (seed % 8));
-    }
-    SCOPED_TRACE(k);
-    Replay(0, flipped);
-  }
+  ReplayDamaged(whole, {.cutEvery = whole.size() / 23 + 1, .flippedCopies = 24, .bitsFlipped = 8, .seed = 12345},
+                [](const std::vector<uint8_t>& copy) { Replay(0, copy); });
 }
 
 TEST(DocxFuzzReplay, DocumentPartsOfTheFixedPackage) {
@@ -83,10 +71,7 @@ TEST(DocxFuzzReplay, DocumentPartsOfTheFixedPackage) {
                            "<w:p><w:r><w:t>b</w:t><w:br w:type=\"page\"/><w:lastRenderedPageBreak/></w:r></w:p>" +
                            "<mc:AlternateContent><mc:Fallback>" + Para("c") + "</mc:Fallback></mc:AlternateContent>" +
                            SectPr() + "</w:body></w:document>";
-  for (size_t cut = 0; cut <= part.size(); cut += 7) {
-    SCOPED_TRACE(cut);
-    Replay(0xFF, Bytes(part.substr(0, cut)));
-  }
+  ReplayDamaged(part, {.cutEvery = 7}, [](const std::string& copy) { Replay(0xFF, Bytes(copy)); });
   // Deep nesting and a long text.
   std::string deep = std::string("<w:document ") + DocxBuilder::kNs + "><w:body>";
   for (int i = 0; i < 100; i++) deep += "<w:sdt><w:sdtContent>";
@@ -107,20 +92,8 @@ TEST(DocxFuzzReplay, StylesAndSettingsPartsFromTheBytes) {
                                "><w:evenAndOddHeaders/><w:clrSchemeMapping w:bg1=\"light1\" w:t1=\"dark1\"/>"
                                "</w:settings>";
   std::string both = styles + '\0' + settings;
-  for (size_t cut = 0; cut <= both.size(); cut += 11) {
-    SCOPED_TRACE(cut);
-    Replay(0xC0, Bytes(both.substr(0, cut)));
-  }
-  uint32_t seed = 777;
-  for (int k = 0; k < 16; k++) {
-    std::string flipped = both;
-    for (int j = 0; j < 6; j++) {
-      seed = seed * 1103515245u + 12345u;
-      flipped[(seed >> 8) % flipped.size()] ^= char(1u << (seed % 8));
-    }
-    SCOPED_TRACE(k);
-    Replay(0xC0, Bytes(flipped));
-  }
+  ReplayDamaged(both, {.cutEvery = 11, .flippedCopies = 16, .bitsFlipped = 6, .seed = 777},
+                [](const std::string& copy) { Replay(0xC0, Bytes(copy)); });
 }
 
 TEST(DocxFuzzReplay, NumberingAndNotesPartsFromTheBytes) {
@@ -142,20 +115,8 @@ TEST(DocxFuzzReplay, NumberingAndNotesPartsFromTheBytes) {
                             "</w:footnote><w:footnote w:id=\"1\"><w:p><w:r><w:t>m</w:t></w:r></w:p></w:footnote>"
                             "<w:endnote w:id=\"2\"><w:p><w:r><w:endnoteRef/></w:r></w:p></w:endnote></w:footnotes>";
   std::string both = numbering + '\0' + notes;
-  for (size_t cut = 0; cut <= both.size(); cut += 13) {
-    SCOPED_TRACE(cut);
-    Replay(0xE0, Bytes(both.substr(0, cut)));
-  }
-  uint32_t seed = 4242;
-  for (int k = 0; k < 16; k++) {
-    std::string flipped = both;
-    for (int j = 0; j < 6; j++) {
-      seed = seed * 1103515245u + 12345u;
-      flipped[(seed >> 8) % flipped.size()] ^= char(1u << (seed % 8));
-    }
-    SCOPED_TRACE(k);
-    Replay(0xE0, Bytes(flipped));
-  }
+  ReplayDamaged(both, {.cutEvery = 13, .flippedCopies = 16, .bitsFlipped = 6, .seed = 4242},
+                [](const std::string& copy) { Replay(0xE0, Bytes(copy)); });
 }
 
 }  // namespace

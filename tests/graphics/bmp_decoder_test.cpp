@@ -8,6 +8,7 @@
 #include "graphics/bitmap/pixel.h"
 #include "graphics/codecs/bmp_decoder.h"
 #include "runtime/state/engine_state.h"
+#include "support/byte_mutations.h"
 #include "support/png_rgb.h"
 #include "graphics/bitmap/dib_png.h"
 
@@ -338,15 +339,15 @@ TEST(BmpDecode, EveryTruncationDecodesOrFailsCleanly) {
       MakeBmp(5, 3, 4, 0, palette, Bytes(12, 0x21)),
   };
   for (const Bytes& whole : pictures) {
-    for (size_t n = 1; n <= whole.size(); n++) {
-      Bytes cut(whole.begin(), whole.begin() + long(n));
+    ReplayDamaged(whole, {.cutEvery = 1, .cutFrom = 1}, [&](const Bytes& cut) {
+      const size_t n = cut.size();
       Dib dib(BmpDecodeMemory(cut.data(), int32_t(n), 0, 0, 0, nullptr, 100, 0));
       if (n >= 54 + (whole[28] <= 8 ? 64u : 0u) + 1) {
-        EXPECT_TRUE(dib) << n;
+        EXPECT_TRUE(dib);
       }
       Dib reduced(BmpDecodeMemory(cut.data(), int32_t(n), 0, 2, 2, nullptr, 100, 0));
       (void)reduced;
-    }
+    });
   }
 }
 

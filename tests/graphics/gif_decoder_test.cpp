@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "codec_test_support.h"
+#include "support/byte_mutations.h"
 #include "support/engine_heap_scope.h"
 #include "graphics/codecs/gif_decoder.h"
 #include "runtime/state/engine_state.h"
@@ -205,11 +206,10 @@ TEST(GifDecode, TruncationFailsAllFramesButNotTheFirstPicture) {
   EXPECT_EQ(All(noTrailer), nullptr);
   EXPECT_TRUE(Dib(Single(noTrailer)));
   // Every cut point: a clean result either way.
-  for (size_t n = 1; n < g.b.size(); n++) {
-    Bytes part(g.b.begin(), g.b.begin() + long(n));
+  ReplayDamaged(g.b, {.cutEvery = 1, .cutFrom = 1}, [](const Bytes& part) {
     GifAnimationFree(All(part));
     MemFree(Single(part));
-  }
+  });
   const Bytes notGif = {'G', 'I', 'F', '8', '8', 'a', 0, 0, 0, 0, 0, 0, 0};
   g_EngineStatus = 0;
   EXPECT_EQ(Single(notGif), nullptr);
@@ -277,10 +277,8 @@ TEST(GifDecode, AnimationBeyondTheLargePoolFailsWithoutDecodingAFrame) {
   }
   // Cut anywhere, the walk ahead of the frames stays within the data.
   const Bytes b = frames.Make(fitByRows + 2);
-  for (size_t n = 14; n < b.size(); n += b.size() / 7 + 1) {
-    Bytes part(b.begin(), b.begin() + long(n));
-    GifAnimationFree(All(part));
-  }
+  ReplayDamaged(b, {.cutEvery = b.size() / 7 + 1, .cutFrom = 14},
+                [](const Bytes& part) { GifAnimationFree(All(part)); });
 }
 
 TEST(GifDecode, FramesLargerThanOrBeyondTheScreen) {

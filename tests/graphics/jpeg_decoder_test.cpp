@@ -14,6 +14,7 @@
 #include "graphics/codecs/jpeg_writer.h"
 #include "runtime/io/file_window.h"
 #include "runtime/state/engine_state.h"
+#include "support/byte_mutations.h"
 
 namespace {
 
@@ -275,11 +276,10 @@ TEST(JpegDecode, BadAndTruncatedData) {
   EXPECT_EQ(JpegInfoMemory(start.data(), 3, &info), 0);
   EXPECT_EQ(g_EngineStatus, 5);
   // Every cut of a picture decodes or fails cleanly.
-  for (size_t n = 1; n < good.size(); n += 3) {
-    Bytes part(good.begin(), good.begin() + long(n));
+  ReplayDamaged(good, {.cutEvery = 3, .cutFrom = 1}, [](const Bytes& part) {
     Dib d = Decode(part);
     Dib r = Decode(part, 12, 12);
-  }
+  });
 }
 
 TEST(JpegDecode, CallerKeyIsApplied) {

@@ -14,6 +14,7 @@
 
 #include "canvas_test_support.h"
 #include "graphics/bitmap/pixel.h"
+#include "support/byte_mutations.h"
 #include "support/corpus_file.h"
 #include "support/png_rgb.h"
 #include "graphics/codecs/metafile_player.h"
@@ -1220,23 +1221,18 @@ TEST(MetafileCorpus, DamagedPicturesStillPlay) {
   EngineHeapScope heap;
   for (const auto& path : pictures) {
     std::vector<uint8_t> bytes = ReadFile(path);
-    uint32_t seed = 12345;
-    for (int round = 0; round < 40; ++round) {
-      std::vector<uint8_t> damaged = bytes;
-      for (int k = 0; k < 8; ++k) {
-        seed = seed * 1103515245 + 12345;
-        size_t at = 40 + (seed >> 8) % (damaged.size() > 40 ? damaged.size() - 40 : 1);
-        if (at < damaged.size()) damaged[at] = uint8_t(seed >> 3);
-      }
-      g_EngineStatus = 0;
-      Played p = Keep(Render(damaged, 64, 64));
-      if (p.drawn) {
-        EXPECT_EQ(p.width, 64) << path;
-        EXPECT_EQ(p.height, 64) << path;
-      } else {
-        EXPECT_EQ(p.status, kPictureUnreadable) << path << " round " << round;
-      }
-    }
+    SCOPED_TRACE(path);
+    ReplayDamaged(bytes, {.changedCopies = 40, .bytesChanged = 8, .damageFrom = 40, .seed = 12345},
+                  [](const std::vector<uint8_t>& damaged) {
+                    g_EngineStatus = 0;
+                    Played p = Keep(Render(damaged, 64, 64));
+                    if (p.drawn) {
+                      EXPECT_EQ(p.width, 64);
+                      EXPECT_EQ(p.height, 64);
+                    } else {
+                      EXPECT_EQ(p.status, kPictureUnreadable);
+                    }
+                  });
   }
 }
 

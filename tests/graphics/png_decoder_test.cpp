@@ -8,6 +8,7 @@
 #include "graphics/bitmap/pixel.h"
 #include "graphics/codecs/png_decoder.h"
 #include "runtime/state/engine_state.h"
+#include "support/byte_mutations.h"
 
 namespace {
 
@@ -326,15 +327,15 @@ TEST(PngDecode, PaletteTransparencyKeysTheLastClearIndex) {
 TEST(PngDecode, DamagedAndTruncatedData) {
   const Bytes png = MakePng({20, 20, 2, 8});
   ImageInfo info{};
-  for (size_t n = 1; n < png.size(); n += 5) {
-    Bytes cut(png.begin(), png.begin() + long(n));
+  ReplayDamaged(png, {.cutEvery = 5, .cutFrom = 1}, [&](const Bytes& cut) {
+    const size_t n = cut.size();
     Dib dib = Decode(cut);
     if (n < png.size() - 12) {
-      EXPECT_FALSE(dib) << n;  // cut inside the image data
+      EXPECT_FALSE(dib);  // cut inside the image data
     }
     Decode(cut, 10, 10);
     PngInfoMemory(cut.data(), int32_t(n), &info);
-  }
+  });
   Bytes cut(png.begin(), png.begin() + 20);
   g_EngineStatus = 0;
   EXPECT_EQ(PngInfoMemory(cut.data(), 20, &info), 0);

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <random>
 
 #include "pm_fixtures.h"
+#include "support/byte_mutations.h"
 
 using namespace pmtest;
 
@@ -310,28 +310,21 @@ TEST(BadInput, PageSubEntrySizesBeyondTheBody) {
 
 TEST(BadInput, EveryTruncationOfAFileReadsCleanly) {
   Bytes file = SampleFile();
-  for (size_t n = 0; n <= file.size(); n += (n < 600 ? 1 : 13)) {
-    auto loaded = LoadFromMemory(Bytes(file.begin(), file.begin() + long(n)));
-    EXPECT_LE(loaded->doc.pages.Count(), 3u) << n;
-  }
+  auto read = [](const Bytes& cut) { EXPECT_LE(LoadFromMemory(cut)->doc.pages.Count(), 3u); };
+  ReplayDamaged(file, {.cutEvery = 1, .cutTo = 600}, read);
+  ReplayDamaged(file, {.cutEvery = 13, .cutFrom = 600}, read);
   EXPECT_EQ(LoadFromMemory(file)->doc.pages.Count(), 3u);
 }
 
 TEST(BadInput, DamagedBytesReadCleanly) {
   Bytes file = SampleFile();
-  std::mt19937 rng(1234);
-  for (int round = 0; round < 300; round++) {
-    Bytes bad = file;
-    int flips = 1 + int(rng() % 8);
-    for (int i = 0; i < flips; i++) {
-      size_t at = rng() % bad.size();
-      bad[at] = (round & 1) ? uint8_t(rng()) : uint8_t(bad[at] ^ (1u << (rng() % 8)));
-    }
-    auto loaded = LoadFromMemory(bad);
-    // Whatever was read writes out and reads back to the same bytes.
-    Bytes once = WriteWith([&](EngineStream* s) { SaveDocument(&loaded->doc, s); });
-    auto again = LoadFromMemory(once);
-    Bytes twice = WriteWith([&](EngineStream* s) { SaveDocument(&again->doc, s); });
-    ASSERT_EQ(once, twice) << "round " << round;
-  }
+  ReplayDamaged(file, {.flippedCopies = 150, .bitsFlipped = 4, .changedCopies = 150, .bytesChanged = 8, .seed = 1234},
+                [](const Bytes& bad) {
+                  auto loaded = LoadFromMemory(bad);
+                  // Whatever was read writes out and reads back to the same bytes.
+                  Bytes once = WriteWith([&](EngineStream* s) { SaveDocument(&loaded->doc, s); });
+                  auto again = LoadFromMemory(once);
+                  Bytes twice = WriteWith([&](EngineStream* s) { SaveDocument(&again->doc, s); });
+                  ASSERT_EQ(once, twice);
+                });
 }

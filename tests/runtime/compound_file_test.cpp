@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/io/file_handle.h"
+#include "support/byte_mutations.h"
 #include "support/cfb_builder.h"
 
 namespace {
@@ -389,35 +390,27 @@ TEST(CompoundFile, TruncatedAndFlippedFilesNeverReadOutside) {
                                                 {"Inner", CfbBuilder::Pattern(5000, 3)}};
   // A cut file is refused or reads no more than it holds: what a stream gives
   // is the start of what was written into it.
-  for (size_t cut = 0; cut < file.size(); cut += 97) {
-    Bytes part(file.begin(), file.begin() + long(cut));
+  ReplayDamaged(file, {.cutEvery = 97}, [&](const Bytes& part) {
     Opened o(part);
     for (int32_t i = 0; i < o.cf.StreamCount(); i++) {
       const CompoundStream* st = o.cf.Stream(i);
       Bytes got = o.ReadAll(st->name, 600);
-      EXPECT_LE(got.size(), size_t(st->size)) << st->name << " cut at " << cut;
+      EXPECT_LE(got.size(), size_t(st->size)) << st->name;
       auto w = written.find(st->name);
       if (w == written.end()) continue;
-      ASSERT_LE(got.size(), w->second.size()) << st->name << " cut at " << cut;
-      EXPECT_TRUE(std::equal(got.begin(), got.end(), w->second.begin()))
-          << st->name << " cut at " << cut;
+      ASSERT_LE(got.size(), w->second.size()) << st->name;
+      EXPECT_TRUE(std::equal(got.begin(), got.end(), w->second.begin())) << st->name;
     }
-  }
-  uint32_t x = 12345;
-  for (int iter = 0; iter < 400; iter++) {
-    Bytes bad = file;
-    for (int k = 0; k < 8; k++) {
-      x = x * 1103515245u + 12345u;
-      size_t at = (x >> 8) % 4096;  // header, FAT, directory and the first data
-      x = x * 1103515245u + 12345u;
-      bad[at] = uint8_t(x >> 16);
-    }
-    Opened o(bad);
-    for (int32_t i = 0; i < o.cf.StreamCount(); i++) {
-      const CompoundStream* st = o.cf.Stream(i);
-      EXPECT_LE(o.ReadAll(st->name, 999).size(), size_t(uint32_t(st->size))) << st->name;
-    }
-  }
+  });
+  // Changes in the header, FAT, directory and the first data.
+  ReplayDamaged(file, {.changedCopies = 400, .bytesChanged = 8, .damageTo = 4096, .seed = 12345},
+                [&](const Bytes& bad) {
+                  Opened o(bad);
+                  for (int32_t i = 0; i < o.cf.StreamCount(); i++) {
+                    const CompoundStream* st = o.cf.Stream(i);
+                    EXPECT_LE(o.ReadAll(st->name, 999).size(), size_t(uint32_t(st->size))) << st->name;
+                  }
+                });
 }
 
 TEST(CompoundFile, ByteSwapFlagSwapsPairs) {

@@ -13,6 +13,7 @@
 #include "runtime/io/compound_file.h"
 #include "runtime/memory/heap.h"
 #include "runtime/state/engine_state.h"
+#include "support/byte_mutations.h"
 #include "support/cfb_builder.h"
 
 namespace {
@@ -216,17 +217,9 @@ TEST(InflateStreams, CorruptAndTruncatedDataEndCleanly) {
   Bytes plain = Text(30000);
   Bytes packed = Compress(plain);
   std::string path = "/tmp/pl-infbad-" + std::to_string(getpid());
-  uint32_t x = 99;
-  for (int iter = 0; iter < 300; iter++) {
-    Bytes bad = packed;
-    if (iter % 3 == 0) {
-      bad.resize(size_t(iter) * 7 % packed.size());
-    } else {
-      for (int k = 0; k < 1 + iter % 5; k++) {
-        x = x * 1103515245u + 12345u;
-        bad[(x >> 8) % bad.size()] ^= uint8_t(1u << (x % 8));
-      }
-    }
+  int iter = 0;
+  auto read = [&](const Bytes& bad) {
+    iter++;
     int32_t n = int32_t(bad.size());
     InflateMemoryStream m;
     if (m.Open(bad.data(), 0, n, 0)) {
@@ -246,7 +239,9 @@ TEST(InflateStreams, CorruptAndTruncatedDataEndCleanly) {
     }
     fs.Dispose(0);
     EngineFileClose(ef);
-  }
+  };
+  ReplayDamaged(packed, {.cutEvery = packed.size() / 100 + 1, .flippedCopies = 200, .bitsFlipped = 3, .seed = 99},
+                read);
   std::remove(path.c_str());
   // Not zlib data at all.
   Bytes junk(500, 0xFF);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/byte_mutations.h"
 #include "support/corpus_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -139,14 +140,12 @@ TEST(XlsxFuzzReplay, CorpusPackagesWithChangedBytesEndCleanly) {
   PL_CORPUS_FILE_OR_SKIP(path, "xlsx/poi__spreadsheet__Themes.xlsx");
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::mt19937 rng(7);
-  for (int i = 0; i < 40; ++i) {
-    std::vector<uint8_t> input = {0};
-    input.insert(input.end(), file.begin(), file.end());
-    for (int e = 0; i > 0 && e < 1 + int(rng() % 4); ++e) input[1 + rng() % file.size()] = uint8_t(rng());
-    if (i % 10 == 9) input.resize(1 + rng() % file.size());
-    ASSERT_EQ(LLVMFuzzerTestOneInput(input.data(), input.size()), 0);
-  }
+  ReplayDamaged(file, {.cutEvery = file.size() / 4 + 1, .changedCopies = 36, .bytesChanged = 4, .seed = 7},
+                [](const std::vector<uint8_t>& copy) {
+                  std::vector<uint8_t> input = {0};  // the whole package
+                  input.insert(input.end(), copy.begin(), copy.end());
+                  ASSERT_EQ(LLVMFuzzerTestOneInput(input.data(), input.size()), 0);
+                });
 }
 
 }  // namespace

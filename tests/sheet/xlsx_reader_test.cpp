@@ -13,6 +13,7 @@
 #include "workbook/numfmt/numfmt_format.h"
 #include "sheet/xlsx/xlsx_handlers.h"
 #include "sheet/xlsx/xlsx_sheet.h"
+#include "support/byte_mutations.h"
 #include "support/xlsx_builder.h"
 
 namespace {
@@ -601,26 +602,24 @@ TEST(XlsxDamagedPartsTest, CutPartsReadWhatCameBefore) {
       "<fonts count=\"1\"><font><b/><color theme=\"3\" tint=\"0.2\"/></font></fonts><fills count=\"1\"><fill>"
       "<patternFill patternType=\"solid\"><fgColor rgb=\"FF00FF00\"/></patternFill></fill></fills>"
       "<cellXfs count=\"2\"><xf/><xf fillId=\"0\"><alignment horizontal=\"center\"/></xf></cellXfs>";
-  for (size_t cut = 0; cut <= sheet.size(); cut += 7) {
-    for (int part = 0; part < 2; part++) {
-      XlsxBuilder b;
-      b.Sheet("S", part == 0 ? sheet.substr(0, cut) : sheet)
-          .Styles(part == 1 ? styles.substr(0, cut < styles.size() ? cut : styles.size()) : styles)
-          .Strings("<si><t>s</t></si>");
-      std::string path = b.WriteFile("cut.xlsx");
-      auto* doc = new XlsxDocument;
-      XlsxDocumentInit(doc, 1);
-      ASSERT_EQ(doc->package.Open(path.c_str()), 1);
-      g_CurrentXlsDocument = doc;
-      if (XlsxReadWorkbook(doc)) {
-        int32_t status = 0;
-        EXPECT_EQ(XlsxLoadSheet(doc, 0, &status), 1) << cut;
-      }
-      XlsxDocumentDestroy(doc);
-      delete doc;
-      std::remove(path.c_str());
+  auto read = [](const std::string& sheetPart, const std::string& stylesPart) {
+    XlsxBuilder b;
+    b.Sheet("S", sheetPart).Styles(stylesPart).Strings("<si><t>s</t></si>");
+    std::string path = b.WriteFile("cut.xlsx");
+    auto* doc = new XlsxDocument;
+    XlsxDocumentInit(doc, 1);
+    ASSERT_EQ(doc->package.Open(path.c_str()), 1);
+    g_CurrentXlsDocument = doc;
+    if (XlsxReadWorkbook(doc)) {
+      int32_t status = 0;
+      EXPECT_EQ(XlsxLoadSheet(doc, 0, &status), 1);
     }
-  }
+    XlsxDocumentDestroy(doc);
+    delete doc;
+    std::remove(path.c_str());
+  };
+  ReplayDamaged(sheet, {.cutEvery = 7}, [&](const std::string& cut) { read(cut, styles); });
+  ReplayDamaged(styles, {.cutEvery = 7}, [&](const std::string& cut) { read(sheet, cut); });
   g_CurrentXlsDocument = nullptr;
 }
 

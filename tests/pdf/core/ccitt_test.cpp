@@ -8,6 +8,7 @@
 #include "pdf/core/pdf_fax_codes.h"
 #include "pdf/core/pdf_filters.h"
 #include "pdf/core/pdf_parser.h"
+#include "support/byte_mutations.h"
 #include "support/corpus_file.h"
 
 namespace {
@@ -165,15 +166,15 @@ TEST(PdfCcittTest, TruncationAtEveryByteKeepsTheRowsBeforeTheCut) {
   for (const Case& c : cases) {
     std::string full = Fax(c.data, c.params);
     ASSERT_EQ(full.size(), 6 * rowBytes) << c.name;
-    for (size_t n = 0; n < c.data.size(); n++) {
-      std::string cut = Fax(c.data.substr(0, n), c.params);
+    ReplayDamaged(c.data, {.cutEvery = 1}, [&](const std::string& data) {
+      std::string cut = Fax(data, c.params);
       // The row the cut falls into may come out garbled (a cut inside the
       // end codes makes one row of the padding); every row before it is the
       // full decode's.
-      ASSERT_LE(cut.size(), full.size() + rowBytes) << c.name << " cut at " << n;
+      ASSERT_LE(cut.size(), full.size() + rowBytes) << c.name;
       size_t whole = cut.size() >= rowBytes ? cut.size() - rowBytes : 0;
-      EXPECT_EQ(cut.substr(0, whole), full.substr(0, whole)) << c.name << " cut at " << n;
-    }
+      EXPECT_EQ(cut.substr(0, whole), full.substr(0, whole)) << c.name;
+    });
   }
   // The corpus's Group 4 scan cut at every byte of its first rows and then
   // every few thousand bytes: each cut ends, within the page's size.
@@ -187,12 +188,14 @@ TEST(PdfCcittTest, TruncationAtEveryByteKeepsTheRowsBeforeTheCut) {
   g4.blackIs1 = true;
   std::string page = Fax(scan, g4);
   ASSERT_EQ(page.size(), size_t(2550 + 7) / 8 * 3300);
-  for (size_t n = 0; n < scan.size(); n += n < 96 ? 1 : 3989) {
-    std::string cut = Fax(scan.substr(0, n), g4);
-    ASSERT_LE(cut.size(), page.size() + 319) << "cut at " << n;
+  auto read = [&](const std::string& data) {
+    std::string cut = Fax(data, g4);
+    ASSERT_LE(cut.size(), page.size() + 319);
     size_t whole = cut.size() >= 319 ? cut.size() - 319 : 0;
-    ASSERT_EQ(cut.substr(0, whole), page.substr(0, whole)) << "cut at " << n;
-  }
+    ASSERT_EQ(cut.substr(0, whole), page.substr(0, whole));
+  };
+  ReplayDamaged(scan, {.cutEvery = 1, .cutTo = 96}, read);
+  ReplayDamaged(scan, {.cutEvery = 3989, .cutFrom = 96}, read);
 }
 
 TEST(PdfCcittTest, FilterParametersAndPostScriptText) {
@@ -305,13 +308,12 @@ TEST(PdfCcittTest, BlocksReadAsBytesDo) {
       {Bits(std::string(kWhite8) + kBlack8 + kWhite8 + kWhite10 + kBlack2 + kWhite4), Params(0, 40)},
   };
   for (const Case& c : cases) {
-    for (size_t n = 0; n <= c.data.size(); n++) {
-      const std::string cut = c.data.substr(0, n);
+    ReplayDamaged(c.data, {.cutEvery = 1}, [&](const std::string& cut) {
       const std::string want = Fax(cut, c.params);
-      EXPECT_EQ(FaxByBlocks(cut, c.params, {1}), want) << "cut at " << n;
-      EXPECT_EQ(FaxByBlocks(cut, c.params, {3, 2, 7}), want) << "cut at " << n;
-      EXPECT_EQ(FaxByBlocks(cut, c.params, {4096}), want) << "cut at " << n;
-    }
+      EXPECT_EQ(FaxByBlocks(cut, c.params, {1}), want);
+      EXPECT_EQ(FaxByBlocks(cut, c.params, {3, 2, 7}), want);
+      EXPECT_EQ(FaxByBlocks(cut, c.params, {4096}), want);
+    });
   }
   // The corpus's Group 4 scan (long white runs and text), whole and cut.
   PL_CORPUS_FILE_OR_SKIP(folder, "pdf");

@@ -8,6 +8,7 @@
 #include "pdf/core/pdf_filters.h"
 #include "pdf/core/pdf_lzw.h"
 #include "pdf/core/pdf_parser.h"
+#include "support/byte_mutations.h"
 #include "support/corpus_file.h"
 
 namespace {
@@ -126,10 +127,10 @@ TEST(PdfLzwTest, ResetRestartsAndPredictorRuns) {
 TEST(PdfLzwTest, TruncationAtEveryByteEndsCleanly) {
   std::string text = SampleText(3000);
   std::string packed = LzwEncode(text, 1);
-  for (size_t n = 0; n < packed.size(); n++) {
-    std::string out = Lzw(packed.substr(0, n));
-    EXPECT_EQ(out, text.substr(0, out.size())) << n;
-  }
+  ReplayDamaged(packed, {.cutEvery = 1}, [&](const std::string& cut) {
+    std::string out = Lzw(cut);
+    EXPECT_EQ(out, text.substr(0, out.size()));
+  });
 }
 
 TEST(PdfLzwTest, FilterTableAndPostScriptText) {

@@ -7,6 +7,7 @@
 
 #include "pdf/core/pdf_flate.h"
 #include "pdf_test_support.h"
+#include "support/byte_mutations.h"
 #include "support/pdf_writer.h"
 
 namespace {
@@ -68,9 +69,9 @@ TEST(PdfBadInputTest, TruncationAnywhere) {
   // Root the copy is damaged beyond repair; past it both pages are there.
   const size_t rootStart = whole.find("/Root 1 0 R");
   const size_t rootEnd = rootStart + std::string("/Root 1 0 R").size();
-  for (size_t n = 0; n < whole.size(); n += 7) {
-    SCOPED_TRACE("cut at " + std::to_string(n));
-    Outcome r = OpenAndMeasure(whole.substr(0, n));
+  ReplayDamaged(whole, {.cutEvery = 7}, [&](const std::string& cut) {
+    const size_t n = cut.size();
+    Outcome r = OpenAndMeasure(cut);
     if (r.ok) {
       EXPECT_EQ(r.error, kPdfErrorNone);
       EXPECT_EQ(r.pages, 2);
@@ -84,7 +85,7 @@ TEST(PdfBadInputTest, TruncationAnywhere) {
     }
     // No stream gives more than the fixture's longest content.
     EXPECT_LE(r.longestStream, 3000u);
-  }
+  });
 }
 
 TEST(PdfBadInputTest, ByteFlipsAnywhere) {

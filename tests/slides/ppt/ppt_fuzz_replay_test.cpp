@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -99,29 +98,16 @@ TEST(PptFuzzReplay, DocumentStreamsCutAndFlipped) {
   PptDeck deck = Deck();
   const Bytes stream = deck.DocumentStream();
   ASSERT_GT(stream.size(), 200u);
-  Replay(kDocumentStream, stream);
-  for (size_t cut = 0; cut < stream.size(); cut += stream.size() / 37 + 1) {
-    SCOPED_TRACE(cut);
-    Replay(kDocumentStream, CutShort(stream, cut));
-  }
-  std::mt19937 rng(3);
-  for (int k = 0; k < 48; k++) {
-    SCOPED_TRACE(k);
-    Replay(kDocumentStream, FlipBits(stream, &rng, 6));
-  }
+  ReplayDamaged(stream, {.cutEvery = stream.size() / 37 + 1, .flippedCopies = 48, .bitsFlipped = 6, .seed = 3},
+                [](const Bytes& copy) { Replay(kDocumentStream, copy); });
 }
 
 TEST(PptFuzzReplay, CorpusFileWithChangedBytes) {
   PL_CORPUS_FILE_OR_SKIP(path, "ppt/poi__slideshow__SampleShow.ppt");
   const std::vector<uint8_t> file = ReadFile(path);
   ASSERT_FALSE(file.empty()) << path;
-  std::mt19937 rng(11);
-  for (int i = 0; i < 24; ++i) {
-    std::vector<uint8_t> bytes = ChangeBytes(file, &rng, 8);
-    if (i % 6 == 5) bytes = CutShort(bytes, rng() % bytes.size());
-    SCOPED_TRACE(i);
-    Replay(kWholeFile, bytes);
-  }
+  ReplayDamaged(file, {.cutEvery = file.size() / 4 + 1, .changedCopies = 20, .bytesChanged = 8, .seed = 11},
+                [](const std::vector<uint8_t>& copy) { Replay(kWholeFile, copy); });
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -104,32 +103,21 @@ TEST(PptxFuzzReplay, CorpusPackages) {
 TEST(PptxFuzzReplay, PartsOfTheFixedPackageCutAndFlipped) {
   const std::string tree = kTree;
   for (uint8_t part : {kSlideTree, kLayoutTree, kMasterTree}) {
-    for (size_t cut = 0; cut <= tree.size(); cut += tree.size() / 29 + 1) {
-      SCOPED_TRACE(cut);
-      Replay({kOnePart, part}, Bytes(CutShort(tree, cut)));
-    }
+    SCOPED_TRACE(int(part));
+    ReplayDamaged(tree, {.cutEvery = tree.size() / 29 + 1, .flippedCopies = 10, .bitsFlipped = 6, .seed = 5u + part},
+                  [&](const std::string& copy) { Replay({kOnePart, part}, Bytes(copy)); });
   }
   const std::string styles = kTableStyles;
-  for (size_t cut = 0; cut <= styles.size(); cut += 13)
-    Replay({kOnePart, kTableStylesPart}, Bytes(CutShort(styles, cut)));
-  std::mt19937 rng(5);
-  for (int k = 0; k < 40; k++) {
-    SCOPED_TRACE(k);
-    Replay({kOnePart, uint8_t(k % 4)}, Bytes(FlipBits(k % 4 == 3 ? styles : tree, &rng, 6)));
-  }
+  ReplayDamaged(styles, {.cutEvery = 13, .flippedCopies = 10, .bitsFlipped = 6, .seed = 9},
+                [](const std::string& copy) { Replay({kOnePart, kTableStylesPart}, Bytes(copy)); });
 }
 
 TEST(PptxFuzzReplay, CorpusPackageWithChangedBytes) {
   PL_CORPUS_FILE_OR_SKIP(path, "pptx/poi__slideshow__shapes.pptx");
   const std::vector<uint8_t> file = ReadFile(path);
   ASSERT_FALSE(file.empty()) << path;
-  std::mt19937 rng(17);
-  for (int i = 0; i < 24; ++i) {
-    std::vector<uint8_t> bytes = ChangeBytes(file, &rng, 4);
-    if (i % 6 == 5) bytes = CutShort(bytes, rng() % bytes.size());
-    SCOPED_TRACE(i);
-    Replay({kWholePackage}, bytes);
-  }
+  ReplayDamaged(file, {.cutEvery = file.size() / 4 + 1, .changedCopies = 20, .bytesChanged = 4, .seed = 17},
+                [](const std::vector<uint8_t>& copy) { Replay({kWholePackage}, copy); });
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "slides/model/text_frame.h"
 #include "slides/pptx/pptx_document.h"
 #include "slides/pptx/pptx_slide.h"
+#include "support/byte_mutations.h"
 #include "support/pptx_builder.h"
 #include "support/tiny_gif.h"
 
@@ -1233,17 +1234,17 @@ TEST(PptxBadInput, CutSlidePartsDrawWhatTheyHold) {
                                   "<a:bodyPr/><a:p>" + TextRun("cell") + "</a:p></a:txBody><a:tcPr/></a:tc></a:tr>");
   const std::string tree = group + table;
   int drawn = 0;
-  for (size_t cut = 0; cut <= tree.size(); cut += 23) {
+  ReplayDamaged(tree, {.cutEvery = 23}, [&](const std::string& cut) {
     PptxBuilder b;
-    b.Slide(tree.substr(0, cut));
+    b.Slide(cut);
     Deck d(b);
-    ASSERT_TRUE(d.loaded) << cut;
+    ASSERT_TRUE(d.loaded);
     PageResult r{};
     if (d.Doc()->RenderPage(1, &r)) {
       drawn++;
       delete r.slidePage;
     }
-  }
+  });
   EXPECT_GT(drawn, 0);
 }
 
