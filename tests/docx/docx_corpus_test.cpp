@@ -15,6 +15,7 @@
 #include "docx_fixture.h"
 #include "support/binary_dir.h"
 #include "support/corpus_file.h"
+#include "support/corpus_table.h"
 #include "support/shell_output.h"
 
 namespace {
@@ -63,8 +64,6 @@ const CorpusCase kCases[] = {
       "footer", "inside", "body"}, 1},
 };
 
-std::string CorpusDocxDir() { return CorpusPath("docx/"); }
-
 // The words of the render's text lines (page marks and the status left out).
 std::vector<std::string> Words(const std::string& out) {
   std::vector<std::string> words;
@@ -90,13 +89,11 @@ std::vector<std::string> Words(const std::string& out) {
 
 TEST(DocxCorpus, EveryFileEndsWithItsStatusAndShowsItsWordsInOrder) {
   const std::string render = BinaryDir() + "/paperlantern-render";
-  PL_CORPUS_FILE_OR_SKIP(first, std::string("docx/") + kCases[0].name);
   if (!std::ifstream(render)) GTEST_SKIP() << "paperlantern-render not built";
   const std::string out = ::testing::TempDir() + "/docx_corpus_out";
-  for (const CorpusCase& c : kCases) {
-    SCOPED_TRACE(c.name);
-    std::string shown = ShellOutput("'" + render + "' --pages all --text --out '" + out + "' '" + CorpusDocxDir() +
-                                    c.name + "' 2>&1; echo \"exit: $?\"");
+  CheckCorpusTable("docx", kCases, [&](const CorpusCase& c, const std::string& path) {
+    std::string shown = ShellOutput("'" + render + "' --pages all --text --out '" + out + "' '" + path +
+                                    "' 2>&1; echo \"exit: $?\"");
     EXPECT_NE(shown.find(std::string(c.status) + "\nexit: " + std::to_string(c.exitCode)), std::string::npos)
         << shown.substr(shown.size() > 300 ? shown.size() - 300 : 0);
     std::vector<std::string> got = Words(shown);
@@ -111,7 +108,7 @@ TEST(DocxCorpus, EveryFileEndsWithItsStatusAndShowsItsWordsInOrder) {
       for (size_t p = 0; (p = shown.find("=== page ", p)) != std::string::npos; p++) pages++;
       EXPECT_LE(std::abs(pages - c.pages) * 10, c.pages) << "pages shown: " << pages;
     }
-  }
+  });
 }
 
 TEST(DocxCorpus, TheLongFileOpensAfterAShortFirstStepAndReadsOnAsPagesAreAsked) {

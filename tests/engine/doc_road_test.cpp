@@ -15,6 +15,7 @@
 
 #include "support/binary_dir.h"
 #include "support/corpus_file.h"
+#include "support/corpus_table.h"
 #include "support/shell_output.h"
 
 namespace {
@@ -117,14 +118,11 @@ std::vector<std::string> Pages(const std::string& shown) {
 }
 
 TEST(DocRoadTest, EveryCorpusDocumentShowsItsPagesOrItsStatus) {
-  PL_CORPUS_FILE_OR_SKIP(first, std::string("doc/") + kCases[0].name);
-  const std::string dir = CorpusPath("doc");
   const std::string bin = BinaryDir();
   const std::string out = ::testing::TempDir() + "/doc_road_out";
-  for (const DocRoadCase& c : kCases) {
-    SCOPED_TRACE(c.name);
+  CheckCorpusTable("doc", kCases, [&](const DocRoadCase& c, const std::string& path) {
     const std::string shown = ShellOutput("timeout 120 '" + bin + "/paperlantern-render' --pages all --text --out '" + out +
-                                    "' '" + dir + "/" + c.name + "' 2>&1; echo \"exit: $?\"");
+                                    "' '" + path + "' 2>&1; echo \"exit: $?\"");
     EXPECT_NE(shown.find("exit: " + std::to_string(c.exitCode) + "\n"), std::string::npos) << shown;
     EXPECT_NE(shown.find(c.status), std::string::npos) << shown;
     std::vector<std::string> pages = Pages(shown);
@@ -145,7 +143,7 @@ TEST(DocRoadTest, EveryCorpusDocumentShowsItsPagesOrItsStatus) {
       }
     }
     ShellOutput("rm -rf '" + out + "'");
-  }
+  });
 }
 
 TEST(DocRoadTest, FuzzedFilesWithPiecesBeforeTheTextEndWithTheirStatus) {

@@ -16,6 +16,7 @@
 
 #include "support/binary_dir.h"
 #include "support/corpus_file.h"
+#include "support/corpus_table.h"
 #include "support/shell_output.h"
 
 namespace {
@@ -107,12 +108,9 @@ bool HasHit(const std::string& found, int page, int fromX) {
 }
 
 TEST(ExtremeValuesRoad, NumbersAtTheInt32LimitsShowTheirPages) {
-  PL_CORPUS_FILE_OR_SKIP(first, std::string("regress/") + kCases[0].name);
-  const std::string dir = CorpusPath("regress");
   const std::string render = "timeout 120 '" + BinaryDir() + "/paperlantern-render' ";
-  for (const ExtremeCase& c : kCases) {
-    SCOPED_TRACE(c.name);
-    const std::string file = " '" + dir + "/" + c.name + "' 2>&1; echo \"exit: $?\"";
+  CheckCorpusTable("regress", kCases, [&](const ExtremeCase& c, const std::string& path) {
+    const std::string file = " '" + path + "' 2>&1; echo \"exit: $?\"";
     const std::string shown = ShellOutput(render + "--pages " + c.pages + " --text --out none" + file);
     EXPECT_NE(shown.find("status: 1 (ok)\nexit: 0\n"), std::string::npos) << shown;
     const std::vector<std::string> pages = Pages(shown);
@@ -129,7 +127,7 @@ TEST(ExtremeValuesRoad, NumbersAtTheInt32LimitsShowTheirPages) {
       const std::string found = ShellOutput(render + "--find " + h.word + " --out none" + file);
       EXPECT_TRUE(HasHit(found, h.page, h.fromX)) << "\"" << h.word << "\" on page " << h.page << ":\n" << found;
     }
-  }
+  });
 }
 
 }  // namespace

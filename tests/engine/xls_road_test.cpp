@@ -11,6 +11,7 @@
 
 #include "support/binary_dir.h"
 #include "support/corpus_file.h"
+#include "support/corpus_table.h"
 #include "support/rendered_fixture.h"
 #include "support/shell_output.h"
 
@@ -49,21 +50,18 @@ const XlsRoadCase kCases[] = {
 };
 
 TEST(XlsRoadTest, EveryCorpusWorkbookShowsItsSheetsOrItsStatus) {
-  PL_CORPUS_FILE_OR_SKIP(first, std::string("xls/") + kCases[0].name);
-  const std::string dir = CorpusPath("xls");
   const std::string bin = BinaryDir();
   const std::string out = ::testing::TempDir() + "/xls_road_out";
-  for (const XlsRoadCase& c : kCases) {
-    SCOPED_TRACE(c.name);
+  CheckCorpusTable("xls", kCases, [&](const XlsRoadCase& c, const std::string& path) {
     const std::string shown = ShellOutput("timeout 300 '" + bin + "/paperlantern-render' --pages all --out '" + out +
-                                          "' '" + dir + "/" + c.name + "' 2>&1; echo \"exit: $?\"");
+                                          "' '" + path + "' 2>&1; echo \"exit: $?\"");
     EXPECT_NE(shown.find("exit: " + std::to_string(c.exitCode) + "\n"), std::string::npos) << shown;
     EXPECT_NE(shown.find(c.status), std::string::npos) << shown;
     int pages = 0;
     for (size_t at = shown.find("page "); at != std::string::npos; at = shown.find("\npage ", at + 1)) ++pages;
     EXPECT_EQ(pages, c.pages) << shown;
     ShellOutput("rm -rf '" + out + "'");
-  }
+  });
 }
 
 // Display texts as --text prints them (a tab between a row's cells), lines

@@ -18,6 +18,7 @@
 #include "workbook/numfmt/numfmt_format.h"
 #include "sheet/xls/xls_workbook.h"
 #include "support/corpus_file.h"
+#include "support/corpus_table.h"
 
 namespace {
 
@@ -52,17 +53,14 @@ int32_t RowsWithCells(const XlsSheet* s) {
 }
 
 TEST(XlsCorpusTest, EveryWorkbookOpensWithItsStatusAndLoadsItsSheets) {
-  PL_CORPUS_FILE_OR_SKIP(first, std::string("xls/") + kCases[0].name);
-  const std::string dir = CorpusPath("xls");
   const bool dump = std::getenv("PL_DUMP_XLS_FIGURES") != nullptr;
-  for (const CorpusCase& c : kCases) {
-    SCOPED_TRACE(c.name);
+  CheckCorpusTable("xls", kCases, [&](const CorpusCase& c, const std::string& path) {
     XlsDocument doc;
     XlsDocumentInit(&doc, 0);
     g_CurrentXlsDocument = &doc;
     g_EngineStatus = 1;
     int32_t status = 1;
-    int32_t opened = XlsDocumentOpen(&doc, (dir + "/" + c.name).c_str(), &status);
+    int32_t opened = XlsDocumentOpen(&doc, path.c_str(), &status);
     std::vector<SheetFigures> seen;
     if (opened) {
       for (int32_t n = 0; n < doc.entries.Count(); n++) {
@@ -78,7 +76,7 @@ TEST(XlsCorpusTest, EveryWorkbookOpensWithItsStatusAndLoadsItsSheets) {
       for (const auto& f : seen) std::printf("{%d, %d, %d}, ", int(f.rows), int(f.cells), int(f.status));
       std::printf("}},\n");
       XlsDocumentDestroy(&doc);
-      continue;
+      return;
     }
     EXPECT_EQ(opened ? 1 : status, c.openStatus);
     ASSERT_EQ(seen.size(), c.sheets.size());
@@ -89,7 +87,7 @@ TEST(XlsCorpusTest, EveryWorkbookOpensWithItsStatusAndLoadsItsSheets) {
     }
     XlsDocumentDestroy(&doc);
     g_CurrentXlsDocument = nullptr;
-  }
+  });
   g_EngineStatus = 1;
 }
 

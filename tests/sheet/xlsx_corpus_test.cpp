@@ -16,6 +16,7 @@
 #include "workbook/model/xls_sheet.h"
 #include "sheet/xlsx/xlsx_workbook.h"
 #include "support/corpus_file.h"
+#include "support/corpus_table.h"
 
 namespace {
 
@@ -90,15 +91,12 @@ std::string Quoted(const std::string& s) {
 }
 
 TEST(XlsxCorpusTest, EveryWorkbookOpensAndLoadsItsSheets) {
-  PL_CORPUS_FILE_OR_SKIP(first, std::string("xlsx/") + kCases[0].name);
-  const std::string dir = CorpusPath("xlsx");
   const bool dump = std::getenv("PL_DUMP_XLSX_FIGURES") != nullptr;
-  for (const CorpusCase& c : kCases) {
-    SCOPED_TRACE(c.name);
+  CheckCorpusTable("xlsx", kCases, [&](const CorpusCase& c, const std::string& path) {
     auto* doc = new XlsxDocument;
     XlsxDocumentInit(doc, 1);
     g_EngineStatus = 1;
-    int32_t opens = doc->package.Open((dir + "/" + c.name).c_str()) && XlsxReadWorkbook(doc) ? 1 : 0;
+    int32_t opens = doc->package.Open(path.c_str()) && XlsxReadWorkbook(doc) ? 1 : 0;
     g_CurrentXlsDocument = doc;
     std::vector<SheetFigures> seen;
     if (opens) {
@@ -131,7 +129,7 @@ TEST(XlsxCorpusTest, EveryWorkbookOpensAndLoadsItsSheets) {
     XlsxDocumentDestroy(doc);
     delete doc;
     g_CurrentXlsDocument = nullptr;
-  }
+  });
   g_EngineStatus = 1;
 }
 

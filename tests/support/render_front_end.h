@@ -61,15 +61,11 @@ struct FrontEndOutcome {
   int pages;
 };
 
-// Renders every file of the list from the folder and checks its exit code,
-// status line and pages shown.
-template <size_t N>
-void ExpectFrontEndOutcomes(const std::string& dir, const FrontEndOutcome (&cases)[N]) {
-  for (const FrontEndOutcome& c : cases) {
-    RenderOutcome o = RenderPages(dir + c.name, "all");
-    EXPECT_EQ(o.exitCode, c.exitCode) << c.name << "\n" << o.output;
-    EXPECT_EQ(StatusLine(o.output).compare(0, std::strlen(c.status), c.status), 0)
-        << c.name << ": " << StatusLine(o.output);
-    EXPECT_EQ(PagesShown(o.output), c.pages) << c.name;
-  }
+// Renders the file at path, every page, and checks its exit code, status
+// line and pages shown (a row of a corpus table).
+inline void ExpectFrontEndOutcome(const FrontEndOutcome& c, const std::string& path) {
+  RenderOutcome o = RenderPages(path, "all");
+  EXPECT_EQ(o.exitCode, c.exitCode) << c.name << "\n" << o.output;
+  EXPECT_EQ(StatusLine(o.output).compare(0, std::strlen(c.status), c.status), 0) << c.name << ": " << StatusLine(o.output);
+  EXPECT_EQ(PagesShown(o.output), c.pages) << c.name;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/corpus_file.h"
+#include "support/corpus_table.h"
 #include "support/ppt_builder.h"
 #include "support/render_front_end.h"
 #include "support/rendered_fixture.h"
@@ -44,8 +45,7 @@ const FrontEndOutcome kCases[] = {
 };
 
 TEST(PptCorpus, EveryFileEndsAsExpectedWithOnePagePerSlide) {
-  PL_CORPUS_FILE_OR_SKIP(deck, std::string("ppt/") + kCases[0].name);
-  ExpectFrontEndOutcomes(kDir, kCases);
+  CheckCorpusTable("ppt", kCases, ExpectFrontEndOutcome);
 }
 
 TEST(PptCorpus, TheBasicDeckShowsItsTitlesAndLinesInReadingOrder) {

@@ -10,6 +10,7 @@
 
 #include "support/cfb_builder.h"
 #include "support/corpus_file.h"
+#include "support/corpus_table.h"
 #include "support/render_front_end.h"
 #include "support/rendered_fixture.h"
 
@@ -46,8 +47,7 @@ const FrontEndOutcome kCases[] = {
 };
 
 TEST(PptxCorpus, EveryFileEndsAsExpectedWithOnePagePerSlide) {
-  PL_CORPUS_FILE_OR_SKIP(deck, std::string("pptx/") + kCases[0].name);
-  ExpectFrontEndOutcomes(kDir, kCases);
+  CheckCorpusTable("pptx", kCases, ExpectFrontEndOutcome);
 }
 
 // A password-protected package is a compound file around the encrypted zip:
@@ -79,9 +79,7 @@ TEST(PptxCorpus, AnEncryptedPackageIsRefusedAsEncrypted) {
 // nothing left.
 TEST(PptxCorpus, ASlideNestedWithoutEndShowsWhatCameBefore) {
   const FrontEndOutcome cases[] = {{"lsan01_pptx_slide_nest60000.pptx", 0, "status: 1 (ok)", 2}};
-  PL_CORPUS_FILE_OR_SKIP(first, std::string("regress/") + cases[0].name);
-  const std::string dir = CorpusPath("regress/");
-  ExpectFrontEndOutcomes(dir, cases);
+  CheckCorpusTable("regress", cases, ExpectFrontEndOutcome);
 }
 
 TEST(PptxCorpus, TitlesSubtitlesAndBulletsReadInOrder) {
