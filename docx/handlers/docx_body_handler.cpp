@@ -289,6 +289,10 @@ void DocxBodyHandler::FinishParagraph(DocNodeList* list) {
     pf.spaceBefore = pf.spaceBefore > autoSpaceAfter ? pf.spaceBefore - autoSpaceAfter : 0;
   autoSpaceList = list;
   autoSpaceAfter = pp->afterAutospacing ? pf.spaceAfter : -1;
+  // Paragraphs that name no style have the default one.
+  OoxText style = pp->styleId.Empty() && partHandler ? partHandler->defaultParaStyle : pp->styleId;
+  const uint8_t contextual = pp->contextualSpacing;
+  ContextualSpacing(list, first && first->owner == list ? first : nullptr, style, contextual, &pf);
   int32_t index = DocxInternParaFormat(this, &pf);
   const ParaFormat* f = FormatTableAt(&engine->paraFormats, index);
   paraFormat = int16_t(index);
@@ -310,7 +314,40 @@ void DocxBodyHandler::FinishParagraph(DocNodeList* list) {
   maxFontSize = 0;
   delete paraProps;
   paraProps = nullptr;
+  spacingNeighbour.list = list;
+  spacingNeighbour.last = list->Last();
+  spacingNeighbour.nodes = list->Count() - nodesBefore;
+  spacingNeighbour.style = style;
+  spacingNeighbour.contextual = contextual;
+  spacingNeighbour.paraFormat = index;
   nodesBefore = list->Count();
+}
+
+// Between neighbours of one style (Word's contextual spacing, used by list
+// paragraphs), a paragraph that asks for it has no space before and the one
+// before it, when it asks, no space after: lists had stood twice as tall.
+// The paragraph before is given a format without its space after; its nodes
+// are found back from this paragraph's first node, so a list or node freed
+// since (a table's cells, a step's layout) is never read.
+void DocxBodyHandler::ContextualSpacing(DocNodeList* list, DocNode* first, const OoxText& style, uint8_t contextual,
+                                        ParaFormat* pf) {
+  DocxSpacingNeighbour& before = spacingNeighbour;
+  if (!first || before.list != list || !before.last || list->Prev(first) != before.last ||
+      !before.style.Equals(style))
+    return;
+  if (contextual) pf->spaceBefore = 0;
+  const ParaFormat* old = FormatTableAt(&engine->paraFormats, before.paraFormat);
+  if (!before.contextual || !old || old->spaceAfter == 0) return;
+  ParaFormat copy;
+  ParaFormatCopy(&copy, old);
+  copy.spaceAfter = 0;
+  const int32_t index = DocxInternParaFormat(this, &copy);
+  if (index < 0) return;
+  heightSinceBreak = heightSinceBreak > old->spaceAfter ? heightSinceBreak - old->spaceAfter : 0;
+  DocNode* n = list->Prev(first);
+  for (int32_t k = 0; n && k < before.nodes && n->paraFormat == before.paraFormat; k++, n = list->Prev(n)) {
+    n->paraFormat = index;
+  }
 }
 
 void DocxBodyHandler::PageEstimate() {
@@ -331,8 +368,10 @@ void DocxBodyHandler::PageEstimate() {
   if (parseState->partName && !savedPartName.Equals(parseState->partName)) savedPartName.Assign(parseState->partName);
   if (XmlSuspendParse(this)) {
     suspended = 1;
-    // The layout may move frames between steps.
+    // The layout may move frames between steps, and lays out the nodes
+    // read so far: they keep their formats.
     lastParagraphFrame = nullptr;
+    spacingNeighbour = DocxSpacingNeighbour();
   }
 }
 
@@ -726,6 +765,8 @@ void DocxBodyHandler::SaveParagraphState(DocxParagraphState* s) {
   s->numId = numId;
   s->numLevel = numLevel;
   s->pageField = pageField;
+  s->spacingNeighbour = spacingNeighbour;
+  spacingNeighbour = DocxSpacingNeighbour();
   numId = numLevel = -1;
   pageField = 0;
 }
@@ -758,6 +799,7 @@ void DocxBodyHandler::RestoreParagraphState(const DocxParagraphState* s) {
   numId = s->numId;
   numLevel = s->numLevel;
   pageField = s->pageField;
+  spacingNeighbour = s->spacingNeighbour;
 }
 
 void DocxBodyHandler::StartCellParagraph(DocxTableCell* cell, XmlHandlerContext* c) {

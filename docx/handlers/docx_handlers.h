@@ -26,6 +26,7 @@ class DocEngine;
 class DocFrame;
 class DocNode;
 class DocNodeList;
+struct ParaFormat;
 class DocxBodyHandler;
 class DocxLoader;
 struct DocPage;
@@ -128,6 +129,16 @@ struct PageSetup;
 
 // What a paragraph being read keeps while header and footer parts are read
 // in the middle of it.
+// The paragraph finished last, as the next one's contextual spacing needs it.
+struct DocxSpacingNeighbour {
+  const DocNodeList* list = nullptr;
+  const DocNode* last = nullptr;  // compared only, never read: a live node is found from the list
+  int32_t nodes = 0;
+  OoxText style;
+  uint8_t contextual = 0;
+  int32_t paraFormat = -1;
+};
+
 struct DocxParagraphState {
   DocFrame* currentFrame;
   DocPage* currentPage;
@@ -141,6 +152,7 @@ struct DocxParagraphState {
   uint8_t hyperlinkPending;
   int32_t numId, numLevel;
   uint8_t pageField;
+  DocxSpacingNeighbour spacingNeighbour;
 };
 
 class DocxBodyHandler : public XmlElementHandler {
@@ -225,6 +237,9 @@ class DocxBodyHandler : public XmlElementHandler {
   // collapses with it.
   const DocNodeList* autoSpaceList = nullptr;
   int32_t autoSpaceAfter = -1;
+  // The last paragraph finished, for contextual spacing: its list, last
+  // node, node count, style, whether it asks for the spacing and its format.
+  DocxSpacingNeighbour spacingNeighbour;
   DocxRecord* pending = nullptr;    // records between their start and end
   DocxDrawing* drawing = nullptr;   // drawings and VML shapes being read (owned)
 
@@ -232,6 +247,10 @@ class DocxBodyHandler : public XmlElementHandler {
   void Release(DocxRecord* r);
   void AppendText(DocNode* paragraph, const char* utf8);
   void FinishParagraph(DocNodeList* list);
+  // Contextual spacing between the paragraph being finished (first node
+  // first, style style) and the one before it in the same list.
+  void ContextualSpacing(DocNodeList* list, DocNode* first, const OoxText& style, uint8_t contextual,
+                         ParaFormat* pf);
   void AddPage();
   DocNode* NewParagraph(DocNodeList* list);
   // A paragraph of a table cell, of a header or footer, or of a note:

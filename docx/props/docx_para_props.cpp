@@ -70,6 +70,7 @@ void DocxParaProps::SetDefaults() {
   rightSet = rightCharsSet = hangingSet = hangingCharsSet = 0;
   snapToGrid = 1;
   beforeAutospacing = afterAutospacing = 0;
+  contextualSpacing = 0;
   spaceBefore = spaceAfter = 0;
   lineSpacing = 240;
   lineRule = 0;
@@ -105,6 +106,7 @@ void DocxParaProps::CopyFrom(const DocxParaProps* s) {
   snapToGrid = s->snapToGrid;
   beforeAutospacing = s->beforeAutospacing;
   afterAutospacing = s->afterAutospacing;
+  contextualSpacing = s->contextualSpacing;
   spaceBefore = s->spaceBefore;
   spaceAfter = s->spaceAfter;
   lineSpacing = s->lineSpacing;
@@ -273,6 +275,8 @@ int DocxParaProps::StartElement(XmlHandlerContext* c) {
     c->stateB = kDocxStateTabs;
   } else if (XmlIs(name, "w:widowControl")) {
     widowControl = uint8_t(DocxOnOffFirst(c));
+  } else if (XmlIs(name, "w:contextualSpacing")) {
+    contextualSpacing = uint8_t(DocxOnOffFirst(c));
   } else if (XmlIs(name, "w:keepNext")) {
     keepNext = uint8_t(DocxOnOffFirst(c));
   } else if (XmlIs(name, "w:keepLines")) {

@@ -56,6 +56,8 @@ class DocxParaProps : public DocxRecord {
   uint8_t snapToGrid = 1;
   uint8_t beforeAutospacing = 0;
   uint8_t afterAutospacing = 0;
+  // No space between this paragraph and a neighbour of the same style.
+  uint8_t contextualSpacing = 0;
   int32_t spaceBefore = 0;
   int32_t spaceAfter = 0;
   int32_t lineSpacing = 240;

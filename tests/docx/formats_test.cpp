@@ -216,6 +216,59 @@ TEST(DocxParaFormats, AutomaticSpacesOfNeighboursCollapse) {
   EXPECT_EQ(l.ParaOf(u'd')->spaceBefore, 288);
 }
 
+TEST(DocxParaFormats, ContextualSpacingLeavesNoSpaceBetweenParagraphsOfOneStyle) {
+  DocxBuilder b;
+  b.Styles(
+      "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/>"
+      "<w:pPr><w:spacing w:before=\"60\" w:after=\"160\"/></w:pPr></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"ListParagraph\"><w:name w:val=\"List Paragraph\"/>"
+      "<w:basedOn w:val=\"Normal\"/><w:pPr><w:spacing w:before=\"100\" w:after=\"200\"/><w:contextualSpacing/>"
+      "</w:pPr></w:style>");
+  const std::string list = "<w:pStyle w:val=\"ListParagraph\"/>";
+  const std::string normal = "<w:pStyle w:val=\"Normal\"/>";
+  b.Body(ParaWith("", "a") + ParaWith(list, "b") + ParaWith(list, "c") + ParaWith(list, "d") + ParaWith("", "e") +
+         ParaWith(normal, "f") + ParaWith(list, "g") + ParaWith(list + "<w:contextualSpacing w:val=\"0\"/>", "h") +
+         ParaWith(list, "i") + SectPr());
+  Loaded l(b, "contextual.docx");
+  const struct {
+    char16_t first;
+    int32_t before, after;
+  } cases[] = {
+      {u'a', 60, 160},   // another style follows
+      {u'b', 100, 0},    // the first of a list keeps its space before
+      {u'c', 0, 0},      // inside the list
+      {u'd', 0, 200},    // the last keeps its space after
+      {u'e', 60, 160},   // Normal named by default and by name is one style,
+      {u'f', 60, 160},   // but Normal does not ask for the spacing
+      {u'g', 100, 0},    // asks: the next one of its style takes its space after
+      {u'h', 100, 200},  // asks not: keeps both, whatever its neighbours ask
+      {u'i', 0, 200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(char(c.first));
+    const ParaFormat* pf = l.ParaOf(c.first);
+    ASSERT_NE(pf, nullptr);
+    EXPECT_EQ(pf->spaceBefore, c.before);
+    EXPECT_EQ(pf->spaceAfter, c.after);
+  }
+}
+
+TEST(DocxParaFormats, ContextualSpacingStopsAtATable) {
+  DocxBuilder b;
+  b.Styles(
+      "<w:style w:type=\"paragraph\" w:styleId=\"ListParagraph\"><w:name w:val=\"List Paragraph\"/>"
+      "<w:pPr><w:spacing w:before=\"100\" w:after=\"200\"/><w:contextualSpacing/></w:pPr></w:style>");
+  const std::string list = "<w:pStyle w:val=\"ListParagraph\"/>";
+  b.Body(ParaWith(list, "a") +
+         "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc>" + ParaWith(list, "x") +
+         "</w:tc></w:tr></w:tbl>" + ParaWith(list, "b") + SectPr());
+  Loaded l(b, "contextual_table.docx");
+  ASSERT_NE(l.ParaOf(u'a'), nullptr);
+  ASSERT_NE(l.ParaOf(u'b'), nullptr);
+  EXPECT_EQ(l.ParaOf(u'a')->spaceAfter, 200);
+  EXPECT_EQ(l.ParaOf(u'b')->spaceBefore, 100);
+}
+
 TEST(DocxParaFormats, GridLineHeightIsWholePitchesAndBounded) {
   DocxBodyHandler body;
   DocxSectionProps s;
