@@ -434,6 +434,7 @@ void DocxBodyHandler::Break(XmlHandlerContext* c, int rendered) {
   // paragraph.
   if (inTableCell || inHeaderFooter || nestedList || inNotes) return;
   FinishParagraph(p->owner);
+  joinedFirst = nullptr;  // the text after the break is a paragraph of its own
   if (page) AddPage();
   StartParagraphAfterBreak();
 }
@@ -481,13 +482,16 @@ void DocxBodyHandler::StartTable(XmlHandlerContext* c) {
 void DocxBodyHandler::BodyChildElement(XmlHandlerContext* c) {
   const char* name = c->element.name;
   if (XmlIs(name, "w:p")) {
-    NewParagraph(CurrentNodeList());
+    // A paragraph after one whose mark was deleted goes on in it.
+    if (!joinNextParagraph) NewParagraph(CurrentNodeList());
+    joinNextParagraph = 0;
     runProps = 0;
     c->stateB = kDocxStateParagraph;
     c->handler = this;
     c->flags |= XmlFlagWantEnd;
     atParagraphStart = 1;
   } else if (XmlIs(name, "w:tbl")) {
+    CloseJoinedParagraph();
     StartTable(c);
   } else if (XmlIs(name, "w:sectPr")) {
     // The body's own section was read by the first pass with every other.
@@ -636,7 +640,10 @@ void DocxBodyHandler::ParagraphProperties(DocxParaProps* r) {
     sectionBreakPending = 1;
     return;
   }
-  if (r->numbering) NumberedParagraph(r);
+  // A paragraph whose mark was deleted has no label of its own (nor a place
+  // in its list's count): what is left of it joins the next paragraph.
+  markDeleted = r->markRunProps && r->markRunProps->deleted;
+  if (r->numbering && !markDeleted) NumberedParagraph(r);
   paraFormat = DocxParaFormatIndex(this, r);
   if (DocNode* p = CurrentParagraph()) p->paraFormat = paraFormat;
   if (r->frameProps && !inHeaderFooter) FrameParagraph(r);
@@ -648,7 +655,10 @@ int DocxBodyHandler::EndElement(XmlHandlerContext* c) {
     DocxDrawingEnd(this, c);
     DocxVmlEnd(this, c);
   }
-  if (c->stateB == kDocxStateBody && XmlIs(name, "w:body")) DocxReadNotes(this);
+  if (c->stateB == kDocxStateBody && XmlIs(name, "w:body")) {
+    CloseJoinedParagraph();
+    DocxReadNotes(this);
+  }
   if (XmlIs(name, "w:p") && c->stateB == kDocxStateParagraph) {
     ParagraphEnd();
   } else if (XmlIs(name, "w:pPr") && c->stateB == kDocxStateParaProps) {
@@ -767,6 +777,10 @@ void DocxBodyHandler::SaveParagraphState(DocxParagraphState* s) {
   s->pageField = pageField;
   s->spacingNeighbour = spacingNeighbour;
   spacingNeighbour = DocxSpacingNeighbour();
+  s->markDeleted = markDeleted;
+  s->joinedFirst = joinedFirst;
+  markDeleted = 0;
+  joinedFirst = nullptr;
   numId = numLevel = -1;
   pageField = 0;
 }
@@ -800,6 +814,8 @@ void DocxBodyHandler::RestoreParagraphState(const DocxParagraphState* s) {
   numLevel = s->numLevel;
   pageField = s->pageField;
   spacingNeighbour = s->spacingNeighbour;
+  markDeleted = s->markDeleted;
+  joinedFirst = s->joinedFirst;
 }
 
 void DocxBodyHandler::StartCellParagraph(DocxTableCell* cell, XmlHandlerContext* c) {
@@ -884,6 +900,8 @@ void DocxBodyHandler::ApplyWaitingLabel(DocNode* node) {
   if (numId < 0) return;
   int32_t id = numId, level = numLevel;
   numId = numLevel = -1;
+  // A paragraph that others joined starts at their text.
+  if (joinedFirst && node && joinedFirst->owner == node->owner) node = joinedFirst;
   DocxApplyNumbering(this, id, level, node);
 }
 
@@ -903,7 +921,41 @@ void DocxBodyHandler::NumberedParagraph(DocxParaProps* r) {
   numLevel = r->numbering->level;
 }
 
+void DocxBodyHandler::DeletedMarkParagraphEnd(DocNodeList* list) {
+  markDeleted = 0;
+  bool empty = true;
+  int32_t i = 0;
+  for (DocNode* n = list->First(); n && empty; n = list->Next(n), i++)
+    if (i >= nodesBefore && n->CellCount() > 0) empty = false;
+  if (!empty) {
+    // Its cells wait for the next paragraph's, under that one's properties.
+    joinNextParagraph = 1;
+    if (!joinedFirst) joinedFirst = list->Nth(nodesBefore + 1, &i);
+    return;
+  }
+  // Wholly deleted: no line, no label.
+  while (list->Count() > nodesBefore && list->Count() > 0) {
+    DocNode* last = list->Last();
+    if (!last || last->CellCount() > 0) break;
+    DocNodeDelete(last);
+  }
+  delete paraProps;
+  paraProps = nullptr;
+  ResetParagraph();
+  inTableCell = 0;
+}
+
+void DocxBodyHandler::CloseJoinedParagraph() {
+  if (!joinNextParagraph) return;
+  joinNextParagraph = 0;
+  if (DocNodeList* list = CurrentNodeList()) CloseParagraph(list);
+  if (!nestedList) PageEstimate();
+  ResetParagraph();
+}
+
 void DocxBodyHandler::ResetParagraph() {
+  markDeleted = 0;
+  joinedFirst = nullptr;
   numId = numLevel = -1;
   pageField = 0;
   paragraphRunProps = 0xFFFF;
@@ -961,6 +1013,11 @@ void DocxBodyHandler::ParagraphEnd() {
   DocNodeList* list = CurrentNodeList();
   DocNode* p = list ? list->Last() : nullptr;
   if (!p) return;
+  if (markDeleted && !inTableCell && !nestedList && !framedParagraph && !sectionBreakPending && !pageField &&
+      !hyperlinkPending) {
+    DeletedMarkParagraphEnd(list);
+    return;
+  }
   DocxEndPageField(this);
   CloseParagraph(list);
   ApplyWaitingLabel(list->Last());

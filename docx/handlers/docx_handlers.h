@@ -153,6 +153,8 @@ struct DocxParagraphState {
   int32_t numId, numLevel;
   uint8_t pageField;
   DocxSpacingNeighbour spacingNeighbour;
+  uint8_t markDeleted;
+  DocNode* joinedFirst;
 };
 
 class DocxBodyHandler : public XmlElementHandler {
@@ -175,6 +177,9 @@ class DocxBodyHandler : public XmlElementHandler {
   uint8_t sectionFromParagraph = 0;
   uint8_t firstPageOfSection = 0;
   uint8_t pageBreakInParagraph = 0;
+  uint8_t markDeleted = 0;     // the open paragraph's mark is a tracked deletion
+  uint8_t joinNextParagraph = 0;  // the last paragraph's mark was deleted: the next goes on in it
+  DocNode* joinedFirst = nullptr;  // the first node of a paragraph another joins, until it ends
   uint8_t breakSinceText = 0;
   uint8_t atParagraphStart = 0;
   DocPage* currentPage = nullptr;
@@ -264,6 +269,12 @@ class DocxBodyHandler : public XmlElementHandler {
   // The list label waiting for node's paragraph, when there is one.
   void ApplyWaitingLabel(DocNode* node);
   void ResetParagraph();
+  // The end of a main-flow paragraph whose mark was deleted: a paragraph
+  // left without cells is removed, any other is joined by the next one.
+  void DeletedMarkParagraphEnd(DocNodeList* list);
+  // A joined paragraph that nothing came to join (a table, the body's end)
+  // is closed.
+  void CloseJoinedParagraph();
   // A table record for a w:tbl element (its children go to it).
   void StartTable(XmlHandlerContext* c);
   void EndTable(DocxTable* table, DocNodeList* list);

@@ -80,6 +80,8 @@ int DocxRunProps::StartElement(XmlHandlerContext* c) {
   int effect = EffectOf(name);
   if (effect >= 0) {
     effects[effect] = uint8_t(DocxOnOffFirst(c));
+  } else if (XmlIs(name, "w:del") || XmlIs(name, "w:moveFrom")) {
+    deleted = 1;
   } else if (XmlIs(name, "w:rStyle")) {
     DocxPartHandler* parts = PartsOf(owner);
     OoxText id(v ? v : "");

@@ -42,6 +42,9 @@ class DocxRunProps : public DocxRecord {
   uint8_t effects[kEffectCount] = {};
   OoxText underline;
   OoxText styleId;
+  // A paragraph mark's properties only: the mark is a tracked deletion
+  // (w:del, w:moveFrom), so its paragraph joins the next. Not inherited.
+  uint8_t deleted = 0;
   DocxBodyHandler* owner = nullptr;
 };
 int DocxRunPropsEqual(const DocxRunProps* a, const DocxRunProps* b);

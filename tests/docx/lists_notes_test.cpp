@@ -181,6 +181,67 @@ TEST(DocxLists, ASymbolBulletGivesItsByteAndOneListForItsParagraphs) {
   EXPECT_EQ(pf->firstIndent, -360);
 }
 
+// A list item whose paragraph mark is a tracked deletion; kept is the text
+// outside the deletion, deleted the text inside it.
+std::string ItemMarkDeleted(const std::string& kept, const std::string& deleted, const char* how = "w:del") {
+  const std::string mark = std::string("<w:rPr><") + how + " w:id=\"9\" w:author=\"A\"/></w:rPr>";
+  return "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>" + mark + "</w:pPr>" +
+         (kept.empty() ? "" : "<w:r><w:t>" + kept + "</w:t></w:r>") +
+         (deleted.empty() ? "" : "<w:del w:id=\"8\" w:author=\"A\"><w:r><w:delText>" + deleted +
+                                     "</w:delText></w:r></w:del>") +
+         "</w:p>";
+}
+
+TEST(DocxLists, TrackedDeletionsOfParagraphMarks) {
+  struct Case {
+    const char* what;
+    std::string body;
+    std::vector<std::u16string> labels;
+    std::u16string text;  // the flow without its labels, paragraph ends as '\n'
+  };
+  const std::vector<Case> cases = {
+      {"a wholly deleted item leaves no label, no line and no count",
+       Item(0, "one") + ItemMarkDeleted("", "gone") + Item(0, "two"),
+       {u"1. ", u"2. "},
+       u"one\ntwo\n"},
+      {"deleted items in a row, moved away too",
+       Item(0, "one") + ItemMarkDeleted("", "gone") + ItemMarkDeleted("", "", "w:moveFrom") + Item(0, "two"),
+       {u"1. ", u"2. "},
+       u"one\ntwo\n"},
+      {"what is left of an item joins the next one, under its label",
+       Item(0, "one") + ItemMarkDeleted("kept ", "gone") + Item(0, "two"),
+       {u"1. ", u"2. "},
+       u"one\nkept two\n"},
+      {"the last paragraph's deleted mark closes it at the body's end",
+       Item(0, "one") + ItemMarkDeleted("last", ""),
+       {u"1. "},
+       u"one\nlast\n"},
+      {"a table ends the joined paragraph",
+       ItemMarkDeleted("before", "") +
+           "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc><w:p><w:r><w:t>cell</w:t></w:r></w:p>"
+           "</w:tc></w:tr></w:tbl>" + Item(0, "after"),
+       {u"1. "},
+       u"before\ncell\n\nafter\n"},  // the table's anchor paragraph ends too
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    DocxBuilder b;
+    b.Numbering(Numbering(Level(0, "decimal", "%1.")));
+    b.Body(k.body + SectPr());
+    Opened o(b, "deleted_marks.docx");
+    ASSERT_EQ(o.ok, 1);
+    EXPECT_EQ(Labels(o.engine()), k.labels);
+    std::u16string text;
+    for (DocNode* n = o.engine()->FirstNode(); n; n = n->NextInFlow()) {
+      std::u16string s;
+      NodeText(o.engine(), n, &s);
+      for (int32_t i = 0; i < n->CellCount() && IsLabelCell(n->CellAt(i)); i++) s.erase(0, 1);
+      text += s;
+    }
+    EXPECT_EQ(text, k.text);
+  }
+}
+
 TEST(DocxLists, DamagedNumberingNeverLoopsOrOverruns) {
   std::string tenLevels;
   for (int i = 0; i < 10; i++) tenLevels += Level(i, "decimal", "%1.%2.%3.%4.%5.%6.%7.%8.%9", 2147483647);
