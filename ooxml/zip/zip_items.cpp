@@ -360,9 +360,16 @@ uint32_t Extract(ZipArchive* a, int32_t index, void* buffer, uint32_t length) {
     if (uint32_t r = OpenForReading(a, index, &opened)) return r;
   }
   if (length > 0x7FFFFFFFu) length = 0x7FFFFFFFu;
+  const ZPOS64_T before = a->decrypting ? 0 : unztell64(a->core);
   int n = a->decrypting ? ReadDecrypted(a, static_cast<uint8_t*>(buffer), length)
                         : unzReadCurrentFile(a->core, buffer, length);
   if (n > 0) a->lastExtracted = uint32_t(n);
+  // The core reports broken data without the bytes it inflated before the
+  // break in the same call; its count of bytes out has them.
+  if (n < 0 && !a->decrypting) {
+    const ZPOS64_T after = unztell64(a->core);
+    if (after > before && after - before <= length) a->lastExtracted = uint32_t(after - before);
+  }
   bool atEnd = n >= 0 && (uint32_t(n) < length || (a->decrypting ? a->decrypting->outLeft == 0 || a->decrypting->streamEnded
                                                                    : unzeof(a->core) == 1));
   if (n <= 0) CloseItem(a);

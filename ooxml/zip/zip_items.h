@@ -64,7 +64,8 @@ uint32_t ZipSetPassword(ZipHandle* handle, const char* password);
 // Up to length bytes of item index. 0 at the item's end, 0x600 when the
 // buffer filled first: the next call with the same index continues.
 uint32_t ZipExtractToMemory(ZipHandle* handle, int32_t index, void* buffer, uint32_t length);
-// Bytes the last ZipExtractToMemory call delivered.
+// Bytes the last ZipExtractToMemory call delivered, also when the data broke
+// after them (the call then fails).
 uint32_t ZipLastExtracted(ZipHandle* handle);
 // A second handle over handle's source (the same open file or memory
 // block), standing on item index: an item read by pieces through it stays

@@ -108,6 +108,15 @@ TEST(ZipItemStream, DamagedDataEndsTheStreamWithWhatCameBefore) {
   EXPECT_TRUE(got.compare(0, 4096, big, 0, 4096) == 0);
   EXPECT_EQ(s->Read(&got[0], 16), 0u);
   delete s;
+  // One piece larger than the item: the bytes inflated before the break was
+  // found in the same read are given too (the core's failed read had
+  // dropped them), the same bytes as by small pieces.
+  s = ZipItemStream::Open(h, 0);
+  ASSERT_NE(s, nullptr);
+  std::string whole = ReadAll(s, 1 << 20);
+  EXPECT_TRUE(s->Failed());
+  EXPECT_TRUE(whole == got);
+  delete s;
   ZipCloseHandle(h);
 }
 
