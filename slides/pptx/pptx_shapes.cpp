@@ -425,6 +425,9 @@ QbFill* PptxMakeFill(DmlFill* fill, const DmlStyleRef* ref, const PptxSlide* sli
       d->flags[0] = blip->rotWithShape;
       d->flags[1] = tiles ? 0 : 1;
       QbFillSetDetail(out, d);
+      // The picture's alphaModFix: a picture filled in at 47 % shows the
+      // slide through it.
+      out->opacity = uint8_t(blip->GetAlpha());
       return out;
     }
     case kFillKindGradient: {

@@ -291,6 +291,34 @@ TEST(PptxSlides, PicturesFillTheirShapesAndCropsCutOrWidenThem) {
   }
 }
 
+// A picture fill's alphaModFix is the fill's opacity, stretched or tiled;
+// without one the picture is opaque.
+TEST(PptxSlides, APictureFillKeepsItsOpacity) {
+  struct Case {
+    const char* name;
+    std::string blip, mode;
+    int32_t kind, opacity;
+  } cases[] = {
+      {"tiled at 47 %", "<a:alphaModFix amt=\"47000\"/>", "<a:tile sx=\"100000\" sy=\"100000\"/>", kQbFillTexture, 119},
+      {"stretched at 20 %", "<a:alphaModFix amt=\"20000\"/>", "<a:stretch><a:fillRect/></a:stretch>", kQbFillPicture, 51},
+      {"opaque", "", "<a:stretch><a:fillRect/></a:stretch>", kQbFillPicture, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PptxBuilder b;
+    b.Slide(Sp("", Xfrm(0, 0, 914400, 914400) + kRect + "<a:blipFill><a:blip r:embed=\"rId7\">" + c.blip +
+                       "</a:blip>" + c.mode + "</a:blipFill>"))
+        .FirstSlideRels("<Relationship Id=\"rId7\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                        "relationships/image\" Target=\"../media/image1.gif\"/>")
+        .Part("media/image1.gif", TinyAnimatedGif(1));
+    Deck d(b);
+    PptxSlide* s = d.Slide(1);
+    ASSERT_TRUE(s && s->ShapeCount() == 1 && s->ShapeAt(0)->fill);
+    EXPECT_EQ(s->ShapeAt(0)->fill->kind, c.kind);
+    EXPECT_EQ(s->ShapeAt(0)->fill->opacity, c.opacity);
+  }
+}
+
 // A slide whose part cannot be read makes no page and leaves the error
 // word alone; the slide after it draws.
 TEST(PptxSlides, AnUnreadableSlidePartGivesNoPage) {
