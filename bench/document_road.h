@@ -131,7 +131,14 @@ inline void OpenToFirstFrame(benchmark::State& state, const Sample& sample) {
     int before = g_Frames;
     PostOpenEvent(OnNotice, sample.path.c_str());
     PumpTicks(OnNotice, 1000000, [before] { return g_Frames > before; });
-    if (g_Frames == before) state.SkipWithError("no frame");
+    if (g_Frames == before) {
+      // A skipped run may not pause its timer: the library stops the whole
+      // program on it.
+      state.SkipWithError("no frame");
+      PostPlainEvent(OnNotice, kEvClose);
+      Pump();
+      break;
+    }
     state.PauseTiming();
     Pump();
     state.counters["pages"] = g_DocCache && g_DocCache->engine ? g_DocCache->engine->pages->PageCount() : 0;
