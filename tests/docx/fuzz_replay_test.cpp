@@ -4,8 +4,6 @@
 // harness aborts when a laid-out page cannot be drawn).
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -36,20 +34,14 @@ std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s
 
 TEST(DocxFuzzReplay, CorpusPackages) {
   PL_CORPUS_FILE_OR_SKIP(dir, "docx");
-  DIR* d = opendir(dir.c_str());
-  ASSERT_NE(d, nullptr) << dir;
-  int files = 0;
-  while (dirent* e = readdir(d)) {
-    std::string name = e->d_name;
-    if (name.size() < 5 || name.substr(name.size() - 5) != ".docx") continue;
-    std::ifstream in(dir + "/" + name, std::ios::binary);
+  const std::vector<std::string> files = CorpusFolderFiles("docx", ".docx");
+  for (const std::string& path : files) {
+    std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    SCOPED_TRACE(name);
+    SCOPED_TRACE(path);
     Replay(0, bytes);
-    files++;
   }
-  closedir(d);
-  EXPECT_GT(files, 0);
+  EXPECT_GT(files.size(), 0u);
 }
 
 TEST(DocxFuzzReplay, BuiltPackagesCutAndFlipped) {

@@ -4,8 +4,6 @@
 // whose shapes were looked at, against their fixtures.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -40,18 +38,6 @@ namespace {
 constexpr int32_t kSide = 160;
 constexpr int32_t kMargin = 8;
 constexpr int32_t kMostPages = 120;
-
-std::vector<std::string> CorpusFiles(const std::string& folder) {
-  std::vector<std::string> out;
-  const std::string dir = CorpusPath(folder);
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d))
-      if (e->d_name[0] != '.') out.push_back(dir + "/" + e->d_name);
-    closedir(d);
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
 
 // A fill that may show as black: solid black, a pattern of two blacks, or
 // a black bullet mark (a small disc or square is solid inside).
@@ -132,8 +118,8 @@ void PrintTo(const SweptFile& f, std::ostream* os) { *os << f.path; }
 
 std::vector<SweptFile> SweptFiles() {
   std::vector<SweptFile> out;
-  for (const std::string& p : CorpusFiles("doc")) out.push_back({p, false});
-  for (const std::string& p : CorpusFiles("pdf")) out.push_back({p, true});
+  for (const std::string& p : CorpusFolderFiles("doc")) out.push_back({p, false});
+  for (const std::string& p : CorpusFolderFiles("pdf")) out.push_back({p, true});
   // A placeholder that skips, so that the suite exists without the corpus.
   if (out.empty()) out.push_back({"", false});
   return out;

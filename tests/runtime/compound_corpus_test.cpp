@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <set>
 #include <string>
 #include <vector>
@@ -166,12 +165,8 @@ struct Reference {
 std::vector<std::string> CorpusFiles() {
   std::vector<std::string> files;
   for (const char* sub : {"doc", "xls", "ppt"}) {
-    std::string dir = CorpusPath(sub);
-    DIR* d = opendir(dir.c_str());
-    if (!d) continue;
-    while (dirent* ent = readdir(d))
-      if (ent->d_name[0] != '.') files.push_back(dir + "/" + ent->d_name);
-    closedir(d);
+    const std::vector<std::string> folder = CorpusFolderFiles(sub);
+    files.insert(files.end(), folder.begin(), folder.end());
   }
   return files;
 }

@@ -9,8 +9,10 @@
 // A folder ("txt", "regress/") works the same way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // The full path of a file or folder of the corpus.
 inline std::string CorpusPath(const std::string& relative) { return std::string(PL_CORPUS_DIR) + "/" + relative; }
@@ -19,6 +21,21 @@ inline std::string CorpusPath(const std::string& relative) { return std::string(
 inline bool CorpusPathExists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(path, ec);
+}
+
+// The full paths of the files of a corpus folder whose names end with
+// `extension` (every file for ""), sorted; none when the folder is absent.
+inline std::vector<std::string> CorpusFolderFiles(const std::string& folder, const std::string& extension = "") {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(CorpusPath(folder), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name[0] == '.' || name.size() < extension.size()) continue;
+    if (name.compare(name.size() - extension.size(), extension.size(), extension) == 0)
+      files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 // What a test that skips for want of `path` says.

@@ -6,8 +6,6 @@
 // check watch the rest).
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -80,18 +78,12 @@ PptDeck Deck() {
 
 TEST(PptFuzzReplay, CorpusPresentations) {
   PL_CORPUS_FILE_OR_SKIP(folder, kFolder);
-  DIR* dir = opendir(folder.c_str());
-  ASSERT_NE(dir, nullptr) << folder;
-  int files = 0;
-  while (dirent* e = readdir(dir)) {
-    const std::string name = e->d_name;
-    if (name.size() < 4 || name.substr(name.size() - 4) != ".ppt") continue;
-    SCOPED_TRACE(name);
-    Replay(kWholeFile, ReadFile(folder + "/" + name));
-    files++;
+  const std::vector<std::string> files = CorpusFolderFiles(kFolder, ".ppt");
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    Replay(kWholeFile, ReadFile(path));
   }
-  closedir(dir);
-  EXPECT_GT(files, 0);
+  EXPECT_GT(files.size(), 0u);
 }
 
 TEST(PptFuzzReplay, DocumentStreamsCutAndFlipped) {

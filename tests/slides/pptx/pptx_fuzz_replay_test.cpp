@@ -5,8 +5,6 @@
 // watch it).
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -86,18 +84,12 @@ const char* const kTableStyles =
 
 TEST(PptxFuzzReplay, CorpusPackages) {
   PL_CORPUS_FILE_OR_SKIP(folder, kFolder);
-  DIR* dir = opendir(folder.c_str());
-  ASSERT_NE(dir, nullptr) << folder;
-  int files = 0;
-  while (dirent* e = readdir(dir)) {
-    const std::string name = e->d_name;
-    if (name.size() < 5 || name.substr(name.size() - 5) != ".pptx") continue;
-    SCOPED_TRACE(name);
-    Replay({kWholePackage}, ReadFile(folder + "/" + name));
-    files++;
+  const std::vector<std::string> files = CorpusFolderFiles(kFolder, ".pptx");
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    Replay({kWholePackage}, ReadFile(path));
   }
-  closedir(dir);
-  EXPECT_GT(files, 0);
+  EXPECT_GT(files.size(), 0u);
 }
 
 TEST(PptxFuzzReplay, PartsOfTheFixedPackageCutAndFlipped) {
