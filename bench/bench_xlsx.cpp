@@ -28,10 +28,7 @@ namespace {
 constexpr size_t kWorkbooks = 2;
 
 std::vector<std::filesystem::path> LargestWorkbooks() {
-  std::vector<std::filesystem::path> paths;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(PL_CORPUS_DIR) + "/xlsx/", error))
-    if (entry.is_regular_file() && entry.path().extension() == ".xlsx") paths.push_back(entry.path());
+  std::vector<std::filesystem::path> paths = CorpusFilesOf("xlsx", ".xlsx");
   std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) {
     return std::filesystem::file_size(a) > std::filesystem::file_size(b);
   });

@@ -2,8 +2,10 @@
 // Whole corpus workbooks held in memory for the reader benchmarks, read once
 // per process under one engine heap, with their total size for the
 // bytes-processed figure.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -23,3 +25,14 @@ struct WorkbookBytes {
     }
   }
 };
+
+// The files of a corpus folder with the extension, in name order; none
+// when the corpus is absent.
+inline std::vector<std::filesystem::path> CorpusFilesOf(const char* folder, const char* extension) {
+  std::vector<std::filesystem::path> paths;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(PL_CORPUS_DIR) + "/" + folder + "/", error))
+    if (entry.is_regular_file() && entry.path().extension() == extension) paths.push_back(entry.path());
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}

@@ -595,6 +595,28 @@ class ZipItemSource : public XmlByteSource {
   ZipItemStream* stream_;
 };
 
+// Parts up to this size are inflated whole through the package's own
+// handle: a stream opens a sibling handle, which searches the archive's end
+// and reads its directory again, and for the small parts of most packages
+// that costs more than the part (a tenth of page 1 of a small workbook).
+constexpr uint32_t kWholePartBytes = 256 * 1024;
+
+// The item inflated whole into a block of its declared size when that is
+// small, the heap gives the block and the data inflates cleanly; null
+// otherwise, and the item is streamed (a damaged one then parses up to
+// where it breaks).
+uint8_t* LoadSmallItem(ZipHandle* zip, int32_t n, uint32_t* got) {
+  ZipItemInfo info;
+  if (ZipReadItemInfo(zip, n, &info) != kZipOk || info.uncompressedSize > kWholePartBytes) return nullptr;
+  auto* block = static_cast<uint8_t*>(MemAlloc(info.uncompressedSize ? info.uncompressedSize : 1));
+  if (!block) return nullptr;
+  if (!ZipLoadItem("", zip, n, block, got)) {
+    MemFree(block);
+    return nullptr;
+  }
+  return block;
+}
+
 }  // namespace
 
 int OoxmlParseZipItem(ZipHandle* zip, const char* itemName, int32_t n, const XmlParseRoot& root, int keep,
@@ -603,10 +625,18 @@ int OoxmlParseZipItem(ZipHandle* zip, const char* itemName, int32_t n, const Xml
   if (!failure) failure = &none;
   *failure = OoxmlPartFailure::kDamaged;
   if (outcome) *outcome = XmlParseOutcome{0, 0, XML_ERROR_NONE, 0, 0};
-  // The item is inflated by pieces as the parser asks for them, so a part
-  // is never held whole whatever its size; its declared size only says
+  uint32_t got = 0;
+  if (!zip) return 0;
+  if (uint8_t* block = LoadSmallItem(zip, n, &got)) {
+    // The parse owns the block from here.
+    const int parsed = XmlParseBlock(block, got, itemName, root, keep, outcome);
+    *failure = parsed ? OoxmlPartFailure::kNone : OoxmlPartFailure::kTooLarge;
+    return parsed;
+  }
+  // Any other item is inflated by pieces as the parser asks for them, so a
+  // part is never held whole whatever its size; its declared size only says
   // where the stream stops at the latest.
-  ZipItemStream* stream = zip ? ZipItemStream::Open(zip, n) : nullptr;
+  ZipItemStream* stream = ZipItemStream::Open(zip, n);
   if (!stream) return 0;
   auto* source = new ZipItemSource(stream);
   if (!source) {
