@@ -306,9 +306,9 @@ DocPage* PageOf(DocxBodyHandler* b) {
   return b->engine ? b->engine->pages->PageAt(b->engine->pages->PageCount()) : nullptr;
 }
 
-DocFrame* ShapeFrame(DocxBodyHandler* b, DmlShapeNode* node, const EngineRect& box, int32_t type) {
+DocFrame* ShapeFrame(DocxBodyHandler* b, DmlShapeNode* node, const EngineRect& box, int32_t type, int inlineFlag = 0) {
   DocPage* page = PageOf(b);
-  DocFrame* f = DocxCreateFrame(b, kFrameTextBox, box, 0, page ? page->pageNumber : 0, 1);
+  DocFrame* f = DocxCreateFrame(b, kFrameTextBox, box, inlineFlag, page ? page->pageNumber : 0, 1);
   if (!f) return nullptr;
   AutoShape* a = AutoShapeFactory(type == kTextBoxType ? kAutoShapeRectangle : type, box.left, box.top, box.right,
                                   box.bottom, 0, 0);
@@ -363,6 +363,13 @@ int DocxCanvasHandler::EndElement(XmlHandlerContext* c) {
 }
 
 DocxCanvasHandler* DocxCanvasHandlerInit(DocxBodyHandler* body) { return new DocxCanvasHandler(body); }
+
+DocFrame* DocxDmlShapeFrame(DocxBodyHandler* b, DmlShapeNode* node, const EngineRect& box, int inlineFlag) {
+  if (!b || !node) return nullptr;
+  DmlShapeProps* p = node->GetShapeProps();
+  const int32_t type = p ? p->GetPresetType() : -1;
+  return ShapeFrame(b, node, box, type > 0 ? type : kAutoShapeRectangle, inlineFlag);
+}
 
 void DocxCanvasHandlerDelete(DocxCanvasHandler* canvas) { delete canvas; }
 

@@ -25,6 +25,11 @@ void DocxCanvasHandlerDelete(DocxCanvasHandler* canvas);
 // The canvas's frames anchored in the current paragraph: 1, 0 for no canvas.
 int DocxBuildCanvas(DocxBodyHandler* body, DocxCanvasHandler* canvas);
 
+// A text-capable frame over box (in the line when inlineFlag is 1) whose
+// autoshape is node's preset geometry (a rectangle for none or a custom
+// one), styled, turned and flipped by its properties; null without memory.
+DocFrame* DocxDmlShapeFrame(DocxBodyHandler* body, DmlShapeNode* node, const EngineRect& box, int inlineFlag);
+
 // The styling of node applied to shape: 1, or 0 without properties.
 int DocxApplyDmlShapeProps(DocxBodyHandler* body, DmlShapeNode* node, AutoShape* shape);
 

@@ -11,6 +11,7 @@
 #include "docx/drawing/docx_drawing_record.h"
 #include "docx/drawing/docx_values.h"
 #include "docx/drawing/docx_vml.h"
+#include "docx/drawing/docx_wps_shape.h"
 #include "docx/handlers/docx_handlers.h"
 #include "docx/handlers/docx_states.h"
 #include "docx/props/docx_attributes.h"
@@ -148,6 +149,7 @@ void DocxDrawingFree(DocxBodyHandler* b) {
   if (d->picture) g_DmlPicturePackage = d->savedPicturePackage;
   delete d->picture;
   DocxCanvasHandlerDelete(d->canvas);
+  DocxWpsShapeDelete(d->wps);
   DocxVmlFreeOpen(d);
   delete d;
 }
@@ -208,6 +210,12 @@ int DocxDrawingElement(DocxBodyHandler* b, XmlHandlerContext* c) {
     c->handler = d->picture;
     c->stateB = 0;
     c->flags |= XmlFlagWantEnd;
+  } else if (std::strcmp(XmlLocalName(name), "wsp") == 0) {
+    // One shape at a time: one in a shape's own text box is passed over.
+    if (d->picture || d->canvas || d->wps || !(d->wps = DocxWpsShapeStart(b, c))) {
+      c->handler = b;
+      c->flags |= XmlFlagSkip;
+    }
   } else if (XmlIs(name, "lc:lockedCanvas")) {
     if (d->picture || d->canvas) {
       c->flags |= XmlFlagSkip;
@@ -228,7 +236,23 @@ void DocxDrawingEnd(DocxBodyHandler* b, XmlHandlerContext* c) {
   if (!d) return;
   const char* name = c->element.name;
   DocxDrawingPlacement& p = d->placement;
-  if (XmlIs(name, "wp:posOffset")) {
+  if (XmlIs(name, "wp:align")) {
+    // An alignment stands for its axis's offset.
+    const char* t = c->element.text ? c->element.text : "";
+    const int32_t align = XmlIs(t, "left") || XmlIs(t, "top") || XmlIs(t, "inside")      ? kDocxAlignStart
+                          : XmlIs(t, "center")                                             ? kDocxAlignCentre
+                          : XmlIs(t, "right") || XmlIs(t, "bottom") || XmlIs(t, "outside") ? kDocxAlignEnd
+                                                                                           : kDocxAlignByOffset;
+    if (p.horzPending) {
+      p.horzAlign = align;
+      p.horzOffset = 0;
+      p.horzPending = 0;
+    } else if (p.vertPending) {
+      p.vertAlign = align;
+      p.vertOffset = 0;
+      p.vertPending = 0;
+    }
+  } else if (XmlIs(name, "wp:posOffset")) {
     const char* text = c->element.text ? c->element.text : "";
     int32_t v = DocxEmuToTwips(std::strtoll(text, nullptr, 10));
     bool vertical = p.vertPending;
@@ -240,6 +264,11 @@ void DocxDrawingEnd(DocxBodyHandler* b, XmlHandlerContext* c) {
       p.vertOffset = v;
       p.vertPending = 0;
     }
+  } else if (d->wps && c->handler == DocxWpsAsHandler(d->wps)) {
+    DocxWpsShape* shape = d->wps;
+    d->wps = nullptr;
+    DocxWpsShapeEnd(b, shape);
+    ResetPlacement(&p);
   } else if (XmlIs(name, "pic:pic") && d->picture && c->handler == d->picture) {
     EndPicture(b, d);
   } else if (XmlIs(name, "lc:lockedCanvas") && d->canvas &&
@@ -270,10 +299,36 @@ void DocxAnchorPosition(DocxBodyHandler* b, int32_t hx, int32_t vy, int32_t vert
   }
 }
 
+namespace {
+
+// The offset that puts a side of length side where align says within a
+// reference of length room.
+int32_t AlignedOffset(int32_t align, int64_t room, int64_t side) {
+  if (align == kDocxAlignCentre) return DocxClampOffset((room - side) / 2);
+  if (align == kDocxAlignEnd) return DocxClampOffset(room - side);
+  return 0;
+}
+
+}  // namespace
+
 void DocxApplyAnchor(DocxBodyHandler* b, DocFrame* f) {
   DocxDrawing* d = DocxDrawingOf(b);
   if (!d || !f) return;
   DocxDrawingPlacement& p = d->placement;
+  if (const DocPage* page = PageOf(b)) {
+    const PageSetup& s = page->setup;
+    if (p.horzAlign != kDocxAlignByOffset) {
+      const int64_t room = p.horzRelative == 0 ? int64_t(page->pageSize.width)
+                                               : int64_t(page->pageSize.width) - s.leftMargin - s.rightMargin;
+      p.horzOffset = AlignedOffset(p.horzAlign, room, int64_t(f->rect.right) - f->rect.left);
+    }
+    // Within a paragraph only the top is known here.
+    if (p.vertAlign != kDocxAlignByOffset && p.vertRelative != 2) {
+      const int64_t room = p.vertRelative == 0 ? int64_t(page->pageSize.height)
+                                               : int64_t(page->pageSize.height) - s.topMargin - s.bottomMargin;
+      p.vertOffset = AlignedOffset(p.vertAlign, room, int64_t(f->rect.bottom) - f->rect.top);
+    }
+  }
   int32_t x = 0, y = 0;
   DocxAnchorPosition(b, p.horzOffset, p.vertOffset, p.vertRelative, p.horzRelative, &x, &y);
   auto wrapClass = [&](uint32_t w) { f->flags = (f->flags & ~kFrameWrapMask) | (w << kDocxFrameWrapShift); };

@@ -20,13 +20,23 @@ struct DocxDrawingPlacement {
   int32_t vertRelative = 0;    // 0 page, 1 margin, 2 paragraph or line
   int32_t horzOffset = 0;      // twips
   int32_t vertOffset = 0;
-  uint8_t horzPending = 0;     // a wp:positionH waits for its offset
+  uint8_t horzPending = 0;     // a wp:positionH waits for its offset or alignment
   uint8_t vertPending = 0;
+  int32_t horzAlign = 0;       // kDocxAlign*: wp:align in place of an offset
+  int32_t vertAlign = 0;
   int32_t wrapMode = 0;        // 0 none given, 1 top and bottom, 2 square, 3 none, 4 tight, 5 through
   int32_t behindDoc = 0;
   int32_t distLeft = 180, distTop = 0, distRight = 180, distBottom = 0;
   int32_t effectLeft = 0, effectTop = 0, effectRight = 0, effectBottom = 0;
   int32_t extentWidth = 0, extentHeight = 0;  // twips
+};
+
+// Alignments of a drawing in its reference (wp:align).
+enum : int32_t {
+  kDocxAlignByOffset = 0,
+  kDocxAlignStart = 1,   // left, inside; top
+  kDocxAlignCentre = 2,
+  kDocxAlignEnd = 3,     // right, outside; bottom
 };
 
 // Wrap modes of a drawing.

@@ -7,6 +7,7 @@
 class DmlShapeNode;
 class DocxCanvasHandler;
 class DocxVmlRecord;
+class DocxWpsShape;
 struct OoxmlPackage;
 
 struct DocxDrawing {
@@ -15,6 +16,7 @@ struct DocxDrawing {
   DocxCanvasHandler* canvas = nullptr;     // the lc:lockedCanvas being read, owned
   OoxmlPackage* savedPicturePackage = nullptr;  // the picture package before the drawing's
   DocxVmlRecord* openVml = nullptr;        // VML records between their start and end, owned
+  DocxWpsShape* wps = nullptr;             // the wps:wsp being read, owned
 };
 
 // Frames are kept within these bounds whatever a file asks for, so that

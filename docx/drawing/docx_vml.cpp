@@ -332,6 +332,17 @@ int32_t VmlTypeNumber(const char* type) {
   return std::atoi(type + sizeof kPrefix - 1);
 }
 
+void DocxVmlReadTextBox(VmlStyle* style, XmlHandlerContext* c) {
+  if (!style || style->textBox) {
+    c->flags |= XmlFlagSkip;
+    return;
+  }
+  style->textBox = new DocNodeList;
+  c->handler = style;
+  c->stateB = kStateTextBox;
+  c->flags |= XmlFlagWantEnd;
+}
+
 // VmlStyle
 
 VmlStyle::~VmlStyle() {
@@ -518,7 +529,6 @@ int DocxVmlRecord::StartElement(XmlHandlerContext* c) {
     if (const char* v = DocxAttribute(c, "r:id")) s->imageId.Assign(v);
     if (const char* v = DocxAttribute(c, "o:title")) s->imageTitle.Assign(v);
   } else if (XmlIs(name, "v:textbox") && (shape || rectLike) && style && body && !style->textBox) {
-    style->textBox = new DocNodeList;
     // The insets of the text box (points by default).
     if (const char* inset = DocxAttribute(c, "inset")) {
       std::vector<int32_t> v;
@@ -527,9 +537,7 @@ int DocxVmlRecord::StartElement(XmlHandlerContext* c) {
       int32_t* sides[4] = {&t->insetLeft, &t->insetTop, &t->insetRight, &t->insetBottom};
       for (size_t i = 0; i < v.size() && i < 4; i++) *sides[i] = v[i] < 0 ? 0 : v[i];
     }
-    c->handler = style;
-    c->stateB = kStateTextBox;
-    c->flags |= XmlFlagWantEnd;
+    DocxVmlReadTextBox(style, c);
   } else {
     c->flags |= XmlFlagSkip;
   }

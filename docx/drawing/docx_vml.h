@@ -175,6 +175,13 @@ int DocxVmlElement(DocxBodyHandler* body, XmlHandlerContext* c);
 void DocxVmlEnd(DocxBodyHandler* body, XmlHandlerContext* c);
 // Frees the records a parse cut short left open.
 void DocxVmlFreeOpen(DocxDrawing* drawing);
+// A text box element (v:textbox, or a word-processing shape's wps:txbx)
+// read by style: its w:txbxContent paragraphs go into style's text box list
+// while the anchor paragraph waits.
+void DocxVmlReadTextBox(VmlStyle* style, XmlHandlerContext* c);
+// The text box's paragraphs become the frame's content, with its insets
+// and anchor (an empty text box still holds one paragraph).
+void DocxVmlTakeTextBox(VmlStyle* style, DocFrame* frame);
 
 // A VML length in twips: points ("pt", also "px" as 3/4 of a point),
 // inches, centimetres, millimetres and picas; a plain number stays as it

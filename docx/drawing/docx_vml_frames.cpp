@@ -116,9 +116,16 @@ void ApplyShapeStyle(DocxBodyHandler* b, DocxVmlRecord* r, DrawElement* e, AutoS
 }
 
 // The text box's paragraphs become the frame's content.
-void TakeTextBox(DocxVmlRecord* r, DocFrame* f) {
-  VmlStyle* s = r->style;
-  if (!s || !s->textBox || !DocFrameIsText(f->kind)) return;
+void TakeTextBox(DocxVmlRecord* r, DocFrame* f) { DocxVmlTakeTextBox(r->style, f); }
+
+AutoShape* NewOutline(int32_t type, const EngineRect& box) {
+  return AutoShapeFactory(type, box.left, box.top, box.right, box.bottom, 0, 0);
+}
+
+}  // namespace
+
+void DocxVmlTakeTextBox(VmlStyle* s, DocFrame* f) {
+  if (!s || !s->textBox || !f || !DocFrameIsText(f->kind)) return;
   DocNodeList* list = s->textBox;
   s->textBox = nullptr;
   if (list->Count() == 0) {
@@ -141,9 +148,7 @@ void TakeTextBox(DocxVmlRecord* r, DocFrame* f) {
   }
 }
 
-AutoShape* NewOutline(int32_t type, const EngineRect& box) {
-  return AutoShapeFactory(type, box.left, box.top, box.right, box.bottom, 0, 0);
-}
+namespace {
 
 // A picture frame filled by the record's frame or tile fill.
 DocFrame* PictureFilled(DocxBodyHandler* b, DocxVmlRecord* r, const EngineRect& box, const char* partName,

@@ -163,6 +163,9 @@ class DocxBodyHandler : public XmlElementHandler {
   ~DocxBodyHandler() override;
   int StartElement(XmlHandlerContext* c) override;
   int EndElement(XmlHandlerContext* c) override;
+  // Word-processing shapes are read from their own branch of alternate
+  // content (docx_wps_shape.h), not from their VML fallback.
+  bool UnderstandsNamespace(XmlNamespace ns) const override { return ns == XmlNamespace::kWordprocessingShape2010; }
 
   // The list that receives paragraphs, and its last node.
   DocNodeList* CurrentNodeList();

@@ -8,7 +8,8 @@
 // X(name, URI): one row per namespace a handler may say it understands.
 #define PL_XML_NAMESPACES(X)                                                          \
   X(MarkupCompatibility, "http://schemas.openxmlformats.org/markup-compatibility/2006") \
-  X(Drawing2010, "http://schemas.microsoft.com/office/drawing/2010/main")
+  X(Drawing2010, "http://schemas.microsoft.com/office/drawing/2010/main")                \
+  X(WordprocessingShape2010, "http://schemas.microsoft.com/office/word/2010/wordprocessingShape")
 
 enum class XmlNamespace : uint8_t {
   kOther = 0,  // a namespace of no row above

@@ -121,11 +121,22 @@ TEST(DocxDrawing, AnchoredPicturesTakeWrapBehindAndPosition) {
       {"behind, no wrap", "behindDoc=\"1\"", h + v + "<wp:wrapNone/>", 0, true, 0, 1440, 720},
       {"square", "behindDoc=\"1\"", h + v + "<wp:wrapSquare wrapText=\"bothSides\"/>", 1, false, 0, 1440, 720},
       {"top and bottom", "behindDoc=\"0\"", h + v + "<wp:wrapTopAndBottom/>", 2, false, 0, 1440, 720},
-      // An alignment instead of an offset: the next offset serves both.
+      // An alignment instead of an offset: centred in the column (11,906
+      // twips less margins of 1,440 and the picture's 1,440, halved), the
+      // vertical offset its own.
       {"aligned", "",
        "<wp:positionH relativeFrom=\"column\"><wp:align>center</wp:align></wp:positionH><wp:positionV "
        "relativeFrom=\"paragraph\"><wp:posOffset>914400</wp:posOffset></wp:positionV><wp:wrapTight/>",
-       1, false, 2, 1440, 1440},
+       1, false, 2, 3793, 1440},
+      // Margins of 1,440 left and right, 1,701 above and 1,440 below.
+      {"right of the page, at the bottom of the margins", "",
+       "<wp:positionH relativeFrom=\"page\"><wp:align>right</wp:align></wp:positionH><wp:positionV "
+       "relativeFrom=\"margin\"><wp:align>bottom</wp:align></wp:positionV>",
+       0, false, 1, 11906 - 1440 - 1440, 16838 - 1701 - 1440 - 720},
+      {"an unknown alignment is the reference's start", "",
+       "<wp:positionH relativeFrom=\"margin\"><wp:align>sideways</wp:align></wp:positionH><wp:positionV "
+       "relativeFrom=\"page\"><wp:align>center</wp:align></wp:positionV>",
+       0, false, 0, 1440, (16838 - 720) / 2},
       // A reference the table does not name keeps the previous one.
       {"left margin", "",
        "<wp:positionH relativeFrom=\"leftMargin\"><wp:posOffset>0</wp:posOffset></wp:positionH><wp:positionV "
@@ -152,15 +163,11 @@ TEST(DocxDrawing, WhatIsNoPictureMakesNoFrame) {
       "<w:drawing><wp:inline><wp:extent cx=\"9144\" cy=\"9144\"/><a:graphic><a:graphicData "
       "uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart r:id=\"rId9\"/></a:graphicData>"
       "</a:graphic></wp:inline></w:drawing>";
-  const std::string shape =
-      "<w:drawing><wp:anchor><wp:extent cx=\"9144\" cy=\"9144\"/><a:graphic><a:graphicData><wps:wsp><wps:spPr>"
-      "<a:prstGeom prst=\"ellipse\"/></wps:spPr></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing>";
   struct Case {
     const char* name;
     std::string run;
   };
   const Case cases[] = {{"chart", chart},
-                        {"shape", shape},
                         {"no such relationship", Picture("inline", "", "", "cx=\"9144\" cy=\"9144\"", "rIdNone")},
                         {"no blip", "<w:drawing><wp:inline><a:graphic><a:graphicData><pic:pic><pic:spPr/>"
                                     "</pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing>"}};
@@ -170,6 +177,89 @@ TEST(DocxDrawing, WhatIsNoPictureMakesNoFrame) {
     ASSERT_TRUE(l.ok);
     EXPECT_TRUE(l.Drawn().empty());
     EXPECT_EQ(FlowText(l.engine()), u"a\n\nb\n");
+  }
+}
+
+// A word-processing shape written as alternate content, with a VML
+// fallback whose text differs: positionH, the shape's fill and its text box.
+std::string ShapeWithFallback(const std::string& positionH, const std::string& fill, const std::string& text,
+                              const std::string& needs = "wps") {
+  return "<w:p><w:r><mc:AlternateContent "
+         "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\" "
+         "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+         "xmlns:v=\"urn:schemas-microsoft-com:vml\"><mc:Choice Requires=\"" + needs + "\"><w:drawing>"
+         "<wp:anchor behindDoc=\"0\">" + positionH +
+         "<wp:positionV relativeFrom=\"page\"><wp:posOffset>635000</wp:posOffset></wp:positionV>"
+         "<wp:extent cx=\"1270000\" cy=\"2540000\"/><wp:wrapNone/><a:graphic><a:graphicData><wps:wsp>"
+         "<wps:cNvSpPr txBox=\"1\"/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1270000\" cy=\"2540000\"/>"
+         "</a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>" + fill + "<a:ln><a:noFill/></a:ln></wps:spPr>" +
+         (text.empty() ? "" : "<wps:txbx><w:txbxContent><w:p><w:r><w:t>" + text +
+                                  "</w:t></w:r></w:p></w:txbxContent></wps:txbx>") +
+         "<wps:bodyPr lIns=\"0\" tIns=\"91440\" rIns=\"-5\" anchor=\"ctr\"/></wps:wsp></a:graphicData></a:graphic>"
+         "</wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict><v:rect style=\"position:absolute;width:10pt;"
+         "height:10pt\"><v:textbox><w:txbxContent><w:p><w:r><w:t>Fallback</w:t></w:r></w:p></w:txbxContent>"
+         "</v:textbox></v:rect></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>";
+}
+
+TEST(DocxShapes, AWordProcessingShapeIsReadFromItsOwnBranch) {
+  const std::string right = "<wp:positionH relativeFrom=\"page\"><wp:align>right</wp:align></wp:positionH>";
+  const std::string dark = "<a:solidFill><a:srgbClr val=\"1F3864\"/></a:solidFill>";
+  Loaded l(WithPicture(Para("a") + ShapeWithFallback(right, dark, "Annual report")), "wps.docx");
+  ASSERT_TRUE(l.ok);
+  std::vector<DocFrame*> f = l.Drawn();
+  ASSERT_EQ(f.size(), 1u);
+  // Its own text, once; the fallback's is never read.
+  EXPECT_EQ(TextOf(l.engine(), f[0]), u"Annual report\n");
+  EXPECT_EQ(FlowText(l.engine()).find(u"Fallback"), std::u16string::npos);
+  // Its extent, its fill, no line.
+  EXPECT_EQ(f[0]->rect.right - f[0]->rect.left, 2000);
+  EXPECT_EQ(f[0]->rect.bottom - f[0]->rect.top, 4000);
+  ASSERT_NE(f[0]->outline, nullptr);
+  EXPECT_EQ(f[0]->outline->attr.fillState, kFillColor);
+  EXPECT_EQ(f[0]->outline->attr.fillColor, 0x64381F);
+  EXPECT_EQ(f[0]->outline->line.color, kNoLine);
+  // At the page's right edge, 1,000 twips from its top.
+  EXPECT_EQ(f[0]->placement, 0);
+  EXPECT_EQ(f[0]->offsetX, 11906 - 2000);
+  EXPECT_EQ(f[0]->offsetY, 1000);
+  // The body's insets (a negative one is none) and its anchor in the middle.
+  EXPECT_EQ(f[0]->insets.left, 0);
+  EXPECT_EQ(f[0]->insets.top, 144);
+  EXPECT_EQ(f[0]->insets.right, 0);
+  EXPECT_EQ(f[0]->insets.bottom, 72);
+  EXPECT_EQ((f[0]->flags & kDocxFrameTextAnchorMask) >> kDocxFrameTextAnchorShift, 1u);
+}
+
+TEST(DocxShapes, ShapesWithoutTextAndBranchesNotUnderstood) {
+  const std::string left = "<wp:positionH relativeFrom=\"margin\"><wp:posOffset>127000</wp:posOffset></wp:positionH>";
+  {
+    SCOPED_TRACE("a panel without text still holds one paragraph");
+    Loaded l(WithPicture(ShapeWithFallback(left, "", "")), "wps_panel.docx");
+    ASSERT_TRUE(l.ok);
+    std::vector<DocFrame*> f = l.Drawn();
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0]->offsetX, 1440 + 200);  // from the left margin, on the page
+    EXPECT_EQ(FlowText(l.engine()).find(u"Fallback"), std::u16string::npos);
+  }
+  {
+    SCOPED_TRACE("a group's branch is not understood: the fallback is read");
+    Loaded l(WithPicture(ShapeWithFallback(left, "", "Choice", "wpg")), "wps_group.docx");
+    ASSERT_TRUE(l.ok);
+    std::vector<DocFrame*> f = l.Drawn();
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(TextOf(l.engine(), f[0]), u"Fallback\n");
+  }
+  {
+    SCOPED_TRACE("a shape inside a shape's text box is passed over, its text kept");
+    const std::string inner =
+        "<w:drawing><wp:anchor><wp:extent cx=\"9144\" cy=\"9144\"/><a:graphic><a:graphicData><wps:wsp><wps:spPr>"
+        "<a:prstGeom prst=\"ellipse\"/></wps:spPr></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing>";
+    const std::string nested = ShapeWithFallback(left, "", "outer</w:t></w:r><w:r>" + inner + "<w:t>");
+    Loaded l(WithPicture(nested), "wps_nested.docx");
+    ASSERT_TRUE(l.ok);
+    std::vector<DocFrame*> f = l.Drawn();
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(TextOf(l.engine(), f[0]), u"outer\n");
   }
 }
 
@@ -650,7 +740,13 @@ TEST(DocxVml, LongFieldsAndCutPartsAreSafe) {
       "<w:p><w:r><w:pict><v:shape type=\"#_x0000_t202\" style=\"width:9pt\"><v:textbox><w:txbxContent><w:p><w:r>",
       "<w:p><w:r><w:pict><v:group style=\"width:9pt\"><v:group><v:rect style=\"width:1\">",
       "<w:p><w:r><w:drawing><wp:anchor><a:graphic><a:graphicData><pic:pic><pic:blipFill>",
-      "<w:p><w:r><w:drawing><wp:inline><a:graphic><a:graphicData><lc:lockedCanvas><a:sp><a:spPr>"};
+      "<w:p><w:r><w:drawing><wp:inline><a:graphic><a:graphicData><lc:lockedCanvas><a:sp><a:spPr>",
+      // Word-processing shapes cut in their properties and in their text box.
+      "<w:p><w:r><w:drawing><wp:anchor><a:graphic><a:graphicData><wps:wsp><wps:spPr><a:prstGeom>",
+      "<w:p><w:r><w:drawing><wp:anchor><a:graphic><a:graphicData><wps:wsp><wps:txbx><w:txbxContent><w:p><w:r>"
+      "<w:t>cut</w:t>",
+      "<w:p><w:r><w:drawing><wp:inline><a:graphic><a:graphicData><wps:wsp><wps:txbx><w:txbxContent><w:tbl><w:tr>"
+      "<w:tc><w:p>"};
   for (const std::string& body : cut) {
     SCOPED_TRACE(body);
     DocxBuilder b;
