@@ -2,7 +2,8 @@
 // 300-page .doc, opened through the event interface to the first frame
 // shown (container, file reader, converter steps up to page 6, layout, page
 // drawer, renderer), with runs measured in their faces and, as the baseline,
-// in the glyph engine's widths of the UI font; beside reading all the file's
+// in the glyph engine's widths of the UI font, and with every character
+// kept in its run's face (no fallback faces); beside reading all the file's
 // streams raw, and laying
 // out the same text as a plain-text document (written beforehand; the open
 // untimed, the layout of the whole text timed).
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "bench/document_road.h"
+#include "fonts/engine/face_finder.h"
 #include "worddoc/file/doc_file.h"
 #include "worddoc/loader/doc_loader.h"
 #include "worddoc/text/piece_table.h"
@@ -127,6 +129,16 @@ void BM_DocOpenToFirstFrameGlyphWidths(benchmark::State& state) {
   DocEngineMeasureInFaces(true);
 }
 
+// Baseline: the same road with every character kept in its run's face,
+// as before characters the face lacks took the fallback faces.
+void BM_DocOpenToFirstFrameNoFallback(benchmark::State& state) {
+  const Sample* sample = SampleOf(state);
+  if (!sample) return;
+  FaceFallbackSwitch(false);
+  OpenToFirstFrame(state, *sample);
+  FaceFallbackSwitch(true);
+}
+
 // Baseline: the container opened from the file and every stream read raw.
 void BM_DocStreamsReadRaw(benchmark::State& state) {
   const Sample* sample = SampleOf(state);
@@ -181,6 +193,7 @@ void EachSample(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_DocOpenToFirstFrame)->Apply(EachSample)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DocOpenToFirstFrameNoFallback)->Apply(EachSample)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DocOpenToFirstFrameGlyphWidths)->Apply(EachSample)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DocEngineOpenAlone)->Apply(EachSample)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DocStreamsReadRaw)->Apply(EachSample)->Unit(benchmark::kMillisecond);

@@ -52,23 +52,56 @@ int32_t SingleLineFactor(const DocxBodyHandler* b) {
 
 }  // namespace
 
+const uint16_t* DocxRunFontName(const DocxBodyHandler* b, const DocxRunProps* r, bool eastAsian,
+                                uint16_t scratch[kDocxFontNameUnits + 1]) {
+  const uint16_t* own = eastAsian ? r->eastAsiaFont : r->asciiFont;
+  const uint8_t ref = eastAsian ? r->eastAsiaTheme : r->asciiTheme;
+  const DmlTheme* theme = b && b->partHandler ? b->partHandler->theme : nullptr;
+  if (ref == kDocxNoThemeFont || !theme) return own;
+  // The theme lists its major fonts first, then its minor ones.
+  const bool major = ref == kDocxMajorLatin || ref == kDocxMajorEastAsia;
+  const DmlFontCollection* fonts = theme->fonts[major ? 0 : 1];
+  const std::string* typeface = !fonts ? nullptr : eastAsian ? &fonts->ea : &fonts->latin;
+  // An empty typeface (East Asian ones often are) keeps the run's own name.
+  if (!typeface || typeface->empty()) return own;
+  DocxFontName(typeface->c_str(), scratch);
+  return scratch[0] ? scratch : own;
+}
+
 uint16_t DocxEngineFontIndex(DocxBodyHandler* b, const uint16_t* name) {
   if (!b || !b->engine || !name || !name[0]) return 0;
   int32_t n = 0;
   while (n < kDocxFontNameUnits && name[n]) n++;
   int32_t i = b->engine->fonts.FontIndexByName(name, n);
+  if (i < 0 && !DocxFontNameEqual(name, DocxDefaultFontName())) {
+    // A font the font table does not list (a theme's, or a table left out)
+    // gets a record of its own, so that its name chooses its face, not the
+    // table's first font. Text that names no font keeps the table's first.
+    uint8_t record[kFontRecordSize] = {};
+    // Index 0 stands for text that names no font: without a font table it
+    // stays a record without name or family (the sans faces).
+    if (b->engine->fonts.Count() == 0) b->engine->fonts.Append(record);
+    for (int32_t k = 0; k < n && k < kFontRecordNameUnits; k++) {
+      record[kFontRecordNameOffset + 2 * k] = uint8_t(name[k]);
+      record[kFontRecordNameOffset + 2 * k + 1] = uint8_t(name[k] >> 8);
+    }
+    i = b->engine->fonts.Append(record);
+  }
   return i > 0 ? uint16_t(i) : 0;
 }
 
 void DocxCharFormatFromRunProps(DocxBodyHandler* b, CharFormat* cf, const DocxRunProps* r) {
   if (!cf || !r) return;
+  uint16_t latinScratch[kDocxFontNameUnits + 1], eastScratch[kDocxFontNameUnits + 1];
+  const uint16_t* latin = DocxRunFontName(b, r, false, latinScratch);
+  const uint16_t* east = DocxRunFontName(b, r, true, eastScratch);
   uint16_t flags = 0;
-  if (DocxFontNameEqual(r->eastAsiaFont, MalgunName())) flags |= kDocxFontEastMalgun;
-  if (DocxFontNameEqual(r->asciiFont, MalgunName())) flags |= kDocxFontLatinMalgun;
-  if (LatinName(r->eastAsiaFont, true)) flags |= kDocxFontEastLatin;
-  if (LatinName(r->asciiFont, false)) flags |= kDocxFontLatinLatin;
-  cf->eastAsianFont = DocxEngineFontIndex(b, r->eastAsiaFont);
-  cf->latinFont = DocxEngineFontIndex(b, r->asciiFont);
+  if (DocxFontNameEqual(east, MalgunName())) flags |= kDocxFontEastMalgun;
+  if (DocxFontNameEqual(latin, MalgunName())) flags |= kDocxFontLatinMalgun;
+  if (LatinName(east, true)) flags |= kDocxFontEastLatin;
+  if (LatinName(latin, false)) flags |= kDocxFontLatinLatin;
+  cf->eastAsianFont = DocxEngineFontIndex(b, east);
+  cf->latinFont = DocxEngineFontIndex(b, latin);
   int32_t size = MulDivRoundF(r->size, 20, 2);
   if (size < 0) size = 0;
   if (size > 0xFFFF) size = 0xFFFF;

@@ -2,6 +2,8 @@
 // Run and paragraph properties into interned formats of the document tree.
 #include <cstdint>
 
+#include "docx/props/docx_attributes.h"
+
 class DocxBodyHandler;
 class DocxParaProps;
 class DocxRunProps;
@@ -17,7 +19,13 @@ enum : uint16_t {
   kDocxFontLatinLatin = 0x20,
 };
 
-// The engine's font index of a name (0 when it has none).
+// The name of the run's Latin (East Asian) font: the theme's typeface its
+// theme attribute names, written into scratch, or its own name when it
+// names none, the theme has no such typeface or there is no theme part.
+const uint16_t* DocxRunFontName(const DocxBodyHandler* body, const DocxRunProps* props, bool eastAsian,
+                                uint16_t scratch[kDocxFontNameUnits + 1]);
+// The engine's font index of a name; a name the font table lacks is added
+// to it (0 when it cannot be).
 uint16_t DocxEngineFontIndex(DocxBodyHandler* body, const uint16_t* name);
 void DocxCharFormatFromRunProps(DocxBodyHandler* body, CharFormat* cf, const DocxRunProps* props);
 // lineSpacing: the paragraph's spacing is chosen too (the grid first).

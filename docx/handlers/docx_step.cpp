@@ -83,8 +83,11 @@ int DocxStylesToEngine(DocxBodyHandler* b) {
     ParaFormatCopy(&style->paraFormat, &b->engine->paraFormats.defaults);
     if (s->runProps) {
       DocxCharFormatFromRunProps(b, &style->charFormat, s->runProps);
-      StrFromUnits(&style->latinFontName, s->runProps->asciiFont, uint32_t(NameLength(s->runProps->asciiFont)));
-      StrFromUnits(&style->eastAsianFontName, s->runProps->eastAsiaFont, uint32_t(NameLength(s->runProps->eastAsiaFont)));
+      uint16_t scratch[kDocxFontNameUnits + 1];
+      const uint16_t* latin = DocxRunFontName(b, s->runProps, false, scratch);
+      StrFromUnits(&style->latinFontName, latin, uint32_t(NameLength(latin)));
+      const uint16_t* east = DocxRunFontName(b, s->runProps, true, scratch);
+      StrFromUnits(&style->eastAsianFontName, east, uint32_t(NameLength(east)));
     }
     if (s->paraProps) DocxParaFormatFromParaProps(b, &style->paraFormat, s->paraProps, 0);
     style->charMask = 0xFFFFFFFFu;

@@ -21,6 +21,8 @@ DocxPartHandler* PartsOf(DocxBodyHandler* owner) { return owner ? owner->partHan
 
 }  // namespace
 
+const uint16_t* DocxDefaultFontName() { return kDefaultFace; }
+
 DocxRunProps::DocxRunProps(DocxBodyHandler* o) : owner(o) {
   DocxPartHandler* parts = PartsOf(o);
   if (parts && parts->docDefaults && parts->docDefaults->runProps)
@@ -32,6 +34,7 @@ DocxRunProps::DocxRunProps(DocxBodyHandler* o) : owner(o) {
 void DocxRunProps::SetDefaults() {
   CopyName(asciiFont, kDefaultFace);
   CopyName(eastAsiaFont, kDefaultFace);
+  asciiTheme = eastAsiaTheme = kDocxNoThemeFont;
   fontHint.Assign("eastAsia");
   color.Assign("auto");
   size = 20;
@@ -91,8 +94,23 @@ int DocxRunProps::StartElement(XmlHandlerContext* c) {
     }
     styleId = id;
   } else if (XmlIs(name, "w:rFonts")) {
-    if (const char* a = DocxAttribute(c, "w:ascii")) DocxFontName(a, asciiFont);
-    if (const char* e = DocxAttribute(c, "w:eastAsia")) DocxFontName(e, eastAsiaFont);
+    // A name given here replaces an inherited theme font; a theme font
+    // given beside it wins over it. The high-ANSI slot stands in for the
+    // ASCII one where that is not given.
+    const char* ascii = DocxAttribute(c, "w:ascii");
+    if (!ascii) ascii = DocxAttribute(c, "w:hAnsi");
+    if (ascii) {
+      DocxFontName(ascii, asciiFont);
+      asciiTheme = kDocxNoThemeFont;
+    }
+    if (const char* e = DocxAttribute(c, "w:eastAsia")) {
+      DocxFontName(e, eastAsiaFont);
+      eastAsiaTheme = kDocxNoThemeFont;
+    }
+    const char* asciiRef = DocxAttribute(c, "w:asciiTheme");
+    if (!asciiRef) asciiRef = DocxAttribute(c, "w:hAnsiTheme");
+    if (asciiRef) asciiTheme = DocxThemeFontOf(asciiRef);
+    if (const char* e = DocxAttribute(c, "w:eastAsiaTheme")) eastAsiaTheme = DocxThemeFontOf(e);
     if (const char* h = DocxAttribute(c, "w:hint")) fontHint.Assign(h);
   } else if (XmlIs(name, "w:color")) {
     if (v) color.Assign(v);
@@ -126,6 +144,8 @@ void DocxRunProps::CopyFrom(const DocxRunProps* o) {
   std::memcpy(effects, o->effects, sizeof effects);
   CopyName(asciiFont, o->asciiFont);
   CopyName(eastAsiaFont, o->eastAsiaFont);
+  asciiTheme = o->asciiTheme;
+  eastAsiaTheme = o->eastAsiaTheme;
   fontHint = o->fontHint;
   styleId = o->styleId;
   color = o->color;
@@ -137,6 +157,22 @@ int DocxRunPropsEqual(const DocxRunProps* a, const DocxRunProps* b) {
   return a->size == b->size && a->widthScale == b->widthScale && a->vertAlign == b->vertAlign &&
          std::memcmp(a->effects, b->effects, sizeof a->effects) == 0 && a->color.Equals(b->color) &&
          a->underline.Equals(b->underline) && DocxFontNameEqual(a->asciiFont, b->asciiFont) &&
-         DocxFontNameEqual(a->eastAsiaFont, b->eastAsiaFont) && a->fontHint.Equals(b->fontHint) &&
+         DocxFontNameEqual(a->eastAsiaFont, b->eastAsiaFont) && a->asciiTheme == b->asciiTheme &&
+         a->eastAsiaTheme == b->eastAsiaTheme && a->fontHint.Equals(b->fontHint) &&
          a->styleId.Equals(b->styleId);
+}
+
+DocxThemeFont DocxThemeFontOf(const char* value) {
+  struct Named {
+    const char* name;
+    DocxThemeFont font;
+  };
+  static const Named kThemeFonts[] = {
+      {"majorAscii", kDocxMajorLatin},       {"majorHAnsi", kDocxMajorLatin},
+      {"minorAscii", kDocxMinorLatin},       {"minorHAnsi", kDocxMinorLatin},
+      {"majorEastAsia", kDocxMajorEastAsia}, {"minorEastAsia", kDocxMinorEastAsia},
+  };
+  for (const Named& n : kThemeFonts)
+    if (XmlIs(value, n.name)) return n.font;
+  return kDocxNoThemeFont;
 }

@@ -8,6 +8,23 @@
 
 class DocxBodyHandler;
 
+// The theme font a w:rFonts theme attribute names: the major (headings) or
+// minor (body) collection's Latin or East Asian typeface.
+enum DocxThemeFont : uint8_t {
+  kDocxNoThemeFont = 0,
+  kDocxMajorLatin,
+  kDocxMinorLatin,
+  kDocxMajorEastAsia,
+  kDocxMinorEastAsia,
+};
+// "majorAscii", "majorHAnsi", "minorEastAsia", ...; kDocxNoThemeFont for
+// other values (the complex-script "majorBidi" and "minorBidi" among them:
+// the records keep no complex-script font).
+DocxThemeFont DocxThemeFontOf(const char* value);
+
+// The name both font slots have when nothing names a font.
+const uint16_t* DocxDefaultFontName();
+
 class DocxRunProps : public DocxRecord {
  public:
   // A record for owner (null for styles, levels and the defaults): a copy of
@@ -34,6 +51,10 @@ class DocxRunProps : public DocxRecord {
   };
   uint16_t asciiFont[kDocxFontNameUnits + 1] = {};
   uint16_t eastAsiaFont[kDocxFontNameUnits + 1] = {};
+  // A theme font that stands in for asciiFont or eastAsiaFont: resolved when
+  // the record becomes a format, the theme part being read after the styles.
+  uint8_t asciiTheme = kDocxNoThemeFont;
+  uint8_t eastAsiaTheme = kDocxNoThemeFont;
   OoxText fontHint;
   OoxText color;  // w:color w:val: hexadecimal RRGGBB or "auto"
   int32_t size = 20;

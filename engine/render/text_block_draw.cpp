@@ -121,25 +121,18 @@ StyleChoice StyleOf(PageModelDocument* doc, uint16_t index) {
 // The face file of a style's face in its weight and slant, found once per
 // kind; null for the UI font (and for kinds past those remembered, and for
 // a face the glyph engine cannot draw from, which would leave its text
-// blank). Wide text (ideographs, kana, Hangul) keeps the UI font, which
-// holds them all, unless the finder has a face of the style's own script.
+// blank). Characters the face lacks (ideographs, kana or Hangul in a Latin
+// face, Arabic in most) are drawn in the face finder's fallback faces,
+// which measured them too.
 constexpr int32_t kFaceKinds = 32;
 constexpr uint16_t kBoldKind = 0x100;
 constexpr uint16_t kItalicKind = 0x200;
-constexpr uint16_t kFirstWide = 0x2E80;
 
-bool HasWide(const TextRun* run) {
-  for (uint16_t c : run->chars)
-    if (c >= kFirstWide) return true;
-  return false;
-}
-
-const char* FacePath(const StyleChoice& s, bool wide) {
+const char* FacePath(const StyleChoice& s) {
   if (!(s.face & kTextFaceKnown)) return nullptr;
   struct Kind {
-    uint16_t key;     // 0 unused
+    uint16_t key;  // 0 unused
     bool found;
-    bool scriptFace;  // a face of the style's script, not a Latin one standing in
     FoundFace face;
   };
   static Kind kinds[kFaceKinds];
@@ -160,24 +153,26 @@ const char* FacePath(const StyleChoice& s, bool wide) {
       r.italic = italic;
       r.outlines = FaceOutlines::kTrueType;  // the glyph engine draws TrueType
       k.found = FindFace(r, &k.face) && k.face.path[0] && !k.face.isUiFont && k.face.faceIndex == 0;
+      // A face of the style's own script is tried on a character of that
+      // script, a Latin one standing in on a Latin capital.
+      bool scriptFace = false;
       if (k.found && r.script != FaceScript::kLatin) {
         FoundFace latin;
         r.script = FaceScript::kLatin;
-        k.scriptFace = !FindFace(r, &latin) || std::strcmp(latin.path, k.face.path) != 0;
+        scriptFace = !FindFace(r, &latin) || std::strcmp(latin.path, k.face.path) != 0;
       }
-      const FaceScript served = k.scriptFace ? script : FaceScript::kLatin;
+      const FaceScript served = scriptFace ? script : FaceScript::kLatin;
       k.found = k.found && GlyphEngineFaceFileDraws(engine, k.face.path, FaceScriptSample(served));
     }
-    if (!k.found || (wide && !k.scriptFace)) return nullptr;
-    return k.face.path;
+    return k.found ? k.face.path : nullptr;
   }
   return nullptr;
 }
 
-void SelectStyle(EngineObject* obj, const StyleChoice& s, uint16_t angle, bool wide) {
+void SelectStyle(EngineObject* obj, const StyleChoice& s, uint16_t angle) {
   Canvas* c = obj->canvas;
   c->SetTextColor(s.colour & 0xFFFFFF);
-  FontEngineSelectFace(g_FontEngineHolder, FacePath(s, wide));
+  FontEngineSelectFace(g_FontEngineHolder, FacePath(s));
   c->SelectFont(TwipsToScreenEx(s.size, obj->dpiY, 0, obj->zoom), s.bold, s.underline, s.strike, s.italic,
                 angle);
 }
@@ -340,7 +335,7 @@ void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, 
     StrEmpty(&texts[1]);
     for (const TextRun* run : rec->runs) {
       if (!run || run->chars.Count() == 0) continue;
-      SelectStyle(obj, StyleOf(doc, run->styleIndex), angle, HasWide(run));
+      SelectStyle(obj, StyleOf(doc, run->styleIndex), angle);
       DrawnText(run, &texts[0]);
       measured += TextWidth(c, &texts[0]);
       count += StrLength(&texts[0]);
@@ -371,7 +366,7 @@ void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, 
   for (TextRun* run : rec->runs) {
     if (!run || run->chars.Count() == 0) continue;
     StyleChoice style = StyleOf(doc, run->styleIndex);
-    SelectStyle(obj, style, angle, HasWide(run));
+    SelectStyle(obj, style, angle);
     // Text whose glyphs other records draw keeps its boxes and marks but
     // puts no ink.
     const bool ink = !TextColourInkElsewhere(style.colour);

@@ -11,9 +11,9 @@
 
 namespace {
 
-// Files remembered; a document calling for more kinds of face draws the
-// rest in the default family.
-constexpr int32_t kFaceFiles = 16;
+// Files remembered (the faces of a document's fonts and the fallback faces
+// its characters call for); more kinds of face draw in the default family.
+constexpr int32_t kFaceFiles = 32;
 constexpr int32_t kFaceFilePath = 512;
 // The size a face is tried at.
 constexpr int32_t kProbePixels = 16;
@@ -21,6 +21,8 @@ constexpr int32_t kProbePixels = 16;
 struct FaceFile {
   char path[kFaceFilePath];
   uint16_t family[kFontNameUnits];
+  int32_t weight;  // the file's own weight and slant, as its header gives them
+  int32_t italic;
   bool readable;
 };
 
@@ -60,6 +62,8 @@ void ReadFaceFile(GlyphEngine* e, FaceFile* face) {
   if (stream.close) stream.close(&stream);
   if (!known) return;
   std::memcpy(face->family, header.familyName, sizeof face->family);
+  face->weight = header.weight;
+  face->italic = header.italic;
   face->readable = StoreHolds(e->store, header) || GlyphEngineAddFontFile(e, face->path);
 }
 
@@ -69,22 +73,16 @@ void SelectDefault(GlyphEngine* e) {
   FontSelectVariant(e);
 }
 
-}  // namespace
-
-int GlyphEngineSelectFaceFile(GlyphEngine* e, const char* path) {
-  if (!e) return 0;
-  if (!path || !path[0] || std::strlen(path) >= size_t(kFaceFilePath)) {
-    SelectDefault(e);
-    return 0;
-  }
+// The family of the face file at path, read into the store on first use;
+// null when the file cannot be read or the table of files is full.
+FontVariant* FaceFileFamily(GlyphEngine* e, const char* path, FaceFile** record) {
+  *record = nullptr;
+  if (!path || !path[0] || std::strlen(path) >= size_t(kFaceFilePath)) return nullptr;
   FaceFile* face = nullptr;
   for (int32_t i = 0; i < g_FaceFileCount && !face; ++i)
     if (std::strcmp(g_FaceFiles[i].path, path) == 0) face = &g_FaceFiles[i];
   if (!face) {
-    if (g_FaceFileCount == kFaceFiles) {
-      SelectDefault(e);
-      return 0;
-    }
+    if (g_FaceFileCount == kFaceFiles) return nullptr;
     face = &g_FaceFiles[g_FaceFileCount++];
     std::memset(face, 0, sizeof *face);
     std::strcpy(face->path, path);
@@ -96,14 +94,44 @@ int GlyphEngineSelectFaceFile(GlyphEngine* e, const char* path) {
     ReadFaceFile(e, face);
     family = face->readable ? FamilyNamed(e->store, face->family) : nullptr;
   }
-  if (!family) {
-    SelectDefault(e);
-    return 0;
-  }
+  *record = face;
+  return family;
+}
+
+// The family of the face file, or null after returning to the default
+// family when the file cannot be drawn.
+FontVariant* FamilyOrDefault(GlyphEngine* e, const char* path, FaceFile** face) {
+  FontVariant* family = FaceFileFamily(e, path, face);
+  if (!family) SelectDefault(e);
+  return family;
+}
+
+}  // namespace
+
+int GlyphEngineSelectFaceFile(GlyphEngine* e, const char* path) {
+  if (!e) return 0;
+  FaceFile* face;
+  FontVariant* family = FamilyOrDefault(e, path, &face);
+  if (!family) return 0;
   if (e->family != family) {
     e->family = family;
     FontSelectVariant(e);
   }
+  return 1;
+}
+
+int GlyphEngineSelectFaceFileVariant(GlyphEngine* e, const char* path) {
+  if (!e) return 0;
+  FaceFile* face;
+  FontVariant* family = FamilyOrDefault(e, path, &face);
+  if (!family) return 0;
+  e->family = family;
+  for (FontVariant* v = family; v; v = v->nextVariant)
+    if (v->header.pixelSize == 0 && v->header.weight == face->weight && v->header.italic == face->italic) {
+      FontLoadVariant(e, v);
+      return 1;
+    }
+  FontSelectVariant(e);
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "fonts/engine/face_coverage.h"
 #include "runtime/io/program_paths.h"
 #include "runtime/port/port.h"
 
@@ -154,7 +155,89 @@ bool HasAny(const char* name, std::initializer_list<const char*> keys) {
   return false;
 }
 
+// Where a character the chosen face lacks is looked for, in this order,
+// after the chosen face and before the UI font; docs/fonts.md holds the same
+// table. A step of the text's own class takes the families of that class,
+// the others the sans families.
+struct FallbackStep {
+  FaceScript script;
+  bool ownClass;
+};
+constexpr FallbackStep kFallbackOrder[] = {
+    {S::kLatin, true},     // Latin Extended, Greek, Cyrillic, Hebrew, Armenian, Georgian, symbols
+    {S::kLatin, false},    // Arabic and Persian (DejaVu Sans), the widest symbol coverage
+    {S::kHangul, true},    // Hangul, kana, the ideographs of KS X 1001
+    {S::kHangul, false},
+    {S::kChinese, true},   // every ideograph, kana, iteration marks, half-width forms
+    {S::kChinese, false},
+};
+
+constexpr int32_t kClasses = 5;
+constexpr int32_t kFallbackFaces = 32;
+
+// The faces of the order for one class, weight and slant, found once (each
+// costs a look in the font folders).
+struct FallbackList {
+  bool made = false;
+  int32_t count = 0;
+  FaceCoverage* faces[kFallbackFaces] = {};
+};
+
+FallbackList g_FallbackLists[kClasses][kVariants];
+bool g_FallbackOn = true;
+
+void AddFace(FallbackList* list, FaceCoverage* face) {
+  if (!face || list->count == kFallbackFaces) return;
+  for (int32_t i = 0; i < list->count; i++)
+    if (list->faces[i] == face) return;
+  list->faces[list->count++] = face;
+}
+
+void MakeFallbackList(FallbackList* list, C faceClass, int32_t wanted) {
+  list->made = true;
+  char programFolder[kFacePathBytes];
+  CopyPath(programFolder, PortProgramFolder(), nullptr, nullptr);
+  const int32_t nearer[] = {wanted, wanted & kBoldBit, wanted & kItalicBit, 0};
+  char path[kFacePathBytes];
+  for (const FallbackStep& step : kFallbackOrder) {
+    const C stepClass = step.ownClass ? faceClass : C::kSans;
+    if (!step.ownClass && faceClass == C::kSans) continue;  // the step before took them
+    for (const FaceFamily& f : kFamilies) {
+      // The glyph engine draws TrueType faces, of a collection the first.
+      if (!Usable(f, step.script, stepClass, O::kTrueType) || f.faceIndex != 0) continue;
+      for (int32_t v : nearer)
+        if (f.files[v] && Locate(f, f.files[v], programFolder, path)) AddFace(list, FaceCoverageOf(path, f.faceIndex));
+    }
+  }
+  if (const char* ui = UiFontFilePath()) AddFace(list, FaceCoverageOf(ui, 0));
+}
+
 }  // namespace
+
+FaceCoverage* FindFallbackFace(FaceCoverage* chosen, FaceClass faceClass, bool bold, bool italic, uint16_t code) {
+  if (chosen && (!g_FallbackOn || FaceCoverageMaps(chosen, code))) return chosen;
+  const auto cls = int32_t(faceClass);
+  const int32_t variant = (bold ? kBoldBit : 0) | (italic ? kItalicBit : 0);
+  FallbackList* list = &g_FallbackLists[cls >= 0 && cls < kClasses ? cls : 0][variant];
+  if (!list->made) MakeFallbackList(list, faceClass, variant);
+  for (int32_t i = 0; i < list->count; i++)
+    if (list->faces[i] != chosen && FaceCoverageMaps(list->faces[i], code)) return list->faces[i];
+  return chosen;
+}
+
+FaceClass FaceClassOfFile(const char* path) {
+  const char* slash = path ? std::strrchr(path, '/') : nullptr;
+  const char* name = slash ? slash + 1 : path;
+  if (!name) return C::kSans;
+  // The first family listing the file: DejaVu Sans is a sans face before it
+  // stands in for symbols.
+  for (const FaceFamily& f : kFamilies)
+    for (const char* file : f.files)
+      if (file && std::strcmp(file, name) == 0) return f.faceClass;
+  return C::kSans;
+}
+
+void FaceFallbackSwitch(bool on) { g_FallbackOn = on; }
 
 bool FindFace(const FaceRequest& request, FoundFace* found) {
   *found = FoundFace{};

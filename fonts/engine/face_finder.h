@@ -5,6 +5,8 @@
 // The table of faces is in docs/fonts.md.
 #include <cstdint>
 
+struct FaceCoverage;
+
 enum class FaceClass : uint8_t { kSerif, kSans, kFixedPitch, kSymbol, kDingbats };
 
 enum class FaceScript : uint8_t { kLatin, kHangul, kChinese, kJapanese };
@@ -52,3 +54,26 @@ bool FaceRequestFromName(const char* name, FaceRequest* request);
 // UTF-8 the finder reads, always terminated; units that do not fit are
 // dropped.
 void FaceNameToUtf8(const uint16_t* name, int32_t count, char* out, int32_t capacity);
+
+// A character that the face chosen for a text lacks is measured and drawn
+// in the first face of the fallback order that maps it (docs/fonts.md holds
+// the order): the Latin faces of the text's class, the Latin sans faces, the
+// Hangul faces of the class and then the sans ones, the Chinese faces, and
+// last the UI font. Each face tries the text's weight and slant first, then
+// the nearest variants (weight kept before slant), so an italic Arabic
+// letter takes the upright face that has it. Only faces the glyph engine
+// draws are tried: TrueType, a collection's first member.
+//
+// The face of code for text in the face `chosen` (of class faceClass, in the
+// weight and slant given): chosen itself when it maps code, else the first
+// face of the order that does, else chosen, whose box then shows that the
+// character is there. Null only when chosen is null and no face maps code.
+FaceCoverage* FindFallbackFace(FaceCoverage* chosen, FaceClass faceClass, bool bold, bool italic, uint16_t code);
+
+// The class of a face file of the finder's families, by its file name; sans
+// for any other file (the UI font).
+FaceClass FaceClassOfFile(const char* path);
+
+// Switches the fallback on (the default) or off, when every character stays
+// in its chosen face: the benchmarks' baseline of the earlier drawing.
+void FaceFallbackSwitch(bool on);

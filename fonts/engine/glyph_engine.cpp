@@ -244,23 +244,27 @@ int GlyphEngineSetAngle(GlyphEngine* e, int32_t degrees) {
   return 0;
 }
 
-int32_t GlyphEngineGetDescent(const GlyphEngine* e) {
+int32_t GlyphEngineDescentOf(const FontHeader& h, int32_t ySize) {
   int32_t d = 0;
-  if (e->header.descent) {
-    int64_t v = int64_t(e->header.descent < 0 ? -e->header.descent : e->header.descent) * e->ySize;
+  if (h.descent) {
+    int64_t v = int64_t(h.descent < 0 ? -h.descent : h.descent) * ySize;
     d = int32_t((v + 9999) / 10000);
   }
-  return d ? d : e->ySize / 5;
+  return d ? d : ySize / 5;
 }
 
-int32_t GlyphEngineGetAscent(const GlyphEngine* e) {
+int32_t GlyphEngineAscentOf(const FontHeader& h, int32_t ySize) {
   int32_t a = 0;
-  if (e->header.ascent) {
-    int64_t v = int64_t(e->header.ascent) * e->ySize;
+  if (h.ascent) {
+    int64_t v = int64_t(h.ascent) * ySize;
     a = int32_t(v > 0 ? (v + 9999) / 10000 : v / 10000);
   }
-  return a ? a : e->ySize - GlyphEngineGetDescent(e);
+  return a ? a : ySize - GlyphEngineDescentOf(h, ySize);
 }
+
+int32_t GlyphEngineGetDescent(const GlyphEngine* e) { return GlyphEngineDescentOf(e->header, e->ySize); }
+
+int32_t GlyphEngineGetAscent(const GlyphEngine* e) { return GlyphEngineAscentOf(e->header, e->ySize); }
 
 int32_t GlyphEngineGetSize(const GlyphEngine* e) { return e ? e->ySize : 1; }
 

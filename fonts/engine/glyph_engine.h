@@ -101,6 +101,13 @@ int GlyphEngineAddFontFile(GlyphEngine* engine, const char* path);
 // slant; a null or empty path, or a file that cannot be read, returns to
 // the default family (the first opened). 1 when the file's family is drawn.
 int GlyphEngineSelectFaceFile(GlyphEngine* engine, const char* path);
+// The same, with the very variant the file holds (its own weight and slant)
+// whatever the engine's weight and slant, which are synthesised where the
+// file lacks them: a fallback face chosen because that file maps a
+// character (the upright DejaVu Sans for Arabic in italic text, whose
+// oblique file has no Arabic). A later size, weight or slant change chooses
+// the variant by the engine's settings again.
+int GlyphEngineSelectFaceFileVariant(GlyphEngine* engine, const char* path);
 // 1 when the face file at path gives a glyph with an image for code: a file
 // that opens is not enough, since a face whose tables cannot be loaded, or
 // that lacks the script, would draw nothing. The engine's family and size
@@ -115,6 +122,9 @@ int GlyphEngineSetRenderParams(GlyphEngine* engine, uint32_t colour, int32_t p1,
 int GlyphEngineSetAngle(GlyphEngine* engine, int32_t degrees);
 int32_t GlyphEngineGetAscent(const GlyphEngine* engine);
 int32_t GlyphEngineGetDescent(const GlyphEngine* engine);
+// The same for a face's header at a pixel size, whichever face is selected.
+int32_t GlyphEngineAscentOf(const FontHeader& header, int32_t ySize);
+int32_t GlyphEngineDescentOf(const FontHeader& header, int32_t ySize);
 int32_t GlyphEngineGetSize(const GlyphEngine* engine);
 int GlyphEngineTextWidth(GlyphEngine* engine, int32_t* width, int32_t* size, int32_t count,
                          const uint16_t* text);

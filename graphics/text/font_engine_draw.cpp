@@ -69,8 +69,12 @@ int DrawGlyphRun(FontEngineHolder* h, DibImage* target, int32_t x, int32_t y, co
   int32_t tw = target->biWidth;
   if (clip.x + clip.width > tw) clip.width = tw - clip.x;
   RunPen pen(x, y, e->angle);
+  // A glyph of a fallback face sits on the requested face's baseline.
+  const int32_t baseline = FontEngineGetBaseline(h);
   for (int32_t i = 0; i < n && text[i]; ++i) {
     uint16_t u = text[i];
+    const bool fallback = FontEngineFaceFor(h, u);
+    const int32_t drop = fallback && !pen.Turned() ? baseline - FontEngineBaselineOf(e->header, e->ySize) : 0;
     GlyphRecord* g = GlyphEngineGetGlyph(e, u);
     if (!g) g = GlyphEngineGetGlyph(e, kMissingGlyphCode);
     if (!g) continue;
@@ -79,7 +83,7 @@ int DrawGlyphRun(FontEngineHolder* h, DibImage* target, int32_t x, int32_t y, co
       if (!g) continue;
     }
     if (g->kind != kGlyphBlank && g->image) {
-      int32_t top = pen.Y() + g->reference - g->bottom - g->height;
+      int32_t top = pen.Y() + drop + g->reference - g->bottom - g->height;
       int32_t left = pen.X() + g->left;
       const bool outside =
           top + g->height <= clip.y || top >= clip.y + clip.height || left >= clip.x + clip.width;
@@ -104,6 +108,7 @@ int32_t FontEngineTextLength(const uint16_t* text) {
 
 int FontEngineXHeightRows(FontEngineHolder* h, int32_t y, int32_t* top, int32_t* bottom) {
   if (!h || !h->engine || !top || !bottom) return 0;
+  FontEngineFaceFor(h, kLowerX);
   const GlyphRecord* g = GlyphEngineGetGlyph(h->engine, kLowerX);
   if (!g || g->kind == kGlyphBlank || g->height == 0) return 0;
   // The glyph's top row as DrawGlyphRun places it.

@@ -67,9 +67,7 @@ void FontEngineSetSize(FontEngineHolder* h, int32_t size, uint16_t scale) {
   GlyphEngineSetSize(h->engine, scaled, size);
 }
 
-void FontEngineSelectFace(FontEngineHolder* h, const char* path) {
-  if (h) GlyphEngineSelectFaceFile(h->engine, path);
-}
+void FontEngineSelectFace(FontEngineHolder* h, const char* path) { FontEngineRequestFace(h, path); }
 
 void FontEngineSetColor(FontEngineHolder* h, uint8_t r, uint8_t g, uint8_t b) {
   if (h) GlyphEngineSetRenderParams(h->engine, Pack(r, g, b), kRenderParam1, kRenderParam2);
@@ -109,19 +107,18 @@ int32_t FontEngineStringExtent(FontEngineHolder* h, const EngineString* text, in
   int32_t length = StrLength(text);
   if (n > length) n = length;  // never read past the string
   if (n <= 0) return 0;
-  auto* units = static_cast<uint16_t*>(MemAlloc(size_t(n + 1) * sizeof(uint16_t)));
-  if (!units) return 0;
-  std::memset(units, 0, size_t(n + 1) * sizeof(uint16_t));
-  std::memcpy(units, StrData(text), size_t(n) * sizeof(uint16_t));
+  // Each character in the face that draws it; a zero unit ends the text.
+  const uint16_t* units = StrData(text);
   int32_t width = 0;
-  GlyphEngineTextWidth(h->engine, &width, nullptr, n, units);
-  MemFree(units);
+  for (int32_t i = 0; i < n && units[i]; i++) width += CharWidth(h, units + i);
   return width;
 }
 
 int32_t CharWidth(FontEngineHolder* h, const uint16_t* unit) {
   int32_t width = 0;
-  if (h && unit) GlyphEngineTextWidth(h->engine, &width, nullptr, 1, unit);
+  if (!h || !unit) return 0;
+  FontEngineFaceFor(h, *unit);
+  GlyphEngineTextWidth(h->engine, &width, nullptr, 1, unit);
   return width;
 }
 
@@ -133,14 +130,21 @@ int32_t FontEngineGetSize(FontEngineHolder* h) {
   return size;
 }
 
-int32_t FontEngineGetAscent(FontEngineHolder* h) { return h && h->engine ? GlyphEngineGetAscent(h->engine) : 0; }
-int32_t FontEngineGetDescent(FontEngineHolder* h) { return h && h->engine ? GlyphEngineGetDescent(h->engine) : 0; }
+int32_t FontEngineGetAscent(FontEngineHolder* h) {
+  return h && h->engine ? GlyphEngineAscentOf(FontEngineRequestedHeader(h), h->engine->ySize) : 0;
+}
+
+int32_t FontEngineGetDescent(FontEngineHolder* h) {
+  return h && h->engine ? GlyphEngineDescentOf(FontEngineRequestedHeader(h), h->engine->ySize) : 0;
+}
+
+int32_t FontEngineBaselineOf(const FontHeader& header, int32_t size) {
+  // Outline glyphs hang from the em's top, one size above the font's
+  // descent line; a font without a descent sits on the em's bottom.
+  return header.descent ? size - GlyphEngineDescentOf(header, size) : size;
+}
 
 int32_t FontEngineGetBaseline(FontEngineHolder* h) {
   if (!h || !h->engine) return 0;
-  // Outline glyphs hang from the em's top, one size above the font's
-  // descent line; a font without a descent sits on the em's bottom.
-  GlyphEngine* e = h->engine;
-  int32_t size = GlyphEngineGetSize(e);
-  return e->header.descent ? size - GlyphEngineGetDescent(e) : size;
+  return FontEngineBaselineOf(FontEngineRequestedHeader(h), GlyphEngineGetSize(h->engine));
 }

@@ -3,6 +3,8 @@
 // measures all screen text, and its thin operations.
 #include <cstdint>
 
+#include "graphics/text/font_engine_faces.h"
+
 struct GlyphEngine;
 struct EngineString;
 struct DibImage;
@@ -10,6 +12,7 @@ class Canvas;
 
 struct FontEngineHolder {
   GlyphEngine* engine;
+  FontEngineFaces faces;  // the selected face, and the fallback face loaded for a character it lacks
 };
 
 // The program-wide holder: the engine's initialisation stores FontEngineGet's
@@ -26,6 +29,8 @@ void FontEngineFree(FontEngineHolder* holder);
 void FontEngineSetFont(FontEngineHolder* holder, int32_t size, int32_t bold, int32_t italic, uint8_t r,
                        uint8_t g, uint8_t b, uint16_t scale);
 // Draws in the face file at path from now on; null returns to the UI font.
+// Characters the face lacks are measured and drawn in the face finder's
+// fallback faces; ascent, descent and baseline stay the selected face's.
 void FontEngineSelectFace(FontEngineHolder* holder, const char* path);
 void FontEngineSetSize(FontEngineHolder* holder, int32_t size, uint16_t scale);
 void FontEngineSetColor(FontEngineHolder* holder, uint8_t r, uint8_t g, uint8_t b);
@@ -42,6 +47,8 @@ int32_t FontEngineGetAscent(FontEngineHolder* holder);
 int32_t FontEngineGetDescent(FontEngineHolder* holder);
 // How far below the y of a run its glyphs' baseline lies, in pixels.
 int32_t FontEngineGetBaseline(FontEngineHolder* holder);
+// The same for a face's header at a pixel size.
+int32_t FontEngineBaselineOf(const struct FontHeader& header, int32_t size);
 
 // Clip box of a glyph run.
 struct TextClipBox {

@@ -5,6 +5,7 @@
 #include "richtext/edit/doc_cursor.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/char_format.h"
+#include "richtext/format/letter_scripts.h"
 #include "richtext/format/para_format.h"
 #include "richtext/format/wide_strings.h"
 #include "richtext/format/wrapping.h"
@@ -63,22 +64,9 @@ bool IsLatinWordCode(uint16_t code) {
 // Ideographs, kana and Hangul may break between any two characters, and
 // Hebrew, Arabic and Thai have rules of their own.
 bool IsAlphabeticWordCode(uint16_t code) {
-  struct Range {
-    uint16_t first, last;
-  };
-  static constexpr Range kWordRanges[] = {
-      {0x0100, 0x02FF},  // Latin Extended-A and -B, IPA, spacing modifiers
-      {0x0370, 0x03FF},  // Greek and Coptic
-      {0x0400, 0x0589},  // Cyrillic and its supplement, Armenian (its hyphen U+058A breaks)
-      {0x10A0, 0x10FF},  // Georgian
-      {0x1E00, 0x1FFF},  // Latin Extended Additional, Greek Extended
-      {0x2011, 0x2011},  // the non-breaking hyphen
-      {0x2018, 0x201F},  // quotation marks
-      {0x2116, 0x2116},  // the numero sign
-  };
-  for (const Range& r : kWordRanges)
-    if (code >= r.first && code <= r.last) return true;
-  return false;
+  constexpr uint16_t kNonBreakingHyphen = 0x2011, kFirstQuote = 0x2018, kLastQuote = 0x201F, kNumero = 0x2116;
+  return IsAlphabeticLetter(code) || code == kNonBreakingHyphen || (code >= kFirstQuote && code <= kLastQuote) ||
+         code == kNumero;
 }
 
 bool IsCombiningMark(uint16_t code) { return code >= 0x0300 && code <= 0x036F; }

@@ -5,6 +5,7 @@
 #include "richtext/engine/doc_engine.h"
 #include "richtext/engine/layout_metrics.h"
 #include "richtext/format/char_format.h"
+#include "richtext/format/letter_scripts.h"
 #include "richtext/ops/labels.h"
 #include "richtext/ops/run_faces.h"
 #include "richtext/tree/doc_cell.h"
@@ -121,7 +122,9 @@ int32_t FaceTwips(DocEngine* engine, uint16_t fontIndex, uint16_t code, int32_t 
   return GlyphTwips(code, points);
 }
 
-uint16_t FontOf(const CharFormat* format, uint16_t code) { return code < 256 ? format->latinFont : format->eastAsianFont; }
+uint16_t FontOf(const CharFormat* format, uint16_t code) {
+  return UsesLatinFont(code) ? format->latinFont : format->eastAsianFont;
+}
 
 bool SpaceIsWide(DocEngine* engine, const CharFormat* format, const DocCellArray* cells, int32_t index) {
   uint32_t flags = engine ? engine->flags : 0;
@@ -179,22 +182,24 @@ int32_t DocEngineCharWidthTwips(DocEngine* engine, const CharFormat* format, uin
   bool markFollows = after && IsCombiningMark(after->code);
   if (!IsRightToLeft(code) && !IsThai(code) && !markFollows)
     return FaceTwips(engine, FontOf(format, code), code, size, style, style & kAttrBold, style & kAttrItalic);
-  SelectGlyphFont(points, style & kAttrBold, style & kAttrItalic);
   uint16_t previous = NeighbourCode(cells, index, -1);
   uint16_t next = NeighbourCode(cells, index, 1);
-  uint16_t shown = code;
-  if (IsRightToLeft(code)) {
-    if (uint16_t form = ArabicContextualForm(code, previous, next)) shown = form;
-  } else if (IsCombiningMark(next)) {
-    if (uint16_t composed = VietnameseComposeTone(code, previous, next)) shown = composed;
+  // An Arabic letter is measured in the contextual form and a Vietnamese
+  // vowel with the tone it composes with, as they are drawn, in their faces.
+  if (!IsThai(code)) {
+    uint16_t shown = code;
+    if (IsRightToLeft(code)) {
+      if (uint16_t form = ArabicContextualForm(code, previous, next)) shown = form;
+    } else if (IsCombiningMark(next)) {
+      if (uint16_t composed = VietnameseComposeTone(code, previous, next)) shown = composed;
+    }
+    return FaceTwips(engine, FontOf(format, code), shown, size, style, style & kAttrBold, style & kAttrItalic);
   }
-  if (IsThai(code)) {
-    int32_t width = FontEngineCodeWidth(g_FontEngineHolder, code);
-    int32_t advance = ThaiCharAdvance(previous, code, width);
-    if (advance == 0 && width == 0) advance = points / 2;
-    return advance * kTwipsPerPoint;
-  }
-  return GlyphTwips(shown, points);
+  SelectGlyphFont(points, style & kAttrBold, style & kAttrItalic);
+  int32_t width = FontEngineCodeWidth(g_FontEngineHolder, code);
+  int32_t advance = ThaiCharAdvance(previous, code, width);
+  if (advance == 0 && width == 0) advance = points / 2;
+  return advance * kTwipsPerPoint;
 }
 
 int32_t DocEngineFieldWidth(DocEngine* engine, const CharFormat* format, const DocCell* cell) {

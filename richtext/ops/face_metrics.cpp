@@ -3,21 +3,12 @@
 #include <cstring>
 
 #include "fonts/engine/cmap.h"
+#include "fonts/engine/face_file_tables.h"
 #include "runtime/io/engine_file.h"
 #include "runtime/memory/heap.h"
 
 namespace {
 
-constexpr uint32_t kTagCollection = 0x74746366;  // "ttcf"
-constexpr uint32_t kTagCmap = 0x636D6170;
-constexpr uint32_t kTagHead = 0x68656164;
-constexpr uint32_t kTagHhea = 0x68686561;
-constexpr uint32_t kTagHmtx = 0x686D7478;
-constexpr uint32_t kVersionTrueType = 0x00010000;
-constexpr uint32_t kVersionApple = 0x74727565;  // "true"
-constexpr int32_t kDirectoryHeader = 12;
-constexpr int32_t kDirectoryEntry = 16;
-constexpr int32_t kMaxTables = 64;
 constexpr int32_t kHeadUnitsPerEm = 18;
 constexpr int32_t kHeadLength = 54;
 constexpr int32_t kHheaMetricCount = 34;
@@ -29,47 +20,11 @@ constexpr uint16_t kLargestEm = 16384;
 // Unicode: Windows BMP, then the Unicode platform's subtables.
 constexpr uint32_t kPlatformWindows = 3, kEncodingUnicodeBmp = 1, kPlatformUnicode = 0, kAnyEncoding = 0xFFFF;
 
-struct TableEntry {
-  uint32_t offset = 0;
-  uint32_t length = 0;
-};
-
-bool ReadAt(EngineFile* file, uint32_t offset, void* out, int32_t n) {
-  if (offset > 0x7FFFFFFFu) return false;
-  return EngineFileSeek(file, int32_t(offset), kSeekSet) == 0 && EngineFileRead(file, out, n) == n;
-}
-
-// The directory of the face that starts at `start`: the entries of the four
-// tables read here, or false.
-bool ReadDirectory(EngineFile* file, uint32_t start, TableEntry* cmap, TableEntry* head, TableEntry* hhea,
-                   TableEntry* hmtx) {
-  uint8_t header[kDirectoryHeader];
-  if (!ReadAt(file, start, header, kDirectoryHeader)) return false;
-  const uint32_t version = LoadU32BE(header);
-  if (version != kVersionTrueType && version != kVersionApple) return false;
-  const int32_t count = LoadU16BE(header + 4);
-  if (count <= 0 || count > kMaxTables) return false;
-  uint8_t entries[kMaxTables * kDirectoryEntry];
-  if (!ReadAt(file, start + kDirectoryHeader, entries, count * kDirectoryEntry)) return false;
-  for (int32_t i = 0; i < count; i++) {
-    const uint8_t* e = entries + i * kDirectoryEntry;
-    TableEntry t{LoadU32BE(e + 8), LoadU32BE(e + 12)};
-    switch (LoadU32BE(e)) {
-      case kTagCmap: *cmap = t; break;
-      case kTagHead: *head = t; break;
-      case kTagHhea: *hhea = t; break;
-      case kTagHmtx: *hmtx = t; break;
-      default: break;
-    }
-  }
-  return cmap->length && head->length >= kHeadLength && hhea->length >= kHheaLength && hmtx->length >= kMetricBytes;
-}
-
-uint8_t* CopyTable(EngineFile* file, const TableEntry& t) {
+uint8_t* CopyTable(EngineFile* file, const FaceTable& t) {
   if (t.length == 0 || t.length > kFaceTableLimit) return nullptr;
   auto* bytes = static_cast<uint8_t*>(MemAlloc(t.length));
   if (!bytes) return nullptr;
-  if (!ReadAt(file, t.offset, bytes, int32_t(t.length))) {
+  if (!FaceFileReadAt(file, t.offset, bytes, int32_t(t.length))) {
     MemFree(bytes);
     return nullptr;
   }
@@ -84,22 +39,13 @@ int32_t LookUpAdvance(const FaceMetrics* m, uint32_t code) {
 }
 
 int LoadFrom(EngineFile* file, int32_t index, FaceMetrics* m) {
-  uint8_t first[kDirectoryHeader + 4];
-  if (!ReadAt(file, 0, first, sizeof first)) return 0;
-  uint32_t start = 0;
-  if (LoadU32BE(first) == kTagCollection) {
-    const uint32_t faces = LoadU32BE(first + 8);
-    if (index < 0 || uint32_t(index) >= faces) return 0;
-    uint8_t at[4];
-    if (!ReadAt(file, kDirectoryHeader + 4 * uint32_t(index), at, 4)) return 0;
-    start = LoadU32BE(at);
-  } else if (index != 0) {
-    return 0;
-  }
-  TableEntry cmap, head, hhea, hmtx;
-  if (!ReadDirectory(file, start, &cmap, &head, &hhea, &hmtx)) return 0;
+  FaceTable cmap, head, hhea, hmtx;
+  const FaceTableQuery queries[] = {
+      {kFaceTagCmap, &cmap}, {kFaceTagHead, &head}, {kFaceTagHhea, &hhea}, {kFaceTagHmtx, &hmtx}};
+  if (!FaceFileReadTables(file, index, queries, int32_t(sizeof queries / sizeof queries[0]))) return 0;
+  if (!cmap.length || head.length < kHeadLength || hhea.length < kHheaLength || hmtx.length < kMetricBytes) return 0;
   uint8_t headBytes[kHeadLength], hheaBytes[kHheaLength];
-  if (!ReadAt(file, head.offset, headBytes, kHeadLength) || !ReadAt(file, hhea.offset, hheaBytes, kHheaLength))
+  if (!FaceFileReadAt(file, head.offset, headBytes, kHeadLength) || !FaceFileReadAt(file, hhea.offset, hheaBytes, kHheaLength))
     return 0;
   const uint16_t em = LoadU16BE(headBytes + kHeadUnitsPerEm);
   const uint16_t metrics = LoadU16BE(hheaBytes + kHheaMetricCount);
@@ -111,7 +57,7 @@ int LoadFrom(EngineFile* file, int32_t index, FaceMetrics* m) {
   ByteSpan span{m->cmap, m->cmapLength};
   int32_t sub = CmapSelect(span, kPlatformWindows, kEncodingUnicodeBmp);
   if (sub < 0) sub = CmapSelect(span, kPlatformUnicode, kAnyEncoding);
-  const TableEntry metricBytes{hmtx.offset, uint32_t(metrics) * kMetricBytes};
+  const FaceTable metricBytes{hmtx.offset, uint32_t(metrics) * kMetricBytes};
   m->hmtx = sub >= 0 ? CopyTable(file, metricBytes) : nullptr;
   if (!m->hmtx) return 0;
   m->hmtxLength = metricBytes.length;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "fonts/engine/face_coverage.h"
 #include "fonts/engine/face_finder.h"
 #include "pagemodel/document/doc_records.h"
 #include "richtext/engine/doc_engine.h"
@@ -113,6 +114,10 @@ void RunFaces::Clear() {
     FaceMetricsFree(&s.metrics);
     s = Slot{};
   }
+  for (FallbackSlot& f : fallbacks) {
+    FaceMetricsFree(&f.metrics);
+    f = FallbackSlot{};
+  }
   FaceMetricsFree(&ui.metrics);
   ui = Slot{};
   lastKey = 0;
@@ -121,7 +126,7 @@ void RunFaces::Clear() {
 }
 
 uint32_t RunFaces::RequestKey(DocEngine* engine, uint16_t fontIndex) {
-  if (engine && engine->documentKind == kDocKindText) return kKnown | kUiFaceBit;
+  if (engine && engine->documentKind == kDocKindText) return kKnown | kUiFaceBit | uint32_t(FaceClass::kSans);
   if (fontIndex < kRunFaceFonts && fontKeys[fontIndex]) return fontKeys[fontIndex];
   uint16_t name[kFontRecordNameUnits + 1] = {};
   // An index past the table stands for the first font.
@@ -142,15 +147,15 @@ uint32_t RunFaces::RequestKey(DocEngine* engine, uint16_t fontIndex) {
   return key;
 }
 
-const FaceMetrics* RunFaces::Metrics(DocEngine* engine, uint16_t fontIndex, bool bold, bool italic) {
+RunFaces::Slot* RunFaces::SlotOf(DocEngine* engine, uint16_t fontIndex, bool bold, bool italic) {
   const uint32_t key = RequestKey(engine, fontIndex) | (bold ? kBoldBit : 0) | (italic ? kItalicBit : 0);
-  if (lastSlot && key == lastKey) return lastSlot->loaded == kLoaded ? &lastSlot->metrics : nullptr;
+  if (lastSlot && key == lastKey) return lastSlot;
   Slot* free = nullptr;
   for (Slot& s : slots) {
     if (s.key == key) {
       lastKey = key;
       lastSlot = &s;
-      return s.loaded == kLoaded ? &s.metrics : nullptr;
+      return &s;
     }
     if (!s.key && !free) free = &s;
   }
@@ -159,15 +164,41 @@ const FaceMetrics* RunFaces::Metrics(DocEngine* engine, uint16_t fontIndex, bool
   lastKey = key;
   lastSlot = free;
   FoundFace found;
-  const bool read = FaceFile(key, &found) && FaceMetricsLoad(found.path, found.faceIndex, &free->metrics);
+  const bool located = FaceFile(key, &found);
+  const bool read = located && FaceMetricsLoad(found.path, found.faceIndex, &free->metrics);
   free->loaded = read ? kLoaded : kUnreadable;
-  return read ? &free->metrics : nullptr;
+  free->face = located ? FaceCoverageOf(found.path, found.faceIndex) : nullptr;
+  return free;
+}
+
+const FaceMetrics* RunFaces::FallbackMetrics(FaceCoverage* face) {
+  FallbackSlot* free = nullptr;
+  for (FallbackSlot& f : fallbacks) {
+    if (f.face == face) return f.loaded == kLoaded ? &f.metrics : nullptr;
+    if (!f.face && !free) free = &f;
+  }
+  if (!free) return nullptr;
+  free->face = face;
+  free->loaded = FaceMetricsLoad(FaceCoveragePath(face), FaceCoverageIndex(face), &free->metrics) ? kLoaded
+                                                                                               : kUnreadable;
+  return free->loaded == kLoaded ? &free->metrics : nullptr;
+}
+
+int32_t RunFaces::FallbackTwips(const Slot* slot, uint32_t key, uint16_t code, int32_t size) {
+  if (!slot || !slot->face) return -1;
+  const FaceRequest r = Unpack(key);
+  FaceCoverage* face = FindFallbackFace(slot->face, r.faceClass, r.bold, r.italic, code);
+  if (!face || face == slot->face) return -1;
+  const FaceMetrics* m = FallbackMetrics(face);
+  return m ? FaceMetricsAdvanceTwips(m, code, size) : -1;
 }
 
 int32_t RunFaces::AdvanceTwips(DocEngine* engine, uint16_t fontIndex, bool bold, bool italic, uint16_t code,
                                int32_t size) {
-  const FaceMetrics* m = Metrics(engine, fontIndex, bold, italic);
-  return m ? FaceMetricsAdvanceTwips(m, code, size) : -1;
+  Slot* slot = SlotOf(engine, fontIndex, bold, italic);
+  if (!slot) return -1;
+  const int32_t width = slot->loaded == kLoaded ? FaceMetricsAdvanceTwips(&slot->metrics, code, size) : -1;
+  return width >= 0 ? width : FallbackTwips(slot, slot->key, code, size);
 }
 
 uint8_t RunFaces::TextFace(DocEngine* engine, uint16_t fontIndex) {
@@ -178,8 +209,13 @@ uint8_t RunFaces::TextFace(DocEngine* engine, uint16_t fontIndex) {
 }
 
 int32_t RunFaces::UiAdvanceTwips(uint16_t code, int32_t size) {
-  if (!ui.loaded) ui.loaded = FaceMetricsLoad(UiFontFilePath(), 0, &ui.metrics) ? kLoaded : kUnreadable;
-  return ui.loaded == kLoaded ? FaceMetricsAdvanceTwips(&ui.metrics, code, size) : -1;
+  if (!ui.loaded) {
+    ui.key = kKnown | kUiFaceBit | uint32_t(FaceClass::kSans);
+    ui.loaded = FaceMetricsLoad(UiFontFilePath(), 0, &ui.metrics) ? kLoaded : kUnreadable;
+    ui.face = FaceCoverageOf(UiFontFilePath(), 0);
+  }
+  const int32_t width = ui.loaded == kLoaded ? FaceMetricsAdvanceTwips(&ui.metrics, code, size) : -1;
+  return width >= 0 ? width : FallbackTwips(&ui, ui.key, code, size);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // drawer puts the boxes on the page before the text.
 #include "pagemodel/document/page.h"
 #include "richtext/engine/doc_engine.h"
+#include "richtext/format/letter_scripts.h"
 #include "richtext/format/char_format.h"
 #include "richtext/ops/line_geometry.h"
 #include "richtext/pagedraw/draw_ops.h"
@@ -44,7 +45,7 @@ void ShadeNode(PageDraw* pd, DocFrame* frame, DocNode* node) {
     int32_t size = 0;
     for (; end < count && CellBackground(node->CellAt(end)) == colour; end++) {
       const DocCell* c = node->CellAt(end);
-      const int32_t s = FormatSize(DocCellFormat(c), c->code < 256);
+      const int32_t s = FormatSize(DocCellFormat(c), UsesLatinFont(c->code));
       if (s > size) size = s;
     }
     // A line end or paragraph mark at a stretch's end takes no room.

@@ -11,6 +11,7 @@
 #include "pagemodel/records/shape_record.h"
 #include "pagemodel/records/text_block.h"
 #include "richtext/engine/doc_engine.h"
+#include "richtext/format/letter_scripts.h"
 #include "richtext/format/char_format.h"
 #include "richtext/list/doc_list.h"
 #include "richtext/notes/note_items.h"
@@ -150,13 +151,13 @@ int32_t TextStyleFor(DocPageDrawer* drawer, const CharFormat* format, int ascii,
 
 TextBlockRecord* AddCharacterBlock(DocPageDrawer* drawer, PageModelPage* page, uint16_t code,
                                    const CharFormat* format, int32_t x, int32_t y) {
-  const int32_t style = TextStyleFor(drawer, format, code < 256);
+  const int32_t style = TextStyleFor(drawer, format, UsesLatinFont(code));
   if (style < 0) return nullptr;
   auto* block = static_cast<TextBlockRecord*>(PageAddRecord(page, kTagTextBlock));
   if (!block) return nullptr;
   block->x = x;
   block->y = y;
-  block->height = uint16_t(FormatSize(format, code < 256));
+  block->height = uint16_t(FormatSize(format, UsesLatinFont(code)));
   TextRun* run = TextBlockAddRun(block);
   if (run && run->chars.Append(code)) {
     run->styleIndex = uint16_t(style);

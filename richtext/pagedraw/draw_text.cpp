@@ -8,6 +8,7 @@
 #include "pagemodel/records/text_block.h"
 #include "autoshapes/auto_shape.h"
 #include "richtext/engine/doc_engine.h"
+#include "richtext/format/letter_scripts.h"
 #include "richtext/format/char_format.h"
 #include "richtext/format/para_format.h"
 #include "richtext/layout/layout_driver.h"
@@ -161,7 +162,7 @@ struct TextWalk {
   // Puts a character into the open block or a new one (spaces start none).
   void Character(int32_t i, const DocCell* cell, const CharFormat* f, uint16_t code, const uint16_t* text,
                  int32_t textUnits) {
-    int ascii = code < 256;
+    int ascii = UsesLatinFont(code);
     if (code == kSpace) ascii = prevAscii;
     prevAscii = ascii;
     // A block has one base line: text raised or lowered otherwise than the
@@ -230,7 +231,7 @@ struct TextWalk {
   }
 
   bool Bullet(int32_t i, const CharFormat* f, uint16_t code) {
-    const int32_t size = FormatSize(f, code < 256);
+    const int32_t size = FormatSize(f, UsesLatinFont(code));
     int32_t cellWidth = size;
     if (xs) {
       cellWidth = X(LabelEnd(i)) - X(i);
@@ -301,12 +302,12 @@ struct TextWalk {
     CharFormat up = *f;
     up.attributes |= kAttrSuperscript;
     if (block && run && (FormatTableAt(&engine->charFormats, runFormat)->attributes & kAttrSuperscript)) {
-      if (StartRun(cell->format, &up, label[0] < 256, label[0]))
+      if (StartRun(cell->format, &up, UsesLatinFont(label[0]), label[0]))
         for (int32_t k = 0; k < n; k++) Append(label[k]);
       return;
     }
     Close(i);
-    if (!StartBlock(i, cell->format, &up, label[0] < 256, label[0], false)) return;
+    if (!StartBlock(i, cell->format, &up, UsesLatinFont(label[0]), label[0], false)) return;
     for (int32_t k = 0; k < n; k++) Append(label[k]);
     Close(i + 1);
   }
@@ -403,7 +404,7 @@ void DrawVerticalTextFrame(PageDraw* pd, DocFrame* frame) {
       DocCell* cell = n->CellAt(i);
       const CharFormat* f = DocCellFormat(cell);
       const uint16_t code = cell->code;
-      const int32_t size = FormatSize(f, code < 256);
+      const int32_t size = FormatSize(f, UsesLatinFont(code));
       const int32_t x = frame->rect.right + (n->extraDepth + n->textHeight - size) / 2 - n->baseLine;
       const int32_t y = frame->rect.top + (xs && i < xCount ? xs[i] : 0) + size;
       if (DocCellKind(cell) == kCellAnchor) {

@@ -9,6 +9,7 @@
 #include "docx/handlers/docx_formats.h"
 #include "docx/props/docx_table_props.h"
 #include "docx_fixture.h"
+#include "richtext/engine/font_table.h"
 #include "richtext/format/char_format.h"
 #include "richtext/format/format_table.h"
 #include "richtext/format/para_format.h"
@@ -82,6 +83,61 @@ TEST(DocxRunFormats, UnderlineNoneKeepsItsTextAndSizesBecomeTwips) {
   EXPECT_EQ(found->effects[DocxRunProps::kUnderlined], 0);
   EXPECT_STREQ(found->underline.Data(), "none");
   EXPECT_EQ(l.CharOf(u'x')->latinSize, 280);
+}
+
+// The face name a cell's format gives its Latin (East Asian) characters.
+std::u16string FontNameOf(DocEngine* e, const CharFormat* cf, bool eastAsian) {
+  uint16_t name[kFontRecordNameUnits + 1] = {};
+  if (!cf || e->fonts.Name(eastAsian ? cf->eastAsianFont : cf->latinFont, name, kFontRecordNameUnits + 1) < 0)
+    return u"";
+  return std::u16string(reinterpret_cast<const char16_t*>(name));
+}
+
+const char kThemeFonts[] =
+    "<a:themeElements><a:fontScheme name=\"f\"><a:majorFont><a:latin typeface=\"Cambria\"/><a:ea typeface=\"\"/>"
+    "<a:cs typeface=\"\"/></a:majorFont><a:minorFont><a:latin typeface=\"Calibri\"/><a:ea typeface=\"SimSun\"/>"
+    "<a:cs typeface=\"\"/></a:minorFont></a:fontScheme></a:themeElements>";
+
+// Theme attributes of w:rFonts name the theme's major or minor typefaces,
+// in styles (read before the theme part) and runs alike; text that named
+// "minorHAnsi" fell to the default serif.
+TEST(DocxRunFormats, ThemeFontsResolveThroughTheThemePart) {
+  DocxBuilder b;
+  b.Theme(kThemeFonts);
+  b.Styles(
+      "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:asciiTheme=\"minorHAnsi\" w:hAnsiTheme=\"minorHAnsi\" "
+      "w:eastAsiaTheme=\"minorEastAsia\"/></w:rPr></w:rPrDefault></w:docDefaults>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"H\"><w:name w:val=\"H\"/><w:rPr><w:rFonts w:asciiTheme=\"majorHAnsi\" "
+      "w:eastAsiaTheme=\"majorEastAsia\"/></w:rPr></w:style>");
+  b.Body(Para("a") + "<w:p><w:pPr><w:pStyle w:val=\"H\"/></w:pPr><w:r><w:t>h</w:t></w:r></w:p>" +
+         "<w:p>" + RunXml("<w:rFonts w:ascii=\"Arial\"/>", "x") + RunXml("<w:rFonts w:hAnsiTheme=\"majorHAnsi\"/>", "y") +
+         RunXml("<w:rFonts w:ascii=\"Arial\" w:asciiTheme=\"minorAscii\"/>", "z") + "</w:p>" + SectPr());
+  Loaded l(b, "theme-fonts.docx");
+  EXPECT_EQ(FontNameOf(l.e(), l.CharOf(u'a'), false), u"Calibri");
+  EXPECT_EQ(FontNameOf(l.e(), l.CharOf(u'a'), true), u"SimSun");
+  EXPECT_EQ(FontNameOf(l.e(), l.CharOf(u'h'), false), u"Cambria");
+  // An empty East Asian typeface keeps the font the run has otherwise: the
+  // default, the table's first.
+  EXPECT_EQ(l.CharOf(u'h')->eastAsianFont, 0);
+  // A name given on the run replaces the inherited theme font; a theme
+  // font beside it wins.
+  EXPECT_EQ(FontNameOf(l.e(), l.CharOf(u'x'), false), u"Arial");
+  EXPECT_EQ(FontNameOf(l.e(), l.CharOf(u'y'), false), u"Cambria");
+  EXPECT_EQ(FontNameOf(l.e(), l.CharOf(u'z'), false), u"Calibri");
+}
+
+// Without a theme part, or with a theme that lists no fonts, theme
+// attributes fall back quietly to the names the runs have otherwise.
+TEST(DocxRunFormats, ThemeFontsWithoutAThemeKeepTheirOwnNames) {
+  for (bool withTheme : {false, true}) {
+    DocxBuilder b;
+    if (withTheme) b.Theme("<a:themeElements/>");
+    b.Body("<w:p>" + RunXml("<w:rFonts w:ascii=\"Verdana\" w:asciiTheme=\"minorHAnsi\" w:eastAsiaTheme=\"bogus\"/>", "v") +
+           "</w:p>" + SectPr());
+    Loaded l(b, "no-theme.docx");
+    EXPECT_EQ(FontNameOf(l.e(), l.CharOf(u'v'), false), u"Verdana") << withTheme;
+    EXPECT_EQ(l.CharOf(u'v')->eastAsianFont, 0) << withTheme;
+  }
 }
 
 TEST(DocxRunFormats, RunsWithoutPropertiesTakeTheParagraphStyleAndTheDefaults) {

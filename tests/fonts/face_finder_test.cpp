@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "fonts/engine/face_coverage.h"
 #include "runtime/port/port.h"
 
 namespace {
@@ -142,6 +144,105 @@ TEST(FaceFinder, TrueTypeCallersGetOnlyTrueTypeFaces) {
       EXPECT_NE(name.substr(name.size() - 4), ".otf") << name;
     }
   }
+}
+
+std::string CoverageFile(const FaceCoverage* c) {
+  const char* path = FaceCoveragePath(c);
+  const char* slash = std::strrchr(path, '/');
+  return slash ? slash + 1 : path;
+}
+
+struct FallbackCase {
+  const char* chosen;  // the face the text asked for
+  FaceClass faceClass;
+  bool bold, italic;
+  uint16_t code;
+  const char* file;  // the face that draws code
+};
+
+// A character the chosen face lacks goes to the first face of the order
+// that maps it: Arabic and Hebrew were boxes in the Liberation faces, kana
+// and the iteration mark in every Latin face.
+const FallbackCase kFallbacks[] = {
+    {"truetype/liberation2/LiberationSerif-Regular.ttf", FaceClass::kSerif, false, false, 'A',
+     "LiberationSerif-Regular.ttf"},
+    // The Liberation faces have Hebrew: it stays in them.
+    {"truetype/liberation2/LiberationSerif-Regular.ttf", FaceClass::kSerif, false, false, 0x05D0,  // alef
+     "LiberationSerif-Regular.ttf"},
+    {"truetype/liberation2/LiberationSerif-Regular.ttf", FaceClass::kSerif, false, false, 0x0628,  // beh
+     "DejaVuSans.ttf"},
+    {"truetype/liberation2/LiberationSans-Bold.ttf", FaceClass::kSans, true, false, 0x0628, "DejaVuSans-Bold.ttf"},
+    // The oblique DejaVu Sans has no Arabic: the upright one of the weight.
+    {"truetype/liberation2/LiberationSans-Italic.ttf", FaceClass::kSans, false, true, 0x0628, "DejaVuSans.ttf"},
+    {"truetype/liberation2/LiberationSans-Regular.ttf", FaceClass::kSans, false, false, 0x30AB,  // katakana ka
+     "NanumGothic.ttf"},
+    // The Nanum faces lack the iteration mark, the Myeongjo one ideographs.
+    {"truetype/liberation2/LiberationSans-Regular.ttf", FaceClass::kSans, false, false, 0x3005,  // iteration mark
+     "wqy-zenhei.ttc"},
+    {"truetype/liberation2/LiberationSerif-Regular.ttf", FaceClass::kSerif, false, false, 0x4E2D,
+     "wqy-zenhei.ttc"},
+    {"truetype/liberation2/LiberationSerif-Regular.ttf", FaceClass::kSerif, false, false, 0xAC00,  // ga
+     "NanumMyeongjo.ttf"},
+    // No installed face maps half-width kana or a private-use code: the
+    // chosen face keeps them and draws its box.
+    {"truetype/liberation2/LiberationSans-Regular.ttf", FaceClass::kSans, false, false, 0xFF76,
+     "LiberationSans-Regular.ttf"},
+    {"truetype/liberation2/LiberationSans-Regular.ttf", FaceClass::kSans, false, false, 0xE123,
+     "LiberationSans-Regular.ttf"},
+};
+
+TEST(FaceFallback, CharactersTheChosenFaceLacksTakeTheFirstFaceThatMapsThem) {
+  for (const FallbackCase& c : kFallbacks) {
+    const std::string chosen = SystemFont(c.chosen);
+    if (!PortPathExists(chosen.c_str())) {
+      ADD_FAILURE() << "font package file missing: " << c.chosen;
+      continue;
+    }
+    FaceCoverage* face = FaceCoverageOf(chosen.c_str(), 0);
+    ASSERT_NE(face, nullptr);
+    FaceCoverage* found = FindFallbackFace(face, c.faceClass, c.bold, c.italic, c.code);
+    ASSERT_NE(found, nullptr) << std::hex << c.code;
+    EXPECT_EQ(CoverageFile(found), c.file) << c.chosen << " U+" << std::hex << c.code;
+    EXPECT_TRUE(found == face || FaceCoverageMaps(found, c.code)) << c.file;
+  }
+}
+
+TEST(FaceFallback, SwitchedOffEveryCharacterStaysInItsFace) {
+  const std::string serif = SystemFont("truetype/liberation2/LiberationSerif-Regular.ttf");
+  FaceCoverage* face = FaceCoverageOf(serif.c_str(), 0);
+  ASSERT_NE(face, nullptr);
+  FaceFallbackSwitch(false);
+  EXPECT_EQ(FindFallbackFace(face, FaceClass::kSerif, false, false, 0x0628), face);
+  FaceFallbackSwitch(true);
+  EXPECT_NE(FindFallbackFace(face, FaceClass::kSerif, false, false, 0x0628), face);
+}
+
+// Files that are no face, or are cut short, map nothing and never fail.
+TEST(FaceFallback, FilesThatAreNoFacesMapNothing) {
+  const std::string dir = ::testing::TempDir();
+  const std::string text = dir + "/not_a_face.ttf", cut = dir + "/cut_face.ttf";
+  FILE* f = std::fopen(text.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("plain text, not a font", f);
+  std::fclose(f);
+  // A TrueType directory that claims a character map past the file's end.
+  const unsigned char header[] = {0, 1, 0, 0, 0, 1, 0, 16, 0, 0, 0, 0, 'c', 'm', 'a', 'p',
+                                  0, 0, 0, 0, 0, 0, 0, 28, 0x7F, 0, 0, 0};
+  f = std::fopen(cut.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(header, 1, sizeof header, f);
+  std::fclose(f);
+  for (const std::string& path : {text, cut, dir + "/missing.ttf"}) {
+    FaceCoverage* c = FaceCoverageOf(path.c_str(), 0);
+    ASSERT_NE(c, nullptr) << path;
+    EXPECT_FALSE(FaceCoverageMaps(c, 'A')) << path;
+    EXPECT_FALSE(FaceCoverageMaps(c, 0x0628)) << path;
+  }
+  EXPECT_EQ(FaceCoverageOf("", 0), nullptr);
+  EXPECT_EQ(FaceCoverageOf(nullptr, 0), nullptr);
+  EXPECT_FALSE(FaceCoverageMaps(nullptr, 'A'));
+  EXPECT_EQ(FaceClassOfFile(SystemFont("truetype/dejavu/DejaVuSerif.ttf").c_str()), FaceClass::kSerif);
+  EXPECT_EQ(FaceClassOfFile(text.c_str()), FaceClass::kSans);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "fonts/engine/face_finder.h"
 #include "graphics/text/font_engine_holder.h"
@@ -12,8 +13,10 @@
 #include "richtext/engine/font_table.h"
 #include "richtext/engine/layout_metrics.h"
 #include "richtext/ops/char_width.h"
+#include "richtext/ops/face_metrics.h"
 #include "richtext/ops/labels.h"
 #include "support/doc_tree_builder.h"
+#include "runtime/port/port.h"
 #include "support/ui_font_finder.h"
 
 namespace {
@@ -106,6 +109,31 @@ TEST_F(CellWidthTest, TextMeasuresWithTheLinearAdvancesOfItsFontsFace) {
   format.latinFont = format.eastAsianFont = sans;
   format.eastAsianSize = 210;
   EXPECT_NEAR(Width('A'), 210 * 667 / 1000, 1);
+}
+
+// A character the run's face lacks measures in the fallback face that draws
+// it: Arabic in a Times-like face is measured in DejaVu Sans, in its
+// isolated form, not as a box; Hebrew stays in the Latin font's face, which
+// has it, not in the East Asian font's. Boxes wider than the letters ran a
+// document of mixed scripts to many more pages.
+TEST_F(CellWidthTest, CharactersTheFaceLacksMeasureInTheirFallbackFace) {
+  const uint16_t times[] = {'T', 'i', 'm', 'e', 's', ' ', 'N', 'e', 'w', ' ', 'R', 'o', 'm', 'a', 'n', 0};
+  const uint16_t serif = uint16_t(AddFace(b.engine, times));
+  const std::string folder = PortFontFolder(0) ? PortFontFolder(0) : "";
+  const std::string dejaVu = folder + "/truetype/dejavu/DejaVuSans.ttf";
+  const std::string liberation = folder + "/truetype/liberation2/LiberationSerif-Regular.ttf";
+  FaceMetrics sans, latin;
+  if (!FaceMetricsLoad(dejaVu.c_str(), 0, &sans) || !FaceMetricsLoad(liberation.c_str(), 0, &latin))
+    GTEST_SKIP() << "fonts-dejavu-core or fonts-liberation2 is not installed";
+  format.latinFont = serif;
+  format.eastAsianFont = koreanFace;
+  format.latinSize = format.eastAsianSize = 240;
+  constexpr uint16_t kBeh = 0x0628, kBehIsolated = 0xFE8F, kAlef = 0x05D0;
+  EXPECT_EQ(Width(kBeh), FaceMetricsAdvanceTwips(&sans, kBehIsolated, 240));
+  EXPECT_EQ(Width(kAlef), FaceMetricsAdvanceTwips(&latin, kAlef, 240));
+  EXPECT_GT(FaceMetricsAdvanceTwips(&sans, kBehIsolated, 240), 0);
+  FaceMetricsFree(&sans);
+  FaceMetricsFree(&latin);
 }
 
 TEST_F(CellWidthTest, ABelowOnePointSizeMeasuresAtOnePoint) {
