@@ -9,6 +9,7 @@
 #include "slides/draw/slide_draw.h"
 #include "slides/model/bullet_number.h"
 #include "slides/model/presentation_link.h"
+#include "slides/text/slide_faces.h"
 #include "slides/text/text_layout.h"
 
 namespace {
@@ -158,9 +159,11 @@ TextBlockRecord* BulletNumber(QbMeasure* m, QbShape* s, const QbBullet* bullet, 
   FontName32(f, name);
   const double points = BulletPoints(bullet, formatIndex);
   int32_t style = -1;
-  if (!doc || !DocFindOrAddTextStyle(doc, &style, QbClampU16(std::lround(points * 20)), f->bold, f->italic, 0, 0, 0,
-                                     name, QbPackRgb(bullet->color), 0, 100))
-    return nullptr;
+  TextStyleRecord* record = doc ? DocFindOrAddTextStyle(doc, &style, QbClampU16(std::lround(points * 20)), f->bold,
+                                                        f->italic, 0, 0, 0, name, QbPackRgb(bullet->color), 0, 100)
+                                : nullptr;
+  if (!record) return nullptr;
+  record->face = QbTextFace(f->bold, f->italic);
   BlockWriter w{doc, page, s};
   TextBlockRecord* block = w.Start(x, baseline);
   if (!block) return nullptr;
@@ -422,9 +425,11 @@ int32_t QbTextStyleIndex(PageModelDocument* doc, int32_t formatIndex) {
   FontName32(f, name);
   int32_t index = -1;
   const uint32_t colour = QbPackRgb(f->color);
-  if (!DocFindOrAddTextStyle(doc, &index, uint16_t(QbClampPoints(f->size) * 20), f->bold, f->italic, f->underline,
-                             f->strike, 0, name, colour, 0, 100))
-    return -1;
+  TextStyleRecord* record = DocFindOrAddTextStyle(doc, &index, uint16_t(QbClampPoints(f->size) * 20), f->bold,
+                                                  f->italic, f->underline, f->strike, 0, name, colour, 0, 100);
+  if (!record) return -1;
+  // Drawn in the face the text was measured in.
+  record->face = QbTextFace(f->bold, f->italic);
   return index;
 }
 

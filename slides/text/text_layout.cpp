@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "graphics/text/font_engine_holder.h"
 #include "graphics/text/shaping.h"
+#include "slides/text/slide_faces.h"
 
 namespace {
 
@@ -277,8 +279,18 @@ bool QbIsArabicMark(uint16_t c) { return c >= 0x064B && c <= 0x0655; }
 void QbMeasure::Select(int32_t formatIndex) {
   if (formatIndex == selected) return;
   const QbTextStyle* f = QbFormat(formatIndex);
+  // The face first, as the renderer selects it, so that the weight and
+  // slant choose the variant in the face's own family.
+  const char* face = QbFaceFilePath(f->bold, f->italic);
+  FontEngineSelectFace(g_FontEngineHolder, face);
+  faceSelected = faceSelected || face;
   canvas.SelectFont(QbClampPoints(f->size), f->bold, f->underline, f->strike, f->italic, 0);
   selected = formatIndex;
+}
+
+QbMeasure::~QbMeasure() {
+  // The rest of the program measures in the UI font.
+  if (faceSelected) FontEngineSelectFace(g_FontEngineHolder, nullptr);
 }
 
 int32_t QbMeasure::CharWidthTwips(int32_t formatIndex, uint16_t c) {

@@ -18,6 +18,7 @@ int32_t QbClampPoints(int32_t points);
 class QbMeasure {
  public:
   QbMeasure() = default;
+  ~QbMeasure();
   QbMeasure(const QbMeasure&) = delete;
   QbMeasure& operator=(const QbMeasure&) = delete;
 
@@ -32,6 +33,7 @@ class QbMeasure {
 
   Canvas canvas;
   int32_t selected = INT32_MIN;
+  bool faceSelected = false;  // a face other than the UI font was selected
 };
 
 bool QbIsArabicOrHebrew(uint16_t c);

@@ -1,8 +1,12 @@
 // Text frames broken into line objects and measured through the canvas.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "graphics/text/font_engine_holder.h"
+#include "pagemodel/document/doc_records.h"
+#include "slides/text/slide_faces.h"
 #include "slides/text/text_layout.h"
 #include "support/slide_builder.h"
 #include "support/ui_font_scope.h"
@@ -248,6 +252,34 @@ TEST_F(TextLayout, FormatsBeyondTheTableMeasureAsTheDefault) {
   EXPECT_GT(m_.CharWidthTwips(9999, 'a'), 0);
 }
 
+// Bold slide text is measured and drawn in the bold face of the UI font's
+// family, not in the regular UI font thickened by a pixel: a bold title
+// was drawn in a regular face. Regular and italic text keep the UI font.
+// The page's text style carries the face (tests/slides/text_draw_test.cpp).
+TEST_F(TextLayout, BoldTextTakesTheBoldFaceOfTheUiFontsFamily) {
+  const char* bold = QbFaceFilePath(true, false);
+  if (!bold) GTEST_SKIP() << "fonts-nanum's bold face is not installed";
+  EXPECT_NE(std::strstr(bold, "NanumGothicBold"), nullptr) << bold;
+  EXPECT_EQ(QbFaceFilePath(false, false), nullptr);
+  EXPECT_EQ(QbFaceFilePath(false, true), nullptr);
+  EXPECT_EQ(QbTextFace(false, true), 0);
+  const uint8_t face = QbTextFace(true, false);
+  EXPECT_TRUE(face & kTextFaceKnown);
+  const int32_t boldFormat = b_.Style("Arial", 20, {0, 0, 0}, true);
+  {
+    // Measuring bold text selects the bold face (its advances equal the
+    // regular face's, its strokes do not); the measure leaves the UI font
+    // selected when it ends.
+    QbMeasure measure;
+    EXPECT_GT(measure.CharWidthTwips(boldFormat, 'B'), 0);
+    EXPECT_STREQ(g_FontEngineHolder->faces.requested, bold);
+    EXPECT_GT(measure.CharWidthTwips(format_, 'B'), 0);
+    EXPECT_STREQ(g_FontEngineHolder->faces.requested, "");
+    measure.CharWidthTwips(boldFormat, 'B');
+  }
+  EXPECT_STREQ(g_FontEngineHolder->faces.requested, "");
+}
+
 }  // namespace
 
 namespace {
@@ -292,5 +324,6 @@ TEST_F(VerticalLayout, ASpaceNeverBreaksAndWideCharactersBreakWhereTheyOverflow)
   EXPECT_EQ(static_cast<QbParagraph*>(s->lines.Get(1))->Length(), 1);
   QbTextFreeLines(s);
 }
+
 
 }  // namespace

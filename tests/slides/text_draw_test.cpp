@@ -4,6 +4,7 @@
 #include "page_records.h"
 #include "slides/draw/slide_draw.h"
 #include "slides/model/bullet_number.h"
+#include "slides/text/slide_faces.h"
 #include "slides/text/text_layout.h"
 #include "support/slide_builder.h"
 #include "support/ui_font_scope.h"
@@ -58,6 +59,28 @@ TEST_F(TextDraw, ALineIsOneBlockWithItsStyle) {
   // A run lost no characters and the shape's lines are freed.
   EXPECT_EQ(s->lines.Size(), 0);
   EXPECT_EQ(s->allLines.Size(), 0);
+}
+
+// Bold text's style names the face it was measured in, so that the
+// renderer draws it in the bold face; regular text stays in the UI font.
+TEST_F(TextDraw, BoldTextsStyleCarriesItsFace) {
+  if (!QbFaceFilePath(true, false)) GTEST_SKIP() << "fonts-nanum's bold face is not installed";
+  QbShape* s = b_.TextBox(1000, 2000, 5000, 1000);
+  b_.Text(s, "Bold", b_.Style("Arial", 20, {0, 0, 0}, true));
+  QbShape* plain = b_.TextBox(1000, 4000, 5000, 1000);
+  b_.Text(plain, "Plain", format_);
+  Draw(s);
+  Draw(plain);
+  auto blocks = Blocks();
+  ASSERT_EQ(blocks.size(), 2u);
+  const TextStyleRecord* bold = DocTextStyleAt(pf_.doc, blocks[0]->runs[0]->styleIndex);
+  const TextStyleRecord* regular = DocTextStyleAt(pf_.doc, blocks[1]->runs[0]->styleIndex);
+  ASSERT_NE(bold, nullptr);
+  ASSERT_NE(regular, nullptr);
+  EXPECT_EQ(bold->bold, 1);
+  EXPECT_EQ(bold->face, QbTextFace(true, false));
+  EXPECT_TRUE(bold->face & kTextFaceKnown);
+  EXPECT_EQ(regular->face, 0);
 }
 
 TEST_F(TextDraw, ABoxAtTheFarEdgeKeepsItsTextThere) {

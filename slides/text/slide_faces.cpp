@@ -1,0 +1,49 @@
+#include "slides/text/slide_faces.h"
+
+#include "fonts/engine/face_finder.h"
+#include "pagemodel/document/doc_records.h"
+
+namespace {
+
+// The UI font's family as the face finder knows it: the Hangul sans faces.
+constexpr FaceClass kUiClass = FaceClass::kSans;
+constexpr FaceScript kUiScript = FaceScript::kHangul;
+
+struct BoldFace {
+  bool made = false;
+  bool found = false;
+  FoundFace face;
+};
+
+const BoldFace& BoldFaceOf(bool italic) {
+  static BoldFace faces[2];
+  BoldFace& f = faces[italic ? 1 : 0];
+  if (!f.made) {
+    f.made = true;
+    FaceRequest r;
+    r.faceClass = kUiClass;
+    r.script = kUiScript;
+    r.bold = true;
+    r.italic = italic;
+    r.outlines = FaceOutlines::kTrueType;  // the glyph engine draws TrueType
+    // Only a face of its own bold weight: a regular stand-in would draw
+    // as the UI font does, in another design.
+    f.found = FindFace(r, &f.face) && f.face.path[0] && !f.face.isUiFont && f.face.faceIndex == 0 &&
+              !f.face.boldMissing;
+  }
+  return f;
+}
+
+}  // namespace
+
+const char* QbFaceFilePath(bool bold, bool italic) {
+  if (!bold) return nullptr;
+  const BoldFace& f = BoldFaceOf(italic);
+  return f.found ? f.face.path : nullptr;
+}
+
+uint8_t QbTextFace(bool bold, bool italic) {
+  if (!QbFaceFilePath(bold, italic)) return 0;
+  return uint8_t(kTextFaceKnown | (uint8_t(kUiClass) & kTextFaceClassMask) |
+                 ((uint8_t(kUiScript) & kTextFaceScriptMask) << kTextFaceScriptShift));
+}
