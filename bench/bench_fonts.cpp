@@ -4,7 +4,8 @@
 // (unhinted, grey) as the baseline. Each run reports "glyphs/s". Then 2,000
 // ideographs of WenQuanYi Zen Hei, whose loca and hmtx are read from the
 // file on demand, beside the UI font, cold, against FreeType loading and
-// rendering the same glyphs.
+// rendering the same glyphs. A page of Latin and Arabic shows the cost of
+// the fallback face, beside the same page drawn without it.
 #include <benchmark/benchmark.h>
 
 #include <ft2build.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fonts/engine/face_finder.h"
 #include "fonts/engine/glyph_cache.h"
 #include "fonts/engine/glyph_engine.h"
 #include "graphics/bitmap/bitmap_holder.h"
@@ -55,12 +57,28 @@ std::vector<std::u16string> MakeLines(int32_t glyphs, int32_t perLine, int32_t v
   return lines;
 }
 
+// The same with Arabic letters in place of the syllables: the UI font has
+// none, so every sixth character changes to the fallback face and back.
+std::vector<std::u16string> MakeArabicLines(int32_t glyphs, int32_t perLine) {
+  constexpr char16_t kFirstLetter = 0x0627;
+  constexpr int32_t kLetters = 36;
+  std::vector<std::u16string> lines = MakeLines(glyphs, perLine, kLetters);
+  for (std::u16string& l : lines)
+    for (char16_t& c : l)
+      if (c >= 0xAC00) c = char16_t(kFirstLetter + (c - 0xAC00) % kLetters);
+  return lines;
+}
+
 struct PageText {
   std::vector<std::u16string> small = MakeLines(kSmallGlyphs, 60, 200);
   std::vector<std::u16string> large = MakeLines(kLargeGlyphs, 16, 40);
 };
 const PageText& Text() {
   static PageText t;
+  return t;
+}
+const PageText& ArabicText() {
+  static PageText t{MakeArabicLines(kSmallGlyphs, 60), MakeArabicLines(kLargeGlyphs, 16)};
   return t;
 }
 
@@ -80,10 +98,10 @@ class CanvasPage {
     g_RuntimeHooks.uiFontFinder = nullptr;
   }
   bool Ready() const { return g_FontEngineHolder != nullptr; }
-  void Draw() {
+  void Draw(const PageText& text = Text()) {
     DibFill(holder_.dib, 0xFFFFFF, 255);
-    Lines(Text().small, 12, 14);
-    Lines(Text().large, 40, 44);
+    Lines(text.small, 12, 14);
+    Lines(text.large, 40, 44);
   }
   void FlushCache() {
     GlyphFontStore* store = g_FontEngineHolder->engine->store;
@@ -135,6 +153,25 @@ void BM_CanvasPageWarmCache(benchmark::State& state) {
   state.counters["glyphs/s"] =
       benchmark::Counter(double(kSmallGlyphs + kLargeGlyphs), benchmark::Counter::kIsIterationInvariantRate);
 }
+
+// Latin and Arabic, warm: the Arabic letters drawn in the fallback face,
+// and as the baseline in the UI font (boxes), the fallback switched off.
+void ArabicPage(benchmark::State& state, bool fallback) {
+  EngineHeapScope heap;
+  CanvasPage page;
+  if (!page.Ready()) {
+    state.SkipWithError("NanumGothic is not installed");
+    return;
+  }
+  FaceFallbackSwitch(fallback);
+  page.Draw(ArabicText());
+  for (auto _ : state) page.Draw(ArabicText());
+  FaceFallbackSwitch(true);
+  state.counters["glyphs/s"] =
+      benchmark::Counter(double(kSmallGlyphs + kLargeGlyphs), benchmark::Counter::kIsIterationInvariantRate);
+}
+void BM_CanvasArabicPageWarmCache(benchmark::State& state) { ArabicPage(state, true); }
+void BM_CanvasArabicPageWarmCacheNoFallback(benchmark::State& state) { ArabicPage(state, false); }
 
 void BM_FreeTypeLoadAndRender(benchmark::State& state) {
   FT_Library ft;
@@ -202,6 +239,8 @@ void BM_FreeTypeZenHei(benchmark::State& state) {
 BENCHMARK(BM_FreeTypeLoadAndRender)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasPageColdCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasPageWarmCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasArabicPageWarmCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasArabicPageWarmCacheNoFallback)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreeTypeZenHei)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZenHeiColdGlyphs)->Unit(benchmark::kMillisecond);
 

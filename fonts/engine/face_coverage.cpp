@@ -34,6 +34,7 @@ struct FaceCoverage {
   uint8_t* cmap;  // system memory, kept for the program's life
   uint32_t cmapLength;
   uint32_t subtable;
+  int8_t drawable;  // -1 not yet tried, 0 the glyph engine cannot draw it, 1 it can
   uint32_t blockFilled[kBlocks / kWordBits];
   uint32_t mapped[kCodes / kWordBits];
 };
@@ -101,6 +102,7 @@ FaceCoverage* FaceCoverageOf(const char* path, int32_t index) {
   std::strcpy(f->path, path);
   f->index = index;
   f->state = MapState::kUnread;
+  f->drawable = -1;
   return f;
 }
 
@@ -117,3 +119,9 @@ bool FaceCoverageMaps(FaceCoverage* f, uint16_t code) {
 const char* FaceCoveragePath(const FaceCoverage* f) { return f ? f->path : ""; }
 
 int32_t FaceCoverageIndex(const FaceCoverage* f) { return f ? f->index : 0; }
+
+int8_t FaceCoverageDrawable(const FaceCoverage* f) { return f ? f->drawable : 0; }
+
+void FaceCoverageSetDrawable(FaceCoverage* f, bool drawable) {
+  if (f) f->drawable = drawable ? 1 : 0;
+}

@@ -20,3 +20,8 @@ FaceCoverage* FaceCoverageOf(const char* path, int32_t index);
 bool FaceCoverageMaps(FaceCoverage* coverage, uint16_t code);
 const char* FaceCoveragePath(const FaceCoverage* coverage);
 int32_t FaceCoverageIndex(const FaceCoverage* coverage);
+// Whether the glyph engine draws the face, as the face finder's probe found
+// it: -1 not yet tried, 0 no (its tables or work area do not fit the
+// engine's arena), 1 yes.
+int8_t FaceCoverageDrawable(const FaceCoverage* coverage);
+void FaceCoverageSetDrawable(FaceCoverage* coverage, bool drawable);

@@ -185,6 +185,22 @@ struct FallbackList {
 
 FallbackList g_FallbackLists[kClasses][kVariants];
 bool g_FallbackOn = true;
+FaceDrawsProbe g_DrawsProbe = nullptr;
+
+// A face of the order is only taken when the glyph engine draws it, so that
+// text is never measured in a face it is not drawn in; the probe (installed
+// by the program's font holder) tries each face once.
+bool Drawable(FaceCoverage* face, uint16_t code) {
+  if (!g_DrawsProbe) return true;
+  int8_t known = FaceCoverageDrawable(face);
+  if (known < 0) {
+    const int probed = g_DrawsProbe(FaceCoveragePath(face), FaceCoverageIndex(face), code);
+    if (probed < 0) return true;  // nothing to try it with yet
+    FaceCoverageSetDrawable(face, probed != 0);
+    known = int8_t(probed != 0);
+  }
+  return known == 1;
+}
 
 void AddFace(FallbackList* list, FaceCoverage* face) {
   if (!face || list->count == kFallbackFaces) return;
@@ -221,7 +237,8 @@ FaceCoverage* FindFallbackFace(FaceCoverage* chosen, FaceClass faceClass, bool b
   FallbackList* list = &g_FallbackLists[cls >= 0 && cls < kClasses ? cls : 0][variant];
   if (!list->made) MakeFallbackList(list, faceClass, variant);
   for (int32_t i = 0; i < list->count; i++)
-    if (list->faces[i] != chosen && FaceCoverageMaps(list->faces[i], code)) return list->faces[i];
+    if (list->faces[i] != chosen && FaceCoverageMaps(list->faces[i], code) && Drawable(list->faces[i], code))
+      return list->faces[i];
   return chosen;
 }
 
@@ -238,6 +255,8 @@ FaceClass FaceClassOfFile(const char* path) {
 }
 
 void FaceFallbackSwitch(bool on) { g_FallbackOn = on; }
+
+void FaceFallbackSetProbe(FaceDrawsProbe probe) { g_DrawsProbe = probe; }
 
 bool FindFace(const FaceRequest& request, FoundFace* found) {
   *found = FoundFace{};

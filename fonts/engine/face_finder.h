@@ -74,6 +74,14 @@ FaceCoverage* FindFallbackFace(FaceCoverage* chosen, FaceClass faceClass, bool b
 // for any other file (the UI font).
 FaceClass FaceClassOfFile(const char* path);
 
+// Tries whether the glyph engine draws the face file at path (member
+// index) with code: 1 yes, 0 no, -1 when there is no engine to try with.
+using FaceDrawsProbe = int (*)(const char* path, int32_t index, uint16_t code);
+// The registration point of the program's font holder (graphics/text): a
+// face of the fallback order is taken only where the probe draws it (once
+// per face); without a probe every face counts.
+void FaceFallbackSetProbe(FaceDrawsProbe probe);
+
 // Switches the fallback on (the default) or off, when every character stays
 // in its chosen face: the benchmarks' baseline of the earlier drawing.
 void FaceFallbackSwitch(bool on);

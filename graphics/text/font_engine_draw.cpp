@@ -94,6 +94,7 @@ int DrawGlyphRun(FontEngineHolder* h, DibImage* target, int32_t x, int32_t y, co
     }
     pen.Advance(g);
   }
+  FontEngineFacesSettle(h);
   GlyphEngineSetSubpixel(e, 0);
   return 0;
 }
@@ -110,6 +111,7 @@ int FontEngineXHeightRows(FontEngineHolder* h, int32_t y, int32_t* top, int32_t*
   if (!h || !h->engine || !top || !bottom) return 0;
   FontEngineFaceFor(h, kLowerX);
   const GlyphRecord* g = GlyphEngineGetGlyph(h->engine, kLowerX);
+  FontEngineFacesSettle(h);
   if (!g || g->kind == kGlyphBlank || g->height == 0) return 0;
   // The glyph's top row as DrawGlyphRun places it.
   *top = y + g->reference - g->bottom - g->height;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "fonts/engine/face_finder.h"
 #include "fonts/engine/glyph_engine.h"
 #include "runtime/memory/heap.h"
 #include "runtime/io/program_paths.h"
@@ -45,6 +46,7 @@ void FontEngineInit(FontEngineHolder* h) {
     GlyphEngineSetBitmaps(e, 0);
     GlyphEngineSetSubpixel(e, 0);
     h->engine = e;
+    FaceFallbackSetProbe(FontEngineProbeFace);
     return;
   }
   if (e) GlyphEngineDestroy(e);
@@ -119,6 +121,7 @@ int32_t CharWidth(FontEngineHolder* h, const uint16_t* unit) {
   if (!h || !unit) return 0;
   FontEngineFaceFor(h, *unit);
   GlyphEngineTextWidth(h->engine, &width, nullptr, 1, unit);
+  FontEngineFacesSettle(h);
   return width;
 }
 
