@@ -10,6 +10,7 @@
 #include "canvas_test_support.h"
 #include "support/png_rgb.h"
 #include "fonts/engine/face_finder.h"
+#include "fonts/engine/glyph_cache.h"
 #include "fonts/engine/glyph_engine.h"
 #include "graphics/bitmap/dib_png.h"
 #include "graphics/text/font_engine_holder.h"
@@ -121,6 +122,47 @@ TEST_F(CanvasTextTest, MissingAndBlankGlyphsDrawTheWhiteSquare) {
       ink += At(x, y) != kWhite;
     }
   EXPECT_GT(ink, 20);
+}
+
+// Characters the UI font lacks are drawn in the fallback faces, not as the
+// box: Hebrew (Liberation Sans) and the iteration mark (Zen Hei). A line
+// that changes face every word draws the same pixels once its glyphs are
+// cached, when the faces only lend their headers, as it did while each
+// change loaded the face.
+TEST_F(CanvasTextTest, CharactersTheUiFontLacksTakeTheirFallbackFaces) {
+  canvas_.SelectFont(16, 0, 0, 0, 0, 0);
+  uint16_t square = kMissingGlyphCode;
+  const int32_t squareWidth = canvas_.GetCharWidthExact(&square);
+  auto pixels = [&] {
+    std::vector<uint16_t> p(size_t(dib()->biWidth * dib()->biHeight));
+    for (int32_t y = 0; y < dib()->biHeight; ++y)
+      for (int32_t x = 0; x < dib()->biWidth; ++x) p[size_t(y * dib()->biWidth + x)] = At(x, y);
+    return p;
+  };
+  for (char16_t c : {u'\u05E9', u'\u3005'}) {
+    uint16_t code = c;
+    if (FindFallbackFace(nullptr, FaceClass::kSans, false, false, code) == nullptr) continue;  // not installed
+    DibFill(dib(), 0xFFFFFF, 255);
+    Text box(u"\u25A1");
+    canvas_.DrawTextSimple(&box.str, 4, 4, 0);
+    const std::vector<uint16_t> boxDrawn = pixels();
+    DibFill(dib(), 0xFFFFFF, 255);
+    Text letter(std::u16string(1, c));
+    canvas_.DrawTextSimple(&letter.str, 4, 4, 0);
+    EXPECT_NE(pixels(), boxDrawn) << std::hex << code;
+    EXPECT_GT(canvas_.GetCharWidthExact(&code), 0) << std::hex << code;
+    EXPECT_NE(canvas_.GetCharWidthExact(&code), squareWidth) << std::hex << code;
+  }
+  GlyphCacheEmpty(engine()->store->cache);
+  Text mixed(u"ab \u05E9\u05DC cd \u3005 ef \u05D5 g");
+  DibFill(dib(), 0xFFFFFF, 255);
+  canvas_.DrawTextSimple(&mixed.str, 2, 4, 0);
+  const std::vector<uint16_t> cold = pixels();
+  DibFill(dib(), 0xFFFFFF, 255);
+  canvas_.DrawTextSimple(&mixed.str, 2, 4, 0);
+  EXPECT_EQ(pixels(), cold);
+  // The holder's own face is back in the engine after each run.
+  EXPECT_FALSE(g_FontEngineHolder->faces.borrowed);
 }
 
 TEST_F(CanvasTextTest, RunStopsAtTheRightEdge) {
