@@ -4,7 +4,7 @@
 // (unhinted, grey) as the baseline. Each run reports "glyphs/s". Then 2,000
 // ideographs of WenQuanYi Zen Hei, whose loca and hmtx are read from the
 // file on demand, beside the UI font, cold, against FreeType loading and
-// rendering the same glyphs. A page of Latin and Arabic shows the cost of
+// rendering the same glyphs. A page of Latin and Hebrew shows the cost of
 // the fallback face, beside the same page drawn without it.
 #include <benchmark/benchmark.h>
 
@@ -57,11 +57,12 @@ std::vector<std::u16string> MakeLines(int32_t glyphs, int32_t perLine, int32_t v
   return lines;
 }
 
-// The same with Arabic letters in place of the syllables: the UI font has
-// none, so every sixth character changes to the fallback face and back.
-std::vector<std::u16string> MakeArabicLines(int32_t glyphs, int32_t perLine) {
-  constexpr char16_t kFirstLetter = 0x0627;
-  constexpr int32_t kLetters = 36;
+// The same with Hebrew letters in place of the syllables: the UI font has
+// none, so every sixth character changes to the fallback face (Liberation
+// Sans) and back.
+std::vector<std::u16string> MakeHebrewLines(int32_t glyphs, int32_t perLine) {
+  constexpr char16_t kFirstLetter = 0x05D0;
+  constexpr int32_t kLetters = 27;
   std::vector<std::u16string> lines = MakeLines(glyphs, perLine, kLetters);
   for (std::u16string& l : lines)
     for (char16_t& c : l)
@@ -77,8 +78,8 @@ const PageText& Text() {
   static PageText t;
   return t;
 }
-const PageText& ArabicText() {
-  static PageText t{MakeArabicLines(kSmallGlyphs, 60), MakeArabicLines(kLargeGlyphs, 16)};
+const PageText& HebrewText() {
+  static PageText t{MakeHebrewLines(kSmallGlyphs, 60), MakeHebrewLines(kLargeGlyphs, 16)};
   return t;
 }
 
@@ -154,9 +155,9 @@ void BM_CanvasPageWarmCache(benchmark::State& state) {
       benchmark::Counter(double(kSmallGlyphs + kLargeGlyphs), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// Latin and Arabic, warm: the Arabic letters drawn in the fallback face,
+// Latin and Hebrew, warm: the Hebrew letters drawn in the fallback face,
 // and as the baseline in the UI font (boxes), the fallback switched off.
-void ArabicPage(benchmark::State& state, bool fallback) {
+void HebrewPage(benchmark::State& state, bool fallback) {
   EngineHeapScope heap;
   CanvasPage page;
   if (!page.Ready()) {
@@ -164,14 +165,14 @@ void ArabicPage(benchmark::State& state, bool fallback) {
     return;
   }
   FaceFallbackSwitch(fallback);
-  page.Draw(ArabicText());
-  for (auto _ : state) page.Draw(ArabicText());
+  page.Draw(HebrewText());
+  for (auto _ : state) page.Draw(HebrewText());
   FaceFallbackSwitch(true);
   state.counters["glyphs/s"] =
       benchmark::Counter(double(kSmallGlyphs + kLargeGlyphs), benchmark::Counter::kIsIterationInvariantRate);
 }
-void BM_CanvasArabicPageWarmCache(benchmark::State& state) { ArabicPage(state, true); }
-void BM_CanvasArabicPageWarmCacheNoFallback(benchmark::State& state) { ArabicPage(state, false); }
+void BM_CanvasHebrewPageWarmCache(benchmark::State& state) { HebrewPage(state, true); }
+void BM_CanvasHebrewPageWarmCacheNoFallback(benchmark::State& state) { HebrewPage(state, false); }
 
 void BM_FreeTypeLoadAndRender(benchmark::State& state) {
   FT_Library ft;
@@ -239,8 +240,8 @@ void BM_FreeTypeZenHei(benchmark::State& state) {
 BENCHMARK(BM_FreeTypeLoadAndRender)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasPageColdCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasPageWarmCache)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CanvasArabicPageWarmCache)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CanvasArabicPageWarmCacheNoFallback)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasHebrewPageWarmCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasHebrewPageWarmCacheNoFallback)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreeTypeZenHei)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZenHeiColdGlyphs)->Unit(benchmark::kMillisecond);
 
