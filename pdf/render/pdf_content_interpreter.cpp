@@ -16,14 +16,6 @@
 
 namespace {
 
-struct BudgetRow {
-  int64_t heapAtMost;
-  int32_t budget;
-};
-constexpr BudgetRow kBudgets[] = {
-    {5242880, 3072}, {8388608, 5120}, {16777216, 6144}, {33554432, 8192}, {67108864, 10240},
-};
-constexpr int32_t kNoBudget = 2147483647;
 constexpr int32_t kFirstStep = 3;
 constexpr int32_t kStepCap = 50;
 constexpr int32_t kTightCheckEvery = 500;
@@ -64,19 +56,34 @@ void ReadEntry(const PdfDictionary* dict, const char* key, PdfObject* out) {
     PdfObjectInitNull(out);
 }
 
-void CutShort(int32_t* skip) {
+void CutShort(PdfContentInterpreter* in) {
   g_EngineResultStatus = kPartialStatus;
   g_EngineStatus = kPartialStatus;
-  *skip = 1;
+  in->cut = 1;
+}
+
+// Before each object read: at a check point (the page's work has reached
+// the next multiple of a step that doubles from 3 to 50) the progress
+// steps, the budget is looked at, and once for every 500 of work the heap.
+void CheckWork(PdfContentInterpreter* in) {
+  if (in->work < in->nextCheck) {
+    SchedulerYield(&g_Scheduler);
+    return;
+  }
+  in->checkStep = in->checkStep * 2 > kStepCap ? kStepCap : in->checkStep * 2;
+  in->nextCheck = (in->work / in->checkStep + 1) * in->checkStep;
+  LoadProgressStep();
+  SchedulerYield(&g_Scheduler);
+  if (!in->cut && in->work > in->budget) CutShort(in);
+  if (!in->cut && in->work >= in->nextTightCheck) {
+    in->nextTightCheck = (in->work / kTightCheckEvery + 1) * kTightCheckEvery;
+    if (MemIsTight()) CutShort(in);
+  }
 }
 
 }  // namespace
 
-int32_t PdfOperatorBudget(int64_t heapSize) {
-  for (const BudgetRow& row : kBudgets)
-    if (heapSize <= row.heapAtMost) return row.budget;
-  return kNoBudget;
-}
+int32_t g_PdfPageBudget = kPdfPageBudget;
 
 void PdfResourcesInit(PdfResources* r, PdfXrefTable* xref, const PdfDictionary* dict, PdfResources* enclosing) {
   r->fonts = nullptr;
@@ -152,6 +159,12 @@ int PdfContentInterpreterInit(PdfContentInterpreter* in, PdfXrefTable* xref, Pdf
   PdfGraphicsStateInit(in->state, dpi, pageBox, rotation, device->IsUpsideDown());
   in->callerWords[0] = word1;
   in->callerWords[1] = word2;
+  in->work = 0;
+  in->budget = g_PdfPageBudget;
+  in->checkStep = kFirstStep;
+  in->nextCheck = kFirstStep;
+  in->nextTightCheck = kTightCheckEvery;
+  in->cut = 0;
   device->StartPage(pageNumber, in->state);
   device->SetDefaultCtm(in->state->ctm);
   device->UpdateAll(in->state);
@@ -198,31 +211,25 @@ int PdfContentInterpreterRun(PdfContentInterpreter* in, int32_t topLevel) {
   PdfObject operands[kPdfMaxOperands];
   int32_t count = 0;
   in->drawingWeight = 0;
+  // The page's own content is read once, so only its drawing operators
+  // count; a form's content runs again for every "Do" that reaches it, and
+  // forms reach one another, so there every object read counts.
   PdfObject obj;
   PdfParserGetObject(in->parser, &obj);
-  int32_t budget = PdfOperatorBudget(MemTotalSize());
-  int32_t step = kFirstStep;
-  int32_t counted = 0;
-  int32_t skip = 0;
   while (!PdfObjectIs(&obj, PdfObjectKind::EndOfInput)) {
-    if (counted > 0 && counted % step == 0) {
-      step = step * 2 > kStepCap ? kStepCap : step * 2;
-      LoadProgressStep();
-      SchedulerYield(&g_Scheduler);
-      if (!skip && counted > budget) CutShort(&skip);
-      if (!skip && counted % kTightCheckEvery == 0 && MemIsTight()) CutShort(&skip);
-    } else {
-      SchedulerYield(&g_Scheduler);
-    }
+    CheckWork(in);
     if (PdfObjectIs(&obj, PdfObjectKind::Command)) {
-      counted += PdfContentInterpreterExecOp(in, &obj, operands, count, skip);
+      int32_t counted = PdfContentInterpreterExecOp(in, &obj, operands, count, in->cut);
       PdfObjectFree(&obj);
       for (int32_t i = 0; i < count; ++i) PdfObjectFree(&operands[i]);
       count = 0;
-    } else if (count == kPdfMaxOperands) {
-      PdfObjectFree(&obj);
+      in->work += topLevel ? counted : 1;
     } else {
-      operands[count++] = obj;
+      if (count == kPdfMaxOperands)
+        PdfObjectFree(&obj);
+      else
+        operands[count++] = obj;
+      in->work += topLevel ? 0 : 1;
     }
     PdfParserGetObject(in->parser, &obj);
   }

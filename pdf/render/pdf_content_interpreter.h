@@ -1,7 +1,6 @@
 #pragma once
 // Runs one page's content against an output device: operand collection,
-// operator lookup and checks, the counted-operator budget chosen from the
-// engine heap's size, and the handlers of the graphics-state, path,
+// operator lookup and checks, the page's work budget, and the handlers of the graphics-state, path,
 // painting and colour operators (pdf_interpreter_ops.cpp).
 #include <cstdint>
 
@@ -32,6 +31,15 @@ struct PdfContentInterpreter {
   PdfParser* parser;
   int32_t callerWords[2];
   int32_t formDepth;  // forms being run inside one another
+  // The page's work, shared by its content and every form it runs: the
+  // total so far, the budget, the next check point and its step, the next
+  // heap check, and whether the page has been cut short.
+  int64_t work;
+  int64_t budget;
+  int64_t nextCheck;
+  int32_t checkStep;
+  int64_t nextTightCheck;
+  int32_t cut;
 };
 
 enum : int32_t { kPdfClipNone = 0, kPdfClipNonZero = 1, kPdfClipEvenOdd = 2 };
@@ -47,8 +55,14 @@ int32_t PdfContentInterpreterExecOp(PdfContentInterpreter* in, const PdfObject* 
                                     int32_t count, int32_t skip);
 void PdfContentInterpreterDestroy(PdfContentInterpreter* in);
 
-// The counted-operator budget for an engine heap of heapSize bytes.
-int32_t PdfOperatorBudget(int64_t heapSize);
+// The work a page may take before it is finished with its text only: its
+// own drawing operators (see kPdfOperatorCounted) and every object read
+// in the forms it runs. Real pages stay far below it (the largest corpus
+// page counts 16,000); it bounds forms that call one another many times.
+// The engine heap's own pressure check cuts a page that would not fit.
+constexpr int32_t kPdfPageBudget = 4194304;
+// The budget of pages displayed from now on; tests lower it.
+extern int32_t g_PdfPageBudget;
 
 void PdfResourcesInit(PdfResources* level, PdfXrefTable* xref, const PdfDictionary* dict, PdfResources* enclosing);
 void PdfResourcesDestroy(PdfResources* level);

@@ -29,7 +29,8 @@ struct PdfOperatorEntry {
 };
 
 // X(id, text, count, kinds..., counted, runsWhenSkipped). "counted" is 2 for
-// "Q", whose count is the device's answer.
+// "Q", whose count is the device's answer. After a cut, text keeps its
+// place and colour: saves, restores, matrices and fill colours still run.
 #define PDF_N PdfOperandKind::Number
 #define PDF_I PdfOperandKind::Integer
 #define PDF_S PdfOperandKind::String
@@ -85,23 +86,23 @@ struct PdfOperatorEntry {
   X(CloseFillStroke, "b", 0, (PDF_NONE), 1, 0)                                 \
   X(CloseEoFillStroke, "b*", 0, (PDF_NONE), 1, 0)                              \
   X(CurveTo, "c", 6, (PDF_N, PDF_N, PDF_N, PDF_N, PDF_N, PDF_N), 0, 0)         \
-  X(ConcatMatrix, "cm", 6, (PDF_N, PDF_N, PDF_N, PDF_N, PDF_N, PDF_N), 0, 0)   \
+  X(ConcatMatrix, "cm", 6, (PDF_N, PDF_N, PDF_N, PDF_N, PDF_N, PDF_N), 0, 1)   \
   X(FillColorSpace, "cs", 1, (PDF_NM), 0, 1)                                   \
   X(Dash, "d", 2, (PDF_A, PDF_N), 0, 0)                                        \
   X(CharWidth, "d0", 2, (PDF_N, PDF_N), 0, 1)                                  \
   X(CharWidthBox, "d1", 6, (PDF_N, PDF_N, PDF_N, PDF_N, PDF_N, PDF_N), 0, 0)   \
   X(Fill, "f", 0, (PDF_NONE), 1, 0)                                            \
   X(EoFill, "f*", 0, (PDF_NONE), 1, 0)                                         \
-  X(FillGray, "g", 1, (PDF_N), 0, 0)                                           \
+  X(FillGray, "g", 1, (PDF_N), 0, 1)                                           \
   X(ExtGState, "gs", 1, (PDF_NM), 0, 0)                                        \
   X(ClosePath, "h", 0, (PDF_NONE), 0, 0)                                       \
   X(Flatness, "i", 1, (PDF_N), 0, 0)                                           \
   X(LineJoin, "j", 1, (PDF_I), 0, 0)                                           \
-  X(FillCmyk, "k", 4, (PDF_N, PDF_N, PDF_N, PDF_N), 0, 0)                      \
+  X(FillCmyk, "k", 4, (PDF_N, PDF_N, PDF_N, PDF_N), 0, 1)                      \
   X(LineTo, "l", 2, (PDF_N, PDF_N), 1, 0)                                      \
   X(MoveTo, "m", 2, (PDF_N, PDF_N), 0, 0)                                      \
   X(EndPath, "n", 0, (PDF_NONE), 1, 0)                                         \
-  X(Save, "q", 0, (PDF_NONE), 1, 0)                                            \
+  X(Save, "q", 0, (PDF_NONE), 1, 1)                                            \
   X(Rectangle, "re", 4, (PDF_N, PDF_N, PDF_N, PDF_N), 0, 0)                    \
   X(FillRgb, "rg", 3, (PDF_N, PDF_N, PDF_N), 0, 1)                             \
   X(RenderingIntent, "ri", 1, (PDF_NM), 0, 1)                                  \

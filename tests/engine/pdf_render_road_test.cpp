@@ -21,6 +21,7 @@
 #include "pagemodel/document/page.h"
 #include "pagemodel/file/page_file.h"
 #include "pagemodel/records/shape_record.h"
+#include "pdf/render/pdf_content_interpreter.h"
 #include "runtime/state/engine_state.h"
 #include "support/corpus_file.h"
 #include "support/engine_heap_scope.h"
@@ -441,7 +442,10 @@ TEST(PdfConvert, StatusesKeptDocumentAndPartialPages) {
   std::string cut = WriteTemp("convert_cut.pdf", OnePage(many + "n"));
   g_EngineStatus = 1;
   req = {nullptr, nullptr, nullptr, 0, "", 1, nullptr};
+  const int32_t defaultBudget = g_PdfPageBudget;
+  g_PdfPageBudget = 6144;
   ASSERT_EQ(ConvertPdfPage(cut.c_str(), 1, &req), 1);
+  g_PdfPageBudget = defaultBudget;
   EXPECT_EQ(g_EngineStatus, 16);
   delete req.page;
   delete req.document;

@@ -289,9 +289,9 @@ TEST(PdfImages, InlineImageUnderTheSkipFlagIsReadThroughEI) {
     EXPECT_EQ(Shapes(drawn).size(), 1u);
     EXPECT_EQ(BlockTexts(drawn), "after");
   }
-  // A small heap gives a small operator budget; past it the skip flag is
-  // set, and text still reaches the collector while drawing stops.
-  EngineHeapScope heap(4 * 1024 * 1024);
+  // Past the page's budget the skip flag is set, and text still reaches
+  // the collector while drawing stops.
+  PageBudgetScope budget(3072);
   std::string busy;
   for (int i = 0; i < 4000; i++) busy += "n\n";
   DisplayedPage skipped(OnePagePdf(busy + image, font, "", {PlainFont()}));

@@ -32,14 +32,6 @@ TEST(OperatorTable, SortedForBinarySearchAndFindsEveryRow) {
   EXPECT_STREQ(kPdfOperatorTable[1].name, "'");
 }
 
-TEST(OperatorBudget, ChosenFromTheHeapSize) {
-  EXPECT_EQ(PdfOperatorBudget(5242880), 3072);
-  EXPECT_EQ(PdfOperatorBudget(5242881), 5120);
-  EXPECT_EQ(PdfOperatorBudget(10 * 1048576), 6144);
-  EXPECT_EQ(PdfOperatorBudget(67108864), 10240);
-  EXPECT_EQ(PdfOperatorBudget(67108865), 2147483647);
-}
-
 TEST(PageDisplay, FilledRectangleIsOneClosedPolygonInTwips) {
   DisplayedPage p(OnePagePdf("1 0 0 rg 10 20 100 50 re f"));
   ASSERT_TRUE(p.ok);
@@ -155,6 +147,7 @@ TEST(PageDisplay, RotationFollowsThePageAndTheBudgetCutsThePage) {
   for (int i = 0; i < 7000; ++i) many += "0 0 m 1 1 l\n";
   many += "n 0 0 5 5 re f 1 0 0 rg";
   g_EngineStatus = g_EngineResultStatus = 1;
+  PageBudgetScope budget(6144);
   DisplayedPage cut(OnePagePdf(many));
   EXPECT_TRUE(cut.ok);
   EXPECT_EQ(g_EngineStatus, 16);
@@ -244,17 +237,16 @@ TEST(PageDisplay, AFailedPageLeavesNoPageInTheTargetDocument) {
 #include <algorithm>
 #include <set>
 
-#include "runtime/memory/heap.h"
 #include "text_test_support.h"
 
 namespace {
 
-// The first check point above this suite's budget: once the step has
-// reached 50, the first multiple of 50 above it.
-int32_t CutPoint() {
-  int32_t budget = PdfOperatorBudget(MemTotalSize());
-  return (budget / 50 + 1) * 50;
-}
+// The budget of these tests, small enough for fixture pages to reach.
+constexpr int32_t kTestBudget = 3072;
+
+// The first check point above the budget: once the step has reached 50,
+// the first multiple of 50 above it.
+int32_t CutPoint() { return (kTestBudget / 50 + 1) * 50; }
 
 std::string Repeat(const std::string& text, int32_t times) {
   std::string out;
@@ -301,6 +293,7 @@ Outcome RunPage(const std::string& content, const std::string& resources = "",
 const char kFill[] = "n 0 0 5 5 re f\n";
 
 TEST(OperatorBudget, OnlyTheDrawingOperatorsCount) {
+  PageBudgetScope budget(kTestBudget);
   const int32_t cut = CutPoint();
   // A fill that is the counted operator at the cut point still runs; one
   // counted operator more before it and the page is cut first.
@@ -337,14 +330,44 @@ TEST(OperatorBudget, OnlyTheDrawingOperatorsCount) {
   Outcome pairs = RunPage(Repeat("q Q\n", cut / 2) + kFill);
   EXPECT_TRUE(pairs.cut);
   EXPECT_EQ(pairs.tags.find('F'), std::string::npos);
-  // A form's operators count for the form, the page counts its "Do" once:
-  // every form and the page's own fill are drawn.
-  const std::string formContent = "n n 0 0 1 1 re f";
+}
+
+// A form runs again for every "Do" that reaches it, so every object it
+// reads counts toward the page's budget, and its "Do" once more.
+TEST(OperatorBudget, FormsCountEveryObjectTheyRead) {
+  PageBudgetScope budget(kTestBudget);
+  const int32_t cut = CutPoint();
+  const std::string formContent = "n n 0 0 1 1 re f";  // 8 objects
+  const int32_t perDo = 8 + 1;
   std::string form = "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Length " +
                      std::to_string(formContent.size()) + " >>\nstream\n" + formContent + "\nendstream";
-  Outcome nested = RunPage(Repeat("/Fm Do\n", cut - 2) + kFill, "<< /XObject << /Fm 10 0 R >> >>", {form});
-  EXPECT_FALSE(nested.cut);
-  EXPECT_EQ(std::count(nested.tags.begin(), nested.tags.end(), 'F'), cut - 1);
+  const std::string resources = "<< /XObject << /Fm 10 0 R >> >>";
+  const int32_t fits = (cut - 50) / perDo;
+  Outcome under = RunPage(Repeat("/Fm Do\n", fits) + kFill, resources, {form});
+  EXPECT_FALSE(under.cut);
+  EXPECT_EQ(std::count(under.tags.begin(), under.tags.end(), 'F'), fits + 1);
+  Outcome over = RunPage(Repeat("/Fm Do\n", cut / perDo + 1) + kFill, resources, {form});
+  EXPECT_TRUE(over.cut);
+  EXPECT_LE(std::count(over.tags.begin(), over.tags.end(), 'F'), cut / perDo + 1);
+  EXPECT_EQ(over.tags.back(), 'R');
+}
+
+// A form that draws itself eight times would run 8^16 times within the
+// nesting limit; the page's budget ends it, with status 16.
+TEST(OperatorBudget, FormsCallingThemselvesManyTimesEndWithinTheBudget) {
+  const std::string formContent = "0 0 m 1 1 l n " + Repeat("/Fm Do ", 8);
+  std::string form = "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] "
+                     "/Resources << /XObject << /Fm 10 0 R >> >> /Length " +
+                     std::to_string(formContent.size()) + " >>\nstream\n" + formContent + "\nendstream";
+  for (int32_t pageBudget : {kTestBudget, 4 * kTestBudget}) {
+    PageBudgetScope budget(pageBudget);
+    Outcome o = RunPage("/Fm Do " + std::string(kFill), "<< /XObject << /Fm 10 0 R >> >>", {form});
+    EXPECT_TRUE(o.cut) << pageBudget;
+    // The forms' saves and clips are balanced; the page's fill comes after
+    // the cut.
+    EXPECT_EQ(std::count(o.tags.begin(), o.tags.end(), 'S'), std::count(o.tags.begin(), o.tags.end(), 'R'));
+    EXPECT_EQ(o.tags.find('F'), std::string::npos) << pageBudget;
+  }
 }
 
 TEST(OperatorBudget, TextKeepsRunningAfterTheCut) {
@@ -363,6 +386,7 @@ TEST(OperatorBudget, TextKeepsRunningAfterTheCut) {
   ASSERT_NE(wanted.find("moved"), std::string::npos) << wanted;
   EXPECT_EQ(wanted.find("Bad"), std::string::npos) << wanted;
 
+  PageBudgetScope budget(kTestBudget);
   const int32_t cut = CutPoint();
   g_EngineStatus = g_EngineResultStatus = 1;
   DisplayedPage after(OnePagePdf(Repeat("n\n", cut) + "q " + kFill + text + "Q", fonts, "", objects));
@@ -370,40 +394,56 @@ TEST(OperatorBudget, TextKeepsRunningAfterTheCut) {
   EXPECT_EQ(g_EngineResultStatus, 16);
   g_EngineStatus = g_EngineResultStatus = 1;
   EXPECT_EQ(BlockTexts(after), wanted);
-  // The save, the fill and the picture are dropped; only text is left (its
-  // glyphs, drawn by the installed face, and its blocks).
-  for (uint32_t i = 0; i < after.Count(); ++i) {
-    uint8_t tag = after.At(i)->Tag();
-    EXPECT_TRUE(tag == kTagTextBlock || tag == kTagImage) << i;
-  }
+  // The fill and the picture are dropped; text is left (its glyphs, drawn
+  // by the installed face, and its blocks), with the save and restore.
+  std::string tags = after.TagsWithoutPictures();
+  std::erase(tags, char(kTagTextBlock));
+  EXPECT_EQ(tags, "SR");
 }
 
-TEST(OperatorBudget, RestoresAndFillColoursRunAfterTheCutAndSavesDoNot) {
+// Each text block as "text@x,y#colour", and each glyph picture as "@x,y".
+std::string TextPlaces(const DisplayedPage& p) {
+  std::string out;
+  for (uint32_t i = 0; i < p.Count(); ++i) {
+    PageRecord* r = p.At(i);
+    if (r->Tag() == kTagTextBlock) {
+      auto* block = static_cast<TextBlockRecord*>(r);
+      uint32_t colour = p.document->textStyles[block->runs[0]->styleIndex].colour & ~kTextColourInkElsewhere;
+      out += "text@" + std::to_string(r->x) + "," + std::to_string(r->y) + "#" + std::to_string(colour) + " ";
+    } else if (r->Tag() == kTagImage) {
+      out += "@" + std::to_string(r->x) + "," + std::to_string(r->y) + " ";
+    }
+  }
+  return out;
+}
+
+TEST(OperatorBudget, TextAfterTheCutKeepsItsPlaceAndColour) {
   PdfConfigScope config;
+  PageBudgetScope budget(kTestBudget);
   const int32_t cut = CutPoint();
-  // Red is saved before the cut. After it the save is dropped, so the
-  // first "Q" pops the red level (black again) and the last one finds
-  // nothing; "rg" still sets the colour of the text.
+  // Saves, matrices and fill colours of every kind around the text; the
+  // restores pop exactly what was saved after the cut.
+  const std::string text =
+      "q 1 0 0 rg 0 0 5 5 re W n 2 w 1 0 0 RG 0 0 m 5 5 l S "
+      "q 1 0 0 1 0 -300 cm 0 0 1 rg BT /F1 10 Tf 72 400 Td (A) Tj ET Q "
+      "BT /F1 10 Tf 72 400 Td (B) Tj ET Q "
+      "q 2 0 0 2 0 0 cm 0.5 g BT /F1 10 Tf 30 100 Td (C) Tj ET 0 1 0 0 k BT /F1 10 Tf 30 80 Td (D) Tj ET Q "
+      "BT /F1 10 Tf 72 100 Td (E) Tj ET";
+  const std::string fonts = "<< /Font << /F1 10 0 R >> >>";
   g_EngineStatus = g_EngineResultStatus = 1;
-  DisplayedPage p(OnePagePdf("q 1 0 0 rg\n" + Repeat("n\n", cut - 1) +
-                                 "q 0 0 1 rg 0 0 5 5 re W n 2 w 1 0 0 RG 0 0 m 5 5 l S Q "
-                                 "BT /F1 10 Tf 72 400 Td (A) Tj ET 0 1 0 rg BT /F1 10 Tf 72 100 Td (B) Tj ET Q",
-                             "<< /Font << /F1 10 0 R >> >>", "", {PlainFont()}));
+  DisplayedPage whole(OnePagePdf(text, fonts, "", {PlainFont()}));
+  EXPECT_EQ(g_EngineStatus, 1);
+  DisplayedPage after(OnePagePdf(Repeat("n\n", cut) + text, fonts, "", {PlainFont()}));
   EXPECT_EQ(g_EngineStatus, 16);
   g_EngineStatus = g_EngineResultStatus = 1;
-  std::string tags = p.Tags();
-  tags.erase(std::remove(tags.begin(), tags.end(), char(kTagImage)), tags.end());
-  ASSERT_EQ(tags, "SR77");
-  EXPECT_EQ(BlockTexts(p), "A/B");
-  std::vector<uint32_t> colours;
-  for (uint32_t i = 0; i < p.Count(); ++i) {
-    if (p.At(i)->Tag() != kTagTextBlock) continue;
-    auto* block = static_cast<TextBlockRecord*>(p.At(i));
-    colours.push_back(p.document->textStyles[block->runs[0]->styleIndex].colour & ~kTextColourInkElsewhere);
-  }
-  ASSERT_EQ(colours.size(), 2u);
-  EXPECT_EQ(colours[0], 0u);
-  EXPECT_EQ(colours[1], 0x00FF00u);
+  EXPECT_EQ(BlockTexts(after), "A/B/C/D/E");
+  EXPECT_EQ(TextPlaces(after), TextPlaces(whole));
+  // Only the clip and the stroke are dropped: the saves stay balanced.
+  std::string tags = after.TagsWithoutPictures();
+  EXPECT_EQ(std::count(tags.begin(), tags.end(), 'S'), 3);
+  EXPECT_EQ(std::count(tags.begin(), tags.end(), 'R'), 3);
+  EXPECT_EQ(tags.find('C'), std::string::npos);
+  EXPECT_EQ(tags.find('9'), std::string::npos);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "../core/pdf_test_support.h"
 #include "pagemodel/document/document.h"
 #include "pagemodel/records/text_block.h"
+#include "pdf/render/pdf_content_interpreter.h"
 #include "pdf/render/pdf_page_display.h"
 #include "pdf/render/pdf_page_model_device.h"
 #include "support/pdf_writer.h"
@@ -24,6 +25,18 @@ inline std::string OnePagePdf(const std::string& content, const std::string& res
   f.Finish();
   return f.Bytes();
 }
+
+// A page budget small enough for fixture pages to reach, for one scope.
+class PageBudgetScope {
+ public:
+  explicit PageBudgetScope(int32_t budget) : saved_(g_PdfPageBudget) { g_PdfPageBudget = budget; }
+  ~PageBudgetScope() { g_PdfPageBudget = saved_; }
+  PageBudgetScope(const PageBudgetScope&) = delete;
+  PageBudgetScope& operator=(const PageBudgetScope&) = delete;
+
+ private:
+  int32_t saved_;
+};
 
 // One displayed page: the document, its device and the converted page.
 class DisplayedPage {
