@@ -165,6 +165,9 @@ int PdfContentInterpreterInit(PdfContentInterpreter* in, PdfXrefTable* xref, Pdf
   in->nextCheck = kFirstStep;
   in->nextTightCheck = kTightCheckEvery;
   in->cut = 0;
+  in->saveDepth = 0;
+  in->droppedSaves = 0;
+  in->formBase = nullptr;
   device->StartPage(pageNumber, in->state);
   device->SetDefaultCtm(in->state->ctm);
   device->UpdateAll(in->state);

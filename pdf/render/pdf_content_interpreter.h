@@ -40,7 +40,17 @@ struct PdfContentInterpreter {
   int32_t checkStep;
   int64_t nextTightCheck;
   int32_t cut;
+  // Saves ("q") open now, and those left out beyond the deepest nesting in
+  // the content now running: the restores that match them pop nothing.
+  int32_t saveDepth;
+  int32_t droppedSaves;
+  // The state the running form started from: its restores stop there, and
+  // its saves left open are closed when it ends. Null on the page itself.
+  PdfGraphicsState* formBase;
 };
+
+// Real content nests its saves a few dozen deep.
+constexpr int32_t kPdfMaxSaveDepth = 256;
 
 enum : int32_t { kPdfClipNone = 0, kPdfClipNonZero = 1, kPdfClipEvenOdd = 2 };
 

@@ -206,10 +206,29 @@ int32_t PdfInterpreterDispatch(PdfContentInterpreter* in, int32_t handler, PdfOb
   switch (PdfOp(handler)) {
     // graphics state
     case PdfOp::Save:
+      // Saves nest at most kPdfMaxSaveDepth deep, also past the cut, where
+      // they still run so that text keeps its place: content of endless
+      // saves would fill the heap and end the document instead of the page.
+      // The restores that match those left out pop nothing.
+      if (in->droppedSaves > 0 || in->saveDepth >= kPdfMaxSaveDepth) {
+        ++in->droppedSaves;
+        break;
+      }
       in->device->SaveState(s);
       in->state = PdfGraphicsStateSave(s);
+      ++in->saveDepth;
       break;
     case PdfOp::Restore:
+      if (in->droppedSaves > 0) {
+        --in->droppedSaves;
+        counted = 0;
+        break;
+      }
+      if (s == in->formBase || in->saveDepth == 0) {
+        counted = 0;
+        break;
+      }
+      --in->saveDepth;
       in->state = PdfGraphicsStateRestore(s);
       counted = in->device->RestoreState(in->state) ? 1 : 0;
       break;

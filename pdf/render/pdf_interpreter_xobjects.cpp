@@ -178,7 +178,19 @@ void PdfInterpreterDrawForm(PdfContentInterpreter* in, const PdfObject* form, co
   in->device->Clip(in->state);
   PdfGraphicsStateClearPath(in->state);
   in->formDepth++;
+  const int32_t outerDropped = in->droppedSaves;
+  PdfGraphicsState* outerBase = in->formBase;
+  PdfGraphicsState* base = in->state;
+  in->droppedSaves = 0;
+  in->formBase = base;
   PdfContentInterpreterDisplay(in, form, 0);
+  while (in->state != base && in->state->saved) {
+    --in->saveDepth;
+    in->state = PdfGraphicsStateRestore(in->state);
+    in->device->RestoreState(in->state);
+  }
+  in->droppedSaves = outerDropped;
+  in->formBase = outerBase;
   in->formDepth--;
   in->state = PdfGraphicsStateRestore(in->state);
   in->device->RestoreState(in->state);

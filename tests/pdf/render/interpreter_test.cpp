@@ -177,6 +177,20 @@ TEST(PageDisplay, HostileContentEndsInBoundedWork) {
   for (size_t i = 0; i < deep.size(); i += 2) deep[i] = 'q';
   DisplayedPage saves(OnePagePdf(deep));
   EXPECT_TRUE(saves.ok);
+  // Saves nest at most kPdfMaxSaveDepth deep; those beyond leave no
+  // record, and the restores that match them pop nothing.
+  EXPECT_EQ(saves.Tags(), std::string(kPdfMaxSaveDepth, 'S') + std::string(kPdfMaxSaveDepth, 'R'));
+  std::string scaled, restores;
+  for (int32_t i = 0; i < kPdfMaxSaveDepth + 100; ++i) {
+    scaled += "q 2 0 0 2 0 0 cm\n";
+    restores += "Q\n";
+  }
+  DisplayedPage fill(OnePagePdf("10 20 100 50 re f"));
+  DisplayedPage back(OnePagePdf(scaled + restores + "10 20 100 50 re f"));
+  EXPECT_EQ(back.Tags(), std::string(kPdfMaxSaveDepth, 'S') + std::string(kPdfMaxSaveDepth, 'R') + "F");
+  ASSERT_EQ(back.Tags().back(), 'F');
+  EXPECT_EQ(Graphics(back, 2 * kPdfMaxSaveDepth)->x, Graphics(fill, 0)->x);
+  EXPECT_EQ(Graphics(back, 2 * kPdfMaxSaveDepth)->width, Graphics(fill, 0)->width);
   std::string huge = "1e300 1e300 1e300 1e300 1e300 1e300 cm 0 0 m 1e308 -1e308 l 5 5 l f -1e308 0 m 0 1 l S";
   DisplayedPage far(OnePagePdf(huge));
   EXPECT_TRUE(far.ok);
@@ -350,6 +364,47 @@ TEST(OperatorBudget, FormsCountEveryObjectTheyRead) {
   EXPECT_TRUE(over.cut);
   EXPECT_LE(std::count(over.tags.begin(), over.tags.end(), 'F'), cut / perDo + 1);
   EXPECT_EQ(over.tags.back(), 'R');
+}
+
+// A form runs at its own save level: restores past its start pop nothing,
+// and saves it leaves open are closed when it ends, so the page's state
+// after it is the state before it.
+TEST(PageDisplay, FormsKeepTheirOwnSaveLevel) {
+  const std::string fill = "n 10 20 100 50 re f\n";
+  const std::string page = "q 3 0 0 3 0 0 cm /Fm Do " + fill + "Q /Fm Do " + fill;
+  const std::string resources = "<< /XObject << /Fm 10 0 R >> >>";
+  auto form = [](const std::string& content) {
+    return "<< /Type /XObject /Subtype /Form /BBox [0 0 1000 1000] /Length " + std::to_string(content.size()) +
+           " >>\nstream\n" + content + "\nendstream";
+  };
+  DisplayedPage plain(OnePagePdf(page, resources, "", {form("")}));
+  ASSERT_TRUE(plain.ok);
+  const struct {
+    const char* content;
+  } cases[] = {{"Q Q Q 2 0 0 2 0 0 cm"}, {"q q 2 0 0 2 0 0 cm"}, {"q Q Q q 2 0 0 2 0 0 cm q"}};
+  for (const auto& c : cases) {
+    DisplayedPage p(OnePagePdf(page, resources, "", {form(c.content)}));
+    ASSERT_TRUE(p.ok) << c.content;
+    std::string tags = p.Tags();
+    EXPECT_EQ(std::count(tags.begin(), tags.end(), 'S'), std::count(tags.begin(), tags.end(), 'R')) << c.content;
+    std::erase(tags, 'S');
+    std::erase(tags, 'R');
+    std::erase(tags, 'C');
+    ASSERT_EQ(tags, "FF") << c.content;
+    std::vector<GraphicsRecord*> fills, plainFills;
+    for (uint32_t i = 0; i < p.Count(); ++i)
+      if (p.At(i)->Tag() == kTagGraphics && (static_cast<GraphicsRecord*>(p.At(i))->kind & 3) == 0)
+        fills.push_back(static_cast<GraphicsRecord*>(p.At(i)));
+    for (uint32_t i = 0; i < plain.Count(); ++i)
+      if (plain.At(i)->Tag() == kTagGraphics && (static_cast<GraphicsRecord*>(plain.At(i))->kind & 3) == 0)
+        plainFills.push_back(static_cast<GraphicsRecord*>(plain.At(i)));
+    ASSERT_EQ(plainFills.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(fills[i]->x, plainFills[i]->x) << c.content << " fill " << i;
+      EXPECT_EQ(fills[i]->y, plainFills[i]->y) << c.content << " fill " << i;
+      EXPECT_EQ(fills[i]->width, plainFills[i]->width) << c.content << " fill " << i;
+    }
+  }
 }
 
 // A form that draws itself eight times would run 8^16 times within the
