@@ -16,6 +16,7 @@
 #include "engine/queue/notify.h"
 #include "graphics/text/glyph_image_draw.h"
 #include "pdf/render/pdf_char_draw.h"
+#include "pdf/render/pdf_kept_fonts.h"
 #include "shell/ui_font_file.h"
 #include "tests/support/pdf_corpus.h"
 
@@ -43,13 +44,8 @@ void StartEngine() {
   (void)started;
 }
 
-void BM_BookFrames(benchmark::State& state) {
-  const std::string path = CorpusPdfPath(kBook);
-  if (!std::filesystem::exists(path)) return state.SkipWithError("corpus file missing");
-  StartEngine();
-  const bool before = state.range(0) != 0;
-  g_PdfSmallTextAtItsOwnSize = before;
-  g_GlyphImagesDrawnAsPictures = before;
+// Opens the book, turns to every page and closes it, once an iteration.
+void PageThroughTheBook(benchmark::State& state, const std::string& path) {
   for (auto _ : state) {
     const int framesBefore = g_Frames;
     PostOpenEvent(OnNotice, path.c_str());
@@ -62,11 +58,42 @@ void BM_BookFrames(benchmark::State& state) {
     Pump();
     if (g_Frames - framesBefore < kBookPages) state.SkipWithError("pages without a frame");
   }
+}
+
+void BM_BookFrames(benchmark::State& state) {
+  const std::string path = CorpusPdfPath(kBook);
+  if (!std::filesystem::exists(path)) return state.SkipWithError("corpus file missing");
+  StartEngine();
+  const bool before = state.range(0) != 0;
+  g_PdfSmallTextAtItsOwnSize = before;
+  g_GlyphImagesDrawnAsPictures = before;
+  PageThroughTheBook(state, path);
   g_PdfSmallTextAtItsOwnSize = 0;
   g_GlyphImagesDrawnAsPictures = 0;
   state.counters["pages"] = kBookPages;
   state.SetLabel(before ? "baseline: own size, drawn as pictures" : "small text twice, blended by share");
 }
 BENCHMARK(BM_BookFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime();
+
+// The book paged through with the fonts kept from page to page (arg 0, the
+// way it goes now) and with every page's programs read, converted and
+// loaded again (arg 1, the baseline).
+void BM_BookFramesKeptFonts(benchmark::State& state) {
+  const std::string path = CorpusPdfPath(kBook);
+  if (!std::filesystem::exists(path)) return state.SkipWithError("corpus file missing");
+  StartEngine();
+  const bool before = state.range(0) != 0;
+  g_PdfFontsKeptAcrossPages = before ? 0 : 1;
+  PageThroughTheBook(state, path);
+  g_PdfFontsKeptAcrossPages = 1;
+  state.counters["pages"] = kBookPages;
+  state.SetLabel(before ? "baseline: programs loaded on every page" : "programs kept from page to page");
+}
+BENCHMARK(BM_BookFramesKeptFonts)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime();
 
 }  // namespace

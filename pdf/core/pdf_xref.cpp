@@ -432,6 +432,9 @@ void PdfXrefTableInit(PdfXrefTable* t, PdfStream* base, const PdfString* ownerPa
 }
 
 void PdfXrefTableDestroy(PdfXrefTable* t) {
+  if (t->releaseKept) t->releaseKept(t->kept);
+  t->kept = nullptr;
+  t->releaseKept = nullptr;
   FreeEntries(t);
   MemFree(t->streamEnds);
   t->streamEnds = nullptr;

@@ -54,6 +54,10 @@ struct PdfXrefTable {
   // gives Null instead of recursing.
   int32_t fetchDepth;
   int32_t fetching[kPdfMaxFetchDepth];
+  // What the drawing layer keeps for the document's next page (the font
+  // programs loaded for earlier ones), released with the table.
+  void* kept;
+  void (*releaseKept)(void* kept);
 };
 
 // Builds the table over base; the outcome is in ok and error.

@@ -96,6 +96,9 @@ void PdfRasterFontEnginesFree(PdfRasterFontEngines* engines);
 void PdfRasterFontEnginesStart(PdfRasterFontEngines* engines, int32_t type1Level, int32_t freetypeLevel);
 // Deletes every cached font, every loaded program and both engines.
 void PdfRasterFontEnginesClose(PdfRasterFontEngines* engines);
+// Frees every raster font but the current one and every program it does
+// not use, to be loaded again when drawn again; 1 when something was freed.
+int32_t PdfRasterFontEnginesTrim(PdfRasterFontEngines* engines);
 // Forgets the current raster font (a page starts).
 void PdfRasterFontEnginesStartPage(PdfRasterFontEngines* engines);
 

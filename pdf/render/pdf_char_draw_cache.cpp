@@ -243,6 +243,46 @@ void PdfRasterFontEnginesStart(PdfRasterFontEngines* e, int32_t type1Level, int3
   }
 }
 
+namespace {
+
+// Frees the programs of list that no raster font uses now; true when one
+// was freed.
+template <class File>
+bool DropUnusedPrograms(PtrList* list, const void* used) {
+  int32_t left = 0;
+  for (int32_t i = 0; i < list->count; ++i) {
+    auto* entry = static_cast<PdfLoadedFontEntry*>(list->Get(i));
+    if (entry->file == used) {
+      list->items[left++] = entry;
+      continue;
+    }
+    static_cast<File*>(entry->file)->Destroy(1);
+    MemFree(entry);
+  }
+  const bool dropped = left < list->count;
+  list->count = left;
+  return dropped;
+}
+
+}  // namespace
+
+int32_t PdfRasterFontEnginesTrim(PdfRasterFontEngines* e) {
+  if (!e) return 0;
+  int32_t left = 0;
+  for (int32_t i = 0; i < e->cached; ++i) {
+    if (e->cache[i] == e->current)
+      e->cache[left++] = e->cache[i];
+    else
+      e->cache[i]->Destroy(1);
+  }
+  bool freed = left < e->cached;
+  e->cached = left;
+  const void* used = e->current ? e->current->file : nullptr;
+  freed |= DropUnusedPrograms<PdfType1EngineFont>(&e->type1Loaded, used);
+  freed |= DropUnusedPrograms<PdfFreeTypeFontFile>(&e->freetypeLoaded, used);
+  return freed ? 1 : 0;
+}
+
 void PdfRasterFontEnginesStartPage(PdfRasterFontEngines* e) {
   e->current = nullptr;
   e->font = nullptr;

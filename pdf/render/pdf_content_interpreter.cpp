@@ -77,7 +77,9 @@ void CheckWork(PdfContentInterpreter* in) {
   if (!in->cut && in->work > in->budget) CutShort(in);
   if (!in->cut && in->work >= in->nextTightCheck) {
     in->nextTightCheck = (in->work / kTightCheckEvery + 1) * kTightCheckEvery;
-    if (MemIsTight()) CutShort(in);
+    // Fonts kept from earlier pages, or drawn earlier on this one, give
+    // way before the page is cut.
+    if (MemIsTight() && !(in->device->ReleaseMemory() && !MemIsTight())) CutShort(in);
   }
 }
 

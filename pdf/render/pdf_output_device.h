@@ -22,6 +22,9 @@ class PdfOutputDevice {
   virtual void EndPage() {}
   virtual int32_t Flush() { return 0; }
   virtual void ContentDone() {}
+  // Frees what the device can make again later (fonts not in use) when the
+  // heap grows tight; 1 when it freed something.
+  virtual int32_t ReleaseMemory() { return 0; }
   virtual void DeviceToUser(double dx, double dy, double* ux, double* uy) const;
   virtual void UserToDevice(double ux, double uy, int32_t* dx, int32_t* dy) const;
   virtual int32_t SaveState(PdfGraphicsState*) { return 0; }

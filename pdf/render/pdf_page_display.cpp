@@ -29,8 +29,13 @@ int PdfDocumentDisplayPage(PdfDocument* doc, PdfPageModelDevice* device, int32_t
   PdfPage* page = PdfDocumentGetPage(doc, n);
   if (!page) return 0;
   if (withLinks) PdfDocumentBuildLinks(doc, page);
-  return PdfPageDisplayIntoPageModel(page, device, dpi, rotation, withLinks ? doc->links : nullptr, doc->catalog,
-                                     word1, word2);
+  // A device that handed its fonts to the document for this page takes
+  // them again; after the page they go back to the document.
+  if (!device->rasterFonts) device->AttachXref(doc->xref);
+  int result = PdfPageDisplayIntoPageModel(page, device, dpi, rotation, withLinks ? doc->links : nullptr,
+                                           doc->catalog, word1, word2);
+  if (device->xref == doc->xref) device->KeepFontsForNextPage();
+  return result;
 }
 
 int PdfPageDisplayIntoPageModel(PdfPage* page, PdfPageModelDevice* device, double dpi, int32_t rotation, PdfLinks*,

@@ -6,6 +6,7 @@
 #include "pdf/render/pdf_char_draw.h"
 #include "pdf/render/pdf_font.h"
 #include "pdf/render/pdf_glyph_cache.h"
+#include "pdf/render/pdf_kept_fonts.h"
 #include "pdf/render/pdf_graphics_state.h"
 #include "pdf/render/pdf_text_collect.h"
 #include "runtime/memory/heap.h"
@@ -80,11 +81,23 @@ int32_t PdfPageModelDevice::SetupDocument() {
 
 void PdfPageModelDevice::AttachXref(PdfXrefTable* table) {
   xref = table;
+  if (!rasterFonts && g_PdfConfig) {
+    rasterFonts = PdfKeptFontsTake(table, PdfConfigGetT1libControl(g_PdfConfig),
+                                   PdfConfigGetFreetypeControl(g_PdfConfig));
+    if (rasterFonts) return;
+  }
   if (!rasterFonts) rasterFonts = PdfRasterFontEnginesNew();
   if (rasterFonts && g_PdfConfig)
     PdfRasterFontEnginesStart(rasterFonts, PdfConfigGetT1libControl(g_PdfConfig),
                               PdfConfigGetFreetypeControl(g_PdfConfig));
 }
+
+void PdfPageModelDevice::KeepFontsForNextPage() {
+  PdfKeptFontsKeep(xref, rasterFonts);
+  rasterFonts = nullptr;
+}
+
+int32_t PdfPageModelDevice::ReleaseMemory() { return PdfRasterFontEnginesTrim(rasterFonts); }
 
 PageModelDocument* PdfPageModelDevice::GetTargetDocument() { return target; }
 

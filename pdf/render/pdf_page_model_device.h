@@ -77,7 +77,12 @@ class PdfPageModelDevice : public PdfOutputDevice {
   // target (null for a new one). 1 when ready.
   int32_t StartDocument(const char* fileName, int32_t ignored, int32_t separatePages, PdfConversionResult* result);
   int32_t SetupDocument();
+  // Starts the raster font engines, or takes those the table kept.
   void AttachXref(PdfXrefTable* table);
+  // Hands the engines to the attached table for its next page (see
+  // pdf_kept_fonts.h); the device has none until it is attached again.
+  void KeepFontsForNextPage();
+  int32_t ReleaseMemory() override;
   int32_t IsReady() const { return ready; }
 
   // Flattening (pdf_device_paths.cpp). fillMode 1 joins and closes.
@@ -105,7 +110,7 @@ class PdfPageModelDevice : public PdfOutputDevice {
   // mode (4-7), or null; owned, made the clip at "ET".
   PdfPath* textClip = nullptr;
   PdfTextCollector* text = nullptr;  // owned
-  PdfRasterFontEngines* rasterFonts = nullptr;  // owned; made by AttachXref (pdf_char_draw.h)
+  PdfRasterFontEngines* rasterFonts = nullptr;  // owned; made or taken by AttachXref (pdf_char_draw.h)
   int32_t saveDepth = 0;
   PageModelDocument* embedded = nullptr;
   PageModelPage* currentPage = nullptr;

@@ -11,6 +11,9 @@
 #include "pagemodel/records/text_block.h"
 #include "pdf/core/pdf_config.h"
 #include "pdf/render/pdf_char_draw.h"
+#include "pdf/render/pdf_glyph_cache.h"
+#include "pdf/render/pdf_kept_fonts.h"
+#include "pdf/render/pdf_page_display.h"
 #include "render_test_support.h"
 #include "support/corpus_file.h"
 #include "support/pdf_corpus.h"
@@ -388,7 +391,9 @@ TEST(RasterFontCache, MostRecentFirstWithSixtyFourEntries) {
   ASSERT_TRUE(device->StartDocument("fixture.pdf", 0, 1, &result));
   device->AttachXref(pdf.doc.xref);
   ASSERT_TRUE(PdfDocumentDisplayPage(&pdf.doc, device, 1, 72, 0, 0, 0, 0));
-  PdfRasterFontEngines* e = device->rasterFonts;
+  // After the page the engines wait in the document for its next page.
+  EXPECT_EQ(device->rasterFonts, nullptr);
+  auto* e = static_cast<PdfRasterFontEngines*>(pdf.doc.xref->kept);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->cached, kPdfRasterFontCacheSize);
   EXPECT_EQ(e->cache[0]->matrix[0], 94);  // the last used is first
@@ -400,6 +405,113 @@ TEST(RasterFontCache, MostRecentFirstWithSixtyFourEntries) {
   device->Destroy(1);
   g_PdfConfig = nullptr;
   PdfGlobalParamsDestroy(&params);
+}
+
+// A page displayed as the engine's conversion does it: a device of its
+// own, attached to the document's table, freed after the page. Each glyph
+// record as "x,y,width,height:ink".
+std::string GlyphsOfPage(OpenedPdf* pdf) {
+  g_PdfFirstPage = g_PdfLastPage = 1;
+  auto* device = PdfNew<PdfPageModelDevice>();
+  PdfConversionResult result = {nullptr, 0, nullptr};
+  std::string out;
+  if (device->StartDocument("fixture.pdf", 0, 1, &result)) {
+    device->AttachXref(pdf->doc.xref);
+    if (PdfDocumentDisplayPage(&pdf->doc, device, 1, 72, 0, 0, 0, 0)) {
+      const PageModelPage* page = device->GetCurrentPage();
+      for (uint32_t i = 0; i < page->records.Count(); ++i) {
+        const PageRecord* r = page->records[i];
+        if (r->Tag() != kTagImage) continue;
+        const auto* g = static_cast<const ImageRecord*>(r);
+        out += std::to_string(r->x) + "," + std::to_string(r->y) + "," + std::to_string(r->width) + "," +
+               std::to_string(r->height) + ":" + std::to_string(Ink(page, g)) + " ";
+      }
+    }
+    delete device->GetCurrentPage();
+  }
+  delete device->GetTargetDocument();
+  device->Destroy(1);
+  return out;
+}
+
+// The fonts a page loaded wait in the document for its next page: the
+// next device takes them, loads nothing again and draws the same glyphs,
+// from its kept glyph caches as well.
+TEST_F(CharDraw, FontsAreKeptForTheNextPage) {
+  const std::string content = "BT /F1 12 Tf 72 700 Td (Kept fonts) Tj /F1 30 Tf 0 -40 Td (Kept) Tj ET";
+  for (const FontCase& c : {Type1Case(), CffCase(), TrueTypeCase()}) {
+    if (c.program.empty()) GTEST_SKIP() << "a font package is not installed";
+    g_PdfFontsKeptAcrossPages = 0;
+    std::string plain;
+    {
+      OpenedPdf pdf(FontPdf(c, content));
+      plain = GlyphsOfPage(&pdf);
+      EXPECT_EQ(pdf.doc.xref->kept, nullptr) << c.fileKey;
+    }
+    ASSERT_FALSE(plain.empty()) << c.fileKey;
+    g_PdfFontsKeptAcrossPages = 1;
+    OpenedPdf pdf(FontPdf(c, content));
+    EXPECT_EQ(GlyphsOfPage(&pdf), plain) << c.fileKey;
+    auto* kept = static_cast<PdfRasterFontEngines*>(pdf.doc.xref->kept);
+    ASSERT_NE(kept, nullptr) << c.fileKey;
+    EXPECT_EQ(kept->type1Loaded.count + kept->freetypeLoaded.count, 1) << c.fileKey;
+    EXPECT_EQ(kept->cached, 2) << c.fileKey;
+    const int64_t hitsBefore = g_PdfGlyphCacheCounts.hits;
+    EXPECT_EQ(GlyphsOfPage(&pdf), plain) << c.fileKey;
+    EXPECT_EQ(pdf.doc.xref->kept, kept) << c.fileKey;  // the same engines, handed back
+    EXPECT_EQ(kept->type1Loaded.count + kept->freetypeLoaded.count, 1) << c.fileKey;
+    EXPECT_GT(g_PdfGlyphCacheCounts.hits, hitsBefore) << c.fileKey;
+  }
+}
+
+// An inline font dictionary's key is its entry's index, which another
+// page's inline font of another encoding may share: its engines are not
+// kept.
+TEST_F(CharDraw, InlineFontDictionariesAreNotKept) {
+  FontCase c = CffCase();
+  if (c.program.empty()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  PdfFixture f;
+  f.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  f.Add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  f.Add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 "
+           "<< /Type /Font /Subtype /Type1 /BaseFont /Test /FontDescriptor 6 0 R >> >> >> >>");
+  f.AddStream(4, "BT /F1 30 Tf 72 700 Td (Inline) Tj ET");
+  f.Add(6, "<< /Type /FontDescriptor /FontName /Test /Flags 32 /FontBBox [0 -200 1000 900] /FontFile3 7 0 R >>");
+  f.AddStream(7, std::string(c.program.begin(), c.program.end()), c.fileExtra, true);
+  f.Finish();
+  OpenedPdf pdf(f.Bytes());
+  EXPECT_FALSE(GlyphsOfPage(&pdf).empty());
+  EXPECT_EQ(pdf.doc.xref->kept, nullptr);
+}
+
+// When the heap grows tight, every raster font but the current one and
+// every program it does not use are freed; text drawn after that loads
+// them again and looks the same.
+TEST_F(CharDraw, TrimmingKeepsOnlyTheCurrentFont) {
+  FontCase c = CffCase();
+  if (c.program.empty()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  const std::string content = "BT /F1 12 Tf 72 700 Td (Kept) Tj /F1 30 Tf 0 -40 Td (Kept) Tj ET";
+  OpenedPdf pdf(FontPdf(c, content));
+  const std::string first = GlyphsOfPage(&pdf);
+  auto* kept = static_cast<PdfRasterFontEngines*>(pdf.doc.xref->kept);
+  ASSERT_NE(kept, nullptr);
+  ASSERT_EQ(kept->cached, 2);
+  // Between pages no font is current: all go.
+  EXPECT_EQ(PdfRasterFontEnginesTrim(kept), 1);
+  EXPECT_EQ(kept->cached, 0);
+  EXPECT_EQ(kept->type1Loaded.count + kept->freetypeLoaded.count, 0);
+  EXPECT_EQ(PdfRasterFontEnginesTrim(kept), 0);
+  EXPECT_EQ(GlyphsOfPage(&pdf), first);
+  // The current font and its program stay.
+  kept = static_cast<PdfRasterFontEngines*>(pdf.doc.xref->kept);
+  ASSERT_NE(kept, nullptr);
+  ASSERT_EQ(kept->cached, 2);
+  kept->current = kept->cache[1];
+  EXPECT_EQ(PdfRasterFontEnginesTrim(kept), 1);
+  EXPECT_EQ(kept->cached, 1);
+  EXPECT_EQ(kept->type1Loaded.count + kept->freetypeLoaded.count, 1);
+  PdfRasterFontEnginesStartPage(kept);
+  EXPECT_EQ(GlyphsOfPage(&pdf), first);
 }
 
 // Which way the first page of each corpus file goes: glyph records ('8')
