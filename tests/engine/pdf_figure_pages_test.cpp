@@ -2,18 +2,12 @@
 // 480 x 640: drawings of many thousand operators are drawn whole.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "support/binary_dir.h"
 #include "support/corpus_file.h"
-#include "support/png_rgb.h"
-#include "support/shell_output.h"
+#include "support/written_frame.h"
 
 namespace {
 
@@ -47,18 +41,12 @@ Hue HueOf(const uint8_t* p) {
 // their labels strayed over the page, and the page ended with status 16.
 TEST(PdfFigurePages, GeoTopoPlotDrawsItsCurvesWhereTheReferenceDoes) {
   PL_CORPUS_FILE_OR_SKIP(input, "pdf/pypdfsamples__009-pdflatex-geotopo__GeoTopo-komprimiert.pdf");
-  const std::string out = ::testing::TempDir() + "/figure_" + std::to_string(getpid());
-  const std::string said = ShellOutput("rm -rf '" + out + "' && TMPDIR='" + ::testing::TempDir() + "' '" +
-                                       BinaryDir() + "/paperlantern-render' --pages 31 --out '" + out + "' '" +
-                                       input + "'");
-  EXPECT_NE(said.find("status: 1 (ok)"), std::string::npos) << said;
-  int32_t px = 0, py = 0, pw = 0, ph = 0;
-  const size_t at = said.find(" page ", said.find("frame "));
-  ASSERT_NE(at, std::string::npos) << said;
-  ASSERT_EQ(std::sscanf(said.c_str() + at, " page %d,%d,%d,%d", &px, &py, &pw, &ph), 4) << said;
-  uint32_t w = 0, h = 0;
-  std::vector<uint8_t> rgb;
-  ASSERT_TRUE(ReadRgb(out + "/page-031.png", &w, &h, &rgb));
+  WrittenFrame frame;
+  ASSERT_TRUE(WriteFrame(input, 31, "480x640", &frame)) << frame.said;
+  EXPECT_NE(frame.said.find("status: 1 (ok)"), std::string::npos) << frame.said;
+  const int32_t px = frame.pageX, py = frame.pageY, pw = frame.pageWidth, ph = frame.pageHeight;
+  const uint32_t w = frame.width, h = frame.height;
+  const std::vector<uint8_t>& rgb = frame.rgb;
 
   // Pixels of each curve in mutool's picture of the page (mutool draw -w 480
   // -h 640, 453 x 640), ten along each curve from its top to its bottom
@@ -89,7 +77,6 @@ TEST(PdfFigurePages, GeoTopoPlotDrawsItsCurvesWhereTheReferenceDoes) {
                 HueOf(&rgb[(size_t(y) * w + size_t(x)) * 3]) == m.hue;
     EXPECT_TRUE(found) << "no pixel of hue " << int(m.hue) << " near " << cx << "," << cy;
   }
-  EXPECT_EQ(std::system(("rm -rf '" + out + "'").c_str()), 0);
 }
 
 }  // namespace

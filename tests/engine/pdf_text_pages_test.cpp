@@ -14,9 +14,8 @@
 #include "support/corpus_file.h"
 #include "support/engine_heap_scope.h"
 #include "support/pdf_display_pages.h"
-#include "support/png_rgb.h"
 #include "support/rendered_fixture.h"
-#include "support/shell_output.h"
+#include "support/written_frame.h"
 
 namespace {
 
@@ -77,17 +76,11 @@ TEST(PdfTextPages, EveryGlyphOfTheContentsPageLeavesAMark) {
   ASSERT_GT(glyphs.width, 0);
   ASSERT_GT(glyphs.height, 0);
   for (const char* size : {"480x640", "240x320"}) {
-    const std::string out = ::testing::TempDir() + "/contents_" + size;
-    const std::string said = ShellOutput("rm -rf '" + out + "' && TMPDIR='" + ::testing::TempDir() + "' '" +
-                                         BinaryDir() + "/paperlantern-render' --pages 4 --size " + size + " --out '" +
-                                         out + "' '" + input + "'");
-    int32_t px = 0, py = 0, pw = 0, ph = 0;
-    const size_t at = said.find(" page ", said.find("frame "));
-    ASSERT_NE(at, std::string::npos) << said;
-    ASSERT_EQ(std::sscanf(said.c_str() + at, " page %d,%d,%d,%d", &px, &py, &pw, &ph), 4) << said;
-    uint32_t w = 0, h = 0;
-    std::vector<uint8_t> rgb;
-    ASSERT_TRUE(ReadRgb(out + "/page-004.png", &w, &h, &rgb));
+    WrittenFrame frame;
+    ASSERT_TRUE(WriteFrame(input, 4, size, &frame)) << frame.said;
+    const int32_t px = frame.pageX, py = frame.pageY, pw = frame.pageWidth, ph = frame.pageHeight;
+    const uint32_t w = frame.width, h = frame.height;
+    const std::vector<uint8_t>& rgb = frame.rgb;
     auto dark = [&](int32_t x, int32_t y) {
       if (x < 0 || y < 0 || x >= int32_t(w) || y >= int32_t(h)) return false;
       const uint8_t* p = &rgb[(size_t(y) * w + size_t(x)) * 3];
@@ -105,7 +98,6 @@ TEST(PdfTextPages, EveryGlyphOfTheContentsPageLeavesAMark) {
       lost += !marked;
     }
     EXPECT_EQ(lost, 0u) << size << ": " << lost << " of " << glyphs.boxes.size() << " glyphs leave no mark";
-    EXPECT_EQ(std::system(("rm -rf '" + out + "'").c_str()), 0);
   }
 }
 
