@@ -27,6 +27,15 @@ constexpr uint16_t kSymbolFirst = 0xF000;
 constexpr uint16_t kSymbolLast = 0xF0FF;
 constexpr uint16_t kSymbolCodeMask = 0x00FF;
 constexpr int32_t kDefaultTextType = 4;
+// An interactive action's kind (InteractiveInfoAtom, after the sound and
+// hyperlink ids) and the one that opens a hyperlink; instance 0 is the
+// action of a click, which text shows as a link.
+constexpr uint32_t kInteractiveActionOffset = 8;
+constexpr uint8_t kHyperlinkAction = 4;
+constexpr uint16_t kClickAction = 0;
+// A link's text shows in the colour scheme's hyperlink colour (entry 6),
+// whatever colour its run gives.
+constexpr uint32_t kHyperlinkSchemeColour = 0x06000000;
 
 enum : uint32_t {
   kPfBulletOn = 0x1,
@@ -93,6 +102,7 @@ struct TextChar {
   uint16_t run;
   int16_t langId;
   uint32_t langMask;
+  uint8_t link;  // inside the range of a hyperlink: drawn underlined
 };
 
 struct Field {
@@ -397,6 +407,7 @@ void ReadFields(PptSlideHolder* holder, PptStream* s, uint32_t from, uint32_t en
   PptHeaderFooter* hf = holder->entry ? holder->entry->headerFooter : nullptr;
   PptRecordHeader h;
   uint32_t pos = from;
+  bool clickLink = false;  // the last interactive action opens a hyperlink
   while (pos + kRecordHeaderSize <= end) {
     s->Seek(pos);
     if (!PptReadRecordHeader(s, &h)) break;
@@ -459,6 +470,28 @@ void ReadFields(PptSlideHolder* holder, PptStream* s, uint32_t from, uint32_t en
           }
         }
         break;
+      case kRtInteractiveInfo: {
+        // The text range that follows is a link when this is a click's
+        // hyperlink.
+        PptRecordHeader atom;
+        s->Seek(h.Body());
+        clickLink = h.instance == kClickAction &&
+                    PptFindChild(s, kRtInteractiveInfoAtom, ClampedEnd(s, h, end), &atom, 0) &&
+                    atom.length > kInteractiveActionOffset;
+        if (clickLink) {
+          s->Seek(atom.Body() + kInteractiveActionOffset);
+          clickLink = s->U8() == kHyperlinkAction && !s->error;
+        }
+        break;
+      }
+      case kRtTxInteractiveInfoAtom: {
+        if (!clickLink || h.length < 8) break;
+        clickLink = false;
+        const uint32_t last = s->U32();  // one past the range
+        if (s->error) break;
+        for (int64_t i = position; i < int64_t(last) && i < w->count; i++) w->chars[i].link = 1;
+        break;
+      }
       case kRtDateTimeMetaCharAtom: {
         shape->visible = 0;
         s->Seek(h.Body());
@@ -732,7 +765,7 @@ bool ReadCharacters(PptStream* s, const TextPlace& place, TextWork* w, PptRecord
   for (uint32_t i = 0; i < n; i++) {
     const uint16_t c = bytes ? s->U8() : s->U16();
     if (s->error || c == 0) break;
-    w->chars[w->count++] = TextChar{c == kVerticalTab ? kVerticalTab : c, 0, 0, 0, 0};
+    w->chars[w->count++] = TextChar{c == kVerticalTab ? kVerticalTab : c, 0, 0, 0, 0, 0};
   }
   s->TakeError();
   return true;
@@ -903,7 +936,7 @@ uint8_t AppendCharacters(PptSlideHolder* holder, const TextWork& w, const Paragr
       else size = size * 65 / 100;
     }
     if (size <= 0) size = SizeOfType(w.textType);
-    const uint32_t colour = cv(kCfColour, &PptCharLevel::colour);
+    const uint32_t colour = w.chars[i].link ? kHyperlinkSchemeColour : cv(kCfColour, &PptCharLevel::colour);
     int32_t fontIndex = cv(kCfFont, &PptCharLevel::font);
     const int16_t ansi = cv(kCfAnsi, &PptCharLevel::ansiFont);
     const int16_t eastAsian = cv(kCfEastAsian, &PptCharLevel::eastAsianFont);
@@ -918,7 +951,8 @@ uint8_t AppendCharacters(PptSlideHolder* holder, const TextWork& w, const Paragr
     StrFromCString(&fallback, "Arial");
     const int32_t styleIndex = ctx->styleTable.FindOrAdd(
         name ? name : &fallback, size, uint8_t(styleBits & 1), uint8_t((styleBits >> 1) & 1),
-        uint8_t((styleBits >> 2) & 1), 0, PptTextColor(holder->entry, colour), uint8_t((styleBits >> 4) & 1),
+        uint8_t(((styleBits >> 2) & 1) | w.chars[i].link), 0, PptTextColor(holder->entry, colour),
+        uint8_t((styleBits >> 4) & 1),
         uint8_t((styleBits >> 8) & 1));
     StrRelease(&fallback);
     if (ctx->buildingMaster && ctx->styleTable.defaultIndex < 0 && styleIndex >= 0)

@@ -345,6 +345,60 @@ TEST_F(SlideTest, LanguageRunsGiveTheCharactersTheirLanguage) {
   EXPECT_EQ(p->At(2).langId, Doc()->context->specialLanguage);
 }
 
+// The action of a text range (InteractiveInfo with its atom: sound id, link
+// id, the action byte and four more) and the range that follows it.
+Bytes TextAction(uint16_t instance, uint8_t action, uint32_t first, uint32_t pastLast) {
+  Bytes atom = U32s({0, 1});
+  for (uint8_t b : {action, uint8_t(0), uint8_t(0), uint8_t(0), uint8_t(8), uint8_t(0), uint8_t(0), uint8_t(0)})
+    atom.push_back(b);
+  return Cat({Container(4082, Record(4083, atom), instance), Record(4063, U32s({first, pastLast}))});
+}
+
+TEST_F(SlideTest, AClickedHyperlinksTextIsUnderlinedInTheSchemesHyperlinkColour) {
+  // "See here": the range 4..8 carries the action. Only a click's
+  // hyperlink makes a link; a range past the text stops at its end.
+  struct Case {
+    const char* what;
+    Bytes after;
+    bool link;
+  };
+  const Case cases[] = {
+      {"click hyperlink", TextAction(0, 4, 4, 8), true},
+      {"range past the text", TextAction(0, 4, 4, 4000), true},
+      {"mouse-over hyperlink", TextAction(1, 4, 4, 8), false},
+      {"click that runs a macro", TextAction(0, 1, 4, 8), false},
+      {"range without an action", Record(4063, U32s({4, 8})), false},
+      {"action atom cut short", Cat({Container(4082, Record(4083, U32s({0, 1}))), Record(4063, U32s({4, 8}))}),
+       false},
+  };
+  for (const Case& c : cases) {
+    PptShape t = PptShape::Rect(1025, 0, 0, 1000, 1000, 202);
+    t.Text(4, u"See here", c.after);
+    PptDeck d;
+    PptSlideSpec slide;
+    slide.shapes = {t.Build()};
+    slide.extra = Record(2032, U32s({0xFFFFFF, 0, 0x808080, 0, 0x3322FF, 0, 0xC06305, 0}));
+    d.AddMaster();
+    d.AddSlide(slide);
+    ASSERT_TRUE(Open(d.Build())) << c.what;
+    PageResult r{};
+    ASSERT_NE(FirstPage(1, &r), nullptr) << c.what;
+    const QbParagraph* p = Slide()->ShapeAt(0)->textFrame->Paragraph(0);
+    ASSERT_GE(p->Length(), 8) << c.what;
+    const QbTextStyle* plain = Doc()->context->styleTable.At(p->At(3).formatIndex);
+    const QbTextStyle* linked = Doc()->context->styleTable.At(p->At(4).formatIndex);
+    EXPECT_EQ(plain->underline, 0) << c.what;
+    EXPECT_NE(plain->color.b, 0xC0) << c.what;
+    EXPECT_EQ(linked->underline, c.link ? 1 : 0) << c.what;
+    const QbRgb expected = c.link ? QbRgb{0x05, 0x63, 0xC0} : plain->color;
+    EXPECT_EQ(linked->color.r, expected.r) << c.what;
+    EXPECT_EQ(linked->color.g, expected.g) << c.what;
+    EXPECT_EQ(linked->color.b, expected.b) << c.what;
+    EXPECT_EQ(p->At(7).formatIndex, p->At(4).formatIndex) << c.what;
+    Close();
+  }
+}
+
 // ---- fields and dates ----
 
 void FixedClock(int* year, int* month, int* day, int* weekday, int* hour, int* minute, int* second) {
