@@ -29,6 +29,20 @@ namespace {
 
 void Put16(std::vector<uint8_t>& v, uint32_t x) { DocWriter::Add16(v, x); }
 void Put32(std::vector<uint8_t>& v, uint32_t x) { DocWriter::Add32(v, x); }
+// An Office Art array: its 6-byte header (count, allocated count, element
+// size), then the values of its elements, 32 bits each in 8-byte elements
+// (two coordinates), else 16 bits.
+std::vector<uint8_t> ArtArray(uint16_t count, uint16_t elementBytes, std::initializer_list<uint32_t> values) {
+  std::vector<uint8_t> v;
+  Put16(v, count);
+  Put16(v, count);
+  Put16(v, elementBytes);
+  for (uint32_t x : values) {
+    if (elementBytes == 8) Put32(v, x);
+    else Put16(v, x);
+  }
+  return v;
+}
 void Record(std::vector<uint8_t>& v, uint16_t verInst, uint16_t type, uint32_t length) {
   Put16(v, verInst);
   Put16(v, type);
@@ -122,6 +136,15 @@ struct ConverterShapes : ConverterFixture {
       shape.complexData->length = int32_t(complex.size());
       std::memcpy(shape.complexData->bytes, complex.data(), complex.size());
     }
+  }
+  // A free-form of no preset type with these vertex and segment arrays.
+  DocFrame* Freeform(const std::vector<uint8_t>& vertices, const std::vector<uint8_t>& segments) {
+    anchor = {2, 0, 0, 1000, 1000, 0, 1, 1, 0, 0, 0, 0, 0, 0};
+    shape.shapeType = 0;
+    std::vector<uint8_t> complex = vertices;
+    complex.insert(complex.end(), segments.begin(), segments.end());
+    SetProps({{325, uint32_t(vertices.size())}, {326, uint32_t(segments.size())}}, complex);
+    return conv.ConvertFreeform(&anchor, &shape, false);
   }
 
   DocShapeEntry shape;
@@ -264,24 +287,11 @@ TEST_F(ConverterShapes, LineRunsAlongItsFlippedDiagonal) {
 }
 
 TEST_F(ConverterShapes, FreeformReadsOnlyThePointsItsDataHolds) {
-  anchor = {2, 0, 0, 1000, 1000, 0, 1, 1, 0, 0, 0, 0, 0, 0};
-  shape.shapeType = 0;
   // A vertex list claiming 50 points with data for 3, one of them negative.
-  std::vector<uint8_t> vertices;
-  Put16(vertices, 50);
-  Put16(vertices, 50);
-  Put16(vertices, 4);
-  for (int16_t v : {10, 20, -5, 30, 40, 50}) Put16(vertices, uint16_t(v));
+  const std::vector<uint8_t> vertices = ArtArray(50, 4, {10, 20, uint16_t(-5), 30, 40, 50});
   // Segments: move, line, curve, close, end.
-  std::vector<uint8_t> segments;
-  Put16(segments, 5);
-  Put16(segments, 5);
-  Put16(segments, 2);
-  for (uint16_t s : {0x4000, 0x0001, 0x2001, 0x6001, 0x8000}) Put16(segments, s);
-  std::vector<uint8_t> complex = vertices;
-  complex.insert(complex.end(), segments.begin(), segments.end());
-  SetProps({{325, uint32_t(vertices.size())}, {326, uint32_t(segments.size())}}, complex);
-  DocFrame* f = conv.ConvertFreeform(&anchor, &shape, false);
+  const std::vector<uint8_t> segments = ArtArray(5, 2, {0x4000, 0x0001, 0x2001, 0x6001, 0x8000});
+  DocFrame* f = Freeform(vertices, segments);
   ASSERT_NE(f, nullptr);
   auto* outline = static_cast<FreeformElement*>(f->Element());
   ASSERT_EQ(outline->pointCount, 3);
@@ -296,27 +306,11 @@ TEST_F(ConverterShapes, FreeformReadsOnlyThePointsItsDataHolds) {
 }
 
 TEST_F(ConverterShapes, FreeformArraysAreReadByTheirElementSize) {
-  anchor = {2, 0, 0, 1000, 1000, 0, 1, 1, 0, 0, 0, 0, 0, 0};
-  shape.shapeType = 0;
   // Two 32-bit points, then segments of which only the fourth entry is a
   // curve and the last but two a close (every entry counts, not every other).
-  std::vector<uint8_t> vertices;
-  Put16(vertices, 2);
-  Put16(vertices, 2);
-  Put16(vertices, 8);
-  for (uint32_t v : {70000u, 10u, 30u, 90000u}) {
-    Put16(vertices, uint16_t(v));
-    Put16(vertices, uint16_t(v >> 16));
-  }
-  std::vector<uint8_t> segments;
-  Put16(segments, 7);
-  Put16(segments, 7);
-  Put16(segments, 2);
-  for (uint16_t s : {0x4000, 0x0001, 0x0001, 0x2001, 0x6001, 0x0001, 0x8000}) Put16(segments, s);
-  std::vector<uint8_t> complex = vertices;
-  complex.insert(complex.end(), segments.begin(), segments.end());
-  SetProps({{325, uint32_t(vertices.size())}, {326, uint32_t(segments.size())}}, complex);
-  DocFrame* f = conv.ConvertFreeform(&anchor, &shape, false);
+  const std::vector<uint8_t> vertices = ArtArray(2, 8, {70000, 10, 30, 90000});
+  const std::vector<uint8_t> segments = ArtArray(7, 2, {0x4000, 0x0001, 0x0001, 0x2001, 0x6001, 0x0001, 0x8000});
+  DocFrame* f = Freeform(vertices, segments);
   ASSERT_NE(f, nullptr);
   auto* outline = static_cast<FreeformElement*>(f->Element());
   ASSERT_EQ(outline->pointCount, 2);
