@@ -33,6 +33,19 @@ class SlideTest : public DeckFixture {
     if (!FirstPage(1, &r)) return nullptr;
     return Slide();
   }
+  // The same with a colour scheme of the slide's own (eight colours).
+  QbSlide* BuildWithScheme(std::vector<Bytes> shapes, std::initializer_list<uint32_t> scheme) {
+    PptDeck d;
+    PptSlideSpec slide;
+    slide.shapes = std::move(shapes);
+    slide.extra = Record(2032, U32s(scheme));
+    d.AddMaster();
+    d.AddSlide(slide);
+    if (!Open(d.Build())) return nullptr;
+    PageResult r{};
+    if (!FirstPage(1, &r)) return nullptr;
+    return Slide();
+  }
 };
 
 TEST_F(SlideTest, An8ByteAnchorUses575AndA16ByteAnchor576) {
@@ -169,16 +182,9 @@ TEST_F(SlideTest, AShapeTakesWhatItLeavesFromItsMasterShape) {
 TEST_F(SlideTest, SchemeColoursResolveThroughTheSlideScheme) {
   PptShape rect = PptShape::Rect(1025, 0, 0, 100, 100);
   rect.Prop(OfficeArt::kFillColor, 0x08000004);
-  PptDeck d;
-  PptSlideSpec slide;
-  slide.shapes = {rect.Build()};
-  slide.extra = Record(2032, U32s({0xFFFFFF, 0, 0x808080, 0, 0x3322FF, 0, 0, 0}));
-  d.AddMaster();
-  d.AddSlide(slide);
-  ASSERT_TRUE(Open(d.Build()));
-  PageResult r{};
-  ASSERT_NE(FirstPage(1, &r), nullptr);
-  const QbFill* f = Slide()->ShapeAt(0)->fill;
+  QbSlide* s = BuildWithScheme({rect.Build()}, {0xFFFFFF, 0, 0x808080, 0, 0x3322FF, 0, 0, 0});
+  ASSERT_NE(s, nullptr);
+  const QbFill* f = s->ShapeAt(0)->fill;
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->foreColor.r, 0xFF);
   EXPECT_EQ(f->foreColor.g, 0x22);
@@ -374,16 +380,9 @@ TEST_F(SlideTest, AClickedHyperlinksTextIsUnderlinedInTheSchemesHyperlinkColour)
   for (const Case& c : cases) {
     PptShape t = PptShape::Rect(1025, 0, 0, 1000, 1000, 202);
     t.Text(4, u"See here", c.after);
-    PptDeck d;
-    PptSlideSpec slide;
-    slide.shapes = {t.Build()};
-    slide.extra = Record(2032, U32s({0xFFFFFF, 0, 0x808080, 0, 0x3322FF, 0, 0xC06305, 0}));
-    d.AddMaster();
-    d.AddSlide(slide);
-    ASSERT_TRUE(Open(d.Build())) << c.what;
-    PageResult r{};
-    ASSERT_NE(FirstPage(1, &r), nullptr) << c.what;
-    const QbParagraph* p = Slide()->ShapeAt(0)->textFrame->Paragraph(0);
+    QbSlide* s = BuildWithScheme({t.Build()}, {0xFFFFFF, 0, 0x808080, 0, 0x3322FF, 0, 0xC06305, 0});
+    ASSERT_NE(s, nullptr) << c.what;
+    const QbParagraph* p = s->ShapeAt(0)->textFrame->Paragraph(0);
     ASSERT_GE(p->Length(), 8) << c.what;
     const QbTextStyle* plain = Doc()->context->styleTable.At(p->At(3).formatIndex);
     const QbTextStyle* linked = Doc()->context->styleTable.At(p->At(4).formatIndex);
