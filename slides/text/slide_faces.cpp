@@ -26,7 +26,7 @@ const BoldFace& BoldFaceOf(bool italic) {
     r.bold = true;
     r.italic = italic;
     r.outlines = FaceOutlines::kTrueType;  // the glyph engine draws TrueType
-    // Only a face of its own bold weight: a regular stand-in would draw
+    // Only a face of its own bold weight: a regular face put in its place would draw
     // as the UI font does, in another design.
     f.found = FindFace(r, &f.face) && f.face.path[0] && !f.face.isUiFont && f.face.faceIndex == 0 &&
               !f.face.boldMissing;
