@@ -213,6 +213,9 @@ void DrawBoxRecord(EngineObject* obj, const BoxRecord* rec, PageModelDocument* d
     int64_t ex = int64_t(rec->extentX) + (x - rec->x), ey = int64_t(rec->extentY) + (y - rec->y);
     right = Px(obj, int32_t(ex));
     bottom = Px(obj, int32_t(ey));
+    // A line shorter than a pixel marks its pixel (the dots of a dotted
+    // curve at a small zoom); a line from a point to itself stays unseen.
+    if (right == left && bottom == top && (rec->extentX != rec->x || rec->extentY != rec->y)) ++right;
     if (pen.used) c->Line(left, top, right, bottom);
   } else {
     right = Px(obj, int32_t(int64_t(x) + rec->extentX)) + 1;

@@ -1,5 +1,5 @@
-// Where a shown character goes: Type 3 text is not drawn (the page counts
-// as shown in part); text without a usable program or installed face goes
+// Where a shown character goes: Type 3 text (drawn by its glyph
+// procedures) is collected for search; text without a usable program or installed face goes
 // to the text collector; everything else becomes a glyph image of the
 // raster font, and text the page model reads is collected beside it.
 #include "pdf/render/pdf_char_draw.h"
@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int32_t kShownInPart = 16;
 constexpr uint32_t kLastDeviceUnicode = 0xFFFC;
 constexpr int32_t kGlyphClip = 10000;
 constexpr int32_t kInvisible = 3;
@@ -133,10 +132,6 @@ void PdfDeviceDrawCharHook(PdfPageModelDevice* device, PdfGraphicsState* state, 
                            double dy, double originX, double originY, uint32_t code, const uint32_t* unicode,
                            int32_t unicodeCount) {
   PdfFont* font = device->currentFont;
-  if (font && font->type == kPdfFontType3) {
-    g_EngineStatus = kShownInPart;
-    return;
-  }
   auto collect = [&](bool inkElsewhere) {
     if (!device->text) return;
     PdfTextCollectorSetInkElsewhere(device->text, state, device->GetTargetDocument(), inkElsewhere);
@@ -147,6 +142,12 @@ void PdfDeviceDrawCharHook(PdfPageModelDevice* device, PdfGraphicsState* state, 
   // Invisible text (3) is neither drawn nor handed to the collector, whose
   // words are drawn too, whichever operator shows it; 7 only adds to the clip.
   if (mode == kInvisible) return;
+  // Type 3 glyphs are drawn by their procedures: the text is collected,
+  // unpainted, for search and the text view.
+  if (font && font->type == kPdfFontType3) {
+    if (mode != kInvisibleClip) collect(true);
+    return;
+  }
   PdfDeviceFont* raster = font && device->rasterFonts ? PdfRasterFontForState(device->rasterFonts, device, state) : nullptr;
   double px, py;
   PdfGraphicsStateTransform(state, x - originX, y - originY, &px, &py);

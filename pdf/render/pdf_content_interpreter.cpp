@@ -56,6 +56,26 @@ void ReadEntry(const PdfDictionary* dict, const char* key, PdfObject* out) {
     PdfObjectInitNull(out);
 }
 
+// The operators a shape glyph ("d1") ignores: it paints in the colour
+// of the text that shows it.
+bool SetsColour(PdfOp op) {
+  switch (op) {
+    case PdfOp::StrokeColorSpace:
+    case PdfOp::StrokeGray:
+    case PdfOp::StrokeCmyk:
+    case PdfOp::StrokeRgb:
+    case PdfOp::StrokeColor:
+    case PdfOp::StrokeColorN:
+    case PdfOp::FillColorSpace:
+    case PdfOp::FillGray:
+    case PdfOp::FillCmyk:
+    case PdfOp::FillRgb:
+    case PdfOp::FillColor:
+    case PdfOp::FillColorN: return true;
+    default: return false;
+  }
+}
+
 void CutShort(PdfContentInterpreter* in) {
   g_EngineResultStatus = kPartialStatus;
   g_EngineStatus = kPartialStatus;
@@ -253,6 +273,7 @@ int32_t PdfContentInterpreterExecOp(PdfContentInterpreter* in, const PdfObject* 
   for (int32_t i = 0; i < count; ++i)
     if (!PdfOperatorCheckArg(&operands[i], row.kinds[i])) return 0;
   if (skip && !kPdfOperatorRunsWhenSkipped[index]) return 0;
+  if (in->glyphUncoloured && SetsColour(PdfOp(row.handler))) return 0;
   return PdfInterpreterDispatch(in, row.handler, operands, count, skip);
 }
 

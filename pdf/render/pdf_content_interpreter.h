@@ -47,6 +47,11 @@ struct PdfContentInterpreter {
   // The state the running form started from: its restores stop there, and
   // its saves left open are closed when it ends. Null on the page itself.
   PdfGraphicsState* formBase;
+  // Type 3 glyph procedures running now (glyphs do not draw Type 3 glyphs
+  // of their own), and whether the innermost one declared itself a shape
+  // ("d1"): its colour operators are ignored, it paints in the text's colour.
+  int32_t glyphDepth;
+  int32_t glyphUncoloured;
 };
 
 // Real content nests its saves a few dozen deep.

@@ -6,6 +6,7 @@
 #include "pagemodel/document/document.h"
 #include "pagemodel/records/property_record.h"
 #include "pagemodel/records/shape_record.h"
+#include "pdf/render/pdf_dash_split.h"
 #include "pdf/render/pdf_graphics_state.h"
 #include "pdf/render/pdf_page_model_device.h"
 #include "runtime/memory/heap.h"
@@ -25,6 +26,13 @@ constexpr int32_t kPatternBackColour = 0xFFFFFF;
 constexpr int32_t kPatternIndex = 3;
 // Page-model fields hold 16-bit counts: longer polygons are cut there.
 constexpr int32_t kMaxRecordPoints = 0xFFFF;
+// Line styles keep their width in 16 bits of twips.
+constexpr int32_t kMaxLineStyleWidth = 0xFFFF;
+// Strokes are written as solid pieces (dashes laid out here).
+constexpr uint8_t kSolidDash = 1;
+constexpr int32_t kButtCap = 0;
+// Longer dash arrays are cut here.
+constexpr int32_t kMaxDashEntries = 16;
 
 // Twips to a 32-bit coordinate; far coordinates saturate.
 int32_t ToTwips(double deviceValue) {
@@ -234,6 +242,34 @@ void PdfPageModelDevice::BuildPolygons(PdfGraphicsState* state, int32_t fillMode
   if (fillMode && joined > 0) AppendCount(this, list, joined);
 }
 
+namespace {
+
+struct LineTarget {
+  PageModelPage* page;
+  int32_t style;
+  bool failed;
+};
+
+void AddLine(void* context, PathPoint from, PathPoint to) {
+  auto* t = static_cast<LineTarget*>(context);
+  if (t->failed) return;
+  auto* rec = static_cast<BoxRecord*>(PageAddRecord(t->page, kTagBox));
+  if (!rec) {
+    t->failed = true;
+    return;
+  }
+  rec->lineStyleIndex = uint16_t(t->style);
+  rec->kind = kLineSubtype;
+  rec->x = from.x;
+  rec->y = from.y;
+  rec->width = uint16_t(to.x);
+  rec->height = uint16_t(to.y);
+  rec->extentX = to.x;
+  rec->extentY = to.y;
+}
+
+}  // namespace
+
 void PdfPageModelDevice::WriteLines(PdfGraphicsState* state, const PathPoint* points, int32_t count) {
   EndPage();
   if (!points || count < 2 || !currentPage || !target) return;
@@ -242,30 +278,28 @@ void PdfPageModelDevice::WriteLines(PdfGraphicsState* state, const PathPoint* po
   uint8_t dashKind = 0;
   if (state->strokeOpacity != 0) {
     colour = ColourInteger(state->strokeColorSpace, &state->strokeColor);
-    double w = PdfGraphicsStateTransformWidth(state, state->lineWidth);
-    int32_t px = w >= 0 && w < 1e6 ? int32_t(w) : (w >= 1e6 ? 1000000 : 0);
-    width = PixelsToTwips(px);
-    switch (state->dashLength) {
-      case 2: dashKind = state->dash[0] >= 3.0 ? 2 : 3; break;
-      case 4: dashKind = 4; break;
-      case 6: dashKind = 5; break;
-      default: dashKind = 1; break;
-    }
+    // The width keeps its fraction of a pixel: whole pixels here made a
+    // 0.8-point curve as thin as a hairline at every zoom. The view draws
+    // no pen thinner than one pixel, so thin lines never vanish.
+    const double w = PdfGraphicsStateTransformWidth(state, state->lineWidth);
+    const double twips = w > 0 ? w * kTwipsPerPixel + 0.5 : 0;  // NaN: 0
+    width = twips < kMaxLineStyleWidth ? int32_t(twips) : kMaxLineStyleWidth;
+    dashKind = kSolidDash;
   }
   int32_t style = 0;
   DocFindOrAddLineStyle(target, &style, uint16_t(width), 0, dashKind, colour, kNoColour, kLineStyleEdges);
-  for (int32_t i = 0; i + 1 < count; ++i) {
-    auto* rec = static_cast<BoxRecord*>(PageAddRecord(currentPage, kTagBox));
-    if (!rec) return;
-    rec->lineStyleIndex = uint16_t(style);
-    rec->kind = kLineSubtype;
-    rec->x = points[i].x;
-    rec->y = points[i].y;
-    rec->width = uint16_t(points[i + 1].x);
-    rec->height = uint16_t(points[i + 1].y);
-    rec->extentX = points[i + 1].x;
-    rec->extentY = points[i + 1].y;
+  LineTarget lines = {currentPage, style, false};
+  if (colour != kNoColour && state->dashLength > 0 && state->dash) {
+    // The pattern is laid along the whole subpath here, in page units:
+    // the view's pens dash each record afresh, which turned the many short
+    // records of a flattened curve into a solid line.
+    double dash[kMaxDashEntries];
+    const int32_t entries = state->dashLength < kMaxDashEntries ? state->dashLength : kMaxDashEntries;
+    for (int32_t i = 0; i < entries; ++i) dash[i] = PdfGraphicsStateTransformWidth(state, state->dash[i]) * kTwipsPerPixel;
+    const double phase = PdfGraphicsStateTransformWidth(state, state->dashPhase) * kTwipsPerPixel;
+    if (PdfDashSplit(points, count, dash, entries, phase, state->lineCap != kButtCap, AddLine, &lines)) return;
   }
+  for (int32_t i = 0; i + 1 < count && !lines.failed; ++i) AddLine(&lines, points[i], points[i + 1]);
 }
 
 void PdfPageModelDevice::Stroke(PdfGraphicsState* state) {

@@ -15,6 +15,8 @@ void PdfInterpreterOpDo(PdfContentInterpreter* in, const char* name);
 void PdfInterpreterDoImage(PdfContentInterpreter* in, const PdfObject* reference, PdfStream* stream,
                            int32_t inlineImage);
 void PdfInterpreterDoForm(PdfContentInterpreter* in, const PdfObject* form);
+// Runs the form's content in its own resources and save level, through
+// the matrix and clipped to the box (no clip when box is null).
 void PdfInterpreterDrawForm(PdfContentInterpreter* in, const PdfObject* form, const PdfDictionary* resources,
                             const double matrix[6], const double box[4]);
 // "BI": reads the dictionary and the data through "EI"; draws unless skip.

@@ -162,8 +162,8 @@ void PdfPageModelDevice::UpdateFont(PdfGraphicsState* state, int32_t) {
   if (text) {
     // Said before the style is chosen, so that no style goes unused.
     PdfFont* font = state->font;
-    text->inkElsewhere = font && font->type != kPdfFontType3 && rasterFonts &&
-                         PdfRasterFontForState(rasterFonts, this, state);
+    text->inkElsewhere = font && (font->type == kPdfFontType3 ||
+                                  (rasterFonts && PdfRasterFontForState(rasterFonts, this, state)));
     PdfTextCollectorUpdateFont(text, state, GetTargetDocument());
   }
   currentFont = state->font;

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr double kMilli = 0.001;
-constexpr double kType3WidthScale = 0.79;
 constexpr int32_t kDeviceTextFirstChar = 32;
 constexpr int32_t kMeasureSize = 18;
 constexpr double kMeasuredNameScale = 0.05;
@@ -153,7 +152,9 @@ void ReadWidths(PdfSimpleFont* f, const PdfDictionary* dict) {
   PdfObjectFree(&o);
   if (PdfObjectIs(PdfDictLookup(dict, "LastChar", &o), PdfObjectKind::Integer)) last = o.integer;
   PdfObjectFree(&o);
-  double scale = f->type == kPdfFontType3 ? f->fontMatrix[0] * kType3WidthScale : kMilli;
+  // Type 3 widths are in glyph space: the font matrix takes them to text
+  // space, where the glyphs drawn by their procedures advance by them.
+  double scale = f->type == kPdfFontType3 ? f->fontMatrix[0] : kMilli;
   if (first == kDeviceTextFirstChar && last < kPdfSimpleCodes) f->deviceText = 1;
   PdfObject widths;
   if (PdfObjectIs(PdfDictLookup(dict, "Widths", &widths), PdfObjectKind::Array)) {

@@ -19,7 +19,6 @@ constexpr double kMeanSpaceFactor = 0.3;
 constexpr double kMeanColumnFactor = 2.0;
 constexpr int32_t kBoldWeight = 700;
 constexpr int32_t kMediumWeight = 500;
-constexpr double kType3AdvanceScale = 1.5;
 constexpr double kTinyAdvance = 3;
 constexpr int32_t kTinyAllowance = 20000;
 constexpr double kType3LetterM = 5.0 / 3.0;
@@ -285,14 +284,12 @@ void PdfTextCollectorAddChar(PdfTextCollector* c, const PdfGraphicsState* s, dou
   double x1 = x, y1 = y;
   if (!deviceCoords) Transform(s, x, y, &x1, &y1);
   if (x1 < 0 || x1 > c->pageWidth || y1 < 0 || y1 > c->pageHeight) return;
-  bool type3 = s->font && s->font->type == kPdfFontType3;
   double w = s->charSpacing;
-  if (code == kSpace && !type3) w += s->wordSpacing;
+  if (code == kSpace) w += s->wordSpacing;
   double sx, sy;
   PdfGraphicsStateTextTransformDelta(s, s->horizontalScaling * w, 0, &sx, &sy);
   double dx1 = dx - sx, dy1 = dy - sy;
   if (!deviceCoords) TransformDelta(s, dx - sx, dy - sy, &dx1, &dy1);
-  if (type3) dx1 *= kType3AdvanceScale;
   if (!(g_PdfConfig && PdfConfigGetTextKeepTinyChars(g_PdfConfig)) && std::fabs(dx1) < kTinyAdvance &&
       std::fabs(dy1) < kTinyAdvance) {
     if (++c->tinyCount > kTinyAllowance) return;

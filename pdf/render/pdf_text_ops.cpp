@@ -9,16 +9,16 @@
 #include "pdf/render/pdf_graphics_state.h"
 #include "pdf/render/pdf_operator_table.h"
 #include "pdf/render/pdf_output_device.h"
+#include "pdf/render/pdf_type3_glyph.h"
 
 namespace {
 
 constexpr double kPercent = 0.01;
 constexpr double kThousandth = 0.001;
-// Type 3 glyph spaces are commonly a thousandth of a unit; TJ moves them
-// twice as far.
-constexpr double kType3Adjust = 0.002;
 constexpr int32_t kWeightPerByte = 10;
 constexpr uint8_t kSpaceByte = 32;
+// Render modes 3 and 7: the text is not painted.
+constexpr int32_t kInvisible = 3;
 
 double Num(const PdfObject* o) { return PdfObjectGetNumber(o); }
 
@@ -58,8 +58,6 @@ void ShowSpaceText(PdfContentInterpreter* in, const PdfArray* array) {
       double x = Num(&e), size = s->fontSize;
       if (s->font->GetWMode() != 0)
         PdfGraphicsStateTextShift(s, 0, x * size * -kThousandth);
-      else if (s->font->type == kPdfFontType3)
-        PdfGraphicsStateTextShift(s, size * x * -kType3Adjust, 0);
       else
         PdfGraphicsStateTextShift(s, size * x * -kThousandth, 0);
     }
@@ -98,6 +96,7 @@ void PdfInterpreterShowText(PdfContentInterpreter* in, const PdfString* text) {
   int32_t n;
   double dx, dy, ox, oy;
   if (perChar) {
+    const bool type3 = font->type == kPdfFontType3 && !font->IsCidFont();
     dev->BeginString(s, text);
     double riseX, riseY;
     PdfGraphicsStateTextTransformDelta(s, 0, s->rise, &riseX, &riseY);
@@ -114,6 +113,8 @@ void PdfInterpreterShowText(PdfContentInterpreter* in, const PdfString* text) {
       double tdx, tdy, tox, toy;
       PdfGraphicsStateTextTransformDelta(s, dx, dy, &tdx, &tdy);
       PdfGraphicsStateTextTransformDelta(s, ox * size, oy * size, &tox, &toy);
+      if (type3 && (s->renderMode & kInvisible) != kInvisible)
+        PdfInterpreterDrawType3Glyph(in, code, s->curX + riseX - tox, s->curY + riseY - toy);
       dev->DrawChar(s, s->curX + riseX, s->curY + riseY, tdx, tdy, tox, toy, code, u, n);
       PdfGraphicsStateShift(s, tdx, tdy);
       p += k;
@@ -205,6 +206,7 @@ int32_t PdfInterpreterTextOp(PdfContentInterpreter* in, int32_t handler, PdfObje
     case PdfOp::TextNextLine: NextLine(in); break;
     case PdfOp::CharWidth: dev->SetType3CharWidth(s, Num(&a[0]), Num(&a[1])); break;
     case PdfOp::CharWidthBox:
+      if (in->glyphDepth > 0) in->glyphUncoloured = 1;
       dev->SetType3CharBox(s, Num(&a[0]), Num(&a[1]), Num(&a[2]), Num(&a[3]), Num(&a[4]), Num(&a[5]));
       break;
     case PdfOp::ShowText:

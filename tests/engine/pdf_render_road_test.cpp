@@ -405,8 +405,9 @@ void ExpectCorpusFrame(const std::string& name, const std::string& fixtureName, 
   EXPECT_GE(dark, minDark);
 }
 
-// The corpus's plot (a scatter of markers drawn as forms, axes and ticks;
-// its Type 3 labels are not drawn yet) against the frame checked by eye.
+// The corpus's plot (a scatter of markers drawn as forms, axes, ticks and
+// the Type 3 labels drawn by their glyph procedures) against the frame
+// checked by eye.
 TEST(PdfRoad, CorpusPlotMatchesItsFixture) {
   ExpectCorpusFrame("pdfminer__contrib__matplotlib.pdf", "matplotlib-scatter-480x640.png", 0);
 }

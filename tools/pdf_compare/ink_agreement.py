@@ -27,7 +27,6 @@ from frames import read_png_grey, read_pnm_grey
 
 # (file, page or 0 for every page) -> why the page is left out of the figure.
 EXCLUDED = {
-    ("pdfminer__contrib__matplotlib.pdf", 0): "Type 3 text, which the viewer does not draw",
     ("tika__test-documents__testPDF_jpeg2000.pdf", 0): "a JPEG 2000 picture, which the viewer does not decode",
     ("pdf20ex__pdf20-utf8-test.pdf", 0):
         "a picture whose deflate data has no valid header: the viewer leaves it out, the reference paints it black",

@@ -517,8 +517,8 @@ TEST_F(CharDraw, TrimmingKeepsOnlyTheCurrentFont) {
 // Which way the first page of each corpus file goes: glyph records ('8')
 // from embedded programs and from installed faces for fonts without one,
 // text blocks ('7') for device text and fonts without a program, painted
-// only where no face could draw them (the CID font of jo), neither for
-// Type 3 text and pictures.
+// only where no face could draw them (the CID font of jo), unpainted text
+// blocks for Type 3 text (its procedures draw it), neither for pictures.
 TEST_F(CharDraw, CorpusFilesGoTheirWay) {
   PL_CORPUS_FILE_OR_SKIP(folder, "pdf");
   struct Case {
@@ -529,7 +529,7 @@ TEST_F(CharDraw, CorpusFilesGoTheirWay) {
       {"formatcorpus__pdf-handbuilt-test-corpus__T03_001_no-cross-reference-table.pdf", 10, true},
       {"fpdf2__tutorial__unicode.pdf", 200, true},  // CID TrueType and a base-14 font drawn
       {"pdf20ex__pdf20-utf8-test.pdf", 50, true},
-      {"pdfminer__contrib__matplotlib.pdf", 0, false},  // Type 3
+      {"pdfminer__contrib__matplotlib.pdf", 0, true},  // Type 3: procedures draw it, text for search
       {"pdfminer__samples__jo.pdf", 0, true},           // CID font not embedded
       {"pypdfsamples__002-trivial-libre-office-writer__002-trivial-libre-office-writer.pdf", 500, false},
       {"pypdfsamples__009-pdflatex-geotopo__GeoTopo-komprimiert.pdf", 50, false},

@@ -78,7 +78,7 @@ TEST(PdfSimpleFontTest, WidthsAndDeviceText) {
       "/Encoding << /Differences [65 /A] >> /FirstChar 65 /LastChar 65 /Widths [500] >>");
   double dx = 0;
   EXPECT_EQ(type3.Unicode("A", &dx), U{'A'});
-  EXPECT_DOUBLE_EQ(dx, 0.395);
+  EXPECT_DOUBLE_EQ(dx, 0.5);  // glyph space through the font matrix
   EXPECT_DOUBLE_EQ(type3.font->fontBox[2], 750);
   EXPECT_TRUE(PdfObjectIs(&Simple(type3)->charProcs, PdfObjectKind::Dictionary));
   // Without a base name the code itself comes out; 12 and 13 are ligatures.

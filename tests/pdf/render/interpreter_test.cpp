@@ -68,9 +68,9 @@ TEST(PageDisplay, EvenOddNestedRectanglesJoinIntoOnePolygon) {
   EXPECT_EQ(g->points[5].y, g->points[0].y);
 }
 
-TEST(PageDisplay, StrokesShareOneLineStyleAndDashKinds) {
+TEST(PageDisplay, StrokesShareOneLineStyleAndLayTheirDashesOut) {
   DisplayedPage p(OnePagePdf("0 0 1 RG 2 w 10 10 m 50 10 l 50 50 l S 10 10 m 50 10 l 50 50 l S "
-                             "[2 1] 0 d 0 0 m 5 5 l S [4 1] 0 d 0 0 m 5 5 l S [1 1 1 1] 0 d 0 0 m 5 5 l S"));
+                             "0.5 w [10 5] 2 d 0 100 m 40 100 l S"));
   ASSERT_EQ(p.Tags(), std::string(7, '9'));
   BoxRecord* first = Line(p, 0);
   EXPECT_EQ(first->kind, 20);
@@ -81,9 +81,17 @@ TEST(PageDisplay, StrokesShareOneLineStyleAndDashKinds) {
   EXPECT_EQ(solid->width, 30);
   EXPECT_EQ(solid->lineColour, 0xFF0000u);
   EXPECT_EQ(solid->dashStyle, 1);
-  EXPECT_EQ(DocLineStyleAt(p.document, Line(p, 4)->lineStyleIndex)->dashStyle, 3);
-  EXPECT_EQ(DocLineStyleAt(p.document, Line(p, 5)->lineStyleIndex)->dashStyle, 2);
-  EXPECT_EQ(DocLineStyleAt(p.document, Line(p, 6)->lineStyleIndex)->dashStyle, 4);
+  // The dashes are solid pieces in page units, the phase taken off the
+  // first: 0-8, 13-23, 28-38 points (15 twips each). Half a point keeps
+  // its fraction of a pixel.
+  const int32_t from[] = {0, 13, 28}, to[] = {8, 23, 38};
+  for (uint32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(Line(p, 4 + i)->x, from[i] * 15) << i;
+    EXPECT_EQ(Line(p, 4 + i)->extentX, to[i] * 15) << i;
+    const LineStyleRecord* dashed = DocLineStyleAt(p.document, Line(p, 4 + i)->lineStyleIndex);
+    EXPECT_EQ(dashed->dashStyle, 1) << i;
+    EXPECT_EQ(dashed->width, 8) << i;
+  }
 }
 
 TEST(PageDisplay, SavesAndRestoresByDepthAndUnbalancedRestoreWritesNothing) {

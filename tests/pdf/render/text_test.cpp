@@ -42,7 +42,7 @@ TEST(PdfTextShowTest, DisplacementsOfCharactersSpacesAndTJ) {
   EXPECT_DOUBLE_EQ(s.chars[0].dx, 2.5);  // |-50| % of 5
   EXPECT_DOUBLE_EQ(s.chars[1].x, 2.5 - 2.5);
   double t3 = s.chars[3].x - (s.chars[2].x + s.chars[2].dx);
-  EXPECT_DOUBLE_EQ(t3, -5);  // Type 3: twice the shift
+  EXPECT_DOUBLE_EQ(t3, -2.5);  // Type 3 alike: thousandths of the size
   // Vertical: no horizontal advance from the font; TJ moves down.
   EXPECT_DOUBLE_EQ(s.chars[4].dx, 0);
   EXPECT_DOUBLE_EQ(s.chars[4].dy, -10);
