@@ -183,6 +183,29 @@ TEST(PdfRoad, NestedClipsTilingPatternsAndDashGaps) {
   EXPECT_EQ(gaps, 0);
 }
 
+TEST(PdfRoad, DotsOfADottedLineStayAtTheHandsetsSize) {
+  // Half-point dots every 3.5 points: at 480 x 640 each dot is under half a
+  // pixel long, and a record whose ends round to one pixel drew nothing.
+  Rendered r = Render(WriteTemp("dotted.pdf", OnePage("0 G 0.5 w [0.5 3] 0 d 50 400 m 550 400 l S\n")), "480x640");
+  ASSERT_FALSE(r.rgb.empty()) << r.log;
+  ASSERT_GT(r.width, 0) << r.log;
+  const int32_t row = r.top + int32_t((1 - 400.0 / 800) * r.height);
+  int dots = 0;
+  bool inDot = false;
+  for (int32_t x = r.left; x < r.left + r.width; ++x) {
+    bool dark = false;
+    for (int32_t y = row - 2; y <= row + 2 && !dark; ++y) {
+      const uint8_t* p = &r.rgb[(size_t(y) * r.w + uint32_t(x)) * 3];
+      dark = p[0] < 128 && p[1] < 128 && p[2] < 128;
+    }
+    dots += dark && !inDot;
+    inDot = dark;
+  }
+  // 143 dots on the line; each leaves its pixel.
+  EXPECT_GE(dots, 135);
+  EXPECT_LE(dots, 143);
+}
+
 TEST(PdfRoad, RotatedPageTurnsItsDrawing) {
   // The red block sits at the page's bottom-left corner; turned by 90
   // degrees it shows at the top left of the landscape page.
