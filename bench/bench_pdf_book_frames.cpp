@@ -16,6 +16,7 @@
 #include "engine/queue/notify.h"
 #include "graphics/text/glyph_image_draw.h"
 #include "pdf/render/pdf_char_draw.h"
+#include "pdf/render/pdf_kept_encodings.h"
 #include "pdf/render/pdf_kept_fonts.h"
 #include "shell/ui_font_file.h"
 #include "tests/support/pdf_corpus.h"
@@ -90,6 +91,27 @@ void BM_BookFramesKeptFonts(benchmark::State& state) {
   state.SetLabel(before ? "baseline: programs loaded on every page" : "programs kept from page to page");
 }
 BENCHMARK(BM_BookFramesKeptFonts)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime();
+
+// The book paged through with each simple font's program name and encoding
+// kept with the document (arg 0, the way it goes now) and with every page's
+// fonts reading their programs again to learn them (arg 1, the baseline).
+void BM_BookFramesKeptEncodings(benchmark::State& state) {
+  const std::string path = CorpusPdfPath(kBook);
+  if (!std::filesystem::exists(path)) return state.SkipWithError("corpus file missing");
+  StartEngine();
+  const bool before = state.range(0) != 0;
+  g_PdfEncodingsKeptAcrossPages = before ? 0 : 1;
+  PageThroughTheBook(state, path);
+  g_PdfEncodingsKeptAcrossPages = 1;
+  state.counters["pages"] = kBookPages;
+  state.SetLabel(before ? "baseline: programs read for their encodings on every page" : "encodings kept");
+}
+BENCHMARK(BM_BookFramesKeptEncodings)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)

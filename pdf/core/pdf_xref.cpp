@@ -435,6 +435,9 @@ void PdfXrefTableDestroy(PdfXrefTable* t) {
   if (t->releaseKept) t->releaseKept(t->kept);
   t->kept = nullptr;
   t->releaseKept = nullptr;
+  if (t->releaseKeptEncodings) t->releaseKeptEncodings(t->keptEncodings);
+  t->keptEncodings = nullptr;
+  t->releaseKeptEncodings = nullptr;
   FreeEntries(t);
   MemFree(t->streamEnds);
   t->streamEnds = nullptr;

@@ -5,6 +5,7 @@
 #include "graphics/canvas/canvas.h"
 #include "pdf/core/pdf_config.h"
 #include "pdf/core/pdf_to_unicode.h"
+#include "pdf/render/pdf_kept_encodings.h"
 #include "pdf/render/pdf_simple_font_encodings.h"
 #include "pdf/render/pdf_standard_widths.h"
 #include "runtime/memory/heap.h"
@@ -72,8 +73,32 @@ const char* const* NamedEncoding(const PdfObject* name) {
   return nullptr;
 }
 
+// Takes the program's own name and, when no named encoding was chosen,
+// its encoding.
+void TakeProgram(PdfSimpleFont* f, const char* name, int32_t encoded, const char* const* names,
+                 const char* const** base) {
+  if (name) {
+    PdfStringFree(f->embeddedName);
+    f->embeddedName = PdfStringNewCString(name);
+  }
+  if (!*base && encoded) {
+    for (int32_t i = 0; i < kPdfSimpleCodes; i++) {
+      if (names[i]) SetName(f, i, names[i], true);
+    }
+    *base = f->names;  // the names are in place already
+  }
+}
+
 void ReadProgram(PdfSimpleFont* f, PdfXrefTable* xref, const char* const** base) {
   if ((f->type != kPdfFontType1 && f->type != kPdfFontType1C) || f->embeddedNumber < 0) return;
+  const PdfFontType typeRead = f->type;
+  if (const PdfKeptEncoding* kept = PdfKeptEncodingFind(xref, f->embeddedNumber, f->embeddedGeneration, typeRead)) {
+    const char* names[kPdfSimpleCodes];
+    for (int32_t i = 0; i < kPdfSimpleCodes; i++) names[i] = PdfKeptEncodingGlyph(kept, i);
+    f->type = kept->type;
+    TakeProgram(f, PdfKeptEncodingName(kept), kept->encoded, names, base);
+    return;
+  }
   PdfFontFileData* file = PdfFontReadEmbeddedFile(f, xref);
   if (!file) return;
   if (f->type == kPdfFontType1C && file->length >= 2 && file->bytes[0] == '%' && file->bytes[1] == '!')
@@ -82,17 +107,9 @@ void ReadProgram(PdfSimpleFont* f, PdfXrefTable* xref, const char* const** base)
   int32_t encoded = 0;
   char* names[kPdfSimpleCodes];
   if (PdfSimpleFontProgramEncoding(f->type, file->bytes, file->length, &name, &encoded, names)) {
-    if (name) {
-      PdfStringFree(f->embeddedName);
-      f->embeddedName = name;
-      name = nullptr;
-    }
-    if (!*base && encoded) {
-      for (int32_t i = 0; i < kPdfSimpleCodes; i++) {
-        if (names[i]) SetName(f, i, names[i], true);
-      }
-      *base = f->names;  // the names are in place already
-    }
+    const char* ownName = name ? name->buffer : nullptr;
+    PdfKeptEncodingKeep(xref, f->embeddedNumber, f->embeddedGeneration, typeRead, f->type, ownName, encoded, names);
+    TakeProgram(f, ownName, encoded, names, base);
     for (char* n : names) MemFree(n);
   }
   PdfStringFree(name);

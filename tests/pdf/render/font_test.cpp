@@ -5,9 +5,11 @@
 #include <cstring>
 
 #include "graphics/canvas/canvas.h"
+#include "font_program_support.h"
 #include "graphics/text/cp949.h"
 #include "pdf/core/pdf_cmap.h"
 #include "pdf/render/pdf_cid_font.h"
+#include "pdf/render/pdf_kept_encodings.h"
 #include "pdf/render/pdf_simple_font.h"
 #include "support/ui_font_scope.h"
 #include "text_test_support.h"
@@ -195,6 +197,105 @@ TEST(PdfFontTest, EmbeddedFilesAreSharedAndOutliveTheCache) {
   PdfFontFileDataRelease(first);
   PdfFontFileDataRelease(second);
   b->Destroy(1);
+}
+
+// The glyph names, type, program name and has-encoding flag a program gave
+// the font, as one text to compare.
+std::string ProgramReading(const PdfFont* font) {
+  const auto* f = static_cast<const PdfSimpleFont*>(font);
+  std::string out = std::to_string(f->type) + " " + std::to_string(f->hasEncoding) + " " +
+                    (f->embeddedName ? f->embeddedName->buffer : "(no name)");
+  for (int32_t i = 0; i < kPdfSimpleCodes; ++i) out += std::string(" ") + (f->names[i] ? f->names[i] : "-");
+  return out;
+}
+
+// The second font made over an embedded program takes the document's kept
+// reading of it, and that reading is what the program itself gives.
+TEST(PdfSimpleFontTest, ProgramEncodingsAreKeptWithTheDocument) {
+  PdfConfigScope config;
+  const Bytes type1 = ReadFileBytes(kUrwType1), cff = SfntTable(ReadFileBytes(kUrwOpenType), "CFF ");
+  if (type1.empty() || cff.empty()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  struct Case {
+    const char* what;
+    std::string subtype, fileKey, fileExtra;
+    const Bytes& program;
+    PdfFontType type;  // after the program was read
+  };
+  const Case cases[] = {
+      {"Type 1", "Type1", "FontFile", "", type1, kPdfFontType1},
+      {"CFF", "Type1", "FontFile3", "/Subtype /Type1C", cff, kPdfFontType1C},
+      {"Type 1 text under a CFF key", "Type1C", "FontFile3", "/Subtype /Type1C", type1, kPdfFontType1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string data(c.program.begin(), c.program.end());
+    MadeFont first("<< /Subtype /" + c.subtype + " /BaseFont /K /FontDescriptor 11 0 R >>",
+                   {"<< /" + c.fileKey + " 12 0 R >>", StreamObject(data, c.fileExtra)});
+    ASSERT_NE(first.font, nullptr);
+    PdfXrefTable* xref = first.pdf->doc.xref;
+    const PdfFontType typeRead = c.subtype == "Type1C" || !c.fileExtra.empty() ? kPdfFontType1C : kPdfFontType1;
+    const PdfKeptEncoding* kept = PdfKeptEncodingFind(xref, 12, 0, typeRead);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->type, c.type);
+    EXPECT_EQ(first.font->type, c.type);
+    EXPECT_EQ(std::string(first.font->embeddedName->buffer), "NimbusSans-Regular");
+    EXPECT_STREQ(static_cast<PdfSimpleFont*>(first.font)->names[65], "A");
+    EXPECT_EQ(PdfKeptEncodingFind(xref, 12, 0, typeRead == kPdfFontType1 ? kPdfFontType1C : kPdfFontType1), nullptr);
+
+    PdfObject dict = first.pdf->Fetch(10);
+    PdfFont* again = PdfFontMake(xref, "F2", 10, 0, dict.dict);
+    g_PdfEncodingsKeptAcrossPages = 0;
+    PdfFont* read = PdfFontMake(xref, "F3", 10, 0, dict.dict);
+    g_PdfEncodingsKeptAcrossPages = 1;
+    PdfObjectFree(&dict);
+    EXPECT_EQ(ProgramReading(again), ProgramReading(first.font));
+    EXPECT_EQ(ProgramReading(read), ProgramReading(first.font));
+    again->Destroy(1);
+    read->Destroy(1);
+  }
+}
+
+// What the kept reading says is what the font takes, without the program
+// being read; readings beyond the table's bounds are not kept.
+TEST(PdfSimpleFontTest, KeptReadingsStandForTheProgramAndStayBounded) {
+  PdfConfigScope config;
+  // A CFF key over bytes that do not parse: nothing is kept by the reading.
+  const std::string notCff = StreamObject("not a program at all", "/Subtype /Type1C");
+  MadeFont font("<< /Subtype /Type1 /BaseFont /K /FontDescriptor 11 0 R >>", {"<< /FontFile3 12 0 R >>", notCff});
+  PdfXrefTable* xref = font.pdf->doc.xref;
+  ASSERT_EQ(PdfKeptEncodingFind(xref, 12, 0, kPdfFontType1C), nullptr);
+  char* names[kPdfSimpleCodes] = {};
+  char kept[] = "keptA";
+  names[65] = kept;
+  PdfKeptEncodingKeep(xref, 12, 0, kPdfFontType1C, kPdfFontType1C, "KeptName", 1, names);
+  PdfObject dict = font.pdf->Fetch(10);
+  PdfFont* made = PdfFontMake(xref, "F2", 10, 0, dict.dict);
+  const auto* simple = static_cast<const PdfSimpleFont*>(made);
+  EXPECT_STREQ(simple->names[65], "keptA");
+  EXPECT_EQ(simple->names[66], nullptr);
+  EXPECT_EQ(simple->hasEncoding, 0);
+  EXPECT_EQ(std::string(made->embeddedName->buffer), "KeptName");
+  made->Destroy(1);
+  // An encoding the font names itself still wins over the program's.
+  MadeFont named("<< /Subtype /Type1 /BaseFont /K /Encoding /WinAnsiEncoding /FontDescriptor 11 0 R >>",
+                 {"<< /FontFile3 12 0 R >>", notCff});
+  PdfKeptEncodingKeep(named.pdf->doc.xref, 12, 0, kPdfFontType1C, kPdfFontType1C, "KeptName", 1, names);
+  PdfObject namedDict = named.pdf->Fetch(10);
+  made = PdfFontMake(named.pdf->doc.xref, "F2", 10, 0, namedDict.dict);
+  PdfObjectFree(&namedDict);
+  EXPECT_STREQ(static_cast<const PdfSimpleFont*>(made)->names[65], "A");
+  EXPECT_EQ(std::string(made->embeddedName->buffer), "KeptName");
+  made->Destroy(1);
+
+  for (int32_t n = 100; n < 100 + kPdfKeptEncodingsMost; ++n)
+    PdfKeptEncodingKeep(xref, n, 0, kPdfFontType1, kPdfFontType1, nullptr, 0, names);
+  EXPECT_NE(PdfKeptEncodingFind(xref, 100 + kPdfKeptEncodingsMost - 2, 0, kPdfFontType1), nullptr);
+  EXPECT_EQ(PdfKeptEncodingFind(xref, 100 + kPdfKeptEncodingsMost - 1, 0, kPdfFontType1), nullptr);
+  // A reading larger than the table's bytes is not kept either.
+  const std::string longName(kPdfKeptEncodingBytesMost, 'n');
+  PdfKeptEncodingKeep(named.pdf->doc.xref, 40, 0, kPdfFontType1, kPdfFontType1, longName.c_str(), 0, names);
+  EXPECT_EQ(PdfKeptEncodingFind(named.pdf->doc.xref, 40, 0, kPdfFontType1), nullptr);
+  PdfObjectFree(&dict);
 }
 
 TEST(PdfFontTest, FontDictionarySlotsAndReferences) {
