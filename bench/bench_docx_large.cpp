@@ -1,9 +1,9 @@
 // Long .docx documents through the event interface, on the engine's own
 // heap: a generated document part of 20 MB opened to its first frame beside
 // one of 200 KB of the same markup (the baseline: the work before page 1
-// should not grow with the part), and documents of 1, 2 and 4 MB paged
+// should not grow with the part), and documents of 1, 2, 4 and 20 MB paged
 // through to their last page (the time per page should not grow with the
-// part either).
+// part either, and every page of the 20 MB part shows on the 10 MB heap).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "bench/document_road.h"
+#include "docx/handlers/docx_section_scan.h"
+#include "ooxml/package/package.h"
+#include "ooxml/walks/part_walks.h"
+#include "ooxml/zip/zip_item_stream.h"
 #include "tests/support/docx_builder.h"
 #include "tests/support/large_docx.h"
 
@@ -19,7 +23,7 @@ namespace {
 using namespace document_road;
 
 constexpr size_t kFirstFrameSizes[] = {200 << 10, 20 << 20};
-constexpr size_t kPagedSizes[] = {1 << 20, 2 << 20, 4 << 20};
+constexpr size_t kPagedSizes[] = {1 << 20, 2 << 20, 4 << 20, 20 << 20};
 
 std::string PathFor(size_t bytes) { return "/tmp/paperlantern_bench_large_" + std::to_string(bytes) + ".docx"; }
 
@@ -47,7 +51,45 @@ void BM_DocxLargePartPagedThrough(benchmark::State& state) {
   OpenAndPageThrough(state, {Written(bytes)});
 }
 
+// The section scan of the 20 MB part (what the first frame waits for beyond
+// the 200 KB part's work) beside the bare inflation of the same part through
+// the same stream, in pieces of the scan's window.
+void BM_DocxSectionScanOfPart(benchmark::State& state) {
+  EngineHeapScope heap(kHeapBudget);
+  OoxmlPackage package;
+  if (!package.Open(Written(20 << 20).c_str())) {
+    state.SkipWithError("no package");
+    return;
+  }
+  for (auto _ : state) {
+    DocxSectionScan scan;
+    DocxScanSections(&package, &scan);
+    MemFree(scan.excerpt);
+    benchmark::DoNotOptimize(scan.decided);
+  }
+}
+
+void BM_DocxPartInflatedBare(benchmark::State& state) {
+  EngineHeapScope heap(kHeapBudget);
+  OoxmlPackage package;
+  if (!package.Open(Written(20 << 20).c_str())) {
+    state.SkipWithError("no package");
+    return;
+  }
+  std::vector<uint8_t> buffer(320 << 10);
+  const OoxText name = OoxmlMainPartName(&package);
+  for (auto _ : state) {
+    ZipItemStream* stream = package.OpenPartStream(name.Data());
+    uint64_t total = 0;
+    while (uint32_t n = stream ? stream->Read(buffer.data(), uint32_t(buffer.size())) : 0) total += n;
+    delete stream;
+    benchmark::DoNotOptimize(total);
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_DocxSectionScanOfPart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocxPartInflatedBare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocxLargePartToFirstFrame)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DocxLargePartPagedThrough)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DocxLargePartPagedThrough)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);

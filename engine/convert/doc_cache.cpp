@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/convert/doc_cache_pages.h"
 #include "engine/convert/front_end_common.h"
 #include "pagemodel/document/convert_request.h"
 #include "richtext/engine/doc_defaults.h"
@@ -55,6 +56,11 @@ bool SourceHasMore(const DocEngine* engine) {
 // lay out a page's frames before it is drawn.
 bool PreparesPages(int32_t kind) { return kind != kDocKindHtml && kind != kDocKindText && kind != kDocKindMht; }
 
+// After each loading step the pages the layout settled leave the tree.
+void KeepSettledPagesOf(DocEngine* engine) {
+  if (g_DocCache && g_DocCache->engine == engine) DocCacheKeepSettledPages(g_DocCache);
+}
+
 }  // namespace
 
 void DocCacheInit(DocCache* cache) {
@@ -67,6 +73,7 @@ void DocCacheInit(DocCache* cache) {
   StrEmpty(&cache->cachePath);
   cache->engine = nullptr;
   cache->handedDocument = nullptr;
+  cache->keptPages = DocCacheKeptPages{};
 }
 
 int DocCachePrepare(DocCache* cache) {
@@ -91,6 +98,7 @@ int DocCachePrepare(DocCache* cache) {
     if (!cache->defaults) return 0;
   }
   g_DocDefaults = cache->defaults;
+  DocCacheFreeKeptPages(cache);
   if (cache->engine) {
     g_DocEngine = cache->engine;
     cache->engine->ResetPages(1);
@@ -100,6 +108,7 @@ int DocCachePrepare(DocCache* cache) {
     if (!cache->engine) return 0;
     g_DocEngine = cache->engine;
   }
+  cache->engine->afterLoadStep = KeepSettledPagesOf;
   if (cache->drawer) {
     LetGoOfHandedDocument(cache);
     cache->drawer->Reset();
@@ -146,12 +155,13 @@ int DocCacheConvertPage(DocCache* cache, int32_t n, ConvertRequest* request) {
     if (engine->pageTarget < target) engine->LoadMorePages(target);
   }
   int32_t kind = DocKindFromFileName(StrNarrow(&cache->sourcePath));
+  // A page that left the tree is read back as it was drawn.
+  int32_t count = EnginePageCount(engine);
+  int32_t shown = n > count ? count : n;
+  if (DocCacheHoldsPage(cache, shown)) return DocCacheDrawKeptPage(cache, shown, request);
   // A page past the end is the last page; the preparation may still add or
   // drop pages, so the number is limited again before drawing.
-  if (PreparesPages(kind)) {
-    int32_t count = EnginePageCount(engine);
-    engine->PreparePage(n > count ? count : n);
-  }
+  if (PreparesPages(kind)) engine->PreparePage(shown);
   if (n != kDocCacheLastPage && n > EnginePageCount(engine)) n = EnginePageCount(engine);
   if (n < 1) return 0;
   int r = cache->drawer->DrawPage(kind, n, request);
@@ -225,6 +235,7 @@ void DocCacheDestroy(DocCache* cache) {
   delete cache->defaults;
   cache->defaults = nullptr;
   LetGoOfHandedDocument(cache);
+  DocCacheFreeKeptPages(cache);
   delete cache->drawer;
   cache->drawer = nullptr;
   delete cache->engine;  // clears g_DocEngine

@@ -11,6 +11,7 @@
 // prepared for another document, which lets go of it without freeing it.
 #include <cstdint>
 
+#include "engine/convert/doc_cache_pages.h"
 #include "runtime/text/engine_string.h"
 
 class DocEngine;
@@ -35,6 +36,8 @@ struct DocCache {
   DocEngine* engine;
   // The drawer's document last handed to a caller, which owns it.
   PageModelDocument* handedDocument;
+  // Pages that left the engine's tree, kept drawn (doc_cache_pages.h).
+  DocCacheKeptPages keptPages;
 };
 
 // Both paths empty, every pointer null, opened 0.

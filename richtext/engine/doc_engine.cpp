@@ -91,6 +91,7 @@ void DocEngine::Reset() {
   layoutSteps = pageTarget = noteLimit = unplacedNodes = 0;
   footnotesOn = footnoteNumbering = 0;
   notesRedoPage = notesRedoRounds = movedNote = movedNoteFrom = 0;
+  settledPages = 0;
   spareElement->Clear();
   spareValue = kSpareElementValue;
   cursor.Reset();

@@ -149,8 +149,14 @@ class DocEngine : public EngineHeapObject {
   int32_t notesRedoRounds = 0;
   int32_t movedNote = 0;
   int32_t movedNoteFrom = 0;
+  // Pages 1 to settledPages are laid out for good (page_release.h): no
+  // relayout goes back to them.
+  int32_t settledPages = 0;
   DrawElementBase* spareElement = nullptr;
   int32_t spareValue = kSpareElementValue;
+  // Called after each loading step's layout (LoadMorePages), when set: the
+  // converted-document cache takes settled pages out of the tree there.
+  void (*afterLoadStep)(DocEngine* engine) = nullptr;
   // A lookup of a name's font index that replaces the font table's.
   uint16_t (*fontLookup)(DocEngine* engine, const EngineString* name) = nullptr;
   // The insertion point and the view; the selection and the marked position

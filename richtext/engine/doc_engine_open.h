@@ -35,6 +35,9 @@ class DocSourceLoader : public EngineHeapObject {
   virtual int Load(DocEngine* engine, int32_t target) = 0;
   // 1 while the source has content left.
   virtual int HasMore() const = 0;
+  // 1 when pages laid out behind the text read so far keep their content:
+  // nothing read later is put on them (page_release.h).
+  virtual int KeepsLaidOutPages() const { return 1; }
   int32_t status = 1;
 };
 

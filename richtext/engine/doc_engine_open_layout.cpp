@@ -2,6 +2,7 @@
 // about to be drawn, and more content from the source loader.
 #include "richtext/engine/doc_engine.h"
 #include "richtext/engine/doc_engine_open.h"
+#include "richtext/engine/page_release.h"
 #include "richtext/layout/footnote_areas.h"
 #include "richtext/layout/layout_driver.h"
 #include "richtext/tree/doc_cell.h"
@@ -211,7 +212,9 @@ int DocEngine::LoadMorePages(int32_t target) {
       relayoutPage = 1;
       restartLayout = 0;
       layoutDone = 0;
+      DocEngineSettlePages(this, settledPages);
     }
+    if (afterLoadStep) afterLoadStep(this);
     bool grew = pages->PageCount() > before;
     // Word sources read on until the layout holds the target page: a step
     // whose text the layout fits on fewer pages than the reader guessed

@@ -7,6 +7,9 @@
 //   std::string xml = LargeDocumentBody(20 << 20);  // w:body content
 //   DocxBuilder b;
 //   b.Body(xml);
+//
+// and long documents of many short numbered paragraphs, as a .docx body or
+// as the text of a .doc (NumberedParagraphsBody, NumberedParagraphsText).
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -52,3 +55,37 @@ inline std::string LargeDocumentParagraphs(size_t bytes) {
 
 // The paragraphs, then the body's one section.
 inline std::string LargeDocumentBody(size_t bytes) { return LargeDocumentParagraphs(bytes) + kLargeDocumentSection; }
+
+// The text of paragraph i (from 1) of a long document of short paragraphs:
+// "Paragraph i" and 8 to 30 varied words (none of them "page", which the
+// front end's output starts its page lines with), one or two lines each,
+// about 26 to an A4 page.
+inline std::string NumberedParagraphText(uint32_t i) {
+  static const char* const kWords[] = {"document", "sheet", "viewer", "text", "the", "of", "paragraph",
+                                       "layout",   "column", "a",    "line", "and", "section",  "run"};
+  constexpr uint32_t kWordCount = sizeof kWords / sizeof kWords[0];
+  uint32_t seed = i * 2654435761u + 3u;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  std::string text = "Paragraph " + std::to_string(i);
+  for (uint32_t w = 0, words = 8 + next() % 23; w < words; w++) {
+    text += ' ';
+    text += kWords[next() % kWordCount];
+  }
+  return text;
+}
+
+// count such paragraphs as w:p elements, then the body's one section.
+inline std::string NumberedParagraphsBody(uint32_t count) {
+  std::string body;
+  for (uint32_t i = 1; i <= count; i++)
+    body += "<w:p><w:r><w:t xml:space=\"preserve\">" + NumberedParagraphText(i) + "</w:t></w:r></w:p>";
+  return body + kLargeDocumentSection;
+}
+
+// The same paragraphs as the main text of a .doc (each ended by a
+// carriage return).
+inline std::string NumberedParagraphsText(uint32_t count) {
+  std::string text;
+  for (uint32_t i = 1; i <= count; i++) text += NumberedParagraphText(i) + "\r";
+  return text;
+}

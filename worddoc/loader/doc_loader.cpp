@@ -5,6 +5,7 @@
 
 #include "worddoc/converter/doc_converter.h"
 #include "worddoc/file/doc_file.h"
+#include "worddoc/text/piece_table.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/tree/doc_node.h"
 #include "runtime/io/compound_file.h"
@@ -140,6 +141,11 @@ int DocLoader::Load(DocEngine* e, int32_t target) {
 }
 
 int DocLoader::HasMore() const { return converter && !engine->loadAll; }
+
+int DocLoader::KeepsLaidOutPages() const {
+  if (!converter || !docFile) return 0;
+  return DocStoryStart(docFile, kStoryHeaders + 1) <= DocStoryStart(docFile, kStoryHeaders) ? 1 : 0;
+}
 
 DocSourceLoader* DocLoaderCreate(DocEngine* engine, const char* path) { return new DocLoader(engine, path); }
 
