@@ -240,6 +240,7 @@ void DocxBodyHandler::AppendText(DocNode* node, const char* utf8) {
   const CharFormat* cf = FormatTableAt(&engine->charFormats, format);
   int32_t size = cf ? cf->latinSize : kDefaultTextSize;
   if (size / kHalfPointTwips > maxFontSize) maxFontSize = size / kHalfPointTwips;
+  DocxNoteLineFace(this, cf);
   if (cf) {
     if (!latinFontIsMalgun && (cf->fontFlags & kDocxFontLatinMalgun)) latinFontIsMalgun = 1;
     if (!eastFontIsMalgun && (cf->fontFlags & kDocxFontEastMalgun)) eastFontIsMalgun = 1;
@@ -287,6 +288,13 @@ void DocxBodyHandler::FinishParagraph(DocNodeList* list) {
   // paragraphs: the larger of the two stands.
   if (pp->beforeAutospacing && autoSpaceList == list && autoSpaceAfter >= 0)
     pf.spaceBefore = pf.spaceBefore > autoSpaceAfter ? pf.spaceBefore - autoSpaceAfter : 0;
+  // In a table cell automatic spaces stop at the cell's edges, as web
+  // margins do in a box: none before its first paragraph, and none after its
+  // last (taken when the table is built, since only the cell's end knows it).
+  if (inTableCell && currentCell && list == currentCell->content) {
+    if (pp->beforeAutospacing && nodesBefore == 0) pf.spaceBefore = 0;
+    currentCell->autoSpaceAfterFrom = pp->afterAutospacing ? nodesBefore : -1;
+  }
   autoSpaceList = list;
   autoSpaceAfter = pp->afterAutospacing ? pf.spaceAfter : -1;
   // Paragraphs that name no style have the default one.
@@ -312,8 +320,11 @@ void DocxBodyHandler::FinishParagraph(DocNodeList* list) {
   latinFontsLatin = 1;
   latinFontIsMalgun = eastFontIsMalgun = eastFontIsLatin = 0;
   maxFontSize = 0;
-  delete paraProps;
-  paraProps = nullptr;
+  lineFaceSize = lineFaceThousandths = 0;
+  if (!keepParagraphProps) {
+    delete paraProps;
+    paraProps = nullptr;
+  }
   spacingNeighbour.list = list;
   spacingNeighbour.last = list->Last();
   spacingNeighbour.nodes = list->Count() - nodesBefore;
@@ -433,7 +444,13 @@ void DocxBodyHandler::Break(XmlHandlerContext* c, int rendered) {
   // In a table cell, a header, a note or a frame the break stays in its
   // paragraph.
   if (inTableCell || inHeaderFooter || nestedList || inNotes) return;
+  // The text after the break is still the paragraph's: it keeps its
+  // properties (alignment, style, the style's run properties) for its runs
+  // and its end. They had been dropped, so the lines after a break fell to
+  // the default style, left aligned in the default size.
+  keepParagraphProps = 1;
   FinishParagraph(p->owner);
+  keepParagraphProps = 0;
   joinedFirst = nullptr;  // the text after the break is a paragraph of its own
   if (page) AddPage();
   StartParagraphAfterBreak();
@@ -641,8 +658,10 @@ void DocxBodyHandler::ParagraphProperties(DocxParaProps* r) {
     return;
   }
   // A paragraph whose mark was deleted has no label of its own (nor a place
-  // in its list's count): what is left of it joins the next paragraph.
-  markDeleted = r->markRunProps && r->markRunProps->deleted;
+  // in its list's count): what is left of it joins the next paragraph. A
+  // hidden mark is not shown either, and its paragraph joins the next alike:
+  // an empty one had stood as a blank line.
+  markDeleted = r->markRunProps && (r->markRunProps->deleted || r->markRunProps->effects[DocxRunProps::kVanish]);
   if (r->numbering && !markDeleted) NumberedParagraph(r);
   paraFormat = DocxParaFormatIndex(this, r);
   if (DocNode* p = CurrentParagraph()) p->paraFormat = paraFormat;
@@ -757,6 +776,9 @@ void DocxBodyHandler::SaveParagraphState(DocxParagraphState* s) {
   s->heightSinceBreak = heightSinceBreak;
   s->runFontSize = runFontSize;
   s->maxFontSize = maxFontSize;
+  s->lineFaceSize = lineFaceSize;
+  s->lineFaceThousandths = lineFaceThousandths;
+  lineFaceSize = lineFaceThousandths = 0;
   s->paraFormat = paraFormat;
   s->runProps = runProps;
   s->paraMarkFormat = paraMarkFormat;
@@ -796,6 +818,8 @@ void DocxBodyHandler::RestoreParagraphState(const DocxParagraphState* s) {
   heightSinceBreak = s->heightSinceBreak;
   runFontSize = s->runFontSize;
   maxFontSize = s->maxFontSize;
+  lineFaceSize = s->lineFaceSize;
+  lineFaceThousandths = s->lineFaceThousandths;
   paraFormat = s->paraFormat;
   runProps = s->runProps;
   paraMarkFormat = s->paraMarkFormat;
@@ -846,14 +870,30 @@ void DocxBodyHandler::CloseParagraph(DocNodeList* list) {
   if (!last || last->code != kCodeParagraphEnd) {
     uint16_t mark = paraMarkFormat == 0xFFFF ? 0 : paraMarkFormat;
     DocCell cell = {mark, kCodeParagraphEnd};
-    // An empty paragraph is as high as its mark at the latest run size.
+    // An empty paragraph is as high as its mark at the latest run size; a
+    // mark whose fonts are both named in Latin letters is as high as its
+    // face's line, as a line of Latin text (130 % had made blank lines of
+    // Latin documents a fifth taller).
     if (!last && engine) {
       cell.format = DocxCharFormatWithSize(this, mark, runFontSize);
-      basicTextOnly = 0;
+      const CharFormat* face = FormatTableAt(&engine->charFormats, DocxCharFormatWithSize(this, MarkFaceFormat(), runFontSize));
+      const bool latinEast = face && (face->eastAsianFont == 0 || (face->fontFlags & kDocxFontEastLatin));
+      if (face && latinEast && (face->fontFlags & kDocxFontLatinLatin))
+        DocxNoteLineFace(this, face);
+      else
+        basicTextOnly = 0;
     }
     DocCellArrayAppend(p->EnsureCells(), &cell);
   }
   FinishParagraph(list);
+}
+
+uint16_t DocxBodyHandler::MarkFaceFormat() {
+  if (paraMarkFormat != 0xFFFF) return paraMarkFormat;
+  const DocxRunProps* own = paraProps ? paraProps->markRunProps : nullptr;
+  if (own && own->asciiFont[0]) return DocxCharFormatIndex(this, own);
+  const uint16_t style = ParagraphRunProps();
+  return DocxCharFormatIndex(this, partHandler ? partHandler->runPropTable.At(style) : nullptr);
 }
 
 // The run properties of the paragraph's style (the default paragraph style
@@ -968,7 +1008,20 @@ void DocxBodyHandler::ResetParagraph() {
 
 void DocxBodyHandler::EndCellParagraph(DocxTableCell* cell) {
   int32_t before = cellHeight;
-  EndPartParagraph(cell->content);
+  // An empty paragraph whose mark is deleted or hidden leaves no line in
+  // the cell either, unless it is the cell's only one.
+  DocNodeList* list = cell->content;
+  bool empty = markDeleted && list && nodesBefore > 0;
+  int32_t i = 0;
+  for (DocNode* n = list ? list->First() : nullptr; n && empty; n = list->Next(n), i++)
+    if (i >= nodesBefore && n->CellCount() > 0) empty = false;
+  if (empty) {
+    while (list->Count() > nodesBefore && list->Last() && list->Last()->CellCount() == 0) DocNodeDelete(list->Last());
+    delete paraProps;
+    paraProps = nullptr;
+  } else {
+    EndPartParagraph(cell->content);
+  }
   // A cell's height is its own; the row takes the tallest cell.
   cell->estimatedHeight = SaturatingAdd(cell->estimatedHeight, SaturatingSub(heightSinceBreak, before));
   heightSinceBreak = before;

@@ -11,6 +11,7 @@
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/char_format.h"
 #include "richtext/format/para_format.h"
+#include "richtext/ops/run_faces.h"
 #include "runtime/base/numbers.h"
 
 namespace {
@@ -44,10 +45,17 @@ constexpr int32_t kAutoLine = 240;
 constexpr double kGridLimit = 155.6;
 constexpr int32_t kMaxGridPitches = 64;
 
+// A Latin face's single line (percent) when its own metrics are unknown.
+constexpr int32_t kLatinLineFactor = 115;
+
 // The single-line factor of a paragraph by its script and fonts (percent).
+// Latin text in Latin-named fonts takes its face's own line: the office
+// faces (Liberation) have 115 %, but a fixed 115 % made DejaVu Sans text
+// (116 %) too short and Liberation Mono (113 %) too tall.
 int32_t SingleLineFactor(const DocxBodyHandler* b) {
-  if (b->basicTextOnly) return b->latinFontsLatin ? 115 : b->latinFontIsMalgun ? 170 : 130;
-  return b->eastFontIsLatin ? 115 : b->eastFontIsMalgun ? 170 : 130;
+  const int32_t latin = b->lineFaceThousandths > 0 ? (b->lineFaceThousandths + 5) / 10 : kLatinLineFactor;
+  if (b->basicTextOnly) return b->latinFontsLatin ? latin : b->latinFontIsMalgun ? 170 : 130;
+  return b->eastFontIsLatin ? kLatinLineFactor : b->eastFontIsMalgun ? 170 : 130;
 }
 
 }  // namespace
@@ -225,6 +233,18 @@ int DocxGridLineSpacing(DocxBodyHandler* b, ParaFormat* pf, const DocxParaProps*
   pf->lineRule = *mode;
   pf->lineSpacing = value > kDocxMaxLinePercent ? kDocxMaxLinePercent : value;
   return 1;
+}
+
+void DocxNoteLineFace(DocxBodyHandler* b, const CharFormat* cf) {
+  if (!b || !b->engine || !cf) return;
+  const int32_t size = cf->latinSize;
+  if (size < b->lineFaceSize) return;
+  RunFaces* faces = DocEngineRunFaces(b->engine);
+  const int32_t line = faces ? faces->LineThousandths(b->engine, cf->latinFont, cf->attributes & kAttrBold,
+                                                      cf->attributes & kAttrItalic)
+                             : 0;
+  if (size > b->lineFaceSize || line > b->lineFaceThousandths) b->lineFaceThousandths = line;
+  b->lineFaceSize = size;
 }
 
 int DocxLineSpacing(DocxBodyHandler* b, ParaFormat* pf, const DocxParaProps* pp, int grid) {

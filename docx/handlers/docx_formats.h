@@ -31,6 +31,10 @@ void DocxCharFormatFromRunProps(DocxBodyHandler* body, CharFormat* cf, const Doc
 // lineSpacing: the paragraph's spacing is chosen too (the grid first).
 int DocxParaFormatFromParaProps(DocxBodyHandler* body, ParaFormat* pf, const DocxParaProps* props, int lineSpacing);
 int DocxLineSpacing(DocxBodyHandler* body, ParaFormat* pf, const DocxParaProps* props, int grid);
+// Notes the face of a run of the paragraph being read: a single line is as
+// high as the face of its largest run says (ascender, descender and line
+// gap; the taller face among runs of that size).
+void DocxNoteLineFace(DocxBodyHandler* body, const CharFormat* cf);
 // 1 when the section's document grid set the spacing.
 int DocxGridLineSpacing(DocxBodyHandler* body, ParaFormat* pf, const DocxParaProps* props,
                         const DocxSectionProps* section, int32_t halfPoints, uint8_t* mode);

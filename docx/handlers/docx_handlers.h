@@ -145,6 +145,7 @@ struct DocxParagraphState {
   DocNodeList* nestedList;
   DocxParaProps* paraProps;
   int32_t nodesBefore, heightSinceBreak, runFontSize, maxFontSize;
+  int32_t lineFaceSize, lineFaceThousandths;
   int16_t paraFormat;
   uint16_t runProps, paraMarkFormat;
   uint8_t framedParagraph, breakSinceText, atParagraphStart, inTableCell, hasCellShading;
@@ -222,8 +223,12 @@ class DocxBodyHandler : public XmlElementHandler {
   uint8_t documentComplete = 0;  // the end of w:body was read
   OoxText savedPartName;
   DocxParaProps* paraProps = nullptr;  // owned until the paragraph is finished
+  uint8_t keepParagraphProps = 0;      // a break finishes the nodes before it, not the paragraph
   int32_t nodesBefore = 0;
   int32_t maxFontSize = 0;  // largest run size of the paragraph, half-points
+  // The largest run's size (twips) and its face's single line (thousandths
+  // of the em, 0 unknown): DocxNoteLineFace.
+  int32_t lineFaceSize = 0, lineFaceThousandths = 0;
   uint8_t basicTextOnly = 1;
   uint8_t shapePicture = 0;   // a picture is being made as the fill of a shape
   uint8_t inHeaderFooter = 0;  // header and footer parts are being read
@@ -266,6 +271,9 @@ class DocxBodyHandler : public XmlElementHandler {
   void StartCellParagraph(DocxTableCell* cell, XmlHandlerContext* c);
   void EndCellParagraph(DocxTableCell* cell);
   void CloseParagraph(DocNodeList* list);
+  // The format whose face an empty paragraph's line takes: its mark's own
+  // fonts when it names one, else its style's run properties.
+  uint16_t MarkFaceFormat();
   // The end of a paragraph of a header, footer, note or table cell: an open
   // PAGE field and a waiting list label are finished, then the paragraph.
   void EndPartParagraph(DocNodeList* list);

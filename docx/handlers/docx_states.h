@@ -45,4 +45,5 @@ enum DocxState : uint32_t {
   kDocxStateNotes = 48,         // w:footnotes, w:endnotes
   kDocxStateFieldCode = 60,     // w:instrText
   kDocxStateFirstPassTable = 61,  // a w:tbl in the first pass: only its note references are read
+  kDocxStateOwnCellMargins = 63,  // w:tcMar of a cell's properties
 };

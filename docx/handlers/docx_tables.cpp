@@ -139,7 +139,40 @@ static void CellBorderSides(const DocxTableCell* dc, DocTableCell* cell, int row
 // The cells' paragraphs become their frames' content, with the table's
 // insets, the cell's shading, vertical alignment and border sides. 0 when
 // a cell has no frame.
+// The nodes of a cell's last paragraph from index first on take their
+// format without its space after.
+static void NoSpaceAfterLastParagraph(DocxBodyHandler* body, DocNodeList* list, int32_t first) {
+  if (!body || !body->engine || !list || first < 0) return;
+  int32_t i = 0;
+  int32_t index = -1, replaced = -1;
+  for (DocNode* n = list->First(); n; n = list->Next(n), i++) {
+    if (i < first) continue;
+    if (n->paraFormat != index) {
+      const ParaFormat* own = FormatTableAt(&body->engine->paraFormats, n->paraFormat);
+      if (!own) continue;
+      ParaFormat pf;
+      ParaFormatClear(&pf);
+      ParaFormatCopy(&pf, own);
+      pf.spaceAfter = 0;
+      index = n->paraFormat;
+      replaced = DocxInternParaFormat(body, &pf);
+    }
+    if (replaced >= 0) n->paraFormat = replaced;
+  }
+}
+
 static int FillCells(DocTable* table, DocxTable* t) {
+  // Cell margins: the defaults, then the table style's, the table's own and
+  // each cell's. Only the table's own had been read, so the margins a style
+  // or a cell gave (100 twips above and below) were lost and rows stood
+  // shorter than their text.
+  int32_t margins[DocxCellMarginSet::kSides] = {99, 0, 99, 0};
+  DocxBodyHandler* body = t->bodyHandler;
+  if (const DocxStyleRecord* style = body && body->partHandler && !t->styleId.Empty()
+                                         ? DocxFindStyleById(body->partHandler, t->styleId)
+                                         : nullptr)
+    style->cellMargins.Apply(margins);
+  t->ownMargins.Apply(margins);
   int32_t rows = table->RowCount();
   bool singleRow = rows == 1;
   int result = 1;
@@ -160,10 +193,14 @@ static int FillCells(DocTable* table, DocxTable* t) {
       f->ClearContent();
       DocNodeList* list = dc->content;
       dc->content = nullptr;
+      NoSpaceAfterLastParagraph(body, list, dc->autoSpaceAfterFrom);
       list->ownerFrame = f;
       f->content = list;
       for (DocNode* node = list->First(); node; node = list->Next(node)) node->owner = list;
-      f->insets = {t->leftMargin.width, t->topMargin.width, t->rightMargin.width, t->bottomMargin.width};
+      int32_t cellMargins[DocxCellMarginSet::kSides] = {margins[0], margins[1], margins[2], margins[3]};
+      dc->ownMargins.Apply(cellMargins);
+      f->insets = {cellMargins[DocxCellMarginSet::kLeft], cellMargins[DocxCellMarginSet::kTop],
+                   cellMargins[DocxCellMarginSet::kRight], cellMargins[DocxCellMarginSet::kBottom]};
       if (dc->shading) {
         if (AutoShape* shade = DocxShadingToAutoShape(dc->shading)) {
           delete f->outline;

@@ -19,6 +19,10 @@ void DocxStyleRecord::InheritFrom(const DocxStyleRecord* base) {
     if (!runProps) runProps = new DocxRunProps;
     runProps->CopyFrom(base->runProps);
   }
+  DocxCellMarginSet own = cellMargins;
+  cellMargins = base->cellMargins;
+  own.Apply(cellMargins.width);
+  cellMargins.given |= own.given;
 }
 
 int DocxStyleRecord::StartElement(XmlHandlerContext* c) {
@@ -54,7 +58,15 @@ int DocxStyleRecord::StartElement(XmlHandlerContext* c) {
     }
     c->handler = paraProps;
     c->stateB = kDocxStateParaProps;
-  } else if (XmlIs(name, "w:tblStylePr") || XmlIs(name, "w:tblPr") || XmlIs(name, "w:trPr") || XmlIs(name, "w:tcPr")) {
+  } else if (c->stateB == kDocxStateCellMargins) {
+    cellMargins.Read(c);
+  } else if (c->stateB == kDocxStateTableProps) {
+    // Of a table style's own properties its cell margins are read.
+    if (XmlIs(name, "w:tblCellMar")) c->stateB = kDocxStateCellMargins;
+    else c->flags |= XmlFlagSkip;
+  } else if (XmlIs(name, "w:tblPr")) {
+    c->stateB = kDocxStateTableProps;
+  } else if (XmlIs(name, "w:tblStylePr") || XmlIs(name, "w:trPr") || XmlIs(name, "w:tcPr")) {
     // A table style's conditional formats would overwrite its own paragraph
     // and run properties: they are not read.
     c->flags |= XmlFlagSkip;

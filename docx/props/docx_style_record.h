@@ -4,6 +4,7 @@
 
 #include "docx/props/docx_para_props.h"
 #include "docx/props/docx_run_props.h"
+#include "docx/props/docx_table_props.h"
 #include "ooxml/core/oox_text.h"
 #include "ooxml/xml/xml_handler.h"
 
@@ -25,5 +26,6 @@ class DocxStyleRecord : public XmlElementHandler {
   uint8_t basePending = 0;  // from w:basedOn until the base is found
   DocxRunProps* runProps = nullptr;    // owned, or null
   DocxParaProps* paraProps = nullptr;  // owned, or null
+  DocxCellMarginSet cellMargins;       // a table style's w:tblPr/w:tblCellMar
   DocxPartHandler* partHandler = nullptr;
 };

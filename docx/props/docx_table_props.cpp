@@ -53,6 +53,26 @@ void DocxBorderSpecRead(BorderSpec* b, const XmlHandlerContext* c) {
 
 // ------------------------------------------------------------------ table
 
+void DocxCellMarginSet::Read(const XmlHandlerContext* c) {
+  const char* name = c->element.name;
+  int side = -1;
+  if (XmlIs(name, "w:left") || XmlIs(name, "w:start")) side = kLeft;
+  else if (XmlIs(name, "w:top")) side = kTop;
+  else if (XmlIs(name, "w:right") || XmlIs(name, "w:end")) side = kRight;
+  else if (XmlIs(name, "w:bottom")) side = kBottom;
+  const char* w = side >= 0 ? DocxAttribute(c, "w:w") : nullptr;
+  if (!w) return;
+  // "nil" is no margin; a negative one keeps the text on the cell's edge.
+  const int32_t twips = XmlIs(DocxAttribute(c, "w:type"), "nil") ? 0 : DocxTwips(w);
+  width[side] = twips < 0 ? 0 : twips;
+  given = uint8_t(given | (1u << side));
+}
+
+void DocxCellMarginSet::Apply(int32_t margins[kSides]) const {
+  for (int side = 0; side < kSides; side++)
+    if (given & (1u << side)) margins[side] = width[side];
+}
+
 DocxTable::DocxTable(DocxBodyHandler* body) : bodyHandler(body) {}
 
 DocxTable::~DocxTable() {
@@ -137,6 +157,7 @@ int DocxTable::StartElement(XmlHandlerContext* c) {
         if (const char* w = DocxAttribute(c, "w:w")) currentMargin->width = DocxTwips(w);
         DocxCopyBounded(currentMargin->unit, sizeof currentMargin->unit, DocxAttribute(c, "w:type"));
       }
+      ownMargins.Read(c);
       break;
     case kDocxStateTableGrid:
       if (XmlIs(name, "w:gridCol") && gridCount < kDocxMaxGridColumns) {
@@ -224,6 +245,8 @@ int DocxTableCell::StartElement(XmlHandlerContext* c) {
         DocxCopyBounded(widthUnit, sizeof widthUnit, DocxAttribute(c, "w:type"));
       } else if (XmlIs(name, "w:tcBorders")) {
         c->stateB = kDocxStateCellBorders;
+      } else if (XmlIs(name, "w:tcMar")) {
+        c->stateB = kDocxStateOwnCellMargins;
       } else if (XmlIs(name, "w:vAlign")) {
         if (XmlIs(v, "top")) vertAlign = 0;
         else if (XmlIs(v, "center")) vertAlign = 1;
@@ -248,6 +271,9 @@ int DocxTableCell::StartElement(XmlHandlerContext* c) {
           if (gridSpan > kDocxMaxGridSpan) gridSpan = kDocxMaxGridSpan;
         }
       }
+      break;
+    case kDocxStateOwnCellMargins:
+      ownMargins.Read(c);
       break;
     case kDocxStateCellBorders: {
       static const char* const kNames[kSides] = {"w:top", "w:left", "w:bottom", "w:right", "w:tl2br", "w:tr2bl"};

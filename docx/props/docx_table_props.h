@@ -25,6 +25,18 @@ struct DocxCellMargin {
   char unit[30];
 };
 
+// The sides of a w:tblCellMar or w:tcMar that the file gives (twips).
+struct DocxCellMarginSet {
+  enum Side : int { kLeft, kTop, kRight, kBottom, kSides };
+  int32_t width[kSides] = {};
+  uint8_t given = 0;  // bit (1 << side)
+  // Reads a side element (w:left or w:start, w:top, w:right or w:end,
+  // w:bottom); other elements give nothing.
+  void Read(const XmlHandlerContext* c);
+  // Each given side replaces the one in margins (left, top, right, bottom).
+  void Apply(int32_t margins[kSides]) const;
+};
+
 // A border element read with the defaults "single", "auto", size 0.
 void DocxBorderSpecInit(BorderSpec* border);
 void DocxBorderSpecRead(BorderSpec* border, const XmlHandlerContext* c);
@@ -47,6 +59,10 @@ class DocxTableCell : public DocxRecord {
   BorderSpec* borders[kSides] = {};  // owned, null when absent
   ShadingSpec* shading = nullptr;   // owned
   int32_t gridSpan = 1;
+  DocxCellMarginSet ownMargins;  // w:tcMar
+  // The first node of the cell's last paragraph when that paragraph's space
+  // after is automatic, else -1.
+  int32_t autoSpaceAfterFrom = -1;
   DocNodeList* content;  // owned until the table builder takes it
   DocxTable* table;
   int32_t nestedDepth = 0;  // tables open inside the cell
@@ -101,6 +117,7 @@ class DocxTable : public DocxRecord {
   DocxCellMargin rightMargin = {99, {}};
   DocxCellMargin topMargin = {0, {}};
   DocxCellMargin bottomMargin = {0, {}};
+  DocxCellMarginSet ownMargins;  // the sides the table's w:tblCellMar gives
   DocxTableRow** rows = nullptr;  // owned
   int32_t rowCount = 0;
   int32_t rowCapacity = 0;

@@ -11,6 +11,9 @@ namespace {
 
 constexpr int32_t kHeadUnitsPerEm = 18;
 constexpr int32_t kHeadLength = 54;
+constexpr int32_t kHheaAscender = 4;
+constexpr int32_t kHheaDescender = 6;
+constexpr int32_t kHheaLineGap = 8;
 constexpr int32_t kHheaMetricCount = 34;
 constexpr int32_t kHheaLength = 36;
 constexpr int32_t kMetricBytes = 4;
@@ -64,6 +67,9 @@ int LoadFrom(EngineFile* file, int32_t index, FaceMetrics* m) {
   m->subtable = uint32_t(sub);
   m->unitsPerEm = em;
   m->metricCount = metrics;
+  m->ascender = int16_t(LoadU16BE(hheaBytes + kHheaAscender));
+  m->descender = int16_t(LoadU16BE(hheaBytes + kHheaDescender));
+  m->lineGap = int16_t(LoadU16BE(hheaBytes + kHheaLineGap));
   return 1;
 }
 
@@ -103,4 +109,16 @@ int32_t FaceMetricsAdvanceTwips(const FaceMetrics* m, uint32_t code, int32_t siz
   const int32_t advance = FaceMetricsAdvance(m, code);
   if (advance < 0 || size <= 0) return advance < 0 ? -1 : 0;
   return int32_t((int64_t(advance) * size + m->unitsPerEm / 2) / m->unitsPerEm);
+}
+
+int32_t FaceMetricsLineThousandths(const FaceMetrics* m) {
+  if (!m || m->unitsPerEm == 0) return 0;
+  // Descenders are negative below the baseline; a face that writes them
+  // positive still means a depth.
+  const int32_t depth = m->descender < 0 ? -int32_t(m->descender) : m->descender;
+  const int32_t gap = m->lineGap > 0 ? m->lineGap : 0;
+  const int32_t line = int32_t(m->ascender) + depth + gap;
+  if (line <= 0) return 0;
+  const int64_t thousandths = (int64_t(line) * 1000 + m->unitsPerEm / 2) / m->unitsPerEm;
+  return thousandths < kFaceLineLeast || thousandths > kFaceLineMost ? 0 : int32_t(thousandths);
 }

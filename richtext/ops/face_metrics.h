@@ -23,9 +23,17 @@ struct FaceMetrics {
   uint32_t subtable = 0;     // offset of the chosen Unicode subtable in cmap
   uint8_t* hmtx = nullptr;   // engine heap
   uint32_t hmtxLength = 0;
+  int16_t ascender = 0;   // hhea, font units above the baseline
+  int16_t descender = 0;  // hhea, font units, negative below the baseline
+  int16_t lineGap = 0;    // hhea, font units between one line's descent and the next's ascent
   int32_t latinAdvance[kFaceLatinCodes] = {};  // font units, -1 unmapped; valid once loaded
   uint8_t latinReady = 0;
 };
+
+// A single line's height in thousandths of the em is held to this range;
+// a face outside it (a broken hhea) tells nothing.
+constexpr int32_t kFaceLineLeast = 500;
+constexpr int32_t kFaceLineMost = 3000;
 
 // Reads the face (the member `index` of a collection file) at path: 1 and
 // the metrics filled, or 0 with nothing held (no file, not TrueType, no
@@ -38,3 +46,8 @@ int32_t FaceMetricsAdvance(const FaceMetrics* metrics, uint32_t code);
 // The advance of code in twips at size twips (one em), rounded to the
 // nearest twip, or -1 when the face does not map it.
 int32_t FaceMetricsAdvanceTwips(const FaceMetrics* metrics, uint32_t code, int32_t size);
+// The face's own single line, ascender plus descender plus line gap (as
+// the office suites space a single line), in thousandths of
+// the em (rounded); 0 when the face gives none within kFaceLineLeast to
+// kFaceLineMost.
+int32_t FaceMetricsLineThousandths(const FaceMetrics* metrics);

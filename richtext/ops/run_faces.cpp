@@ -201,6 +201,11 @@ int32_t RunFaces::AdvanceTwips(DocEngine* engine, uint16_t fontIndex, bool bold,
   return width >= 0 ? width : FallbackTwips(slot, slot->key, code, size);
 }
 
+int32_t RunFaces::LineThousandths(DocEngine* engine, uint16_t fontIndex, bool bold, bool italic) {
+  Slot* slot = SlotOf(engine, fontIndex, bold, italic);
+  return slot && slot->loaded == kLoaded ? FaceMetricsLineThousandths(&slot->metrics) : 0;
+}
+
 uint8_t RunFaces::TextFace(DocEngine* engine, uint16_t fontIndex) {
   const uint32_t key = RequestKey(engine, fontIndex);
   if (key & kUiFaceBit) return 0;

@@ -34,6 +34,10 @@ class RunFaces : public EngineHeapObject {
   // the runs (or its fallback face); -1 when neither can be read or maps
   // the character.
   int32_t UiAdvanceTwips(uint16_t code, int32_t size);
+  // The single line (ascender, descender and line gap) of the face that measures the
+  // engine's font fontIndex in the asked weight and slant, in thousandths of
+  // its em; 0 when no face of it can be read.
+  int32_t LineThousandths(DocEngine* engine, uint16_t fontIndex, bool bold, bool italic);
   // The face that draws the engine's font fontIndex as a text style's face
   // field (pagemodel/document/doc_records.h): the class, script and the
   // name's own weight and slant that measure it; 0 for the UI font.

@@ -197,6 +197,42 @@ TEST(DocxParaFormats, LeftAndStartUndoAStylesJustification) {
   EXPECT_EQ(l.ParaOf(u's')->flags & kParaAlignMask, 0);
 }
 
+// Text after a line break is still its paragraph's: aligned and sized as
+// the paragraph and its style say, for a break of every kind.
+TEST(DocxParaFormats, TextAfterALineBreakKeepsItsParagraphsProperties) {
+  DocxBuilder b;
+  b.Styles(
+      "<w:style w:type=\"paragraph\" w:styleId=\"Big\"><w:name w:val=\"Big\"/><w:rPr><w:sz w:val=\"36\"/>"
+      "</w:rPr></w:style>");
+  const std::string pPr = "<w:pPr><w:pStyle w:val=\"Big\"/><w:jc w:val=\"both\"/></w:pPr>";
+  b.Body("<w:p>" + pPr + "<w:r><w:t>a</w:t></w:r><w:r><w:br/></w:r>" + RunXml("<w:b/>", "b") + "</w:p>" +
+         "<w:p>" + pPr + "<w:r><w:br/></w:r>" + RunXml("", "c") + "</w:p>" +
+         "<w:p>" + pPr + "<w:r><w:t>d</w:t></w:r><w:r><w:br w:type=\"page\"/></w:r>" + RunXml("", "e") + "</w:p>" +
+         Para("f") + SectPr());
+  Loaded l(b, "breaks.docx");
+  for (char16_t c : {u'a', u'b', u'c', u'd', u'e'}) {
+    ASSERT_NE(l.ParaOf(c), nullptr) << char(c);
+    EXPECT_EQ(l.ParaOf(c)->flags & kParaAlignMask, 3) << char(c);
+    EXPECT_EQ(l.CharOf(c)->latinSize, 360) << char(c);
+  }
+  EXPECT_EQ(l.CharOf(u'b')->attributes, kAttrBold);
+  // The next paragraph has its own properties again.
+  EXPECT_EQ(l.ParaOf(u'f')->flags & kParaAlignMask, 0);
+  EXPECT_NE(l.CharOf(u'f')->latinSize, 360);
+}
+
+// A paragraph whose mark is hidden is not shown as a paragraph: an empty
+// one leaves no line, and the text of another joins the next paragraph.
+TEST(DocxParaFormats, AHiddenParagraphMarkJoinsTheNextParagraph) {
+  DocxBuilder b;
+  b.Body(Para("a") + "<w:p><w:pPr><w:rPr><w:vanish/></w:rPr></w:pPr></w:p>" +
+         "<w:p><w:pPr><w:rPr><w:vanish/></w:rPr></w:pPr><w:r><w:t>b</w:t></w:r></w:p>" + Para("c") +
+         "<w:p><w:pPr><w:rPr><w:vanish w:val=\"0\"/></w:rPr></w:pPr></w:p>" + Para("d") + SectPr());
+  Loaded l(b, "hidden.docx");
+  const std::u16string text = FlowText(l.e());
+  EXPECT_EQ(text.substr(0, 8), u"a\nbc\n\nd\n") << std::string(text.begin(), text.end());
+}
+
 TEST(DocxParaFormats, TenOfElevenTabStopsReachTheFormatWithTheirLeaders) {
   std::string tabs = "<w:tabs>";
   const char* leaders[] = {"dot", "hyphen", "underscore", "middleDot", "none"};
@@ -227,6 +263,8 @@ TEST(DocxParaFormats, LineSpacingFollowsTheFontsAndTheGrid) {
          "<w:p><w:pPr><w:spacing w:line=\"360\" w:lineRule=\"auto\"/></w:pPr>" + RunXml(latin, "b") + "</w:p>"
          "<w:sectPr><w:docGrid w:linePitch=\"360\"/></w:sectPr>");
   Loaded l(b, "grid.docx");
+  // A single line of Times New Roman is its face's (Liberation Serif's)
+  // ascender, descender and line gap, 115 % of the size.
   EXPECT_EQ(l.ParaOf(u'a')->lineRule, kLineRuleProportional);
   EXPECT_EQ(l.ParaOf(u'a')->lineSpacing, 230);
   // With a pitch the one-and-a-half line rounds from the font's line.
@@ -239,6 +277,49 @@ TEST(DocxParaFormats, LineSpacingFollowsTheFontsAndTheGrid) {
   Loaded p(plain, "nogrid.docx");
   EXPECT_EQ(p.ParaOf(u'c')->lineSpacing, 172);
   EXPECT_EQ(p.ParaOf(u'd')->lineSpacing, 195);
+}
+
+// A single line is as high as the face of the paragraph's largest run says
+// (ascender, descender and line gap of the installed face that measures
+// it), an empty paragraph as its mark's face: the office faces have 115 %,
+// Liberation Mono 113 %; empty paragraphs had taken 130 %.
+TEST(DocxParaFormats, ASingleLineIsItsFacesOwnHeight) {
+  auto fonts = [](const char* name) {
+    return std::string("<w:rFonts w:ascii=\"") + name + "\" w:hAnsi=\"" + name + "\" w:eastAsia=\"" + name + "\"/>";
+  };
+  auto sized = [&](const char* name, int halfPoints) {
+    return fonts(name) + "<w:sz w:val=\"" + std::to_string(halfPoints) + "\"/>";
+  };
+  const std::string single = "<w:pPr><w:spacing w:line=\"240\" w:lineRule=\"auto\"/>";
+  DocxBuilder b;
+  b.Body("<w:p>" + single + "</w:pPr>" + RunXml(fonts("Times New Roman"), "t") + "</w:p>" +
+         "<w:p>" + single + "</w:pPr>" + RunXml(fonts("Arial"), "a") + "</w:p>" +
+         "<w:p>" + single + "</w:pPr>" + RunXml(fonts("Courier New"), "c") + "</w:p>" +
+         "<w:p>" + single + "</w:pPr>" + RunXml(fonts("Verdana") + "<w:b/>", "v") + "</w:p>" +
+         // The larger run's face decides, whichever comes first.
+         "<w:p>" + single + "</w:pPr>" + RunXml(sized("Times New Roman", 20), "m") +
+         RunXml(sized("Courier New", 40), "x") + "</w:p>" +
+         // An empty paragraph in a Latin face is as high as that face's line.
+         "<w:p>" + single + "<w:rPr>" + fonts("Arial") + "</w:rPr></w:pPr></w:p>" + Para("z") +
+         "<w:p>" + single + "<w:spacing w:line=\"276\" w:lineRule=\"auto\"/></w:pPr>" + RunXml(fonts("Arial"), "s") +
+         "</w:p>" + SectPr());
+  Loaded l(b, "faces.docx");
+  const struct {
+    char16_t first;
+    int32_t percent;
+  } cases[] = {{u't', 115}, {u'a', 115}, {u'c', 113}, {u'v', 115}, {u'm', 113}, {u's', 132}};
+  for (const auto& c : cases) {
+    const ParaFormat* pf = l.ParaOf(c.first);
+    ASSERT_NE(pf, nullptr) << char(c.first);
+    EXPECT_EQ(pf->lineRule, kLineRuleProportional) << char(c.first);
+    EXPECT_EQ(pf->lineSpacing, c.percent) << char(c.first);
+  }
+  // The empty paragraph's node holds only its end.
+  const ParaFormat* empty = nullptr;
+  for (DocNode* n = l.e()->FirstNode(); n; n = n->NextInFlow())
+    if (n->CellCount() == 1 && n->CellAt(0)->code == 10 && !empty) empty = FormatTableAt(&l.e()->paraFormats, n->paraFormat);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->lineSpacing, 115);
 }
 
 TEST(DocxParaFormats, AnAtLeastRuleKeepsItsValueOffTheGridAndAPitchOnIt) {
@@ -597,6 +678,77 @@ TEST(DocxTables, RowsCellsMergesAndMargins) {
   // An unstyled table without borders draws none.
   EXPECT_EQ(merged->borders[1].secondStyle, 0);
   EXPECT_EQ(FlowText(l.e()), u"m\nr1\nr2\nwide\n\nafter\n");
+}
+
+// Cell margins come from the table style, then the table, then the cell,
+// side by side; each level keeps what it does not give.
+TEST(DocxTables, CellMarginsFromTheStyleTheTableAndTheCell) {
+  DocxBuilder b;
+  b.Styles(
+      "<w:style w:type=\"table\" w:styleId=\"Base\"><w:name w:val=\"Base\"/><w:tblPr><w:tblCellMar>"
+      "<w:top w:w=\"40\" w:type=\"dxa\"/><w:right w:w=\"70\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr></w:style>"
+      "<w:style w:type=\"table\" w:styleId=\"Padded\"><w:name w:val=\"Padded\"/><w:basedOn w:val=\"Base\"/>"
+      "<w:tblPr><w:tblStyleRowBandSize w:val=\"1\"/><w:tblCellMar><w:top w:w=\"100.0\" w:type=\"dxa\"/>"
+      "<w:bottom w:w=\"100.0\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr></w:style>");
+  const std::string grid = "<w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"2000\"/></w:tblGrid>";
+  b.Body("<w:tbl><w:tblPr><w:tblStyle w:val=\"Padded\"/><w:tblCellMar><w:left w:w=\"50\" w:type=\"dxa\"/>"
+         "</w:tblCellMar></w:tblPr>" + grid + "<w:tr>" + Cell("", "a") +
+         Cell("<w:tcMar><w:top w:w=\"0\" w:type=\"dxa\"/><w:end w:w=\"200\" w:type=\"dxa\"/>"
+              "<w:bottom w:w=\"-5\" w:type=\"dxa\"/></w:tcMar>", "b") +
+         "</w:tr></w:tbl>" + SectPr());
+  Loaded l(b, "margins.docx");
+  DocTable* t = FirstTable(l.e());
+  ASSERT_NE(t, nullptr);
+  const struct {
+    int cell;
+    EngineRect insets;  // left, top, right, bottom
+  } cases[] = {{0, {50, 100, 70, 100}}, {1, {50, 0, 200, 0}}};
+  for (const auto& c : cases) {
+    const DocTableCell* cell = t->RowAt(0)->CellAt(c.cell);
+    ASSERT_TRUE(cell && cell->frame) << c.cell;
+    EXPECT_EQ(cell->frame->insets.left, c.insets.left) << c.cell;
+    EXPECT_EQ(cell->frame->insets.top, c.insets.top) << c.cell;
+    EXPECT_EQ(cell->frame->insets.right, c.insets.right) << c.cell;
+    EXPECT_EQ(cell->frame->insets.bottom, c.insets.bottom) << c.cell;
+  }
+}
+
+// Automatic spaces stop at a cell's edges, and an empty paragraph whose
+// mark is hidden leaves no line in a cell (unless it is the cell's only one).
+TEST(DocxTables, AutomaticSpacesStopAtTheCellsEdgesAndHiddenMarksGo) {
+  const std::string web = "<w:spacing w:before=\"100\" w:beforeAutospacing=\"1\" w:after=\"100\" w:afterAutospacing=\"1\"/>";
+  const std::string hidden = "<w:p><w:pPr><w:rPr><w:vanish/></w:rPr></w:pPr></w:p>";
+  DocxBuilder b;
+  b.Body("<w:tbl><w:tblPr/><w:tblGrid><w:gridCol w:w=\"4000\"/></w:tblGrid><w:tr><w:tc>" + ParaWith(web, "a") +
+         hidden + ParaWith(web, "b") + ParaWith(web, "c") + "</w:tc></w:tr><w:tr><w:tc>" + hidden +
+         "</w:tc></w:tr></w:tbl>" + ParaWith(web, "d") + ParaWith(web, "e") +
+         "<w:sectPr><w:docGrid w:linePitch=\"360\"/></w:sectPr>");
+  Loaded l(b, "cell_spaces.docx");
+  DocTable* t = FirstTable(l.e());
+  ASSERT_NE(t, nullptr);
+  DocNodeList* cell = t->RowAt(0)->CellAt(0)->frame->NodeList();
+  auto formatOf = [&](char16_t first) -> const ParaFormat* {
+    for (DocNode* n = cell->First(); n; n = cell->Next(n))
+      if (n->CellCount() && n->CellAt(0)->code == first) return FormatTableAt(&l.e()->paraFormats, n->paraFormat);
+    return l.ParaOf(first);
+  };
+  const struct {
+    char16_t first;
+    int32_t before, after;
+  } cases[] = {{u'a', 0, 288}, {u'b', 0, 288}, {u'c', 0, 0}, {u'e', 0, 288}};
+  for (const auto& c : cases) {
+    const ParaFormat* pf = formatOf(c.first);
+    ASSERT_NE(pf, nullptr) << char(c.first);
+    EXPECT_EQ(pf->spaceBefore, c.before) << char(c.first);
+    EXPECT_EQ(pf->spaceAfter, c.after) << char(c.first);
+  }
+  // Outside the table the first paragraph keeps its space before.
+  EXPECT_EQ(l.ParaOf(u'd')->spaceBefore, 288);
+  std::u16string first, second;
+  ListText(l.e(), cell, &first);
+  ListText(l.e(), t->RowAt(1)->CellAt(0)->frame->NodeList(), &second);
+  EXPECT_EQ(first, u"a\nb\nc\n");
+  EXPECT_EQ(second, u"\n");
 }
 
 TEST(DocxTables, AStyledTableWithoutBordersGetsSingleLines) {

@@ -3,6 +3,7 @@
 // front of the text. Each word is laid out inside its shape's text area,
 // and the page shows as the fixture that was looked at.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -16,8 +17,11 @@
 
 namespace {
 
-// flipped: the cube flipped horizontally, its text area on the right.
-std::string WriteShapesDoc(bool flipped = false) {
+// flipped: the cube flipped horizontally, its text area on the right. Tests
+// run side by side (and other checkouts' runs) share the scratch folder, so
+// each test's file carries its own name and the process id: a file written
+// over while another test read it had failed the fixture now and then.
+std::string WriteShapesDoc(const std::string& name, bool flipped = false) {
   DocWriter w;
   w.AddText("Shapes with text\r\x08\x08\x08\x08\r");
   w.AddCharRun(DocWriter::kTextStart + 17, DocWriter::kTextStart + 21, {0x55, 0x08, 0x01});
@@ -26,14 +30,14 @@ std::string WriteShapesDoc(bool flipped = false) {
   w.AddDrawnShape({3, 18, 4200, 2400, 7800, 4800, "Ellipse", fill});
   w.AddDrawnShape({16, 19, 0, 5600, 3600, 8600, "Cube", fill, flipped ? 0xA40u : 0xA00u});
   w.AddDrawnShape({41, 20, 5000, 5600, 7800, 7600, "Callout", fill});
-  const std::string path = ::testing::TempDir() + (flipped ? "/autoshape_text_flipped.doc" : "/autoshape_text.doc");
+  const std::string path = ::testing::TempDir() + "/autoshape_" + std::to_string(getpid()) + "_" + name;
   const std::vector<uint8_t> bytes = w.Build();
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   return path;
 }
 
-void ExpectTextsInTextAreas(bool flipped) {
-  const std::string path = WriteShapesDoc(flipped);
+void ExpectTextsInTextAreas(const std::string& name, bool flipped) {
+  const std::string path = WriteShapesDoc(name, flipped);
   ConvertedFirstPage page(path);
   ASSERT_TRUE(page.converted);
   const std::vector<PlacedShape>& shapes = page.shapes;
@@ -60,13 +64,13 @@ void ExpectTextsInTextAreas(bool flipped) {
   }
 }
 
-TEST(DocAutoShapeText, EachTextLiesInItsShapesTextArea) { ExpectTextsInTextAreas(false); }
+TEST(DocAutoShapeText, EachTextLiesInItsShapesTextArea) { ExpectTextsInTextAreas("text_areas.doc", false); }
 
 // The flipped cube's text area starts right of the side face (750 twips in).
-TEST(DocAutoShapeText, AFlippedShapesTextFollowsItsArea) { ExpectTextsInTextAreas(true); }
+TEST(DocAutoShapeText, AFlippedShapesTextFollowsItsArea) { ExpectTextsInTextAreas("text_flipped.doc", true); }
 
 TEST(DocAutoShapeText, PageMatchesItsFixture) {
-  ExpectRenderedPage(WriteShapesDoc(), 1, std::string(PL_TEST_DATA_DIR) + "/doc/autoshape-text-480x640.png", 300);
+  ExpectRenderedPage(WriteShapesDoc("text_page.doc"), 1, std::string(PL_TEST_DATA_DIR) + "/doc/autoshape-text-480x640.png", 300);
 }
 
 }  // namespace

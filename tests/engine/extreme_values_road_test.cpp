@@ -60,8 +60,9 @@ const ExtremeCase kCases[] = {
     // Left, right and first-line indents at the limit: the text keeps to
     // the column's right edge, a letter a line.
     {"ubsan07_indent_max.docx", "all", 1, {{"x", "y", "z", "head", "foot"}}, {{"x", 1, 240}}},
-    // Every number 2^32 - 1: a 22-inch page whose empty table runs on.
-    {"ubsan08_table_gap_TestTableColumns_hugenum.docx", "all", 7, {}, {}},
+    // Every number 2^32 - 1: a 22-inch page whose empty table runs on, its
+    // rows as tall as its style's 22-inch cell margins above and below.
+    {"ubsan08_table_gap_TestTableColumns_hugenum.docx", "all", 11, {}, {}},
     // Chart lines as wide as the widest line.
     {"ubsan09_xlsx_chart_line_width_max.xlsx", "all", 1, {{"Aug 20, 2013"}}, {}},
     // The long news digest with a run size, a cell width, indents and line
