@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,36 @@ void BM_DocxLargePartToFirstFrame(benchmark::State& state) {
   Sample sample{std::to_string(bytes >> 10) + " KB part", Written(bytes), ""};
   state.SetLabel(sample.name);
   OpenToFirstFrame(state, sample);
+}
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The same open to the first frame, timed by the CPU the process spent
+// (the worker's and the posting thread's): wall time moves in the ticks'
+// 20 ms slices and with the machine's load, CPU time only with the work.
+void BM_DocxLargePartToFirstFrameCpu(benchmark::State& state) {
+  const size_t bytes = kFirstFrameSizes[state.range(0)];
+  const std::string& path = Written(bytes);
+  state.SetLabel(std::to_string(bytes >> 10) + " KB part");
+  StartEngineOnce();
+  for (auto _ : state) {
+    const int before = g_Frames;
+    const double start = ProcessCpuSeconds();
+    PostOpenEvent(OnNotice, path.c_str());
+    PumpTicks(OnNotice, 1000000, [before] { return g_Frames > before; });
+    state.SetIterationTime(ProcessCpuSeconds() - start);
+    Pump();
+    PostPlainEvent(OnNotice, kEvClose);
+    Pump();
+    if (g_Frames == before) {
+      state.SkipWithError("no frame");
+      break;
+    }
+  }
 }
 
 void BM_DocxLargePartPagedThrough(benchmark::State& state) {
@@ -92,4 +123,5 @@ void BM_DocxPartInflatedBare(benchmark::State& state) {
 BENCHMARK(BM_DocxSectionScanOfPart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocxPartInflatedBare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocxLargePartToFirstFrame)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DocxLargePartToFirstFrameCpu)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_DocxLargePartPagedThrough)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -29,19 +29,23 @@ struct ZipArchive {
   EngineFile* file;     // kinds 1 and 2: the file read, shared with siblings
   ZipMemorySource memory;
   zlib_filefunc64_def functions;
-  struct Decrypting* decrypting;  // the open item is decrypted here, or null
+  struct RawItem* raw;  // the open item is inflated (and decrypted) here, or null
 };
 
-// The distribution's reading core decrypts through a CRC table of the wrong
-// width on 64-bit hosts, so an encrypted item is read raw through it and
-// decrypted and inflated here.
-struct Decrypting {
+// Deflated and encrypted items are read raw through the distribution's
+// core and inflated (and decrypted) here. Its own inflation computes a CRC
+// of every inflated byte that it only compares at a close no reader can
+// act on (a 20 MB document part spent as long on the CRC as on inflating),
+// and it decrypts through a CRC table of the wrong width on 64-bit hosts.
+struct RawItem {
   uint32_t keys[3];
+  uint8_t encrypted;
   uint32_t method;        // 0 stored, 8 deflated
   uint64_t outLeft;       // uncompressed bytes still to come
   int streamEnded;
+  int broken;             // the data could not be inflated on
   z_stream z;
-  uint8_t in[4096];
+  uint8_t in[16384];
 };
 
 namespace {
@@ -59,12 +63,12 @@ char* CopyText(const char* password) {
   return copy;
 }
 
-void EndDecrypting(ZipArchive* a);
+void EndRawItem(ZipArchive* a);
 
 void CloseItem(ZipArchive* a) {
   if (a->openItem != -1) unzCloseCurrentFile(a->core);
   a->openItem = -1;
-  EndDecrypting(a);
+  EndRawItem(a);
 }
 
 // Steps the core onto item index, from the first item when it lies behind.
@@ -136,34 +140,38 @@ struct Keys {
   }
 };
 
-void EndDecrypting(ZipArchive* a) {
-  if (!a->decrypting) return;
-  if (a->decrypting->method == Z_DEFLATED) inflateEnd(&a->decrypting->z);
-  MemFree(a->decrypting);
-  a->decrypting = nullptr;
+void EndRawItem(ZipArchive* a) {
+  if (!a->raw) return;
+  if (a->raw->method == Z_DEFLATED) inflateEnd(&a->raw->z);
+  MemFree(a->raw);
+  a->raw = nullptr;
 }
 
-// The traditional scheme's check: the last of the 12 header bytes, once
-// decrypted, repeats the high byte of the CRC (or of the time when the
-// sizes follow the data). Checked here so that a wrong password is told
-// apart from damaged data before anything is inflated. On a match the item
-// is left open raw with its decryption set up.
-bool OpenEncrypted(ZipArchive* a, const unz_file_info64& info, const char* password) {
+// Opens the item raw and sets up its inflation (and, with a password, its
+// decryption). The traditional scheme's check comes first: the last of the
+// 12 header bytes, once decrypted, repeats the high byte of the CRC (or of
+// the time when the sizes follow the data), so that a wrong password is
+// told apart from damaged data before anything is inflated.
+bool OpenRaw(ZipArchive* a, const unz_file_info64& info, const char* password) {
   int method = 0;
   if (unzOpenCurrentFile2(a->core, &method, nullptr, 1) != UNZ_OK) return false;
-  uint8_t head[12];
-  int n = unzReadCurrentFile(a->core, head, sizeof head);
-  Keys keys;
-  keys.Init(password);
-  uint8_t plain = 0;
-  for (uint8_t b : head) plain = keys.Decrypt(b);
-  uint32_t check = (info.flag & 8) ? (uint32_t(info.dosDate) >> 8) & 0xFF : uint32_t(info.crc >> 24) & 0xFF;
-  auto* d = n == int(sizeof head) && plain == check && (method == 0 || method == Z_DEFLATED)
-                ? static_cast<Decrypting*>(MemAlloc(sizeof(Decrypting)))
-                : nullptr;
+  Keys keys{};
+  bool checked = true;
+  if (password) {
+    uint8_t head[12];
+    int n = unzReadCurrentFile(a->core, head, sizeof head);
+    keys.Init(password);
+    uint8_t plain = 0;
+    for (uint8_t b : head) plain = keys.Decrypt(b);
+    uint32_t check = (info.flag & 8) ? (uint32_t(info.dosDate) >> 8) & 0xFF : uint32_t(info.crc >> 24) & 0xFF;
+    checked = n == int(sizeof head) && plain == check;
+  }
+  auto* d = checked && (method == 0 || method == Z_DEFLATED) ? static_cast<RawItem*>(MemAlloc(sizeof(RawItem)))
+                                                             : nullptr;
   if (d) {
     std::memset(d, 0, sizeof *d);
     std::memcpy(d->keys, keys.k, sizeof d->keys);
+    d->encrypted = password ? 1 : 0;
     d->method = uint32_t(method);
     d->outLeft = info.uncompressed_size;
     d->z.zalloc = ZlibHeapAlloc;
@@ -177,23 +185,24 @@ bool OpenEncrypted(ZipArchive* a, const unz_file_info64& info, const char* passw
     unzCloseCurrentFile(a->core);
     return false;
   }
-  a->decrypting = d;
+  a->raw = d;
   return true;
 }
 
-// Reads up to length bytes of the open encrypted item: the count, or -1.
-int ReadDecrypted(ZipArchive* a, uint8_t* out, uint32_t length) {
-  Decrypting* d = a->decrypting;
+// Reads up to length bytes of the open raw item: the count (what came
+// before a break too, with broken set), or -1 when nothing could be read.
+int ReadRaw(ZipArchive* a, uint8_t* out, uint32_t length) {
+  RawItem* d = a->raw;
   Keys keys;
   keys.table = get_crc_table();
   std::memcpy(keys.k, d->keys, sizeof keys.k);
   if (d->outLeft < length) length = uint32_t(d->outLeft);
   uint32_t done = 0;
-  int failed = 0;
   if (d->method == 0) {
     int n = length ? unzReadCurrentFile(a->core, out, length) : 0;
-    if (n < 0) failed = 1;
-    for (int i = 0; i < n; i++) out[i] = keys.Decrypt(out[i]);
+    if (n < 0) d->broken = 1;
+    if (d->encrypted)
+      for (int i = 0; i < n; i++) out[i] = keys.Decrypt(out[i]);
     done = n > 0 ? uint32_t(n) : 0;
   } else {
     d->z.next_out = out;
@@ -202,10 +211,11 @@ int ReadDecrypted(ZipArchive* a, uint8_t* out, uint32_t length) {
       if (d->z.avail_in == 0) {
         int n = unzReadCurrentFile(a->core, d->in, sizeof d->in);
         if (n <= 0) {
-          failed = n < 0;
+          if (n < 0) d->broken = 1;
           break;
         }
-        for (int i = 0; i < n; i++) d->in[i] = keys.Decrypt(d->in[i]);
+        if (d->encrypted)
+          for (int i = 0; i < n; i++) d->in[i] = keys.Decrypt(d->in[i]);
         d->z.next_in = d->in;
         d->z.avail_in = uInt(n);
       }
@@ -213,7 +223,7 @@ int ReadDecrypted(ZipArchive* a, uint8_t* out, uint32_t length) {
       if (r == Z_STREAM_END) {
         d->streamEnded = 1;
       } else if (r != Z_OK) {
-        failed = 1;
+        d->broken = 1;
         break;
       }
     }
@@ -221,7 +231,7 @@ int ReadDecrypted(ZipArchive* a, uint8_t* out, uint32_t length) {
   }
   std::memcpy(d->keys, keys.k, sizeof d->keys);
   d->outLeft -= done;
-  if (failed && done == 0) return -1;
+  if (d->broken && done == 0) return -1;
   return int(done);
 }
 
@@ -343,8 +353,10 @@ uint32_t OpenForReading(ZipArchive* a, int32_t index, int* opened) {
   // item flagged as encrypted gets one.
   if (info.flag & 1) {
     const char* password = a->password ? a->password : "";
-    if (!OpenEncrypted(a, info, password)) return kZipBadPassword;
+    if (!OpenRaw(a, info, password)) return kZipBadPassword;
     *opened = 1;
+  } else if (info.compression_method == Z_DEFLATED) {
+    *opened = OpenRaw(a, info, nullptr);
   } else {
     *opened = unzOpenCurrentFile(a->core) == UNZ_OK;
   }
@@ -360,18 +372,21 @@ uint32_t Extract(ZipArchive* a, int32_t index, void* buffer, uint32_t length) {
     if (uint32_t r = OpenForReading(a, index, &opened)) return r;
   }
   if (length > 0x7FFFFFFFu) length = 0x7FFFFFFFu;
-  const ZPOS64_T before = a->decrypting ? 0 : unztell64(a->core);
-  int n = a->decrypting ? ReadDecrypted(a, static_cast<uint8_t*>(buffer), length)
-                        : unzReadCurrentFile(a->core, buffer, length);
+  const ZPOS64_T before = a->raw ? 0 : unztell64(a->core);
+  int n = a->raw ? ReadRaw(a, static_cast<uint8_t*>(buffer), length) : unzReadCurrentFile(a->core, buffer, length);
   if (n > 0) a->lastExtracted = uint32_t(n);
-  // The core reports broken data without the bytes it inflated before the
-  // break in the same call; its count of bytes out has them.
-  if (n < 0 && !a->decrypting) {
+  // Broken data ends the item with the bytes inflated before the break;
+  // the core reports it without them, but its count of bytes out has them.
+  if (a->raw && a->raw->broken) {
+    CloseItem(a);
+    return kZipItemFailed;
+  }
+  if (n < 0 && !a->raw) {
     const ZPOS64_T after = unztell64(a->core);
     if (after > before && after - before <= length) a->lastExtracted = uint32_t(after - before);
   }
-  bool atEnd = n >= 0 && (uint32_t(n) < length || (a->decrypting ? a->decrypting->outLeft == 0 || a->decrypting->streamEnded
-                                                                   : unzeof(a->core) == 1));
+  bool atEnd = n >= 0 && (uint32_t(n) < length || (a->raw ? a->raw->outLeft == 0 || a->raw->streamEnded
+                                                          : unzeof(a->core) == 1));
   if (n <= 0) CloseItem(a);
   if (atEnd) return kZipOk;
   if (n > 0) return kZipMoreData;
