@@ -170,7 +170,7 @@ TextBlockRecord* BulletNumber(QbMeasure* m, QbShape* s, const QbBullet* bullet, 
   TextRun* run = TextBlockAddRun(block);
   if (!run) return block;
   run->styleIndex = uint16_t(style);
-  const double textPoints = QbClampPoints(f->size);
+  const double textPoints = QbDrawnPoints(f);
   int64_t width = 0;
   for (int32_t i = 0; i < n; i++) {
     if (!run->chars.Append(text[i])) break;
@@ -219,8 +219,10 @@ void DrawLine(QbMeasure* m, QbShape* s, int32_t x0, int32_t y, QbParagraph* line
       w.block->width = QbClampU16(width);
     }
   };
+  // A raised or lowered run is a block of its own on its baseline.
+  int32_t rise = line->Length() ? QbBaselineRiseTwips(QbFormat(line->At(0).formatIndex)) : 0;
   auto begin = [&](int64_t at) {
-    if (!w.Start(SaturateInt32(at), blockY)) return false;
+    if (!w.Start(SaturateInt32(at), SaturateInt32(int64_t(blockY) - rise))) return false;
     w.block->alignment = uint8_t(line->alignment);
     w.block->rightToLeft = uint8_t(line->rtl);
     accumulated = 0;
@@ -242,6 +244,19 @@ void DrawLine(QbMeasure* m, QbShape* s, int32_t x0, int32_t y, QbParagraph* line
         w.block->x = SaturateInt32(pen + (line->alignment == 3 ? offset : 0));
       }
       continue;
+    }
+    const int32_t charRise = QbBaselineRiseTwips(QbFormat(e.formatIndex));
+    if (charRise != rise) {
+      rise = charRise;
+      if (w.HasRuns()) {
+        // The part before keeps its own width: a block reaching the right
+        // edge would be aligned there.
+        if (w.block->width == 0) w.block->width = QbClampU16(accumulated);
+        finish();
+        if (!begin(pen)) return;
+      } else if (w.block) {
+        w.block->y = SaturateInt32(int64_t(blockY) - rise);
+      }
     }
     if (justified && w.HasRuns()) {
       finish();
@@ -425,7 +440,7 @@ int32_t QbTextStyleIndex(PageModelDocument* doc, int32_t formatIndex) {
   FontName32(f, name);
   int32_t index = -1;
   const uint32_t colour = QbPackRgb(f->color);
-  TextStyleRecord* record = DocFindOrAddTextStyle(doc, &index, uint16_t(QbClampPoints(f->size) * 20), f->bold,
+  TextStyleRecord* record = DocFindOrAddTextStyle(doc, &index, uint16_t(QbDrawnPoints(f) * 20), f->bold,
                                                   f->italic, f->underline, f->strike, 0, name, colour, 0, 100);
   if (!record) return -1;
   // Drawn in the face the text was measured in.

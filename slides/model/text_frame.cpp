@@ -162,11 +162,12 @@ void QbTextStyleTable::Destroy() {
 
 int32_t QbTextStyleTable::FindOrAdd(const EngineString* fontName, int32_t size, uint8_t bold, uint8_t italic,
                                     uint8_t underline, uint8_t strike, QbRgb color, uint8_t shadow,
-                                    uint8_t further) {
+                                    uint8_t further, int16_t baseline) {
   for (int32_t i = 0; i < Size(); i++) {
     const auto* s = static_cast<const QbTextStyle*>(Get(i));
     if (s && s->size == size && s->bold == bold && s->italic == italic && s->underline == underline &&
-        s->strike == strike && s->shadow == shadow && s->further == further && s->color.r == color.r &&
+        s->strike == strike && s->shadow == shadow && s->further == further && s->baseline == baseline &&
+        s->color.r == color.r &&
         s->color.g == color.g && s->color.b == color.b && StrEqual(&s->fontName, fontName))
       return i;
   }
@@ -181,6 +182,7 @@ int32_t QbTextStyleTable::FindOrAdd(const EngineString* fontName, int32_t size, 
   s->strike = strike;
   s->shadow = shadow;
   s->further = further;
+  s->baseline = baseline;
   s->color = color;
   s->index = uint16_t(Size());
   if (!Append(s)) {
@@ -191,10 +193,10 @@ int32_t QbTextStyleTable::FindOrAdd(const EngineString* fontName, int32_t size, 
 }
 
 int32_t QbTextStyleTable::FindOrAdd(const char* utf8FontName, int32_t size, uint8_t bold, uint8_t italic,
-                                    uint8_t underline, uint8_t strike, QbRgb color) {
+                                    uint8_t underline, uint8_t strike, QbRgb color, int16_t baseline) {
   EngineString name;
   StrFromUtf8(&name, utf8FontName);
-  int32_t i = FindOrAdd(&name, size, bold, italic, underline, strike, color);
+  int32_t i = FindOrAdd(&name, size, bold, italic, underline, strike, color, 0, 0, baseline);
   StrRelease(&name);
   return i;
 }

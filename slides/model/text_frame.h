@@ -143,6 +143,9 @@ struct QbTextStyle : EngineHeapObject {
   uint8_t shadow = 0;
   uint8_t further = 0;  // the further style flag of the binary reader
   uint8_t strike = 0;
+  // Percent of the size the baseline is raised (superscript) or, negative,
+  // lowered (subscript); 0 on the line's baseline.
+  int16_t baseline = 0;
   QbRgb color = {0, 0, 0};
   uint16_t index = 0;
 };
@@ -159,11 +162,11 @@ class QbTextStyleTable : public OwningPtrArray {
   // The index of an equal record, appending one when none matches; -1 when
   // the table is full (65535 records) or could not grow.
   int32_t FindOrAdd(const EngineString* fontName, int32_t size, uint8_t bold, uint8_t italic, uint8_t underline,
-                    uint8_t strike, QbRgb color, uint8_t shadow = 0, uint8_t further = 0);
+                    uint8_t strike, QbRgb color, uint8_t shadow = 0, uint8_t further = 0, int16_t baseline = 0);
   // The same for a name in UTF-8 (the text of a package part), stored as
   // its characters so that the face finder can match it.
   int32_t FindOrAdd(const char* utf8FontName, int32_t size, uint8_t bold, uint8_t italic, uint8_t underline,
-                    uint8_t strike, QbRgb color);
+                    uint8_t strike, QbRgb color, int16_t baseline = 0);
   // The record of an index; an index outside the table gives the default
   // record (defaultIndex when it exists, else the built-in one).
   const QbTextStyle* At(int32_t index) const;

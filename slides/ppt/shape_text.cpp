@@ -953,7 +953,7 @@ uint8_t AppendCharacters(PptSlideHolder* holder, const TextWork& w, const Paragr
         name ? name : &fallback, size, uint8_t(styleBits & 1), uint8_t((styleBits >> 1) & 1),
         uint8_t(((styleBits >> 2) & 1) | w.chars[i].link), 0, PptTextColor(holder->entry, colour),
         uint8_t((styleBits >> 4) & 1),
-        uint8_t((styleBits >> 8) & 1));
+        uint8_t((styleBits >> 8) & 1), cv(kCfPosition, &PptCharLevel::position));
     StrRelease(&fallback);
     if (ctx->buildingMaster && ctx->styleTable.defaultIndex < 0 && styleIndex >= 0)
       ctx->styleTable.defaultIndex = styleIndex;

@@ -1,6 +1,8 @@
 // Text bodies into text frames: paragraph and run properties looked up in
 // the shape, the layout placeholder, the master (placeholder and text
 // styles) and the presentation's default style, then built-in defaults.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "runtime/formats/office_art_names.h"
@@ -194,6 +196,9 @@ RunFormat FormatOf(const TextBuild& b, const Sources& s, const DmlRunProps* own)
     return r->underline ? (underline = r->underline != kUnderlineNone ? 1 : 0, true) : false;
   });
   FindRun(s, own, [&](const DmlRunProps* r) { return r->strike ? (strike = r->strike != kStrikeNone ? 1 : 0, true) : false; });
+  // Percent of the size the run is raised (negative: lowered); -1 is unset.
+  int32_t baseline = 0;
+  FindRun(s, own, [&](const DmlRunProps* r) { return r->baseline != -1 ? (baseline = r->baseline, true) : false; });
   int32_t size = -1;
   FindRun(s, own, [&](const DmlRunProps* r) { return r->size > 0 ? (size = r->size, true) : false; });
   if (size <= 0) {
@@ -227,8 +232,9 @@ RunFormat FormatOf(const TextBuild& b, const Sources& s, const DmlRunProps* own)
   if (latin.empty()) latin = kDefaultLatin;
   if (ea.empty()) ea = kDefaultEastAsian;
   QbTextStyleTable& table = b.slide->document->context->styleTable;
-  out.latin = table.FindOrAdd(latin.c_str(), size, bold, italic, underline, strike, colour);
-  out.eastAsian = table.FindOrAdd(ea.c_str(), size, bold, italic, underline, strike, colour);
+  const auto shift = int16_t(std::clamp<int32_t>(baseline, INT16_MIN, INT16_MAX));
+  out.latin = table.FindOrAdd(latin.c_str(), size, bold, italic, underline, strike, colour, shift);
+  out.eastAsian = table.FindOrAdd(ea.c_str(), size, bold, italic, underline, strike, colour, shift);
   if (out.latin < 0) out.latin = 0;
   if (out.eastAsian < 0) out.eastAsian = 0;
   out.colour = colour;

@@ -273,6 +273,15 @@ int32_t QbClampPoints(int32_t points) {
   return points;
 }
 
+int32_t QbDrawnPoints(const QbTextStyle* format) {
+  const int32_t points = QbClampPoints(format->size);
+  return format->baseline ? QbClampPoints(points * kQbShiftedSizePercent / 100) : points;
+}
+
+int32_t QbBaselineRiseTwips(const QbTextStyle* format) {
+  return QbClampPoints(format->size) * 20 * format->baseline / 100;
+}
+
 bool QbIsArabicOrHebrew(uint16_t c) { return c >= 0x0590 && c <= 0x06FF; }
 bool QbIsArabicMark(uint16_t c) { return c >= 0x064B && c <= 0x0655; }
 
@@ -284,7 +293,7 @@ void QbMeasure::Select(int32_t formatIndex) {
   const char* face = QbFaceFilePath(f->bold, f->italic);
   FontEngineSelectFace(g_FontEngineHolder, face);
   faceSelected = faceSelected || face;
-  canvas.SelectFont(QbClampPoints(f->size), f->bold, f->underline, f->strike, f->italic, 0);
+  canvas.SelectFont(QbDrawnPoints(f), f->bold, f->underline, f->strike, f->italic, 0);
   selected = formatIndex;
 }
 

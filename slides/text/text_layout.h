@@ -12,6 +12,14 @@
 // text style's 16-bit size).
 constexpr int32_t kQbMaxFontPoints = 3000;
 int32_t QbClampPoints(int32_t points);
+// The size in points a format's characters are measured and drawn in: a
+// raised or lowered format (superscript, subscript) at kQbShiftedSizePercent
+// of its size, as the reference draws them; its line keeps the full size.
+constexpr int32_t kQbShiftedSizePercent = 58;
+int32_t QbDrawnPoints(const QbTextStyle* format);
+// How far above the line's baseline the format's baseline lies, in twips
+// (negative below it): its percentage of the full size.
+int32_t QbBaselineRiseTwips(const QbTextStyle* format);
 
 // One measuring canvas; the font is selected again only when the format
 // index changes.

@@ -114,6 +114,64 @@ TEST_F(TextDraw, ATabStartsASecondBlock) {
   EXPECT_EQ(blocks[0]->width, m.CharWidthTwips(format_, 'a') + m.CharWidthTwips(format_, 'b'));
 }
 
+// A raised or lowered run (superscript, subscript) is a block of its own,
+// its baseline its percentage of the full size off the line's, drawn at
+// 58 % of the size; the text after it returns to the line.
+TEST_F(TextDraw, ARaisedOrLoweredRunIsABlockOffTheBaseline) {
+  struct Case {
+    int16_t baseline;
+    int32_t alignment;
+  };
+  const Case cases[] = {{30, 0}, {-25, 0}, {30, 2}, {100, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "baseline " << c.baseline << " alignment " << c.alignment);
+    SlideBuilder b;
+    PageFixture pf;
+    const int32_t plain = b.Style("Arial", 20);
+    const int32_t shifted = b.Styles()->FindOrAdd("Arial", 20, 0, 0, 0, 0, {0, 0, 0}, c.baseline);
+    ASSERT_NE(plain, shifted);
+    QbShape* s = b.TextBox(0, 0, 8000, 1000);
+    QbParagraph* p = b.Text(s, "x", plain, c.alignment);
+    SlideBuilder::AppendText(p, "2", shifted);
+    SlideBuilder::AppendText(p, "y", plain);
+    QbShapeTextRender(s, false, pf.doc, pf.page);
+    auto blocks = RecordsOf<TextBlockRecord>(pf.page, kTagTextBlock);
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(BlockText(blocks[0]), "x");
+    EXPECT_EQ(BlockText(blocks[1]), "2");
+    EXPECT_EQ(BlockText(blocks[2]), "y");
+    EXPECT_EQ(blocks[2]->y, blocks[0]->y);
+    EXPECT_EQ(blocks[0]->y - blocks[1]->y, 20 * 20 * c.baseline / 100);
+    // Each block starts where the one before ends.
+    EXPECT_EQ(blocks[1]->x, blocks[0]->x + blocks[0]->width);
+    EXPECT_GT(blocks[2]->x, blocks[1]->x);
+    const TextStyleRecord* line = DocTextStyleAt(pf.doc, blocks[0]->runs[0]->styleIndex);
+    const TextStyleRecord* small = DocTextStyleAt(pf.doc, blocks[1]->runs[0]->styleIndex);
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(line->size, 400);
+    EXPECT_EQ(small->size, 20 * kQbShiftedSizePercent / 100 * 20);
+  }
+}
+
+// A line that begins raised keeps one block for the raised run and sets the
+// line's own text after it on the baseline.
+TEST_F(TextDraw, ALineThatBeginsRaisedStartsOffTheBaseline) {
+  const int32_t raised = b_.Styles()->FindOrAdd("Arial", 20, 0, 0, 0, 0, {0, 0, 0}, 50);
+  QbShape* s = b_.TextBox(0, 0, 8000, 1000);
+  QbShape* plainBox = b_.TextBox(0, 0, 8000, 1000);
+  QbParagraph* p = b_.Text(s, "1", raised);
+  SlideBuilder::AppendText(p, "st", format_);
+  b_.Text(plainBox, "st", format_);
+  Draw(s);
+  Draw(plainBox);
+  auto blocks = Blocks();
+  ASSERT_EQ(blocks.size(), 3u);
+  EXPECT_EQ(BlockText(blocks[0]), "1");
+  EXPECT_EQ(blocks[2]->y - blocks[0]->y, 20 * 20 / 2);
+  EXPECT_EQ(blocks[1]->y, blocks[2]->y);
+}
+
 TEST_F(TextDraw, ALeadingTabMovesTheFirstBlock) {
   QbShape* s = b_.TextBox(0, 0, 8000, 1000);
   b_.Text(s, "\tcd", format_);

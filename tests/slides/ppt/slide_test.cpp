@@ -307,6 +307,22 @@ TEST_F(SlideTest, ASymbolBulletCharacterKeepsItsCodeInTheFont) {
   }
 }
 
+// A character run's position (percent of the size, raised above the line
+// or, negative, lowered below it) reaches its format.
+TEST_F(SlideTest, ACharacterRunsPositionRaisesOrLowersItsFormat) {
+  for (const int16_t position : {int16_t(30), int16_t(-25), int16_t(0)}) {
+    Bytes pos;
+    Put16(&pos, uint16_t(position));
+    PptShape t = PptShape::Rect(1025, 0, 0, 1000, 1000, 202);
+    t.Text(4, u"x2", Runs(3, 0, {}, 3, 0x80000, pos));
+    QbSlide* s = Build({t.Build()});
+    ASSERT_NE(s, nullptr) << position;
+    const QbParagraph* p = s->ShapeAt(0)->textFrame->Paragraph(0);
+    ASSERT_EQ(p->Length(), 2) << position;
+    EXPECT_EQ(Doc()->context->styleTable.At(p->At(1).formatIndex)->baseline, position);
+  }
+}
+
 TEST_F(SlideTest, DistributedAlignmentJustifies) {
   Bytes align;
   Put16(&align, 4);

@@ -1005,6 +1005,28 @@ TEST(PptxText, TypefaceNamesOutsideAsciiAreStoredAsCharacters) {
   EXPECT_EQ(name(2), u"\uAD74\uB9BC");  // the East Asian default
 }
 
+// A run's baseline (thousandths of a percent of its size) reaches its
+// format in whole percent, from the run or the levels above it; a run's own
+// "0" puts it back on the line.
+TEST(PptxText, RunBaselinesRaiseAndLowerTheirFormats) {
+  const std::string styles =
+      "<p:txStyles><p:titleStyle/><p:bodyStyle/><p:otherStyle><a:lvl1pPr><a:defRPr baseline=\"-25000\"/>"
+      "</a:lvl1pPr></p:otherStyle></p:txStyles>";
+  PptxBuilder b;
+  b.MasterExtra(styles).Slide(
+      Sp("", Xfrm(0, 0, 914400, 914400),
+         "<a:p>" + TextRun("a", "<a:rPr baseline=\"30000\"/>") + TextRun("b", "<a:rPr baseline=\"0\"/>") +
+             TextRun("c", "<a:rPr baseline=\"-33000\"/>") + TextRun("d") + "</a:p>"));
+  Deck d(b);
+  PptxSlide* s = d.Slide(1);
+  ASSERT_TRUE(s && s->ShapeCount() == 1);
+  const QbParagraph* p = s->ShapeAt(0)->textFrame->Paragraph(0);
+  ASSERT_EQ(p->Length(), 4);
+  const QbTextStyleTable& t = d.Doc()->context->styleTable;
+  const int16_t expected[] = {30, 0, -33, -25};
+  for (int32_t i = 0; i < 4; i++) EXPECT_EQ(t.At(p->At(i).formatIndex)->baseline, expected[i]) << i;
+}
+
 TEST(PptxText, ArabicAndHebrewRunsCarryTheirLanguageForDirectionRanges) {
   PptxBuilder b;
   b.Slide(Sp("", Xfrm(0, 0, 914400, 914400),
