@@ -913,6 +913,17 @@ void SetParagraphLayout(QbParagraph* p, const ParagraphLevels& lv, const TextWor
   p->alignment = align;
 }
 
+// Whether the font list's entry is a font of the ANSI character set. A run's
+// ANSI font names its Latin text only when the run's own font is not one
+// (a symbol or another script's font): masters give every level an ANSI
+// font, and taking it always drew an "Arial Narrow" body in the master's
+// first font.
+constexpr uint32_t kFontCharsetMask = 0xFF;
+constexpr uint32_t kAnsiCharset = 0;
+bool FontIsAnsi(const PptReaderContext* ctx, int32_t index) {
+  return index >= 0 && index < ctx->fontCount && (ctx->fonts[index].attributes & kFontCharsetMask) == kAnsiCharset;
+}
+
 // The characters from start to end as entries of the paragraph, each in the
 // text style of its character run over the master level (sizes shrunk for a
 // level with the further flag). The answer is the vertical-text flag of the
@@ -943,7 +954,8 @@ uint8_t AppendCharacters(PptSlideHolder* holder, const TextWork& w, const Paragr
     const uint16_t code = w.chars[i].code;
     if (code >= kSymbolFirst && code <= kSymbolLast && cr && (cr->mask & kCfSymbol) && cr->symbolFont >= 0)
       fontIndex = cr->symbolFont;
-    const EngineString* latin = FontOrNull(ctx, ansi >= 0 && ansi < ctx->fontCount ? ansi : fontIndex);
+    const bool ansiApplies = ansi >= 0 && ansi < ctx->fontCount && !FontIsAnsi(ctx, fontIndex);
+    const EngineString* latin = FontOrNull(ctx, ansiApplies ? ansi : fontIndex);
     const EngineString* east = FontOrNull(ctx, eastAsian >= 0 && eastAsian < ctx->fontCount ? eastAsian : fontIndex);
     const bool useEast = code > 0xFF || (ansi >= 0 && ansi != fontIndex && code > 0x7F);
     const EngineString* name = useEast ? east : latin;

@@ -148,6 +148,7 @@ class PptDeck {
   std::vector<Bytes> extraPersistDirs;  // bodies of further directories (after the first)
   std::vector<uint32_t> slideRefOverride;  // persist reference per slide
   std::vector<std::u16string> fonts = {u"Arial"};
+  std::vector<uint8_t> fontCharsets;  // the i-th font's character set, 0 (ANSI) when not given
   int32_t slideWidth = 5760, slideHeight = 4320;
 
   void AddMaster(std::vector<Bytes> shapes = {}) {
@@ -190,10 +191,11 @@ class PptDeck {
     if (withEnvironment) {
       Bytes fc;
       if (withFontEntity) {
-        for (const auto& f : fonts) {
-          Bytes fe = Units(f);
+        for (size_t i = 0; i < fonts.size(); i++) {
+          Bytes fe = Units(fonts[i]);
           fe.resize(64, 0);
-          fe.insert(fe.end(), {0, 0, 0, 0x22});
+          const uint8_t charset = i < fontCharsets.size() ? fontCharsets[i] : 0;
+          fe.insert(fe.end(), {charset, 0, 0, 0x22});
           fc = Cat({fc, Record(4023, fe)});
         }
       }

@@ -341,6 +341,32 @@ TEST_F(SlideTest, ANegativeLineSpacingIsInPoints) {
   EXPECT_EQ(inPoints, 0);
 }
 
+// A run's ANSI font names its Latin text only when the run's own font is
+// not of the ANSI character set: a body in "Arial Narrow" under a master
+// whose levels name Times as their ANSI font stays in Arial Narrow, a
+// symbol font's letters take the ANSI font.
+TEST_F(SlideTest, TheAnsiFontNamesLatinTextOnlyForAFontOfAnotherCharacterSet) {
+  const struct {
+    uint16_t font;
+    const char* latin;
+  } cases[] = {{1, "Arial Narrow"}, {2, "Times"}, {0, "Times"}};
+  for (const auto& c : cases) {
+    Bytes fonts;
+    Put16(&fonts, c.font);
+    Put16(&fonts, 0);  // ANSI font: Times
+    PptShape t = PptShape::Rect(1025, 0, 0, 1000, 1000, 202);
+    t.Text(4, u"Hi", Runs(3, 0, {}, 3, 0x410000, fonts));
+    PptDeck d;
+    d.fonts = {u"Times", u"Arial Narrow", u"Monotype Sorts"};
+    d.fontCharsets = {0, 0, 2};
+    QbSlide* s = Build({t.Build()}, &d);
+    ASSERT_NE(s, nullptr) << c.font;
+    const QbParagraph* p = s->ShapeAt(0)->textFrame->Paragraph(0);
+    const QbTextStyle* st = Doc()->context->styleTable.At(p->At(0).formatIndex);
+    EXPECT_STREQ(StrNarrow(&st->fontName), c.latin) << c.font;
+  }
+}
+
 TEST_F(SlideTest, FontIndexesPastTheFontListFallBackToArial) {
   Bytes font;
   Put16(&font, 77);
