@@ -167,6 +167,7 @@ TextBlockRecord* BulletNumber(QbMeasure* m, QbShape* s, const QbBullet* bullet, 
   BlockWriter w{doc, page, s};
   TextBlockRecord* block = w.Start(x, baseline);
   if (!block) return nullptr;
+  block->scale = QbTextWidthScale(f);
   TextRun* run = TextBlockAddRun(block);
   if (!run) return block;
   run->styleIndex = uint16_t(style);
@@ -219,10 +220,14 @@ void DrawLine(QbMeasure* m, QbShape* s, int32_t x0, int32_t y, QbParagraph* line
       w.block->width = QbClampU16(width);
     }
   };
-  // A raised or lowered run is a block of its own on its baseline.
-  int32_t rise = line->Length() ? QbBaselineRiseTwips(QbFormat(line->At(0).formatIndex)) : 0;
+  // A raised or lowered run is a block of its own on its baseline, and so
+  // is narrow text, at its own width scale.
+  const QbTextStyle* first = line->Length() ? QbFormat(line->At(0).formatIndex) : nullptr;
+  int32_t rise = first ? QbBaselineRiseTwips(first) : 0;
+  uint16_t widthScale = QbTextWidthScale(first);
   auto begin = [&](int64_t at) {
     if (!w.Start(SaturateInt32(at), SaturateInt32(int64_t(blockY) - rise))) return false;
+    w.block->scale = widthScale;
     w.block->alignment = uint8_t(line->alignment);
     w.block->rightToLeft = uint8_t(line->rtl);
     accumulated = 0;
@@ -245,9 +250,12 @@ void DrawLine(QbMeasure* m, QbShape* s, int32_t x0, int32_t y, QbParagraph* line
       }
       continue;
     }
-    const int32_t charRise = QbBaselineRiseTwips(QbFormat(e.formatIndex));
-    if (charRise != rise) {
+    const QbTextStyle* format = QbFormat(e.formatIndex);
+    const int32_t charRise = QbBaselineRiseTwips(format);
+    const uint16_t charScale = QbTextWidthScale(format);
+    if (charRise != rise || charScale != widthScale) {
       rise = charRise;
+      widthScale = charScale;
       if (w.HasRuns()) {
         // The part before keeps its own width: a block reaching the right
         // edge would be aligned there.
@@ -256,6 +264,7 @@ void DrawLine(QbMeasure* m, QbShape* s, int32_t x0, int32_t y, QbParagraph* line
         if (!begin(pen)) return;
       } else if (w.block) {
         w.block->y = SaturateInt32(int64_t(blockY) - rise);
+        w.block->scale = widthScale;
       }
     }
     if (justified && w.HasRuns()) {
@@ -340,6 +349,7 @@ bool WriteColumnCharacter(QbShape* s, const QbParagraph* line, int32_t i, const 
   w.block->alignment = uint8_t(line->alignment);
   w.block->rightToLeft = uint8_t(line->rtl);
   w.block->spare = uint8_t(s->verticalTextMode);
+  w.block->scale = QbTextWidthScale(QbFormat(e.formatIndex));
   w.block->width = QbClampU16(g.width);
   w.block->height = QbClampU16(g.fontHeight);
   int32_t rotation = s->rotation + (g.upright ? 0 : 90);

@@ -1,5 +1,9 @@
 #include "slides/text/slide_faces.h"
 
+#include <cctype>
+#include <cstring>
+#include <initializer_list>
+
 #include "fonts/engine/face_finder.h"
 #include "pagemodel/document/doc_records.h"
 
@@ -34,7 +38,30 @@ const BoldFace& BoldFaceOf(bool italic) {
   return f;
 }
 
+// Case-blind search for an ASCII key in a typeface name.
+bool NameHas(const EngineString* name, const char* key) {
+  const int32_t n = name->header ? StrLength(name) : 0;
+  const uint16_t* text = n > 0 ? StrData(name) : nullptr;
+  if (!text) return false;
+  const int32_t k = int32_t(std::strlen(key));
+  for (int32_t at = 0; at + k <= n; at++) {
+    int32_t i = 0;
+    while (i < k && text[at + i] < 0x80 &&
+           std::tolower(int(text[at + i])) == std::tolower(static_cast<unsigned char>(key[i])))
+      i++;
+    if (i == k) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+uint16_t QbTextWidthScale(const QbTextStyle* format) {
+  if (!format) return kQbFullWidthScale;
+  for (const char* key : {"Narrow", "Condensed", "Compressed"})
+    if (NameHas(&format->fontName, key)) return kQbNarrowWidthScale;
+  return kQbFullWidthScale;
+}
 
 const char* QbFaceFilePath(bool bold, bool italic) {
   if (!bold) return nullptr;

@@ -293,6 +293,7 @@ void QbMeasure::Select(int32_t formatIndex) {
   const char* face = QbFaceFilePath(f->bold, f->italic);
   FontEngineSelectFace(g_FontEngineHolder, face);
   faceSelected = faceSelected || face;
+  canvas.textScale = QbTextWidthScale(f);
   canvas.SelectFont(QbDrawnPoints(f), f->bold, f->underline, f->strike, f->italic, 0);
   selected = formatIndex;
 }

@@ -252,6 +252,31 @@ TEST_F(TextLayout, FormatsBeyondTheTableMeasureAsTheDefault) {
   EXPECT_GT(m_.CharWidthTwips(9999, 'a'), 0);
 }
 
+// Text of a narrow typeface is measured condensed to the narrow design's
+// proportion (no narrow face the glyph engine draws is installed); "Arial
+// Narrow" text had been measured as wide as Arial and wrapped early.
+TEST_F(TextLayout, NarrowTypefacesMeasureCondensed) {
+  const struct {
+    const char* name;
+    uint16_t scale;
+  } cases[] = {{"Arial Narrow", kQbNarrowWidthScale}, {"Helvetica-Condensed", kQbNarrowWidthScale},
+               {"arial narrow", kQbNarrowWidthScale}, {"Arial", kQbFullWidthScale},
+               {"Narro", kQbFullWidthScale}};
+  const int32_t wide = b_.Style("Arial", 40);
+  const std::u16string text = u"Joint Information Systems";
+  int64_t wideWidth = 0;
+  for (char16_t c : text) wideWidth += m_.CharWidthTwips(wide, uint16_t(c));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t format = b_.Style(c.name, 40);
+    EXPECT_EQ(QbTextWidthScale(QbFormat(format)), c.scale);
+    int64_t width = 0;
+    for (char16_t ch : text) width += m_.CharWidthTwips(format, uint16_t(ch));
+    EXPECT_NEAR(double(width) / double(wideWidth), c.scale / 1000.0, 0.03);
+  }
+  EXPECT_EQ(QbTextWidthScale(nullptr), kQbFullWidthScale);
+}
+
 // Bold slide text is measured and drawn in the bold face of the UI font's
 // family, not in the regular UI font thickened by a pixel: a bold title
 // was drawn in a regular face. Regular and italic text keep the UI font.
