@@ -154,6 +154,29 @@ TEST_F(TextDraw, ARaisedOrLoweredRunIsABlockOffTheBaseline) {
   }
 }
 
+// Narrow text is a block of its own at the narrow width scale, whose width
+// is what it measured condensed; the rest of the line keeps the full scale.
+TEST_F(TextDraw, NarrowTextIsABlockAtItsWidthScale) {
+  const int32_t narrow = b_.Style("Arial Narrow", 20);
+  QbShape* s = b_.TextBox(0, 0, 8000, 1000);
+  QbParagraph* p = b_.Text(s, "wide ", format_);
+  SlideBuilder::AppendText(p, "narrow", narrow);
+  QbShape* alone = b_.TextBox(0, 2000, 8000, 1000);
+  b_.Text(alone, "narrow", format_);
+  Draw(s);
+  Draw(alone);
+  auto blocks = Blocks();
+  ASSERT_EQ(blocks.size(), 3u);
+  EXPECT_EQ(BlockText(blocks[0]), "wide ");
+  EXPECT_EQ(BlockText(blocks[1]), "narrow");
+  EXPECT_EQ(blocks[0]->scale, kQbFullWidthScale);
+  EXPECT_EQ(blocks[1]->scale, kQbNarrowWidthScale);
+  EXPECT_EQ(blocks[1]->y, blocks[0]->y);
+  EXPECT_EQ(blocks[1]->x, blocks[0]->x + blocks[0]->width);
+  EXPECT_EQ(blocks[2]->scale, kQbFullWidthScale);
+  EXPECT_NEAR(double(blocks[1]->width) / blocks[2]->width, kQbNarrowWidthScale / 1000.0, 0.03);
+}
+
 // A line that begins raised keeps one block for the raised run and sets the
 // line's own text after it on the baseline.
 TEST_F(TextDraw, ALineThatBeginsRaisedStartsOffTheBaseline) {
