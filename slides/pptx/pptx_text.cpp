@@ -251,7 +251,8 @@ QbParagraph* NewParagraph(const TextBuild& b, const Sources& s, const DmlParagra
   FindPara(s, [&](const DmlParagraphProps* v) { return v->indent != -1 ? (indent = v->indent, true) : false; });
   FindPara(s, [&](const DmlParagraphProps* v) { return v->alignment ? (align = v->alignment, true) : false; });
   FindPara(s, [&](const DmlParagraphProps* v) { return v->defTabSize > 0 ? (tab = v->defTabSize, true) : false; });
-  DmlSpacing before, after;
+  DmlSpacing line, before, after;
+  FindPara(s, [&](const DmlParagraphProps* v) { return v->GetSpacing(0, &line) != 0; });
   FindPara(s, [&](const DmlParagraphProps* v) { return v->GetSpacing(1, &before) != 0; });
   FindPara(s, [&](const DmlParagraphProps* v) { return v->GetSpacing(2, &after) != 0; });
   // The bullet: own, then for titles and bodies the inherited levels.
@@ -272,7 +273,12 @@ QbParagraph* NewParagraph(const TextBuild& b, const Sources& s, const DmlParagra
   q->firstIndent = bulletOn ? (indent >= 0 ? marL : (m > 0 ? m : 0)) : 0;
   q->alignment = AlignmentCode(align);
   q->tabWidth = tab;
+  // The paragraph's own line spacing: a percentage of single spacing, as
+  // the binary reader's, or points. Always single, a paragraph at 150 % was
+  // drawn as tight as one at 90 %.
   q->lineSpacing = 100;
+  if (line.kind == 0) q->lineSpacing = line.value, q->lineSpacingInPoints = 1;
+  else if (line.kind == 1) q->lineSpacing = line.value;
   if (before.kind == 0) q->spaceBefore = before.value, q->spaceBeforeInPoints = 1;
   else if (before.kind == 1) q->spaceBefore = before.value;
   if (after.kind == 0) q->spaceAfter = after.value, q->spaceAfterInPoints = 1;

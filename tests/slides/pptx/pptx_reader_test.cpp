@@ -1075,6 +1075,34 @@ TEST(PptxText, RunsTaggedRightToLeftKeepTheirLanguageOnlyWhereTheTextCanRunSo) {
   }
 }
 
+// A paragraph takes its line spacing from itself or the levels above it:
+// a percentage of single spacing as the binary reader's, points marked so;
+// without one it is single. Every paragraph had been single spaced.
+TEST(PptxText, LineSpacingComesFromTheParagraphOrItsLevels) {
+  const std::string styles =
+      "<p:txStyles><p:titleStyle/><p:bodyStyle/><p:otherStyle><a:lvl1pPr><a:lnSpc><a:spcPct val=\"90000\"/>"
+      "</a:lnSpc></a:lvl1pPr></p:otherStyle></p:txStyles>";
+  PptxBuilder b;
+  b.MasterExtra(styles).Slide(
+      Sp("", Xfrm(0, 0, 914400, 914400),
+         "<a:p><a:pPr><a:lnSpc><a:spcPct val=\"150000\"/></a:lnSpc></a:pPr>" + TextRun("a") +
+             "</a:p><a:p><a:pPr><a:lnSpc><a:spcPts val=\"2450\"/></a:lnSpc></a:pPr>" + TextRun("b") +
+             "</a:p><a:p>" + TextRun("c") + "</a:p>"));
+  Deck d(b);
+  PptxSlide* s = d.Slide(1);
+  ASSERT_TRUE(s && s->ShapeCount() == 1);
+  const QbTextFrame* f = s->ShapeAt(0)->textFrame;
+  const struct {
+    int32_t spacing;
+    uint8_t inPoints;
+  } expected[] = {{150, 0}, {24, 1}, {90, 0}};
+  for (int32_t i = 0; i < 3; i++) {
+    ASSERT_NE(f->Paragraph(i), nullptr) << i;
+    EXPECT_EQ(f->Paragraph(i)->lineSpacing, expected[i].spacing) << i;
+    EXPECT_EQ(f->Paragraph(i)->lineSpacingInPoints, expected[i].inPoints) << i;
+  }
+}
+
 TEST(PptxText, EndPropertiesAloneMakeAnEmptyLineAndEveryBreakStartsALine) {
   PptxBuilder b;
   b.Slide(Sp("", Xfrm(0, 0, 914400, 914400),
