@@ -50,6 +50,19 @@ int64_t CarvedSize(const Limits& l) {
          sizeof(short) * l.contours + l.points + kScriptMapSize + 4096;
 }
 
+// Releases the work area and forgets the arrays carved from it.
+void ForgetWorkArea(GlyphEngineContext* c) {
+  if (c->work && c->workOwned) c->store->release(c->work);
+  c->work = nullptr;
+  c->workSize = 0;
+  c->levels = nullptr;
+  c->levelCapacity = c->levelDataSize = 0;
+  c->pointCapacity = c->contourCapacity = 0;
+  c->componentData = nullptr;
+  c->componentDataSize = 0;
+  AutoHintAttach(c, nullptr, true);
+}
+
 }  // namespace
 
 int32_t WorkAreaSize(const GlyphEngine* e) {
@@ -75,7 +88,14 @@ int ReserveWorkArea(GlyphEngine* e) {
   if (want > 0x7FFFFFF0) return 0;
   bool fresh = false;
   if (!c->work || c->workSize < want) {
+    if (want < kWorkAreaFloor) want = kWorkAreaFloor;
     uint8_t* block = static_cast<uint8_t*>(c->store->alloc(int32_t(want)));
+    if (!block && c->work && c->workOwned) {
+      // Nothing in the old block outlives the carving below, so a face
+      // larger than the floor may take its place when no room is beside it.
+      ForgetWorkArea(c);
+      block = static_cast<uint8_t*>(c->store->alloc(int32_t(want)));
+    }
     if (!block) return 0;
     if (c->work && c->workOwned) c->store->release(c->work);
     c->work = block;
@@ -162,16 +182,11 @@ uint8_t* ReserveDataPool(GlyphEngine* e, int32_t n) {
 }
 
 void ReleaseContextPools(GlyphEngineContext* c) {
-  if (c->work && c->workOwned) c->store->release(c->work);
+  ForgetWorkArea(c);
   if (c->image && c->imageOwned) c->store->release(c->image);
   if (c->scanBlock) c->store->release(c->scanBlock);
   c->scanBlock = nullptr;
   c->scanBlockSize = 0;
-  c->work = nullptr;
-  c->workSize = 0;
   c->image = nullptr;
   c->imageSize = 0;
-  c->levels = nullptr;
-  c->pointCapacity = c->contourCapacity = 0;
-  AutoHintAttach(c, nullptr, true);
 }

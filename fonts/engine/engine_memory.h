@@ -6,6 +6,12 @@
 struct GlyphEngine;
 struct GlyphEngineContext;
 
+// The smallest work area made: what the largest face of the fallback order
+// needs (DejaVu Sans, for Arabic and Persian), so that no fallback face has
+// to find a larger block in the arena beside the one in use, whose free
+// space is split by then. Faces with larger maxima still grow it.
+constexpr int32_t kWorkAreaFloor = 384944;
+
 // Byte size of the work area for the instance's current maxima (TrueType or
 // the engine's own format).
 int32_t WorkAreaSize(const GlyphEngine* engine);

@@ -9,6 +9,7 @@
 
 #include "canvas_test_support.h"
 #include "support/png_rgb.h"
+#include "fonts/engine/face_coverage.h"
 #include "fonts/engine/face_finder.h"
 #include "fonts/engine/glyph_cache.h"
 #include "fonts/engine/glyph_engine.h"
@@ -125,7 +126,9 @@ TEST_F(CanvasTextTest, MissingAndBlankGlyphsDrawTheWhiteSquare) {
 }
 
 // Characters the UI font lacks are drawn in the fallback faces, not as the
-// box: Hebrew (Liberation Sans) and the iteration mark (Zen Hei). A line
+// box: Hebrew (Liberation Sans), Arabic and Persian in their joined forms
+// (DejaVu Sans, whose work area the glyph engine's arena holds beside the
+// UI font's tables) and the iteration mark (Zen Hei). A line
 // that changes face every word draws the same pixels once its glyphs are
 // cached, when the faces only lend their headers, as it did while each
 // change loaded the face.
@@ -139,7 +142,14 @@ TEST_F(CanvasTextTest, CharactersTheUiFontLacksTakeTheirFallbackFaces) {
       for (int32_t x = 0; x < dib()->biWidth; ++x) p[size_t(y * dib()->biWidth + x)] = At(x, y);
     return p;
   };
-  for (char16_t c : {u'\u05E9', u'\u3005'}) {
+  const std::string dejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (FileExistsHere(dejaVu.c_str()))
+    for (uint16_t code : {0x0628, 0xFE91, 0xFEFB, 0xFB58}) {
+      FaceCoverage* face = FindFallbackFace(nullptr, FaceClass::kSans, false, false, code);
+      ASSERT_NE(face, nullptr) << std::hex << code;
+      EXPECT_EQ(FaceCoveragePath(face), dejaVu) << std::hex << code;
+    }
+  for (char16_t c : {u'\u05E9', u'\uFE91', u'\uFEFB', u'\uFB58', u'\u3005'}) {
     uint16_t code = c;
     if (FindFallbackFace(nullptr, FaceClass::kSans, false, false, code) == nullptr) continue;  // not installed
     DibFill(dib(), 0xFFFFFF, 255);
@@ -154,7 +164,7 @@ TEST_F(CanvasTextTest, CharactersTheUiFontLacksTakeTheirFallbackFaces) {
     EXPECT_NE(canvas_.GetCharWidthExact(&code), squareWidth) << std::hex << code;
   }
   GlyphCacheEmpty(engine()->store->cache);
-  Text mixed(u"ab \u05E9\u05DC cd \u3005 ef \u05D5 g");
+  Text mixed(u"ab \u05E9\u05DC cd \u3005 \uFE91\uFE92\uFE90 ef \u05D5 \uFEFB g");
   DibFill(dib(), 0xFFFFFF, 255);
   canvas_.DrawTextSimple(&mixed.str, 2, 4, 0);
   const std::vector<uint16_t> cold = pixels();

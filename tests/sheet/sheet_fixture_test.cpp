@@ -182,8 +182,8 @@ namespace {
 
 // Looked at: the BIFF5 sample's table of numbers and squares with a wrapped
 // note below it in its fitted row; the right-to-left sheet of a corpus
-// workbook, its Hebrew and Arabic letters in right-to-left runs (as boxes:
-// the UI font has none of them).
+// workbook, its Hebrew letters (Liberation Sans) and its Arabic letters and
+// marks (DejaVu Sans) in right-to-left runs, none of them a box.
 TEST(SheetFixtureTest, CorpusSheetsWithWrappedAndRightToLeftText) {
   PL_CORPUS_FILE_OR_SKIP(excel95, "xls/poi__spreadsheet__testEXCEL_95.xls");
   const std::string data = std::string(PL_TEST_DATA_DIR) + "/sheet/";
