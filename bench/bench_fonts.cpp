@@ -57,18 +57,21 @@ std::vector<std::u16string> MakeLines(int32_t glyphs, int32_t perLine, int32_t v
   return lines;
 }
 
-// The same with Hebrew letters in place of the syllables: the UI font has
-// none, so every sixth character changes to the fallback face (Liberation
-// Sans) and back.
-std::vector<std::u16string> MakeHebrewLines(int32_t glyphs, int32_t perLine) {
-  constexpr char16_t kFirstLetter = 0x05D0;
-  constexpr int32_t kLetters = 27;
-  std::vector<std::u16string> lines = MakeLines(glyphs, perLine, kLetters);
+// The same with letters of another script in place of the syllables: the
+// UI font has none, so every sixth character changes to the fallback face
+// and back. Hebrew takes Liberation Sans; Arabic, in the joined forms the
+// page renderer hands the canvas, DejaVu Sans.
+std::vector<std::u16string> MakeScriptLines(int32_t glyphs, int32_t perLine, char16_t firstLetter, int32_t letters) {
+  std::vector<std::u16string> lines = MakeLines(glyphs, perLine, letters);
   for (std::u16string& l : lines)
     for (char16_t& c : l)
-      if (c >= 0xAC00) c = char16_t(kFirstLetter + (c - 0xAC00) % kLetters);
+      if (c >= 0xAC00) c = char16_t(firstLetter + (c - 0xAC00) % letters);
   return lines;
 }
+constexpr char16_t kHebrewAlef = 0x05D0;
+constexpr int32_t kHebrewLetters = 27;
+constexpr char16_t kArabicFormsFirst = 0xFE8D;  // alef, isolated, to yeh, medial
+constexpr int32_t kArabicForms = 104;
 
 struct PageText {
   std::vector<std::u16string> small = MakeLines(kSmallGlyphs, 60, 200);
@@ -79,7 +82,13 @@ const PageText& Text() {
   return t;
 }
 const PageText& HebrewText() {
-  static PageText t{MakeHebrewLines(kSmallGlyphs, 60), MakeHebrewLines(kLargeGlyphs, 16)};
+  static PageText t{MakeScriptLines(kSmallGlyphs, 60, kHebrewAlef, kHebrewLetters),
+                    MakeScriptLines(kLargeGlyphs, 16, kHebrewAlef, kHebrewLetters)};
+  return t;
+}
+const PageText& ArabicText() {
+  static PageText t{MakeScriptLines(kSmallGlyphs, 60, kArabicFormsFirst, kArabicForms),
+                    MakeScriptLines(kLargeGlyphs, 16, kArabicFormsFirst, kArabicForms)};
   return t;
 }
 
@@ -155,9 +164,9 @@ void BM_CanvasPageWarmCache(benchmark::State& state) {
       benchmark::Counter(double(kSmallGlyphs + kLargeGlyphs), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// Latin and Hebrew, warm: the Hebrew letters drawn in the fallback face,
+// Latin and Hebrew or Arabic, warm: the letters drawn in the fallback face,
 // and as the baseline in the UI font (boxes), the fallback switched off.
-void HebrewPage(benchmark::State& state, bool fallback) {
+void ScriptPage(benchmark::State& state, const PageText& text, bool fallback) {
   EngineHeapScope heap;
   CanvasPage page;
   if (!page.Ready()) {
@@ -165,14 +174,16 @@ void HebrewPage(benchmark::State& state, bool fallback) {
     return;
   }
   FaceFallbackSwitch(fallback);
-  page.Draw(HebrewText());
-  for (auto _ : state) page.Draw(HebrewText());
+  page.Draw(text);
+  for (auto _ : state) page.Draw(text);
   FaceFallbackSwitch(true);
   state.counters["glyphs/s"] =
       benchmark::Counter(double(kSmallGlyphs + kLargeGlyphs), benchmark::Counter::kIsIterationInvariantRate);
 }
-void BM_CanvasHebrewPageWarmCache(benchmark::State& state) { HebrewPage(state, true); }
-void BM_CanvasHebrewPageWarmCacheNoFallback(benchmark::State& state) { HebrewPage(state, false); }
+void BM_CanvasHebrewPageWarmCache(benchmark::State& state) { ScriptPage(state, HebrewText(), true); }
+void BM_CanvasHebrewPageWarmCacheNoFallback(benchmark::State& state) { ScriptPage(state, HebrewText(), false); }
+void BM_CanvasArabicPageWarmCache(benchmark::State& state) { ScriptPage(state, ArabicText(), true); }
+void BM_CanvasArabicPageWarmCacheNoFallback(benchmark::State& state) { ScriptPage(state, ArabicText(), false); }
 
 void BM_FreeTypeLoadAndRender(benchmark::State& state) {
   FT_Library ft;
@@ -242,6 +253,8 @@ BENCHMARK(BM_CanvasPageColdCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasPageWarmCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasHebrewPageWarmCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasHebrewPageWarmCacheNoFallback)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasArabicPageWarmCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasArabicPageWarmCacheNoFallback)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreeTypeZenHei)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZenHeiColdGlyphs)->Unit(benchmark::kMillisecond);
 
