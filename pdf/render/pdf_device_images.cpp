@@ -19,6 +19,7 @@
 #include "pdf/render/pdf_image_color_map.h"
 #include "pdf/render/pdf_image_row_sums.h"
 #include "pdf/render/pdf_page_model_device.h"
+#include "pdf/render/pdf_soft_mask.h"
 #include "runtime/io/input_stream.h"
 #include "runtime/memory/heap.h"
 #include "runtime/state/engine_state.h"
@@ -288,6 +289,8 @@ int32_t PdfPageModelDevice::DrawImage(PdfGraphicsState* state, const PdfObject*,
   PdfImageLineReaderFree(&reader);
   stream->Close();
   converter.Destroy();
+
+  PdfApplySoftMask(dib, stream, rightToLeft, flipped);
 
   // Strips cut by a producer with one-pixel seams are joined.
   int32_t top = box.top, boxHeight = box.height;

@@ -78,6 +78,50 @@ TEST(PdfImages, UprightImageBecomesOnePictureFrame) {
   EXPECT_EQ(PixelAt(dib, 1, 1), Rgb565(255, 255, 255));
 }
 
+TEST(PdfImages, SoftMasksLayThePictureOnThePaper) {
+  // A black 2 x 2 picture under masks of its own size and of other sizes:
+  // clear samples become paper, half-covered ones grey, covered ones stay.
+  const std::string black(12, '\0');
+  auto mask = [](int w, int h, int bits, const std::string& data, const std::string& extra = "") {
+    return "<< /Type /XObject /Subtype /Image /Width " + std::to_string(w) + " /Height " + std::to_string(h) +
+           " /BitsPerComponent " + std::to_string(bits) + " /ColorSpace /DeviceGray " + extra +
+           " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+  };
+  const uint16_t kBlack = Rgb565(0, 0, 0), kPaper = Rgb565(255, 255, 255);
+  struct Case {
+    const char* what;
+    std::string mask;
+    uint16_t want[4];  // top left, top right, bottom left, bottom right
+  } cases[] = {
+      {"own size", mask(2, 2, 8, std::string("\x00\xFF\xFF\x00", 4)), {kPaper, kBlack, kBlack, kPaper}},
+      {"half cover", mask(1, 1, 8, std::string("\x80", 1)),
+       {Rgb565(127, 127, 127), Rgb565(127, 127, 127), Rgb565(127, 127, 127), Rgb565(127, 127, 127)}},
+      {"larger, 1 bit", mask(4, 4, 1, std::string("\x30\x30\xC0\xC0", 4)), {kPaper, kBlack, kBlack, kPaper}},
+      {"decode turned", mask(2, 2, 8, std::string("\x00\xFF\xFF\x00", 4), "/Decode [1 0]"),
+       {kBlack, kPaper, kPaper, kBlack}},
+      {"data ends early", mask(2, 2, 8, std::string("\xFF", 1)), {kBlack, kBlack, kBlack, kBlack}},
+      // Masks that cannot be read leave the picture as it is.
+      {"depth 16", mask(2, 2, 16, std::string(8, '\0')), {kBlack, kBlack, kBlack, kBlack}},
+      {"no width", mask(0, 2, 8, std::string(4, '\0')), {kBlack, kBlack, kBlack, kBlack}},
+      {"huge", mask(1 << 20, 1 << 20, 8, std::string(4, '\0')), {kBlack, kBlack, kBlack, kBlack}},
+  };
+  for (const Case& c : cases) {
+    DisplayedPage d(OnePagePdf("q 100 0 0 100 50 92 cm /Im1 Do Q", "<< /XObject << /Im1 10 0 R >> >>", "",
+                               {ImageObject("/SMask 11 0 R", black), c.mask}));
+    ASSERT_TRUE(d.ok) << c.what;
+    auto shapes = Shapes(d);
+    ASSERT_EQ(shapes.size(), 1u) << c.what;
+    const DibImage* dib = BitmapOf(d, shapes[0]);
+    ASSERT_NE(dib, nullptr) << c.what;
+    for (int i = 0; i < 4; ++i) {
+      // A step either way for the mixed grey.
+      const int got = PixelAt(dib, i % 2, i / 2), want = c.want[i];
+      EXPECT_LE(std::abs((got & 0x1F) - (want & 0x1F)), 1) << c.what << " " << i;
+      EXPECT_LE(std::abs(((got >> 5) & 0x3F) - ((want >> 5) & 0x3F)), 1) << c.what << " " << i;
+    }
+  }
+}
+
 TEST(PdfImages, MirroredAndTurnedImages) {
   // Mirrored left to right.
   DisplayedPage m(OnePagePdf("q -100 0 0 100 150 92 cm /Im1 Do Q", "<< /XObject << /Im1 10 0 R >> >>", "",
