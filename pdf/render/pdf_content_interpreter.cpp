@@ -190,6 +190,7 @@ int PdfContentInterpreterInit(PdfContentInterpreter* in, PdfXrefTable* xref, Pdf
   in->saveDepth = 0;
   in->droppedSaves = 0;
   in->formBase = nullptr;
+  for (int32_t i = 0; i < 6; ++i) in->baseCtm[i] = in->state->ctm[i];
   device->StartPage(pageNumber, in->state);
   device->SetDefaultCtm(in->state->ctm);
   device->UpdateAll(in->state);

@@ -52,6 +52,9 @@ struct PdfContentInterpreter {
   // ("d1"): its colour operators are ignored, it paints in the text's colour.
   int32_t glyphDepth;
   int32_t glyphUncoloured;
+  // The matrix the running content started from (the page's, or the
+  // running form's after its own matrix): the space of its patterns.
+  double baseCtm[6];
 };
 
 // Real content nests its saves a few dozen deep.

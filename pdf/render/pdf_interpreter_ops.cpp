@@ -41,9 +41,13 @@ PdfColor ColorFromOperands(const PdfObject* args, int32_t count) {
 
 void PaintPath(PdfContentInterpreter* in, bool close, bool fill, bool evenOdd, bool stroke);
 
-void PatternFill(PdfContentInterpreter* in) {
+void PatternFill(PdfContentInterpreter* in, bool evenOdd) {
   PdfGraphicsState* s = St(in);
   const PdfPattern* pattern = s->fillPattern;
+  if (pattern && pattern->patternType == kPdfShadingPatternType) {
+    PdfInterpreterShadingPatternFill(in, static_cast<const PdfShadingPattern*>(pattern), evenOdd);
+    return;
+  }
   if (!pattern || pattern->patternType != kPdfTilingPatternType) return;
   const auto* tiling = static_cast<const PdfTilingPattern*>(pattern);
   in->device->SaveState(s);
@@ -66,7 +70,7 @@ void PaintPath(PdfContentInterpreter* in, bool close, bool fill, bool evenOdd, b
   if (s->path->count > 0) {
     if (fill) {
       if (s->fillColorSpace->Mode() == PdfColorSpaceMode::Pattern)
-        PatternFill(in);
+        PatternFill(in, evenOdd);
       else if (evenOdd)
         in->device->EoFill(St(in));
       else

@@ -1,7 +1,10 @@
-// "sh": axial and radial shadings painted as flat bands and rings. An
+// "sh" and shading patterns: axial and radial shadings painted as flat
+// bands and rings, meshes as flat triangles (pdf_interpreter_mesh.*). An
 // interval of the shading's parameter is halved until the colours at its
 // ends differ by at most 1/256, with at most 256 pieces per shading.
 #include "pdf/render/pdf_interpreter_shading.h"
+
+#include "pdf/render/pdf_interpreter_mesh.h"
 
 #include "pdf/render/pdf_color_space.h"
 #include "pdf/render/pdf_content_interpreter.h"
@@ -10,6 +13,7 @@
 #include "pdf/render/pdf_path.h"
 #include "pdf/render/pdf_pattern.h"
 #include "runtime/base/engine_math.h"
+#include "runtime/memory/heap.h"
 
 namespace {
 
@@ -229,6 +233,20 @@ void PdfInterpreterRadialShadingFill(PdfContentInterpreter* in, const PdfShading
   }
 }
 
+namespace {
+
+void PaintShading(PdfContentInterpreter* in, const PdfShading* shading) {
+  switch (shading->shadingType) {
+    case kPdfShadingAxial: PdfInterpreterAxialShadingFill(in, shading); break;
+    case kPdfShadingRadial: PdfInterpreterRadialShadingFill(in, shading); break;
+    case kPdfShadingFreeForm:
+    case kPdfShadingLattice: PdfInterpreterMeshShadingFill(in, shading); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
 void PdfInterpreterOpSh(PdfContentInterpreter* in, const char* name) {
   PdfShading* shading = PdfResourcesLookupShading(in->resources, name);
   if (!shading) return;
@@ -249,9 +267,49 @@ void PdfInterpreterOpSh(PdfContentInterpreter* in, const char* name) {
   PdfColorSpace* space = shading->colorSpace ? shading->colorSpace->Copy() : nullptr;
   if (space) {
     PdfGraphicsStateSetFillColorSpace(in->state, space);
-    if (shading->shadingType == kPdfShadingAxial) PdfInterpreterAxialShadingFill(in, shading);
-    else if (shading->shadingType == kPdfShadingRadial) PdfInterpreterRadialShadingFill(in, shading);
+    PaintShading(in, shading);
   }
+  in->state = PdfGraphicsStateRestore(in->state);
+  in->device->RestoreState(in->state);
+  PdfShadingFree(shading);
+}
+
+void PdfInterpreterShadingPatternFill(PdfContentInterpreter* in, const PdfShadingPattern* pattern, bool evenOdd) {
+  PdfShading* shading = PdfShadingParse(&pattern->shading);
+  if (!shading || !shading->colorSpace) {
+    PdfShadingFree(shading);
+    return;
+  }
+  in->device->SaveState(in->state);
+  in->state = PdfGraphicsStateSave(in->state);
+  PdfGraphicsState* s = in->state;
+  // The path filled is the clip; it stays for a stroke after the fill.
+  PdfGraphicsStateClipToPath(s);
+  if (evenOdd)
+    in->device->EoClip(s);
+  else
+    in->device->Clip(s);
+  PdfPath* filled = s->path;
+  s->path = PdfPathNew();
+  if (s->path) {
+    // Pattern space is the space the content stream started in: the
+    // form's when a form runs, the page's otherwise.
+    const double* base = in->baseCtm;
+    const double* m = pattern->matrix;
+    const double ctm[6] = {m[0] * base[0] + m[1] * base[2], m[0] * base[1] + m[1] * base[3],
+                           m[2] * base[0] + m[3] * base[2], m[2] * base[1] + m[3] * base[3],
+                           m[4] * base[0] + m[5] * base[2] + base[4], m[4] * base[1] + m[5] * base[3] + base[5]};
+    for (int32_t i = 0; i < 6; ++i) s->ctm[i] = ctm[i];
+    PdfColorSpace* space = shading->colorSpace->Copy();
+    if (space) {
+      PdfGraphicsStateSetFillColorSpace(s, space);
+      PdfGraphicsStateSetFillPattern(s, nullptr);
+      PaintShading(in, shading);
+    }
+    PdfPathFree(in->state->path);
+    MemFree(in->state->path);
+  }
+  in->state->path = filled;
   in->state = PdfGraphicsStateRestore(in->state);
   in->device->RestoreState(in->state);
   PdfShadingFree(shading);

@@ -185,6 +185,11 @@ void PdfInterpreterDrawForm(PdfContentInterpreter* in, const PdfObject* form, co
   PdfGraphicsState* base = in->state;
   in->droppedSaves = 0;
   in->formBase = base;
+  double outerCtm[6];
+  for (int32_t i = 0; i < 6; ++i) {
+    outerCtm[i] = in->baseCtm[i];
+    in->baseCtm[i] = base->ctm[i];
+  }
   PdfContentInterpreterDisplay(in, form, 0);
   while (in->state != base && in->state->saved) {
     --in->saveDepth;
@@ -193,6 +198,7 @@ void PdfInterpreterDrawForm(PdfContentInterpreter* in, const PdfObject* form, co
   }
   in->droppedSaves = outerDropped;
   in->formBase = outerBase;
+  for (int32_t i = 0; i < 6; ++i) in->baseCtm[i] = outerCtm[i];
   in->formDepth--;
   in->state = PdfGraphicsStateRestore(in->state);
   in->device->RestoreState(in->state);

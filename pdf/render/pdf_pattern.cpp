@@ -39,11 +39,41 @@ PdfPattern* PdfTilingPattern::Copy() const {
   return p;
 }
 
+PdfShadingPattern::PdfShadingPattern() {
+  patternType = kPdfShadingPatternType;
+  PdfObjectInitNull(&shading);
+}
+
+void PdfShadingPattern::Destroy(int32_t flags) {
+  PdfObjectFree(&shading);
+  PdfPattern::Destroy(flags);
+}
+
+PdfPattern* PdfShadingPattern::Copy() const {
+  auto* p = PdfNew<PdfShadingPattern>();
+  if (!p) return nullptr;
+  for (int32_t i = 0; i < 6; ++i) p->matrix[i] = matrix[i];
+  PdfObjectCopy(&shading, &p->shading);
+  return p;
+}
+
 PdfPattern* PdfPatternParse(const PdfObject* object) {
-  if (!PdfObjectIs(object, PdfObjectKind::Stream)) return nullptr;
-  const PdfDictionary* dict = PdfObjectStreamDict(object);
+  const PdfDictionary* dict = PdfObjectIs(object, PdfObjectKind::Stream) ? PdfObjectStreamDict(object)
+                              : PdfObjectIs(object, PdfObjectKind::Dictionary) ? object->dict
+                                                                                : nullptr;
   int32_t type;
-  if (!dict || !PdfDictInteger(dict, "PatternType", &type) || type != kPdfTilingPatternType) return nullptr;
+  if (!dict || !PdfDictInteger(dict, "PatternType", &type)) return nullptr;
+  if (type == kPdfShadingPatternType) {
+    PdfHeldObject e;
+    PdfObject* shading = e.Lookup(dict, "Shading");
+    if (!PdfObjectIs(shading, PdfObjectKind::Dictionary) && !PdfObjectIs(shading, PdfObjectKind::Stream)) return nullptr;
+    auto* p = PdfNew<PdfShadingPattern>();
+    if (!p) return nullptr;
+    PdfDictNumbersExactly(dict, "Matrix", 6, p->matrix);
+    PdfObjectCopy(shading, &p->shading);
+    return p;
+  }
+  if (type != kPdfTilingPatternType || !PdfObjectIs(object, PdfObjectKind::Stream)) return nullptr;
   auto* p = PdfNew<PdfTilingPattern>();
   if (!p) return nullptr;
   PdfDictInteger(dict, "PaintType", &p->paintType);
@@ -58,6 +88,8 @@ PdfPattern* PdfPatternParse(const PdfObject* object) {
   return p;
 }
 
+PdfShading::PdfShading() { PdfObjectInitNull(&mesh); }
+
 void PdfShading::Destroy(int32_t flags) {
   for (PdfFunction*& f : functions) {
     PdfFunctionFree(f);
@@ -65,6 +97,7 @@ void PdfShading::Destroy(int32_t flags) {
   }
   PdfColorSpaceFree(colorSpace);
   colorSpace = nullptr;
+  PdfObjectFree(&mesh);
   if (flags & 1) MemFree(this);
 }
 
@@ -73,6 +106,8 @@ void PdfShadingFree(PdfShading* shading) {
 }
 
 namespace {
+
+bool ParseFunctions(PdfShading* s, const PdfDictionary* dict);
 
 bool ParseAxialOrRadial(PdfShading* s, const PdfDictionary* dict, int32_t coordCount) {
   PdfHeldObject e;
@@ -84,6 +119,19 @@ bool ParseAxialOrRadial(PdfShading* s, const PdfDictionary* dict, int32_t coordC
   PdfDictNumbersExactly(dict, "Domain", 2, domain);
   s->t0 = domain[0];
   s->t1 = domain[1];
+  if (!ParseFunctions(s, dict)) return false;
+  if (PdfObjectIs(e.Lookup(dict, "Extend"), PdfObjectKind::Array) && PdfArrayLength(e.obj.array) == 2) {
+    PdfHeldObject a;
+    if (PdfObjectIs(a.Get(e.obj.array, 0), PdfObjectKind::Boolean)) s->extendStart = a.obj.boolean;
+    if (PdfObjectIs(a.Get(e.obj.array, 1), PdfObjectKind::Boolean)) s->extendEnd = a.obj.boolean;
+  }
+  return true;
+}
+
+// The shading's "Function": one, or an array of at most 8 (each one
+// output after the other).
+bool ParseFunctions(PdfShading* s, const PdfDictionary* dict) {
+  PdfHeldObject e;
   if (PdfObjectIs(e.Lookup(dict, "Function"), PdfObjectKind::Array)) {
     int32_t n = PdfArrayLength(e.obj.array);
     // The shading holds 8 functions: a longer list is refused.
@@ -99,22 +147,43 @@ bool ParseAxialOrRadial(PdfShading* s, const PdfDictionary* dict, int32_t coordC
     if (!s->functions[0]) return false;
     s->functionCount = 1;
   }
-  if (PdfObjectIs(e.Lookup(dict, "Extend"), PdfObjectKind::Array) && PdfArrayLength(e.obj.array) == 2) {
-    PdfHeldObject a;
-    if (PdfObjectIs(a.Get(e.obj.array, 0), PdfObjectKind::Boolean)) s->extendStart = a.obj.boolean;
-    if (PdfObjectIs(a.Get(e.obj.array, 1), PdfObjectKind::Boolean)) s->extendEnd = a.obj.boolean;
+  return true;
+}
+
+// Triangle meshes: the stream and how its vertices are packed. Without a
+// function each vertex carries the space's components, with one a single
+// parameter.
+bool ParseMesh(PdfShading* s, const PdfObject* object, const PdfDictionary* dict, int32_t components) {
+  PdfHeldObject e;
+  if (PdfObjectIs(e.Lookup(dict, "Function"), PdfObjectKind::Dictionary) ||
+      PdfObjectIs(&e.obj, PdfObjectKind::Stream) || PdfObjectIs(&e.obj, PdfObjectKind::Array)) {
+    if (!ParseFunctions(s, dict)) return false;
+    components = 1;
   }
+  if (!PdfDictInteger(dict, "BitsPerCoordinate", &s->bitsPerCoordinate) ||
+      !PdfDictInteger(dict, "BitsPerComponent", &s->bitsPerComponent))
+    return false;
+  if (s->shadingType == kPdfShadingFreeForm && !PdfDictInteger(dict, "BitsPerFlag", &s->bitsPerFlag)) return false;
+  if (s->shadingType == kPdfShadingLattice && !PdfDictInteger(dict, "VerticesPerRow", &s->verticesPerRow))
+    return false;
+  if (components < 1 || components > kPdfMaxColorComponents ||
+      !PdfDictNumbersExactly(dict, "Decode", 4 + 2 * components, s->decode))
+    return false;
+  PdfObjectCopy(object, &s->mesh);
   return true;
 }
 
 }  // namespace
 
 PdfShading* PdfShadingParse(const PdfObject* object) {
-  if (!PdfObjectIs(object, PdfObjectKind::Dictionary)) return nullptr;
-  const PdfDictionary* dict = object->dict;
+  const bool stream = PdfObjectIs(object, PdfObjectKind::Stream);
+  const PdfDictionary* dict = stream ? PdfObjectStreamDict(object)
+                              : PdfObjectIs(object, PdfObjectKind::Dictionary) ? object->dict
+                                                                                : nullptr;
   int32_t type;
-  if (!PdfDictInteger(dict, "ShadingType", &type)) return nullptr;
-  if (type != kPdfShadingAxial && type != kPdfShadingRadial) return nullptr;
+  if (!dict || !PdfDictInteger(dict, "ShadingType", &type)) return nullptr;
+  const bool mesh = type == kPdfShadingFreeForm || type == kPdfShadingLattice;
+  if (type != kPdfShadingAxial && type != kPdfShadingRadial && !(mesh && stream)) return nullptr;
   PdfHeldObject e;
   PdfColorSpace* space = PdfColorSpaceParse(e.Lookup(dict, "ColorSpace"));
   if (!space) return nullptr;
@@ -132,7 +201,7 @@ PdfShading* PdfShadingParse(const PdfObject* object) {
     s->hasBackground = 1;
   }
   if (PdfDictNumbersExactly(dict, "BBox", 4, s->box)) s->hasBox = 1;
-  if (!ParseAxialOrRadial(s, dict, type == kPdfShadingAxial ? 4 : 6)) {
+  if (mesh ? !ParseMesh(s, object, dict, n) : !ParseAxialOrRadial(s, dict, type == kPdfShadingAxial ? 4 : 6)) {
     s->Destroy(1);
     return nullptr;
   }

@@ -1,7 +1,7 @@
 #pragma once
-// Tiling patterns (PatternType 1) and axial and radial shadings
-// (ShadingType 2 and 3): their objects and parsing. Painting them is the
-// interpreter's and the device's.
+// Tiling patterns (PatternType 1), shading patterns (PatternType 2), and
+// axial, radial and triangle-mesh shadings (ShadingType 2 to 5): their
+// objects and parsing. Painting them is the interpreter's and the device's.
 #include <cstdint>
 
 #include "pdf/core/pdf_object.h"
@@ -10,6 +10,7 @@
 class PdfFunction;
 
 constexpr int32_t kPdfTilingPatternType = 1;
+constexpr int32_t kPdfShadingPatternType = 2;
 constexpr int32_t kPdfShadingMaxFunctions = 8;
 
 class PdfPattern {
@@ -34,13 +35,27 @@ class PdfTilingPattern : public PdfPattern {
   PdfObject content;
 };
 
+// A shading as a fill colour: its shading object (parsed when painted) and
+// the matrix from pattern space to the space the pattern's content stream
+// started in.
+class PdfShadingPattern : public PdfPattern {
+ public:
+  PdfShadingPattern();
+  void Destroy(int32_t flags) override;
+  PdfPattern* Copy() const override;
+
+  double matrix[6] = {1, 0, 0, 1, 0, 0};
+  PdfObject shading;
+};
+
 PdfPattern* PdfPatternParse(const PdfObject* object);
 void PdfPatternFree(PdfPattern* pattern);
 
-enum : int32_t { kPdfShadingAxial = 2, kPdfShadingRadial = 3 };
+enum : int32_t { kPdfShadingAxial = 2, kPdfShadingRadial = 3, kPdfShadingFreeForm = 4, kPdfShadingLattice = 5 };
 
 class PdfShading {
  public:
+  PdfShading();
   virtual void Destroy(int32_t flags);
 
   int32_t shadingType = 0;
@@ -55,6 +70,12 @@ class PdfShading {
   PdfFunction* functions[kPdfShadingMaxFunctions] = {};
   int32_t functionCount = 0;
   int32_t extendStart = 0, extendEnd = 0;
+  // Meshes (free-form and lattice triangles): the stream of vertices, the
+  // bits of a coordinate, a colour component and a flag, the vertices of a
+  // lattice row, and the Decode ranges (x, y, then each component).
+  PdfObject mesh;
+  int32_t bitsPerCoordinate = 0, bitsPerComponent = 0, bitsPerFlag = 0, verticesPerRow = 0;
+  double decode[4 + 2 * kPdfMaxColorComponents] = {};
 };
 
 class PdfAxialShading : public PdfShading {};
