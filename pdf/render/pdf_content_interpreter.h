@@ -97,6 +97,8 @@ int PdfResourcesLookupGState(const PdfResources* level, const char* name, PdfObj
 int32_t PdfInterpreterDispatch(PdfContentInterpreter* in, int32_t handler, PdfObject* args, int32_t count,
                                int32_t skip);
 void PdfInterpreterClosePath(PdfContentInterpreter* in);
+// Clips to the rectangle x1 y1 x2 y2 of user space; the path is emptied.
+void PdfInterpreterClipToBox(PdfContentInterpreter* in, const double box[4]);
 void PdfInterpreterEndPath(PdfContentInterpreter* in);
 
 // Text (pdf_text_ops.cpp): the text object, state, positioning and

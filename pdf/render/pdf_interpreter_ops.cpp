@@ -182,6 +182,19 @@ void SetExtGState(PdfContentInterpreter* in, const char* name) {
 
 }  // namespace
 
+void PdfInterpreterClipToBox(PdfContentInterpreter* in, const double box[4]) {
+  PdfGraphicsState* s = St(in);
+  PdfPath* path = s->path;
+  PdfPathMoveTo(path, box[0], box[1]);
+  PdfPathLineTo(path, box[2], box[1]);
+  PdfPathLineTo(path, box[2], box[3]);
+  PdfPathLineTo(path, box[0], box[3]);
+  PdfPathClose(path);
+  PdfGraphicsStateClipToPath(s);
+  in->device->Clip(s);
+  PdfGraphicsStateClearPath(s);
+}
+
 void PdfInterpreterClosePath(PdfContentInterpreter* in) {
   PdfPath* p = St(in)->path;
   PdfPathClose(p);

@@ -252,18 +252,7 @@ void PdfInterpreterOpSh(PdfContentInterpreter* in, const char* name) {
   if (!shading) return;
   in->device->SaveState(in->state);
   in->state = PdfGraphicsStateSave(in->state);
-  if (shading->hasBox) {
-    PdfPath* path = in->state->path;
-    const double* box = shading->box;
-    PdfPathMoveTo(path, box[0], box[1]);
-    PdfPathLineTo(path, box[2], box[1]);
-    PdfPathLineTo(path, box[2], box[3]);
-    PdfPathLineTo(path, box[0], box[3]);
-    PdfPathClose(path);
-    PdfGraphicsStateClipToPath(in->state);
-    in->device->Clip(in->state);
-    PdfGraphicsStateClearPath(in->state);
-  }
+  if (shading->hasBox) PdfInterpreterClipToBox(in, shading->box);
   PdfColorSpace* space = shading->colorSpace ? shading->colorSpace->Copy() : nullptr;
   if (space) {
     PdfGraphicsStateSetFillColorSpace(in->state, space);
@@ -300,6 +289,7 @@ void PdfInterpreterShadingPatternFill(PdfContentInterpreter* in, const PdfShadin
                            m[2] * base[0] + m[3] * base[2], m[2] * base[1] + m[3] * base[3],
                            m[4] * base[0] + m[5] * base[2] + base[4], m[4] * base[1] + m[5] * base[3] + base[5]};
     for (int32_t i = 0; i < 6; ++i) s->ctm[i] = ctm[i];
+    if (shading->hasBox) PdfInterpreterClipToBox(in, shading->box);
     PdfColorSpace* space = shading->colorSpace->Copy();
     if (space) {
       PdfGraphicsStateSetFillColorSpace(s, space);

@@ -168,17 +168,7 @@ void PdfInterpreterDrawForm(PdfContentInterpreter* in, const PdfObject* form, co
   in->device->SaveState(in->state);
   in->state = PdfGraphicsStateSave(in->state);
   PdfGraphicsStateConcatCtm(in->state, matrix[0], matrix[1], matrix[2], matrix[3], matrix[4], matrix[5]);
-  if (box) {
-    PdfPath* path = in->state->path;
-    PdfPathMoveTo(path, box[0], box[1]);
-    PdfPathLineTo(path, box[2], box[1]);
-    PdfPathLineTo(path, box[2], box[3]);
-    PdfPathLineTo(path, box[0], box[3]);
-    PdfPathClose(path);
-    PdfGraphicsStateClipToPath(in->state);
-    in->device->Clip(in->state);
-    PdfGraphicsStateClearPath(in->state);
-  }
+  if (box) PdfInterpreterClipToBox(in, box);
   in->formDepth++;
   const int32_t outerDropped = in->droppedSaves;
   PdfGraphicsState* outerBase = in->formBase;
