@@ -82,40 +82,44 @@ void BM_DocxLargePartPagedThrough(benchmark::State& state) {
   OpenAndPageThrough(state, {Written(bytes)});
 }
 
+// Runs body on the 20 MB part's package, opened once.
+template <typename Body>
+void OnLargePackage(benchmark::State& state, Body body) {
+  EngineHeapScope heap(kHeapBudget);
+  OoxmlPackage package;
+  if (!package.Open(Written(20 << 20).c_str())) {
+    state.SkipWithError("no package");
+    return;
+  }
+  body(&package);
+}
+
 // The section scan of the 20 MB part (what the first frame waits for beyond
 // the 200 KB part's work) beside the bare inflation of the same part through
 // the same stream, in pieces of the scan's window.
 void BM_DocxSectionScanOfPart(benchmark::State& state) {
-  EngineHeapScope heap(kHeapBudget);
-  OoxmlPackage package;
-  if (!package.Open(Written(20 << 20).c_str())) {
-    state.SkipWithError("no package");
-    return;
-  }
-  for (auto _ : state) {
-    DocxSectionScan scan;
-    DocxScanSections(&package, &scan);
-    MemFree(scan.excerpt);
-    benchmark::DoNotOptimize(scan.decided);
-  }
+  OnLargePackage(state, [&state](OoxmlPackage* package) {
+    for (auto _ : state) {
+      DocxSectionScan scan;
+      DocxScanSections(package, &scan);
+      MemFree(scan.excerpt);
+      benchmark::DoNotOptimize(scan.decided);
+    }
+  });
 }
 
 void BM_DocxPartInflatedBare(benchmark::State& state) {
-  EngineHeapScope heap(kHeapBudget);
-  OoxmlPackage package;
-  if (!package.Open(Written(20 << 20).c_str())) {
-    state.SkipWithError("no package");
-    return;
-  }
-  std::vector<uint8_t> buffer(320 << 10);
-  const OoxText name = OoxmlMainPartName(&package);
-  for (auto _ : state) {
-    ZipItemStream* stream = package.OpenPartStream(name.Data());
-    uint64_t total = 0;
-    while (uint32_t n = stream ? stream->Read(buffer.data(), uint32_t(buffer.size())) : 0) total += n;
-    delete stream;
-    benchmark::DoNotOptimize(total);
-  }
+  OnLargePackage(state, [&state](OoxmlPackage* package) {
+    std::vector<uint8_t> buffer(320 << 10);
+    const OoxText name = OoxmlMainPartName(package);
+    for (auto _ : state) {
+      ZipItemStream* stream = package->OpenPartStream(name.Data());
+      uint64_t total = 0;
+      while (uint32_t n = stream ? stream->Read(buffer.data(), uint32_t(buffer.size())) : 0) total += n;
+      delete stream;
+      benchmark::DoNotOptimize(total);
+    }
+  });
 }
 
 }  // namespace
