@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr uint32_t kNodeRefersOut = kNodeHoldsAnchor | kNodeHoldsFootnoteRef | kNodeHoldsEndnoteRef;
+// Note references may go: their notes stay in the page's footnote area,
+// which the notes that run on from it follow.
+constexpr uint32_t kNodeRefersOut = kNodeHoldsAnchor;
 
 bool NeedsLayout(const DocNode* n) { return (n->flags & kNodeNeedsLayout) || !(n->flags & kNodeCellXValid); }
 
@@ -59,8 +61,6 @@ int DocEnginePageReleasable(DocEngine* e, int32_t n) {
   DocPage* page = e && e->pages ? e->pages->PageAt(n) : nullptr;
   if (!page) return 0;
   if (ListTouches(e->anchoredFrames, page) || ListTouches(e->pageShapes, page)) return 0;
-  for (DocFrame* f = page->marginFrames->First(); f; f = page->marginFrames->Next(f))
-    if (f->kind == kFrameNoteArea) return 0;
   for (const DocNode* held : {e->cursor.node, e->cursor.node2, e->selection.start.node, e->selection.end.node,
                               e->marked.node})
     if (OnPage(held, page)) return 0;

@@ -77,12 +77,27 @@ std::string HeaderPart(const std::string& text) {
          "</w:t></w:r></w:p></w:hdr>";
 }
 
-// The numbered paragraphs with a small table after every `every`-th, in a
-// section whose pages carry a header.
+// Footnotes numbered from 2 as their references name them.
+std::string FootnotesPart(uint32_t count) {
+  std::string xml = std::string("<?xml version=\"1.0\"?><w:footnotes ") + DocxBuilder::kNs +
+                    "><w:footnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p></w:footnote>"
+                    "<w:footnote w:type=\"continuationSeparator\" w:id=\"0\"><w:p><w:r><w:continuationSeparator/>"
+                    "</w:r></w:p></w:footnote>";
+  for (uint32_t id = 2; id < count + 2; id++)
+    xml += "<w:footnote w:id=\"" + std::to_string(id) + "\"><w:p><w:r><w:footnoteRef/></w:r><w:r><w:t>Note " +
+           std::to_string(id) + "</w:t></w:r></w:p></w:footnote>";
+  return xml + "</w:footnotes>";
+}
+
+// The numbered paragraphs with a small table after every `every`-th and a
+// footnote reference in every 37th, in a section whose pages carry a
+// header.
 std::string TablesUnderAHeader(uint32_t count, uint32_t every) {
   std::string body;
   for (uint32_t i = 1; i <= count; i++) {
-    body += "<w:p><w:r><w:t xml:space=\"preserve\">" + NumberedParagraphText(i) + "</w:t></w:r></w:p>";
+    body += "<w:p><w:r><w:t xml:space=\"preserve\">" + NumberedParagraphText(i) + "</w:t></w:r>";
+    if (i % 37 == 0) body += "<w:r><w:footnoteReference w:id=\"" + std::to_string(i / 37 + 1) + "\"/></w:r>";
+    body += "</w:p>";
     if (i % every == 0)
       body += "<w:tbl><w:tblGrid><w:gridCol w:w=\"4000\"/><w:gridCol w:w=\"4000\"/></w:tblGrid><w:tr><w:tc><w:p><w:r>"
               "<w:t>Cell " + std::to_string(i) + "a</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>Cell " +
@@ -171,13 +186,16 @@ std::vector<std::string> PagesAsWritten(const std::string& path, bool keepPages,
 }  // namespace
 
 // A page that left the tree reads back as the tree drew it: the same
-// records byte for byte, header included, for every page of the document.
+// records byte for byte, header and footnotes included, for every page of
+// the document.
 TEST(LongDocument, KeptPagesReadBackAsTheTreeDrawsThem) {
   EngineHeapScope heap(96 << 20);
   DocxInstallReader();
   g_EngineStatus = 1;
   DocxBuilder b;
-  b.Body(TablesUnderAHeader(1500, 100)).Part("header", "header1.xml", HeaderPart("Running head"), "rIdH");
+  b.Body(TablesUnderAHeader(1500, 100))
+      .Part("header", "header1.xml", HeaderPart("Running head"), "rIdH")
+      .Part("footnotes", "footnotes.xml", FootnotesPart(1500 / 37), "rIdN");
   const std::string path = b.WriteFile("kept-pages.docx");
   int32_t kept = 0, none = 0;
   const std::vector<std::string> fromKept = PagesAsWritten(path, true, &kept);
