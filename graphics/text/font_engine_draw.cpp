@@ -16,6 +16,29 @@ constexpr uint16_t kVerticalTab = 0x000B;
 constexpr uint16_t kLowerX = 0x0078;
 constexpr uint8_t kSecondColourCoverage = 65;
 
+// Format characters that steer joining, direction or breaking and are never
+// seen: faces give them blank glyphs (drawn as the box) or marks that show
+// where they are (a bar in every Persian word with a zero-width non-joiner).
+// They draw nothing and advance as they measure.
+struct CodeRange {
+  uint16_t first, last;
+};
+constexpr CodeRange kInvisibleFormatChars[] = {
+    {0x061C, 0x061C},  // Arabic letter mark
+    {0x180E, 0x180E},  // Mongolian vowel separator
+    {0x200B, 0x200F},  // zero-width space, non-joiner, joiner; left-to-right and right-to-left marks
+    {0x202A, 0x202E},  // direction embeddings and overrides
+    {0x2060, 0x2064},  // word joiner, invisible operators
+    {0x2066, 0x206F},  // direction isolates, deprecated format characters
+    {0xFEFF, 0xFEFF},  // zero-width no-break space
+};
+
+bool InvisibleFormatChar(uint16_t u) {
+  for (const CodeRange& r : kInvisibleFormatChars)
+    if (u >= r.first && u <= r.last) return true;
+  return false;
+}
+
 struct Channels {
   int32_t r, g, b;  // 8-bit, the pixel's bits at the top
 };
@@ -78,6 +101,10 @@ int DrawGlyphRun(FontEngineHolder* h, DibImage* target, int32_t x, int32_t y, co
     GlyphRecord* g = GlyphEngineGetGlyph(e, u);
     if (!g) g = GlyphEngineGetGlyph(e, kMissingGlyphCode);
     if (!g) continue;
+    if (InvisibleFormatChar(u)) {
+      pen.Advance(g);
+      continue;
+    }
     if (g->kind == kGlyphBlank && u != kSpace && u != kVerticalTab) {
       g = GlyphEngineGetGlyph(e, kMissingGlyphCode);
       if (!g) continue;

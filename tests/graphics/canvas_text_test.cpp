@@ -175,6 +175,40 @@ TEST_F(CanvasTextTest, CharactersTheUiFontLacksTakeTheirFallbackFaces) {
   EXPECT_FALSE(g_FontEngineHolder->faces.borrowed);
 }
 
+// Format characters (the zero-width non-joiner of Persian words, direction
+// marks, the zero-width no-break space) leave no ink: their faces' blank
+// glyphs had drawn the box, and the Liberation faces' marks a bar. Each
+// advances as it measures, so the letters after it stay where they were
+// measured.
+TEST_F(CanvasTextTest, FormatCharactersDrawNothing) {
+  canvas_.SelectFont(16, 0, 0, 0, 0, 0);
+  auto ink = [&] {
+    int32_t n = 0;
+    for (int32_t y = 0; y < dib()->biHeight; ++y)
+      for (int32_t x = 0; x < dib()->biWidth; ++x) n += At(x, y) != kWhite;
+    return n;
+  };
+  for (char16_t c : {u'\u200B', u'\u200C', u'\u200D', u'\u200E', u'\u200F', u'\u202B', u'\u2060', u'\u2067',
+                     u'\uFEFF', u'\u061C'}) {
+    SCOPED_TRACE(testing::Message() << std::hex << int(c));
+    DibFill(dib(), 0xFFFFFF, 255);
+    Text alone(std::u16string(3, c));
+    canvas_.DrawTextSimple(&alone.str, 4, 4, 0);
+    EXPECT_EQ(ink(), 0);
+    // "l", the character, "l": the second l lies one measured width of the
+    // character further than after "l" alone.
+    DibFill(dib(), 0xFFFFFF, 255);
+    Text between(std::u16string(u"l") + c + u"l");
+    canvas_.DrawTextSimple(&between.str, 4, 4, 0);
+    const int32_t right = RightmostInk();
+    DibFill(dib(), 0xFFFFFF, 255);
+    Text plain(u"ll");
+    canvas_.DrawTextSimple(&plain.str, 4, 4, 0);
+    uint16_t code = c;
+    EXPECT_EQ(right, RightmostInk() + canvas_.GetCharWidthExact(&code));
+  }
+}
+
 TEST_F(CanvasTextTest, RunStopsAtTheRightEdge) {
   canvas_.SelectFont(20, 0, 0, 0, 0, 0);
   Text t(u"MMMMMMMMMMMMMMMMMMMM");
