@@ -225,6 +225,9 @@ void DrawLine(QbMeasure* m, QbShape* s, int32_t x0, int32_t y, QbParagraph* line
   const QbTextStyle* first = line->Length() ? QbFormat(line->At(0).formatIndex) : nullptr;
   int32_t rise = first ? QbBaselineRiseTwips(first) : 0;
   uint16_t widthScale = QbTextWidthScale(first);
+  int32_t shiftFormat = line->Length() ? line->At(0).formatIndex : INT32_MIN;
+  int32_t charRise = rise;
+  uint16_t charScale = widthScale;
   auto begin = [&](int64_t at) {
     if (!w.Start(SaturateInt32(at), SaturateInt32(int64_t(blockY) - rise))) return false;
     w.block->scale = widthScale;
@@ -250,9 +253,13 @@ void DrawLine(QbMeasure* m, QbShape* s, int32_t x0, int32_t y, QbParagraph* line
       }
       continue;
     }
-    const QbTextStyle* format = QbFormat(e.formatIndex);
-    const int32_t charRise = QbBaselineRiseTwips(format);
-    const uint16_t charScale = QbTextWidthScale(format);
+    if (e.formatIndex != shiftFormat) {
+      // Looked up once per run of a format (the width scale reads its name).
+      shiftFormat = e.formatIndex;
+      const QbTextStyle* format = QbFormat(e.formatIndex);
+      charRise = QbBaselineRiseTwips(format);
+      charScale = QbTextWidthScale(format);
+    }
     if (charRise != rise || charScale != widthScale) {
       rise = charRise;
       widthScale = charScale;
