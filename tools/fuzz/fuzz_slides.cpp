@@ -83,8 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzBytes in{data, size};
   QbTextStyleTable styles;
   styles.Init();
-  for (int i = 0; i < 4; i++)
-    styles.FindOrAdd("Arial", 8 + 10 * i + (in.U8() & 7), i & 1, (i >> 1) & 1, 0, 0, QbRgb{uint8_t(i * 60), 0, 0});
+  // The third format is raised or lowered by the byte's signed value (in
+  // percent), the fourth narrow.
+  for (int i = 0; i < 4; i++) {
+    const uint8_t b = in.U8();
+    styles.FindOrAdd(i == 3 ? "Arial Narrow" : "Arial", 8 + 10 * i + (b & 7), i & 1, (i >> 1) & 1, 0, 0,
+                     QbRgb{uint8_t(i * 60), 0, 0}, i == 2 ? int16_t(int8_t(b)) : int16_t(0));
+  }
   QbSetActiveTextStyles(&styles);
 
   auto* slide = new QbSlide();

@@ -1016,15 +1016,21 @@ TEST(PptxText, RunBaselinesRaiseAndLowerTheirFormats) {
   b.MasterExtra(styles).Slide(
       Sp("", Xfrm(0, 0, 914400, 914400),
          "<a:p>" + TextRun("a", "<a:rPr baseline=\"30000\"/>") + TextRun("b", "<a:rPr baseline=\"0\"/>") +
-             TextRun("c", "<a:rPr baseline=\"-33000\"/>") + TextRun("d") + "</a:p>"));
+             TextRun("c", "<a:rPr baseline=\"-33000\"/>") + TextRun("d") +
+             TextRun("e", "<a:rPr baseline=\"2147483647\"/>") + "</a:p>"));
   Deck d(b);
   PptxSlide* s = d.Slide(1);
   ASSERT_TRUE(s && s->ShapeCount() == 1);
   const QbParagraph* p = s->ShapeAt(0)->textFrame->Paragraph(0);
-  ASSERT_EQ(p->Length(), 4);
+  ASSERT_EQ(p->Length(), 5);
   const QbTextStyleTable& t = d.Doc()->context->styleTable;
-  const int16_t expected[] = {30, 0, -33, -25};
-  for (int32_t i = 0; i < 4; i++) EXPECT_EQ(t.At(p->At(i).formatIndex)->baseline, expected[i]) << i;
+  // A value past any page is held to the format's 16 bits.
+  const int16_t expected[] = {30, 0, -33, -25, INT16_MAX};
+  for (int32_t i = 0; i < 5; i++) EXPECT_EQ(t.At(p->At(i).formatIndex)->baseline, expected[i]) << i;
+  // And draws cleanly, however far off the line it goes.
+  PageResult r{};
+  ASSERT_TRUE(d.Doc()->RenderPage(1, &r));
+  delete r.slidePage;
 }
 
 TEST(PptxText, ArabicAndHebrewRunsCarryTheirLanguageForDirectionRanges) {
