@@ -174,6 +174,19 @@ const FallbackCase kFallbacks[] = {
     {"truetype/liberation2/LiberationSans-Bold.ttf", FaceClass::kSans, true, false, 0x0628, "DejaVuSans-Bold.ttf"},
     // The oblique DejaVu Sans has no Arabic: the upright one of the weight.
     {"truetype/liberation2/LiberationSans-Italic.ttf", FaceClass::kSans, false, true, 0x0628, "DejaVuSans.ttf"},
+    // Joined forms are characters of their own, each taken where it is
+    // mapped: DejaVu Sans Mono has beh's forms but not ddal's, which its
+    // sans sibling has; no installed face has heh with yeh above.
+    {"truetype/liberation2/LiberationMono-Regular.ttf", FaceClass::kFixedPitch, false, false, 0xFE8F,
+     "DejaVuSansMono.ttf"},
+    {"truetype/liberation2/LiberationMono-Regular.ttf", FaceClass::kFixedPitch, false, false, 0xFB88,
+     "DejaVuSans.ttf"},
+    {"truetype/liberation2/LiberationSerif-Regular.ttf", FaceClass::kSerif, false, false, 0xFEFB,  // lam-alef
+     "DejaVuSans.ttf"},
+    {"truetype/liberation2/LiberationSans-Regular.ttf", FaceClass::kSans, false, false, 0xFBFC,  // Farsi yeh
+     "DejaVuSans.ttf"},
+    {"truetype/liberation2/LiberationSans-Regular.ttf", FaceClass::kSans, false, false, 0xFBA4,
+     "LiberationSans-Regular.ttf"},
     {"truetype/liberation2/LiberationSans-Regular.ttf", FaceClass::kSans, false, false, 0x30AB,  // katakana ka
      "NanumGothic.ttf"},
     // The Nanum faces lack the iteration mark, the Myeongjo one ideographs.
