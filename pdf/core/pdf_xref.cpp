@@ -431,20 +431,13 @@ void PdfXrefTableInit(PdfXrefTable* t, PdfStream* base, const PdfString* ownerPa
   }
 }
 
-namespace {
-
-void ReleaseKept(void** kept, void (**release)(void*)) {
-  if (*release) (*release)(*kept);
-  *kept = nullptr;
-  *release = nullptr;
-}
-
-}  // namespace
-
 void PdfXrefTableDestroy(PdfXrefTable* t) {
-  ReleaseKept(&t->kept, &t->releaseKept);
-  ReleaseKept(&t->keptEncodings, &t->releaseKeptEncodings);
-  ReleaseKept(&t->keptFonts, &t->releaseKeptFonts);
+  if (t->releaseKept) t->releaseKept(t->kept);
+  t->kept = nullptr;
+  t->releaseKept = nullptr;
+  if (t->releaseKeptEncodings) t->releaseKeptEncodings(t->keptEncodings);
+  t->keptEncodings = nullptr;
+  t->releaseKeptEncodings = nullptr;
   FreeEntries(t);
   MemFree(t->streamEnds);
   t->streamEnds = nullptr;
