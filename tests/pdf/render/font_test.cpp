@@ -295,6 +295,13 @@ TEST(PdfSimpleFontTest, KeptReadingsStandForTheProgramAndStayBounded) {
   const std::string longName(kPdfKeptEncodingBytesMost, 'n');
   PdfKeptEncodingKeep(named.pdf->doc.xref, 40, 0, kPdfFontType1, kPdfFontType1, longName.c_str(), 0, names);
   EXPECT_EQ(PdfKeptEncodingFind(named.pdf->doc.xref, 40, 0, kPdfFontType1), nullptr);
+  // A tight heap frees them all; the table fills again afterwards.
+  EXPECT_EQ(PdfKeptEncodingsRelease(xref), 1);
+  EXPECT_EQ(PdfKeptEncodingFind(xref, 12, 0, kPdfFontType1C), nullptr);
+  EXPECT_EQ(PdfKeptEncodingsRelease(xref), 0);
+  PdfKeptEncodingKeep(xref, 12, 0, kPdfFontType1C, kPdfFontType1C, "KeptName", 1, names);
+  ASSERT_NE(PdfKeptEncodingFind(xref, 12, 0, kPdfFontType1C), nullptr);
+  EXPECT_STREQ(PdfKeptEncodingGlyph(PdfKeptEncodingFind(xref, 12, 0, kPdfFontType1C), 65), "keptA");
   PdfObjectFree(&dict);
 }
 
