@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "autoshapes/auto_shape.h"
+#include "docx/drawing/docx_custom_geometry.h"
 #include "docx/drawing/docx_drawing.h"
 #include "docx/drawing/docx_drawing_record.h"
 #include "docx/drawing/docx_values.h"
@@ -491,7 +492,9 @@ int DocxBuildCanvas(DocxBodyHandler* b, DocxCanvasHandler* canvas) {
     if (node->kind == 1) {
       DmlShapeProps* p = node->GetShapeProps();
       int32_t type = p ? p->GetPresetType() : -1;
-      if (p && (p->preset || p->custom)) {
+      // A custom geometry without text draws its own outline.
+      if (p && p->custom && !static_cast<DmlSpNode*>(node)->GetTextBody()) made = DocxCustomGeometryFrame(b, node, box, 0);
+      if (!made && p && (p->preset || p->custom)) {
         made = ShapeFrame(b, node, box, type > 0 ? type : kAutoShapeRectangle);
         if (made) TextToFrame(b, static_cast<DmlSpNode*>(node), made, q);
       }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "autoshapes/auto_shape.h"
+#include "docx/drawing/docx_custom_geometry.h"
 #include "docx/drawing/docx_dml_shapes.h"
 #include "docx/drawing/docx_drawing_record.h"
 #include "docx/drawing/docx_vml.h"
@@ -105,7 +106,30 @@ void DocxWpsShapeEnd(DocxBodyHandler* b, DocxWpsShape* shape) {
   // Drawings in the text box's paragraphs had placements of their own.
   *place = shape->placement;
   const EngineRect box = DocxClampBox(0, 0, place->extentWidth, place->extentHeight);
+  // A custom geometry draws its own outline; a shape that also holds text
+  // keeps its text frame, without an outline, in the outline's place when
+  // it floats (in the line the two would stand side by side).
+  const bool text = shape->textBox.textBox != nullptr;
+  DocFrame* outline = place->anchored || !text ? DocxCustomGeometryFrame(b, &shape->node, box, place->anchored ? 0 : 1)
+                                               : nullptr;
+  if (outline) {
+    if (place->anchored) {
+      DocxApplyAnchor(b, outline);
+    } else {
+      const int64_t h = int64_t(b->heightSinceBreak) + (box.bottom - box.top);
+      b->heightSinceBreak = h > 0x3FFFFFFF ? 0x3FFFFFFF : int32_t(h);
+    }
+    DocxAnchorFrame(b, outline);
+    if (!text) {
+      delete shape;
+      return;
+    }
+  }
   DocFrame* f = DocxDmlShapeFrame(b, &shape->node, box, place->anchored ? 0 : 1);
+  if (f && outline && f->outline) {
+    f->outline->attr.fillState = kFillNone;
+    f->outline->line.color = kNoLine;
+  }
   if (f) {
     if (shape->textBox.textBox) DocxVmlTakeTextBox(&shape->textBox, f);
     else if (const VmlTextBoxInfo* t = shape->textBox.textBoxInfo)

@@ -263,6 +263,102 @@ TEST(DocxShapes, ShapesWithoutTextAndBranchesNotUnderstood) {
   }
 }
 
+// An anchored word-processing shape of 2,000 x 4,000 twips at the page's
+// corner with the geometry, properties and text given.
+std::string AnchoredShape(const std::string& geometry, const std::string& more, const std::string& text = "") {
+  return "<w:p><w:r><w:drawing><wp:anchor behindDoc=\"0\"><wp:positionH relativeFrom=\"page\"><wp:posOffset>0"
+         "</wp:posOffset></wp:positionH><wp:positionV relativeFrom=\"page\"><wp:posOffset>0</wp:posOffset>"
+         "</wp:positionV><wp:extent cx=\"1270000\" cy=\"2540000\"/><wp:wrapNone/><a:graphic><a:graphicData>"
+         "<wps:wsp><wps:spPr><a:xfrm" + more + "><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1270000\" cy=\"2540000\"/>"
+         "</a:xfrm>" + geometry + "<a:solidFill><a:srgbClr val=\"1F3864\"/></a:solidFill></wps:spPr>" +
+         (text.empty() ? "" : "<wps:txbx><w:txbxContent><w:p><w:r><w:t>" + text +
+                                  "</w:t></w:r></w:p></w:txbxContent></wps:txbx>") +
+         "<wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r></w:p>";
+}
+
+// A path over a 100 x 100 space: a line up to the top's middle, a curve down
+// to the lower right corner, closed.
+std::string CustomGeometry(const std::string& start = "0") {
+  return "<a:custGeom><a:avLst/><a:gdLst/><a:rect l=\"0\" t=\"0\" r=\"r\" b=\"b\"/><a:pathLst>"
+         "<a:path w=\"100\" h=\"100\"><a:moveTo><a:pt x=\"" + start + "\" y=\"100\"/></a:moveTo><a:lnTo>"
+         "<a:pt x=\"50\" y=\"0\"/></a:lnTo><a:cubicBezTo><a:pt x=\"70\" y=\"20\"/><a:pt x=\"90\" y=\"60\"/>"
+         "<a:pt x=\"100\" y=\"100\"/></a:cubicBezTo><a:close/></a:path></a:pathLst></a:custGeom>";
+}
+
+// A custom geometry draws its own outline (its curve in lines) with the
+// shape's fill and flips, over the part of the extent it covers; with text
+// the shape keeps its text frame, drawn without fill or line.
+TEST(DocxShapes, ACustomGeometryDrawsItsPath) {
+  {
+    SCOPED_TRACE("a closed outline of a line and a curve");
+    Loaded l(WithPicture(AnchoredShape(CustomGeometry(), "")), "cust.docx");
+    ASSERT_TRUE(l.ok);
+    std::vector<DocFrame*> f = l.Drawn();
+    ASSERT_EQ(f.size(), 1u);
+    ASSERT_EQ(f[0]->kind, kFrameFreeform);
+    auto* e = static_cast<FreeformElement*>(f[0]->Element());
+    ASSERT_NE(e, nullptr);
+    // The start, the line's end, twelve points of the curve, the close back
+    // to the start (drawn straight: the points are not curve handles).
+    ASSERT_EQ(e->pointCount, 15);
+    EXPECT_EQ(e->points[14].x, e->points[0].x);
+    EXPECT_EQ(e->points[14].y, e->points[0].y);
+    EXPECT_EQ(e->closed, 0);
+    EXPECT_EQ(e->points[0].x, 0);
+    EXPECT_EQ(e->points[0].y, 4000);
+    EXPECT_EQ(e->points[1].x, 1000);
+    EXPECT_EQ(e->points[1].y, 0);
+    EXPECT_EQ(e->points[13].x, 2000);
+    EXPECT_EQ(e->points[13].y, 4000);
+    // The curve bends through points off the straight line to its end.
+    EXPECT_GT(e->points[7].x * 4000 - 1000 * 4000, (e->points[7].y) * 1000);
+    EXPECT_EQ(f[0]->rect.right - f[0]->rect.left, 2000);
+    EXPECT_EQ(f[0]->rect.bottom - f[0]->rect.top, 4000);
+    EXPECT_EQ(e->attr.fillState, kFillColor);
+    EXPECT_EQ(e->attr.fillColor, 0x64381F);
+  }
+  {
+    SCOPED_TRACE("flipped, and covering the right half of its extent");
+    Loaded l(WithPicture(AnchoredShape(CustomGeometry("50"), " flipH=\"1\"")), "cust_flip.docx");
+    ASSERT_TRUE(l.ok);
+    std::vector<DocFrame*> f = l.Drawn();
+    ASSERT_EQ(f.size(), 1u);
+    ASSERT_EQ(f[0]->kind, kFrameFreeform);
+    auto* e = static_cast<FreeformElement*>(f[0]->Element());
+    // Mirrored into the left half: the frame is the half it covers.
+    EXPECT_EQ(f[0]->rect.right - f[0]->rect.left, 1000);
+    EXPECT_EQ(f[0]->offsetX, 0);
+    EXPECT_EQ(e->points[0].x, 1000);
+    EXPECT_EQ(e->points[13].x, 0);
+  }
+  {
+    SCOPED_TRACE("with text: the outline and a text frame without fill");
+    Loaded l(WithPicture(AnchoredShape(CustomGeometry(), "", "Inside")), "cust_text.docx");
+    ASSERT_TRUE(l.ok);
+    std::vector<DocFrame*> f = l.Drawn();
+    ASSERT_EQ(f.size(), 2u);
+    const DocFrame* outline = f[0]->kind == kFrameFreeform ? f[0] : f[1];
+    const DocFrame* text = outline == f[0] ? f[1] : f[0];
+    EXPECT_EQ(outline->kind, kFrameFreeform);
+    EXPECT_EQ(TextOf(l.engine(), const_cast<DocFrame*>(text)), u"Inside\n");
+    ASSERT_NE(text->outline, nullptr);
+    EXPECT_EQ(text->outline->attr.fillState, kFillNone);
+    EXPECT_EQ(text->outline->line.color, kNoLine);
+  }
+  {
+    SCOPED_TRACE("a path of one point draws the preset rectangle");
+    const std::string point = "<a:custGeom><a:pathLst><a:path w=\"10\" h=\"10\"><a:moveTo><a:pt x=\"1\" y=\"1\"/>"
+                              "</a:moveTo></a:path></a:pathLst></a:custGeom>";
+    Loaded l(WithPicture(AnchoredShape(point, "")), "cust_point.docx");
+    ASSERT_TRUE(l.ok);
+    std::vector<DocFrame*> f = l.Drawn();
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_NE(f[0]->kind, kFrameFreeform);
+    ASSERT_NE(f[0]->outline, nullptr);
+    EXPECT_EQ(f[0]->outline->type, kAutoShapeRectangle);
+  }
+}
+
 TEST(DocxDrawing, HugeExtentsAndOffsetsStayBounded) {
   const std::string huge = "cx=\"9223372036854775807\" cy=\"-9223372036854775807\"";
   const std::string far =
@@ -284,12 +380,12 @@ TEST(DocxDrawing, HugeExtentsAndOffsetsStayBounded) {
 // A locked canvas of an extent 1440 x 720 twips holding a container and
 // one rectangle of 720 x 360 at (0, 0) of the canvas's child space.
 std::string Canvas(const std::string& canvasExt, const std::string& shapeXfrm, const std::string& more = "",
-                   const std::string& style = "") {
+                   const std::string& style = "", const std::string& geometry = "<a:prstGeom prst=\"rect\"/>") {
   return "<w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"457200\"/><a:graphic><a:graphicData>"
          "<lc:lockedCanvas><a:nvGrpSpPr><a:cNvPr id=\"0\" name=\"\"/></a:nvGrpSpPr><a:grpSpPr><a:xfrm>"
          "<a:off x=\"0\" y=\"0\"/><a:ext " + canvasExt + "/><a:chOff x=\"0\" y=\"0\"/><a:chExt " + canvasExt +
          "/></a:xfrm></a:grpSpPr><a:sp><a:nvSpPr/><a:spPr><a:xfrm " + shapeXfrm +
-         "><a:off x=\"0\" y=\"0\"/><a:ext cx=\"457200\" cy=\"228600\"/></a:xfrm><a:prstGeom prst=\"rect\"/>" + more +
+         "><a:off x=\"0\" y=\"0\"/><a:ext cx=\"457200\" cy=\"228600\"/></a:xfrm>" + geometry + more +
          "</a:spPr>" + style + "</a:sp></lc:lockedCanvas></a:graphicData></a:graphic></wp:inline></w:drawing>";
 }
 
@@ -320,6 +416,23 @@ TEST(DocxCanvas, ShapesScaleFromTheCanvasIntoTheDrawingsExtent) {
     ASSERT_NE(s->outline, nullptr);
     EXPECT_EQ(s->outline->type, 1);
   }
+}
+
+// A canvas shape of custom geometry draws its path in the canvas's box.
+TEST(DocxCanvas, ACustomGeometryDrawsItsPath) {
+  const std::string ext = "cx=\"914400\" cy=\"457200\"";
+  Loaded l(WithPicture(InRun(Canvas(ext, "", "", "", CustomGeometry()))), "canvas_cust.docx");
+  ASSERT_TRUE(l.ok);
+  DocFrame* s = OnlyShape(l);
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->kind, kFrameFreeform);
+  auto* e = static_cast<FreeformElement*>(s->Element());
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->pointCount, 15);
+  EXPECT_EQ(s->rect.right - s->rect.left, 720);
+  EXPECT_EQ(s->rect.bottom - s->rect.top, 360);
+  EXPECT_EQ(e->points[1].x, 360);
+  EXPECT_EQ(e->points[1].y, 0);
 }
 
 TEST(DocxCanvas, RotationAndFlipsAsTheShapeIsDrawn) {
