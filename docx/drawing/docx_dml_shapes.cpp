@@ -443,6 +443,22 @@ int DocxApplyDmlShapeProps(DocxBodyHandler* b, DmlShapeNode* n, AutoShape* a) {
   return 1;
 }
 
+DocFrame* DocxOpenDrawingContainer(DocxBodyHandler* b, const EngineRect& box) {
+  DocxDrawingPlacement* place = b ? DocxPlacementOf(b) : nullptr;
+  if (!place) return nullptr;
+  DocPage* page = PageOf(b);
+  DocFrame* container = DocxCreateFrame(b, kFrameContainer, box, !place->anchored, page ? page->pageNumber : 0, 1);
+  if (!container) return nullptr;
+  if (place->anchored) {
+    DocxApplyAnchor(b, container);
+  } else {
+    int64_t h = int64_t(b->heightSinceBreak) + (box.bottom - box.top);
+    b->heightSinceBreak = h > 0x3FFFFFFF ? 0x3FFFFFFF : int32_t(h);
+  }
+  DocxAnchorFrame(b, container);
+  return container;
+}
+
 int DocxBuildCanvas(DocxBodyHandler* b, DocxCanvasHandler* canvas) {
   if (!b || !canvas) return 0;
   DocxDrawingPlacement* place = DocxPlacementOf(b);
@@ -458,16 +474,7 @@ int DocxBuildCanvas(DocxBodyHandler* b, DocxCanvasHandler* canvas) {
   auto openContainer = [&]() {
     EngineRect box = DocxClampBox(0, 0, g.right, g.bottom);
     DocxScaleRectToExtent(e, g, &box);
-    DocPage* page = PageOf(b);
-    container = DocxCreateFrame(b, kFrameContainer, box, !place->anchored, page ? page->pageNumber : 0, 1);
-    if (!container) return;
-    if (place->anchored) {
-      DocxApplyAnchor(b, container);
-    } else {
-      int64_t h = int64_t(b->heightSinceBreak) + (box.bottom - box.top);
-      b->heightSinceBreak = h > 0x3FFFFFFF ? 0x3FFFFFFF : int32_t(h);
-    }
-    DocxAnchorFrame(b, container);
+    container = DocxOpenDrawingContainer(b, box);
   };
   for (int32_t i = 0; i < canvas->nodes.Count(); i++) {
     DmlShapeNode* node = canvas->nodes[i];

@@ -24,6 +24,10 @@ XmlElementHandler* DocxCanvasAsHandler(DocxCanvasHandler* canvas);
 void DocxCanvasHandlerDelete(DocxCanvasHandler* canvas);
 // The canvas's frames anchored in the current paragraph: 1, 0 for no canvas.
 int DocxBuildCanvas(DocxBodyHandler* body, DocxCanvasHandler* canvas);
+// The container frame of a drawing's shapes over box (twips), placed by the
+// drawing's placement (anchored, or in the line) and anchored in the
+// current paragraph; null when no frame could be made.
+DocFrame* DocxOpenDrawingContainer(DocxBodyHandler* body, const EngineRect& box);
 
 // A text-capable frame over box (in the line when inlineFlag is 1) whose
 // autoshape is node's preset geometry (a rectangle for none or a custom

@@ -11,6 +11,7 @@
 #include "docx/drawing/docx_drawing_record.h"
 #include "docx/drawing/docx_values.h"
 #include "docx/drawing/docx_vml.h"
+#include "docx/drawing/docx_wpg_group.h"
 #include "docx/drawing/docx_wps_shape.h"
 #include "docx/handlers/docx_handlers.h"
 #include "docx/handlers/docx_states.h"
@@ -146,10 +147,11 @@ void DocxDrawingFree(DocxBodyHandler* b) {
   if (!b || !b->drawing) return;
   DocxDrawing* d = b->drawing;
   b->drawing = nullptr;
-  if (d->picture) g_DmlPicturePackage = d->savedPicturePackage;
+  if (d->picture || d->group) g_DmlPicturePackage = d->savedPicturePackage;
   delete d->picture;
   DocxCanvasHandlerDelete(d->canvas);
   DocxWpsShapeDelete(d->wps);
+  DocxWpgGroupDelete(d->group);
   DocxVmlFreeOpen(d);
   delete d;
 }
@@ -216,6 +218,15 @@ int DocxDrawingElement(DocxBodyHandler* b, XmlHandlerContext* c) {
       c->handler = b;
       c->flags |= XmlFlagSkip;
     }
+  } else if (std::strcmp(XmlLocalName(name), "wgp") == 0) {
+    // A group's pictures come from the part being read, as a canvas's.
+    if (d->picture || d->canvas || d->wps || d->group || !(d->group = DocxWpgGroupStart(b, c))) {
+      c->handler = b;
+      c->flags |= XmlFlagSkip;
+      return 1;
+    }
+    d->savedPicturePackage = g_DmlPicturePackage;
+    g_DmlPicturePackage = b->package;
   } else if (XmlIs(name, "lc:lockedCanvas")) {
     if (d->picture || d->canvas) {
       c->flags |= XmlFlagSkip;
@@ -268,6 +279,12 @@ void DocxDrawingEnd(DocxBodyHandler* b, XmlHandlerContext* c) {
     DocxWpsShape* shape = d->wps;
     d->wps = nullptr;
     DocxWpsShapeEnd(b, shape);
+    ResetPlacement(&p);
+  } else if (d->group && c->handler == DocxWpgAsHandler(d->group)) {
+    DocxWpgGroup* group = d->group;
+    d->group = nullptr;
+    g_DmlPicturePackage = d->savedPicturePackage;
+    DocxWpgGroupEnd(b, group);
     ResetPlacement(&p);
   } else if (XmlIs(name, "pic:pic") && d->picture && c->handler == d->picture) {
     EndPicture(b, d);

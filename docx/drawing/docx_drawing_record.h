@@ -7,6 +7,7 @@
 class DmlShapeNode;
 class DocxCanvasHandler;
 class DocxVmlRecord;
+class DocxWpgGroup;
 class DocxWpsShape;
 struct OoxmlPackage;
 
@@ -17,6 +18,7 @@ struct DocxDrawing {
   OoxmlPackage* savedPicturePackage = nullptr;  // the picture package before the drawing's
   DocxVmlRecord* openVml = nullptr;        // VML records between their start and end, owned
   DocxWpsShape* wps = nullptr;             // the wps:wsp being read, owned
+  DocxWpgGroup* group = nullptr;           // the wpg:wgp being read, owned
 };
 
 // Frames are kept within these bounds whatever a file asks for, so that

@@ -144,3 +144,30 @@ void DocxWpsShapeEnd(DocxBodyHandler* b, DocxWpsShape* shape) {
   }
   delete shape;
 }
+
+DocxWpsShape* DocxWpsMemberStart(DocxBodyHandler* body, XmlHandlerContext* c) {
+  if (!body) return nullptr;
+  auto* shape = new DocxWpsShape(body);
+  c->handler = shape;
+  c->stateB = kStateWpsShape;
+  c->flags |= XmlFlagWantEnd;
+  return shape;
+}
+
+const DmlXfrmValues* DocxWpsMemberXfrm(DocxWpsShape* shape) {
+  DmlShapeProps* p = shape ? shape->node.GetShapeProps() : nullptr;
+  return p ? &p->x : nullptr;
+}
+
+DocFrame* DocxWpsMemberFrame(DocxBodyHandler* b, DocxWpsShape* shape, const EngineRect& box) {
+  if (!b || !shape) return nullptr;
+  const bool text = shape->textBox.textBox != nullptr;
+  if (!text)
+    if (DocFrame* outline = DocxCustomGeometryFrame(b, &shape->node, box, 0)) return outline;
+  DocFrame* f = DocxDmlShapeFrame(b, &shape->node, box, 0);
+  if (!f) return nullptr;
+  if (shape->textBox.textBox) DocxVmlTakeTextBox(&shape->textBox, f);
+  else if (const VmlTextBoxInfo* t = shape->textBox.textBoxInfo)
+    f->insets = EngineRect{t->insetLeft, t->insetTop, t->insetRight, t->insetBottom};
+  return f;
+}

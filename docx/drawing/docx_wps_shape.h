@@ -8,6 +8,8 @@
 
 class DocxBodyHandler;
 class DocxWpsShape;
+class DocFrame;
+struct DmlXfrmValues;
 class XmlElementHandler;
 struct XmlHandlerContext;
 
@@ -21,3 +23,13 @@ XmlElementHandler* DocxWpsAsHandler(DocxWpsShape* shape);
 void DocxWpsShapeEnd(DocxBodyHandler* body, DocxWpsShape* shape);
 // Deletes a record whose element never ended (null is ignored).
 void DocxWpsShapeDelete(DocxWpsShape* shape);
+
+// A record for a wps:wsp member of a group starting in c (no placement of
+// its own: the group places it); null without memory.
+DocxWpsShape* DocxWpsMemberStart(DocxBodyHandler* body, XmlHandlerContext* c);
+// The member's transform (EMU in its group's child space), or null.
+const DmlXfrmValues* DocxWpsMemberXfrm(DocxWpsShape* shape);
+// The member's frame over box (twips, relative to the group's container):
+// its outline (a custom geometry's path, else its preset) and its text box.
+// Null when none could be made. The record keeps nothing the frame owns.
+DocFrame* DocxWpsMemberFrame(DocxBodyHandler* body, DocxWpsShape* shape, const EngineRect& box);

@@ -166,7 +166,9 @@ class DocxBodyHandler : public XmlElementHandler {
   int EndElement(XmlHandlerContext* c) override;
   // Word-processing shapes are read from their own branch of alternate
   // content (docx_wps_shape.h), not from their VML fallback.
-  bool UnderstandsNamespace(XmlNamespace ns) const override { return ns == XmlNamespace::kWordprocessingShape2010; }
+  bool UnderstandsNamespace(XmlNamespace ns) const override {
+    return ns == XmlNamespace::kWordprocessingShape2010 || ns == XmlNamespace::kWordprocessingGroup2010;
+  }
 
   // The list that receives paragraphs, and its last node.
   DocNodeList* CurrentNodeList();

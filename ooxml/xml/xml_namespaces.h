@@ -9,7 +9,8 @@
 #define PL_XML_NAMESPACES(X)                                                          \
   X(MarkupCompatibility, "http://schemas.openxmlformats.org/markup-compatibility/2006") \
   X(Drawing2010, "http://schemas.microsoft.com/office/drawing/2010/main")                \
-  X(WordprocessingShape2010, "http://schemas.microsoft.com/office/word/2010/wordprocessingShape")
+  X(WordprocessingShape2010, "http://schemas.microsoft.com/office/word/2010/wordprocessingShape") \
+  X(WordprocessingGroup2010, "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup")
 
 enum class XmlNamespace : uint8_t {
   kOther = 0,  // a namespace of no row above

@@ -242,7 +242,7 @@ TEST(DocxShapes, ShapesWithoutTextAndBranchesNotUnderstood) {
     EXPECT_EQ(FlowText(l.engine()).find(u"Fallback"), std::u16string::npos);
   }
   {
-    SCOPED_TRACE("a group's branch is not understood: the fallback is read");
+    SCOPED_TRACE("a branch requiring a namespace no declaration binds is not understood: the fallback is read");
     Loaded l(WithPicture(ShapeWithFallback(left, "", "Choice", "wpg")), "wps_group.docx");
     ASSERT_TRUE(l.ok);
     std::vector<DocFrame*> f = l.Drawn();
@@ -357,6 +357,83 @@ TEST(DocxShapes, ACustomGeometryDrawsItsPath) {
     ASSERT_NE(f[0]->outline, nullptr);
     EXPECT_EQ(f[0]->outline->type, kAutoShapeRectangle);
   }
+}
+
+// A group member: a word-processing shape at off, of ext (EMU in the
+// group's child space), with the geometry and text given.
+std::string Member(const std::string& off, const std::string& ext, const std::string& geometry,
+                   const std::string& text = "") {
+  return "<wps:wsp><wps:cNvSpPr/><wps:spPr><a:xfrm><a:off " + off + "/><a:ext " + ext + "/></a:xfrm>" + geometry +
+         "<a:solidFill><a:srgbClr val=\"C00000\"/></a:solidFill></wps:spPr>" +
+         (text.empty() ? "" : "<wps:txbx><w:txbxContent><w:p><w:r><w:t>" + text +
+                                  "</w:t></w:r></w:p></w:txbxContent></wps:txbx>") +
+         "<wps:bodyPr/></wps:wsp>";
+}
+
+// A group of word-processing shapes is read from its own branch: its
+// members' boxes map from the group's child space (here twice the drawing's
+// extent) into the drawing, a nested group's through its own space, each
+// member with its geometry and text; the fallback is never read.
+TEST(DocxShapes, AGroupIsReadFromItsOwnBranch) {
+  const std::string rect = "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>";
+  const std::string ellipse = "<a:prstGeom prst=\"ellipse\"><a:avLst/></a:prstGeom>";
+  const std::string nested =
+      "<wpg:grpSp><wpg:cNvGrpSpPr/><wpg:grpSpPr><a:xfrm><a:off x=\"1270000\" y=\"2540000\"/>"
+      "<a:ext cx=\"1270000\" cy=\"1270000\"/><a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"100\" cy=\"100\"/></a:xfrm>"
+      "</wpg:grpSpPr>" + Member("x=\"50\" y=\"0\"", "cx=\"50\" cy=\"50\"", ellipse) + "</wpg:grpSp>";
+  const std::string body =
+      "<w:p><w:r><mc:AlternateContent "
+      "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\" "
+      "xmlns:wpg=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\" "
+      "xmlns:v=\"urn:schemas-microsoft-com:vml\"><mc:Choice Requires=\"wpg\"><w:drawing><wp:anchor behindDoc=\"0\">"
+      "<wp:positionH relativeFrom=\"page\"><wp:posOffset>635000</wp:posOffset></wp:positionH>"
+      "<wp:positionV relativeFrom=\"page\"><wp:posOffset>635000</wp:posOffset></wp:positionV>"
+      "<wp:extent cx=\"1270000\" cy=\"2540000\"/><wp:wrapNone/><a:graphic><a:graphicData><wpg:wgp>"
+      "<wpg:cNvGrpSpPr/><wpg:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1270000\" cy=\"2540000\"/>"
+      "<a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"2540000\" cy=\"5080000\"/></a:xfrm></wpg:grpSpPr>" +
+      Member("x=\"0\" y=\"0\"", "cx=\"2540000\" cy=\"1270000\"", rect, "Inside") +
+      Member("x=\"0\" y=\"1270000\"", "cx=\"1270000\" cy=\"1270000\"", CustomGeometry()) + nested +
+      "</wpg:wgp></a:graphicData></a:graphic></wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict>"
+      "<v:rect style=\"position:absolute;width:10pt;height:10pt\"><v:textbox><w:txbxContent><w:p><w:r>"
+      "<w:t>Fallback</w:t></w:r></w:p></w:txbxContent></v:textbox></v:rect></w:pict></mc:Fallback>"
+      "</mc:AlternateContent></w:r></w:p>";
+  Loaded l(WithPicture(body), "wpg.docx");
+  ASSERT_TRUE(l.ok);
+  EXPECT_EQ(FlowText(l.engine()).find(u"Fallback"), std::u16string::npos);
+  std::vector<DocFrame*> f = l.Drawn();
+  ASSERT_EQ(f.size(), 1u);
+  ASSERT_EQ(f[0]->kind, kFrameContainer);
+  EXPECT_EQ(f[0]->rect.right - f[0]->rect.left, 2000);
+  EXPECT_EQ(f[0]->rect.bottom - f[0]->rect.top, 4000);
+  EXPECT_EQ(f[0]->offsetX, 1000);
+  DocFrameList* children = f[0]->ChildList();
+  ASSERT_NE(children, nullptr);
+  std::vector<DocFrame*> members;
+  for (DocFrame* c = children->First(); c; c = children->Next(c)) members.push_back(c);
+  ASSERT_EQ(members.size(), 3u);
+  const struct {
+    uint8_t kind;
+    EngineRect rect;
+    int32_t type;  // the outline's preset, 0 for none
+  } cases[] = {{kFrameTextBox, {0, 0, 2000, 1000}, 1},
+               {kFrameFreeform, {0, 1000, 1000, 2000}, 0},
+               // The nested group's box is (1000, 2000)-(2000, 3000); its member the right half's top.
+               {kFrameTextBox, {1500, 2000, 2000, 2500}, 3}};
+  for (size_t i = 0; i < 3; i++) {
+    SCOPED_TRACE(i);
+    DocFrame* m = members[i];
+    EXPECT_EQ(m->kind, cases[i].kind);
+    EXPECT_EQ(m->rect.left, cases[i].rect.left);
+    EXPECT_EQ(m->rect.top, cases[i].rect.top);
+    EXPECT_EQ(m->rect.right, cases[i].rect.right);
+    EXPECT_EQ(m->rect.bottom, cases[i].rect.bottom);
+    if (cases[i].type) {
+      ASSERT_NE(m->outline, nullptr);
+      EXPECT_EQ(m->outline->type, cases[i].type);
+      EXPECT_EQ(m->outline->attr.fillColor, 0x0000C0);
+    }
+  }
+  EXPECT_EQ(TextOf(l.engine(), members[0]), u"Inside\n");
 }
 
 TEST(DocxDrawing, HugeExtentsAndOffsetsStayBounded) {
