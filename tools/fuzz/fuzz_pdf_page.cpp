@@ -1,7 +1,8 @@
 // Page display on arbitrary content: the input becomes the content stream
-// of a one-page PDF whose resources name a tiling pattern, an ExtGState,
-// colour spaces (Indexed, Separation with a calculator tint, DeviceN,
-// Lab, ICC-based), a shading and fonts (simple, composite vertical, Type 3),
+// of a one-page PDF whose resources name a tiling and a shading pattern,
+// an ExtGState, colour spaces (Indexed, Separation with a calculator tint,
+// DeviceN, Lab, ICC-based), an axial and a mesh shading and fonts (simple,
+// composite vertical, Type 3 with a glyph showing its own font),
 // and the page is displayed through the page-model device at 100 dpi.
 #include <cstddef>
 #include <cstdint>
@@ -22,15 +23,16 @@ const char* const kObjects[] = {
     "<< /Type /Catalog /Pages 2 0 R >>",
     "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
     "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << "
-    "/Pattern << /P 5 0 R >> /ExtGState << /G << /ca 0.5 /CA 0 >> >> /Shading << /S 6 0 R >> "
+    "/ExtGState << /G << /ca 0.5 /CA 0 >> >> /Shading << /S 6 0 R /M 11 0 R >> "
     "/ColorSpace << /I [/Indexed /DeviceRGB 1 <FF000000FF00>] /Sep [/Separation /A /DeviceCMYK 7 0 R] "
     "/N [/DeviceN [/A /B] /DeviceRGB 7 0 R] /L [/Lab << /WhitePoint [0.95 1 1.09] >>] /C 8 0 R "
     "/Pt [/Pattern /DeviceRGB] >> /Font << /F1 << /Subtype /Type1 /BaseFont /Helvetica /FirstChar 32 "
     "/LastChar 40 /Widths [250 300 400] /Encoding << /Differences [33 /fi /g31] >> >> "
     "/F2 << /Subtype /Type0 /BaseFont /W /Encoding /Identity-V /DescendantFonts [<< /Subtype /CIDFontType0 "
     "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) >> /W [1 [500 600] 10 12 700] /DW2 [880 -1000] >>] >> "
-    "/F3 << /Subtype /Type3 /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << >> /Widths [500] /FirstChar 65 >> "
-    ">> >> >>",
+    "/F3 << /Subtype /Type3 /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << /A 9 0 R >> /Widths [500] "
+    "/FirstChar 65 /Encoding << /Differences [65 /A] >> >> "
+    ">> /Pattern << /P 5 0 R /Q 10 0 R >> >> >>",
     nullptr,  // the content
     "<< /PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 8 8] /XStep 8 /YStep 8 /Length 0 >>\nstream\n\nendstream",
     "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function << /FunctionType 2 /Domain [0 1] "
@@ -38,6 +40,11 @@ const char* const kObjects[] = {
     "<< /FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1 0 1] /Length 30 >>\nstream\n"
     "{ 2 copy mul 3 1 roll add 0 }\nendstream",
     "[/ICCBased << /N 3 /Length 0 >>]",
+    // A Type 3 glyph that shows its own font and paints a mesh.
+    "<< /Length 66 >>\nstream\n500 0 0 0 500 500 d1 0 0 500 500 re f BT /F3 1 Tf (AA) Tj ET /M sh\nendstream",
+    "<< /PatternType 2 /Shading 11 0 R /Matrix [1 0 0 1 10 10] >>",
+    "<< /ShadingType 4 /ColorSpace /DeviceGray /BitsPerCoordinate 8 /BitsPerComponent 8 /BitsPerFlag 8 "
+    "/Decode [0 255 0 255 0 1] /Length 16 >>\nstream\n\x01\x01\x01\x80\x01\x64\x01\x80\x01\x01\x64\xff\x01\x64\x64\x40\nendstream",
 };
 
 std::string BuildPdf(const uint8_t* data, size_t size) {
