@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include "fonts/engine/glyph_engine.h"
 #include "support/engine_heap_scope.h"
 
@@ -57,6 +60,29 @@ class GlyphEngineTest : public ::testing::Test {
     int32_t m = 0;
     for (int32_t i = 0; i < g->length; ++i) m = g->image[i] > m ? g->image[i] : m;
     return m;
+  }
+  // Each code draws with ink in the selected face at small and large sizes,
+  // with the advance from hmtx as FreeType scales it from the face's file.
+  void ExpectDrawnWithFreeTypesAdvances(const char* path, const std::vector<uint16_t>& codes) {
+    FT_Library ft;
+    ASSERT_EQ(FT_Init_FreeType(&ft), 0);
+    FT_Face face;
+    ASSERT_EQ(FT_New_Face(ft, path, 0, &face), 0);
+    for (int32_t pixels : {9, 16, 48, 92, 200}) {
+      ASSERT_EQ(FT_Set_Pixel_Sizes(face, FT_UInt(pixels), FT_UInt(pixels)), 0);
+      GlyphEngineSetSize(engine_, pixels, pixels);
+      for (uint16_t code : codes) {
+        SCOPED_TRACE(testing::Message() << std::hex << code << std::dec << " at " << pixels);
+        GlyphRecord* g = GlyphEngineGetGlyph(engine_, code);
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->kind, kGlyphCoverage);
+        EXPECT_GE(MaxCoverage(g), kFullCoverage / 2);
+        ASSERT_EQ(FT_Load_Char(face, code, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP), 0);
+        EXPECT_NEAR(g->advance, (face->glyph->linearHoriAdvance + 0x8000) >> 16, 1);
+      }
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(ft);
   }
 
   EngineHeapScope heap_;

@@ -10,9 +10,6 @@
 #include <cstring>
 #include <string>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include "fonts/engine/font_store.h"
 #include "fonts/engine/table_cache.h"
 #include "fonts/engine/truetype_tables.h"
@@ -91,25 +88,7 @@ TEST_F(TableCacheTest, ChineseFaceDrawsBesideTheUiFont) {
   ASSERT_NE(At('A', 20), nullptr);
   ASSERT_EQ(GlyphEngineGetGlyph(engine_, kThis), nullptr) << "the UI font lacks simplified Chinese";
   ASSERT_EQ(GlyphEngineSelectFaceFile(engine_, kZenHei), 1);
-  FT_Library ft;
-  ASSERT_EQ(FT_Init_FreeType(&ft), 0);
-  FT_Face face;
-  ASSERT_EQ(FT_New_Face(ft, kZenHei, 0, &face), 0);
-  for (int32_t pixels : {9, 16, 48, 92, 200}) {
-    ASSERT_EQ(FT_Set_Pixel_Sizes(face, FT_UInt(pixels), FT_UInt(pixels)), 0);
-    for (uint16_t code : {kMiddle, kWater, kThis, kHiraganaA}) {
-      SCOPED_TRACE(testing::Message() << std::hex << code << std::dec << " at " << pixels);
-      GlyphRecord* g = At(code, pixels);
-      ASSERT_NE(g, nullptr);
-      EXPECT_EQ(g->kind, kGlyphCoverage);
-      EXPECT_GE(MaxCoverage(g), kFullCoverage / 2);
-      // The advance from hmtx, as FreeType scales it.
-      ASSERT_EQ(FT_Load_Char(face, code, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP), 0);
-      EXPECT_NEAR(g->advance, (face->glyph->linearHoriAdvance + 0x8000) >> 16, 1);
-    }
-  }
-  FT_Done_Face(face);
-  FT_Done_FreeType(ft);
+  ExpectDrawnWithFreeTypesAdvances(kZenHei, {kMiddle, kWater, kThis, kHiraganaA});
   GlyphEngineSelectFaceFile(engine_, nullptr);
   for (uint16_t code : {uint16_t('A'), uint16_t(0xD55C)}) {
     GlyphRecord* g = At(code, 24);

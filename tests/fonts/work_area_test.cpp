@@ -8,9 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include <vector>
 
 #include "fonts/engine/engine_context.h"
 #include "fonts/engine/engine_memory.h"
@@ -65,24 +63,9 @@ TEST_F(WorkAreaTest, ArabicFaceDrawsBesideTheUiFont) {
   ASSERT_EQ(GlyphEngineGetGlyph(engine_, 0x0628), nullptr) << "the UI font lacks Arabic";
   EXPECT_EQ(GlyphEngineFaceFileDraws(engine_, kDejaVuSans, 0xFE8F), 1);
   ASSERT_EQ(GlyphEngineSelectFaceFile(engine_, kDejaVuSans), 1);
-  FT_Library ft;
-  ASSERT_EQ(FT_Init_FreeType(&ft), 0);
-  FT_Face face;
-  ASSERT_EQ(FT_New_Face(ft, kDejaVuSans, 0, &face), 0);
-  for (int32_t pixels : {9, 16, 48, 92, 200}) {
-    ASSERT_EQ(FT_Set_Pixel_Sizes(face, FT_UInt(pixels), FT_UInt(pixels)), 0);
-    for (const ArabicCase& c : kArabic) {
-      SCOPED_TRACE(testing::Message() << c.what << " at " << pixels);
-      GlyphRecord* g = At(c.code, pixels);
-      ASSERT_NE(g, nullptr);
-      EXPECT_EQ(g->kind, kGlyphCoverage);
-      EXPECT_GE(MaxCoverage(g), kFullCoverage / 2);
-      ASSERT_EQ(FT_Load_Char(face, c.code, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP), 0);
-      EXPECT_NEAR(g->advance, (face->glyph->linearHoriAdvance + 0x8000) >> 16, 1);
-    }
-  }
-  FT_Done_Face(face);
-  FT_Done_FreeType(ft);
+  std::vector<uint16_t> codes;
+  for (const ArabicCase& c : kArabic) codes.push_back(c.code);
+  ExpectDrawnWithFreeTypesAdvances(kDejaVuSans, codes);
   GlyphEngineSelectFaceFile(engine_, nullptr);
   ExpectUiFontDraws();
   ASSERT_EQ(GlyphEngineSelectFaceFile(engine_, kDejaVuSans), 1);
