@@ -13,7 +13,10 @@
 #include "richtext/format/char_format.h"
 #include "richtext/format/format_table.h"
 #include "richtext/format/para_format.h"
+#include "fonts/engine/face_finder.h"
+#include "pagemodel/document/doc_records.h"
 #include "richtext/layout/section_bands.h"
+#include "richtext/ops/run_faces.h"
 #include "richtext/page/page_setup.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_table.h"
@@ -195,6 +198,33 @@ TEST(DocxParaFormats, LeftAndStartUndoAStylesJustification) {
   EXPECT_EQ(l.ParaOf(u'j')->flags & kParaAlignMask, 3);
   EXPECT_EQ(l.ParaOf(u'l')->flags & kParaAlignMask, 0);
   EXPECT_EQ(l.ParaOf(u's')->flags & kParaAlignMask, 0);
+}
+
+// A font the font table lists as roman whose name ends in "-Bold" is a
+// bold serif face: measured and drawn bold without w:b, as the name says.
+TEST(DocxRunFormats, ANameEndingInBoldGivesABoldFace) {
+  DocxBuilder b;
+  b.Fonts("<w:font w:name=\"PragmaticaC-Bold\"><w:altName w:val=\"Times New Roman\"/><w:family w:val=\"roman\"/>"
+          "</w:font><w:font w:name=\"PragmaticaC\"><w:family w:val=\"roman\"/></w:font>");
+  const auto fonts = [](const char* name) {
+    return std::string("<w:rFonts w:ascii=\"") + name + "\" w:hAnsi=\"" + name + "\"/>";
+  };
+  b.Body("<w:p>" + RunXml(fonts("PragmaticaC-Bold"), "b") + RunXml(fonts("PragmaticaC"), "r") + "</w:p>" + SectPr());
+  Loaded l(b, "bold_name.docx");
+  RunFaces* faces = DocEngineRunFaces(l.e());
+  ASSERT_NE(faces, nullptr);
+  const struct {
+    char16_t code;
+    uint8_t bold;
+  } cases[] = {{u'b', kTextFaceBold}, {u'r', 0}};
+  for (const auto& c : cases) {
+    const CharFormat* cf = l.CharOf(c.code);
+    ASSERT_NE(cf, nullptr);
+    EXPECT_EQ(cf->attributes & kAttrBold, 0) << char(c.code);
+    const uint8_t face = faces->TextFace(l.e(), cf->latinFont);
+    EXPECT_EQ(face & kTextFaceBold, c.bold) << char(c.code);
+    EXPECT_EQ(FaceClass(face & 7), FaceClass::kSerif) << char(c.code);
+  }
 }
 
 // Text after a line break is still its paragraph's: aligned and sized as

@@ -43,6 +43,8 @@ const NameCase kNames[] = {
     {"SimHei", true, FaceClass::kSans, false, false, FaceScript::kChinese},
     {"STSong-Light", true, FaceClass::kSerif, false, false, FaceScript::kChinese},
     {"Frobnicate", false, FaceClass::kSans, false, false, FaceScript::kLatin},
+    // A name the finder has no class for still says its weight.
+    {"PragmaticaC-Bold", false, FaceClass::kSans, true, false, FaceScript::kLatin},
 };
 
 TEST(FaceFinder, ClassWeightSlantAndScriptFromNames) {
