@@ -443,19 +443,25 @@ int DocxApplyDmlShapeProps(DocxBodyHandler* b, DmlShapeNode* n, AutoShape* a) {
   return 1;
 }
 
+void DocxPlaceDrawingFrame(DocxBodyHandler* b, DocFrame* frame, const EngineRect& box) {
+  DocxDrawingPlacement* place = b && frame ? DocxPlacementOf(b) : nullptr;
+  if (!place) return;
+  if (place->anchored) {
+    DocxApplyAnchor(b, frame);
+  } else {
+    // A drawing in the line adds its height to the page estimate.
+    int64_t h = int64_t(b->heightSinceBreak) + (box.bottom - box.top);
+    b->heightSinceBreak = h > 0x3FFFFFFF ? 0x3FFFFFFF : int32_t(h);
+  }
+  DocxAnchorFrame(b, frame);
+}
+
 DocFrame* DocxOpenDrawingContainer(DocxBodyHandler* b, const EngineRect& box) {
   DocxDrawingPlacement* place = b ? DocxPlacementOf(b) : nullptr;
   if (!place) return nullptr;
   DocPage* page = PageOf(b);
   DocFrame* container = DocxCreateFrame(b, kFrameContainer, box, !place->anchored, page ? page->pageNumber : 0, 1);
-  if (!container) return nullptr;
-  if (place->anchored) {
-    DocxApplyAnchor(b, container);
-  } else {
-    int64_t h = int64_t(b->heightSinceBreak) + (box.bottom - box.top);
-    b->heightSinceBreak = h > 0x3FFFFFFF ? 0x3FFFFFFF : int32_t(h);
-  }
-  DocxAnchorFrame(b, container);
+  DocxPlaceDrawingFrame(b, container, box);
   return container;
 }
 

@@ -24,6 +24,10 @@ XmlElementHandler* DocxCanvasAsHandler(DocxCanvasHandler* canvas);
 void DocxCanvasHandlerDelete(DocxCanvasHandler* canvas);
 // The canvas's frames anchored in the current paragraph: 1, 0 for no canvas.
 int DocxBuildCanvas(DocxBodyHandler* body, DocxCanvasHandler* canvas);
+// Places a drawing's frame of box (twips) by the drawing's placement
+// (anchored, or in the line, counted in the page estimate) and anchors it
+// in the current paragraph.
+void DocxPlaceDrawingFrame(DocxBodyHandler* body, DocFrame* frame, const EngineRect& box);
 // The container frame of a drawing's shapes over box (twips), placed by the
 // drawing's placement (anchored, or in the line) and anchored in the
 // current paragraph; null when no frame could be made.

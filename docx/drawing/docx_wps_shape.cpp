@@ -97,6 +97,21 @@ XmlElementHandler* DocxWpsAsHandler(DocxWpsShape* shape) { return shape; }
 
 void DocxWpsShapeDelete(DocxWpsShape* shape) { delete shape; }
 
+namespace {
+
+// The shape's frame of its preset geometry over box with its text box (or
+// its insets).
+DocFrame* ShapeTextFrame(DocxBodyHandler* b, DocxWpsShape* shape, const EngineRect& box, int inlineFlag) {
+  DocFrame* f = DocxDmlShapeFrame(b, &shape->node, box, inlineFlag);
+  if (!f) return nullptr;
+  if (shape->textBox.textBox) DocxVmlTakeTextBox(&shape->textBox, f);
+  else if (const VmlTextBoxInfo* t = shape->textBox.textBoxInfo)
+    f->insets = EngineRect{t->insetLeft, t->insetTop, t->insetRight, t->insetBottom};
+  return f;
+}
+
+}  // namespace
+
 void DocxWpsShapeEnd(DocxBodyHandler* b, DocxWpsShape* shape) {
   DocxDrawingPlacement* place = DocxPlacementOf(b);
   if (!shape || !place) {
@@ -106,41 +121,20 @@ void DocxWpsShapeEnd(DocxBodyHandler* b, DocxWpsShape* shape) {
   // Drawings in the text box's paragraphs had placements of their own.
   *place = shape->placement;
   const EngineRect box = DocxClampBox(0, 0, place->extentWidth, place->extentHeight);
+  const int inlineFlag = place->anchored ? 0 : 1;
   // A custom geometry draws its own outline; a shape that also holds text
   // keeps its text frame, without an outline, in the outline's place when
   // it floats (in the line the two would stand side by side).
   const bool text = shape->textBox.textBox != nullptr;
-  DocFrame* outline = place->anchored || !text ? DocxCustomGeometryFrame(b, &shape->node, box, place->anchored ? 0 : 1)
-                                               : nullptr;
-  if (outline) {
-    if (place->anchored) {
-      DocxApplyAnchor(b, outline);
-    } else {
-      const int64_t h = int64_t(b->heightSinceBreak) + (box.bottom - box.top);
-      b->heightSinceBreak = h > 0x3FFFFFFF ? 0x3FFFFFFF : int32_t(h);
+  DocFrame* outline = place->anchored || !text ? DocxCustomGeometryFrame(b, &shape->node, box, inlineFlag) : nullptr;
+  if (outline) DocxPlaceDrawingFrame(b, outline, box);
+  if (!outline || text) {
+    DocFrame* f = ShapeTextFrame(b, shape, box, inlineFlag);
+    if (f && outline && f->outline) {
+      f->outline->attr.fillState = kFillNone;
+      f->outline->line.color = kNoLine;
     }
-    DocxAnchorFrame(b, outline);
-    if (!text) {
-      delete shape;
-      return;
-    }
-  }
-  DocFrame* f = DocxDmlShapeFrame(b, &shape->node, box, place->anchored ? 0 : 1);
-  if (f && outline && f->outline) {
-    f->outline->attr.fillState = kFillNone;
-    f->outline->line.color = kNoLine;
-  }
-  if (f) {
-    if (shape->textBox.textBox) DocxVmlTakeTextBox(&shape->textBox, f);
-    else if (const VmlTextBoxInfo* t = shape->textBox.textBoxInfo)
-      f->insets = EngineRect{t->insetLeft, t->insetTop, t->insetRight, t->insetBottom};
-    if (place->anchored) {
-      DocxApplyAnchor(b, f);
-    } else {
-      const int64_t h = int64_t(b->heightSinceBreak) + (box.bottom - box.top);
-      b->heightSinceBreak = h > 0x3FFFFFFF ? 0x3FFFFFFF : int32_t(h);
-    }
-    DocxAnchorFrame(b, f);
+    if (f) DocxPlaceDrawingFrame(b, f, box);
   }
   delete shape;
 }
@@ -161,13 +155,7 @@ const DmlXfrmValues* DocxWpsMemberXfrm(DocxWpsShape* shape) {
 
 DocFrame* DocxWpsMemberFrame(DocxBodyHandler* b, DocxWpsShape* shape, const EngineRect& box) {
   if (!b || !shape) return nullptr;
-  const bool text = shape->textBox.textBox != nullptr;
-  if (!text)
+  if (!shape->textBox.textBox)
     if (DocFrame* outline = DocxCustomGeometryFrame(b, &shape->node, box, 0)) return outline;
-  DocFrame* f = DocxDmlShapeFrame(b, &shape->node, box, 0);
-  if (!f) return nullptr;
-  if (shape->textBox.textBox) DocxVmlTakeTextBox(&shape->textBox, f);
-  else if (const VmlTextBoxInfo* t = shape->textBox.textBoxInfo)
-    f->insets = EngineRect{t->insetLeft, t->insetTop, t->insetRight, t->insetBottom};
-  return f;
+  return ShapeTextFrame(b, shape, box, 0);
 }
