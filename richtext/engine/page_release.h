@@ -17,12 +17,12 @@ constexpr int32_t kReleaseTailPages = 2;
 // where the reader writes and the layout works.
 int32_t DocEngineLastSettledPage(DocEngine* engine);
 // 1 when page n holds nothing the rest of the tree points at: no anchored
-// or page-anchored frame on it or anchored in its text, no footnote area,
-// no note reference, no cursor or selection in it; and every line of it
-// is laid out.
+// or page-anchored frame on it or anchored in its text, no cursor or
+// selection in it; and every line of it is laid out.
 int DocEnginePageReleasable(DocEngine* engine, int32_t n);
 // Page n's text (its columns' nodes) and its header and footer frames leave
-// the tree. Only for a page DocEnginePageReleasable allows.
+// the tree; its footnote areas stay, since notes that run on to the next
+// page follow them. Only for a page DocEnginePageReleasable allows.
 void DocEngineReleasePage(DocEngine* engine, int32_t n);
 // Pages up to n are settled: a later relayout starts after them.
 void DocEngineSettlePages(DocEngine* engine, int32_t n);
