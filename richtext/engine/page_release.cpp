@@ -7,22 +7,65 @@
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_page.h"
+#include "richtext/tree/doc_table.h"
+#include "runtime/memory/heap.h"
 
 namespace {
-
-// Note references may go: their notes stay in the page's footnote area,
-// which the notes that run on from it follow.
-constexpr uint32_t kNodeRefersOut = kNodeHoldsAnchor;
 
 bool NeedsLayout(const DocNode* n) { return (n->flags & kNodeNeedsLayout) || !(n->flags & kNodeCellXValid); }
 
 bool OnPage(const DocNode* node, const DocPage* page) { return node && node->Page() == page; }
 
+bool Touches(const DocFrame* f, const DocPage* page) { return f->page == page || OnPage(f->anchorNode, page); }
+
 // A frame of the list stands on the page or is anchored in its text.
 bool ListTouches(const DocFrameList* list, const DocPage* page) {
   for (DocFrame* f = list ? list->First() : nullptr; f; f = list->Next(f))
-    if (f->page == page || OnPage(f->anchorNode, page)) return true;
+    if (Touches(f, page)) return true;
   return false;
+}
+
+// Another frame of the list holds a part of the same table (one cut across
+// pages: the parts look each other up).
+bool TableHasOtherParts(const DocFrameList* list, const DocFrame* frame) {
+  const DocTable* table = frame->Table();
+  if (!table) return false;
+  for (DocFrame* f = list->First(); f; f = list->Next(f))
+    if (f != frame && f->kind == kFrameTable && f->Table() && f->Table()->id == table->id) return true;
+  return false;
+}
+
+// The frames anchored on the page go with it when each is a table in the
+// text of one of its columns (not cut across pages, linked to nothing, not
+// the table being read). Pictures, shapes and text boxes keep the page.
+bool AnchoredFramesGoWith(const DocEngine* e, const DocPage* page) {
+  const DocFrameList* list = e->anchoredFrames;
+  for (DocFrame* f = list ? list->First() : nullptr; f; f = list->Next(f)) {
+    if (!Touches(f, page)) continue;
+    if (f->kind != kFrameTable || f->page != page || !OnPage(f->anchorNode, page)) return false;
+    const DocFrame* host = f->anchorNode->Frame();
+    if (!host || host->kind != kFrameColumn) return false;
+    if (f->pairedId || f->linkId) return false;
+    if (TableHasOtherParts(list, f)) return false;
+    const DocTable* current = e->tables.currentTable;
+    if ((current && current->frame == f) || e->tables.firstPartFrame == f) return false;
+  }
+  return true;
+}
+
+// Deletes the frames of the list that touch the page, all found before any
+// goes (a nested frame's anchor lies in an outer frame's cells).
+void DeleteFramesOn(DocFrameList* list, const DocPage* page) {
+  int32_t count = 0;
+  for (DocFrame* f = list ? list->First() : nullptr; f; f = list->Next(f)) count += Touches(f, page) ? 1 : 0;
+  if (count == 0) return;
+  auto** doomed = static_cast<DocFrame**>(MemAlloc(sizeof(DocFrame*) * size_t(count)));
+  if (!doomed) return;
+  int32_t n = 0;
+  for (DocFrame* f = list->First(); f && n < count; f = list->Next(f))
+    if (Touches(f, page)) doomed[n++] = f;
+  for (int32_t i = 0; i < n; i++) DocFrameDelete(doomed[i]);
+  MemFree(doomed);
 }
 
 // Every node of the page's columns, in order, until visit says stop.
@@ -60,20 +103,20 @@ int32_t DocEngineLastSettledPage(DocEngine* e) {
 int DocEnginePageReleasable(DocEngine* e, int32_t n) {
   DocPage* page = e && e->pages ? e->pages->PageAt(n) : nullptr;
   if (!page) return 0;
-  if (ListTouches(e->anchoredFrames, page) || ListTouches(e->pageShapes, page)) return 0;
+  if (!AnchoredFramesGoWith(e, page) || ListTouches(e->pageShapes, page)) return 0;
   for (const DocNode* held : {e->cursor.node, e->cursor.node2, e->selection.start.node, e->selection.end.node,
                               e->marked.node})
     if (OnPage(held, page)) return 0;
   if (e->cursor.frame && e->cursor.frame->page == page) return 0;
   // A line the layout left unplaced is drawn as the tree has it, later.
-  return EveryColumnNode(page, [](const DocNode* node) { return !(node->flags & kNodeRefersOut) && !NeedsLayout(node); })
-             ? 1
-             : 0;
+  return EveryColumnNode(page, [](const DocNode* node) { return !NeedsLayout(node); }) ? 1 : 0;
 }
 
 void DocEngineReleasePage(DocEngine* e, int32_t n) {
   DocPage* page = e && e->pages ? e->pages->PageAt(n) : nullptr;
   if (!page) return;
+  // The anchored frames first: their anchors are in the columns' nodes.
+  DeleteFramesOn(e->anchoredFrames, page);
   for (DocFrame* f = page->flowFrames->First(); f; f = page->flowFrames->Next(f))
     if (DocNodeList* list = f->NodeList()) list->Clear();
   for (DocFrame* f = page->marginFrames->First(); f;) {

@@ -202,7 +202,9 @@ TEST(LongDocument, KeptPagesReadBackAsTheTreeDrawsThem) {
   const std::vector<std::string> tree = PagesAsWritten(path, false, &none);
   ASSERT_GT(tree.size(), 30u);
   EXPECT_EQ(none, 0);
-  EXPECT_GT(kept, int32_t(tree.size()) / 2);
+  // All but the pages of the last steps, which the loader read to the end
+  // (pages of tables among them).
+  EXPECT_GE(kept, int32_t(tree.size()) - 6);
   ASSERT_EQ(fromKept.size(), tree.size());
   for (size_t p = 0; p < tree.size(); p++) {
     EXPECT_FALSE(tree[p].empty()) << "page " << p + 1;
