@@ -114,9 +114,9 @@ TEST_F(CellWidthTest, TextMeasuresWithTheLinearAdvancesOfItsFontsFace) {
 
 // A character the run's face lacks measures in the fallback face that draws
 // it: Arabic in a Times-like face is measured in DejaVu Sans, in its
-// isolated form, where the glyph engine draws that face; Hebrew stays in
-// the Latin font's face, which has it, not in the East Asian font's. Boxes wider than the letters ran a
-// document of mixed scripts to many more pages.
+// isolated form, not as the box; Hebrew stays in the Latin font's face,
+// which has it, not in the East Asian font's. Boxes wider than the letters
+// ran a document of mixed scripts to many more pages.
 TEST_F(CellWidthTest, CharactersTheFaceLacksMeasureInTheirFallbackFace) {
   const uint16_t times[] = {'T', 'i', 'm', 'e', 's', ' ', 'N', 'e', 'w', ' ', 'R', 'o', 'm', 'a', 'n', 0};
   const uint16_t serif = uint16_t(AddFace(b.engine, times));
@@ -131,17 +131,15 @@ TEST_F(CellWidthTest, CharactersTheFaceLacksMeasureInTheirFallbackFace) {
   format.latinSize = format.eastAsianSize = 240;
   constexpr uint16_t kBeh = 0x0628, kBehIsolated = 0xFE8F, kAlef = 0x05D0, kPrivateUse = 0xE123;
   EXPECT_EQ(Width(kAlef), FaceMetricsAdvanceTwips(&latin, kAlef, 240));
-  // Arabic takes DejaVu Sans where the glyph engine draws it; where it does
-  // not (the face does not fit its arena), it is measured as the box drawn.
+  // Arabic takes DejaVu Sans, the first face of the fallback order that has
+  // it (the glyph engine's work area is made for it).
   FaceCoverage* arabic = FindFallbackFace(FaceCoverageOf(liberation.c_str(), 0), FaceClass::kSerif, false, false,
                                           kBehIsolated);
   ASSERT_NE(arabic, nullptr);
-  if (std::string(FaceCoveragePath(arabic)) == dejaVu) {
-    EXPECT_EQ(Width(kBeh), FaceMetricsAdvanceTwips(&sans, kBehIsolated, 240));
-    EXPECT_GT(FaceMetricsAdvanceTwips(&sans, kBehIsolated, 240), 0);
-  } else {
-    EXPECT_EQ(Width(kBeh), Width(kPrivateUse));
-  }
+  EXPECT_EQ(std::string(FaceCoveragePath(arabic)), dejaVu);
+  EXPECT_EQ(Width(kBeh), FaceMetricsAdvanceTwips(&sans, kBehIsolated, 240));
+  EXPECT_GT(FaceMetricsAdvanceTwips(&sans, kBehIsolated, 240), 0);
+  EXPECT_NE(Width(kBeh), Width(kPrivateUse));
   FaceMetricsFree(&sans);
   FaceMetricsFree(&latin);
 }

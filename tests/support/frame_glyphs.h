@@ -2,37 +2,15 @@
 // Readings of a frame the front end wrote (support/written_frame.h) for
 // tests of the letters a script is drawn in: the ink on the page, the first
 // glyph drawn, and the places that show that glyph's exact ink (the box a
-// character without a face is drawn as), and the UTF-8 of the texts written
-// into the documents.
+// character without a face is drawn as).
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/utf8_text.h"
 #include "support/written_frame.h"
-
-// UTF-8 of one code point.
-inline std::string Utf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += char(c);
-  } else if (c < 0x800) {
-    s += char(0xC0 | (c >> 6));
-    s += char(0x80 | (c & 0x3F));
-  } else {
-    s += char(0xE0 | (c >> 12));
-    s += char(0x80 | ((c >> 6) & 0x3F));
-    s += char(0x80 | (c & 0x3F));
-  }
-  return s;
-}
-
-inline std::string Utf8(const std::u32string& text) {
-  std::string s;
-  for (char32_t c : text) s += Utf8(c);
-  return s;
-}
 
 // Any pixel of the page visibly off its white counts as ink (the box's
 // strokes are grey where they fall between pixels).

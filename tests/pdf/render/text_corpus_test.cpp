@@ -9,6 +9,7 @@
 
 #include "text_test_support.h"
 #include "support/corpus_file.h"
+#include "support/utf8_text.h"
 
 namespace {
 
@@ -39,23 +40,6 @@ const CorpusText kCorpusText[] = {
     {"tika__test-documents__testPDF_incrementalUpdates", Way::Glyph, {"Testing", "Incremental"}},
     {"pypdfsamples__009-pdflatex-geotopo__GeoTopo-komprimiert", Way::Glyph, {"Geometrie", "Topologie", "Thoma"}},
 };
-
-std::string Utf8(const std::vector<uint32_t>& units) {
-  std::string out;
-  for (uint32_t c : units) {
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xE0 | ((c >> 12) & 0x0F));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 // Whether the words occur in the text in this order.
 bool InOrder(const std::string& text, const std::vector<std::string>& words, std::string* missing) {
