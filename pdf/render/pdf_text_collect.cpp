@@ -23,6 +23,9 @@ constexpr double kTinyAdvance = 3;
 constexpr int32_t kTinyAllowance = 20000;
 constexpr double kType3LetterM = 5.0 / 3.0;
 constexpr double kType3Letter = 2.0;
+// The factors above were measured on widths scaled by 0.79 (as Type 3
+// widths once were); the sizes they give stay those.
+constexpr double kType3MeasuredWidthScale = 0.79;
 constexpr int32_t kFirstWordCapacity = 16;
 constexpr uint32_t kSpace = 32;
 constexpr double kDefaultAscent = 0.95;
@@ -104,7 +107,7 @@ double Type3Size(const PdfSimpleFont* f, double size) {
   }
   for (int32_t i = 0; i < kPdfSimpleCodes && pick < 0; i++)
     if (f->widths[i] > 0) pick = i;
-  if (pick >= 0 && f->widths[pick] > 0) size *= f->widths[pick] * factor;
+  if (pick >= 0 && f->widths[pick] > 0) size *= f->widths[pick] * kType3MeasuredWidthScale * factor;
   if (f->fontMatrix[0] != 0) size *= std::fabs(f->fontMatrix[3] / f->fontMatrix[0]);
   return size;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pagemodel/document/doc_records.h"
 #include "pagemodel/records/shape_record.h"
 #include "render_test_support.h"
 #include "runtime/state/engine_state.h"
@@ -62,9 +63,13 @@ TEST(Type3Glyphs, EachCharacterRunsItsProcedureWhereTheTextPlacesIt) {
       EXPECT_EQ(fills[i]->height, 20 * 15) << c.what << i;
       EXPECT_EQ(DocLineStyleAt(p.document, fills[i]->lineStyleIndex)->fillColour, c.colour) << c.what << i;
     }
-    // The text is there for search, painted by the glyphs, not by a face.
+    // The text is there for search, painted by the glyphs, not by a face,
+    // in the style of its size (20 points).
     TextBlockRecord* block = p.FirstTextBlock();
     ASSERT_NE(block, nullptr) << c.what;
+    const TextStyleRecord& style = p.document->textStyles[block->runs[0]->styleIndex];
+    EXPECT_TRUE(TextColourInkElsewhere(style.colour)) << c.what;
+    EXPECT_EQ(style.size, 400) << c.what;
   }
 }
 
