@@ -18,6 +18,7 @@
 #include "pdf/render/pdf_char_draw.h"
 #include "pdf/render/pdf_kept_encodings.h"
 #include "pdf/render/pdf_kept_fonts.h"
+#include "pdf/render/pdf_kept_simple_fonts.h"
 #include "shell/ui_font_file.h"
 #include "tests/support/pdf_corpus.h"
 
@@ -112,6 +113,27 @@ void BM_BookFramesKeptEncodings(benchmark::State& state) {
   state.SetLabel(before ? "baseline: programs read for their encodings on every page" : "encodings kept");
 }
 BENCHMARK(BM_BookFramesKeptEncodings)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime();
+
+// The book paged through with the simple fonts a page shares with earlier
+// pages copied from their first making (arg 0, the way it goes now) and with
+// every page making its fonts from their dictionaries (arg 1, the baseline).
+void BM_BookFramesKeptSimpleFonts(benchmark::State& state) {
+  const std::string path = CorpusPdfPath(kBook);
+  if (!std::filesystem::exists(path)) return state.SkipWithError("corpus file missing");
+  StartEngine();
+  const bool before = state.range(0) != 0;
+  g_PdfSimpleFontsKeptAcrossPages = before ? 0 : 1;
+  PageThroughTheBook(state, path);
+  g_PdfSimpleFontsKeptAcrossPages = 1;
+  state.counters["pages"] = kBookPages;
+  state.SetLabel(before ? "baseline: fonts made from their dictionaries on every page" : "fonts copied");
+}
+BENCHMARK(BM_BookFramesKeptSimpleFonts)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)

@@ -431,13 +431,20 @@ void PdfXrefTableInit(PdfXrefTable* t, PdfStream* base, const PdfString* ownerPa
   }
 }
 
+namespace {
+
+void ReleaseKept(void** kept, void (**release)(void*)) {
+  if (*release) (*release)(*kept);
+  *kept = nullptr;
+  *release = nullptr;
+}
+
+}  // namespace
+
 void PdfXrefTableDestroy(PdfXrefTable* t) {
-  if (t->releaseKept) t->releaseKept(t->kept);
-  t->kept = nullptr;
-  t->releaseKept = nullptr;
-  if (t->releaseKeptEncodings) t->releaseKeptEncodings(t->keptEncodings);
-  t->keptEncodings = nullptr;
-  t->releaseKeptEncodings = nullptr;
+  ReleaseKept(&t->kept, &t->releaseKept);
+  ReleaseKept(&t->keptEncodings, &t->releaseKeptEncodings);
+  ReleaseKept(&t->keptFonts, &t->releaseKeptFonts);
   FreeEntries(t);
   MemFree(t->streamEnds);
   t->streamEnds = nullptr;

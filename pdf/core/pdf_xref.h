@@ -58,9 +58,12 @@ struct PdfXrefTable {
   // programs loaded for earlier ones), released with the table.
   void* kept;
   void (*releaseKept)(void* kept);
-  // What it keeps of the font programs' own encodings, released likewise.
+  // What it keeps of the font programs' own encodings, and the fonts it
+  // made, each released likewise.
   void* keptEncodings;
   void (*releaseKeptEncodings)(void* kept);
+  void* keptFonts;
+  void (*releaseKeptFonts)(void* kept);
 };
 
 // Builds the table over base; the outcome is in ok and error.

@@ -7,6 +7,7 @@
 #include "pdf/core/pdf_xref.h"
 #include "pdf/core/pdf_alloc.h"
 #include "pdf/render/pdf_cid_font.h"
+#include "pdf/render/pdf_kept_simple_fonts.h"
 #include "pdf/render/pdf_simple_font.h"
 #include "runtime/memory/heap.h"
 #include "runtime/memory/scheduler.h"
@@ -157,6 +158,14 @@ int PdfFontDictInit(PdfFontDict* fd, PdfXrefTable* xref, const PdfDictionary* re
     fd->fonts[i] = nullptr;
     PdfObject raw, value;
     PdfDictGetValNF(res, i, &raw);
+    // A font dictionary an earlier page made is copied, not made again.
+    if (PdfObjectIs(&raw, PdfObjectKind::Reference)) {
+      fd->fonts[i] = PdfKeptSimpleFontCopy(xref, PdfDictGetKey(res, i), raw.ref.number, raw.ref.generation);
+      if (fd->fonts[i]) {
+        PdfObjectFree(&raw);
+        continue;
+      }
+    }
     PdfObjectFetch(&raw, xref, &value);
     if (PdfObjectIs(&value, PdfObjectKind::Dictionary)) {
       int32_t number = i, generation = kPdfInlineFontGeneration;
@@ -165,8 +174,12 @@ int PdfFontDictInit(PdfFontDict* fd, PdfXrefTable* xref, const PdfDictionary* re
         generation = raw.ref.generation;
       }
       PdfFont* f = PdfFontMake(xref, PdfDictGetKey(res, i), number, generation, value.dict);
-      if (f && f->ok == 1) fd->fonts[i] = f;
-      else if (f) f->Destroy(1);
+      if (f && f->ok == 1) {
+        fd->fonts[i] = f;
+        PdfKeptSimpleFontKeep(xref, f);
+      } else if (f) {
+        f->Destroy(1);
+      }
     }
     PdfObjectFree(&value);
     PdfObjectFree(&raw);

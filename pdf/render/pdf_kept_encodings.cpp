@@ -57,16 +57,6 @@ uint16_t Place(PdfKeptEncoding* e, size_t* end, const char* s) {
 
 }  // namespace
 
-int32_t PdfKeptEncodingsRelease(PdfXrefTable* table) {
-  KeptEncodings* t = TableOf(table);
-  if (!t) return 0;
-  const int32_t had = t->count;
-  ReleaseTable(t);
-  table->keptEncodings = nullptr;
-  table->releaseKeptEncodings = nullptr;
-  return had > 0 ? 1 : 0;
-}
-
 const char* PdfKeptEncodingName(const PdfKeptEncoding* kept) {
   return kept->nameAt ? Strings(kept) + kept->nameAt : nullptr;
 }

@@ -35,10 +35,6 @@ const char* PdfKeptEncodingName(const PdfKeptEncoding* kept);
 // The glyph name of a code in the program's encoding, or null.
 const char* PdfKeptEncodingGlyph(const PdfKeptEncoding* kept, int32_t code);
 
-// Frees every kept reading; 1 when there were some. A tight heap frees
-// these before the loaded programs, which cost far more to make again.
-int32_t PdfKeptEncodingsRelease(PdfXrefTable* table);
-
 // The kept reading of the embedded file (number, generation) read as a
 // font of this type, or null.
 const PdfKeptEncoding* PdfKeptEncodingFind(PdfXrefTable* table, int32_t number, int32_t generation,

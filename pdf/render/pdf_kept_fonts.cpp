@@ -3,7 +3,6 @@
 #include "pdf/core/pdf_xref.h"
 #include "pdf/render/pdf_char_draw.h"
 #include "pdf/render/pdf_font.h"
-#include "pdf/render/pdf_kept_encodings.h"
 #include "runtime/memory/heap.h"
 
 int32_t g_PdfFontsKeptAcrossPages = 1;
@@ -41,7 +40,6 @@ PdfRasterFontEngines* PdfKeptFontsTake(PdfXrefTable* table, int32_t type1Level, 
 
 void PdfKeptFontsKeep(PdfXrefTable* table, PdfRasterFontEngines* engines) {
   if (!engines) return;
-  if (table && MemIsTight()) PdfKeptEncodingsRelease(table);
   if (!table || table->kept || !WorthKeeping(engines)) {
     PdfRasterFontEnginesFree(engines);
     return;

@@ -6,7 +6,6 @@
 #include "pdf/render/pdf_char_draw.h"
 #include "pdf/render/pdf_font.h"
 #include "pdf/render/pdf_glyph_cache.h"
-#include "pdf/render/pdf_kept_encodings.h"
 #include "pdf/render/pdf_kept_fonts.h"
 #include "pdf/render/pdf_graphics_state.h"
 #include "pdf/render/pdf_text_collect.h"
@@ -98,12 +97,7 @@ void PdfPageModelDevice::KeepFontsForNextPage() {
   rasterFonts = nullptr;
 }
 
-int32_t PdfPageModelDevice::ReleaseMemory() {
-  // The programs' kept encodings go before the loaded programs.
-  const int32_t readings = PdfKeptEncodingsRelease(xref);
-  if (readings && !MemIsTight()) return 1;
-  return PdfRasterFontEnginesTrim(rasterFonts) | readings;
-}
+int32_t PdfPageModelDevice::ReleaseMemory() { return PdfRasterFontEnginesTrim(rasterFonts); }
 
 PageModelDocument* PdfPageModelDevice::GetTargetDocument() { return target; }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "graphics/canvas/canvas.h"
+#include "pdf/core/pdf_alloc.h"
 #include "pdf/core/pdf_config.h"
 #include "pdf/core/pdf_to_unicode.h"
 #include "pdf/render/pdf_kept_encodings.h"
@@ -286,6 +287,22 @@ int32_t PdfSimpleFont::InitSimpleFont(PdfXrefTable* xref, const char* t, int32_t
   ReadWidths(this, dict);
   ok = 1;
   return 1;
+}
+
+PdfSimpleFont* PdfSimpleFontCopy(const PdfSimpleFont* from, const char* tag) {
+  // Every field by value, then what the font owns duplicated; a field that
+  // owns memory must be added here.
+  auto* f = PdfNew<PdfSimpleFont>(*from);
+  if (!f) return nullptr;
+  f->tag = PdfStringNewCString(tag);
+  for (PdfString** s : {&f->baseName, &f->embeddedName, &f->externalFile})
+    if (*s) *s = PdfStringDuplicate(*s);
+  for (int32_t i = 0; i < kPdfSimpleCodes; i++)
+    if (f->ownsName[i]) f->names[i] = MemStrDup(from->names[i]);
+  if (f->toUnicode) PdfCharCodeToUnicodeAddRef(f->toUnicode);
+  PdfObjectInitNone(&f->charProcs);
+  PdfObjectInitNone(&f->resources);
+  return f;
 }
 
 void PdfSimpleFont::Destroy(int32_t f) {

@@ -29,6 +29,12 @@ class PdfSimpleFont : public PdfFont {
   PdfObject resources;  // Type 3 "Resources" likewise
 };
 
+// A copy of a font as it was made, under another tag: every part the font
+// owns is its own again (names, strings, a reference to the Unicode map).
+// Not for Type 3 fonts, whose glyph procedures are not copied. Null when
+// the heap refuses the object.
+PdfSimpleFont* PdfSimpleFontCopy(const PdfSimpleFont* font, const char* tag);
+
 // The embedded program's own font name and encoding, for Type 1 (type
 // kPdfFontType1) and CFF (kPdfFontType1C) programs: false when the bytes
 // do not parse. *name gets a new string or null; *encoded is set when the

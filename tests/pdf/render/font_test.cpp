@@ -10,6 +10,7 @@
 #include "pdf/core/pdf_cmap.h"
 #include "pdf/render/pdf_cid_font.h"
 #include "pdf/render/pdf_kept_encodings.h"
+#include "pdf/render/pdf_kept_simple_fonts.h"
 #include "pdf/render/pdf_simple_font.h"
 #include "support/ui_font_scope.h"
 #include "text_test_support.h"
@@ -295,13 +296,6 @@ TEST(PdfSimpleFontTest, KeptReadingsStandForTheProgramAndStayBounded) {
   const std::string longName(kPdfKeptEncodingBytesMost, 'n');
   PdfKeptEncodingKeep(named.pdf->doc.xref, 40, 0, kPdfFontType1, kPdfFontType1, longName.c_str(), 0, names);
   EXPECT_EQ(PdfKeptEncodingFind(named.pdf->doc.xref, 40, 0, kPdfFontType1), nullptr);
-  // A tight heap frees them all; the table fills again afterwards.
-  EXPECT_EQ(PdfKeptEncodingsRelease(xref), 1);
-  EXPECT_EQ(PdfKeptEncodingFind(xref, 12, 0, kPdfFontType1C), nullptr);
-  EXPECT_EQ(PdfKeptEncodingsRelease(xref), 0);
-  PdfKeptEncodingKeep(xref, 12, 0, kPdfFontType1C, kPdfFontType1C, "KeptName", 1, names);
-  ASSERT_NE(PdfKeptEncodingFind(xref, 12, 0, kPdfFontType1C), nullptr);
-  EXPECT_STREQ(PdfKeptEncodingGlyph(PdfKeptEncodingFind(xref, 12, 0, kPdfFontType1C), 65), "keptA");
   PdfObjectFree(&dict);
 }
 
@@ -327,6 +321,101 @@ TEST(PdfFontTest, FontDictionarySlotsAndReferences) {
   EXPECT_EQ(in->refGeneration, kPdfInlineFontGeneration);
   EXPECT_EQ(in->baseName, nullptr);
   PdfFontDictDestroy(&fd);
+  PdfObjectFree(&res);
+}
+
+// Everything a simple font answers, as one text to compare.
+std::string FontAnswers(PdfFont* font) {
+  auto* f = static_cast<PdfSimpleFont*>(font);
+  auto str = [](const PdfString* p) { return p ? std::string(p->buffer, size_t(p->length)) : std::string("-"); };
+  std::string out = str(f->baseName) + " " + str(f->embeddedName) + " " + std::to_string(f->type) + " " +
+                    std::to_string(f->flags) + " " + std::to_string(f->embeddedNumber) + " " +
+                    std::to_string(f->hasEncoding) + " " + std::to_string(f->deviceText) + " " +
+                    std::to_string(f->ok) + " " + std::to_string(f->HasToUnicode());
+  for (double v : {f->ascent, f->descent, f->weight, f->missingWidth, f->stemV, f->italicAngle}) out += " " + std::to_string(v);
+  for (double v : f->fontMatrix) out += " " + std::to_string(v);
+  for (double v : f->fontBox) out += " " + std::to_string(v);
+  for (int32_t c = 0; c < kPdfSimpleCodes; ++c) {
+    const uint8_t byte = uint8_t(c);
+    uint32_t code = 0, u[kPdfCharUnicodeSlots] = {};
+    int32_t n = 0;
+    double dx, dy, ox, oy;
+    f->GetNextChar(&byte, 1, &code, u, kPdfCharUnicodeSlots, &n, &dx, &dy, &ox, &oy);
+    out += std::string(" ") + (f->names[c] ? f->names[c] : "-") + "/" + std::to_string(dx);
+    for (int32_t k = 0; k < n; ++k) out += "/" + std::to_string(u[k]);
+  }
+  return out;
+}
+
+// A font dictionary that a later page shares is copied from the document's
+// first making of it, and the copy answers everything as a fresh making
+// does, also after the first page's fonts are gone; Type 3, composite and
+// inline fonts are made every time.
+TEST(PdfFontTest, FontsAPageSharesAreCopiedFromTheirFirstMaking) {
+  PdfConfigScope config;
+  const Bytes cff = SfntTable(ReadFileBytes(kUrwOpenType), "CFF ");
+  const std::string program = cff.empty() ? std::string() : std::string(cff.begin(), cff.end());
+  const std::string cmap = "1 beginbfchar <41> <FB01> endbfchar";
+  OpenedPdf pdf(OnePagePdf(
+      "", "", "",
+      {"<< /Subtype /Type1 /BaseFont /Helvetica /FirstChar 32 /LastChar 66 /Widths [250 0 0 0 0 0 0 0 0 0 0 0 0 0 "
+       "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 667 700] /Encoding << /BaseEncoding /WinAnsiEncoding /Differences "
+       "[65 /breve /uni0416] >> /ToUnicode 16 0 R >>",
+       "<< /Subtype /TrueType /BaseFont /Arial,Bold /FontDescriptor 17 0 R >>",
+       "<< /Subtype /Type1 /BaseFont /Embedded /FontDescriptor 18 0 R >>",
+       "<< /Subtype /Type3 /FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 1000 1000] /CharProcs << >> "
+       "/Encoding << /Differences [65 /a] >> /FirstChar 65 /LastChar 65 /Widths [500] >>",
+       "<< /Subtype /Type0 /BaseFont /C /Encoding /Identity-H /DescendantFonts [<< /Subtype /CIDFontType2 "
+       "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>] >>",
+       "<< /A 10 0 R /B 11 0 R /C 12 0 R /T 13 0 R /Z 14 0 R /In << /Subtype /Type1 /BaseFont /Courier >> >>",
+       StreamObject(cmap),
+       "<< /Flags 262178 /FontName /Arial-BoldMT /Ascent 905 /Descent -212 /FontWeight 700 /ItalicAngle -12 "
+       "/FontBBox [-628 -376 2000 1010] /MissingWidth 333 >>",
+       "<< /Flags 32 /FontName /Embedded /FontFile3 19 0 R >>", StreamObject(program, "/Subtype /Type1C")}));
+  PdfXrefTable* xref = pdf.doc.xref;
+  PdfObject res = pdf.Fetch(15);
+  const char* const tags[] = {"A", "B", "C", "T", "Z", "In"};
+  auto answers = [&](PdfFontDict* fd) {
+    std::vector<std::string> out;
+    for (const char* tag : tags) {
+      PdfFont* f = PdfFontDictFind(fd, tag);
+      out.push_back(!f ? "(none)" : f->IsCidFont() ? "(composite)" : FontAnswers(f));
+    }
+    return out;
+  };
+  g_PdfSimpleFontsKeptAcrossPages = 0;
+  PdfFontDict fresh;
+  PdfFontDictInit(&fresh, xref, res.dict);
+  const std::vector<std::string> made = answers(&fresh);
+  PdfFontDictDestroy(&fresh);
+  ASSERT_EQ(made.size(), 6u);
+  EXPECT_NE(made[0].find(" breve/0.667000/102/105"), std::string::npos) << made[0];  // names, widths, ToUnicode
+  EXPECT_NE(made[1].find("Arial-BoldMT 4 262178"), std::string::npos) << made[1];
+  if (!program.empty()) {
+    EXPECT_NE(made[2].find("NimbusSans-Regular 2"), std::string::npos) << made[2];
+  }
+  EXPECT_EQ(made[4], "(composite)");
+  g_PdfSimpleFontsKeptAcrossPages = 1;
+  EXPECT_EQ(PdfKeptSimpleFontCopy(xref, "A", 10, 0), nullptr);  // nothing kept with the switch off
+
+  PdfFontDict first, second;
+  PdfFontDictInit(&first, xref, res.dict);
+  PdfFontDictInit(&second, xref, res.dict);
+  EXPECT_NE(PdfFontDictFind(&first, "A"), PdfFontDictFind(&second, "A"));
+  PdfFontDictDestroy(&first);  // the copies own what they hold
+  EXPECT_EQ(answers(&second), made);
+  EXPECT_EQ(std::string(PdfFontDictFind(&second, "B")->tag->buffer), "B");
+  PdfFontDictDestroy(&second);
+
+  const struct {
+    int32_t number, generation;
+    bool kept;
+  } keys[] = {{10, 0, true}, {11, 0, true}, {12, 0, true}, {13, 0, false}, {14, 0, false}, {5, kPdfInlineFontGeneration, false}};
+  for (const auto& k : keys) {
+    PdfFont* copy = PdfKeptSimpleFontCopy(xref, "X", k.number, k.generation);
+    EXPECT_EQ(copy != nullptr, k.kept) << k.number;
+    if (copy) copy->Destroy(1);
+  }
   PdfObjectFree(&res);
 }
 
