@@ -149,7 +149,8 @@ void SettleInTree(DocEngine* engine) {
 // idle ticks do. With keepPages clear no page leaves the tree (the heap
 // given is large enough for the whole tree); keptPages counts those that
 // left it.
-std::vector<std::string> PagesAsWritten(const std::string& path, bool keepPages, int32_t* keptPages) {
+std::vector<std::string> PagesAsWritten(const std::string& path, bool keepPages, int32_t* keptPages,
+                                        uint32_t* keptBytes) {
   std::vector<std::string> out;
   auto* cache = static_cast<DocCache*>(MemAlloc(sizeof(DocCache)));
   DocCacheInit(cache);
@@ -176,6 +177,7 @@ std::vector<std::string> PagesAsWritten(const std::string& path, bool keepPages,
       for (int32_t p = 1; p <= cache->engine->pages->PageCount(); p++) out.push_back(draw(p));
       *keptPages = 0;
       for (int32_t p = 1; p <= cache->engine->pages->PageCount(); p++) *keptPages += DocCacheHoldsPage(cache, p);
+      *keptBytes = cache->keptPages.keptBytes;
     }
   }
   DocCacheRelease();
@@ -198,13 +200,17 @@ TEST(LongDocument, KeptPagesReadBackAsTheTreeDrawsThem) {
       .Part("footnotes", "footnotes.xml", FootnotesPart(1500 / 37), "rIdN");
   const std::string path = b.WriteFile("kept-pages.docx");
   int32_t kept = 0, none = 0;
-  const std::vector<std::string> fromKept = PagesAsWritten(path, true, &kept);
-  const std::vector<std::string> tree = PagesAsWritten(path, false, &none);
+  uint32_t keptBytes = 0, noBytes = 0;
+  const std::vector<std::string> fromKept = PagesAsWritten(path, true, &kept, &keptBytes);
+  const std::vector<std::string> tree = PagesAsWritten(path, false, &none, &noBytes);
   ASSERT_GT(tree.size(), 30u);
   EXPECT_EQ(none, 0);
   // All but the pages of the last steps, which the loader read to the end
   // (pages of tables among them).
   EXPECT_GE(kept, int32_t(tree.size()) - 6);
+  // A kept page of text costs a few kilobytes, the tree's some tens.
+  EXPECT_EQ(noBytes, 0u);
+  EXPECT_LT(keptBytes, uint32_t(kept) * 4096u);
   ASSERT_EQ(fromKept.size(), tree.size());
   for (size_t p = 0; p < tree.size(); p++) {
     EXPECT_FALSE(tree[p].empty()) << "page " << p + 1;
