@@ -58,6 +58,17 @@ int32_t SingleLineFactor(const DocxBodyHandler* b) {
   return b->eastFontIsLatin ? kLatinLineFactor : b->eastFontIsMalgun ? 170 : 130;
 }
 
+// The side a paragraph's lines keep to on the page: a right-to-left
+// paragraph starts at the right, so its "left" (the start) is the right side
+// and its "right" the left.
+uint8_t ScreenAlignment(const DocxParaProps* pp) {
+  constexpr uint8_t kLeft = 0, kRight = 1;
+  if (!pp->bidi) return pp->alignment;
+  if (pp->alignment == kLeft) return kRight;
+  if (pp->alignment == kRight) return kLeft;
+  return pp->alignment;
+}
+
 }  // namespace
 
 const uint16_t* DocxRunFontName(const DocxBodyHandler* b, const DocxRunProps* r, bool eastAsian,
@@ -138,6 +149,7 @@ void DocxCharFormatFromRunProps(DocxBodyHandler* b, CharFormat* cf, const DocxRu
   if (colour == 0xFFFFFF && (a & (kAttrEmboss | kAttrImprint))) colour = 0;
   cf->color = int32_t(colour);
   cf->spareByte3 = cf->spareByte4 = 0;
+  if (r->effects[DocxRunProps::kRightToLeft]) flags |= kFontFlagRightToLeft;
   cf->fontFlags = flags;
 }
 
@@ -270,8 +282,9 @@ int DocxLineSpacing(DocxBodyHandler* b, ParaFormat* pf, const DocxParaProps* pp,
 
 int DocxParaFormatFromParaProps(DocxBodyHandler* b, ParaFormat* pf, const DocxParaProps* pp, int lineSpacing) {
   if (!pf || !pp) return 0;
-  pf->flags = uint8_t((pp->alignment & kParaAlignMask) | kParaKeepLatinWords | (pp->wordWrap == 1 ? 0x80 : 0) |
-                      (pf->flags & 0x30));
+  pf->flags = uint8_t((ScreenAlignment(pp) & kParaAlignMask) | kParaKeepLatinWords |
+                      (pp->wordWrap == 1 ? 0x80 : 0) | (pf->flags & 0x30));
+  pf->paraExtra = pp->bidi;
   const char* ta = pp->textAlignment;
   if (XmlIs(ta, "top")) pf->textAlign = 3;
   else if (XmlIs(ta, "center")) pf->textAlign = 2;

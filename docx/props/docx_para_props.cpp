@@ -81,6 +81,7 @@ void DocxParaProps::SetDefaults() {
   autoHyphenation = 1;
   mirrorIndents = 0;
   adjustRightIndent = 1;
+  bidi = 0;
   DocxCopyBounded(textAlignment, sizeof textAlignment, "auto");
   tabCount = 0;
   borders = DocxParaBorders();
@@ -122,6 +123,7 @@ void DocxParaProps::CopyFrom(const DocxParaProps* s) {
   autoHyphenation = s->autoHyphenation;
   mirrorIndents = s->mirrorIndents;
   adjustRightIndent = s->adjustRightIndent;
+  bidi = s->bidi;
   std::memcpy(textAlignment, s->textAlignment, sizeof textAlignment);
   if (s->tabCount) {
     tabCount = s->tabCount;
@@ -246,6 +248,8 @@ int DocxParaProps::StartElement(XmlHandlerContext* c) {
     styleId = id;
   } else if (XmlIs(name, "w:ind")) {
     Indents(c);
+  } else if (XmlIs(name, "w:bidi")) {
+    bidi = uint8_t(DocxOnOffFirst(c));
   } else if (XmlIs(name, "w:jc")) {
     // "left" and "start" undo a justification the style gave.
     if (XmlIs(v, "left") || XmlIs(v, "start")) alignment = 0;

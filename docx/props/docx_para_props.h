@@ -73,6 +73,9 @@ class DocxParaProps : public DocxRecord {
   uint8_t autoHyphenation = 1;
   uint8_t mirrorIndents = 0;
   uint8_t adjustRightIndent = 1;
+  // w:bidi: the paragraph reads right to left; its "left" and "start" are
+  // its right side.
+  uint8_t bidi = 0;
   char textAlignment[10] = "auto";
   DocxTabStop tabStops[kDocxMaxTabStops] = {};
   int32_t tabCount = 0;

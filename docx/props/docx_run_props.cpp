@@ -65,7 +65,7 @@ int EffectOf(const char* name) {
       {"w:shadow", DocxRunProps::kShadow},   {"w:outline", DocxRunProps::kOutline},
       {"w:emboss", DocxRunProps::kEmboss},   {"w:imprint", DocxRunProps::kImprint},
       {"w:smallCaps", DocxRunProps::kSmallCaps}, {"w:caps", DocxRunProps::kCaps},
-      {"w:vanish", DocxRunProps::kVanish},
+      {"w:vanish", DocxRunProps::kVanish},        {"w:rtl", DocxRunProps::kRightToLeft},
   };
   for (const Named& e : kEffects)
     if (XmlIs(name, e.name)) return e.effect;

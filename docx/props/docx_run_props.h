@@ -45,6 +45,7 @@ class DocxRunProps : public DocxRecord {
     kImprint = 14,
     kBold = 17,
     kItalic = 18,
+    kRightToLeft = 21,  // w:rtl: the run reads right to left
     kOutline = 22,
     kUnderlined = 23,
     kEffectCount = 24,

@@ -17,6 +17,13 @@ enum : int32_t {
 };
 int32_t BidiCharClass(uint16_t c, uint16_t previous, uint16_t next);
 
+// How a character sets the direction of the text around it, whatever run it
+// stands in: the letters of the right-to-left scripts, digits (Arabic-Indic
+// ones too), the neutrals that take their neighbours' direction (spaces,
+// punctuation, symbols), and every other letter left to right.
+enum class BidiStrength : uint8_t { kRightToLeft, kNumber, kNeutral, kLeftToRight };
+BidiStrength BidiStrengthOf(uint16_t c);
+
 // One character of a run; within a run the nodes stand in visual order
 // from left to right.
 struct BidiNode {

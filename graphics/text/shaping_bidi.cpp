@@ -21,7 +21,25 @@ void Unlink(BidiRun* r) {
   r->previous = r->next = nullptr;
 }
 
+constexpr bool Within(uint16_t c, uint16_t first, uint16_t last) { return c >= first && c <= last; }
+
 }  // namespace
+
+BidiStrength BidiStrengthOf(uint16_t c) {
+  if (Within(c, '0', '9') || Within(c, 0x0660, 0x0669) || Within(c, 0x06F0, 0x06F9)) return BidiStrength::kNumber;
+  // Hebrew, Arabic, Syriac, Thaana, N'Ko and their presentation forms.
+  if (Within(c, 0x0590, 0x08FF) || Within(c, 0xFB1D, 0xFDFF) || Within(c, 0xFE70, 0xFEFE))
+    return BidiStrength::kRightToLeft;
+  if (c < 0x80) return Within(c, 'A', 'Z') || Within(c, 'a', 'z') ? BidiStrength::kLeftToRight : BidiStrength::kNeutral;
+  // No-break space, Latin-1 signs and punctuation, the times and division
+  // signs, general punctuation, currency and letter-like symbols, arrows and
+  // mathematical signs, box drawing and shapes, the ideographic space and
+  // marks, specials.
+  if (Within(c, 0x00A0, 0x00BF) || c == 0x00D7 || c == 0x00F7 || Within(c, 0x2000, 0x2BFF) ||
+      Within(c, 0x3000, 0x3003) || Within(c, 0xFFF0, 0xFFFF))
+    return BidiStrength::kNeutral;
+  return BidiStrength::kLeftToRight;
+}
 
 int32_t BidiCharClass(uint16_t c, uint16_t previous, uint16_t next) {
   if (IsDigit(c) || IsArabicIndicDigit(c)) return kBidiNumber;

@@ -42,8 +42,12 @@ struct CharFormat {
   uint8_t hasBackColor;
   uint8_t spareByte3;
   uint8_t spareByte4;
-  uint16_t fontFlags;
+  uint16_t fontFlags;      // kFontFlag* bits, and the readers' own
 };
+
+// The run reads right to left (its characters still decide their own
+// direction when drawn).
+constexpr uint16_t kFontFlagRightToLeft = 0x40;
 
 // Cleared, both sizes 200, no background colour.
 CharFormat* CharFormatInit(CharFormat* cf);

@@ -1,12 +1,13 @@
 // Text frames: the laid-out lines of a frame become text blocks, one per
 // stretch of a line between tabs, anchors and links, with a run per text
-// style and right-to-left spans.
+// style and right-to-left spans over the stretches that read right to left.
 #include <algorithm>
 #include <cstring>
 
 #include "pagemodel/document/page.h"
 #include "pagemodel/records/text_block.h"
 #include "autoshapes/auto_shape.h"
+#include "graphics/text/shaping.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/letter_scripts.h"
 #include "richtext/format/char_format.h"
@@ -32,8 +33,6 @@ constexpr uint16_t kBreak = 12;
 constexpr uint16_t kSpace = 32;
 constexpr uint16_t kHardSpace = 0x00A0;
 constexpr uint16_t kBulletFallback = '-';
-constexpr uint8_t kRtlFormat = 0x40;
-constexpr uint8_t kRtlEnds = 0x80;
 constexpr uint8_t kLinkStart = 0x1;
 constexpr uint8_t kLinkEnd = 0x2;
 constexpr int32_t kBreakRuleOffset = 15;
@@ -51,7 +50,10 @@ constexpr int32_t kSubscriptDropDivisor = 5;
 
 uint16_t ScriptBits(const CharFormat* f) { return f->attributes & kAttrScriptBits; }
 
-bool FormatRtl(const CharFormat* f) { return (f->fontFlags & kRtlFormat) != 0; }
+bool FormatRtl(const CharFormat* f) { return (f->fontFlags & kFontFlagRightToLeft) != 0; }
+
+bool IsOpeningBracket(uint16_t c) { return c == '(' || c == '[' || c == '{'; }
+bool IsClosingBracket(uint16_t c) { return c == ')' || c == ']' || c == '}'; }
 
 struct TextWalk {
   PageDraw* pd;
@@ -69,7 +71,13 @@ struct TextWalk {
   uint16_t blockScript = 0;  // raised or lowered bits of the open block
   int32_t link = -1;
   int32_t span = -1;  // index of the open right-to-left span in block
-  uint16_t lineChars = 0;
+  uint16_t blockChars = 0;  // characters in block
+  // Where a span opened in a right-to-left paragraph starts: after the last
+  // left-to-right letter of the block.
+  uint16_t spanMayStart = 0;
+  int32_t spanBrackets = 0;  // brackets opened in the open span
+  bool paragraphRtl = false;
+  bool afterLeftToRight = false;  // the block's last letter read left to right
   int prevAscii = 1;
 
   int32_t X(int32_t i) const {
@@ -80,15 +88,65 @@ struct TextWalk {
   }
 
   void Append(uint16_t unit) {
-    if (!run || !run->chars.Append(unit)) return;
+    if (!run || blockChars == 0xFFFF || !run->chars.Append(unit)) return;
     run->length = uint16_t(run->chars.Count());
-    if (span >= 0) block->spans[uint32_t(span)].last++;
-    lineChars++;
+    Direction(unit, blockChars++);
+  }
+
+  // The span rule, by the characters themselves (a run's right-to-left flag
+  // alone turned Latin words round, and Hebrew without it kept its logical
+  // order): a letter of a right-to-left script opens a span or carries the
+  // open one to it; numbers and, in a right-to-left paragraph, neutrals carry
+  // it too, as does a bracket closing one the span opened; a left-to-right
+  // letter ends it. Neutrals between a span and a left-to-right letter thus
+  // take the paragraph's direction. In a right-to-left paragraph a span also
+  // takes the neutrals and numbers before it, and a number that no
+  // left-to-right letter precedes opens one (it stands apart from a Latin
+  // word after it).
+  void Direction(uint16_t c, uint16_t at) {
+    CharSpan* open = span >= 0 ? &block->spans[uint32_t(span)] : nullptr;
+    switch (BidiStrengthOf(c)) {
+      case BidiStrength::kRightToLeft:
+        afterLeftToRight = false;
+        if (open) open->last = at;
+        else OpenSpan(at);
+        break;
+      case BidiStrength::kNumber:
+        if (open) open->last = at;
+        else if (paragraphRtl && !afterLeftToRight) OpenSpan(at);
+        break;
+      case BidiStrength::kNeutral:
+        if (!open) break;
+        if (IsOpeningBracket(c)) spanBrackets++;
+        if (paragraphRtl || (IsClosingBracket(c) && spanBrackets > 0)) open->last = at;
+        if (IsClosingBracket(c) && spanBrackets > 0) spanBrackets--;
+        break;
+      case BidiStrength::kLeftToRight:
+        afterLeftToRight = true;
+        EndSpan(at + 1);
+        break;
+    }
+  }
+
+  void OpenSpan(uint16_t at) {
+    CharSpan s = {kLangRtlRun, paragraphRtl ? spanMayStart : at, at};
+    const uint32_t before = block->spans.Count();
+    TextBlockAppendRange(block, &s);
+    span = block->spans.Count() > before ? int32_t(before) : -1;  // -1: the heap refused it
+    spanBrackets = 0;
+  }
+
+  void EndSpan(uint16_t nextStart) {
+    span = -1;
+    spanMayStart = nextStart;
   }
 
   void Close(int32_t cellIndex) {
     if (!block) return;
     block->linkIndex = int16_t(link);
+    // A stretch of a right-to-left paragraph without right-to-left text
+    // keeps its order: the flag alone would turn its words round.
+    if (block->spans.Empty()) block->rightToLeft = 0;
     if (xs) {
       const ParaFormat* pf = FormatTableAt(&engine->paraFormats, node->paraFormat);
       block->alignment = DocNodeEndsParagraph(node) ? 0 : uint8_t(pf ? pf->flags & kParaAlignMask : 0);
@@ -102,26 +160,11 @@ struct TextWalk {
     span = -1;
   }
 
-  // The span rule at the start of a run.
-  void SpanAtRun(const CharFormat* f, uint16_t code) {
-    if (!block) return;
-    if (span < 0 && FormatRtl(f)) {
-      CharSpan s = {kLangRtlRun, lineChars, uint16_t(lineChars - 1)};
-      TextBlockAppendRange(block, &s);
-      span = int32_t(block->spans.Count()) - 1;
-    } else if (span >= 0 && !FormatRtl(f) && (code != kSpace || (f->fontFlags & kRtlEnds))) {
-      // A left-to-right run ends the span; a space alone stays in it
-      // unless its format says otherwise.
-      span = -1;
-    }
-  }
-
-  bool StartRun(uint16_t formatIndex, const CharFormat* f, int ascii, uint16_t code) {
+  bool StartRun(uint16_t formatIndex, const CharFormat* f, int ascii) {
     const int32_t style = TextStyleFor(pd->drawer, f, ascii, xs != nullptr);
     if (style < 0) return false;
     runFormat = formatIndex;
     runAscii = ascii;
-    SpanAtRun(f, code);
     if (run && style == runStyle) return true;  // the same style: one run
     run = TextBlockAddRun(block);
     if (!run) return false;
@@ -130,8 +173,7 @@ struct TextWalk {
     return true;
   }
 
-  bool StartBlock(int32_t cellIndex, uint16_t formatIndex, const CharFormat* f, int ascii, uint16_t code,
-                  bool raise) {
+  bool StartBlock(int32_t cellIndex, uint16_t formatIndex, const CharFormat* f, int ascii, bool raise) {
     block = static_cast<TextBlockRecord*>(PageAddRecord(pd->page, kTagTextBlock));
     if (!block) return false;
     block->x = frame->rect.left + (xs ? X(cellIndex) : 0);
@@ -142,11 +184,16 @@ struct TextWalk {
     blockScript = raise ? uint16_t(kAttrSuperscript) : ScriptBits(f);
     block->height = uint16_t(node->textHeight > 0 ? node->textHeight : 0);
     const ParaFormat* pf = FormatTableAt(&engine->paraFormats, node->paraFormat);
-    block->rightToLeft = pf ? pf->paraExtra : 0;
+    paragraphRtl = pf && pf->paraExtra;
+    block->rightToLeft = paragraphRtl ? 1 : 0;
+    blockChars = 0;
+    span = -1;
+    spanMayStart = 0;
+    afterLeftToRight = false;
     TurnWithOutline();
     run = nullptr;
     runStyle = -1;
-    return StartRun(formatIndex, f, ascii, code);
+    return StartRun(formatIndex, f, ascii);
   }
 
   // Decorative text turns with its shape, about the frame's centre.
@@ -169,10 +216,10 @@ struct TextWalk {
     // open block starts a block of its own (cell positions say where).
     if (block && xs && ScriptBits(f) != blockScript && span < 0) Close(i);
     if (block) {
-      if (!(cell->format == runFormat && ascii == runAscii) && !StartRun(cell->format, f, ascii, code)) return;
+      if (!(cell->format == runFormat && ascii == runAscii) && !StartRun(cell->format, f, ascii)) return;
     } else {
       if (code == kSpace) return;
-      if (!StartBlock(i, cell->format, f, ascii, code, false)) return;
+      if (!StartBlock(i, cell->format, f, ascii, false)) return;
     }
     if (text) {
       for (int32_t k = 0; k < textUnits; k++) {
@@ -198,7 +245,7 @@ struct TextWalk {
     const int32_t w = DocEngineCharWidthTwips(engine, f, uint16_t(leader), nullptr, nullptr, 0);
     if (w <= 0 || to - from < w) return;
     const int32_t n = std::min((to - from) / w, kMostLeaderCharacters);
-    if (!StartBlock(i, cell->format, f, leader < 256, uint16_t(leader), false)) return;
+    if (!StartBlock(i, cell->format, f, leader < 256, false)) return;
     block->x = frame->rect.left + to - n * w;
     for (int32_t k = 0; k < n; k++) Append(uint16_t(leader));
     TextBlockRecord* dots = block;
@@ -248,8 +295,7 @@ struct TextWalk {
     const bool rtlHere = span >= 0 || FormatRtl(f);
     if (code == kLineFeed || code == kLineTab) {
       if (block && TextBlockCharCount(block) > 0) Append(kHardSpace);
-      if (FormatRtl(f)) span = -1;
-      lineChars = 0;
+      EndSpan(blockChars);
       return;
     }
     if (code == kTab) {
@@ -302,12 +348,12 @@ struct TextWalk {
     CharFormat up = *f;
     up.attributes |= kAttrSuperscript;
     if (block && run && (FormatTableAt(&engine->charFormats, runFormat)->attributes & kAttrSuperscript)) {
-      if (StartRun(cell->format, &up, UsesLatinFont(label[0]), label[0]))
+      if (StartRun(cell->format, &up, UsesLatinFont(label[0])))
         for (int32_t k = 0; k < n; k++) Append(label[k]);
       return;
     }
     Close(i);
-    if (!StartBlock(i, cell->format, &up, UsesLatinFont(label[0]), label[0], false)) return;
+    if (!StartBlock(i, cell->format, &up, UsesLatinFont(label[0]), false)) return;
     for (int32_t k = 0; k < n; k++) Append(label[k]);
     Close(i + 1);
   }
@@ -351,7 +397,6 @@ struct TextWalk {
     xCount = n->cellX.Size() / int32_t(sizeof(int32_t));
     xs = (n->flags & kNodeCellXValid) && xCount > 0 ? reinterpret_cast<const int32_t*>(n->cellX.Data()) : nullptr;
     gap = DocEngineNodeGap(engine, n, 1);
-    lineChars = 0;
     prevAscii = 1;
     for (int32_t i = 0; i < count; i++) {
       DocCell* cell = n->CellAt(i);

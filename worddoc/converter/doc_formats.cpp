@@ -48,7 +48,7 @@ void DocChpToCharFormat(const DocFormatContext* c, CharFormat* cf, const ChpProp
   cf->latinFont = FontOf(c, chp->asciiFont);
   cf->eastAsianSize = cf->latinSize = uint16_t(chp->size * 10);
   uint16_t fontFlags = 0;
-  if (chp->rightToLeft) fontFlags |= 0x40;
+  if (chp->rightToLeft) fontFlags |= kFontFlagRightToLeft;
   if (chp->asciiFont) fontFlags |= 0x80;
   if (chp->smallCaps) fontFlags |= 0x01;
   if (chp->caps) fontFlags |= 0x02;
