@@ -9,6 +9,7 @@
 #include "engine/view/view_controller.h"
 #include "engine/view/view_settings.h"
 #include "fonts/engine/face_finder.h"
+#include "fonts/engine/face_kinds.h"
 #include "fonts/engine/glyph_engine.h"
 #include "graphics/canvas/canvas.h"
 #include "graphics/text/font_engine_holder.h"
@@ -118,55 +119,21 @@ StyleChoice StyleOf(PageModelDocument* doc, uint16_t index) {
   return s;
 }
 
-// The face file of a style's face in its weight and slant, found once per
-// kind; null for the UI font (and for kinds past those remembered, and for
-// a face the glyph engine cannot draw from, which would leave its text
-// blank). Characters the face lacks (ideographs, kana or Hangul in a Latin
-// face, Arabic in most) are drawn in the face finder's fallback faces,
-// which measured them too.
-constexpr int32_t kFaceKinds = 32;
-constexpr uint16_t kBoldKind = 0x100;
-constexpr uint16_t kItalicKind = 0x200;
-
+// The face file of a style's face in its weight and slant; null for the UI
+// font and for a face the glyph engine cannot draw from (which would leave
+// its text blank). A face of the style's own script is tried on a character
+// of that script, a Latin one standing in on a Latin capital. Characters the
+// face lacks (ideographs, kana or Hangul in a Latin face, Arabic in most)
+// are drawn in the face finder's fallback faces, which measured them too.
 const char* FacePath(const StyleChoice& s) {
   if (!(s.face & kTextFaceKnown)) return nullptr;
-  struct Kind {
-    uint16_t key;  // 0 unused
-    bool found;
-    FoundFace face;
-  };
-  static Kind kinds[kFaceKinds];
-  const bool bold = s.bold || (s.face & kTextFaceBold);
-  const bool italic = s.italic || (s.face & kTextFaceItalic);
-  const auto key = uint16_t(s.face | (bold ? kBoldKind : 0) | (italic ? kItalicKind : 0));
+  FaceRequest r;
+  r.faceClass = FaceClass(s.face & kTextFaceClassMask);
+  r.script = FaceScript((s.face >> kTextFaceScriptShift) & kTextFaceScriptMask);
+  r.bold = s.bold || (s.face & kTextFaceBold);
+  r.italic = s.italic || (s.face & kTextFaceItalic);
   GlyphEngine* engine = g_FontEngineHolder ? g_FontEngineHolder->engine : nullptr;
-  for (Kind& k : kinds) {
-    if (k.key && k.key != key) continue;
-    if (!k.key) {
-      if (!engine) return nullptr;  // nothing to try the face with yet
-      k.key = key;
-      const auto script = FaceScript((s.face >> kTextFaceScriptShift) & kTextFaceScriptMask);
-      FaceRequest r;
-      r.faceClass = FaceClass(s.face & kTextFaceClassMask);
-      r.script = script;
-      r.bold = bold;
-      r.italic = italic;
-      r.outlines = FaceOutlines::kTrueType;  // the glyph engine draws TrueType
-      k.found = FindFace(r, &k.face) && k.face.path[0] && !k.face.isUiFont && k.face.faceIndex == 0;
-      // A face of the style's own script is tried on a character of that
-      // script, a Latin one standing in on a Latin capital.
-      bool scriptFace = false;
-      if (k.found && r.script != FaceScript::kLatin) {
-        FoundFace latin;
-        r.script = FaceScript::kLatin;
-        scriptFace = !FindFace(r, &latin) || std::strcmp(latin.path, k.face.path) != 0;
-      }
-      const FaceScript served = scriptFace ? script : FaceScript::kLatin;
-      k.found = k.found && GlyphEngineFaceFileDraws(engine, k.face.path, FaceScriptSample(served));
-    }
-    return k.found ? k.face.path : nullptr;
-  }
-  return nullptr;
+  return FaceKindDrawnFile(r, FaceKindSample::kScriptServed, engine);
 }
 
 void SelectStyle(EngineObject* obj, const StyleChoice& s, uint16_t angle) {

@@ -1,15 +1,13 @@
 #include "sheet/page/sheet_font_face.h"
 
 #include "fonts/engine/face_finder.h"
+#include "fonts/engine/face_kinds.h"
 #include "fonts/engine/glyph_engine.h"
 #include "graphics/text/font_engine_holder.h"
 
 namespace {
 
 constexpr int32_t kNameBytes = 3 * 64 + 1;
-constexpr int32_t kFaceKinds = 16;
-constexpr uint16_t kBoldKind = 0x100;
-constexpr uint16_t kItalicKind = 0x200;
 
 bool InRange(uint16_t c, uint16_t first, uint16_t last) { return c >= first && c <= last; }
 bool IsHangul(uint16_t c) { return InRange(c, 0xAC00, 0xD7A3) || InRange(c, 0x1100, 0x11FF) || InRange(c, 0x3130, 0x318F); }
@@ -62,55 +60,24 @@ uint8_t SheetFontTextFace(const uint16_t* name, int32_t count) {
 
 namespace {
 
-struct FaceKind {
-  uint16_t key;  // 0 unused
-  bool found;
-  int8_t draws;  // -1 until the glyph engine has tried the face
-  FoundFace face;
-};
-
-// The cache entry of a style's face kind, found on first use; null when the
-// cache is full.
-FaceKind* KindOf(const TextStyleRecord* style) {
-  static FaceKind kinds[kFaceKinds];
-  const bool bold = style->bold || (style->face & kTextFaceBold);
-  const bool italic = style->italic || (style->face & kTextFaceItalic);
-  const auto key = uint16_t(style->face | (bold ? kBoldKind : 0) | (italic ? kItalicKind : 0));
-  for (FaceKind& k : kinds) {
-    if (k.key && k.key != key) continue;
-    if (!k.key) {
-      k.key = key;
-      k.draws = -1;
-      FaceRequest r;
-      r.faceClass = FaceClass(style->face & kTextFaceClassMask);
-      r.script = FaceScript((style->face >> kTextFaceScriptShift) & kTextFaceScriptMask);
-      r.bold = bold;
-      r.italic = italic;
-      r.outlines = FaceOutlines::kTrueType;  // the glyph engine draws TrueType
-      k.found = FindFace(r, &k.face) && k.face.path[0] && !k.face.isUiFont && k.face.faceIndex == 0;
-    }
-    return &k;
-  }
-  return nullptr;
+FaceRequest RequestOf(const TextStyleRecord* style) {
+  FaceRequest r;
+  r.faceClass = FaceClass(style->face & kTextFaceClassMask);
+  r.script = FaceScript((style->face >> kTextFaceScriptShift) & kTextFaceScriptMask);
+  r.bold = style->bold || (style->face & kTextFaceBold);
+  r.italic = style->italic || (style->face & kTextFaceItalic);
+  return r;
 }
 
 }  // namespace
 
 const char* SheetFaceFilePath(const TextStyleRecord* style) {
   if (!style || !(style->face & kTextFaceKnown)) return nullptr;
-  const FaceKind* k = KindOf(style);
-  return k && k->found ? k->face.path : nullptr;
+  return FaceKindFile(RequestOf(style));
 }
 
 bool SheetFaceDraws(const TextStyleRecord* style) {
   if (!style || !(style->face & kTextFaceKnown)) return false;
-  FaceKind* k = KindOf(style);
   GlyphEngine* engine = g_FontEngineHolder ? g_FontEngineHolder->engine : nullptr;
-  if (!k || !k->found || !engine) return false;
-  // Once per face kind: trying a face file selects and loads it.
-  if (k->draws < 0) {
-    const auto script = FaceScript((style->face >> kTextFaceScriptShift) & kTextFaceScriptMask);
-    k->draws = GlyphEngineFaceFileDraws(engine, k->face.path, FaceScriptSample(script)) ? 1 : 0;
-  }
-  return k->draws == 1;
+  return FaceKindDrawnFile(RequestOf(style), FaceKindSample::kOwnScript, engine) != nullptr;
 }
