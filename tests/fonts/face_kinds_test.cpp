@@ -46,7 +46,9 @@ TEST(FaceKinds, NoGlyphEngineNoDrawnFile) {
       odd.faceClass = FaceClass(c);
       odd.script = FaceScript(s);
       const char* file = FaceKindFile(odd);
-      if (file) EXPECT_GT(std::strlen(file), 0u);
+      if (file) {
+        EXPECT_GT(std::strlen(file), 0u);
+      }
     }
   }
 }
