@@ -192,6 +192,7 @@ DmlParagraphProps* DmlParseParagraphProps(void* owner, XmlHandlerContext* c) {
   if (DmlAttr(c, "marR")) p->marginRight = MarginTwips(c, "marR");
   if (DmlAttr(c, "lvl")) p->level = int16_t(DmlAttrInt(c, "lvl"));
   Byte(c, "rtl", &p->rtl);
+  p->rtlGiven = DmlAttr(c, "rtl") ? 1 : 0;
   Byte(c, "eaLnBrk", &p->eaLineBreak);
   Byte(c, "latinLnBrk", &p->latinLineBreak);
   c->handler = p;

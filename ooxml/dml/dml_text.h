@@ -87,6 +87,7 @@ class DmlParagraphProps : public XmlElementHandler {
   int32_t defTabSize = -1, indent = -1, marginLeft = -1, marginRight = -1;
   int16_t level = -1;
   uint8_t rtl = 0, eaLineBreak = 0, latinLineBreak = 1;
+  uint8_t rtlGiven = 0;  // rtl was given here (an inherited level's holds otherwise)
 };
 
 DmlParagraphProps* DmlParseParagraphProps(void* owner, XmlHandlerContext* c);

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "pagemodel/document/page.h"
+#include "pagemodel/records/direction_spans.h"
 #include "pagemodel/records/text_block.h"
 #include "autoshapes/auto_shape.h"
-#include "graphics/text/shaping.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/letter_scripts.h"
 #include "richtext/format/char_format.h"
@@ -52,9 +52,6 @@ uint16_t ScriptBits(const CharFormat* f) { return f->attributes & kAttrScriptBit
 
 bool FormatRtl(const CharFormat* f) { return (f->fontFlags & kFontFlagRightToLeft) != 0; }
 
-bool IsOpeningBracket(uint16_t c) { return c == '(' || c == '[' || c == '{'; }
-bool IsClosingBracket(uint16_t c) { return c == ')' || c == ']' || c == '}'; }
-
 struct TextWalk {
   PageDraw* pd;
   DocFrame* frame;
@@ -70,14 +67,11 @@ struct TextWalk {
   int32_t runStyle = -1;
   uint16_t blockScript = 0;  // raised or lowered bits of the open block
   int32_t link = -1;
-  int32_t span = -1;  // index of the open right-to-left span in block
+  DirectionSpans spans{};   // the open block's right-to-left spans
+  // The paragraph's text so far ends with a left-to-right letter as its last
+  // strong one (a number after it reads left to right).
+  bool paragraphAfterLtr = false;
   uint16_t blockChars = 0;  // characters in block
-  // Where a span opened in a right-to-left paragraph starts: after the last
-  // left-to-right letter of the block.
-  uint16_t spanMayStart = 0;
-  int32_t spanBrackets = 0;  // brackets opened in the open span
-  bool paragraphRtl = false;
-  bool afterLeftToRight = false;  // the block's last letter read left to right
   int prevAscii = 1;
 
   int32_t X(int32_t i) const {
@@ -90,63 +84,14 @@ struct TextWalk {
   void Append(uint16_t unit) {
     if (!run || blockChars == 0xFFFF || !run->chars.Append(unit)) return;
     run->length = uint16_t(run->chars.Count());
-    Direction(unit, blockChars++);
-  }
-
-  // The span rule, by the characters themselves (a run's right-to-left flag
-  // alone turned Latin words round, and Hebrew without it kept its logical
-  // order): a letter of a right-to-left script opens a span or carries the
-  // open one to it; numbers and, in a right-to-left paragraph, neutrals carry
-  // it too, as does a bracket closing one the span opened; a left-to-right
-  // letter ends it. Neutrals between a span and a left-to-right letter thus
-  // take the paragraph's direction. In a right-to-left paragraph a span also
-  // takes the neutrals and numbers before it, and a number that no
-  // left-to-right letter precedes opens one (it stands apart from a Latin
-  // word after it).
-  void Direction(uint16_t c, uint16_t at) {
-    CharSpan* open = span >= 0 ? &block->spans[uint32_t(span)] : nullptr;
-    switch (BidiStrengthOf(c)) {
-      case BidiStrength::kRightToLeft:
-        afterLeftToRight = false;
-        if (open) open->last = at;
-        else OpenSpan(at);
-        break;
-      case BidiStrength::kNumber:
-        if (open) open->last = at;
-        else if (paragraphRtl && !afterLeftToRight) OpenSpan(at);
-        break;
-      case BidiStrength::kNeutral:
-        if (!open) break;
-        if (IsOpeningBracket(c)) spanBrackets++;
-        if (paragraphRtl || (IsClosingBracket(c) && spanBrackets > 0)) open->last = at;
-        if (IsClosingBracket(c) && spanBrackets > 0) spanBrackets--;
-        break;
-      case BidiStrength::kLeftToRight:
-        afterLeftToRight = true;
-        EndSpan(at + 1);
-        break;
-    }
-  }
-
-  void OpenSpan(uint16_t at) {
-    CharSpan s = {kLangRtlRun, paragraphRtl ? spanMayStart : at, at};
-    const uint32_t before = block->spans.Count();
-    TextBlockAppendRange(block, &s);
-    span = block->spans.Count() > before ? int32_t(before) : -1;  // -1: the heap refused it
-    spanBrackets = 0;
-  }
-
-  void EndSpan(uint16_t nextStart) {
-    span = -1;
-    spanMayStart = nextStart;
+    spans.Add(unit, blockChars++);
   }
 
   void Close(int32_t cellIndex) {
     if (!block) return;
     block->linkIndex = int16_t(link);
-    // A stretch of a right-to-left paragraph without right-to-left text
-    // keeps its order: the flag alone would turn its words round.
-    if (block->spans.Empty()) block->rightToLeft = 0;
+    paragraphAfterLtr = spans.AfterLeftToRight();
+    spans.Finish();
     if (xs) {
       const ParaFormat* pf = FormatTableAt(&engine->paraFormats, node->paraFormat);
       block->alignment = DocNodeEndsParagraph(node) ? 0 : uint8_t(pf ? pf->flags & kParaAlignMask : 0);
@@ -157,7 +102,6 @@ struct TextWalk {
     run = nullptr;
     runFormat = -1;
     runStyle = -1;
-    span = -1;
   }
 
   bool StartRun(uint16_t formatIndex, const CharFormat* f, int ascii) {
@@ -184,12 +128,8 @@ struct TextWalk {
     blockScript = raise ? uint16_t(kAttrSuperscript) : ScriptBits(f);
     block->height = uint16_t(node->textHeight > 0 ? node->textHeight : 0);
     const ParaFormat* pf = FormatTableAt(&engine->paraFormats, node->paraFormat);
-    paragraphRtl = pf && pf->paraExtra;
-    block->rightToLeft = paragraphRtl ? 1 : 0;
+    spans.Start(block, pf && pf->paraExtra, paragraphAfterLtr);
     blockChars = 0;
-    span = -1;
-    spanMayStart = 0;
-    afterLeftToRight = false;
     TurnWithOutline();
     run = nullptr;
     runStyle = -1;
@@ -214,7 +154,7 @@ struct TextWalk {
     prevAscii = ascii;
     // A block has one base line: text raised or lowered otherwise than the
     // open block starts a block of its own (cell positions say where).
-    if (block && xs && ScriptBits(f) != blockScript && span < 0) Close(i);
+    if (block && xs && ScriptBits(f) != blockScript && !spans.InSpan()) Close(i);
     if (block) {
       if (!(cell->format == runFormat && ascii == runAscii) && !StartRun(cell->format, f, ascii)) return;
     } else {
@@ -292,10 +232,10 @@ struct TextWalk {
 
   void TextCell(int32_t i, DocCell* cell, const CharFormat* f) {
     const uint16_t code = cell->code;
-    const bool rtlHere = span >= 0 || FormatRtl(f);
+    const bool rtlHere = spans.InSpan() || FormatRtl(f);
     if (code == kLineFeed || code == kLineTab) {
       if (block && TextBlockCharCount(block) > 0) Append(kHardSpace);
-      EndSpan(blockChars);
+      spans.Break(blockChars);
       return;
     }
     if (code == kTab) {
@@ -363,7 +303,7 @@ struct TextWalk {
     if (sub & kLinkStart) {
       const int32_t index = LinkStringIndex(pd->drawer, cell->code);
       if (index != -1) {
-        if (span < 0) {
+        if (!spans.InSpan()) {
           const int32_t keep = link;
           Close(i);
           link = keep;
@@ -371,7 +311,7 @@ struct TextWalk {
         link = index;
       }
     } else if ((sub & kLinkEnd) && link != -1) {
-      if (span < 0) Close(i);
+      if (!spans.InSpan()) Close(i);
       link = -1;
     }
   }
@@ -379,12 +319,13 @@ struct TextWalk {
   void AnchorCell(int32_t i, DocCell* cell, const CharFormat* f) {
     DocFrame* anchored = DocCellAnchorFrame(cell, engine);
     if (!anchored || !(anchored->flags & kFrameAnchoredMask)) return;
-    if (span < 0 && !FormatRtl(f)) Close(i);
+    if (!spans.InSpan() && !FormatRtl(f)) Close(i);
     if ((engine->flags & kEngineLinkedBoxes) && anchored->rect.left >= frame->rect.right) return;
     DrawFrame(pd, anchored);
   }
 
   void Node(DocNode* n) {
+    if (!node || DocNodeEndsParagraph(node)) paragraphAfterLtr = false;
     node = n;
     const int32_t count = n->CellCount();
     if (count == 0 || n->baseLine < 1) return;

@@ -1,8 +1,10 @@
 // The text frame of a shape into text blocks ('7'), list-bullet marks (drawing
-// shape records of type 210) and per-character direction ranges.
+// shape records of type 210) and right-to-left spans (DirectionSpans: by the
+// characters, the paragraph's direction word giving the paragraph's).
 #include <cmath>
 #include <cstdlib>
 
+#include "pagemodel/records/direction_spans.h"
 #include "pagemodel/records/property_record.h"
 #include "runtime/base/characters.h"
 #include "runtime/base/numbers.h"
@@ -56,18 +58,16 @@ struct BlockWriter {
   TextRun* run = nullptr;
   int32_t runFormat = INT32_MIN;
   uint32_t chars = 0;  // characters in the block so far
-  bool ranges = false;
-  int32_t rangeId = -1, rangeCarried = 0;
-  uint16_t rangeFirst = 0;
+  bool paragraphRtl = false;  // the line's paragraph reads right to left
+  // The paragraph's text before the block ends with a left-to-right letter
+  // (DirectionSpans::Start); kept up to date as blocks finish.
+  bool* afterLeftToRight = nullptr;
+  DirectionSpans spans{};
 
-  void CloseRange() {
-    if (!block || rangeId < 0 || chars == 0) {
-      rangeId = -1;
-      return;
-    }
-    CharSpan span{uint16_t(rangeId), rangeFirst, uint16_t(chars - 1)};
-    TextBlockAppendRange(block, &span);
-    rangeId = -1;
+  // The block is complete: its right-to-left spans are settled.
+  void Finish() {
+    if (afterLeftToRight) *afterLeftToRight = spans.AfterLeftToRight();
+    spans.Finish();
   }
 
   TextBlockRecord* Start(int32_t x, int32_t y) {
@@ -75,8 +75,8 @@ struct BlockWriter {
     run = nullptr;
     runFormat = INT32_MIN;
     chars = 0;
-    rangeId = -1;
     if (!block) return nullptr;
+    spans.Start(block, paragraphRtl, afterLeftToRight && *afterLeftToRight);
     block->x = x;
     block->y = y;
     block->scale = 1000;
@@ -89,7 +89,7 @@ struct BlockWriter {
 
   bool HasRuns() const { return block && TextBlockRunCount(block) > 0; }
 
-  void Add(int32_t formatIndex, uint16_t c, int32_t langId, int32_t carried) {
+  void Add(int32_t formatIndex, uint16_t c) {
     if (!block) return;
     if (!run || formatIndex != runFormat || run->chars.Count() >= 0xFFFF) {
       if (TextBlockRunCount(block) >= kMaxTextRuns) return;  // the block holds no more runs
@@ -102,24 +102,10 @@ struct BlockWriter {
     }
     if (chars >= 0xFFFF || !run->chars.Append(c)) return;
     run->length = uint16_t(run->chars.Count());
-    if (ranges) {
-      const int32_t id = langId ? langId : 1;
-      if (rangeId != id || rangeCarried != carried) {
-        CloseRange();
-        rangeId = id;
-        rangeCarried = carried;
-        rangeFirst = uint16_t(chars);
-      }
-    }
+    spans.Add(c, uint16_t(chars));
     chars++;
   }
 };
-
-bool LineHasRtlLanguage(const QbParagraph* line) {
-  for (int32_t i = 0; i < line->Length(); i++)
-    if (IsRtlLangId(line->At(i).langId)) return true;
-  return false;
-}
 
 bool IsSingleSpace(const QbParagraph* line) { return line->Length() == 1 && Code(line->At(0)) == kQbSpace; }
 
@@ -183,7 +169,9 @@ TextBlockRecord* BulletNumber(QbMeasure* m, QbShape* s, const QbBullet* bullet, 
   return block;
 }
 
-void DrawLine(QbMeasure* m, QbShape* s, int32_t x0, int32_t y, QbParagraph* line, int32_t lift,
+// afterLeftToRight carries the paragraph's direction context from line to
+// line (DirectionSpans::Start).
+void DrawLine(QbMeasure* m, QbShape* s, int32_t x0, int32_t y, QbParagraph* line, int32_t lift, bool* afterLeftToRight,
               PageModelDocument* doc, PageModelPage* page) {
   const QbTextFrame* f = s->textFrame;
   const int32_t W = LineWidth(m, s, line, x0);
@@ -206,7 +194,10 @@ void DrawLine(QbMeasure* m, QbShape* s, int32_t x0, int32_t y, QbParagraph* line
   }
 
   BlockWriter w{doc, page, s};
-  w.ranges = line->rtl == 0 && LineHasRtlLanguage(line);
+  w.paragraphRtl = line->rtl != 0;
+  // The first line of a paragraph starts its context afresh.
+  if (line->lineRole == 0 || line->lineRole == 1) *afterLeftToRight = false;
+  w.afterLeftToRight = afterLeftToRight;
   const int32_t blockY = y - lift;
   const int32_t rightEdge = s->x + s->width - f->rightInset;
   const int32_t origin = s->x + f->leftInset;
@@ -214,7 +205,7 @@ void DrawLine(QbMeasure* m, QbShape* s, int32_t x0, int32_t y, QbParagraph* line
   int64_t accumulated = 0;
   auto finish = [&]() {
     if (!w.block) return;
-    w.CloseRange();
+    w.Finish();
     if (w.block->width == 0) {
       int64_t width = (line->alignment == 2 || line->alignment == 3) ? int64_t(rightEdge) - w.block->x : accumulated;
       w.block->width = QbClampU16(width);
@@ -232,7 +223,6 @@ void DrawLine(QbMeasure* m, QbShape* s, int32_t x0, int32_t y, QbParagraph* line
     if (!w.Start(SaturateInt32(at), SaturateInt32(int64_t(blockY) - rise))) return false;
     w.block->scale = widthScale;
     w.block->alignment = uint8_t(line->alignment);
-    w.block->rightToLeft = uint8_t(line->rtl);
     accumulated = 0;
     return true;
   };
@@ -281,7 +271,7 @@ void DrawLine(QbMeasure* m, QbShape* s, int32_t x0, int32_t y, QbParagraph* line
     const int32_t width = m->ShapedWidthTwips(line, i);
     pen += width;
     accumulated += width;
-    w.Add(e.formatIndex, c, e.langId, e.carried);
+    w.Add(e.formatIndex, c);
   }
   finish();
 }
@@ -346,15 +336,14 @@ struct ColumnGlyph {
 // block of its own whose y is its baseline, turned with the shape about the
 // block's centre. False when no block could be written.
 bool WriteColumnCharacter(QbShape* s, const QbParagraph* line, int32_t i, const ColumnGlyph& g, int64_t x,
-                          int64_t baseline, bool ranges, PageModelDocument* doc, PageModelPage* page) {
+                          int64_t baseline, PageModelDocument* doc, PageModelPage* page) {
   const bool mode1 = s->verticalTextMode == 1;
   const QbCharEntry& e = line->At(i);
   const uint16_t c = Code(e);
   BlockWriter w{doc, page, s};
-  w.ranges = ranges;
+  w.paragraphRtl = line->rtl != 0;
   if (!w.Start(SaturateInt32(x), SaturateInt32(baseline))) return false;
   w.block->alignment = uint8_t(line->alignment);
-  w.block->rightToLeft = uint8_t(line->rtl);
   w.block->spare = uint8_t(s->verticalTextMode);
   w.block->scale = QbTextWidthScale(QbFormat(e.formatIndex));
   w.block->width = QbClampU16(g.width);
@@ -380,12 +369,12 @@ bool WriteColumnCharacter(QbShape* s, const QbParagraph* line, int32_t i, const 
   }
   // The block turns about its own centre.
   TextBlockSetRotationCentre(w.block, cx, cy);
-  w.Add(e.formatIndex, c, e.langId, e.carried);
+  w.Add(e.formatIndex, c);
   if (g.pair) {
     const QbCharEntry& e2 = line->At(i + 1);
-    w.Add(e2.formatIndex, Code(e2), e2.langId, e2.carried);
+    w.Add(e2.formatIndex, Code(e2));
   }
-  w.CloseRange();
+  w.Finish();
   return true;
 }
 
@@ -412,7 +401,6 @@ void DrawColumn(QbMeasure* m, QbShape* s, int32_t x0, int32_t top, QbParagraph* 
     BulletMark(s, line->bullet, x0, SaturateInt32(yb), line->Length() ? line->At(0).formatIndex : -1, doc, page);
 
   const bool mode1 = s->verticalTextMode == 1;
-  const bool ranges = line->rtl == 0 && LineHasRtlLanguage(line);
   for (int32_t i = 0; i < line->Length(); i++) {
     const QbCharEntry& e = line->At(i);
     const uint16_t c = Code(e);
@@ -434,7 +422,7 @@ void DrawColumn(QbMeasure* m, QbShape* s, int32_t x0, int32_t top, QbParagraph* 
     g.width = g.pair ? 2 * m->CharWidthTwips(e.formatIndex, '2') : m->CharWidthTwips(e.formatIndex, c);
     // The pen moves past the character first: a block's y is its baseline.
     y += g.upright ? g.fontHeight : g.width;
-    if (!WriteColumnCharacter(s, line, i, g, int64_t(x0) - lift, y + offset, ranges, doc, page)) return;
+    if (!WriteColumnCharacter(s, line, i, g, int64_t(x0) - lift, y + offset, doc, page)) return;
     if (justified && i >= justification.firstCounted) y += justification.extra;
     if (g.pair) i++;
   }
@@ -581,12 +569,13 @@ void QbShapeTextRender(QbShape* s, bool shadow, PageModelDocument* doc, PageMode
       if (widest < availableW) x0 += (availableW - widest) / 2;
     }
     int64_t previous = 0;
+    bool afterLeftToRight = false;
     for (int32_t i = 0; i < s->lines.Size(); i++) {
       auto* l = static_cast<QbParagraph*>(s->lines.Get(i));
       y += (int64_t(l->lineSpacing) + l->spaceBefore + previous) * 20;
       previous = (l->lineRole == 0 || l->lineRole == 3) ? l->spaceAfter : 0;
       if (l->Length() > 0)
-        DrawLine(&m, s, SaturateInt32(x0), SaturateInt32(y), l, l->lineSpacing * 20 / 12, doc, page);
+        DrawLine(&m, s, SaturateInt32(x0), SaturateInt32(y), l, l->lineSpacing * 20 / 12, &afterLeftToRight, doc, page);
     }
   } else {
     int64_t xr = int64_t(s->x) + s->width - f->rightInset;

@@ -250,6 +250,10 @@ QbParagraph* NewParagraph(const TextBuild& b, const Sources& s, const DmlParagra
   FindPara(s, [&](const DmlParagraphProps* v) { return v->marginLeft >= 0 ? (marL = v->marginLeft, true) : false; });
   FindPara(s, [&](const DmlParagraphProps* v) { return v->indent != -1 ? (indent = v->indent, true) : false; });
   FindPara(s, [&](const DmlParagraphProps* v) { return v->alignment ? (align = v->alignment, true) : false; });
+  // The paragraph's direction, the nearest level that gives it deciding
+  // (decks written for right-to-left languages give it in their masters).
+  uint8_t rtl = 0;
+  FindPara(s, [&](const DmlParagraphProps* v) { return v->rtlGiven ? (rtl = v->rtl, true) : false; });
   FindPara(s, [&](const DmlParagraphProps* v) { return v->defTabSize > 0 ? (tab = v->defTabSize, true) : false; });
   DmlSpacing line, before, after;
   FindPara(s, [&](const DmlParagraphProps* v) { return v->GetSpacing(0, &line) != 0; });
@@ -272,6 +276,7 @@ QbParagraph* NewParagraph(const TextBuild& b, const Sources& s, const DmlParagra
   q->leftMargin = left;
   q->firstIndent = bulletOn ? (indent >= 0 ? marL : (m > 0 ? m : 0)) : 0;
   q->alignment = AlignmentCode(align);
+  q->rtl = rtl ? 1 : 0;
   q->tabWidth = tab;
   // The paragraph's own line spacing: a percentage of single spacing, as
   // the binary reader's, or points. Always single, a paragraph at 150 % was

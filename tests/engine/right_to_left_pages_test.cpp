@@ -1,18 +1,26 @@
-// Right-to-left text of generated .docx pages: the page drawer records spans
-// over the stretches that read right to left (by their letters, whatever the
-// runs' w:rtl says), the paragraph's w:bidi flag and its right side, and the
-// drawn copy holds the characters in display order. Bad input: spans past a
-// block's end, nested direction marks, a block of neutrals only.
+// Right-to-left text of generated .docx pages and of slide text: the page
+// drawers record spans over the stretches that read right to left (by their
+// letters, whatever the runs' w:rtl or language says), the paragraph's
+// direction (w:bidi, a slide paragraph's direction word) and a Word
+// paragraph's right side, and the drawn copy holds the characters in display
+// order. Bad input: spans past a block's end, nested direction marks, a block
+// of neutrals only.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "converted_first_page.h"
 #include "docx/handlers/docx_handlers.h"
 #include "engine/render/text_visual_order.h"
+#include "pagemodel/document/document.h"
+#include "pagemodel/document/page.h"
 #include "pagemodel/records/text_block.h"
 #include "richtext/engine/docx_loader.h"
+#include "slides/draw/slide_draw.h"
+#include "support/slide_builder.h"
+#include "support/ui_font_scope.h"
 #include "support/docx_builder.h"
 #include "support/engine_heap_scope.h"
 
@@ -141,6 +149,61 @@ TEST(RightToLeftPages, ParagraphsReadRightToLeftInDisplayOrder) {
     } else {
       EXPECT_EQ(b->x, kLeftMargin);
     }
+  }
+}
+
+// A slide line in a right-to-left paragraph: Latin words keep their order
+// and their place among the Hebrew ones, a number stays whole.
+// The slide text is measured in the UI font, opened for the test alone.
+struct SlideFont {
+  // Last to go: the suite's environment keeps the finder for the tests
+  // after this one (the font scope clears it).
+  struct KeepFinder {
+    ~KeepFinder() { g_RuntimeHooks.uiFontFinder = TestUiFontFile; }
+  } keep;
+  EngineHeapScope heap;
+  UiFontScope font;
+};
+
+TEST(RightToLeftPages, SlideLinesReadRightToLeftInDisplayOrder) {
+  SlideFont slideFont;
+  if (!slideFont.font.ok()) GTEST_SKIP() << "no UI font beside the tests";
+  constexpr uint16_t kHebrew = 0x040D;
+  struct Case {
+    const char* name;
+    uint16_t rtl;
+    std::vector<std::pair<std::string, uint16_t>> pieces;
+    std::u16string shown;
+  } cases[] = {
+      {"right-to-left paragraph", 1,
+       {{HE_A HE_B " ", kHebrew}, {"Hello world", 0}, {" " HE_G HE_D " 2018", kHebrew}},
+       {u'2', u'0', u'1', u'8', u' ', kD, kG, u' ', u'H', u'e', u'l', u'l', u'o', u' ', u'w', u'o', u'r', u'l',
+        u'd', u' ', kB, kA}},
+      {"left-to-right paragraph", 0,
+       {{HE_A HE_B " ", kHebrew}, {"Hello world", 0}, {" " HE_G HE_D " 2018", kHebrew}},
+       {kB, kA, u' ', u'H', u'e', u'l', u'l', u'o', u' ', u'w', u'o', u'r', u'l', u'd', u' ', u'2', u'0', u'1',
+        u'8', u' ', kD, kG}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SlideBuilder b;
+    const int32_t format = b.Style("Arial", 20, {0, 0, 0});
+    PageModelDocument* doc = DocumentObjectInit(nullptr);
+    PageModelPage* page = DocAppendNewPage(doc);
+    page->header.width = 14400;
+    page->header.height = 10800;
+    QbShape* s = b.TextBox(0, 0, 12000, 1000);
+    QbParagraph* p = QbParagraph::New();
+    p->rtl = c.rtl;
+    for (const auto& piece : c.pieces) SlideBuilder::AppendText(p, piece.first, format, piece.second);
+    QbTextFrameAppendParagraph(s, p);
+    QbShapeTextRender(s, false, doc, page);
+    std::vector<TextBlockRecord*> blocks;
+    for (PageRecord* r : page->records)
+      if (r && r->Tag() == kTagTextBlock) blocks.push_back(static_cast<TextBlockRecord*>(r));
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(Codes(Shown(blocks[0])), Codes(c.shown));
+    delete doc;
   }
 }
 

@@ -368,21 +368,57 @@ TEST_F(TextDraw, BulletMarkStyles) {
   for (const Case& c : cases) EXPECT_EQ(QbBulletMarkStyle(c.c), c.style) << c.c;
 }
 
-TEST_F(TextDraw, ARightToLeftLanguageGetsDirectionRanges) {
-  QbShape* s = b_.TextBox(0, 0, 8000, 1000);
-  QbParagraph* p = QbParagraph::New();
-  SlideBuilder::AppendText(p, "ab", format_, 0);
-  SlideBuilder::AppendText(p, "\xD7\x90\xD7\x91", format_, 0x040D);  // Hebrew
-  QbTextFrameAppendParagraph(s, p);
-  Draw(s);
-  auto blocks = Blocks();
-  ASSERT_EQ(blocks.size(), 1u);
-  ASSERT_EQ(blocks[0]->spans.Count(), 2u);
-  EXPECT_EQ(blocks[0]->spans[0].langId, 1);
-  EXPECT_EQ(blocks[0]->spans[0].last, 1);
-  EXPECT_EQ(blocks[0]->spans[1].langId, 0x040D);
-  EXPECT_EQ(blocks[0]->spans[1].first, 2);
-  EXPECT_EQ(blocks[0]->spans[1].last, 3);
+// Right-to-left spans come from the letters, the block's direction from the
+// paragraph's direction word: Hebrew gets a span, Latin words none, so that
+// they keep their order and, in a right-to-left paragraph, their place among
+// the Hebrew ones (the language tags gave Latin text a right-to-left range of
+// its own, which turned its words round). The drawn order of such blocks is
+// tested with the renderer's visual order (tests/engine).
+TEST_F(TextDraw, RightToLeftSpansFollowTheLettersAndTheParagraph) {
+  constexpr uint16_t kHebrew = 0x040D, kArabic = 0x0401;
+  struct Piece {
+    const char* text;
+    uint16_t langId;
+  };
+  struct Span {
+    uint16_t first, last;
+  };
+  struct Case {
+    const char* name;
+    uint16_t rtl;
+    std::vector<Piece> pieces;
+    std::vector<Span> spans;
+    bool rightToLeft;
+  } cases[] = {
+      {"Hebrew after Latin", 0, {{"ab", 0}, {"\xD7\x90\xD7\x91", kHebrew}}, {{2, 3}}, false},
+      {"Hebrew without its language", 0, {{"\xD7\x90\xD7\x91 12", 0}}, {{0, 4}}, false},
+      // The neutrals and the number join the Hebrew around them.
+      {"right-to-left paragraph, Latin words inside",
+       1,
+       {{"\xD7\x90\xD7\x91 ", kHebrew}, {"Hello world", 0}, {" \xD7\x92\xD7\x93 2018", kHebrew}},
+       {{0, 2}, {14, 21}},
+       true},
+      {"Latin tagged Arabic in a right-to-left paragraph", 1, {{"Je dans un", kArabic}}, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageFixture pf;
+    QbShape* s = b_.TextBox(0, 0, 8000, 1000);
+    QbParagraph* p = QbParagraph::New();
+    p->rtl = c.rtl;
+    for (const Piece& piece : c.pieces) SlideBuilder::AppendText(p, piece.text, format_, piece.langId);
+    QbTextFrameAppendParagraph(s, p);
+    QbShapeTextRender(s, false, pf.doc, pf.page);
+    auto blocks = RecordsOf<TextBlockRecord>(pf.page, kTagTextBlock);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0]->rightToLeft != 0, c.rightToLeft);
+    ASSERT_EQ(blocks[0]->spans.Count(), c.spans.size());
+    for (size_t i = 0; i < c.spans.size(); i++) {
+      EXPECT_TRUE(IsRtlSpanLanguage(blocks[0]->spans[uint32_t(i)].langId));
+      EXPECT_EQ(blocks[0]->spans[uint32_t(i)].first, c.spans[i].first);
+      EXPECT_EQ(blocks[0]->spans[uint32_t(i)].last, c.spans[i].last);
+    }
+  }
 }
 
 TEST_F(TextDraw, FormatIndexesBeyondTheTableDrawWithTheDefault) {

@@ -1109,6 +1109,29 @@ TEST(PptxText, LineSpacingComesFromTheParagraphOrItsLevels) {
   }
 }
 
+// A paragraph's direction comes from the nearest level that gives it: the
+// deck's default text style here, and a paragraph of its own that says
+// left to right.
+TEST(PptxText, AParagraphTakesItsDirectionFromTheNearestLevelThatGivesIt) {
+  PptxBuilder b;
+  b.DefaultTextStyle("<a:lvl1pPr algn=\"r\" rtl=\"1\"/>");
+  b.Slide(Sp("", Xfrm(0, 0, 914400, 914400),
+             "<a:p>" + TextRun("\xD7\x90", "<a:rPr lang=\"he-IL\"/>") + "</a:p><a:p><a:pPr rtl=\"0\"/>" +
+                 TextRun("a") + "</a:p><a:p><a:pPr rtl=\"1\" algn=\"l\"/>" + TextRun("b") + "</a:p>"));
+  Deck d(b);
+  PptxSlide* s = d.Slide(1);
+  ASSERT_TRUE(s && s->ShapeCount() == 1);
+  const QbTextFrame* f = s->ShapeAt(0)->textFrame;
+  ASSERT_EQ(f->ParagraphCount(), 3);
+  EXPECT_EQ(f->Paragraph(0)->rtl, 1);
+  EXPECT_EQ(f->Paragraph(1)->rtl, 0);
+  EXPECT_EQ(f->Paragraph(2)->rtl, 1);
+  // The alignment stays the file's own: a right-to-left paragraph set left
+  // is drawn left.
+  EXPECT_EQ(f->Paragraph(0)->alignment, 2);
+  EXPECT_EQ(f->Paragraph(2)->alignment, 0);
+}
+
 TEST(PptxText, EndPropertiesAloneMakeAnEmptyLineAndEveryBreakStartsALine) {
   PptxBuilder b;
   b.Slide(Sp("", Xfrm(0, 0, 914400, 914400),
