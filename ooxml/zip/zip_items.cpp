@@ -44,6 +44,8 @@ struct RawItem {
   uint64_t outLeft;       // uncompressed bytes still to come
   int streamEnded;
   int broken;             // the data could not be inflated on
+  uint32_t crc;           // of the bytes given so far (encrypted items)
+  uint32_t expectedCrc;   // the item's own
   z_stream z;
   uint8_t in[16384];
 };
@@ -172,6 +174,7 @@ bool OpenRaw(ZipArchive* a, const unz_file_info64& info, const char* password) {
     std::memset(d, 0, sizeof *d);
     std::memcpy(d->keys, keys.k, sizeof d->keys);
     d->encrypted = password ? 1 : 0;
+    d->expectedCrc = uint32_t(info.crc);
     d->method = uint32_t(method);
     d->outLeft = info.uncompressed_size;
     d->z.zalloc = ZlibHeapAlloc;
@@ -209,9 +212,11 @@ int ReadRaw(ZipArchive* a, uint8_t* out, uint32_t length) {
     d->z.avail_out = length;
     while (d->z.avail_out > 0 && !d->streamEnded) {
       if (d->z.avail_in == 0) {
+        // The data ending before the deflate stream does is a cut item,
+        // not its end.
         int n = unzReadCurrentFile(a->core, d->in, sizeof d->in);
         if (n <= 0) {
-          if (n < 0) d->broken = 1;
+          d->broken = 1;
           break;
         }
         if (d->encrypted)
@@ -231,6 +236,14 @@ int ReadRaw(ZipArchive* a, uint8_t* out, uint32_t length) {
   }
   std::memcpy(d->keys, keys.k, sizeof d->keys);
   d->outLeft -= done;
+  // The check byte lets one wrong password in 256 through: what it decrypts
+  // then fails to inflate, or, at the end, the CRC tells it apart. Only
+  // encrypted items pay for the CRC.
+  if (d->encrypted) {
+    d->crc = uint32_t(crc32(d->crc, out, done));
+    bool ended = d->method == 0 ? d->outLeft == 0 || done < length : d->streamEnded != 0;
+    if (ended && d->crc != d->expectedCrc) d->broken = 1;
+  }
   if (d->broken && done == 0) return -1;
   return int(done);
 }

@@ -40,9 +40,12 @@ class ZipFixture {
     return *this;
   }
 
-  // data deflated here; the directory claims claimedSize and crc 0.
-  ZipFixture& AddClaiming(const std::string& name, const std::string& data, uint64_t claimedSize) {
-    std::string raw = RawDeflate(data);
+  // data deflated here; the directory claims claimedSize and the data's
+  // CRC. keepBytes, when given, keeps only that many bytes of the deflate
+  // stream (an item cut short).
+  ZipFixture& AddClaiming(const std::string& name, const std::string& data, uint64_t claimedSize,
+                          size_t keepBytes = std::string::npos) {
+    std::string raw = RawDeflate(data).substr(0, keepBytes);
     zip_fileinfo info = {};
     zipOpenNewFileInZip3_64(zip_, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                             Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0);

@@ -126,7 +126,13 @@ TEST(ZipItemStream, ItemsThatDoNotOpenGiveNoStream) {
   std::vector<uint8_t> bytes = z.Bytes();
   ZipHandle* h = ZipOpen(bytes.data(), uint32_t(bytes.size()), kZipSourceMemory, "wrong");
   ASSERT_NE(h, nullptr);
-  EXPECT_EQ(ZipItemStream::Open(h, 1), nullptr) << "a wrong password";
+  // A wrong password: refused by the check byte, or, for the one random
+  // header in 256 that passes it, a stream that fails before the item's end.
+  if (ZipItemStream* wrong = ZipItemStream::Open(h, 1)) {
+    EXPECT_NE(ReadAll(wrong, 3), "<secret>payload</secret>");
+    EXPECT_TRUE(wrong->Failed());
+    delete wrong;
+  }
   for (int32_t outside : {-1, 2, 1000}) EXPECT_EQ(ZipItemStream::Open(h, outside), nullptr) << outside;
   EXPECT_EQ(ZipItemStream::Open(nullptr, 0), nullptr);
   ZipItemStream* s = ZipItemStream::Open(h, 0);

@@ -212,7 +212,9 @@ TEST(ZipItems, AnItemCountBeyondTheArchiveIsRefused) {
 }
 
 // Only items flagged as encrypted get the password; a wrong one is caught by
-// the check byte before anything is inflated.
+// the check byte before anything is inflated. The writer's encryption header
+// is random, so one header in 256 decrypts to the right check byte under a
+// wrong password too: then the inflation of what it decrypts fails instead.
 TEST(ZipItems, TraditionalEncryptionOnlyForFlaggedItems) {
   const std::string secret = "<secret>payload payload payload</secret>";
   ZipFixture z;
@@ -223,8 +225,8 @@ TEST(ZipItems, TraditionalEncryptionOnlyForFlaggedItems) {
     uint32_t r;
     EXPECT_EQ(Extract(zip.handle, 0, &r), "<plain/>");
     EXPECT_EQ(r, kZipOk);
-    Extract(zip.handle, 1, &r);
-    EXPECT_EQ(r, kZipBadPassword) << (password ? password : "none");
+    EXPECT_NE(Extract(zip.handle, 1, &r), secret);
+    EXPECT_TRUE(r == kZipBadPassword || r == kZipItemFailed) << (password ? password : "none") << ": " << r;
     std::vector<char> buffer(secret.size());
     EXPECT_EQ(ZipLoadItem("", zip.handle, 1, buffer.data()), 0);
   }
@@ -269,6 +271,24 @@ TEST(ZipItems, DeclaredSizesBeyondTheCapsAreRefused) {
   EXPECT_EQ(ZipItemWithinCaps(info), 0);
   ASSERT_EQ(ZipReadItemInfo(zip.handle, 2, &info), kZipOk);
   EXPECT_EQ(ZipItemWithinCaps(info), 1);
+}
+
+// A deflate stream cut before its end is a failed item, not a short one:
+// the bytes inflated before the cut are given with the failure.
+TEST(ZipItems, ADeflateStreamCutShortFailsWithTheBytesBeforeTheCut) {
+  std::string data;
+  for (int i = 0; i < 4000; i++) data += "<p>" + std::to_string(i * 7919 % 10007) + "</p>";
+  const size_t whole = ZipFixture::RawDeflate(data).size();
+  ZipFixture z;
+  z.AddClaiming("cut.xml", data, data.size(), whole / 2);
+  OpenZip zip(z.Bytes());
+  ASSERT_NE(zip.handle, nullptr);
+  uint32_t r;
+  std::string got = Extract(zip.handle, 0, &r);
+  EXPECT_EQ(r, kZipItemFailed);
+  EXPECT_GT(got.size(), 0u);
+  EXPECT_LT(got.size(), data.size());
+  EXPECT_EQ(got, data.substr(0, got.size()));
 }
 
 // A directory that claims fewer bytes than the stream holds: the buffer of
