@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "autoshapes/auto_shape.h"
 #include "docx/drawing/docx_drawing.h"
@@ -165,40 +166,60 @@ DocFrame* PictureFilled(DocxBodyHandler* b, DocxVmlRecord* r, const EngineRect& 
   return f;
 }
 
-// The polyline of a shape's path, in twips over the box.
+// The polyline of a shape's path, in twips over the box: curves drawn as
+// lines. A closed outline ends on its first point; the element's closed
+// flag stays clear, since the drawer reads it as a chain of curves through
+// the points, and a closed path of lines had been drawn as curves.
 DocFrame* PathFrame(DocxBodyHandler* b, VmlShape* s, const EngineRect& box) {
   DocFrame* f = DocxCreateFrame(b, kFrameFreeform, box, 0, PageNumber(b), 1);
   auto* e = f ? static_cast<FreeformElement*>(f->Element()) : nullptr;
   if (!e) return f;
+  constexpr int32_t kCurveSteps = 12;
   const int32_t n = int32_t(s->path.size());
-  auto* points = static_cast<EnginePoint*>(MemAlloc(size_t(n > 0 ? n : 1) * sizeof(EnginePoint)));
-  if (!points) return f;
+  std::vector<EnginePoint> points;
+  points.reserve(size_t(n > 0 ? n : 1));
   const double sx = s->coordWidth > 0 ? double(box.right - box.left) / s->coordWidth : 1;
   const double sy = s->coordHeight > 0 ? double(box.bottom - box.top) / s->coordHeight : 1;
+  auto add = [&](double px, double py) {
+    if (int32_t(points.size()) >= kVmlMostPathSegments) return;
+    points.push_back(EnginePoint{int32_t(std::clamp<double>(px * sx, -kDocxMostFrameOffset, kDocxMostFrameOffset)),
+                                 int32_t(std::clamp<double>(py * sy, -kDocxMostFrameOffset, kDocxMostFrameOffset))});
+  };
   // Relative moves and lines go from the point before; the three points
   // of a relative curve all from the curve's start.
   int64_t x = 0, y = 0, baseX = 0, baseY = 0;
   int32_t curvePoint = 0;
+  double curve[3][2] = {};
   for (int32_t i = 0; i < n; i++) {
     const VmlPathSegment& g = s->path[size_t(i)];
+    const bool curved = g.command == 'v' || g.command == 'c';
+    if (!curved) curvePoint = 0;
     if (g.command == 'r' || g.command == 't') {
       x += g.x, y += g.y;
-      curvePoint = 0;
     } else if (g.command == 'v') {
       if (curvePoint == 0) baseX = x, baseY = y;
       x = baseX + g.x, y = baseY + g.y;
-      curvePoint = (curvePoint + 1) % 3;
     } else {
+      if (g.command == 'c' && curvePoint == 0) baseX = x, baseY = y;
       x = g.x, y = g.y;
-      curvePoint = 0;
     }
-    points[i] = EnginePoint{int32_t(std::clamp<double>(x * sx, -kDocxMostFrameOffset, kDocxMostFrameOffset)),
-                            int32_t(std::clamp<double>(y * sy, -kDocxMostFrameOffset, kDocxMostFrameOffset))};
+    if (!curved || points.empty()) {
+      add(double(x), double(y));
+      continue;
+    }
+    curve[curvePoint][0] = double(x), curve[curvePoint][1] = double(y);
+    if (++curvePoint < 3) continue;
+    curvePoint = 0;
+    const double x0 = double(baseX), y0 = double(baseY);
+    for (int32_t k = 1; k <= kCurveSteps; k++) {
+      const double t = double(k) / kCurveSteps, u = 1 - t;
+      add(u * u * u * x0 + 3 * u * u * t * curve[0][0] + 3 * u * t * t * curve[1][0] + t * t * t * curve[2][0],
+          u * u * u * y0 + 3 * u * u * t * curve[0][1] + 3 * u * t * t * curve[1][1] + t * t * t * curve[2][1]);
+    }
   }
-  e->SetPoints(points, n);
-  e->closed = n > 1 && points[0].x == points[n - 1].x && points[0].y == points[n - 1].y;
+  if (!points.empty()) e->SetPoints(points.data(), int32_t(points.size()));
+  e->closed = 0;
   e->spare = 0;
-  MemFree(points);
   return f;
 }
 
@@ -415,7 +436,9 @@ DocFrame* DocxBuildVmlPolyline(DocxBodyHandler* b, VmlPolyline* p) {
   if (!e) return f;
   for (EnginePoint& q : mapped) q = EnginePoint{q.x - minX, q.y - minY};
   if (n > 0) e->SetPoints(mapped.data(), n);
-  e->closed = n > 1 && mapped.front().x == mapped.back().x && mapped.front().y == mapped.back().y;
+  // Its last point closes it when it repeats the first; the closed flag
+  // would have the drawer read the points as curve handles.
+  e->closed = 0;
   e->spare = 0;
   e->bytes[0] = 1;
   ApplyFillColour(p, e);

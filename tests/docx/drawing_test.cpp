@@ -739,6 +739,44 @@ TEST(DocxVml, TextBoxInsetsAndAnchorAreRead) {
   EXPECT_EQ((f[0]->flags >> 2) & 3u, 2u);
 }
 
+// Paths and polylines draw straight between their points, curves as
+// lines: a closed outline ends on its first point with the element's
+// closed flag clear, which the drawer reads as curve handles (a closed
+// triangle had been drawn as one curve).
+TEST(DocxVml, PathCurvesAreDrawnAsLinesAndClosedOutlinesStayStraight) {
+  const struct {
+    const char* name;
+    std::string element;
+    int32_t points;
+    EnginePoint last;
+  } cases[] = {
+      {"closed triangle", "<v:shape style=\"position:absolute;width:100pt;height:100pt\" coordsize=\"100,100\" "
+                          "path=\"m0,0l100,0,100,100,0,0e\"/>", 4, {0, 0}},
+      {"curve", "<v:shape style=\"position:absolute;width:100pt;height:100pt\" coordsize=\"100,100\" "
+                "path=\"m0,100c0,0,100,0,100,100e\"/>", 13, {2000, 2000}},
+      {"closed polyline", "<v:polyline points=\"0,0,10pt,0,10pt,10pt,0,0\" style=\"position:absolute\"/>", 4, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loaded l(WithPicture(InRun(Pict(c.element))), "vml_paths.docx");
+    ASSERT_TRUE(l.ok);
+    std::vector<DocFrame*> f = l.Drawn();
+    ASSERT_EQ(f.size(), 1u);
+    ASSERT_EQ(f[0]->kind, kFrameFreeform);
+    auto* e = static_cast<FreeformElement*>(f[0]->Element());
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->pointCount, c.points);
+    EXPECT_EQ(e->closed, 0);
+    EXPECT_EQ(e->points[c.points - 1].x, c.last.x);
+    EXPECT_EQ(e->points[c.points - 1].y, c.last.y);
+    // The curve's middle lies at three quarters of its handles' height.
+    if (c.points == 13) {
+      EXPECT_EQ(e->points[6].x, 1000);
+      EXPECT_EQ(e->points[6].y, 500);
+    }
+  }
+}
+
 TEST(DocxVml, LinesPolylinesAndLockedShapes) {
   struct Case {
     const char* name;
