@@ -31,7 +31,11 @@ function(pl_test_program target)
       PL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       PL_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
       PL_UI_FONT_PATH="${CMAKE_BINARY_DIR}/bin/OVGD.ttf")
-  gtest_discover_tests(${target} TEST_PREFIX "${arg_PREFIX}" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Scratch files go under this build, never a folder that other builds'
+  # suites write at the same time (tests name their files by purpose).
+  file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/test-tmp")
+  gtest_discover_tests(${target} TEST_PREFIX "${arg_PREFIX}" DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300 ENVIRONMENT "TEST_TMPDIR=${CMAKE_BINARY_DIR}/test-tmp/")
 endfunction()
 
 # pl_use_system_heap(TARGET): engine-heap blocks of TARGET come from the system
