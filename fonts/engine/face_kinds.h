@@ -5,7 +5,7 @@
 // they draw; the answers are kept here for all of them.
 #include "fonts/engine/face_finder.h"
 
-class GlyphEngine;
+struct GlyphEngine;
 
 // Which character the glyph engine tries a kind's face on.
 enum class FaceKindSample : uint8_t {
