@@ -3,7 +3,9 @@
 // looked at: two columns with footnotes; bullets, a bordered table and an
 // anchored picture on one page. PL_WRITE_SAMPLE=1 writes the fixtures anew.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -274,6 +276,39 @@ TEST(PageDrawerDocPictures, EmbeddedFilesShowTheirIcons) {
   }
   EXPECT_GT(red, 100u);
   EXPECT_GT(blue, 100u);
+  EXPECT_EQ(std::system(("rm -rf '" + out + "'").c_str()), 0);
+}
+
+// The EMF diagram of a .doc is drawn whole at its own size, as the
+// reference suite shows it (its ink from about x 75 to 410 and y 55 to 330
+// at 480 x 640): it had been drawn at twice its size and cut at the right
+// and the bottom.
+TEST(PageDrawerDocPictures, AMetafileIsDrawnWholeAtItsSize) {
+  PL_CORPUS_FILE_OR_SKIP(path, "doc/poi__document__vector_image.doc");
+  const std::string out = ::testing::TempDir() + "/vector_image_" + std::to_string(getpid());
+  const std::string cmd = "rm -rf '" + out + "' && mkdir -p '" + out + "' && TMPDIR='" + ::testing::TempDir() +
+                          "' '" + BinaryDir() + "/paperlantern-render' --size 480x640 --out '" + out + "' '" + path +
+                          "' > /dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  uint32_t w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  ASSERT_TRUE(ReadRgb(out + "/page-001.png", &w, &h, &rgb));
+  ASSERT_EQ(w, 480u);
+  // The box of the dark ink inside the page (its shadow and the grey
+  // around the page are lighter).
+  uint32_t left = w, right = 0, top = h, bottom = 0;
+  for (uint32_t y = 0; y < h; y++)
+    for (uint32_t x = 0; x < w; x++) {
+      const uint8_t* p = &rgb[(size_t(y) * w + x) * 3];
+      if (p[0] > 60 || p[1] > 60 || p[2] > 60) continue;
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  ASSERT_LT(left, right);
+  EXPECT_GT(left, 50u);
+  EXPECT_LT(right, 440u);
+  EXPECT_LT(bottom, 400u);
+  EXPECT_GT(right - left, 250u);
+  EXPECT_GT(bottom - top, 180u);
   EXPECT_EQ(std::system(("rm -rf '" + out + "'").c_str()), 0);
 }
 
