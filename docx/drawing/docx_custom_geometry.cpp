@@ -3,6 +3,7 @@
 #include "docx/drawing/docx_custom_geometry.h"
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "autoshapes/auto_shape.h"
@@ -20,8 +21,6 @@ namespace {
 
 // Segment kinds of the path builder.
 constexpr int32_t kCurveKind = 0, kCloseKind = 2;
-// Lines a cubic curve is drawn with.
-constexpr int32_t kCurveSteps = 12;
 
 struct Outline {
   std::vector<EnginePoint> points;
@@ -47,15 +46,9 @@ Outline Flatten(const std::vector<int32_t>& xy, const std::vector<int32_t>& kind
   for (size_t k = 0; i < n && !out.full(); k++) {
     const int32_t kind = k < kinds.size() ? kinds[k] : 1;
     if (kind == kCurveKind && i + 2 < n) {
-      const auto [x0, y0] = at(i - 1);
-      const auto [x1, y1] = at(i);
-      const auto [x2, y2] = at(i + 1);
-      const auto [x3, y3] = at(i + 2);
-      for (int32_t s = 1; s <= kCurveSteps; s++) {
-        const double t = double(s) / kCurveSteps, u = 1 - t;
-        out.Add(u * u * u * x0 + 3 * u * u * t * x1 + 3 * u * t * t * x2 + t * t * t * x3,
-                u * u * u * y0 + 3 * u * u * t * y1 + 3 * u * t * t * y2 + t * t * t * y3);
-      }
+      double c[4][2];
+      for (int32_t p = 0; p < 4; p++) std::tie(c[p][0], c[p][1]) = at(i - 1 + size_t(p));
+      DocxCubicToLines(c, [&](double x, double y) { out.Add(x, y); });
       i += 3;
       continue;
     }

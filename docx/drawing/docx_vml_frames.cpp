@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "autoshapes/auto_shape.h"
+#include "docx/drawing/docx_custom_geometry.h"
 #include "docx/drawing/docx_drawing.h"
 #include "docx/drawing/docx_drawing_record.h"
 #include "docx/drawing/docx_values.h"
@@ -174,7 +175,6 @@ DocFrame* PathFrame(DocxBodyHandler* b, VmlShape* s, const EngineRect& box) {
   DocFrame* f = DocxCreateFrame(b, kFrameFreeform, box, 0, PageNumber(b), 1);
   auto* e = f ? static_cast<FreeformElement*>(f->Element()) : nullptr;
   if (!e) return f;
-  constexpr int32_t kCurveSteps = 12;
   const int32_t n = int32_t(s->path.size());
   std::vector<EnginePoint> points;
   points.reserve(size_t(n > 0 ? n : 1));
@@ -189,7 +189,7 @@ DocFrame* PathFrame(DocxBodyHandler* b, VmlShape* s, const EngineRect& box) {
   // of a relative curve all from the curve's start.
   int64_t x = 0, y = 0, baseX = 0, baseY = 0;
   int32_t curvePoint = 0;
-  double curve[3][2] = {};
+  double curve[4][2] = {};
   for (int32_t i = 0; i < n; i++) {
     const VmlPathSegment& g = s->path[size_t(i)];
     const bool curved = g.command == 'v' || g.command == 'c';
@@ -207,15 +207,11 @@ DocFrame* PathFrame(DocxBodyHandler* b, VmlShape* s, const EngineRect& box) {
       add(double(x), double(y));
       continue;
     }
-    curve[curvePoint][0] = double(x), curve[curvePoint][1] = double(y);
+    curve[curvePoint + 1][0] = double(x), curve[curvePoint + 1][1] = double(y);
     if (++curvePoint < 3) continue;
     curvePoint = 0;
-    const double x0 = double(baseX), y0 = double(baseY);
-    for (int32_t k = 1; k <= kCurveSteps; k++) {
-      const double t = double(k) / kCurveSteps, u = 1 - t;
-      add(u * u * u * x0 + 3 * u * u * t * curve[0][0] + 3 * u * t * t * curve[1][0] + t * t * t * curve[2][0],
-          u * u * u * y0 + 3 * u * u * t * curve[0][1] + 3 * u * t * t * curve[1][1] + t * t * t * curve[2][1]);
-    }
+    curve[0][0] = double(baseX), curve[0][1] = double(baseY);
+    DocxCubicToLines(curve, add);
   }
   if (!points.empty()) e->SetPoints(points.data(), int32_t(points.size()));
   e->closed = 0;
