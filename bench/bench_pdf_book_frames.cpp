@@ -77,19 +77,37 @@ void BM_BookFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_BookFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime();
 
-// The book paged through with the fonts kept from page to page (arg 0, the
-// way it goes now) and with every page's programs read, converted and
-// loaded again (arg 1, the baseline).
-void BM_BookFramesKeptFonts(benchmark::State& state) {
+// The book paged through with a keep-across-pages switch on (arg 0, the way
+// it goes now) or off (arg 1, the baseline: the way it went before).
+void PageThroughWithSwitch(benchmark::State& state, int32_t* keep, const char* on, const char* off) {
   const std::string path = CorpusPdfPath(kBook);
   if (!std::filesystem::exists(path)) return state.SkipWithError("corpus file missing");
   StartEngine();
   const bool before = state.range(0) != 0;
-  g_PdfFontsKeptAcrossPages = before ? 0 : 1;
+  *keep = before ? 0 : 1;
   PageThroughTheBook(state, path);
-  g_PdfFontsKeptAcrossPages = 1;
+  *keep = 1;
   state.counters["pages"] = kBookPages;
-  state.SetLabel(before ? "baseline: programs loaded on every page" : "programs kept from page to page");
+  state.SetLabel(before ? off : on);
+}
+
+// Font programs kept from page to page, or read, converted and loaded again
+// on every page.
+void BM_BookFramesKeptFonts(benchmark::State& state) {
+  PageThroughWithSwitch(state, &g_PdfFontsKeptAcrossPages, "programs kept from page to page",
+                        "baseline: programs loaded on every page");
+}
+// Each simple font's program name and encoding kept with the document, or
+// every page's fonts reading their programs again to learn them.
+void BM_BookFramesKeptEncodings(benchmark::State& state) {
+  PageThroughWithSwitch(state, &g_PdfEncodingsKeptAcrossPages, "encodings kept",
+                        "baseline: programs read for their encodings on every page");
+}
+// The simple fonts a page shares with earlier pages copied from their first
+// making, or every page making its fonts from their dictionaries.
+void BM_BookFramesKeptSimpleFonts(benchmark::State& state) {
+  PageThroughWithSwitch(state, &g_PdfSimpleFontsKeptAcrossPages, "fonts copied",
+                        "baseline: fonts made from their dictionaries on every page");
 }
 BENCHMARK(BM_BookFramesKeptFonts)
     ->Arg(0)
@@ -97,42 +115,12 @@ BENCHMARK(BM_BookFramesKeptFonts)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->MeasureProcessCPUTime();
-
-// The book paged through with each simple font's program name and encoding
-// kept with the document (arg 0, the way it goes now) and with every page's
-// fonts reading their programs again to learn them (arg 1, the baseline).
-void BM_BookFramesKeptEncodings(benchmark::State& state) {
-  const std::string path = CorpusPdfPath(kBook);
-  if (!std::filesystem::exists(path)) return state.SkipWithError("corpus file missing");
-  StartEngine();
-  const bool before = state.range(0) != 0;
-  g_PdfEncodingsKeptAcrossPages = before ? 0 : 1;
-  PageThroughTheBook(state, path);
-  g_PdfEncodingsKeptAcrossPages = 1;
-  state.counters["pages"] = kBookPages;
-  state.SetLabel(before ? "baseline: programs read for their encodings on every page" : "encodings kept");
-}
 BENCHMARK(BM_BookFramesKeptEncodings)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->MeasureProcessCPUTime();
-
-// The book paged through with the simple fonts a page shares with earlier
-// pages copied from their first making (arg 0, the way it goes now) and with
-// every page making its fonts from their dictionaries (arg 1, the baseline).
-void BM_BookFramesKeptSimpleFonts(benchmark::State& state) {
-  const std::string path = CorpusPdfPath(kBook);
-  if (!std::filesystem::exists(path)) return state.SkipWithError("corpus file missing");
-  StartEngine();
-  const bool before = state.range(0) != 0;
-  g_PdfSimpleFontsKeptAcrossPages = before ? 0 : 1;
-  PageThroughTheBook(state, path);
-  g_PdfSimpleFontsKeptAcrossPages = 1;
-  state.counters["pages"] = kBookPages;
-  state.SetLabel(before ? "baseline: fonts made from their dictionaries on every page" : "fonts copied");
-}
 BENCHMARK(BM_BookFramesKeptSimpleFonts)
     ->Arg(0)
     ->Arg(1)
