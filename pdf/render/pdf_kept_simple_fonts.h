@@ -11,7 +11,7 @@ class PdfFont;
 struct PdfXrefTable;
 
 // At most this many fonts are kept for a document.
-constexpr int32_t kPdfKeptSimpleFontsMost = 64;
+constexpr int32_t kPdfKeptSimpleFontsMost = 32;
 
 // A benchmark's baseline: 0 makes every page's fonts from their
 // dictionaries, the way it went before; 1 (the default) keeps them.
