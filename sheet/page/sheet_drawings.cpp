@@ -693,16 +693,23 @@ void XlsAddSheetDrawings(XlsDocument* doc, XlsSheet* sheet, PageModelDocument* p
   }
 }
 
+namespace {
+
+bool IsRangeSpace(uint16_t c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+}  // namespace
+
 // Right-to-left ranges: per run, Hebrew and Arabic letters open or extend a
 // range; neutral characters between them stay inside, strong left-to-right
-// characters close it; digits after Arabic-Indic digits stay with them.
+// characters close it (the spaces before them left out); digits after
+// Arabic-Indic digits stay with them.
 void MarkRightToLeftRuns(TextBlockRecord* block) {
   if (!block) return;
   uint32_t base = 0;
   for (uint32_t k = 0; k < block->runs.Count(); k++) {
     TextRun* run = block->runs[k];
     if (!run) continue;
-    int32_t start = -1, last = -1, digitEnd = -1;
+    int32_t start = -1, last = -1, digitEnd = -1, lastRightToLeft = -1;
     bool weak = false, afterArabicDigit = false;
     uint32_t n = run->chars.Count();
     auto close = [&](int32_t at) {
@@ -719,13 +726,13 @@ void MarkRightToLeftRuns(TextBlockRecord* block) {
       bool punctuation = (d >= 0x21 && d <= 0x2F) || (d >= 0x3A && d <= 0x40) || (d >= 0x7B && d <= 0x7E) || d == 0x060C;
       if (hebrewArabic && d != 0x066A && d != 0x06E9 && d != 0x060C) {
         if (start < 0) start = at;
-        last = at;
+        last = lastRightToLeft = at;
         digitEnd = -1;
         weak = false;
         afterArabicDigit = d >= 0x0660 && d <= 0x066D;
       } else if (d == 0x066A || d == 0x06E9) {
         afterArabicDigit = false;
-      } else if (d == ' ' || d == '\t' || d == '\n') {
+      } else if (IsRangeSpace(d)) {
         if (start >= 0) {
           if (last == at - 1) last = at;
           weak = false;
@@ -757,6 +764,11 @@ void MarkRightToLeftRuns(TextBlockRecord* block) {
         }
       } else if ((d >= 'A' && d <= 'Z') || (d >= 'a' && d <= 'z') || d == 11 || d >= 0x0100) {
         weak = false;
+        // Spaces between the right-to-left text and a left-to-right word
+        // take the line's direction: inside the range they were drawn on
+        // the far side of the right-to-left word, gluing it to the word
+        // after it.
+        while (last > lastRightToLeft && IsRangeSpace(run->chars[uint32_t(last)])) last--;
         close(at);
       } else {
         weak = false;

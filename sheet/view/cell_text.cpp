@@ -6,6 +6,7 @@
 #include "graphics/bitmap/dib_image.h"
 #include "graphics/canvas/canvas.h"
 #include "graphics/text/font_engine_holder.h"
+#include "graphics/text/shaping.h"
 #include "pagemodel/document/document.h"
 #include "pagemodel/document/page_view.h"
 #include "pagemodel/records/text_block.h"
@@ -66,10 +67,53 @@ Segment SegmentAt(SheetViewState* s, const CellRecord* cell, int32_t i, int32_t 
 
 int32_t CharWidth(Canvas* canvas, uint16_t c) { return canvas->GetCharWidth(&c); }
 
+// The characters Arabic text is drawn with: the page renderer joins the
+// letters of a right-to-left line, which makes them narrower than the
+// letters as stored, and measuring the stored ones spread the drawn line
+// apart to the stored width. Every letter takes its joined form, a lam that
+// becomes part of a lam-alef ligature 0 (no width). The same shaper joins
+// them here, over the text laid out right to left as it is drawn. Empty for
+// text without Arabic letters (measured as it is) or when memory is short.
+struct DrawnForms {
+  PmArray<uint16_t> forms;
+  bool Build(const uint16_t* text, int32_t n) {
+    forms.Clear();
+    bool arabic = false;
+    for (int32_t i = 0; i < n && !arabic; i++) arabic = ArabicLetterIndex(text[i]) >= 0;
+    if (!arabic) return false;
+    PmArray<BidiNode> nodes;
+    if (!nodes.Resize(uint32_t(n)) || !forms.Resize(uint32_t(n))) {
+      forms.Clear();
+      return false;
+    }
+    for (int32_t i = 0; i < n; i++) {
+      BidiNode& node = nodes[uint32_t(i)];
+      node.character = text[i];
+      node.shaped = text[i];
+      node.previous = i + 1 < n ? &nodes[uint32_t(i + 1)] : nullptr;  // left of it as drawn
+      node.next = i > 0 ? &nodes[uint32_t(i - 1)] : nullptr;
+    }
+    BidiRun run{nullptr, nullptr, &nodes[uint32_t(n - 1)], text, kBidiRightToLeft};
+    ArabicShapeRuns(&run);
+    for (int32_t i = 0; i < n; i++) forms[uint32_t(i)] = nodes[uint32_t(i)].shaped;
+    return true;
+  }
+  bool Empty() const { return forms.Count() == 0; }
+  // Width of text[i] as drawn: the forms by their own advance, as the
+  // renderer measures them (the canvas's plain width gives every character
+  // of the wide planes, where the forms lie, the font size).
+  int32_t Width(Canvas* canvas, const uint16_t* text, int32_t i) const {
+    if (Empty() || uint32_t(i) >= forms.Count()) return CharWidth(canvas, text[i]);
+    uint16_t f = forms[uint32_t(i)];
+    return f ? canvas->GetCharWidthExact(&f) : 0;
+  }
+};
+
 // The next word from *p: a run of spaces or of other characters; in wrap
 // mode a CR or LF ends it (with the line-break flag) and a word stops before
 // a character that would take it past the width limit.
-void NextWord(Canvas* canvas, const uint16_t* text, int32_t* p, int32_t end, int32_t limit, bool wrap, CellWord* w) {
+void NextWord(Canvas* canvas, const uint16_t* text, const DrawnForms& drawn, int32_t* p, int32_t end, int32_t limit,
+              bool wrap, CellWord* w) {
   w->first = *p;
   while (*p < end) {
     uint16_t c = text[*p];
@@ -85,7 +129,7 @@ void NextWord(Canvas* canvas, const uint16_t* text, int32_t* p, int32_t end, int
       w->space = isSpace;
     else if (isSpace != bool(w->space))
       return;
-    int32_t cw = CharWidth(canvas, (c == '\r' || c == '\n') ? kLineBreakGlyph : c);
+    int32_t cw = (c == '\r' || c == '\n') ? CharWidth(canvas, kLineBreakGlyph) : drawn.Width(canvas, text, *p);
     if (wrap && !w->space && limit < w->width + cw) {
       if (w->chars.Count() > 0) return;
       w->chars.Append(c);
@@ -179,13 +223,16 @@ int32_t SheetViewMeasureCellText(PageModelDocument* doc, const CellRecord* cell,
   const TextStyleRecord* own = doc && f ? doc->textStyles.At(f->numberFormat) : nullptr;
   SheetViewSelectStyleFont(canvas, own, zoom, dpi);
   bool runs = cell->runPairs && cell->runPairs->Count() > 0;
-  if (!runs && !(f && f->formatByte2)) {
+  int32_t n = StrLength(&cell->text);
+  const uint16_t* u = StrData(&cell->text);
+  DrawnForms drawn;
+  drawn.Build(u, n);
+  const bool lines = runs || (f && f->formatByte2);
+  if (!lines && drawn.Empty()) {
     const int32_t width = canvas->GetTextWidth(&cell->text);
     FontEngineSelectFace(g_FontEngineHolder, nullptr);
     return width;
   }
-  int32_t n = StrLength(&cell->text);
-  const uint16_t* u = StrData(&cell->text);
   int32_t widest = 0, running = 0;
   uint32_t next = 0;
   for (int32_t i = 0; i < n; i++) {
@@ -194,11 +241,12 @@ int32_t SheetViewMeasureCellText(PageModelDocument* doc, const CellRecord* cell,
       SheetViewSelectStyleFont(canvas, st, zoom, dpi);
       next++;
     }
-    if (u[i] == '\n') {
+    if (u[i] == '\n' && lines) {
       running = 0;
       continue;
     }
-    running += canvas->GetCharWidth(&u[i]);
+    // Unwrapped, a line break is drawn as a glyph on the one line.
+    running += !lines && (u[i] == '\r' || u[i] == '\n') ? CharWidth(canvas, kLineBreakGlyph) : drawn.Width(canvas, u, i);
     if (running > widest) widest = running;
   }
   FontEngineSelectFace(g_FontEngineHolder, nullptr);
@@ -220,6 +268,8 @@ void SheetViewBreakCellText(SheetViewState* s, const CellRecord* cell, int32_t l
   if (!canvas || !cell) return;
   bool wrap = flags & kCellTextWrap;
   const uint16_t* text = StrData(&cell->text);
+  DrawnForms drawn;
+  drawn.Build(text, StrLength(&cell->text));
   int32_t zoom = SheetViewZoom(s), dpi = SheetViewDpi(s);
   TextBlockRecord* line = nullptr;
   TextRun* run = nullptr;
@@ -272,7 +322,7 @@ void SheetViewBreakCellText(SheetViewState* s, const CellRecord* cell, int32_t l
     while (p < seg.end) {
       CellWord w;
       int32_t before = p;
-      NextWord(canvas, text, &p, seg.end, limit, wrap, &w);
+      NextWord(canvas, text, drawn, &p, seg.end, limit, wrap, &w);
       if (p == before) p++;  // never stand still
       if (!line) startLine();
       if (wrap) {

@@ -188,6 +188,83 @@ TEST(SheetCellTextTest, MeasuringLinesAndWrapping) {
   SheetViewFreeLines(&lines);
 }
 
+void SetWideCell(CellRecord* c, const std::u16string& text) {
+  StrAssignUnits(&c->text, reinterpret_cast<const uint16_t*>(text.data()), uint32_t(text.size()));
+  c->length = uint16_t(StrLength(&c->text));
+  c->format = 0;
+  c->value = 0;
+}
+
+// The width of a one-line cell as its line is laid out.
+int32_t LineWidth(SheetViewState* s, CellRecord* cell) {
+  PmArray<TextBlockRecord*> lines;
+  SheetViewBreakCellText(s, cell, 10000, 480, 200, 0, &lines, nullptr);
+  int32_t w = lines.Count() == 1 ? lines[0]->width : -1;
+  SheetViewFreeLines(&lines);
+  return w;
+}
+
+// Arabic is drawn joined (the page renderer shapes a right-to-left line and
+// measures each drawn character by its own advance), so it is measured
+// joined: a cell's width and its line's width are those of the letters in
+// the forms they are drawn in, or the renderer spreads the joined letters
+// apart to the width of the stored ones and right or centred text stands
+// off its place.
+TEST(SheetCellTextTest, ArabicIsMeasuredInTheFormsItIsDrawnIn) {
+  Drawn d;
+  if (!d.fonts->ok()) GTEST_SKIP() << "no UI font";
+  Book b;
+  b.String(0, 0, "x");
+  ASSERT_EQ(b.Build(), 1);
+  d.Show(&b);
+  PageModelDocument* doc = b.request.document;
+  Canvas* canvas = &d.view->canvas;
+  const CellFormatRecord* format = doc->cellFormats.At(0);
+  ASSERT_NE(format, nullptr);
+  const TextStyleRecord* style = doc->textStyles.At(format->numberFormat);
+  auto drawnWidth = [&](const std::u16string& drawn) {
+    SheetViewSelectStyleFont(canvas, style, 100, 96);
+    int32_t w = 0;
+    for (char16_t c : drawn) {
+      uint16_t u = uint16_t(c);
+      w += canvas->GetCharWidthExact(&u);
+    }
+    return w;
+  };
+  struct Case {
+    std::u16string stored, drawn;
+  };
+  const Case cases[] = {
+      {u"\u0644\u0627", u"\uFEFB"},                                   // lam alef: one ligature
+      {u"\u0646\u0635", u"\uFEE7\uFEBA"},                             // noon sad: initial, final
+      {u"ab \u0628\u0628\u0628 cd", u"ab \uFE91\uFE92\uFE90 cd"},  // beh: initial, medial, final
+      {u"\u0628\u064E\u0628", u"\uFE91\u064E\uFE90"},                // a haraka between letters keeps them joined
+      {u"\u0627\u0628", u"\uFE8D\uFE8F"},                             // alef joins nothing after it
+      {u"\u0644", u"\uFEDD"},                                          // a lone lam
+      {u"\u064E\u064E", u"\u064E\u064E"},                              // marks alone
+  };
+  for (const Case& c : cases) {
+    CellRecord stored;
+    SetWideCell(&stored, c.stored);
+    int32_t expected = drawnWidth(c.drawn);
+    ASSERT_GE(expected, 0);
+    EXPECT_EQ(SheetViewMeasureCellText(doc, &stored, 100, 96, canvas), expected) << c.stored.size();
+    EXPECT_EQ(LineWidth(&d.view->s, &stored), expected + 4) << c.stored.size();
+  }
+  // The ligature is narrower than the two letters it replaces.
+  CellRecord lam, alef, both;
+  SetWideCell(&lam, u"\u0644");
+  SetWideCell(&alef, u"\u0627");
+  SetWideCell(&both, u"\u0644\u0627");
+  EXPECT_LT(SheetViewMeasureCellText(doc, &both, 100, 96, canvas),
+            SheetViewMeasureCellText(doc, &lam, 100, 96, canvas) + SheetViewMeasureCellText(doc, &alef, 100, 96, canvas));
+  // A long Arabic cell is measured whole.
+  std::u16string longText(20000, u'\u0628');
+  CellRecord big;
+  SetWideCell(&big, longText);
+  EXPECT_GT(SheetViewMeasureCellText(doc, &big, 100, 96, canvas), 0);
+}
+
 TEST(SheetCellTextTest, AlignmentFlags) {
   CellFormatRecord f;
   CellFormatInitDefault(&f);

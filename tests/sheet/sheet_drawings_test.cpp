@@ -426,18 +426,38 @@ TEST_F(SheetDrawingsTest, BlipTypes) {
 }
 
 TEST(MarkRightToLeftRunsTest, HebrewAndArabicWordsBecomeRanges) {
-  TextBlockRecord* block = TextBlockInit();
-  TextRun* run = TextBlockAddRun(block);
-  // "ab " then two Hebrew letters, a space, two Arabic letters, then " cd".
-  const uint16_t text[] = {'a', 'b', ' ', 0x05D0, 0x05D1, ' ', 0x0627, 0x0644, ' ', 'c', 'd'};
-  for (uint16_t u : text) run->chars.Append(u);
-  run->length = uint16_t(run->chars.Count());
-  MarkRightToLeftRuns(block);
-  ASSERT_EQ(block->spans.Count(), 1u);
-  EXPECT_EQ(block->spans[0].langId, kLangRtlRun);
-  EXPECT_EQ(block->spans[0].first, 3);
-  EXPECT_EQ(block->spans[0].last, 8);  // the space after the Arabic word stays inside
-  delete block;
+  // Each text as one run: the range's first and last character, or none.
+  struct Case {
+    std::u16string text;
+    int first, last;
+  };
+  const Case cases[] = {
+      // The space between the Hebrew and the Arabic word stays inside; the
+      // space before " cd" takes the line's direction.
+      {u"ab \u05D0\u05D1 \u0627\u0644 cd", 3, 7},
+      {u"\u05D0\u05D1  and", 0, 1},        // two spaces before a Latin word
+      {u"\u05D0\u05D1 ", 0, 2},            // a space at the end stays with the text
+      {u"\u05D0 \u05D1", 0, 2},
+      {u"\u05D0\u05D1 12 cd", 0, 4},       // digits after the text stay with it
+      {u"abc", -1, -1},
+  };
+  for (const Case& c : cases) {
+    TextBlockRecord* block = TextBlockInit();
+    TextRun* run = TextBlockAddRun(block);
+    for (char16_t u : c.text) run->chars.Append(uint16_t(u));
+    run->length = uint16_t(run->chars.Count());
+    MarkRightToLeftRuns(block);
+    if (c.first < 0) {
+      EXPECT_EQ(block->spans.Count(), 0u) << c.text.size();
+    } else {
+      ASSERT_EQ(block->spans.Count(), 1u) << c.text.size();
+      EXPECT_EQ(block->spans[0].langId, kLangRtlRun);
+      EXPECT_EQ(block->spans[0].first, c.first) << c.text.size();
+      EXPECT_EQ(block->spans[0].last, c.last) << c.text.size();
+    }
+    TextBlockFree(block);
+    delete block;
+  }
 }
 
 }  // namespace
