@@ -183,7 +183,9 @@ namespace {
 // Looked at: the BIFF5 sample's table of numbers and squares with a wrapped
 // note below it in its fitted row; the right-to-left sheet of a corpus
 // workbook, its Hebrew letters (Liberation Sans) and its Arabic letters and
-// marks (DejaVu Sans) in right-to-left runs, none of them a box.
+// marks (DejaVu Sans) in right-to-left runs, none of them a box: the Arabic
+// joined and packed as drawn, the Hebrew word, " and " and the Arabic word
+// from left to right with a space on each side of "and".
 TEST(SheetFixtureTest, CorpusSheetsWithWrappedAndRightToLeftText) {
   PL_CORPUS_FILE_OR_SKIP(excel95, "xls/poi__spreadsheet__testEXCEL_95.xls");
   const std::string data = std::string(PL_TEST_DATA_DIR) + "/sheet/";
