@@ -170,8 +170,9 @@ std::string MakeWorkbook() {
 // Looked at: solid, dotted and striped fills; double, medium, thick, dashed,
 // dotted and diagonal borders; text over empty cells to the right (clipped by
 // a number), to both sides and to the left; a fill and a centre-across span;
-// a merged range with a blue medium frame; Hebrew text (the UI font
-// has no Hebrew letters: boxes, in the order the right-to-left runs give).
+// a merged range with a blue medium frame; Hebrew text in the order the
+// right-to-left runs give, "mixed: " and "end" each a space away from the
+// Hebrew word between them.
 TEST(SheetFixtureTest, FillsBordersOverflowAndRightToLeftText) {
   ExpectRenderedPage(MakeWorkbook(), 1, std::string(PL_TEST_DATA_DIR) + "/sheet/cells-1.png", 500);
 }
