@@ -58,6 +58,8 @@ const FaceFamily kFamilies[] = {
      0},
     {S::kLatin, C::kSans, O::kTrueType, kDejaVu,
      {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"}, 0},
+    {S::kLatin, C::kWideSans, O::kTrueType, kDejaVu,
+     {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"}, 0},
     {S::kLatin, C::kFixedPitch, O::kAny, kUrw,
      {"NimbusMonoPS-Regular.otf", "NimbusMonoPS-Bold.otf", "NimbusMonoPS-Italic.otf", "NimbusMonoPS-BoldItalic.otf"},
      0},
@@ -172,7 +174,7 @@ constexpr FallbackStep kFallbackOrder[] = {
     {S::kChinese, false},
 };
 
-constexpr int32_t kClasses = 5;
+constexpr int32_t kClasses = 6;
 constexpr int32_t kFallbackFaces = 32;
 
 // The faces of the order for one class, weight and slant, found once (each
@@ -334,7 +336,9 @@ bool FaceRequestFromName(const char* name, FaceRequest* request) {
                          "GungsuhChe", "MS-Gothic", "MS Gothic", "MSGothic", "MS-Mincho", "MS Mincho", "NSimSun"}) ||
            (Has(name, "Mono") && !Has(name, "Monotype")))
     c = C::kFixedPitch;
-  else if (HasAny(name, {"Sans", "Helvetica", "Arial", "Verdana", "Tahoma", "Calibri", "Gothic", "Dotum", "Gulim",
+  else if (HasAny(name, {"Verdana", "Tahoma", "DejaVu Sans", "DejaVuSans", "Bitstream Vera"}))
+    c = C::kWideSans;
+  else if (HasAny(name, {"Sans", "Helvetica", "Arial", "Calibri", "Gothic", "Dotum", "Gulim",
                          "Malgun", "Segoe", "Trebuchet", "Frutiger", "Univers", "Futura", "Gill", "Franklin", "Hei",
                          "Candara", "Corbel", "Myriad", "Roboto", "Carlito", "Arimo", "Geneva", "Lucida Grande",
                          "Avenir", "Optima", "Noto Sans", "YaHei", "Meiryo", "CMSS", "Liberation Sans"}))

@@ -7,7 +7,10 @@
 
 struct FaceCoverage;
 
-enum class FaceClass : uint8_t { kSerif, kSans, kFixedPitch, kSymbol, kDingbats };
+// kWideSans: sans designs of wide letters and loose spacing (Verdana,
+// Tahoma), drawn in the faces whose widths are near theirs before the
+// Arial-metric ones; the class goes in the text style's three class bits.
+enum class FaceClass : uint8_t { kSerif, kSans, kFixedPitch, kSymbol, kDingbats, kWideSans };
 
 enum class FaceScript : uint8_t { kLatin, kHangul, kChinese, kJapanese };
 

@@ -312,7 +312,8 @@ TEST(DocxParaFormats, LineSpacingFollowsTheFontsAndTheGrid) {
 // A single line is as high as the face of the paragraph's largest run says
 // (ascender, descender and line gap of the installed face that measures
 // it), an empty paragraph as its mark's face: the office faces have 115 %,
-// Liberation Mono 113 %; empty paragraphs had taken 130 %.
+// Liberation Mono 113 %, DejaVu Sans (Verdana's) 116 %; empty paragraphs
+// had taken 130 %.
 TEST(DocxParaFormats, ASingleLineIsItsFacesOwnHeight) {
   auto fonts = [](const char* name) {
     return std::string("<w:rFonts w:ascii=\"") + name + "\" w:hAnsi=\"" + name + "\" w:eastAsia=\"" + name + "\"/>";
@@ -337,7 +338,7 @@ TEST(DocxParaFormats, ASingleLineIsItsFacesOwnHeight) {
   const struct {
     char16_t first;
     int32_t percent;
-  } cases[] = {{u't', 115}, {u'a', 115}, {u'c', 113}, {u'v', 115}, {u'm', 113}, {u's', 132}};
+  } cases[] = {{u't', 115}, {u'a', 115}, {u'c', 113}, {u'v', 116}, {u'm', 113}, {u's', 132}};
   for (const auto& c : cases) {
     const ParaFormat* pf = l.ParaOf(c.first);
     ASSERT_NE(pf, nullptr) << char(c.first);

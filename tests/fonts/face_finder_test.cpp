@@ -35,6 +35,9 @@ const NameCase kNames[] = {
     {"CMSY10", true, FaceClass::kSymbol, false, false, FaceScript::kLatin},
     {"Bookman Old Style", true, FaceClass::kSerif, false, false, FaceScript::kLatin},
     {"Century Gothic", true, FaceClass::kSans, false, false, FaceScript::kLatin},
+    {"Verdana", true, FaceClass::kWideSans, false, false, FaceScript::kLatin},
+    {"Tahoma Bold", true, FaceClass::kWideSans, true, false, FaceScript::kLatin},
+    {"DejaVu Sans Mono", true, FaceClass::kFixedPitch, false, false, FaceScript::kLatin},
     {"Batang", true, FaceClass::kSerif, false, false, FaceScript::kHangul},
     {"GulimChe", true, FaceClass::kFixedPitch, false, false, FaceScript::kHangul},
     {"Dotum", true, FaceClass::kSans, false, false, FaceScript::kHangul},
@@ -88,6 +91,12 @@ const FaceCase kFaces[] = {
      "opentype/urw-base35/NimbusSans-Regular.otf", "NimbusSans-Regular.otf", 0, false, false},
     {{FaceClass::kFixedPitch, false, true, FaceScript::kLatin, FaceOutlines::kTrueType},
      "truetype/liberation2/LiberationMono-Italic.ttf", "LiberationMono-Italic.ttf", 0, false, false},
+    // Wide sans designs take DejaVu Sans before the Arial-metric faces, for
+    // callers of any outlines.
+    {{FaceClass::kWideSans, true, false, FaceScript::kLatin, FaceOutlines::kAny},
+     "truetype/dejavu/DejaVuSans-Bold.ttf", "DejaVuSans-Bold.ttf", 0, false, false},
+    {{FaceClass::kWideSans, false, true, FaceScript::kLatin, FaceOutlines::kTrueType},
+     "truetype/dejavu/DejaVuSans-Oblique.ttf", "DejaVuSans-Oblique.ttf", 0, false, false},
     {{FaceClass::kSymbol, true, false, FaceScript::kLatin, FaceOutlines::kAny},
      "opentype/urw-base35/StandardSymbolsPS.otf", "StandardSymbolsPS.otf", 0, true, false},
     {{FaceClass::kSymbol, false, false, FaceScript::kLatin, FaceOutlines::kTrueType},
@@ -137,7 +146,7 @@ TEST(FaceFinder, FindsTheInstalledFaceOfEachClass) {
 // Faces the glyph engine cannot read are never handed to it.
 TEST(FaceFinder, TrueTypeCallersGetOnlyTrueTypeFaces) {
   for (FaceClass cls : {FaceClass::kSerif, FaceClass::kSans, FaceClass::kFixedPitch, FaceClass::kSymbol,
-                        FaceClass::kDingbats}) {
+                        FaceClass::kDingbats, FaceClass::kWideSans}) {
     for (int variant = 0; variant < 4; ++variant) {
       FaceRequest r{cls, (variant & 1) != 0, (variant & 2) != 0, FaceScript::kLatin, FaceOutlines::kTrueType};
       FoundFace f;
