@@ -22,6 +22,8 @@ constexpr uint32_t kClipKeyColour = 0x9376F3;
 // A line's running width starts here; its text starts 2 pixels in.
 constexpr int32_t kLineStartWidth = 4;
 constexpr uint16_t kLineBreakGlyph = 0x25A1;
+constexpr uint16_t kFirstArabicLetter = 0x0621;
+constexpr uint16_t kLastArabicLetter = 0x06D3;
 
 struct CellWord {
   PmArray<uint16_t> chars;
@@ -79,7 +81,10 @@ struct DrawnForms {
   bool Build(const uint16_t* text, int32_t n) {
     forms.Clear();
     bool arabic = false;
-    for (int32_t i = 0; i < n && !arabic; i++) arabic = ArabicLetterIndex(text[i]) >= 0;
+    // Arabic letters lie in U+0621..U+06D3; the range test keeps the look
+    // at Latin text to a compare a character.
+    for (int32_t i = 0; i < n && !arabic; i++)
+      arabic = text[i] >= kFirstArabicLetter && text[i] <= kLastArabicLetter && ArabicLetterIndex(text[i]) >= 0;
     if (!arabic) return false;
     PmArray<BidiNode> nodes;
     if (!nodes.Resize(uint32_t(n)) || !forms.Resize(uint32_t(n))) {
