@@ -45,6 +45,35 @@ uint16_t FormOf(int32_t row, int form) {
 
 bool DualJoiningRow(int32_t row) { return row >= 0 && kArabicForms[row][kFormMedial] != 0; }
 
+// The form of letter row between its logical neighbours' rows (-1: none).
+int JoiningForm(int32_t row, int32_t rowPreceding, int32_t rowFollowing) {
+  const bool dual = DualJoiningRow(row);
+  const bool precedingDual = DualJoiningRow(rowPreceding);
+  if (rowPreceding < 0 && rowFollowing < 0) return kFormIsolated;
+  if (rowFollowing < 0) return precedingDual ? kFormFinal : kFormIsolated;
+  if (rowPreceding < 0) return dual ? kFormInitial : kFormIsolated;
+  if (dual) return precedingDual ? kFormMedial : kFormInitial;
+  return precedingDual ? kFormFinal : kFormIsolated;
+}
+
+// The ligature of a lam and alef, final when the lam joins the letter
+// before it; 0 when alef is none of the alefs that join a lam.
+uint16_t LamAlefLigature(uint16_t alef, bool lamJoinsBefore) {
+  for (const LamAlef& la : kLamAlef)
+    if (la.alef == alef) return lamJoinsBefore ? la.finalForm : la.isolatedForm;
+  return 0;
+}
+
+// The logical neighbour of text[index] one step away, over one haraka;
+// -1 past the text.
+int32_t NeighbourIndex(const uint16_t* text, int32_t length, int32_t index, int32_t step) {
+  int32_t i = index + step;
+  if (i >= 0 && i < length && IsHaraka(text[i])) i += step;
+  return i >= 0 && i < length ? i : -1;
+}
+
+int32_t RowAt(const uint16_t* text, int32_t index) { return index < 0 ? -1 : ArabicLetterIndex(text[index]); }
+
 BidiNode* LastNode(const BidiRun* run) {
   BidiNode* n = run ? run->firstNode : nullptr;
   while (n && n->next) n = n->next;
@@ -105,6 +134,21 @@ uint16_t ArabicContextualForm(uint16_t c, uint16_t previous, uint16_t next) {
   return FormOf(r, DualJoiningRow(rp) ? kFormFinal : kFormIsolated);
 }
 
+uint16_t ArabicDrawnForm(const uint16_t* text, int32_t length, int32_t index) {
+  if (!text || index < 0 || index >= length) return 0;
+  const uint16_t c = text[index];
+  const int32_t row = ArabicLetterIndex(c);
+  if (row < 0) return c;
+  const int32_t before = NeighbourIndex(text, length, index, -1);
+  const int32_t after = NeighbourIndex(text, length, index, 1);
+  if (c == kLam && after >= 0 && LamAlefLigature(text[after], false)) return 0;
+  if (before >= 0 && text[before] == kLam && LamAlefLigature(c, false)) {
+    const int32_t lamBefore = NeighbourIndex(text, length, before, -1);
+    return LamAlefLigature(c, DualJoiningRow(RowAt(text, lamBefore)));
+  }
+  return FormOf(row, JoiningForm(row, RowAt(text, before), RowAt(text, after)));
+}
+
 void ArabicShapeRuns(BidiRun* run) {
   if (!run) return;
   BidiRun* tail = run;
@@ -121,40 +165,18 @@ void ArabicShapeRuns(BidiRun* run) {
       Position here{r, node};
       BidiNode* following = Neighbour(here, Following);
       BidiNode* preceding = Neighbour(here, Preceding);
-      int32_t rowFollowing = following ? ArabicLetterIndex(following->character) : -1;
-      int32_t rowPreceding = preceding ? ArabicLetterIndex(preceding->character) : -1;
-      bool dual = DualJoiningRow(row);
-      bool precedingDual = DualJoiningRow(rowPreceding);
-      int form;
-      int32_t code;
-      if (rowPreceding < 0 && rowFollowing < 0) {
-        form = kFormIsolated;
-        code = kNoForm;
-      } else if (rowFollowing < 0) {
-        form = precedingDual ? kFormFinal : kFormIsolated;
-        code = kFormFinal;
-      } else if (rowPreceding < 0) {
-        form = dual ? kFormInitial : kFormIsolated;
-        code = form;
-      } else if (dual) {
-        form = precedingDual ? kFormMedial : kFormInitial;
-        code = form;
-      } else {
-        form = precedingDual ? kFormFinal : kFormIsolated;
-        code = form;
-      }
+      const int32_t rowFollowing = following ? ArabicLetterIndex(following->character) : -1;
+      const int32_t rowPreceding = preceding ? ArabicLetterIndex(preceding->character) : -1;
+      const int form = JoiningForm(row, rowPreceding, rowFollowing);
       node->shaped = FormOf(row, form);
       // Lam then alef: one ligature in the alef's slot, the lam's left out.
-      if (remembered != kNoForm && preceding && preceding->character == kLam) {
-        for (const LamAlef& la : kLamAlef) {
-          if (la.alef != c) continue;
-          if (remembered == kFormMedial || remembered == kFormInitial) {
-            node->shaped = remembered == kFormMedial ? la.finalForm : la.isolatedForm;
-            preceding->shaped = 0;
-          }
+      if ((remembered == kFormMedial || remembered == kFormInitial) && preceding && preceding->character == kLam) {
+        if (const uint16_t ligature = LamAlefLigature(c, remembered == kFormMedial)) {
+          node->shaped = ligature;
+          preceding->shaped = 0;
         }
       }
-      remembered = code;
+      remembered = form;
     }
   }
 }

@@ -55,6 +55,20 @@ uint16_t NeighbourCode(const DocCellArray* cells, int32_t index, int32_t step) {
   return c && DocCellCountsAsText(c) ? c->code : 0;
 }
 
+// The letters around index that decide how it joins: a lam-alef after a
+// haraka, with the letter before the lam past another.
+constexpr int32_t kJoiningBefore = 4;
+constexpr int32_t kJoiningAfter = 2;
+
+// The character code at index is drawn as, joined with its neighbours in
+// the node (0: left out, the lam of a lam-alef).
+uint16_t DrawnForm(const DocCellArray* cells, int32_t index, uint16_t code) {
+  uint16_t window[kJoiningBefore + 1 + kJoiningAfter];
+  for (int32_t step = -kJoiningBefore; step <= kJoiningAfter; step++)
+    window[kJoiningBefore + step] = step ? NeighbourCode(cells, index, step) : code;
+  return ArabicDrawnForm(window, kJoiningBefore + 1 + kJoiningAfter, kJoiningBefore);
+}
+
 bool FaceIs(DocEngine* engine, uint16_t font, const uint16_t* name) {
   uint16_t face[kFontRecordNameUnits + 1];
   if (!engine || engine->fonts.Name(font, face, kFontRecordNameUnits + 1) < 0) return false;
@@ -189,7 +203,9 @@ int32_t DocEngineCharWidthTwips(DocEngine* engine, const CharFormat* format, uin
   if (!IsThai(code)) {
     uint16_t shown = code;
     if (IsRightToLeft(code)) {
-      if (uint16_t form = ArabicContextualForm(code, previous, next)) shown = form;
+      shown = DrawnForm(cells, index, code);
+      // The lam of a lam-alef: its ligature is measured at the alef.
+      if (!shown) return 0;
     } else if (IsCombiningMark(next)) {
       if (uint16_t composed = VietnameseComposeTone(code, previous, next)) shown = composed;
     }

@@ -144,6 +144,57 @@ TEST_F(CellWidthTest, CharactersTheFaceLacksMeasureInTheirFallbackFace) {
   FaceMetricsFree(&latin);
 }
 
+// Arabic letters measure in the forms they are drawn in, joined with their
+// neighbours in the run: beh initial is a third of beh isolated, so words
+// measured letter by letter in isolated forms ran far too wide. A lam-alef is
+// one ligature, measured at the alef; one haraka between letters keeps them
+// joined; tatweel, lone marks and a lam at the end measure as drawn.
+TEST_F(CellWidthTest, ArabicWordsMeasureInTheirJoinedForms) {
+  const uint16_t times[] = {'T', 'i', 'm', 'e', 's', ' ', 'N', 'e', 'w', ' ', 'R', 'o', 'm', 'a', 'n', 0};
+  const uint16_t serif = uint16_t(AddFace(b.engine, times));
+  const std::string folder = PortFontFolder(0) ? PortFontFolder(0) : "";
+  FaceMetrics sans;
+  if (!FaceMetricsLoad((folder + "/truetype/dejavu/DejaVuSans.ttf").c_str(), 0, &sans))
+    GTEST_SKIP() << "fonts-dejavu-core is not installed";
+  format.latinFont = serif;
+  format.eastAsianFont = koreanFace;
+  format.latinSize = format.eastAsianSize = 240;
+  struct Case {
+    const char16_t* text;
+    std::u16string drawn;  // the characters drawn, lam-alef as one
+  } cases[] = {
+      {u"\u0628\u064A\u062A", u"\uFE91\uFEF4\uFE96"},                // beh yeh teh
+      {u"\u0644\u0627", u"\uFEFB"},                                   // lam alef
+      {u"\u0633\u0644\u0627\u0645", u"\uFEB3\uFEFC\uFEE1"},         // seen, lam-alef final, meem
+      {u"\u0644\u064E\u0623", u"\u064E\uFEF7"},                      // lam, fatha, alef with hamza
+      {u"\u0628\u064E\u064A\u062A", u"\uFE91\u064E\uFEF4\uFE96"},   // a haraka inside
+      {u"\u0628\u0640\u0628", u"\uFE8F\u0640\uFE8F"},                // tatweel
+      {u"\u0628\u0644", u"\uFE91\uFEDE"},                            // lam at the end
+      {u"\u0644", u"\uFEDD"},                                         // a lone lam
+      {u"\u064E", u"\u064E"},                                         // a lone mark
+      {u"\u0627\u0644", u"\uFE8D\uFEDD"},                            // alef joins no letter after it
+  };
+  for (const Case& c : cases) {
+    DocNode* node = Line(c.text);
+    ASSERT_NE(node, nullptr);
+    int32_t measured = 0;
+    const int32_t length = int32_t(std::u16string(c.text).size());
+    ASSERT_GE(node->CellCount(), length);
+    for (int32_t i = 0; i < length; i++) measured += Width(node->CellAt(i)->code, node->cells, i);
+    int32_t expected = 0;
+    for (char16_t d : c.drawn) expected += FaceMetricsAdvanceTwips(&sans, d, 240);
+    EXPECT_EQ(measured, expected) << "case " << (&c - cases);
+  }
+  // Joined forms, not the isolated ones.
+  int32_t isolated = 0;
+  for (char16_t d : u"\uFE8F\uFEF1\uFE95") isolated += d ? FaceMetricsAdvanceTwips(&sans, d, 240) : 0;
+  DocNode* word = Line(u"\u0628\u064A\u062A");
+  int32_t joined = 0;
+  for (int32_t i = 0; i < 3; i++) joined += Width(word->CellAt(i)->code, word->cells, i);
+  EXPECT_LT(joined, isolated);
+  FaceMetricsFree(&sans);
+}
+
 TEST_F(CellWidthTest, ABelowOnePointSizeMeasuresAtOnePoint) {
   format.eastAsianSize = 10;
   const int32_t tiny = Width('.');
