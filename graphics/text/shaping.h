@@ -65,8 +65,12 @@ int32_t ArabicLetterIndex(uint16_t c);  // table row, or -1
 int ArabicIsDualJoining(uint16_t c);
 // previous and next in logical order.
 uint16_t ArabicContextualForm(uint16_t c, uint16_t previous, uint16_t next);
+// Harakat between two letters that keep them joined: a letter carries a
+// shadda, its vowel and at most one more mark.
+constexpr int32_t kArabicJoiningMarks = 3;
 // The character the letter text[index] is drawn as, joined with its logical
-// neighbours in text (one haraka between letters does not break joining): a
+// neighbours in text (up to kArabicJoiningMarks harakat between letters do
+// not break joining): a
 // lam and alef draw as one ligature in the alef's place and 0 for the lam,
 // which is left out. Any other character is itself; 0 past the text.
 uint16_t ArabicDrawnForm(const uint16_t* text, int32_t length, int32_t index);

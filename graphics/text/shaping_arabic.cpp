@@ -64,11 +64,12 @@ uint16_t LamAlefLigature(uint16_t alef, bool lamJoinsBefore) {
   return 0;
 }
 
-// The logical neighbour of text[index] one step away, over one haraka;
-// -1 past the text.
+// The logical neighbour of text[index] one step away, over the harakat
+// between; -1 past the text.
 int32_t NeighbourIndex(const uint16_t* text, int32_t length, int32_t index, int32_t step) {
   int32_t i = index + step;
-  if (i >= 0 && i < length && IsHaraka(text[i])) i += step;
+  for (int32_t marks = 0; marks < kArabicJoiningMarks && i >= 0 && i < length && IsHaraka(text[i]); marks++)
+    i += step;
   return i >= 0 && i < length ? i : -1;
 }
 
@@ -102,11 +103,12 @@ Position Preceding(Position p) {
   return {nullptr, nullptr};
 }
 
-// One haraka between letters does not break their joining.
+// Harakat between letters (a shadda and its vowel) do not break their
+// joining.
 template <typename Step>
 BidiNode* Neighbour(Position p, Step step) {
   Position n = step(p);
-  if (n.node && IsHaraka(n.node->character)) n = step(n);
+  for (int32_t marks = 0; marks < kArabicJoiningMarks && n.node && IsHaraka(n.node->character); marks++) n = step(n);
   return n.node;
 }
 

@@ -55,10 +55,10 @@ uint16_t NeighbourCode(const DocCellArray* cells, int32_t index, int32_t step) {
   return c && DocCellCountsAsText(c) ? c->code : 0;
 }
 
-// The letters around index that decide how it joins: a lam-alef after a
-// haraka, with the letter before the lam past another.
-constexpr int32_t kJoiningBefore = 4;
-constexpr int32_t kJoiningAfter = 2;
+// The letters around index that decide how it joins: a lam-alef after
+// harakat, with the letter before the lam past more.
+constexpr int32_t kJoiningBefore = 2 * (kArabicJoiningMarks + 1);
+constexpr int32_t kJoiningAfter = kArabicJoiningMarks + 1;
 
 // The character code at index is drawn as, joined with its neighbours in
 // the node (0: left out, the lam of a lam-alef).

@@ -147,8 +147,8 @@ TEST_F(CellWidthTest, CharactersTheFaceLacksMeasureInTheirFallbackFace) {
 // Arabic letters measure in the forms they are drawn in, joined with their
 // neighbours in the run: beh initial is a third of beh isolated, so words
 // measured letter by letter in isolated forms ran far too wide. A lam-alef is
-// one ligature, measured at the alef; one haraka between letters keeps them
-// joined; tatweel, lone marks and a lam at the end measure as drawn.
+// one ligature, measured at the alef; harakat between letters (a shadda
+// and its vowel) keep them joined; tatweel, lone marks and a lam at the end measure as drawn.
 TEST_F(CellWidthTest, ArabicWordsMeasureInTheirJoinedForms) {
   const uint16_t times[] = {'T', 'i', 'm', 'e', 's', ' ', 'N', 'e', 'w', ' ', 'R', 'o', 'm', 'a', 'n', 0};
   const uint16_t serif = uint16_t(AddFace(b.engine, times));
@@ -168,6 +168,8 @@ TEST_F(CellWidthTest, ArabicWordsMeasureInTheirJoinedForms) {
       {u"\u0633\u0644\u0627\u0645", u"\uFEB3\uFEFC\uFEE1"},         // seen, lam-alef final, meem
       {u"\u0644\u064E\u0623", u"\u064E\uFEF7"},                      // lam, fatha, alef with hamza
       {u"\u0628\u064E\u064A\u062A", u"\uFE91\u064E\uFEF4\uFE96"},   // a haraka inside
+      {u"\u0628\u0651\u064E\u064A", u"\uFE91\u0651\u064E\uFEF2"},   // a shadda and its vowel
+      {u"\u0628\u0644\u0651\u064E\u0627", u"\uFE91\u0651\u064E\uFEFC"},  // lam-alef over both
       {u"\u0628\u0640\u0628", u"\uFE8F\u0640\uFE8F"},                // tatweel
       {u"\u0628\u0644", u"\uFE91\uFEDE"},                            // lam at the end
       {u"\u0644", u"\uFEDD"},                                         // a lone lam
