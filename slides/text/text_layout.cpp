@@ -320,23 +320,17 @@ int32_t QbMeasure::ShapedWidthTwips(const QbParagraph* line, int32_t index) {
   uint16_t c = Code(e);
   if (!QbIsArabicOrHebrew(c)) return CharWidthTwips(e.formatIndex, c);
   if (QbIsArabicMark(c)) return 0;
-  uint16_t previous = 0, next = 0;
-  for (int32_t i = index - 1; i >= 0; i--) {
-    uint16_t d = Code(line->At(i));
-    if (!QbIsArabicMark(d)) {
-      previous = d;
-      break;
-    }
+  // The form the renderer draws, joined with its neighbours in the line over
+  // their harakat: a lam and alef are one ligature, measured at the alef.
+  constexpr int32_t kBefore = 2 * (kArabicJoiningMarks + 1);
+  constexpr int32_t kAfter = kArabicJoiningMarks + 1;
+  uint16_t window[kBefore + 1 + kAfter];
+  for (int32_t step = -kBefore; step <= kAfter; step++) {
+    const int32_t i = index + step;
+    window[kBefore + step] = i >= 0 && i < line->Length() ? Code(line->At(i)) : 0;
   }
-  for (int32_t i = index + 1; i < line->Length(); i++) {
-    uint16_t d = Code(line->At(i));
-    if (!QbIsArabicMark(d)) {
-      next = d;
-      break;
-    }
-  }
-  uint16_t shaped = ArabicContextualForm(c, previous, next);
-  return CharWidthTwips(e.formatIndex, shaped ? shaped : c);
+  const uint16_t shaped = ArabicDrawnForm(window, kBefore + 1 + kAfter, kBefore);
+  return shaped ? CharWidthTwips(e.formatIndex, shaped) : 0;
 }
 
 double QbBulletIndentFactor(uint16_t c) {

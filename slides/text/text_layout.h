@@ -35,8 +35,8 @@ class QbMeasure {
   int32_t CharWidthTwips(int32_t formatIndex, uint16_t c);
   // Font size in pixels x 20.
   int32_t FontHeightTwips(int32_t formatIndex);
-  // Width of c after Arabic and Hebrew contextual shaping from its
-  // neighbours in the line (marks measure 0).
+  // Width of c in the form it is drawn in, joined with its neighbours in
+  // the line (marks and the lam of a lam-alef measure 0).
   int32_t ShapedWidthTwips(const QbParagraph* line, int32_t index);
 
   Canvas canvas;

@@ -9,6 +9,7 @@
 #include "slides/text/slide_faces.h"
 #include "slides/text/text_layout.h"
 #include "support/slide_builder.h"
+#include "support/utf8_text.h"
 #include "support/ui_font_scope.h"
 
 namespace {
@@ -52,6 +53,26 @@ TEST_F(TextLayout, WithoutWrapAParagraphIsOneLineHoweverLong) {
   EXPECT_EQ(Line(s, 0), p);  // the paragraph itself, not a copy
   EXPECT_EQ(p->lineRole, 0);
   EXPECT_EQ(s->allLines.Size(), 0);
+  QbTextFreeLines(s);
+}
+
+// Arabic is measured in the forms the renderer draws: joined, a lam-alef as
+// one ligature at the alef, harakat (a shadda and its vowel) at no width and
+// not breaking the join.
+TEST_F(TextLayout, ArabicMeasuresInTheFormsItIsDrawnIn) {
+  QbShape* s = Box(20000, false);
+  QbParagraph* p = b_.Text(s, Utf8(U"\u0628\u0644\u0627 \u0628\u0651\u064E\u064A"), format_);
+  const struct {
+    int32_t index;
+    uint16_t drawn;  // 0: no width
+  } cases[] = {{0, 0xFE91}, {1, 0}, {2, 0xFEFC}, {3, ' '}, {4, 0xFE91}, {5, 0}, {6, 0}, {7, 0xFEF2}};
+  ASSERT_GE(p->Length(), 8);
+  for (const auto& c : cases) {
+    const int32_t expected = c.drawn ? m_.CharWidthTwips(format_, c.drawn) : 0;
+    EXPECT_EQ(m_.ShapedWidthTwips(p, c.index), expected) << c.index;
+  }
+  // The joined beh is narrower than the isolated one.
+  EXPECT_LT(m_.ShapedWidthTwips(p, 0), m_.CharWidthTwips(format_, 0xFE8F));
   QbTextFreeLines(s);
 }
 
