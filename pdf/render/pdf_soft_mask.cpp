@@ -5,6 +5,7 @@
 #include "pdf/core/pdf_image_line_reader.h"
 #include "pdf/core/pdf_object.h"
 #include "pdf/core/pdf_stream.h"
+#include "pdf/render/pdf_object_read.h"
 #include "runtime/memory/scheduler.h"
 
 namespace {
@@ -13,14 +14,6 @@ constexpr uint32_t kOpaque = 255;
 constexpr uint16_t kWhitePixel = 0xFFFF;
 // Masks wider or higher than this are not read (a line of samples each).
 constexpr int32_t kMaxMaskSide = 1 << 16;
-
-int32_t IntegerEntry(PdfDictionary* dict, const char* key) {
-  PdfObject o;
-  PdfDictLookup(dict, key, &o);
-  int32_t v = o.kind == PdfObjectKind::Integer ? o.integer : 0;
-  PdfObjectFree(&o);
-  return v;
-}
 
 // "Decode" [1 0] turns the mask's samples around.
 bool Inverted(PdfDictionary* dict) {
@@ -50,9 +43,12 @@ bool PdfApplySoftMask(DibImage* dib, PdfStream* image, bool rightToLeft, bool fl
   }
   PdfStream* stream = mask.stream;
   PdfDictionary* maskDict = stream->Dictionary();
-  const int32_t mw = maskDict ? IntegerEntry(maskDict, "Width") : 0;
-  const int32_t mh = maskDict ? IntegerEntry(maskDict, "Height") : 0;
-  const int32_t bits = maskDict ? IntegerEntry(maskDict, "BitsPerComponent") : 0;
+  int32_t mw = 0, mh = 0, bits = 0;
+  if (maskDict) {
+    PdfDictInteger(maskDict, "Width", &mw);
+    PdfDictInteger(maskDict, "Height", &mh);
+    PdfDictInteger(maskDict, "BitsPerComponent", &bits);
+  }
   const int32_t ow = dib->biWidth, oh = dib->biHeight;
   if (mw < 1 || mh < 1 || mw > kMaxMaskSide || mh > kMaxMaskSide || ow < 1 || oh < 1 ||
       (bits != 1 && bits != 2 && bits != 4 && bits != 8) || dib->biBitCount != 16) {

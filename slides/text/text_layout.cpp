@@ -318,8 +318,8 @@ int32_t QbMeasure::FontHeightTwips(int32_t formatIndex) {
 int32_t QbMeasure::ShapedWidthTwips(const QbParagraph* line, int32_t index) {
   const QbCharEntry& e = line->At(index);
   uint16_t c = Code(e);
-  if (!QbIsArabicOrHebrew(c)) return CharWidthTwips(e.formatIndex, c);
   if (QbIsArabicMark(c)) return 0;
+  if (ArabicLetterIndex(c) < 0) return CharWidthTwips(e.formatIndex, c);  // Hebrew, Latin, digits
   // The form the renderer draws, joined with its neighbours in the line over
   // their harakat: a lam and alef are one ligature, measured at the alef.
   constexpr int32_t kBefore = 2 * (kArabicJoiningMarks + 1);
