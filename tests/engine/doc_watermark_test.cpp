@@ -32,7 +32,13 @@ struct Watermark {
   uint32_t rotation = 315;     // degrees
   uint32_t opacity = 0x8000;   // 16.16
   bool behind = true;          // the shape's own behind-the-document bit
+  uint32_t sizePoints = 48;
+  uint32_t textBooleans = 1u << 14 | 1u << 17;  // the text effect is drawn
 };
+
+// Text stretched to its shape, with the use bit that says so; the size a
+// page's watermark gives beside it is one point.
+constexpr uint32_t kStretchedToShape = 1u << 14 | 1u << 10 | 1u << 26;
 
 std::string WriteWatermarkDoc(const std::string& name, const Watermark& m) {
   DocWriter w;
@@ -57,9 +63,9 @@ std::string WriteWatermarkDoc(const std::string& name, const Watermark& m) {
   DocWriter::DrawnShape d{136, 0, 0, 3000, 9000, 4600, "",
                           {{4, m.rotation << 16},
                            {192 | kComplex, textBytes},
-                           {195, 48u << 16},
+                           {195, m.sizePoints << 16},
                            {197 | kComplex, uint32_t(font.size())},
-                           {255, 1u << 14 | 1u << 17},  // the text effect is drawn
+                           {255, m.textBooleans},
                            {385, 0xC0C0C0},
                            {386, m.opacity},
                            {447, 0x100010},  // filled
@@ -120,6 +126,37 @@ TEST(DocWatermark, DecorativeTextIsTurnedSeenThroughAndBehindTheText) {
   // Drawn before the text it stands behind.
   ASSERT_GT(b.firstBody, 0u);
   EXPECT_LT(b.watermarkAt, b.firstBody);
+}
+
+uint16_t SizeOf(const ConvertedFirstPage& page, const TextBlockRecord* block) {
+  const TextStyleRecord* style = DocTextStyleAt(page.request.document, block->runs[0]->styleIndex);
+  return style ? style->size : 0;
+}
+
+// A watermark of one point stretched to its shape of 9000 by 1600 twips is
+// drawn across the shape, not as a dot; without the stretch the size given
+// holds.
+TEST(DocWatermark, TextStretchedToItsShapeFillsTheShapesWidth) {
+  Watermark stretched;
+  stretched.sizePoints = 1;
+  stretched.textBooleans = kStretchedToShape;
+  {
+    ConvertedFirstPage page(WriteWatermarkDoc("watermark_stretched.doc", stretched));
+    ASSERT_TRUE(page.converted);
+    Blocks b = BlocksOf(page);
+    ASSERT_NE(b.watermark, nullptr);
+    EXPECT_GT(SizeOf(page, b.watermark), 600);
+    EXPECT_LE(SizeOf(page, b.watermark), 1600);
+    EXPECT_GT(int32_t(b.watermark->width), 9000 * 9 / 10);
+    EXPECT_LE(int32_t(b.watermark->width), 9000 + 200);
+  }
+  Watermark seed = stretched;
+  seed.textBooleans = 1u << 14 | 1u << 30;
+  ConvertedFirstPage page(WriteWatermarkDoc("watermark_seed.doc", seed));
+  ASSERT_TRUE(page.converted);
+  Blocks b = BlocksOf(page);
+  ASSERT_NE(b.watermark, nullptr);
+  EXPECT_EQ(SizeOf(page, b.watermark), 10);
 }
 
 TEST(DocWatermark, RotationsPastATurnAndOpacityPastFull) {

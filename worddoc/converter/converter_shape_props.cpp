@@ -15,6 +15,7 @@
 #include "richtext/engine/doc_engine.h"
 #include "richtext/format/char_format.h"
 #include "richtext/format/para_format.h"
+#include "richtext/ops/char_width.h"
 #include "richtext/picture/doc_picture_store.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
@@ -39,6 +40,14 @@ constexpr uint16_t kWordArtAttributes = kAttrBold | kAttrItalic;
 constexpr uint32_t kWordArtNodeFlags = 0x30000;
 constexpr int32_t kWordArtJoin = 255;
 constexpr int32_t kMaxFontName = 32;
+// Geometry-text booleans that make the text fill its shape (stretched to
+// it, or fitted to its path); the size given is then no more than a seed,
+// often 1 point (a page's watermark).
+constexpr uint32_t kGeoTextBestFit = 0x100;
+constexpr uint32_t kGeoTextStretch = 0x400;
+constexpr uint32_t kGeoTextFillsShape = kGeoTextBestFit | kGeoTextStretch;
+// Text is measured for the fit at a size where whole twips lose nothing.
+constexpr uint16_t kFitMeasureSize = 2000;
 constexpr int32_t kPatternRows = 8;
 constexpr int32_t kPaletteOfTwo = 8;
 
@@ -55,6 +64,25 @@ int32_t SeenThrough(int32_t colour, int64_t opacity) {
     out |= uint32_t((c * opacity + paper * (kFullOpacity - opacity) + kFullOpacity / 2) / kFullOpacity) << shift;
   }
   return int32_t(out);
+}
+
+// Whether the geometry-text booleans ask for the text to fill its shape.
+bool FillsShape(uint32_t booleans) {
+  const uint32_t given = (booleans >> OfficeArt::kUseFlagShift) & kGeoTextFillsShape;
+  return (booleans & given) != 0;
+}
+
+// The size (twentieths of a point) at which one line of text fills box:
+// as wide as the box, never taller than it. 0 when nothing measures.
+int32_t SizeFillingBox(DocEngine* engine, CharFormat cf, const uint16_t* text, int32_t units, const EngineRect& box) {
+  const int64_t boxWidth = int64_t(box.right) - box.left, boxHeight = int64_t(box.bottom) - box.top;
+  if (!engine || !text || units <= 0 || boxWidth <= 0 || boxHeight <= 0) return 0;
+  cf.latinSize = cf.eastAsianSize = kFitMeasureSize;
+  int64_t width = 0;
+  for (int32_t k = 0; k < units; k++) width += DocEngineCharWidthTwips(engine, &cf, text[k], nullptr, nullptr, 0);
+  if (width <= 0) return 0;
+  const int64_t fitted = std::min<int64_t>(int64_t(cf.latinSize) * boxWidth / width, boxHeight);
+  return int32_t(std::clamp<int64_t>(fitted, 1, 0xFFFF));
 }
 
 int32_t Mul(uint32_t v, int64_t num, int64_t den) { return int32_t(int64_t(int32_t(v)) * num / den); }
@@ -333,6 +361,7 @@ void DocConverter::BuildWordArtText(DocShapeEntry* shape, int32_t* index, DocFra
   int32_t colour = 0;
   int64_t opacity = kFullOpacity;
   bool shadowed = false;
+  bool fillsShape = false;
   uint16_t* units = nullptr;
   for (int32_t i = *index; i < shape->propCount; i++) {
     const DocShapeProp& p = shape->props[i];
@@ -378,6 +407,7 @@ void DocConverter::BuildWordArtText(DocShapeEntry* shape, int32_t* index, DocFra
       case OfficeArt::kFillColor: colour = int32_t(p.value); break;
       case OfficeArt::kFillOpacity: opacity = std::min<int64_t>(p.value, kFullOpacity); break;
       case OfficeArt::kShadowColor: shadowed = true; break;
+      case OfficeArt::kGeoTextBooleans: fillsShape = FillsShape(p.value); break;
       default: break;
     }
   }
@@ -410,6 +440,9 @@ void DocConverter::BuildWordArtText(DocShapeEntry* shape, int32_t* index, DocFra
   cf.latinSize = cf.eastAsianSize = uint16_t(std::clamp(size, 0, 0xFFFF));
   cf.color = SeenThrough(colour, opacity);
   cf.attributes = uint16_t(kWordArtAttributes | (shadowed ? kAttrShadow : 0));
+  if (fillsShape)
+    if (const int32_t fitted = SizeFillingBox(engine, cf, text, textUnits, f->rect))
+      cf.latinSize = cf.eastAsianSize = uint16_t(fitted);
   uint16_t format = engine->charFormats.Intern(&cf);
   ParaFormat pf;
   ParaFormatInitDefault(&pf);
