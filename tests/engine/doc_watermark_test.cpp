@@ -134,29 +134,37 @@ uint16_t SizeOf(const ConvertedFirstPage& page, const TextBlockRecord* block) {
 }
 
 // A watermark of one point stretched to its shape of 9000 by 1600 twips is
-// drawn across the shape, not as a dot; without the stretch the size given
-// holds.
+// drawn across the shape, not as a dot, when its booleans say so or do not
+// say; booleans that say no keep the size given, as does a real size.
 TEST(DocWatermark, TextStretchedToItsShapeFillsTheShapesWidth) {
-  Watermark stretched;
-  stretched.sizePoints = 1;
-  stretched.textBooleans = kStretchedToShape;
-  {
-    ConvertedFirstPage page(WriteWatermarkDoc("watermark_stretched.doc", stretched));
+  const struct {
+    const char* name;
+    uint32_t points, booleans;
+    bool fills;
+  } cases[] = {
+      {"watermark_stretched.doc", 1, kStretchedToShape, true},
+      {"watermark_silent.doc", 1, 1u << 14 | 1u << 30, true},
+      {"watermark_unstretched.doc", 1, 1u << 14 | 1u << 24 | 1u << 26, false},
+      {"watermark_sized.doc", 48, 1u << 14 | 1u << 30, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Watermark m;
+    m.sizePoints = c.points;
+    m.textBooleans = c.booleans;
+    ConvertedFirstPage page(WriteWatermarkDoc(c.name, m));
     ASSERT_TRUE(page.converted);
     Blocks b = BlocksOf(page);
     ASSERT_NE(b.watermark, nullptr);
-    EXPECT_GT(SizeOf(page, b.watermark), 600);
-    EXPECT_LE(SizeOf(page, b.watermark), 1600);
-    EXPECT_GT(int32_t(b.watermark->width), 9000 * 9 / 10);
-    EXPECT_LE(int32_t(b.watermark->width), 9000 + 200);
+    if (c.fills) {
+      EXPECT_GT(SizeOf(page, b.watermark), 600);
+      EXPECT_LE(SizeOf(page, b.watermark), 1600);
+      EXPECT_GT(int32_t(b.watermark->width), 9000 * 9 / 10);
+      EXPECT_LE(int32_t(b.watermark->width), 9000 + 200);
+    } else {
+      EXPECT_EQ(SizeOf(page, b.watermark), c.points * 10);
+    }
   }
-  Watermark seed = stretched;
-  seed.textBooleans = 1u << 14 | 1u << 30;
-  ConvertedFirstPage page(WriteWatermarkDoc("watermark_seed.doc", seed));
-  ASSERT_TRUE(page.converted);
-  Blocks b = BlocksOf(page);
-  ASSERT_NE(b.watermark, nullptr);
-  EXPECT_EQ(SizeOf(page, b.watermark), 10);
 }
 
 TEST(DocWatermark, RotationsPastATurnAndOpacityPastFull) {

@@ -42,12 +42,15 @@ constexpr int32_t kWordArtJoin = 255;
 constexpr int32_t kMaxFontName = 32;
 // Geometry-text booleans that make the text fill its shape (stretched to
 // it, or fitted to its path); the size given is then no more than a seed,
-// often 1 point (a page's watermark).
+// 1 point (a page's watermark). Decorative text stretches to its shape
+// unless told otherwise, so where the booleans do not say, that seed alone
+// asks for the fit.
 constexpr uint32_t kGeoTextBestFit = 0x100;
 constexpr uint32_t kGeoTextStretch = 0x400;
 constexpr uint32_t kGeoTextFillsShape = kGeoTextBestFit | kGeoTextStretch;
 // Text is measured for the fit at a size where whole twips lose nothing.
 constexpr uint16_t kFitMeasureSize = 2000;
+constexpr uint32_t kSeedPoints = 1;
 constexpr int32_t kPatternRows = 8;
 constexpr int32_t kPaletteOfTwo = 8;
 
@@ -66,10 +69,12 @@ int32_t SeenThrough(int32_t colour, int64_t opacity) {
   return int32_t(out);
 }
 
-// Whether the geometry-text booleans ask for the text to fill its shape.
-bool FillsShape(uint32_t booleans) {
+// Whether the geometry-text booleans ask for the text to fill its shape:
+// 1 yes, 0 no, -1 when they do not say.
+int FillsShape(uint32_t booleans) {
   const uint32_t given = (booleans >> OfficeArt::kUseFlagShift) & kGeoTextFillsShape;
-  return (booleans & given) != 0;
+  if (!given) return -1;
+  return (booleans & given) != 0 ? 1 : 0;
 }
 
 // The size (twentieths of a point) at which one line of text fills box:
@@ -361,7 +366,8 @@ void DocConverter::BuildWordArtText(DocShapeEntry* shape, int32_t* index, DocFra
   int32_t colour = 0;
   int64_t opacity = kFullOpacity;
   bool shadowed = false;
-  bool fillsShape = false;
+  int fillsShape = -1;
+  bool seedSize = false;
   uint16_t* units = nullptr;
   for (int32_t i = *index; i < shape->propCount; i++) {
     const DocShapeProp& p = shape->props[i];
@@ -389,7 +395,10 @@ void DocConverter::BuildWordArtText(DocShapeEntry* shape, int32_t* index, DocFra
         align = p.value <= 3 ? kAlign[p.value] : 2;
         break;
       }
-      case OfficeArt::kGeoTextSize: size = int32_t(p.value >> 16) * kWordArtSizeFactor; break;
+      case OfficeArt::kGeoTextSize:
+        size = int32_t(p.value >> 16) * kWordArtSizeFactor;
+        seedSize = (p.value >> 16) <= kSeedPoints;
+        break;
       case OfficeArt::kGeoTextFont: {
         int32_t bytes = 0;
         const uint8_t* data = DocShapeComplexBytes(shape, OfficeArt::kGeoTextFont, &bytes);
@@ -440,7 +449,7 @@ void DocConverter::BuildWordArtText(DocShapeEntry* shape, int32_t* index, DocFra
   cf.latinSize = cf.eastAsianSize = uint16_t(std::clamp(size, 0, 0xFFFF));
   cf.color = SeenThrough(colour, opacity);
   cf.attributes = uint16_t(kWordArtAttributes | (shadowed ? kAttrShadow : 0));
-  if (fillsShape)
+  if (fillsShape == 1 || (fillsShape < 0 && seedSize))
     if (const int32_t fitted = SizeFillingBox(engine, cf, text, textUnits, f->rect))
       cf.latinSize = cf.eastAsianSize = uint16_t(fitted);
   uint16_t format = engine->charFormats.Intern(&cf);
