@@ -209,6 +209,16 @@ void DocxBodyHandler::HyperlinkEnd() {
   hyperlinkDisplay.Assign("");
 }
 
+uint16_t DocxBodyHandler::ComplexScriptFormat(const DocxRunProps* props) {
+  DocxRunProps complex;
+  DocxComplexScriptProps(props, &complex);
+  const uint16_t format = DocxCharFormatIndex(this, &complex);
+  const CharFormat* cf = FormatTableAt(&engine->charFormats, format);
+  if (cf && cf->latinSize / kHalfPointTwips > maxFontSize) maxFontSize = cf->latinSize / kHalfPointTwips;
+  DocxNoteLineFace(this, cf);
+  return format;
+}
+
 void DocxBodyHandler::AppendText(DocNode* node, const char* utf8) {
   if (!node || !utf8 || !*utf8) return;
   DocNodeList* list = node->owner;
@@ -248,12 +258,20 @@ void DocxBodyHandler::AppendText(DocNode* node, const char* utf8) {
     if (!(cf->fontFlags & kDocxFontLatinLatin)) latinFontsLatin = 0;
   }
   bool upper = props && (props->effects[DocxRunProps::kCaps] || props->effects[DocxRunProps::kSmallCaps]);
+  // Right-to-left and other complex-script text has a format of its own,
+  // made when the run first needs it.
+  int32_t complexFormat = -1;
   int32_t sum = 0;
   for (int32_t i = 0; i < units && wide[i]; i++) {
     uint16_t u = wide[i];
     if (upper && u >= 'a' && u <= 'z') u = uint16_t(u - 'a' + 'A');
     if (u >= 0x1000) basicTextOnly = 0;
-    DocCell cell = {format, u};
+    uint16_t cellFormat = format;
+    if (props && DocxUsesComplexScript(props, u)) {
+      if (complexFormat < 0) complexFormat = ComplexScriptFormat(props);
+      cellFormat = uint16_t(complexFormat);
+    }
+    DocCell cell = {cellFormat, u};
     if (hyperlinkPending) {
       DocCellSetKind(&cell, 4, 196);
       char byte = char(u & 0xFF);

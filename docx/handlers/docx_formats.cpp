@@ -58,17 +58,6 @@ int32_t SingleLineFactor(const DocxBodyHandler* b) {
   return b->eastFontIsLatin ? kLatinLineFactor : b->eastFontIsMalgun ? 170 : 130;
 }
 
-// The side a paragraph's lines keep to on the page: a right-to-left
-// paragraph starts at the right, so its "left" (the start) is the right side
-// and its "right" the left.
-uint8_t ScreenAlignment(const DocxParaProps* pp) {
-  constexpr uint8_t kLeft = 0, kRight = 1;
-  if (!pp->bidi) return pp->alignment;
-  if (pp->alignment == kLeft) return kRight;
-  if (pp->alignment == kRight) return kLeft;
-  return pp->alignment;
-}
-
 }  // namespace
 
 const uint16_t* DocxRunFontName(const DocxBodyHandler* b, const DocxRunProps* r, bool eastAsian,
@@ -78,9 +67,10 @@ const uint16_t* DocxRunFontName(const DocxBodyHandler* b, const DocxRunProps* r,
   const DmlTheme* theme = b && b->partHandler ? b->partHandler->theme : nullptr;
   if (ref == kDocxNoThemeFont || !theme) return own;
   // The theme lists its major fonts first, then its minor ones.
-  const bool major = ref == kDocxMajorLatin || ref == kDocxMajorEastAsia;
+  const bool major = ref == kDocxMajorLatin || ref == kDocxMajorEastAsia || ref == kDocxMajorComplex;
+  const bool complex = ref == kDocxMajorComplex || ref == kDocxMinorComplex;
   const DmlFontCollection* fonts = theme->fonts[major ? 0 : 1];
-  const std::string* typeface = !fonts ? nullptr : eastAsian ? &fonts->ea : &fonts->latin;
+  const std::string* typeface = !fonts ? nullptr : complex ? &fonts->cs : eastAsian ? &fonts->ea : &fonts->latin;
   // An empty typeface (East Asian ones often are) keeps the run's own name.
   if (!typeface || typeface->empty()) return own;
   DocxFontName(typeface->c_str(), scratch);
@@ -282,7 +272,9 @@ int DocxLineSpacing(DocxBodyHandler* b, ParaFormat* pf, const DocxParaProps* pp,
 
 int DocxParaFormatFromParaProps(DocxBodyHandler* b, ParaFormat* pf, const DocxParaProps* pp, int lineSpacing) {
   if (!pf || !pp) return 0;
-  pf->flags = uint8_t((ScreenAlignment(pp) & kParaAlignMask) | kParaKeepLatinWords |
+  // A right-to-left paragraph keeps its alignment and indents as the file
+  // gives them, from its start: the page drawer mirrors its lines.
+  pf->flags = uint8_t((pp->alignment & kParaAlignMask) | kParaKeepLatinWords |
                       (pp->wordWrap == 1 ? 0x80 : 0) | (pf->flags & 0x30));
   pf->paraExtra = pp->bidi;
   const char* ta = pp->textAlignment;

@@ -261,6 +261,9 @@ class DocxBodyHandler : public XmlElementHandler {
   void Adopt(DocxRecord* r);
   void Release(DocxRecord* r);
   void AppendText(DocNode* paragraph, const char* utf8);
+  // The interned format of the run's complex-script text (its w:szCs, w:bCs,
+  // w:iCs and w:rFonts w:cs), noted in the paragraph's largest size.
+  uint16_t ComplexScriptFormat(const DocxRunProps* props);
   void FinishParagraph(DocNodeList* list);
   // Contextual spacing between the paragraph being finished (first node
   // first, style style) and the one before it in the same list.

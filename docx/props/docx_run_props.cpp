@@ -5,11 +5,13 @@
 #include "docx/handlers/docx_handlers.h"
 #include "docx/handlers/docx_states.h"
 #include "docx/props/docx_style_record.h"
+#include "graphics/text/shaping.h"
 
 namespace {
 
 // The Korean name of the Batang face, the default of both font slots.
 constexpr uint16_t kDefaultFace[] = {0xBC14, 0xD0D5, 0};
+constexpr uint16_t kNoName[] = {0};
 
 void CopyName(uint16_t* dst, const uint16_t* src) {
   int32_t i = 0;
@@ -34,7 +36,9 @@ DocxRunProps::DocxRunProps(DocxBodyHandler* o) : owner(o) {
 void DocxRunProps::SetDefaults() {
   CopyName(asciiFont, kDefaultFace);
   CopyName(eastAsiaFont, kDefaultFace);
-  asciiTheme = eastAsiaTheme = kDocxNoThemeFont;
+  asciiTheme = eastAsiaTheme = complexTheme = kDocxNoThemeFont;
+  CopyName(complexFont, kNoName);
+  complexSize = kDocxNoComplexSize;
   fontHint.Assign("eastAsia");
   color.Assign("auto");
   size = 20;
@@ -66,6 +70,8 @@ int EffectOf(const char* name) {
       {"w:emboss", DocxRunProps::kEmboss},   {"w:imprint", DocxRunProps::kImprint},
       {"w:smallCaps", DocxRunProps::kSmallCaps}, {"w:caps", DocxRunProps::kCaps},
       {"w:vanish", DocxRunProps::kVanish},        {"w:rtl", DocxRunProps::kRightToLeft},
+      {"w:bCs", DocxRunProps::kBoldComplex},      {"w:iCs", DocxRunProps::kItalicComplex},
+      {"w:cs", DocxRunProps::kComplexScript},
   };
   for (const Named& e : kEffects)
     if (XmlIs(name, e.name)) return e.effect;
@@ -73,6 +79,9 @@ int EffectOf(const char* name) {
 }
 
 }  // namespace
+
+// Sizes beyond what a 16-bit twips field holds are not kept (half-points).
+constexpr int32_t kDocxSizeLimit = 3277;
 
 int DocxRunProps::StartElement(XmlHandlerContext* c) {
   c->handler = this;
@@ -111,16 +120,23 @@ int DocxRunProps::StartElement(XmlHandlerContext* c) {
     if (!asciiRef) asciiRef = DocxAttribute(c, "w:hAnsiTheme");
     if (asciiRef) asciiTheme = DocxThemeFontOf(asciiRef);
     if (const char* e = DocxAttribute(c, "w:eastAsiaTheme")) eastAsiaTheme = DocxThemeFontOf(e);
+    if (const char* cs = DocxAttribute(c, "w:cs")) {
+      DocxFontName(cs, complexFont);
+      complexTheme = kDocxNoThemeFont;
+    }
+    if (const char* cs = DocxAttribute(c, "w:cstheme")) complexTheme = DocxThemeFontOf(cs);
     if (const char* h = DocxAttribute(c, "w:hint")) fontHint.Assign(h);
   } else if (XmlIs(name, "w:color")) {
     if (v) color.Assign(v);
   } else if (XmlIs(name, "w:sz")) {
     if (valFirst) {
       int32_t n = DocxDecimal(v);
-      // Sizes beyond what a 16-bit twips field holds are not kept.
-      if (n >= 0 && n < 3277) size = n;
+      if (n >= 0 && n < kDocxSizeLimit) size = n;
       SizeSideEffect(owner, size);
     }
+  } else if (XmlIs(name, "w:szCs")) {
+    const int32_t n = valFirst ? DocxDecimal(v) : -1;
+    if (n > 0 && n < kDocxSizeLimit) complexSize = n;
   } else if (XmlIs(name, "w:u")) {
     effects[kUnderlined] = 1;
     if (valFirst) {
@@ -146,6 +162,9 @@ void DocxRunProps::CopyFrom(const DocxRunProps* o) {
   CopyName(eastAsiaFont, o->eastAsiaFont);
   asciiTheme = o->asciiTheme;
   eastAsiaTheme = o->eastAsiaTheme;
+  CopyName(complexFont, o->complexFont);
+  complexTheme = o->complexTheme;
+  complexSize = o->complexSize;
   fontHint = o->fontHint;
   styleId = o->styleId;
   color = o->color;
@@ -158,7 +177,8 @@ int DocxRunPropsEqual(const DocxRunProps* a, const DocxRunProps* b) {
          std::memcmp(a->effects, b->effects, sizeof a->effects) == 0 && a->color.Equals(b->color) &&
          a->underline.Equals(b->underline) && DocxFontNameEqual(a->asciiFont, b->asciiFont) &&
          DocxFontNameEqual(a->eastAsiaFont, b->eastAsiaFont) && a->asciiTheme == b->asciiTheme &&
-         a->eastAsiaTheme == b->eastAsiaTheme && a->fontHint.Equals(b->fontHint) &&
+         a->eastAsiaTheme == b->eastAsiaTheme && DocxFontNameEqual(a->complexFont, b->complexFont) &&
+         a->complexTheme == b->complexTheme && a->complexSize == b->complexSize && a->fontHint.Equals(b->fontHint) &&
          a->styleId.Equals(b->styleId);
 }
 
@@ -171,8 +191,30 @@ DocxThemeFont DocxThemeFontOf(const char* value) {
       {"majorAscii", kDocxMajorLatin},       {"majorHAnsi", kDocxMajorLatin},
       {"minorAscii", kDocxMinorLatin},       {"minorHAnsi", kDocxMinorLatin},
       {"majorEastAsia", kDocxMajorEastAsia}, {"minorEastAsia", kDocxMinorEastAsia},
+      {"majorBidi", kDocxMajorComplex},      {"minorBidi", kDocxMinorComplex},
   };
   for (const Named& n : kThemeFonts)
     if (XmlIs(value, n.name)) return n.font;
   return kDocxNoThemeFont;
+}
+
+bool DocxUsesComplexScript(const DocxRunProps* r, uint16_t code) {
+  if (r && (r->effects[DocxRunProps::kRightToLeft] || r->effects[DocxRunProps::kComplexScript])) return true;
+  return BidiStrengthOf(code) == BidiStrength::kRightToLeft;
+}
+
+void DocxComplexScriptProps(const DocxRunProps* r, DocxRunProps* out) {
+  out->CopyFrom(r);
+  if (r->complexSize != kDocxNoComplexSize) out->size = r->complexSize;
+  out->effects[DocxRunProps::kBold] = r->effects[DocxRunProps::kBoldComplex];
+  out->effects[DocxRunProps::kItalic] = r->effects[DocxRunProps::kItalicComplex];
+  // The face fills both slots: the run's digits and spaces are drawn in it
+  // as well as its letters. A theme font alone keeps the run's names for a
+  // theme whose complex-script typeface is empty.
+  if (r->complexFont[0]) {
+    CopyName(out->asciiFont, r->complexFont);
+    CopyName(out->eastAsiaFont, r->complexFont);
+  }
+  if (r->complexFont[0] || r->complexTheme != kDocxNoThemeFont)
+    out->asciiTheme = out->eastAsiaTheme = r->complexTheme;
 }

@@ -12,6 +12,7 @@
 #include "richtext/layout/line_build.h"
 #include "richtext/layout/line_layout.h"
 #include "richtext/ops/char_width.h"
+#include "richtext/ops/line_geometry.h"
 #include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
@@ -90,6 +91,10 @@ void LineLayout::PlaceObjects() {
       if (!vertical) {
         int32_t half = (engine->flags & kEngineTablesAsObjects) ? 0 : ParaFormatLineExtra(paraFormat, node, 1) / 2;
         x = WrapAdd(WrapAdd(frameRect.left, pos[i]), f->padLeft);
+        // A picture in a right-to-left paragraph stands at the mirror place
+        // of its laid-out room, as the line's text does when drawn.
+        if (f->kind != kFrameTable && DocEngineNodeMirrored(engine, frame, node))
+          x = WrapSub(WrapAdd(frameRect.left, DocFrameMirrorAxis(frame)), WrapAdd(WrapSub(x, frameRect.left), f->Width(0, 0)));
         y0 = WrapSub(WrapSub(WrapAdd(WrapAdd(frameRect.top, node->baseLine), half), f->padBottom), f->Height(0, 0));
         if (word) {
           int32_t border = f->kind == kFrameContainer ? f->ChildBorderWidth() : f->BorderWidth();

@@ -109,6 +109,18 @@ int DocEngineLineIndents(DocEngine* engine, const DocFrame* frame, DocNode* node
   return 1;
 }
 
+bool DocEngineNodeMirrored(DocEngine* engine, const DocFrame* frame, const DocNode* node) {
+  if (!frame || !node || frame->vertical) return false;
+  engine = EngineOf(frame, engine);
+  const ParaFormat* pf = engine ? FormatTableAt(&engine->paraFormats, node->paraFormat) : nullptr;
+  return pf && pf->paraExtra;
+}
+
+int32_t DocFrameMirrorAxis(const DocFrame* frame) {
+  if (!frame) return 0;
+  return SaturatingSub(SaturatingAdd(frame->insets.left, frame->Width(0, 0)), frame->insets.right);
+}
+
 int32_t DocFrameContentBottom(const DocFrame* frame) {
   if (!frame) return 0;
   int32_t inset = frame->insets.bottom;

@@ -22,6 +22,12 @@ int32_t DocEngineNextBaseLine(DocNode* node);
 int DocEngineNodeRect(DocEngine* engine, const DocFrame* frame, DocNode* node, EngineRect* out);
 // Where the node's line starts and how wide it may be; 0 without a frame.
 int DocEngineLineIndents(DocEngine* engine, const DocFrame* frame, DocNode* node, int32_t* start, int32_t* width);
+// A right-to-left paragraph is laid out as the mirror image of its page
+// lines: start indent, first-line indent, list label and start alignment at
+// the left. Its line positions x (from the frame's left) stand at axis - x
+// on the page, the axis being the sum of the text area's two edges.
+bool DocEngineNodeMirrored(DocEngine* engine, const DocFrame* frame, const DocNode* node);
+int32_t DocFrameMirrorAxis(const DocFrame* frame);
 int32_t DocFrameContentBottom(const DocFrame* frame);
 // From the top of the first line to the bottom of the last; 0 unless the
 // first node is laid out.

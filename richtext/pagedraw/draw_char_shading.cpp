@@ -35,6 +35,8 @@ void ShadeNode(PageDraw* pd, DocFrame* frame, DocNode* node) {
   if (count == 0 || node->baseLine < 1 || !(node->flags & kNodeCellXValid) || xCount <= count) return;
   const int32_t* xs = reinterpret_cast<const int32_t*>(node->cellX.Data());
   const int32_t baseLine = frame->rect.top + node->baseLine + DocEngineNodeGap(g_DocEngine, node, 1) / 2;
+  const bool mirrored = DocEngineNodeMirrored(g_DocEngine, frame, node);
+  const int32_t axis = DocFrameMirrorAxis(frame);
   for (int32_t i = 0; i < count;) {
     const int32_t colour = CellBackground(node->CellAt(i));
     if (colour == kNoBackColor) {
@@ -50,10 +52,12 @@ void ShadeNode(PageDraw* pd, DocFrame* frame, DocNode* node) {
     }
     // A line end or paragraph mark at a stretch's end takes no room.
     const int32_t right = xs[end];
+    // A right-to-left paragraph's line stands mirrored on the page.
+    const int32_t left = mirrored ? axis - right : xs[i];
     if (right > xs[i] && size > 0)
-      AddBox(pd->drawer, pd->page, frame->rect.left + xs[i], baseLine - size * kAscentPercent / kPercent,
-             frame->rect.left + right, baseLine + size * kDescentPercent / kPercent, 0, kPlainCap, 0, kColourNone,
-             uint32_t(colour));
+      AddBox(pd->drawer, pd->page, frame->rect.left + left, baseLine - size * kAscentPercent / kPercent,
+             frame->rect.left + left + (right - xs[i]), baseLine + size * kDescentPercent / kPercent, 0, kPlainCap, 0,
+             kColourNone, uint32_t(colour));
     i = end;
   }
 }

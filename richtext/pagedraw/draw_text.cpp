@@ -73,6 +73,15 @@ struct TextWalk {
   bool paragraphAfterLtr = false;
   uint16_t blockChars = 0;  // characters in block
   int prevAscii = 1;
+  // The node's paragraph reads right to left: its line was laid out as its
+  // mirror image, and each block, bullet and leader goes to its mirror place.
+  bool mirrored = false;
+  int32_t axis = 0;
+
+  // The page x of the laid-out stretch [from, to) of the line.
+  int32_t PageLeft(int32_t from, int32_t to) const {
+    return frame->rect.left + (mirrored ? axis - to : from);
+  }
 
   int32_t X(int32_t i) const {
     if (!xs) return 0;
@@ -97,6 +106,7 @@ struct TextWalk {
       block->alignment = DocNodeEndsParagraph(node) ? 0 : uint8_t(pf ? pf->flags & kParaAlignMask : 0);
       const int32_t w = frame->rect.left + X(cellIndex) - block->x;
       block->width = uint16_t(w > 0 ? w : 0);
+      if (mirrored) block->x = PageLeft(block->x - frame->rect.left, X(cellIndex));
     }
     block = nullptr;
     run = nullptr;
@@ -224,7 +234,8 @@ struct TextWalk {
       cellWidth = X(LabelEnd(i)) - X(i);
       if (cellWidth == 0) cellWidth = size / 2;
     }
-    const int32_t x = frame->rect.left + X(i);
+    const int32_t from = X(i);
+    const int32_t x = PageLeft(from, from + BulletSide(cellWidth, code, nullptr));
     const int32_t y = frame->rect.top + node->baseLine + gap / 2 - size;
     Close(i);
     return AddBulletShape(pd->drawer, pd->page, x, y, cellWidth, size, uint32_t(f->color), code) != nullptr;
@@ -337,6 +348,8 @@ struct TextWalk {
     }
     xCount = n->cellX.Size() / int32_t(sizeof(int32_t));
     xs = (n->flags & kNodeCellXValid) && xCount > 0 ? reinterpret_cast<const int32_t*>(n->cellX.Data()) : nullptr;
+    mirrored = xs && DocEngineNodeMirrored(engine, frame, n);
+    axis = DocFrameMirrorAxis(frame);
     gap = DocEngineNodeGap(engine, n, 1);
     prevAscii = 1;
     for (int32_t i = 0; i < count; i++) {

@@ -143,6 +143,60 @@ TEST(DocxRunFormats, ThemeFontsWithoutAThemeKeepTheirOwnNames) {
   }
 }
 
+// Right-to-left and other complex-script text takes the run's
+// complex-script size, bold, italic and face (w:szCs, w:bCs, w:iCs,
+// w:rFonts w:cs or w:cstheme): every character of a w:rtl or w:cs run, and
+// Hebrew and Arabic letters in any run; the run's other text keeps w:sz,
+// w:b and w:i. Hebrew had been drawn at the Latin size, bold by w:b alone.
+TEST(DocxRunFormats, ComplexScriptTextTakesItsOwnSizeBoldItalicAndFace) {
+  const std::string alef = "\xD7\x90", beh = "\xD8\xA8";
+  DocxBuilder b;
+  b.Theme(
+      "<a:themeElements><a:fontScheme name=\"f\"><a:majorFont><a:latin typeface=\"Cambria\"/><a:ea typeface=\"\"/>"
+      "<a:cs typeface=\"Arial\"/></a:majorFont><a:minorFont><a:latin typeface=\"Calibri\"/><a:ea typeface=\"\"/>"
+      "<a:cs typeface=\"\"/></a:minorFont></a:fontScheme></a:themeElements>");
+  b.Styles(
+      "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Liberation Serif\"/><w:sz w:val=\"24\"/>"
+      "<w:szCs w:val=\"28\"/></w:rPr></w:rPrDefault></w:docDefaults>");
+  b.Body("<w:p>" + RunXml("<w:sz w:val=\"20\"/><w:szCs w:val=\"40\"/>", "a" + alef + " ") +
+         RunXml("<w:rtl/><w:b/><w:bCs/><w:iCs/><w:szCs w:val=\"32\"/>", "1") +
+         RunXml("<w:b/><w:i/><w:rFonts w:cs=\"DejaVu Sans\"/>", "b" + beh) +
+         RunXml("<w:cs/><w:rFonts w:cstheme=\"majorBidi\"/>", "c") +
+         RunXml("<w:rFonts w:ascii=\"Verdana\" w:cstheme=\"minorBidi\"/>", "\xD7\x91") +
+         RunXml("<w:szCs w:val=\"x\"/>", "\xD7\x92") + "</w:p>" + SectPr());
+  Loaded l(b, "complex-script.docx");
+  struct Case {
+    char16_t code;
+    uint16_t size, attributes;
+    const char16_t* face;
+  };
+  const Case cases[] = {
+      {u'a', 200, 0, u"Liberation Serif"},
+      {u'\u05D0', 400, 0, u"Liberation Serif"},
+      // A space between them stays with the run's own properties.
+      {u' ', 200, 0, u"Liberation Serif"},
+      // A right-to-left run's digits are complex-script text.
+      {u'1', 320, kAttrBold | kAttrItalic, u"Liberation Serif"},
+      // w:b and w:i alone leave Arabic letters upright and plain.
+      {u'b', 240, kAttrBold | kAttrItalic, u"Liberation Serif"},
+      {u'\u0628', 280, 0, u"DejaVu Sans"},
+      {u'c', 280, 0, u"Arial"},
+      // A theme without a complex-script typeface keeps the run's face.
+      {u'\u05D1', 280, 0, u"Verdana"},
+      // A size that is no number is not taken.
+      {u'\u05D2', 280, 0, u"Liberation Serif"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.code));
+    const CharFormat* f = l.CharOf(c.code);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->latinSize, c.size);
+    EXPECT_EQ(f->eastAsianSize, c.size);
+    EXPECT_EQ(f->attributes, c.attributes);
+    EXPECT_EQ(FontNameOf(l.e(), f, false), c.face);
+  }
+}
+
 TEST(DocxRunFormats, RunsWithoutPropertiesTakeTheParagraphStyleAndTheDefaults) {
   DocxBuilder b;
   b.Styles(

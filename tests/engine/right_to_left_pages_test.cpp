@@ -48,6 +48,15 @@ std::string WriteDocx(const std::string& name, const std::string& paragraphs) {
   return b.WriteFile(name);
 }
 
+std::string WriteDocxWithNumbering(const std::string& name, const std::string& numbering,
+                                   const std::string& paragraphs) {
+  DocxBuilder b;
+  b.Numbering(numbering);
+  b.Body(paragraphs + "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1440\" w:right=\"1440\" "
+                      "w:bottom=\"1440\" w:left=\"1440\"/></w:sectPr>");
+  return b.WriteFile(name);
+}
+
 std::u16string Text(const TextBlockRecord* b) {
   std::u16string s;
   for (const TextRun* r : b->runs)
@@ -149,6 +158,119 @@ TEST(RightToLeftPages, ParagraphsReadRightToLeftInDisplayOrder) {
     } else {
       EXPECT_EQ(b->x, kLeftMargin);
     }
+  }
+}
+
+// Words enough for two lines of the page.
+std::string TwoLines() {
+  std::string s;
+  for (int i = 0; i < 24; i++) s += HE_A HE_B HE_G HE_D " " HE_H HE_V " ";
+  return s;
+}
+
+int32_t RightEdge(const TextBlockRecord* b) { return b->x + int32_t(b->width); }
+
+// A right-to-left paragraph's indents count from its start, its right side:
+// w:start (w:left) from the right margin, w:end (w:right) from the left, the
+// first line's indent and hanging at the right. They had been taken from
+// the left margin as in a left-to-right paragraph.
+TEST(RightToLeftPages, IndentsCountFromTheParagraphStart) {
+  struct Case {
+    const char* name;
+    const char* ind;
+    bool bidi;
+    int32_t firstRight, nextRight;  // the lines' right edges
+    int32_t leftAtLeast;            // where the first line may start at the left
+  } cases[] = {
+      {"no indent", "", true, kTextRight, kTextRight, kLeftMargin},
+      {"start", "<w:ind w:start=\"1440\"/>", true, kTextRight - 1440, kTextRight - 1440, kLeftMargin},
+      {"left is the start", "<w:ind w:left=\"720\"/>", true, kTextRight - 720, kTextRight - 720, kLeftMargin},
+      {"end", "<w:ind w:end=\"1440\"/>", true, kTextRight, kTextRight, kLeftMargin + 1440},
+      {"right is the end", "<w:ind w:right=\"2000\"/>", true, kTextRight, kTextRight, kLeftMargin + 2000},
+      {"first line", "<w:ind w:firstLine=\"720\"/>", true, kTextRight - 720, kTextRight, kLeftMargin},
+      {"hanging", "<w:ind w:left=\"1440\" w:hanging=\"720\"/>", true, kTextRight - 720, kTextRight - 1440,
+       kLeftMargin},
+      // A left-to-right paragraph keeps its left indent at the left.
+      {"left-to-right", "<w:ind w:left=\"1440\"/>", false, 0, 0, kLeftMargin + 1440},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string p = std::string("<w:p><w:pPr>") + (c.bidi ? "<w:bidi/>" : "") + c.ind + "</w:pPr>" +
+                          RunXml(TwoLines(), true) + "</w:p>";
+    Page page(WriteDocx("rtl_ind_" + std::to_string(n++) + ".docx", p));
+    ASSERT_TRUE(page.page.converted) << g_EngineStatus;
+    ASSERT_GE(page.blocks.size(), 2u);
+    const TextBlockRecord* first = page.blocks[0];
+    const TextBlockRecord* next = page.blocks[1];
+    EXPECT_GT(next->y, first->y);
+    EXPECT_GE(first->x, c.leftAtLeast);
+    if (!c.bidi) {
+      EXPECT_EQ(first->x, c.leftAtLeast);
+      EXPECT_EQ(next->x, c.leftAtLeast);
+      continue;
+    }
+    EXPECT_EQ(RightEdge(first), c.firstRight);
+    EXPECT_EQ(RightEdge(next), c.nextRight);
+  }
+}
+
+// The label of a right-to-left list item stands at the paragraph's start,
+// right of the item's text, which flows leftward from it: the item is the
+// mirror image of the same item read left to right, a bullet's right edge
+// at the hanging indent. A number and the gap after it read with the item,
+// right to left (the full stop left of the digit, as LibreOffice shows it).
+TEST(RightToLeftPages, ListLabelsStandRightOfTheirText) {
+  const std::string numbering =
+      "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"bullet\"/>"
+      "<w:lvlText w:val=\"\xEF\x82\xB7\"/><w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/></w:pPr>"
+      "<w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr></w:lvl></w:abstractNum>"
+      "<w:abstractNum w:abstractNumId=\"1\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/>"
+      "<w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/><w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/>"
+      "</w:pPr></w:lvl></w:abstractNum>"
+      "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
+      "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num>";
+  auto item = [&](int numId, bool bidi) {
+    return WriteDocxWithNumbering(
+        "rtl_list_" + std::to_string(numId) + (bidi ? "r" : "l") + ".docx", numbering,
+        std::string("<w:p><w:pPr>") + (bidi ? "<w:bidi/>" : "") + "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"" +
+            std::to_string(numId) + "\"/></w:numPr></w:pPr>" + RunXml(HE_A HE_B HE_G, true) + "</w:p>");
+  };
+  // The mirror of x on the page's text area.
+  auto mirror = [](int32_t x) { return kLeftMargin + kTextRight - x; };
+  {
+    SCOPED_TRACE("bullet");
+    // One converted page at a time: the cache holds one document.
+    int32_t ltrBullet = 0, ltrText = 0;
+    {
+      Page ltr(item(1, false));
+      ASSERT_TRUE(ltr.page.converted) << g_EngineStatus;
+      ASSERT_EQ(ltr.page.shapes.size(), 1u);
+      ASSERT_EQ(ltr.blocks.size(), 1u);
+      ltrBullet = ltr.page.shapes[0].box.left;
+      ltrText = ltr.blocks[0]->x;
+    }
+    Page rtl(item(1, true));
+    ASSERT_TRUE(rtl.page.converted) << g_EngineStatus;
+    ASSERT_EQ(rtl.page.shapes.size(), 1u);
+    ASSERT_EQ(rtl.blocks.size(), 1u);
+    const EngineRect& bullet = rtl.page.shapes[0].box;
+    EXPECT_EQ(bullet.right, kTextRight - 360);
+    EXPECT_EQ(bullet.right, mirror(ltrBullet));
+    EXPECT_EQ(RightEdge(rtl.blocks[0]), mirror(ltrText));
+    EXPECT_GT(bullet.left, RightEdge(rtl.blocks[0]));
+    EXPECT_EQ(Codes(Shown(rtl.blocks[0])), Codes({kG, kB, kA}));
+  }
+  {
+    SCOPED_TRACE("number");
+    Page rtl(item(2, true));
+    ASSERT_TRUE(rtl.page.converted) << g_EngineStatus;
+    ASSERT_EQ(rtl.blocks.size(), 1u);
+    EXPECT_EQ(RightEdge(rtl.blocks[0]), kTextRight - 360);
+    const std::u16string shown = Shown(rtl.blocks[0]);
+    ASSERT_GE(shown.size(), 5u);
+    EXPECT_EQ(Codes(shown.substr(0, 3)), Codes({kG, kB, kA}));
+    EXPECT_EQ(Codes(shown.substr(shown.size() - 2)), Codes(u".1"));
   }
 }
 

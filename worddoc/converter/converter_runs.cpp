@@ -125,6 +125,8 @@ int DocConverter::ConvertRun(int32_t cp, int32_t count, DocNodeList* nodes, cons
   int32_t position = file->piecePosition;
   DocCell cell = {};
   DocFormatContext context = FormatContext();
+  // The run's complex-script format, made when its text first needs it.
+  int32_t complexFormat = -1;
   for (int32_t i = 0; i < count;) {
     int32_t end = DocFindChpxRun(file, position);
     int32_t part = count - i;
@@ -133,6 +135,7 @@ int DocConverter::ConvertRun(int32_t cp, int32_t count, DocNodeList* nodes, cons
       DocApplyChpx(file);
       context = FormatContext();
       charFormat = DocInternChp(&context, g_DocCur.chp);
+      complexFormat = -1;
     } else if (charFormat < 0) {
       charFormat = 0;
     }
@@ -207,6 +210,10 @@ int DocConverter::ConvertRun(int32_t cp, int32_t count, DocNodeList* nodes, cons
             }
       } else {
         cell.format = uint16_t(charFormat);
+        if (g_DocCur.chp && DocUsesComplexScript(g_DocCur.chp, ch)) {
+          if (complexFormat < 0) complexFormat = DocInternComplexChp(&context, g_DocCur.chp);
+          cell.format = uint16_t(complexFormat);
+        }
         if ((cf->fontFlags & 0x03) && ch >= 'a' && ch <= 'z') ch = uint16_t(ch - 'a' + 'A');
         result = ConvertChar(at, ch, &cell, node->cells);
       }

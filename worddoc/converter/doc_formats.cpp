@@ -4,6 +4,7 @@
 
 #include "worddoc/converter/doc_colours.h"
 #include "worddoc/converter/doc_engine_tables.h"
+#include "graphics/text/shaping.h"
 #include "richtext/engine/doc_engine.h"
 
 namespace {
@@ -15,6 +16,10 @@ constexpr int32_t kSmallIndent = 56;
 constexpr int32_t kListTabGap = 360;
 constexpr int32_t kTocRightTabPull = 400;
 constexpr int32_t kAutoSpacingValue = 100;
+// A toggle's low bit: on (1, or 0x81 the opposite of a plain style).
+constexpr uint16_t kToggleOn = 0x1;
+constexpr uint8_t kJcLeft = 0;
+constexpr uint8_t kJcRight = 2;
 
 bool Dark(uint32_t c) { return int32_t(c & 0xFF) + int32_t((c >> 8) & 0xFF) + int32_t((c >> 16) & 0xFF) < kDarkSum; }
 
@@ -108,7 +113,12 @@ void DocChpToCharFormat(const DocFormatContext* c, CharFormat* cf, const ChpProp
 
 void DocPapToParaFormat(const DocFormatContext* c, ParaFormat* pf, const PapProps* pap) {
   static const uint8_t kAlign[] = {0, 2, 1, 3, 6, 6};
-  uint8_t align = pap->jc < 6 ? kAlign[pap->jc] : 0;
+  // A right-to-left paragraph is laid out from its start and drawn mirrored:
+  // it takes the alignment counted from its start, which the Word 97 one
+  // (from the left) gives with its sides swapped.
+  uint8_t jc = pap->jc;
+  if (pap->rightToLeft) jc = pap->logicalJcSet ? pap->logicalJc : jc == kJcLeft ? kJcRight : jc == kJcRight ? kJcLeft : jc;
+  uint8_t align = jc < 6 ? kAlign[jc] : 0;
   pf->flags = uint8_t((pf->flags & 0xF0) | align | kParaKeepLatinWords | (pap->wordWrap == 1 ? kParaKeepKoreanWords : 0));
   switch (pap->fontAlignment) {
     case 0: pf->textAlign = 3; break;
@@ -116,15 +126,21 @@ void DocPapToParaFormat(const DocFormatContext* c, ParaFormat* pf, const PapProp
     case 3: pf->textAlign = 0; break;
     default: pf->textAlign = 1; break;
   }
-  if (!c->inTableOfContents) pf->firstIndent = pap->firstLineIndent;
-  int32_t f = pap->firstLineIndent, l = pap->leftIndent;
+  // An indent given only in the later form (as LibreOffice writes them)
+  // stands where the Word 97 form is missing.
+  auto indent = [pap](uint8_t bit, int32_t old, int32_t later) {
+    return !(pap->oldIndentsGiven & bit) && (pap->newIndentsGiven & bit) ? later : old;
+  };
+  const int32_t first = indent(kIndentFirstLine, pap->firstLineIndent, pap->firstLineIndentNew);
+  if (!c->inTableOfContents) pf->firstIndent = first;
+  int32_t f = first, l = indent(kIndentLeft, pap->leftIndent, pap->leftIndentNew);
   if (f < 0 && l != 0 && f < l) {
     int32_t v = l + f;
     pf->leftIndent = v >= 1 && v <= kSmallIndent ? 0 : v;
   } else {
     pf->leftIndent = l;
   }
-  pf->rightIndent = pap->rightIndent;
+  pf->rightIndent = indent(kIndentRight, pap->rightIndent, pap->rightIndentNew);
   SepProps defaults;
   const SepProps* sep = c->section;
   if (!sep) {
@@ -226,4 +242,24 @@ int32_t DocInternPap(const DocFormatContext* c, const PapProps* pap) {
   ParaFormatInitDefault(&pf);
   DocPapToParaFormat(c, &pf, pap);
   return c->engine ? c->engine->paraFormats.Intern(&pf) : 0;
+}
+
+bool DocUsesComplexScript(const ChpProps* chp, uint16_t code) {
+  return (chp && chp->rightToLeft) || BidiStrengthOf(code) == BidiStrength::kRightToLeft;
+}
+
+void DocComplexScriptChp(const ChpProps* chp, ChpProps* out) {
+  *out = *chp;
+  if (chp->complexSize) out->size = chp->complexSize;
+  out->bold = chp->boldComplex & kToggleOn;
+  out->italic = chp->italicComplex & kToggleOn;
+  // The face fills both slots: the run's digits and spaces are drawn in it
+  // as well as its letters.
+  if (chp->complexFontSet) out->asciiFont = out->farEastFont = chp->complexFont;
+}
+
+uint16_t DocInternComplexChp(const DocFormatContext* c, const ChpProps* chp) {
+  ChpProps complex;
+  DocComplexScriptChp(chp, &complex);
+  return DocInternChp(c, &complex);
 }

@@ -35,4 +35,13 @@ void DocPapToParaFormat(const DocFormatContext* context, ParaFormat* pf, const P
 // The index of the engine's format equal to the converted record (appended
 // when new).
 uint16_t DocInternChp(const DocFormatContext* context, const ChpProps* chp);
+// Whether the run's character takes its complex-script properties: every
+// character of a right-to-left run, and the letters of the right-to-left
+// scripts in any run.
+bool DocUsesComplexScript(const ChpProps* chp, uint16_t code);
+// The run's properties as its complex-script text shows them: the
+// complex-script size, bold, italic and (when given) face in the ordinary
+// fields; and that record's interned format.
+void DocComplexScriptChp(const ChpProps* chp, ChpProps* out);
+uint16_t DocInternComplexChp(const DocFormatContext* context, const ChpProps* chp);
 int32_t DocInternPap(const DocFormatContext* context, const PapProps* pap);

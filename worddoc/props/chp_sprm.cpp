@@ -93,7 +93,10 @@ int32_t ApplyChpSprm(ChpProps* chp, uint16_t code, SprmOperand op) {
     case 91: chp->diacriticColour = b; break;
     case 92: chp->boldComplex = b; break;
     case 93: chp->italicComplex = b; break;
-    case 94: chp->complexFont = w; break;
+    case 94:
+      chp->complexFont = w;
+      chp->complexFontSet = 1;
+      break;
     case 95: chp->language1 = w; break;
     case 96: chp->complexColour = w; break;
     case 97: chp->complexSize = ClampHalfPoints(w); break;

@@ -69,6 +69,9 @@ void OldNumbering(AnldProps* a, SprmOperand op) {
 int g_hugeDepth = 0;
 
 constexpr uint16_t kContextualSpacingNumber = 109;
+// sprmPJc: the alignment counted from the paragraph's start (for a
+// right-to-left paragraph its right side), written beside the Word 97 one.
+constexpr uint16_t kLogicalJcNumber = 97;
 
 
 void HugeList(uint32_t offset) {
@@ -108,14 +111,22 @@ int32_t ApplyPapSprm(PapProps* pap, uint16_t code, SprmOperand op) {
     case 11: pap->ilfo = op.U16(0); break;
     case 12: pap->noLineNumbers = b; break;
     case 13: StyleTabs(pap, op); break;
-    case 14: pap->rightIndent = v; break;
+    case 14:
+      pap->rightIndent = v;
+      pap->oldIndentsGiven |= kIndentRight;
+      break;
     case 15:
       pap->leftIndent = v;
+      pap->oldIndentsGiven |= kIndentLeft;
       g_DocCur.oldIndent = 1;
       break;
-    case 16: pap->leftIndent = v; break;
+    case 16:
+      pap->leftIndent = v;
+      pap->oldIndentsGiven |= kIndentLeft;
+      break;
     case 17:
       pap->firstLineIndent = v;
+      pap->oldIndentsGiven |= kIndentFirstLine;
       g_DocCur.oldIndent = 1;
       break;
     case 18:
@@ -190,8 +201,22 @@ int32_t ApplyPapSprm(PapProps* pap, uint16_t code, SprmOperand op) {
       break;
     case 91: pap->autoSpaceBefore = 1; break;
     case 92: pap->autoSpaceAfter = 1; break;
-    case 94: pap->leftIndentNew = v; break;
-    case 96: pap->firstLineIndentNew = v; break;
+    case 93:
+      pap->rightIndentNew = v;
+      pap->newIndentsGiven |= kIndentRight;
+      break;
+    case 94:
+      pap->leftIndentNew = v;
+      pap->newIndentsGiven |= kIndentLeft;
+      break;
+    case 96:
+      pap->firstLineIndentNew = v;
+      pap->newIndentsGiven |= kIndentFirstLine;
+      break;
+    case kLogicalJcNumber:
+      pap->logicalJc = b;
+      pap->logicalJcSet = 1;
+      break;
     case kContextualSpacingNumber: pap->contextualSpacing = b; break;
     default: break;
   }

@@ -128,7 +128,18 @@ struct PapProps {
   uint8_t autoSpaceBefore;
   uint8_t autoSpaceAfter;
   uint8_t contextualSpacing;  // no spacing between paragraphs of the same style
+  // The alignment from the paragraph's start (sprmPJc), beside the Word 97
+  // one (jc, from the left); logicalJcSet when given.
+  uint8_t logicalJc;
+  uint8_t logicalJcSet;
+  int32_t rightIndentNew;
+  // Which indents the file gave in the Word 97 forms and in the later ones
+  // (kIndentLeft, kIndentRight, kIndentFirstLine bits).
+  uint8_t oldIndentsGiven;
+  uint8_t newIndentsGiven;
 };
+
+enum : uint8_t { kIndentLeft = 0x1, kIndentRight = 0x2, kIndentFirstLine = 0x4 };
 
 enum BorderSide : int32_t { kBorderTop, kBorderLeft, kBorderBottom, kBorderRight, kBorderBetween, kBorderBar };
 
@@ -136,13 +147,13 @@ struct ChpProps {
   uint16_t bold, italic, deletedRevision, outline, fieldVanish, smallCaps, caps, vanish;
   uint16_t insertedRevision, special, strike, object, shadow, data, ole2, emboss, imprint;
   uint16_t doubleStrike, usePageGrid, boldComplex, italicComplex, rightToLeft, diacriticColour;
-  uint16_t asciiFont, farEastFont, otherFont, complexFont;
+  uint16_t asciiFont, farEastFont, otherFont, complexFont;  // complexFont: when complexFontSet
   uint16_t size;  // half-points
   int16_t spacing;
   uint16_t superSub;
   uint16_t underline;
   uint16_t colourIndex;
-  uint16_t complexColour, complexSize;
+  uint16_t complexColour, complexSize;  // complexSize: half-points, 0 the run's size
   int16_t position;
   uint16_t language, language0, language1;
   uint8_t hint;
@@ -168,6 +179,7 @@ struct ChpProps {
   ShdProps shading;
   uint32_t border;
   uint32_t colourRgb;
+  uint8_t complexFontSet;  // sprmCFtcBi given
 };
 
 struct TcProps {
