@@ -7,6 +7,7 @@
 // of neutrals only.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -272,6 +273,42 @@ TEST(RightToLeftPages, ListLabelsStandRightOfTheirText) {
     EXPECT_EQ(Codes(shown.substr(0, 3)), Codes({kG, kB, kA}));
     EXPECT_EQ(Codes(shown.substr(shown.size() - 2)), Codes(u".1"));
   }
+}
+
+// A .doc that LibreOffice wrote from a .docx of right-to-left paragraphs
+// (sprmPFBiDi, the alignment from the start, indents in the later forms):
+// paragraphs without indent, with 1440 at the start, 1440 at the end, a
+// first line of 720, a hanging 720 from 1440, Arabic with 720 at both
+// sides; two bullets and three numbers (720, hanging 360); a run of 10
+// points with a complex-script size of 20. Each text paragraph is two
+// lines.
+TEST(RightToLeftPages, WordBinaryParagraphsCountTheirIndentsFromTheStart) {
+  const std::string path = std::string(PL_TEST_DATA_DIR) + "/doc/right_to_left_paragraphs.doc";
+  Page page(path);
+  ASSERT_TRUE(page.page.converted) << g_EngineStatus;
+  const int32_t lines[][2] = {{kTextRight, kTextRight},           {kTextRight - 1440, kTextRight - 1440},
+                              {kTextRight, kTextRight},           {kTextRight - 720, kTextRight},
+                              {kTextRight - 720, kTextRight - 1440}, {kTextRight - 720, kTextRight - 720}};
+  constexpr size_t kLines = 2 * std::size(lines);
+  ASSERT_GE(page.blocks.size(), kLines + 2 + 3 + 1);
+  for (size_t i = 0; i < kLines; i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(RightEdge(page.blocks[i]), lines[i / 2][i % 2]);
+  }
+  // The paragraph with 1440 at its end keeps clear of the left margin.
+  EXPECT_GE(page.blocks[4]->x, kLeftMargin + 1440);
+  EXPECT_GE(page.blocks[10]->x, kLeftMargin + 720);
+  // Bullets at the hanging indent, right of their items' text.
+  ASSERT_EQ(page.page.shapes.size(), 2u);
+  for (size_t k = 0; k < 2; k++) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(page.page.shapes[k].box.right, kTextRight - 360);
+    EXPECT_GT(page.page.shapes[k].box.left, RightEdge(page.blocks[kLines + k]));
+  }
+  for (size_t k = 0; k < 3; k++) EXPECT_EQ(RightEdge(page.blocks[kLines + 2 + k]), kTextRight - 360) << k;
+  // Twice the size: a line about twice as tall as a ten-point one.
+  const TextBlockRecord* large = page.blocks[kLines + 5];
+  EXPECT_GT(large->height, 2 * page.blocks[0]->height * 4 / 5);
 }
 
 // A slide line in a right-to-left paragraph: Latin words keep their order
