@@ -208,10 +208,13 @@ int GoToPage(EngineObject* obj, uint32_t page, int resetScroll) {
   if (InPlayMode(obj)) LinePlayerPageChanged(obj);
   ZoomLimits(obj);
   // A page is never drawn smaller than its fit; a grid keeps the zoom it
-  // has, as it may show more than the sheet.
+  // has, as it may show more than the sheet, unless it is a sheet to be
+  // seen whole (a chart sheet), which any other zoom would cut or shrink.
   int32_t fit = FitZoom(obj, 0);
   if (!(obj->viewFlags & kViewTextLayout) && !IsGridView(obj) && obj->zoom < fit)
     obj->zoom = static_cast<int16_t>(fit);
+  else if (!(obj->viewFlags & kViewTextLayout) && SheetShownWhole(obj))
+    obj->zoom = static_cast<int16_t>(SheetOpenZoom(obj));
   if (resetScroll) {
     obj->scrollX = obj->scrollY = 0;
     if (!obj->noContentOrigin) ScrollToContentOrigin(obj);

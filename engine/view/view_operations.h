@@ -20,6 +20,11 @@ uint16_t* DrawPageChooser(EngineObject* obj, int32_t* width, int32_t* height);
 uint16_t* DrawCurrentState(EngineObject* obj, int32_t* width, int32_t* height);
 // Fit zoom in percent: kind 0 page, 1 width, 2 height.
 int32_t FitZoom(EngineObject* obj, int kind);
+// The zoom a sheet opens at: the largest of the three fits, at least the
+// grid's least zoom (100 for the empty workbook's page of fixed size).
+int32_t SheetOpenZoom(EngineObject* obj);
+// The page now shown is a sheet to be seen whole (a chart sheet).
+bool SheetShownWhole(EngineObject* obj);
 // Which page edges can still be scrolled to, and whether neighbours exist.
 int32_t EdgeFlags(EngineObject* obj);
 // Scroll positions along one axis (vertical 0: across).

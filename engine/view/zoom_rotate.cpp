@@ -105,6 +105,17 @@ void ZoomLimits(EngineObject* obj) {
   v.maxZoom = MaxZoomOf(obj);
 }
 
+int32_t SheetOpenZoom(EngineObject* obj) {
+  GridRecord* grid = PageGetGrid(obj->page, obj->document);
+  if (grid && grid->fixedPage) return kNaturalZoom;
+  return std::max({FitZoom(obj, 0), FitZoom(obj, 1), FitZoom(obj, 2), kGridMinZoom});
+}
+
+bool SheetShownWhole(EngineObject* obj) {
+  GridRecord* grid = EngineShowsSheet(obj) ? PageGetGrid(obj->page, obj->document) : nullptr;
+  return grid && grid->wholePage;
+}
+
 void FitOnOpen(EngineObject* obj) {
   ComputePageSize(obj);
   if (!TextLayout(obj) && !IsGridView(obj)) {
@@ -112,10 +123,8 @@ void FitOnOpen(EngineObject* obj) {
     if (obj->docClass == kDocClassPicture) obj->zoomStep = kPictureZoomStep;
   } else if (!TextLayout(obj) && EngineShowsSheet(obj)) {
     // A sheet opens filling the screen across or down, whichever is
-    // nearer; the empty workbook's page of fixed size at 100.
-    GridRecord* grid = PageGetGrid(obj->page, obj->document);
-    int32_t fit = std::max({FitZoom(obj, 0), FitZoom(obj, 1), FitZoom(obj, 2), kGridMinZoom});
-    obj->zoom = static_cast<int16_t>(grid && grid->fixedPage ? kNaturalZoom : fit);
+    // nearer.
+    obj->zoom = static_cast<int16_t>(SheetOpenZoom(obj));
   }
   ZoomLimits(obj);
 }

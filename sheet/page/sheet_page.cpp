@@ -259,6 +259,8 @@ class PageBuilder {
     grid_->defaultRowHeight = 255;
     grid_->defaultColumnWidth = 800;
     grid_->gridLines = sheet_->gridLines ? 1 : 0;
+    // Its one cell is the view's size: whole only at the zoom it opens at.
+    grid_->wholePage = sheet_->chartSheet ? 1 : 0;
     grid_->pane[0] = uint16_t(sheet_->paneTopRow);
     grid_->pane[1] = uint16_t(sheet_->frozenRows);
     grid_->pane[2] = uint16_t(sheet_->paneLeftColumn);

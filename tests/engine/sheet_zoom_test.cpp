@@ -4,14 +4,17 @@
 // the handset's two screen sizes.
 #include <gtest/gtest.h>
 
-
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/view/sheet_bridge.h"
 #include "engine_test_support.h"
 #include "pagemodel/document/page.h"
+#include "support/chart_records.h"
 #include "support/corpus_file.h"
+#include "support/package_files.h"
 
 namespace {
 
@@ -116,5 +119,61 @@ TEST_P(SheetZoom, ZoomingShowsMoreOrFewerColumnsAndRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SheetZoom, ::testing::Values(std::make_pair(480, 640), std::make_pair(240, 320)));
+
+// A chart sheet's page is one cell of the view's size. Paged to from a
+// sheet that opened at a larger zoom, it takes the zoom a sheet opens at,
+// so the chart is whole rather than cut at the view's right and bottom
+// edges; the next grid keeps that zoom.
+class ChartSheetZoom : public ::testing::TestWithParam<std::pair<int32_t, int32_t>> {
+ protected:
+  void SetUp() override {
+    using namespace ChartRecords;
+    Bytes chart = Chart(500, 300) + ColumnSeries(0, 1, "First") + AxisParent(0) + Begin() + Group(0, Bar(0)) + End();
+    std::vector<uint8_t> file = ChartWorkbook(chart, true);  // Data, Other, then the chart sheet
+    path_ = TestPackagePath("pl_sheet_zoom_", "chart_sheet.xls");
+    FILE* f = std::fopen(path_.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(file.data(), 1, file.size(), f), file.size());
+    std::fclose(f);
+    g_Frames.clear();
+    ASSERT_EQ(PostInitEvent(Callback, GetParam().first, GetParam().second), kEventAccepted);
+    PostOpenEvent(Callback, path_.c_str());
+    Pump();
+    ASSERT_NE(GetEngineObject(), nullptr);
+  }
+  void TearDown() override {
+    PostPlainEvent(Callback, kEvEnd, 1);
+    std::remove(path_.c_str());
+  }
+  void Step(uint16_t code, uint16_t v = 0, int32_t a = 0) {
+    PostPlainEvent(Callback, code, v, a);
+    Pump();
+  }
+  std::string path_;
+};
+
+TEST_P(ChartSheetZoom, AChartSheetPagedToIsShownWhole) {
+  constexpr int32_t kTwipsPerPixel = 15;  // 96 dpi
+  EngineObject* obj = GetEngineObject();
+  const int32_t width = GetParam().first, height = GetParam().second;
+  const int32_t opened = obj->zoom;
+  Step(kEvGoToPage, 0, 3);
+  ASSERT_EQ(obj->currentPage, 3u);
+  auto shown = [&](int32_t twips, int32_t zoom) { return twips * zoom / 100 / kTwipsPerPixel; };
+  // At the zoom the small data sheet opened at, the chart would pass the view.
+  EXPECT_GT(shown(obj->gridPageWidth, opened), width);
+  const int32_t shownWidth = shown(obj->gridPageWidth, obj->zoom);
+  const int32_t shownHeight = shown(obj->gridPageHeight, obj->zoom);
+  EXPECT_LE(shownWidth, width);
+  EXPECT_LE(shownHeight, height);
+  // And it fills the view one way, as a sheet does when it opens.
+  EXPECT_GE(std::max(shownWidth * 100 / width, shownHeight * 100 / height), 98);
+  const int16_t chartZoom = obj->zoom;
+  Step(kEvGoToPage, 0, 1);
+  EXPECT_EQ(obj->zoom, chartZoom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ChartSheetZoom,
+                         ::testing::Values(std::make_pair(480, 640), std::make_pair(240, 320)));
 
 }  // namespace
