@@ -849,6 +849,14 @@ TEST_F(XlsxChartTest, TheCorpusChartsTakeTheirSeriesColoursAndAxisFormats) {
   EXPECT_EQ(bars->ValueAxisAt(0)->majorTicks.kind, kTickNone);
   EXPECT_EQ(bars->categoryAxis->majorTicks.kind, kTickNone);
   EXPECT_EQ(doc_->palette.GetColour(bars->ValueAxisAt(0)->majorGridlines.pen.colour), 0xCCCCCCu);
+  // Every legend takes its own 8 points of Arial, not the workbook's 10.
+  for (ChartModel* m : models) {
+    ASSERT_NE(m->legend, nullptr);
+    const XlsFont* legendFont = XlsDocGetFont(doc_, m->legend->part.TextFont());
+    ASSERT_NE(legendFont, nullptr);
+    EXPECT_EQ(legendFont->height, 160);
+    EXPECT_EQ(Utf8(&legendFont->name), "Arial");
+  }
   // The pie: the same colours point by point.
   ChartModel* pie = nullptr;
   ChartModel* line = nullptr;

@@ -483,6 +483,23 @@ TEST_F(XlsxDrawingTest, StyleReferencesSupplyTheThemesLineAndFill) {
   EXPECT_EQ(Colour(o->fill.foreColour), 0x4F81BDu);
 }
 
+// A scheme colour lightened or darkened by luminance reaches the shape as
+// the theme's colour transformed: "Accent 1, lighter 80 %" is a pale blue,
+// not the accent itself.
+TEST_F(XlsxDrawingTest, SchemeColoursTakeTheirLuminanceTransforms) {
+  XlsSheet* s = Load(Book(TwoCell(Sp(
+                              "<a:solidFill><a:schemeClr val=\"accent1\"><a:lumMod val=\"20000\"/><a:lumOff "
+                              "val=\"80000\"/></a:schemeClr></a:solidFill><a:ln><a:solidFill><a:schemeClr "
+                              "val=\"accent1\"><a:lumMod val=\"50000\"/></a:schemeClr></a:solidFill></a:ln>")))
+                         .ThemeXml(ThemeXml("")));
+  ASSERT_NE(s, nullptr);
+  SheetDrawingObject* o = Object(s, 0);
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->fill.kind, kXlsBrushSolid);
+  EXPECT_EQ(Colour(o->fill.foreColour), 0xDBE5F1u);
+  EXPECT_EQ(Colour(o->line.colour), 0x244061u);
+}
+
 TEST_F(XlsxDrawingTest, SchemeColoursWithoutAThemeLeaveTheColourAlone) {
   XlsSheet* s = Load(Book(TwoCell(Sp("<a:solidFill><a:schemeClr val=\"accent1\"/></a:solidFill>"))));
   ASSERT_NE(s, nullptr);
