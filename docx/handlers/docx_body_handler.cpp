@@ -304,7 +304,9 @@ void DocxBodyHandler::FinishParagraph(DocNodeList* list) {
   DocxParaFormatFromParaProps(this, &pf, pp, 1);
   // Automatic spaces of neighbouring paragraphs collapse as between web
   // paragraphs: the larger of the two stands.
-  if (pp->beforeAutospacing && autoSpaceList == list && autoSpaceAfter >= 0)
+  const uint8_t inFlow = InBodyFlow() ? 1 : 0;
+  const bool neighbours = autoSpaceList == list || (inFlow && autoSpaceInFlow);
+  if (pp->beforeAutospacing && neighbours && autoSpaceAfter >= 0)
     pf.spaceBefore = pf.spaceBefore > autoSpaceAfter ? pf.spaceBefore - autoSpaceAfter : 0;
   // In a table cell automatic spaces stop at the cell's edges, as web
   // margins do in a box: none before its first paragraph, and none after its
@@ -314,6 +316,7 @@ void DocxBodyHandler::FinishParagraph(DocNodeList* list) {
     currentCell->autoSpaceAfterFrom = pp->afterAutospacing ? nodesBefore : -1;
   }
   autoSpaceList = list;
+  autoSpaceInFlow = inFlow;
   autoSpaceAfter = pp->afterAutospacing ? pf.spaceAfter : -1;
   // Paragraphs that name no style have the default one.
   OoxText style = pp->styleId.Empty() && partHandler ? partHandler->defaultParaStyle : pp->styleId;
@@ -443,7 +446,7 @@ void DocxBodyHandler::Break(XmlHandlerContext* c, int rendered) {
       if (DocNode* n = NewParagraph(CurrentNodeList())) n->paraFormat = format;
     }
     return;
-  } else if (!inTableCell && !inHeaderFooter && !nestedList && !inNotes) {
+  } else if (InBodyFlow()) {
     const char* type = DocxAttribute(c, "w:type");
     if (XmlIs(type, "page")) {
       pageBreakInParagraph = 1;
@@ -461,7 +464,7 @@ void DocxBodyHandler::Break(XmlHandlerContext* c, int rendered) {
   DocCellArrayAppend(p->cells, &cell);
   // In a table cell, a header, a note or a frame the break stays in its
   // paragraph.
-  if (inTableCell || inHeaderFooter || nestedList || inNotes) return;
+  if (!InBodyFlow()) return;
   // The text after the break is still the paragraph's: it keeps its
   // properties (alignment, style, the style's run properties) for its runs
   // and its end. They had been dropped, so the lines after a break fell to
@@ -470,7 +473,10 @@ void DocxBodyHandler::Break(XmlHandlerContext* c, int rendered) {
   FinishParagraph(p->owner);
   keepParagraphProps = 0;
   joinedFirst = nullptr;  // the text after the break is a paragraph of its own
-  if (page) AddPage();
+  if (page) {
+    autoSpaceInFlow = 0;
+    AddPage();
+  }
   StartParagraphAfterBreak();
 }
 
@@ -1056,6 +1062,7 @@ void DocxBodyHandler::SectionEnds() {
   const DocxSectionProps* next = all.At(sectionIndex + 1);
   if (!next) return;
   sectionIndex++;
+  autoSpaceInFlow = 0;
   currentSection->Merge(next);
   if (next->titlePage) firstPageOfSection = 1;
   if (next->continuous) {

@@ -249,9 +249,13 @@ class DocxBodyHandler : public XmlElementHandler {
   uint16_t paragraphRunProps = 0xFFFF;  // runs without their own: unset 0xFFFF
   // The automatic space after the last paragraph finished in this list (-1
   // when its space after was its own): the next automatic space before
-  // collapses with it.
+  // collapses with it. In the body the text flows on over the pages the
+  // reader makes ahead of the layout, so there the neighbour is the last
+  // body paragraph whatever its list, unless a page or section break stood
+  // between (autoSpaceInFlow cleared).
   const DocNodeList* autoSpaceList = nullptr;
   int32_t autoSpaceAfter = -1;
+  uint8_t autoSpaceInFlow = 0;
   // The last paragraph finished, for contextual spacing: its list, last
   // node, node count, style, whether it asks for the spacing and its format.
   DocxSpacingNeighbour spacingNeighbour;
@@ -264,6 +268,8 @@ class DocxBodyHandler : public XmlElementHandler {
   // The interned format of the run's complex-script text (its w:szCs, w:bCs,
   // w:iCs and w:rFonts w:cs), noted in the paragraph's largest size.
   uint16_t ComplexScriptFormat(const DocxRunProps* props);
+  // Not in a table cell, a header or footer, a text box or the notes.
+  bool InBodyFlow() const { return !inTableCell && !inHeaderFooter && !nestedList && !inNotes; }
   void FinishParagraph(DocNodeList* list);
   // Contextual spacing between the paragraph being finished (first node
   // first, style style) and the one before it in the same list.

@@ -438,6 +438,26 @@ TEST(DocxParaFormats, AutomaticSpacesOfNeighboursCollapse) {
   EXPECT_EQ(l.ParaOf(u'd')->spaceBefore, 288);
 }
 
+// Where the file's last layout broke the page the reader starts a page of
+// its own, but the text flows on: the neighbours' spaces still collapse. A
+// page break of the text keeps the space of the paragraph after it.
+TEST(DocxParaFormats, AutomaticSpacesCollapseOverTheReadersPages) {
+  const std::string autoSpace =
+      "<w:spacing w:before=\"100\" w:beforeAutospacing=\"1\" w:after=\"100\" w:afterAutospacing=\"1\"/>";
+  auto rendered = [&](const char* text) {
+    return "<w:p><w:pPr>" + autoSpace + "</w:pPr><w:r><w:lastRenderedPageBreak/><w:t>" + text + "</w:t></w:r></w:p>";
+  };
+  DocxBuilder b;
+  b.Body(ParaWith(autoSpace, "a") + rendered("b") + ParaWith(autoSpace, "c") + "<w:p><w:pPr>" + autoSpace +
+         "</w:pPr><w:r><w:br w:type=\"page\"/><w:t>d</w:t></w:r></w:p>" +
+         "<w:sectPr><w:docGrid w:linePitch=\"360\"/></w:sectPr>");
+  Loaded l(b, "autospace_pages.docx");
+  ASSERT_GE(l.e()->pages->PageCount(), 3);
+  EXPECT_EQ(l.ParaOf(u'b')->spaceBefore, 0);
+  EXPECT_EQ(l.ParaOf(u'c')->spaceBefore, 0);
+  EXPECT_EQ(l.ParaOf(u'd')->spaceBefore, 288);
+}
+
 TEST(DocxParaFormats, ContextualSpacingLeavesNoSpaceBetweenParagraphsOfOneStyle) {
   DocxBuilder b;
   b.Styles(
