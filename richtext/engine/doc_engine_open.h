@@ -38,6 +38,10 @@ class DocSourceLoader : public EngineHeapObject {
   // 1 when pages laid out behind the text read so far keep their content:
   // nothing read later is put on them (page_release.h).
   virtual int KeepsLaidOutPages() const { return 1; }
+  // 1 when the source has finished with page n: what it puts on a page
+  // beside the text (headers and footers) is there. Only such pages may
+  // leave the tree.
+  virtual int PageFinished(int32_t) const { return 1; }
   int32_t status = 1;
 };
 

@@ -81,11 +81,15 @@ bool EveryColumnNode(const DocPage* page, Visit visit) {
 
 bool HoldsText(const DocPage* page) { return page->FirstNode() != nullptr; }
 
+const DocSourceLoader* LoaderOf(const DocEngine* engine) {
+  return engine->documentKind == kDocKindDoc    ? engine->docLoader
+         : engine->documentKind == kDocKindDocx ? engine->docxLoader
+                                                : nullptr;
+}
+
 // The loader still reads, and what it reads goes after the pages laid out.
 bool LoaderKeepsPages(const DocEngine* engine) {
-  const DocSourceLoader* loader = engine->documentKind == kDocKindDoc    ? engine->docLoader
-                                  : engine->documentKind == kDocKindDocx ? engine->docxLoader
-                                                                         : nullptr;
+  const DocSourceLoader* loader = LoaderOf(engine);
   return loader && loader->HasMore() && loader->KeepsLaidOutPages();
 }
 
@@ -137,7 +141,10 @@ void DocEngineSettlePages(DocEngine* e, int32_t n) {
 void DocEngineSettleLaidOutPages(DocEngine* e, DocPageKeeper keep, void* context) {
   if (!e || !LoaderKeepsPages(e)) return;
   int32_t last = DocEngineLastSettledPage(e);
+  const DocSourceLoader* loader = LoaderOf(e);
   for (int32_t p = e->settledPages + 1; p <= last; p++) {
+    // Pages settle in order: one the loader has not finished holds the rest.
+    if (!loader->PageFinished(p)) break;
     // The pending relayout up to the page runs first, and a header that
     // changed its height lays the page out again: a page still waiting
     // for either is not settled, and the text may have moved on.

@@ -31,7 +31,8 @@ void DocEngineSettlePages(DocEngine* engine, int32_t n);
 // Takes a page that may leave the tree: 1 when it kept the page drawn.
 using DocPageKeeper = int (*)(void* context, int32_t page);
 // Settles the pages the layout finished with since the last call, while
-// the loader still reads (and reads only what goes after them): each is
+// the loader still reads (and reads only what goes after them), in order up
+// to the first the loader has not finished (DocSourceLoader::PageFinished): each is
 // prepared as a visit would prepare it (its frames and headers laid out),
 // and one that may leave the tree is handed to keep; a page keep took
 // leaves it.

@@ -21,10 +21,12 @@
 #include "richtext/engine/page_release.h"
 #include "richtext/tree/doc_page.h"
 #include "runtime/state/engine_state.h"
+#include "worddoc/loader/doc_loader.h"
 #include "support/doc_writer.h"
 #include "support/engine_heap_scope.h"
 #include "support/docx_builder.h"
 #include "support/large_docx.h"
+#include "support/long_doc.h"
 #include "support/render_front_end.h"
 
 namespace {
@@ -56,20 +58,36 @@ void ExpectEveryParagraphOnceInOrder(const std::string& out, uint32_t count) {
   EXPECT_EQ(expected, count + 1);
 }
 
-// A .doc of the text, one paragraph run for each paragraph as word
-// processors write them (the reader's steps end between paragraphs).
-std::string WriteDoc(const std::string& text, const std::string& name) {
-  DocWriter w;
-  w.AddText(text);
-  uint32_t from = 0;
-  for (size_t end = text.find('\r'); end != std::string::npos; end = text.find('\r', end + 1)) {
-    w.AddParaRun(DocWriter::kTextStart + from, DocWriter::kTextStart + uint32_t(end) + 1, 0, {});
-    from = uint32_t(end) + 1;
-  }
-  const std::vector<uint8_t> bytes = w.Build();
+std::string WriteDoc(const std::string& text, const std::string& name, const std::string& header = {},
+                     uint32_t shapeEvery = 0) {
   const std::string path = ::testing::TempDir() + "/" + name;
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  EXPECT_TRUE(WriteLongDoc(path, text, header, shapeEvery));
   return path;
+}
+
+// Every page's text (what follows its "page N/M" line) holds the running
+// head and the footer's "Folio N of ".
+void ExpectHeaderAndFooterOnEveryPage(const std::string& out, int total) {
+  int pages = 0, missing = 0;
+  for (size_t at = out.find("page "); at != std::string::npos;) {
+    if (at != 0 && out[at - 1] != '\n') {
+      at = out.find("page ", at + 1);
+      continue;
+    }
+    const int n = std::atoi(out.c_str() + at + 5);
+    size_t next = out.find("\npage ", at + 1);
+    const std::string text = out.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    const bool shown = text.find(kLongDocRunningHead) != std::string::npos &&
+                       text.find(kLongDocFolio + std::to_string(n) + " of ") != std::string::npos;
+    if (!shown) {
+      missing++;
+      ADD_FAILURE() << "page " << n << " lacks its header or footer:\n" << text.substr(0, 400);
+      if (missing > 3) return;
+    }
+    pages++;
+    at = next == std::string::npos ? next : next + 1;
+  }
+  EXPECT_EQ(pages, total);
 }
 
 std::string HeaderPart(const std::string& text) {
@@ -115,12 +133,15 @@ TEST(LongDocument, EveryPageShowsWithEveryParagraphInOrder) {
   struct Case {
     const char* what;
     std::string path;
+    bool headers = false;  // a header and a footer on every page
   };
   DocxBuilder plain;
   plain.Body(NumberedParagraphsBody(kParagraphs));
   const Case cases[] = {
       {".docx of short paragraphs", plain.WriteFile("long-paragraphs.docx")},
       {".doc of short paragraphs", WriteDoc(NumberedParagraphsText(kParagraphs), "long-paragraphs.doc")},
+      {".doc with a header and a footer on every page",
+       WriteDoc(NumberedParagraphsText(kParagraphs), "long-headers.doc", kLongDocRunningHead), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -132,6 +153,7 @@ TEST(LongDocument, EveryPageShowsWithEveryParagraphInOrder) {
     EXPECT_EQ(PagesShown(o.output), total);
     EXPECT_EQ(o.output.find("not shown"), std::string::npos);
     ExpectEveryParagraphOnceInOrder(o.output, kParagraphs);
+    if (c.headers) ExpectHeaderAndFooterOnEveryPage(o.output, total);
     std::remove(c.path.c_str());
   }
 }
@@ -188,33 +210,45 @@ std::vector<std::string> PagesAsWritten(const std::string& path, bool keepPages,
 }  // namespace
 
 // A page that left the tree reads back as the tree drew it: the same
-// records byte for byte, header and footnotes included, for every page of
-// the document.
+// records byte for byte, for every page of the document: a .docx with a
+// header, footnotes and tables, and a .doc with a header and a numbered
+// footer.
 TEST(LongDocument, KeptPagesReadBackAsTheTreeDrawsThem) {
   EngineHeapScope heap(96 << 20);
   DocxInstallReader();
+  DocInstallLoader();
   g_EngineStatus = 1;
   DocxBuilder b;
   b.Body(TablesUnderAHeader(1500, 100))
       .Part("header", "header1.xml", HeaderPart("Running head"), "rIdH")
       .Part("footnotes", "footnotes.xml", FootnotesPart(1500 / 37), "rIdN");
-  const std::string path = b.WriteFile("kept-pages.docx");
-  int32_t kept = 0, none = 0;
-  uint32_t keptBytes = 0, noBytes = 0;
-  const std::vector<std::string> fromKept = PagesAsWritten(path, true, &kept, &keptBytes);
-  const std::vector<std::string> tree = PagesAsWritten(path, false, &none, &noBytes);
-  ASSERT_GT(tree.size(), 30u);
-  EXPECT_EQ(none, 0);
-  // All but the pages of the last steps, which the loader read to the end
-  // (pages of tables among them).
-  EXPECT_GE(kept, int32_t(tree.size()) - 6);
-  // A kept page of text costs a few kilobytes, the tree's some tens.
-  EXPECT_EQ(noBytes, 0u);
-  EXPECT_LT(keptBytes, uint32_t(kept) * 4096u);
-  ASSERT_EQ(fromKept.size(), tree.size());
-  for (size_t p = 0; p < tree.size(); p++) {
-    EXPECT_FALSE(tree[p].empty()) << "page " << p + 1;
-    EXPECT_TRUE(fromKept[p] == tree[p]) << "page " << p + 1;
+  const struct {
+    const char* what;
+    std::string path;
+  } cases[] = {
+      {".docx with a header, footnotes and tables", b.WriteFile("kept-pages.docx")},
+      {".doc with a header and a footer",
+       WriteDoc(NumberedParagraphsText(1500), "kept-pages.doc", kLongDocRunningHead)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int32_t kept = 0, none = 0;
+    uint32_t keptBytes = 0, noBytes = 0;
+    const std::vector<std::string> fromKept = PagesAsWritten(c.path, true, &kept, &keptBytes);
+    const std::vector<std::string> tree = PagesAsWritten(c.path, false, &none, &noBytes);
+    ASSERT_GT(tree.size(), 30u);
+    EXPECT_EQ(none, 0);
+    // All but the pages of the last steps, which the loader read to the end
+    // (pages of tables among them).
+    EXPECT_GE(kept, int32_t(tree.size()) - 6);
+    // A kept page of text costs a few kilobytes, the tree's some tens.
+    EXPECT_EQ(noBytes, 0u);
+    EXPECT_LT(keptBytes, uint32_t(kept) * 4096u);
+    ASSERT_EQ(fromKept.size(), tree.size());
+    for (size_t p = 0; p < tree.size(); p++) {
+      EXPECT_FALSE(tree[p].empty()) << "page " << p + 1;
+      EXPECT_TRUE(fromKept[p] == tree[p]) << "page " << p + 1;
+    }
+    std::remove(c.path.c_str());
   }
-  std::remove(path.c_str());
 }

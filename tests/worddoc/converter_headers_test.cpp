@@ -19,6 +19,7 @@
 #include "richtext/tree/doc_page.h"
 #include "support/corpus_file.h"
 #include "support/doc_writer.h"
+#include "support/long_doc.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ TEST(DocHeaders, StoriesGoToThePagesTheirKindAndSectionName) {
     ConverterOn on(d.Build());
     ASSERT_TRUE(on.doc.ok()) << k.what;
     on.AddPages(4);
-    on.c->BuildHeadersFooters(false);
+    on.c->BuildHeadersFooters();
     for (int p = 1; p <= 4; p++) {
       EXPECT_EQ(on.Frames(p, kFrameHeader), k.headers[size_t(p - 1)]) << k.what << ", page " << p;
       EXPECT_EQ(on.Frames(p, kFrameFooter), k.footers[size_t(p - 1)]) << k.what << ", page " << p;
@@ -190,7 +191,7 @@ TEST(DocHeaders, FramesTakeTheirSectionsMarginsAndMarkThePage) {
   on.AddPages(3);
   on.doc.file()->sectionValues[1] = 1;  // section 2 starts on page index 1, as the walk records it
   ASSERT_EQ(g_DocCur.sep->leftMargin, 1800);
-  on.c->BuildHeadersFooters(false);
+  on.c->BuildHeadersFooters();
   EXPECT_EQ(g_DocCur.sep->leftMargin, 1800);  // the walk's section is current again
   for (int p = 1; p <= 3; p++) {
     ASSERT_EQ(on.Frames(p, kFrameHeader), 1) << "page " << p;
@@ -241,7 +242,7 @@ TEST(DocHeaders, DamagedStoryTablesGiveNoFrames) {
     ConverterOn on(w.Pack());
     ASSERT_TRUE(on.doc.ok()) << k.what;
     on.AddPages(2);
-    on.c->BuildHeadersFooters(false);
+    on.c->BuildHeadersFooters();
     EXPECT_EQ(on.Frames(1, kFrameHeader) + on.Frames(2, kFrameHeader), 0) << k.what;
   }
 }
@@ -533,9 +534,11 @@ TEST(DocHeadersCorpus, AFirstPageHeaderUnlikeTheRest) {
   }
 }
 
-// A document longer than its first step: page 1 has its first-page header
-// before the walk ends (the first frame is drawn then), and the finished
-// document has exactly one copy there, the ordinary header from page 2.
+// A document longer than its first step: the pages of the first step have
+// their stories before the walk ends (the first frame is drawn then, and
+// they may leave the tree), page 1 its first-page header, and the finished
+// document has exactly one copy on each page, the ordinary header from
+// page 2.
 TEST(DocHeaders, PageOneHasItsStoriesBeforeTheWalkEnds) {
   HeaderDoc d;
   d.body = "One\fTwo\fThree\fFour\fFive\fSix\r";
@@ -550,7 +553,9 @@ TEST(DocHeaders, PageOneHasItsStoriesBeforeTheWalkEnds) {
   ASSERT_FALSE(on.engine->loadAll) << "the first step was to leave text for later";
   EXPECT_EQ(FrameText(on.FirstFrame(1, kFrameHeader)), u"First head\n");
   EXPECT_EQ(FrameText(on.FirstFrame(1, kFrameFooter)), u"First foot\n");
-  EXPECT_EQ(on.Frames(2, kFrameHeader), 0);
+  ASSERT_GT(on.c->headerPagesBuilt, 1);
+  EXPECT_EQ(on.c->headerPagesBuilt, on.engine->pages->PageCount());
+  EXPECT_EQ(FrameText(on.FirstFrame(2, kFrameHeader)), u"Odd head\n");
   // The walk goes on as body text, not as a header story.
   EXPECT_EQ(on.c->inHeaderStory, 0);
   EXPECT_EQ(on.c->buildingHeaders, 0);
@@ -564,6 +569,34 @@ TEST(DocHeaders, PageOneHasItsStoriesBeforeTheWalkEnds) {
   EXPECT_EQ(FrameText(on.FirstFrame(1, kFrameFooter)), u"First foot\n");
   EXPECT_EQ(FrameText(on.FirstFrame(2, kFrameHeader)), u"Odd head\n");
   EXPECT_EQ(FrameText(on.FirstFrame(2, kFrameFooter)), u"Foot\n");
+  for (int p = 2; p <= on.engine->pages->PageCount(); p++) {
+    EXPECT_EQ(on.Frames(p, kFrameHeader), 1) << "page " << p;
+    EXPECT_EQ(on.Frames(p, kFrameFooter), 1) << "page " << p;
+  }
+}
+
+// A footer's NUMPAGES: stories built ahead of the text's end (their pages
+// may leave the tree before the count is known) show the count the file
+// saved, "1" here; a document read in one step shows its own count.
+TEST(DocHeaders, PageCountFieldsShowTheSavedCountAheadOfTheEnd) {
+  const std::string body = "One\fTwo\fThree\fFour\fFive\fSix\r";
+  ConverterOn ahead(LongDocBytes(body, kLongDocRunningHead));
+  ASSERT_TRUE(ahead.doc.ok());
+  ahead.engine->ResetPages(1);
+  ahead.engine->ResetState(0);
+  ahead.c->targetPage = 0;
+  ahead.c->Step();
+  ASSERT_FALSE(ahead.engine->loadAll) << "the first step was to leave text for later";
+  const std::u16string early = FrameText(ahead.FirstFrame(2, kFrameFooter));
+  EXPECT_NE(early.find(u" of 1\n"), std::u16string::npos) << std::string(early.begin(), early.end());
+  EXPECT_EQ(FrameText(ahead.FirstFrame(2, kFrameHeader)), u"Running head of the long document\n");
+
+  ConverterOn whole(LongDocBytes(body, kLongDocRunningHead));
+  ASSERT_TRUE(whole.doc.ok());
+  ASSERT_TRUE(whole.ConvertToEnd());
+  ASSERT_EQ(whole.engine->pages->PageCount(), 6);
+  const std::u16string counted = FrameText(whole.FirstFrame(6, kFrameFooter));
+  EXPECT_NE(counted.find(u" of 6\n"), std::u16string::npos) << std::string(counted.begin(), counted.end());
 }
 
 }  // namespace
@@ -723,7 +756,7 @@ TEST(DocHeaders, AFooterPageNumberMovesItsRecord) {
   ConverterOn on(bytes);
   ASSERT_TRUE(on.doc.ok());
   on.AddPages(2);
-  on.c->BuildHeadersFooters(false);
+  on.c->BuildHeadersFooters();
   DocFrame* footer = on.FirstFrame(2, kFrameFooter);
   ASSERT_NE(footer, nullptr);
   EXPECT_EQ(FrameText(footer).find(u'1'), std::u16string::npos);  // no placeholder, no stored result

@@ -261,7 +261,7 @@ int DocConverter::ConvertFieldChar(int32_t cp, uint16_t c, DocCellArray* cells) 
       if (Find(r->code, r->codeLength, "eq") >= 0 && Find(r->code, r->codeLength, "\\o\\ac") >= 0 &&
           r->codeLength > kEnclosedCharIndex)
         append(r->code[kEnclosedCharIndex]);
-    } else if (kind == kFieldNumPages) {
+    } else if (kind == kFieldNumPages && !headersAhead) {
       char digits[12];
       int32_t n = std::snprintf(digits, sizeof digits, "%d", engine->pages->PageCount());
       for (int32_t i = 0; i < n && i < 10; i++) append(uint16_t(digits[i]));
@@ -299,7 +299,9 @@ int DocConverter::ConvertFieldChar(int32_t cp, uint16_t c, DocCellArray* cells) 
     return -1;
   }
   int32_t kind = Classify(r);
-  if (!pageNumberPending && kind != kFieldNumPages) {
+  // The page count is known once the text is read; a header built ahead
+  // shows the count the file saved.
+  if (!pageNumberPending && (kind != kFieldNumPages || headersAhead)) {
     if (ConvertChar(cp, c, &cell, cells) == -1) return -1;
     if (inTableOfContents && DocCellFormat(&cell)->color != 0) {
       CharFormat black = *DocCellFormat(&cell);

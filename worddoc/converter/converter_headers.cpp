@@ -1,6 +1,8 @@
-// Headers and footers, built once the text walk is complete: each story is
-// converted again for every page it shows on, so that page numbers and
-// counts fit the page. Annotations become "Memo" note items.
+// Headers and footers, built on the pages of each step as the walk makes
+// them and once more on the pages still in the tree when the walk is
+// complete: each story is converted again for every page it shows on, so
+// that page numbers and counts fit the page. Annotations become "Memo"
+// note items.
 #include <cstring>
 
 #include "worddoc/converter/doc_converter.h"
@@ -185,8 +187,31 @@ bool StoryParagraphIsDrawn(DocConverter* c, int32_t cp) {
 
 }  // namespace
 
-void DocConverter::BuildHeadersFooters(bool firstPageOnly) {
-  if (!file || !engine || !engine->pages || file->sectionCount <= 0) return;
+void DocConverter::BuildHeadersAhead() {
+  if (!engine || !engine->pages) return;
+  const int32_t pages = engine->pages->PageCount();
+  if (headerPagesBuilt > pages) headerPagesBuilt = pages;
+  if (headerPagesBuilt < engine->settledPages) headerPagesBuilt = engine->settledPages;
+  // From the first page not settled that lacks its own stories (the layout
+  // may have copied the page before's onto a page it added).
+  for (int32_t n = engine->settledPages + 1; n <= headerPagesBuilt; n++)
+    if (!PageStoriesBuilt(n)) headerPagesBuilt = n - 1;
+  BuildStoriesOnPages(headerPagesBuilt, pages, true);
+  headerPagesBuilt = pages;
+}
+
+void DocConverter::BuildHeadersFooters() {
+  if (!engine || !engine->pages) return;
+  // Pages built ahead keep their stories: they were laid out with them,
+  // and settled pages are never laid out again.
+  const int32_t pages = engine->pages->PageCount();
+  int32_t from = headerPagesBuilt > engine->settledPages ? headerPagesBuilt : engine->settledPages;
+  BuildStoriesOnPages(from < pages ? from : pages, pages, false);
+  headerPagesBuilt = pages;
+}
+
+void DocConverter::BuildStoriesOnPages(int32_t fromPage, int32_t toPage, bool ahead) {
+  if (!file || !engine || !engine->pages || file->sectionCount <= 0 || fromPage >= toPage) return;
   int32_t fc = file->FibLong(kFibHeaderStories);
   int32_t lcb = file->FibLong(kFibHeaderStories + 4);
   const uint8_t* plc = lcb > 0 ? file->TableRange(fc, lcb) : nullptr;
@@ -196,15 +221,17 @@ void DocConverter::BuildHeadersFooters(bool firstPageOnly) {
 
   int32_t storyStart = DocStoryStart(file, kStoryHeaders);
   int32_t storyEnd = DocStoryStart(file, kStoryHeaders + 1);
-  // Ahead of the walk's end the section page bounds are not known yet, and
-  // the walk's own section and the state that only the stories after the
-  // text may change are kept: page 1 is the first section's first page.
-  if (!firstPageOnly) DocSelectSection(file, storyStart, engine->pages->PageCount());
+  // Ahead of the walk's end only the sections it reached have pages (the
+  // last of them up to the last page), and the walk's own section and the
+  // state that only the stories after the text may change are kept.
+  if (!ahead) DocSelectSection(file, storyStart, engine->pages->PageCount());
   const uint8_t walkInHeaderStory = inHeaderStory, walkPageNumberStarted = pageNumberStarted;
   const uint8_t walkHasPageNumberField = hasPageNumberField;
   const int32_t walkAnnotationCount = annotationCount;
-  collectingFirstPage = firstPageOnly;
   buildingHeaders = 1;
+  headersAhead = ahead ? 1 : 0;
+  storyPagesFrom = fromPage;
+  storyPagesTo = toPage;
   bool facing = file->dop && file->dopLength > 0 && (file->dop[0] & kFacingPagesBit);
 
   DocRunState saved;
@@ -216,10 +243,16 @@ void DocConverter::BuildHeadersFooters(bool firstPageOnly) {
   SepProps* currentSep = g_DocCur.sep;
   SepProps walkSep;
   if (currentSep) walkSep = *currentSep;
+  // What the pages held is replaced: the layout's copies of the page
+  // before, or stories built ahead.
+  for (int32_t i = fromPage; i < toPage; i++) DropStoriesOnPage(engine->pages->PageAt(i + 1));
 
   DocTextCursor cursors[kSectionStories] = {};
   int32_t base0 = entry(0);
-  const int32_t sections = firstPageOnly ? 1 : file->sectionCount;
+  int32_t sections = file->sectionCount;
+  // The walk is in the first section until it selects another.
+  const int32_t reached = file->currentSection > 0 ? file->currentSection + 1 : 1;
+  if (ahead && reached < sections) sections = reached;
   for (int32_t s = 0; s < sections; s++) {
     int32_t base = kSeparatorStories + kSectionStories * s;
     if (base + kSectionStories >= entryCount) break;
@@ -239,8 +272,9 @@ void DocConverter::BuildHeadersFooters(bool firstPageOnly) {
       start[k] = int32_t(from < 0 ? 0 : (from > storyEnd ? storyEnd : from));
       length[k] = int32_t(n);
     }
-    int32_t firstPage = firstPageOnly ? 0 : file->sectionValues ? file->sectionValues[s] : 0;
-    int32_t endPage = firstPageOnly ? 1 : file->sectionValues ? file->sectionValues[s + 1] : 0;
+    int32_t firstPage = file->sectionValues ? file->sectionValues[s] : 0;
+    int32_t endPage = file->sectionValues ? file->sectionValues[s + 1] : 0;
+    if (ahead && s == sections - 1) endPage = toPage;
     if (firstPage < 0) firstPage = 0;
     if (endPage < firstPage) endPage = firstPage;
     int32_t w = firstPage;
@@ -291,8 +325,8 @@ void DocConverter::BuildHeadersFooters(bool firstPageOnly) {
   }
 
   buildingHeaders = 0;
-  collectingFirstPage = 0;
-  if (firstPageOnly) {
+  headersAhead = 0;
+  if (ahead) {
     inHeaderStory = walkInHeaderStory;
     pageNumberStarted = walkPageNumberStarted;
     hasPageNumberField = walkHasPageNumberField;
@@ -325,7 +359,7 @@ void DocConverter::ConvertHeaderStory(uint32_t pageFilter, DocTextCursor* cursor
     rect.bottom = Wrap32(int64_t(sep->pageHeight) - sep->footerDistance);
   }
   if (firstPage < 0) firstPage = 0;
-  for (int32_t i = firstPage; i < endPage; i++) {
+  for (int32_t i = firstPage < storyPagesFrom ? storyPagesFrom : firstPage; i < endPage && i < storyPagesTo; i++) {
     if (!ShownOnPage(pageFilter, i, firstPage)) continue;
     SchedulerYield(&g_Scheduler);
     DocPage* p = engine->pages->PageAt(i + 1);
@@ -338,7 +372,6 @@ void DocConverter::ConvertHeaderStory(uint32_t pageFilter, DocTextCursor* cursor
       continue;
     }
     f->SetPage(p, kSetPageAll);
-    if (collectingFirstPage && firstPageFrameCount < kMaxFirstPageFrames) firstPageFrames[firstPageFrameCount++] = f;
     frame = f;
     frameWidth = f->Width(0, 0);
     // Each copy starts a fresh list with no line, paragraph, table or field
@@ -378,20 +411,24 @@ void DocConverter::ConvertHeaderStory(uint32_t pageFilter, DocTextCursor* cursor
   }
 }
 
-void DocConverter::DropFirstPageHeaders() {
-  DocPage* first = engine && engine->pages ? engine->pages->PageAt(1) : nullptr;
-  for (int32_t k = 0; k < firstPageFrameCount; k++) {
-    DocFrame* f = firstPageFrames[k];
-    firstPageFrames[k] = nullptr;
-    if (!first || !first->marginFrames) continue;
-    // Only a frame page 1 still holds: the layout may have let it go.
-    DocFrame* held = first->marginFrames->First();
-    while (held && held != f) held = first->marginFrames->Next(held);
-    if (!held || (held->kind != kFrameHeader && held->kind != kFrameFooter)) continue;
-    if (held->NodeList()) DocDropAnchoredFrames(engine, held->NodeList());
-    DocFrameDelete(held);
+bool DocConverter::PageStoriesBuilt(int32_t n) const {
+  DocPage* p = engine && engine->pages && n <= headerPagesBuilt ? engine->pages->PageAt(n) : nullptr;
+  if (!p || !p->marginFrames) return false;
+  for (DocFrame* f = p->marginFrames->First(); f; f = p->marginFrames->Next(f))
+    if ((f->kind == kFrameHeader || f->kind == kFrameFooter) && f->sourceId != n) return false;
+  return true;
+}
+
+void DocConverter::DropStoriesOnPage(DocPage* p) {
+  if (!p || !p->marginFrames) return;
+  for (DocFrame* f = p->marginFrames->First(); f;) {
+    DocFrame* next = p->marginFrames->Next(f);
+    if (f->kind == kFrameHeader || f->kind == kFrameFooter) {
+      if (f->NodeList()) DocDropAnchoredFrames(engine, f->NodeList());
+      DocFrameDelete(f);
+    }
+    f = next;
   }
-  firstPageFrameCount = 0;
 }
 
 int DocConverter::AddAnnotationMark(int32_t, DocCellArray* cells) {

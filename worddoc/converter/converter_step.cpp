@@ -200,8 +200,9 @@ int DocConverter::Step() {
     file->pieceLeft = 0;
     WalkText();
     firstStep = 0;
-    // The first frame shows page 1 as the finished document will.
-    if (!done && !complete) BuildHeadersFooters(true);
+    // The pages of the step get their headers and footers now, so that the
+    // first frame shows them and the pages may leave the tree.
+    if (!done && !complete) BuildHeadersAhead();
   } else {
     // The layout may have added or dropped pages since the last step, and
     // may own the nodes made so far: go on at the end of the flow, in a node
@@ -211,14 +212,19 @@ int DocConverter::Step() {
     frameWidth = FrameWidthOf(frame);
     paraFirstNode = nullptr;
     resumeNewNode = 1;
+    // Pages the layout dropped since are made again without stories.
+    if (headerPagesBuilt > engine->pages->PageCount()) headerPagesBuilt = engine->pages->PageCount();
     if (!done) {
       WalkText();
+      // The pages of the step are laid out with their stories (a page
+      // without a header keeps a gap above its text), also those of the
+      // step that reached the text's end.
+      if (!complete) BuildHeadersAhead();
       if (done) return 1;
     }
   }
   if (done) {
-    DropFirstPageHeaders();
-    BuildHeadersFooters(false);
+    BuildHeadersFooters();
     engine->loadAll = 1;
     if (inHeaderStory) engine->restartLayout = 1;
     done = 0;

@@ -29,6 +29,7 @@ class DocFrame;
 class DocFrameList;
 class DocNode;
 class DocNodeList;
+class DocPage;
 struct DocTable;
 class DrawElement;
 struct CompoundStream;
@@ -158,14 +159,23 @@ class DocConverter : public DocConverterState {
   void BuildTextBoxContent(DocFrame* frame, int32_t entryOffset);
 
   // ---- headers, footers, annotations (converter_headers.cpp)
-  // Every section's stories on the pages they show on; with firstPageOnly,
-  // only what page 1 shows, built before the first pages are laid out so
-  // that the first frame has them. The completion replaces those frames
-  // with the finished document's own (page counts are known by then).
-  void BuildHeadersFooters(bool firstPageOnly);
+  // Every section's stories on the pages they show on, the completion's:
+  // on the pages that have none yet (all of a document read in one step),
+  // now that page counts are known.
+  void BuildHeadersFooters();
+  // The stories of the sections the walk reached, on the pages made since
+  // the last call (the layout's additions among them), so that those pages
+  // are laid out with them and may leave the tree before the text ends.
+  // NUMPAGES shows the count the file saved.
+  void BuildHeadersAhead();
+  void BuildStoriesOnPages(int32_t fromPage, int32_t toPage, bool ahead);
+  // Pages [storyPagesFrom, storyPagesTo) (indexes from 0) are built.
   void ConvertHeaderStory(uint32_t pageFilter, DocTextCursor* cursor, int32_t firstPage, int32_t endPage);
-  // Deletes the frames BuildHeadersFooters(true) put on page 1.
-  void DropFirstPageHeaders();
+  // Deletes the page's header and footer frames, with what is anchored in them.
+  void DropStoriesOnPage(DocPage* p);
+  // Whether page n (from 1) holds the stories built for it: none that the
+  // layout copied from the page before onto a page it added.
+  bool PageStoriesBuilt(int32_t n) const;
   int AddAnnotationMark(int32_t cp, DocCellArray* cells);
   void AddAnnotation();
 
@@ -195,11 +205,11 @@ class DocConverter : public DocConverterState {
   uint8_t inHeaderStory = 0;
   uint8_t buildingHeaders = 0;
   uint8_t footerPageNumberPending = 0;
-  // The header and footer frames built ahead on page 1.
-  static constexpr int32_t kMaxFirstPageFrames = 6;
-  DocFrame* firstPageFrames[kMaxFirstPageFrames] = {};
-  int32_t firstPageFrameCount = 0;
-  uint8_t collectingFirstPage = 0;
+  // Pages from the first whose stories are built; the range being built,
+  // and whether ahead of the walk's end.
+  int32_t headerPagesBuilt = 0;
+  int32_t storyPagesFrom = 0, storyPagesTo = 0;
+  uint8_t headersAhead = 0;
   // Pending work
   DocTableRecord* pendingTable = nullptr;  // owned
   DocCellArray* pendingCells = nullptr;    // owned

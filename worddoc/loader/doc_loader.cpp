@@ -142,10 +142,7 @@ int DocLoader::Load(DocEngine* e, int32_t target) {
 
 int DocLoader::HasMore() const { return converter && !engine->loadAll; }
 
-int DocLoader::KeepsLaidOutPages() const {
-  if (!converter || !docFile) return 0;
-  return DocStoryStart(docFile, kStoryHeaders + 1) <= DocStoryStart(docFile, kStoryHeaders) ? 1 : 0;
-}
+int DocLoader::PageFinished(int32_t n) const { return converter && converter->PageStoriesBuilt(n) ? 1 : 0; }
 
 DocSourceLoader* DocLoaderCreate(DocEngine* engine, const char* path) { return new DocLoader(engine, path); }
 

@@ -33,10 +33,8 @@ class DocLoader : public DocSourceLoader {
 
   int Load(DocEngine* engine, int32_t target) override;
   int HasMore() const override;
-  // Headers and footers of the pages after the first are converted when
-  // the text ends, and may lay every page out again: a file with header
-  // stories keeps its laid-out pages.
-  int KeepsLaidOutPages() const override;
+  // The page's headers and footers are the converter's for it.
+  int PageFinished(int32_t n) const override;
 
   DocEngine* engine;
   char* path = nullptr;            // UTF-8, owned
