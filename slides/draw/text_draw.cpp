@@ -170,9 +170,10 @@ TextBlockRecord* BulletNumber(QbMeasure* m, QbShape* s, const QbBullet* bullet, 
 }
 
 // afterLeftToRight carries the paragraph's direction context from line to
-// line (DirectionSpans::Start).
+// line (DirectionSpans::Start). rightEdge is where the text's lines end: the
+// frame's right inset, or the right side of a centred block.
 void DrawLine(QbMeasure* m, QbShape* s, int32_t x0, int32_t y, QbParagraph* line, int32_t lift, bool* afterLeftToRight,
-              PageModelDocument* doc, PageModelPage* page) {
+              int32_t rightEdge, PageModelDocument* doc, PageModelPage* page) {
   const QbTextFrame* f = s->textFrame;
   const int32_t W = LineWidth(m, s, line, x0);
   int32_t x = LineStartX(s, line, x0, true);
@@ -199,15 +200,18 @@ void DrawLine(QbMeasure* m, QbShape* s, int32_t x0, int32_t y, QbParagraph* line
   if (line->lineRole == 0 || line->lineRole == 1) *afterLeftToRight = false;
   w.afterLeftToRight = afterLeftToRight;
   const int32_t blockY = y - lift;
-  const int32_t rightEdge = s->x + s->width - f->rightInset;
   const int32_t origin = s->x + f->leftInset;
+  // A line of a centred block is not moved to the right on its own, so a
+  // right-aligned one keeps its own width: reaching to the edge, its words
+  // would be spread apart over the gap.
+  const bool toEdge = line->alignment == 3 || (line->alignment == 2 && !CentredAnchor(f->anchor));
   int64_t pen = int64_t(x) + offset;
   int64_t accumulated = 0;
   auto finish = [&]() {
     if (!w.block) return;
     w.Finish();
     if (w.block->width == 0) {
-      int64_t width = (line->alignment == 2 || line->alignment == 3) ? int64_t(rightEdge) - w.block->x : accumulated;
+      int64_t width = toEdge ? int64_t(rightEdge) - w.block->x : accumulated;
       w.block->width = QbClampU16(width);
     }
   };
@@ -558,6 +562,7 @@ void QbShapeTextRender(QbShape* s, bool shadow, PageModelDocument* doc, PageMode
     if (f->anchor == 3 || f->anchor == 6 || f->anchor == 8) y += available - sum;
     else if (f->anchor == 2 || f->anchor == 5) y += (available - sum) / 2;
     int64_t x0 = int64_t(s->x) + f->leftInset;
+    int64_t rightEdge = int64_t(s->x) + s->width - f->rightInset;
     if (shadow && s->shadow) x0 += s->shadow->offsets[0];
     if (CentredAnchor(f->anchor)) {
       const int64_t availableW = int64_t(s->width) - f->rightInset - f->leftInset;
@@ -566,7 +571,10 @@ void QbShapeTextRender(QbShape* s, bool shadow, PageModelDocument* doc, PageMode
         int32_t w = LineWidth(&m, s, static_cast<QbParagraph*>(s->lines.Get(i)), SaturateInt32(x0));
         if (w > widest) widest = w;
       }
-      if (widest < availableW) x0 += (availableW - widest) / 2;
+      if (widest < availableW) {
+        x0 += (availableW - widest) / 2;
+        rightEdge = x0 + widest;
+      }
     }
     int64_t previous = 0;
     bool afterLeftToRight = false;
@@ -575,7 +583,8 @@ void QbShapeTextRender(QbShape* s, bool shadow, PageModelDocument* doc, PageMode
       y += (int64_t(l->lineSpacing) + l->spaceBefore + previous) * 20;
       previous = (l->lineRole == 0 || l->lineRole == 3) ? l->spaceAfter : 0;
       if (l->Length() > 0)
-        DrawLine(&m, s, SaturateInt32(x0), SaturateInt32(y), l, l->lineSpacing * 20 / 12, &afterLeftToRight, doc, page);
+        DrawLine(&m, s, SaturateInt32(x0), SaturateInt32(y), l, l->lineSpacing * 20 / 12, &afterLeftToRight,
+                 SaturateInt32(rightEdge), doc, page);
     }
   } else {
     int64_t xr = int64_t(s->x) + s->width - f->rightInset;

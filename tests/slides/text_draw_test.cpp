@@ -248,6 +248,24 @@ TEST_F(TextDraw, ACentredAnchorCentresTheBlockByItsWidestLine) {
   const int32_t available = 8000 - 141 - 141;
   EXPECT_EQ(blocks[0]->x, 141 + (available - widest) / 2);
   EXPECT_EQ(blocks[1]->x, blocks[0]->x);
+  // Not moved right, the right-aligned lines keep their own widths: reaching
+  // to the frame's edge, their words were spread apart over the gap.
+  int32_t shortWidth = 0;
+  for (char c : std::string("short")) shortWidth += m.CharWidthTwips(format_, uint16_t(c));
+  EXPECT_EQ(blocks[0]->width, widest);
+  EXPECT_EQ(blocks[1]->width, shortWidth);
+  // Justified lines of a centred block end at the block's right side.
+  PageFixture justified;
+  QbShape* j = b_.TextBox(0, 0, 8000, 3000);
+  b_.Text(j, "a much longer line", format_, 3);
+  b_.Text(j, "ab c", format_, 3);
+  j->textFrame->anchor = 5;
+  QbShapeTextRender(j, false, justified.doc, justified.page);
+  auto spread = RecordsOf<TextBlockRecord>(justified.page, kTagTextBlock);
+  ASSERT_EQ(spread.size(), 18u + 4u);
+  const TextBlockRecord* last = spread.back();
+  EXPECT_EQ(BlockText(last), "c");
+  EXPECT_EQ(last->x + last->width, 141 + (available - widest) / 2 + widest);
   // A bottom anchor puts the last line's baseline near the bottom inset.
   PageFixture bottom;
   QbShape* t = b_.TextBox(0, 0, 8000, 3000);
