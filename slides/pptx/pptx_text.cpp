@@ -455,7 +455,9 @@ void PptxConvertText(QbShape* shape, PptxSlide* slide, DmlShapeNode* node, bool 
   if (masterNode && masterNode->GetTextBody()) MergeBody(&setting, masterNode->GetTextBody()->bodyProps);
   if (layoutNode && layoutNode != node && layoutNode->GetTextBody()) MergeBody(&setting, layoutNode->GetTextBody()->bodyProps);
   MergeBody(&setting, body->bodyProps);
-  if (type == kPlaceholderCentredTitle) setting.anchor = 1, setting.anchorCentre = 1;
+  // A centred title sits in the middle; its block is centred only where
+  // anchorCtr says so, so that each line keeps its own alignment.
+  if (type == kPlaceholderCentredTitle) setting.anchor = 1;
   BuildParagraphs(b, body, true, setting);
 }
 

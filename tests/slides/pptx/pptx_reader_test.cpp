@@ -14,11 +14,15 @@
 #include "pagemodel/document/page.h"
 #include "pagemodel/records/property_record.h"
 #include "pagemodel/records/shape_record.h"
+#include "pagemodel/records/text_block.h"
+#include "pagemodel/document/document.h"
 #include "slides/draw/slide_draw.h"
 #include "slides/model/text_frame.h"
+#include "slides/text/slide_faces.h"
 #include "slides/pptx/pptx_document.h"
 #include "slides/pptx/pptx_slide.h"
 #include "support/byte_mutations.h"
+#include "support/corpus_file.h"
 #include "support/pptx_builder.h"
 #include "support/tiny_gif.h"
 
@@ -46,8 +50,9 @@ constexpr const char* kRect = "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>
 
 class Deck {
  public:
-  explicit Deck(const PptxBuilder& b) {
-    path_ = b.WriteFile("deck.pptx");
+  explicit Deck(const PptxBuilder& b) : Deck(b.WriteFile("deck.pptx"), true) {}
+  // A file read in place (a corpus file), left where it is.
+  explicit Deck(const std::string& path, bool own = false) : path_(path), own_(own) {
     doc_ = std::make_unique<PptxPresentationDoc>();
     opened = doc_->Open(path_.c_str(), 0, 1);
     loaded = opened && doc_->Load();
@@ -56,7 +61,7 @@ class Deck {
     for (PptxSlide* s : made_) delete s;
     delete doc_->headerDocument;
     doc_.reset();
-    std::remove(path_.c_str());
+    if (own_) std::remove(path_.c_str());
   }
   PptxPresentationDoc* Doc() { return doc_.get(); }
   PptxDocument* D() { return doc_->document; }
@@ -82,6 +87,7 @@ class Deck {
 
  private:
   std::string path_;
+  bool own_ = false;
   std::unique_ptr<PptxPresentationDoc> doc_;
   std::vector<PptxSlide*> made_;
 };
@@ -962,6 +968,35 @@ TEST(PptxText, ATitleWithoutPropertiesTakesTheMasterTitleStyle) {
   EXPECT_EQ(QbPackRgb(f->color), 0x332211u);
 }
 
+// A centred title sits in the middle whatever its body says; only anchorCtr
+// centres its block, so a right-aligned two-line title keeps both lines at
+// the right edge.
+TEST(PptxText, ACentredTitleIsMiddleAnchoredAndCentredOnlyByAnchorCtr) {
+  const std::string styles =
+      "<p:txStyles><p:titleStyle><a:lvl1pPr algn=\"r\"><a:defRPr sz=\"2000\"/></a:lvl1pPr></p:titleStyle>"
+      "<p:bodyStyle/><p:otherStyle/></p:txStyles>";
+  const std::string title = "<p:ph type=\"title\"/>", centred = "<p:ph type=\"ctrTitle\"/>";
+  struct Case {
+    const char* bodyPr;
+    int32_t anchor;  // anchorText + 1: 2 middle, 5 middle centred
+  } cases[] = {{"<a:bodyPr/>", 2}, {"<a:bodyPr anchor=\"b\"/>", 2}, {"<a:bodyPr anchorCtr=\"1\"/>", 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bodyPr);
+    std::string slide = Sp(centred, Xfrm(0, 0, 9144000, 1828800),
+                           "<a:p>" + TextRun("A much longer first line") + "<a:br/>" + TextRun("short") + "</a:p>");
+    slide.replace(slide.find("<a:bodyPr/>"), 11, c.bodyPr);
+    PptxBuilder b;
+    b.MasterTree(Sp(title, Xfrm(0, 0, 914400, 914400))).MasterExtra(styles).LayoutTree(Sp(centred, "")).Slide(slide);
+    Deck d(b);
+    PptxSlide* s = d.Slide(1);
+    ASSERT_TRUE(s && s->ShapeCount() == 1);
+    const QbShape* shape = s->ShapeAt(0);
+    ASSERT_NE(shape->textFrame, nullptr);
+    EXPECT_EQ(shape->textFrame->anchor, c.anchor);
+    EXPECT_EQ(shape->textFrame->Paragraph(0)->alignment, 2);
+  }
+}
+
 TEST(PptxText, MixedLatinAndKoreanTakeTwoFormats) {
   PptxBuilder b;
   b.Slide(Sp("", Xfrm(0, 0, 914400, 914400), "<a:p>" + TextRun("A\xED\x95\x9C") + "</a:p>"));
@@ -1315,6 +1350,54 @@ TEST(PptxTables, TablesNamingBuiltInStylesTakeTheirParts) {
     EXPECT_EQ(format(u"H2")->bold, 0);
     EXPECT_EQ(QbPackRgb(format(u"H2")->color), 0x563412u);
   }
+}
+
+// The corpus deck's tables name the stored medium style: header cells in
+// the accent with bold white text, body cells in the style's tints with
+// black text that is not bold.
+TEST(PptxTables, TheCorpusTablesHeaderIsBoldWhiteOnTheAccent) {
+  PL_CORPUS_FILE_OR_SKIP(path, "pptx/poi__slideshow__shapes.pptx");
+  Deck d(path);
+  ASSERT_TRUE(d.loaded);
+  PptxSlide* s = d.Slide(1);
+  ASSERT_NE(s, nullptr);
+  std::map<std::u16string, const QbShape*> cells;
+  for (int i = 0; i < s->ShapeCount(); i++) cells[TextOf(s->ShapeAt(i))] = s->ShapeAt(i);
+  for (const char16_t* header : {u"Column1", u"Column2", u"Column3"}) {
+    const QbShape* c = cells[header];
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c->fill, nullptr);
+    EXPECT_EQ(QbPackRgb(c->fill->foreColor), 0xBD814Fu);
+    const QbTextStyle* f = d.Doc()->context->styleTable.At(c->textFrame->Paragraph(0)->At(0).formatIndex);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->bold, 1);
+    EXPECT_EQ(QbPackRgb(f->color), 0xFFFFFFu);
+  }
+  const QbShape* body = cells[u"data1"];
+  ASSERT_NE(body, nullptr);
+  const QbTextStyle* f = d.Doc()->context->styleTable.At(body->textFrame->Paragraph(0)->At(0).formatIndex);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->bold, 0);
+  EXPECT_EQ(QbPackRgb(f->color), 0x000000u);
+  // The page's text blocks of the header name the bold face.
+  Deck drawn(path);
+  PageResult r{};
+  ASSERT_TRUE(drawn.Doc()->RenderPage(1, &r));
+  int headers = 0;
+  for (PageRecord* rec : r.slidePage->records) {
+    if (!rec || rec->Tag() != kTagTextBlock) continue;
+    auto* b = static_cast<TextBlockRecord*>(rec);
+    if (b->runs.Count() == 0 || b->runs[0]->chars.Count() == 0 || b->runs[0]->chars[0] != 'C' ||
+        b->runs[0]->chars.Count() != 7)
+      continue;
+    const TextStyleRecord* st = DocTextStyleAt(r.headerDocument, b->runs[0]->styleIndex);
+    ASSERT_NE(st, nullptr);
+    EXPECT_EQ(st->bold, 1);
+    EXPECT_EQ(st->face, QbTextFace(true, false));
+    headers++;
+  }
+  EXPECT_EQ(headers, 3);
+  delete r.slidePage;
 }
 
 TEST(PptxTables, NoGridColumnGivesNoShapes) {
