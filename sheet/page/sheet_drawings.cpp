@@ -697,12 +697,27 @@ namespace {
 
 bool IsRangeSpace(uint16_t c) { return c == ' ' || c == '\t' || c == '\n'; }
 
+// A range that starts where the one before ends continues it: a word cut
+// into runs (a colour change inside it) is one range, so its pieces stand
+// right to left and its letters join across the cut. As two ranges the
+// pieces had stood left to right, each reversed in itself.
+void AddRightToLeftRange(TextBlockRecord* block, uint32_t first, uint32_t last) {
+  const uint32_t count = block->spans.Count();
+  CharSpan* previous = count ? &block->spans[count - 1] : nullptr;
+  if (previous && previous->langId == kLangRtlRun && uint32_t(previous->last) + 1 == first) {
+    previous->last = uint16_t(last);
+    return;
+  }
+  TextBlockAddCharRange(block, kLangRtlRun, uint16_t(first), uint16_t(last));
+}
+
 }  // namespace
 
 // Right-to-left ranges: per run, Hebrew and Arabic letters open or extend a
 // range; neutral characters between them stay inside, strong left-to-right
 // characters close it (the spaces before them left out); digits after
-// Arabic-Indic digits stay with them.
+// Arabic-Indic digits stay with them. A range going on from the end of one
+// run into the next is one range.
 void MarkRightToLeftRuns(TextBlockRecord* block) {
   if (!block) return;
   uint32_t base = 0;
@@ -716,7 +731,7 @@ void MarkRightToLeftRuns(TextBlockRecord* block) {
       if (start < 0) return;
       int32_t end = last > digitEnd ? last : digitEnd;
       if (end < 0) end = at - 1;
-      TextBlockAddCharRange(block, kLangRtlRun, uint16_t(base + uint32_t(start)), uint16_t(base + uint32_t(end)));
+      AddRightToLeftRange(block, base + uint32_t(start), base + uint32_t(end));
       start = last = digitEnd = -1;
     };
     for (uint32_t i = 0; i < n; i++) {
@@ -777,7 +792,7 @@ void MarkRightToLeftRuns(TextBlockRecord* block) {
     if (start >= 0) {
       int32_t end = last > digitEnd ? last : digitEnd;
       if (end < 0) end = int32_t(n) - 1;
-      TextBlockAddCharRange(block, kLangRtlRun, uint16_t(base + uint32_t(start)), uint16_t(base + uint32_t(end)));
+      AddRightToLeftRange(block, base + uint32_t(start), base + uint32_t(end));
     }
     base += n;
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/canvas/canvas.h"
@@ -454,6 +455,39 @@ TEST(MarkRightToLeftRunsTest, HebrewAndArabicWordsBecomeRanges) {
       EXPECT_EQ(block->spans[0].langId, kLangRtlRun);
       EXPECT_EQ(block->spans[0].first, c.first) << c.text.size();
       EXPECT_EQ(block->spans[0].last, c.last) << c.text.size();
+    }
+    TextBlockFree(block);
+    delete block;
+  }
+}
+
+// A word cut into runs (a colour change inside it) is one range, so that its
+// pieces stand right to left and join; a left-to-right word between two
+// runs keeps their ranges apart.
+TEST(MarkRightToLeftRunsTest, ARangeGoesOnIntoTheNextRun) {
+  struct Case {
+    std::vector<std::u16string> runs;
+    std::vector<std::pair<int, int>> ranges;
+  };
+  const Case cases[] = {
+      {{u"\u0633\u0644", u"\u0627\u0645"}, {{0, 3}}},
+      {{u"\u0628", u"\u0640\u0640", u"\u062A \u0639"}, {{0, 5}}},
+      {{u"\u05D0\u05D1 ", u"\u05D2"}, {{0, 3}}},
+      {{u"\u05D0 ab", u"\u05D2"}, {{0, 0}, {4, 4}}},
+      {{u"\u05D0", u"ab", u"\u05D2"}, {{0, 0}, {3, 3}}},
+  };
+  for (const Case& c : cases) {
+    TextBlockRecord* block = TextBlockInit();
+    for (const std::u16string& text : c.runs) {
+      TextRun* run = TextBlockAddRun(block);
+      for (char16_t u : text) run->chars.Append(uint16_t(u));
+      run->length = uint16_t(run->chars.Count());
+    }
+    MarkRightToLeftRuns(block);
+    ASSERT_EQ(block->spans.Count(), c.ranges.size()) << (&c - cases);
+    for (size_t i = 0; i < c.ranges.size(); i++) {
+      EXPECT_EQ(block->spans[uint32_t(i)].first, c.ranges[i].first) << (&c - cases);
+      EXPECT_EQ(block->spans[uint32_t(i)].last, c.ranges[i].second) << (&c - cases);
     }
     TextBlockFree(block);
     delete block;
