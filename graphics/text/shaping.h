@@ -63,6 +63,9 @@ void BidiMirrorChar(uint16_t* c);
 // ---- Arabic ----
 int32_t ArabicLetterIndex(uint16_t c);  // table row, or -1
 int ArabicIsDualJoining(uint16_t c);
+// The tatweel (kashida) has no row: it draws as itself, but the letters on
+// both sides join to it as to a letter that joins both ways.
+constexpr uint16_t kArabicTatweel = 0x0640;
 // previous and next in logical order.
 uint16_t ArabicContextualForm(uint16_t c, uint16_t previous, uint16_t next);
 // Harakat between two letters that keep them joined: a letter carries a
@@ -70,11 +73,14 @@ uint16_t ArabicContextualForm(uint16_t c, uint16_t previous, uint16_t next);
 constexpr int32_t kArabicJoiningMarks = 3;
 // The character the letter text[index] is drawn as, joined with its logical
 // neighbours in text (up to kArabicJoiningMarks harakat between letters do
-// not break joining): a
-// lam and alef draw as one ligature in the alef's place and 0 for the lam,
-// which is left out. Any other character is itself; 0 past the text.
+// not break joining): a lam and alef draw as one ligature in the alef's
+// place and 0 for the lam, which is left out. Any other character is
+// itself; 0 past the text.
 uint16_t ArabicDrawnForm(const uint16_t* text, int32_t length, int32_t index);
-// Writes every node's shaped character, for the whole list run belongs to.
+// Writes every node's shaped character, for the whole list run belongs to,
+// by the rule of ArabicDrawnForm over the text in logical order: runs do not
+// cut joining, and a lam ending one run takes the alef starting the next
+// into its ligature, drawn in the alef's run.
 void ArabicShapeRuns(BidiRun* run);
 
 // The page renderer's work block for run records and nodes, grown on demand.

@@ -12,7 +12,6 @@ void ShapingReset() {
 namespace {
 
 constexpr uint16_t kLam = 0x0644;
-constexpr int32_t kNoForm = -1;
 
 struct LamAlef {
   uint16_t finalForm;
@@ -45,13 +44,27 @@ uint16_t FormOf(int32_t row, int form) {
 
 bool DualJoiningRow(int32_t row) { return row >= 0 && kArabicForms[row][kFormMedial] != 0; }
 
-// The form of letter row between its logical neighbours' rows (-1: none).
-int JoiningForm(int32_t row, int32_t rowPreceding, int32_t rowFollowing) {
-  const bool dual = DualJoiningRow(row);
-  const bool precedingDual = DualJoiningRow(rowPreceding);
-  if (rowPreceding < 0 && rowFollowing < 0) return kFormIsolated;
-  if (rowFollowing < 0) return precedingDual ? kFormFinal : kFormIsolated;
-  if (rowPreceding < 0) return dual ? kFormInitial : kFormIsolated;
+// How a character joins its logical neighbours: not at all, only to the
+// letter before it (alef, dal, reh, waw...), or on both sides. The tatweel
+// has no row of the form table (it has no forms, it draws as itself) but
+// stretches a join, so the letters on both sides join to it.
+enum class Joining : uint8_t { kNone, kPrecedingOnly, kBothSides };
+
+Joining JoiningOf(uint16_t c) {
+  if (c == kArabicTatweel) return Joining::kBothSides;
+  const int32_t row = ArabicLetterIndex(c);
+  if (row < 0) return Joining::kNone;
+  return DualJoiningRow(row) ? Joining::kBothSides : Joining::kPrecedingOnly;
+}
+
+// The form of a letter that joins as self between logical neighbours that
+// join as preceding and following.
+int JoiningForm(Joining self, Joining preceding, Joining following) {
+  const bool dual = self == Joining::kBothSides;
+  const bool precedingDual = preceding == Joining::kBothSides;
+  if (preceding == Joining::kNone && following == Joining::kNone) return kFormIsolated;
+  if (following == Joining::kNone) return precedingDual ? kFormFinal : kFormIsolated;
+  if (preceding == Joining::kNone) return dual ? kFormInitial : kFormIsolated;
   if (dual) return precedingDual ? kFormMedial : kFormInitial;
   return precedingDual ? kFormFinal : kFormIsolated;
 }
@@ -64,6 +77,28 @@ uint16_t LamAlefLigature(uint16_t alef, bool lamJoinsBefore) {
   return 0;
 }
 
+// What decides how a character is drawn: its logical neighbours over the
+// harakat between (0: none), and the letter before the preceding one, which
+// decides the form of a lam-alef.
+struct Surroundings {
+  uint16_t preceding;
+  uint16_t following;
+  uint16_t beforePreceding;
+};
+
+// The one joining rule, for measuring over a string and drawing over the
+// run list alike. A lam and alef are one ligature in the alef's place
+// wherever the lam stands (in another run too: the ligature takes the
+// alef's run), and 0 for the lam.
+uint16_t DrawnFormIn(uint16_t c, const Surroundings& around) {
+  const int32_t row = ArabicLetterIndex(c);
+  if (row < 0) return c;  // the tatweel too: it has no forms
+  if (c == kLam && LamAlefLigature(around.following, false)) return 0;
+  if (around.preceding == kLam && LamAlefLigature(c, false))
+    return LamAlefLigature(c, JoiningOf(around.beforePreceding) == Joining::kBothSides);
+  return FormOf(row, JoiningForm(JoiningOf(c), JoiningOf(around.preceding), JoiningOf(around.following)));
+}
+
 // The logical neighbour of text[index] one step away, over the harakat
 // between; -1 past the text.
 int32_t NeighbourIndex(const uint16_t* text, int32_t length, int32_t index, int32_t step) {
@@ -73,7 +108,7 @@ int32_t NeighbourIndex(const uint16_t* text, int32_t length, int32_t index, int3
   return i >= 0 && i < length ? i : -1;
 }
 
-int32_t RowAt(const uint16_t* text, int32_t index) { return index < 0 ? -1 : ArabicLetterIndex(text[index]); }
+uint16_t CharAt(const uint16_t* text, int32_t index) { return index < 0 ? 0 : text[index]; }
 
 BidiNode* LastNode(const BidiRun* run) {
   BidiNode* n = run ? run->firstNode : nullptr;
@@ -83,7 +118,9 @@ BidiNode* LastNode(const BidiRun* run) {
 
 // Logical neighbours: nodes are in visual order, so the following letter is
 // the node before (crossing into the previous run) and the preceding letter
-// the node after (crossing into the next run).
+// the node after (crossing into the next run). Joining looks through run
+// boundaries: a colour or weight change inside a word keeps its letters
+// joined.
 struct Position {
   BidiRun* run;
   BidiNode* node;
@@ -106,11 +143,13 @@ Position Preceding(Position p) {
 // Harakat between letters (a shadda and its vowel) do not break their
 // joining.
 template <typename Step>
-BidiNode* Neighbour(Position p, Step step) {
+Position Neighbour(Position p, Step step) {
   Position n = step(p);
   for (int32_t marks = 0; marks < kArabicJoiningMarks && n.node && IsHaraka(n.node->character); marks++) n = step(n);
-  return n.node;
+  return n;
 }
+
+uint16_t CharAt(Position p) { return p.node ? p.node->character : 0; }
 
 }  // namespace
 
@@ -125,60 +164,29 @@ int32_t ArabicLetterIndex(uint16_t c) {
 int ArabicIsDualJoining(uint16_t c) { return DualJoiningRow(ArabicLetterIndex(c)) ? 1 : 0; }
 
 uint16_t ArabicContextualForm(uint16_t c, uint16_t previous, uint16_t next) {
-  int32_t r = ArabicLetterIndex(c);
-  if (r < 0) return c;
-  int32_t rp = ArabicLetterIndex(previous);
-  int32_t rn = ArabicLetterIndex(next);
-  bool dual = DualJoiningRow(r);
-  if (rp < 0 && rn < 0) return FormOf(r, kFormIsolated);
-  if (rp < 0) return FormOf(r, dual ? kFormInitial : kFormIsolated);
-  if (rn >= 0 && dual) return FormOf(r, DualJoiningRow(rp) ? kFormMedial : kFormInitial);
-  return FormOf(r, DualJoiningRow(rp) ? kFormFinal : kFormIsolated);
+  const int32_t row = ArabicLetterIndex(c);
+  if (row < 0) return c;
+  return FormOf(row, JoiningForm(JoiningOf(c), JoiningOf(previous), JoiningOf(next)));
 }
 
 uint16_t ArabicDrawnForm(const uint16_t* text, int32_t length, int32_t index) {
   if (!text || index < 0 || index >= length) return 0;
-  const uint16_t c = text[index];
-  const int32_t row = ArabicLetterIndex(c);
-  if (row < 0) return c;
   const int32_t before = NeighbourIndex(text, length, index, -1);
   const int32_t after = NeighbourIndex(text, length, index, 1);
-  if (c == kLam && after >= 0 && LamAlefLigature(text[after], false)) return 0;
-  if (before >= 0 && text[before] == kLam && LamAlefLigature(c, false)) {
-    const int32_t lamBefore = NeighbourIndex(text, length, before, -1);
-    return LamAlefLigature(c, DualJoiningRow(RowAt(text, lamBefore)));
-  }
-  return FormOf(row, JoiningForm(row, RowAt(text, before), RowAt(text, after)));
+  const int32_t beforeThat = before < 0 ? -1 : NeighbourIndex(text, length, before, -1);
+  return DrawnFormIn(text[index], {CharAt(text, before), CharAt(text, after), CharAt(text, beforeThat)});
 }
 
 void ArabicShapeRuns(BidiRun* run) {
   if (!run) return;
-  BidiRun* tail = run;
-  while (tail->next) tail = tail->next;
-  for (BidiRun* r = tail; r; r = r->previous) {
-    int32_t remembered = kNoForm;
-    for (BidiNode* node = LastNode(r); node; node = node->previous) {
-      uint16_t c = node->character;
-      int32_t row = ArabicLetterIndex(c);
-      if (row < 0) {
-        node->shaped = c;
-        continue;
-      }
-      Position here{r, node};
-      BidiNode* following = Neighbour(here, Following);
-      BidiNode* preceding = Neighbour(here, Preceding);
-      const int32_t rowFollowing = following ? ArabicLetterIndex(following->character) : -1;
-      const int32_t rowPreceding = preceding ? ArabicLetterIndex(preceding->character) : -1;
-      const int form = JoiningForm(row, rowPreceding, rowFollowing);
-      node->shaped = FormOf(row, form);
-      // Lam then alef: one ligature in the alef's slot, the lam's left out.
-      if ((remembered == kFormMedial || remembered == kFormInitial) && preceding && preceding->character == kLam) {
-        if (const uint16_t ligature = LamAlefLigature(c, remembered == kFormMedial)) {
-          node->shaped = ligature;
-          preceding->shaped = 0;
-        }
-      }
-      remembered = form;
+  BidiRun* head = run;
+  while (head->previous) head = head->previous;
+  for (BidiRun* r = head; r; r = r->next)
+    for (BidiNode* node = r->firstNode; node; node = node->next) {
+      const Position here{r, node};
+      const Position preceding = Neighbour(here, Preceding);
+      const Position beforePreceding = preceding.node ? Neighbour(preceding, Preceding) : Position{nullptr, nullptr};
+      node->shaped = DrawnFormIn(node->character,
+                                 {CharAt(preceding), CharAt(Neighbour(here, Following)), CharAt(beforePreceding)});
     }
-  }
 }

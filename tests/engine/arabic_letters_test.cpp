@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,15 +27,28 @@ bool Installed(const char* path) {
 
 using Lines = std::vector<std::u32string>;
 
+// Words cut into runs: each line is pieces of text, every other one in a
+// colour of its own. The colour is one unit off black, which moves the
+// blended edges of its letters by at most a step of a 5-bit channel, so a
+// cut changes the look beyond that only where it changes the letters'
+// forms or their places.
+using Pieces = std::vector<std::vector<std::u32string>>;
+constexpr const char* kOffBlack = "000001";
+constexpr int kOffBlackShift = 16;  // under two steps of a 5-bit channel
+
 // One right-to-left paragraph per line, in a Times-like face (which lacks
 // Arabic) at 16 pt.
-std::string WriteDocx(const std::string& name, const Lines& lines) {
+std::string PieceDocx(const std::string& name, const Pieces& lines) {
   std::string body;
-  for (const std::u32string& line : lines)
-    body += "<w:p><w:pPr><w:bidi/></w:pPr><w:r><w:rPr><w:rtl/><w:rFonts w:ascii=\"Times New Roman\" "
-            "w:hAnsi=\"Times New Roman\" w:cs=\"Times New Roman\"/><w:sz w:val=\"32\"/><w:szCs w:val=\"32\"/>"
-            "</w:rPr><w:t xml:space=\"preserve\">" +
-            Utf8(line) + "</w:t></w:r></w:p>";
+  for (const std::vector<std::u32string>& line : lines) {
+    body += "<w:p><w:pPr><w:bidi/></w:pPr>";
+    for (size_t i = 0; i < line.size(); ++i)
+      body += std::string("<w:r><w:rPr><w:rtl/><w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" "
+                          "w:cs=\"Times New Roman\"/><w:sz w:val=\"32\"/><w:szCs w:val=\"32\"/>") +
+              (i % 2 ? std::string("<w:color w:val=\"") + kOffBlack + "\"/>" : "") +
+              "</w:rPr><w:t xml:space=\"preserve\">" + Utf8(line[i]) + "</w:t></w:r>";
+    body += "</w:p>";
+  }
   DocxBuilder b;
   b.Body(body);
   return b.WriteFile(name);
@@ -42,11 +56,16 @@ std::string WriteDocx(const std::string& name, const Lines& lines) {
 
 // One right-aligned right-to-left paragraph per line in a text box of the
 // slide, at 24 pt.
-std::string WritePptx(const std::string& name, const Lines& lines) {
+std::string PiecePptx(const std::string& name, const Pieces& lines) {
   std::string paragraphs;
-  for (const std::u32string& line : lines)
-    paragraphs += "<a:p><a:pPr algn=\"r\" rtl=\"1\"/><a:r><a:rPr lang=\"ar-SA\" sz=\"2400\"/><a:t>" + Utf8(line) +
-                  "</a:t></a:r></a:p>";
+  for (const std::vector<std::u32string>& line : lines) {
+    paragraphs += "<a:p><a:pPr algn=\"r\" rtl=\"1\"/>";
+    for (size_t i = 0; i < line.size(); ++i)
+      paragraphs += std::string("<a:r><a:rPr lang=\"ar-SA\" sz=\"2400\">") +
+                    (i % 2 ? std::string("<a:solidFill><a:srgbClr val=\"") + kOffBlack + "\"/></a:solidFill>" : "") +
+                    "</a:rPr><a:t>" + Utf8(line[i]) + "</a:t></a:r>";
+    paragraphs += "</a:p>";
+  }
   PptxBuilder b;
   b.Slide("<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Text\"/><p:cNvSpPr txBox=\"1\"/><p:nvPr/></p:nvSpPr>"
           "<p:spPr><a:xfrm><a:off x=\"457200\" y=\"457200\"/><a:ext cx=\"8229600\" cy=\"5486400\"/></a:xfrm>"
@@ -54,6 +73,35 @@ std::string WritePptx(const std::string& name, const Lines& lines) {
           paragraphs + "</p:txBody></p:sp>");
   return b.WriteFile(name);
 }
+
+// One shared rich string per row of column A.
+std::string PieceXlsx(const std::string& name, const Pieces& lines) {
+  std::string rows, strings;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string r = std::to_string(i + 1);
+    rows += "<row r=\"" + r + "\"><c r=\"A" + r + "\" t=\"s\"><v>" + std::to_string(i) + "</v></c></row>";
+    strings += "<si>";
+    for (size_t k = 0; k < lines[i].size(); ++k)
+      strings += std::string("<r><rPr><sz val=\"11\"/>") +
+                 (k % 2 ? std::string("<color rgb=\"FF") + kOffBlack + "\"/>" : "") +
+                 "</rPr><t xml:space=\"preserve\">" + Utf8(lines[i][k]) + "</t></r>";
+    strings += "</si>";
+  }
+  XlsxBuilder b;
+  b.Sheet("Sheet", "<sheetData>" + rows + "</sheetData>")
+      .Styles("<fonts count=\"1\"><font><sz val=\"11\"/></font></fonts>")
+      .Strings(strings);
+  return b.WriteFile(name);
+}
+
+Pieces AsPieces(const Lines& lines) {
+  Pieces pieces;
+  for (const std::u32string& line : lines) pieces.push_back({line});
+  return pieces;
+}
+
+std::string WriteDocx(const std::string& name, const Lines& lines) { return PieceDocx(name, AsPieces(lines)); }
+std::string WritePptx(const std::string& name, const Lines& lines) { return PiecePptx(name, AsPieces(lines)); }
 
 // One line per row of column A.
 std::string WriteXlsx(const std::string& name, const Lines& lines) {
@@ -116,6 +164,56 @@ TEST(ArabicLetters, AreDrawnInAFaceThatHasThemNotAsBoxes) {
       ASSERT_GT(box.height, 2);
       ASSERT_GT(PlacesShowing(boxes, box), 10) << "every private-use character is the same box";
       EXPECT_EQ(PlacesShowing(letters, box), 0) << "letters drawn as boxes";
+    }
+}
+
+struct PieceFormat {
+  const char* extension;
+  std::string (*write)(const std::string&, const Pieces&);
+};
+const PieceFormat kPieceFormats[] = {{".docx", PieceDocx}, {".pptx", PiecePptx}, {".xlsx", PieceXlsx}};
+
+// Each line in one piece.
+Pieces Uncut(const Pieces& lines) {
+  Pieces whole;
+  for (const std::vector<std::u32string>& line : lines) {
+    std::u32string joined;
+    for (const std::u32string& piece : line) joined += piece;
+    whole.push_back({joined});
+  }
+  return whole;
+}
+
+// A colour change inside a word changes none of its letters: they take
+// their forms from their neighbours in the other run, a lam ending one run
+// and the alef starting the next are still one ligature, and the line is
+// measured as it is drawn, so the page is the page of the uncut words. A
+// cut lam-alef had been drawn as two letters but measured as the ligature,
+// and the pieces of a sheet's rich string had stood left to right.
+TEST(ArabicLetters, ARunBoundaryInsideAWordChangesNoLetter) {
+  if (!Installed(kDejaVuSans)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+  const Pieces lines = {
+      // seen lam | alef meem, kaf | teh alef beh
+      {U"\u0633\u0644", U"\u0627\u0645 \u0643", U"\u062A\u0627\u0628"},
+      {U"\u0644", U"\u0627 \u0628\u0644", U"\u064E\u0627"},                    // lam | alef, beh lam | fatha alef
+      // tatweels in runs of their own
+      {U"\u0628", U"\u0640\u0640\u0640", U"\u062A \u0639", U"\u0640\u064E", U"\u0644\u064A"},
+      {U"\u0645\u062D", U"\u0645\u062F \u0628\u0651", U"\u064E\u064A\u062A"},  // a shadda and its vowel cut
+  };
+  for (const PieceFormat& format : kPieceFormats)
+    for (const char* size : {"480x640", "240x320"}) {
+      SCOPED_TRACE(std::string(format.extension) + " " + size);
+      WrittenFrame cut, whole;
+      ASSERT_TRUE(WriteFrame(format.write(std::string("cut_words") + format.extension, lines), 1, size, &cut))
+          << cut.said;
+      ASSERT_TRUE(WriteFrame(format.write(std::string("whole_words") + format.extension, Uncut(lines)), 1, size,
+                             &whole))
+          << whole.said;
+      EXPECT_GT(InkPixels(whole), 50u);
+      ASSERT_EQ(cut.rgb.size(), whole.rgb.size());
+      size_t differing = 0;
+      for (size_t i = 0; i < cut.rgb.size(); ++i) differing += std::abs(cut.rgb[i] - whole.rgb[i]) > kOffBlackShift;
+      EXPECT_EQ(differing, 0u);
     }
 }
 

@@ -147,8 +147,85 @@ TEST(ArabicShapeRuns, JoiningForms) {
       // Letters without a row stay as they are.
       {{'a', 0x0628}, {'a', 0xFE8F}},
       {{0x06C2, 0x0628}, {0x06C2, 0xFE8F}},
+      // The tatweel draws as itself, and the letters on both sides join it:
+      // before it, after it, between two of them, over a haraka on it.
+      {{0x0628, 0x0640, 0x062A}, {0xFE91, 0x0640, 0xFE96}},
+      {{0x0628, 0x0640, 0x0640, 0x062A}, {0xFE91, 0x0640, 0x0640, 0xFE96}},
+      {{0x0640, 0x0628}, {0x0640, 0xFE90}},
+      {{0x0628, 0x0640}, {0xFE91, 0x0640}},
+      {{0x0639, 0x0640, 0x064E, 0x0644, 0x064A}, {0xFECB, 0x0640, 0x064E, 0xFEE0, 0xFEF2}},
+      {{0x0640}, {0x0640}},
+      // An alef joins no letter after it, a tatweel neither; a lam, tatweel,
+      // alef is no ligature: the tatweel stands between them.
+      {{0x0627, 0x0640, 0x0628}, {0xFE8D, 0x0640, 0xFE90}},
+      {{0x0644, 0x0640, 0x0627}, {0xFEDF, 0x0640, 0xFE8E}},
+      {{0x0633, 0x0640, 0x0644, 0x0627, 0x0645}, {0xFEB3, 0x0640, 0, 0xFEFC, 0xFEE1}},
   };
   for (const Case& c : cases) EXPECT_EQ(Shape(c.text), c.shaped) << c.text.size();
+}
+
+// Shapes text given in logical order with a run boundary before each index
+// of cuts, as a colour or weight change cuts a word into runs, and returns
+// the shaped characters in logical order.
+std::vector<uint16_t> ShapeInRuns(const std::vector<uint16_t>& logical, const std::vector<size_t>& cuts) {
+  std::vector<BidiRun> records(cuts.size() + 1);
+  BidiRunPool pool{records.data(), int32_t(records.size())};
+  int source = 0;
+  // The list runs in visual order: the run of the last logical piece first.
+  std::vector<BidiRun*> runs(records.size());
+  for (size_t r = records.size(); r-- > 0;) {
+    runs[r] = BidiAppendRun(&pool, &source);
+    runs[r]->directionClass = 1;
+  }
+  std::vector<BidiNode> nodes(logical.size());
+  size_t piece = cuts.size();
+  for (size_t i = logical.size(); i-- > 0;) {
+    nodes[i] = {logical[i], nullptr, nullptr, 0xFFFF};
+    BidiRunAddChar(runs[piece], &nodes[i]);
+    if (piece > 0 && i == cuts[piece - 1]) piece--;
+  }
+  ArabicShapeRuns(runs.back());
+  std::vector<uint16_t> out;
+  for (const BidiNode& n : nodes) out.push_back(n.shaped);
+  return out;
+}
+
+// What is drawn (the run list shaped) is what is measured (each letter by
+// ArabicDrawnForm over the logical text), wherever runs cut the word: a
+// letter takes its form from its neighbour in the next run, and a lam
+// ending one run and an alef starting the next are one ligature, in the
+// alef's run.
+TEST(ArabicShapeRuns, RunBoundariesChangeNoForm) {
+  const std::vector<uint16_t> words[] = {
+      {0x0643, 0x062A, 0x0627, 0x0628},                  // kaf teh alef beh
+      {0x0633, 0x0644, 0x0627, 0x0645},                  // seen lam alef meem
+      {0x0644, 0x0627},                                  // lam alef
+      {0x0628, 0x0644, 0x064E, 0x0627},                  // lam, fatha, alef after a beh
+      {0x0628, 0x0640, 0x0640, 0x062A},                  // beh, two tatweels, teh
+      {0x0639, 0x0640, 0x064E, 0x0644, 0x064A},          // ain, tatweel with a fatha, lam, yeh
+      {0x0628, 0x0651, 0x064E, 0x064A, 0x062A},          // a shadda and its vowel
+      {0x0627, 0x0644, 0x0633, 0x0644, 0x0627, 0x0645},  // alef lam seen lam alef meem
+  };
+  for (const std::vector<uint16_t>& word : words) {
+    std::vector<uint16_t> measured;
+    for (size_t i = 0; i < word.size(); i++)
+      measured.push_back(ArabicDrawnForm(word.data(), int32_t(word.size()), int32_t(i)));
+    EXPECT_EQ(Shape(word), measured);
+    std::vector<size_t> everyLetter;
+    for (size_t cut = 1; cut < word.size(); cut++) {
+      EXPECT_EQ(ShapeInRuns(word, {cut}), measured) << "cut before " << cut << " of " << word.size();
+      everyLetter.push_back(cut);
+    }
+    EXPECT_EQ(ShapeInRuns(word, everyLetter), measured) << word.size();
+  }
+  // The lam-alef cut between its letters: the ligature (final after the
+  // seen) in the alef's place, nothing for the lam.
+  EXPECT_EQ(ShapeInRuns({0x0633, 0x0644, 0x0627, 0x0645}, {2}),
+            (std::vector<uint16_t>{0xFEB3, 0, 0xFEFC, 0xFEE1}));
+  EXPECT_EQ(ShapeInRuns({0x0644, 0x0627}, {1}), (std::vector<uint16_t>{0, 0xFEFB}));
+  // A beh cut from its teh by a run of tatweels.
+  EXPECT_EQ(ShapeInRuns({0x0628, 0x0640, 0x0640, 0x062A}, {1, 3}),
+            (std::vector<uint16_t>{0xFE91, 0x0640, 0x0640, 0xFE96}));
 }
 
 TEST(ArabicShapeRuns, JoiningCrossesRuns) {
@@ -177,6 +254,9 @@ TEST(ArabicContextualForm, ByNeighbours) {
   EXPECT_EQ(ArabicContextualForm(0x0627, 0, 0x0628), 0xFE8D);
   EXPECT_EQ(ArabicContextualForm(0x0649, 0, 0x0628), 0xFEEF);
   EXPECT_EQ(ArabicContextualForm('x', 0x0628, 0x0628), 'x');
+  EXPECT_EQ(ArabicContextualForm(0x0628, 0x0640, 0x0640), 0xFE92);  // tatweels join on both sides
+  EXPECT_EQ(ArabicContextualForm(0x0627, 0x0640, 0), 0xFE8E);
+  EXPECT_EQ(ArabicContextualForm(0x0640, 0x0628, 0x0628), 0x0640);  // and draw as themselves
   EXPECT_EQ(ArabicLetterIndex(0x0621), 0);
   EXPECT_EQ(ArabicLetterIndex(0x064A), 35);
   EXPECT_EQ(ArabicLetterIndex(0x06D3), 52);

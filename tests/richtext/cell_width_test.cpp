@@ -148,7 +148,8 @@ TEST_F(CellWidthTest, CharactersTheFaceLacksMeasureInTheirFallbackFace) {
 // neighbours in the run: beh initial is a third of beh isolated, so words
 // measured letter by letter in isolated forms ran far too wide. A lam-alef is
 // one ligature, measured at the alef; harakat between letters (a shadda
-// and its vowel) keep them joined; tatweel, lone marks and a lam at the end measure as drawn.
+// and its vowel) keep them joined; a tatweel joins the letters on both sides
+// (it had broken the join); lone marks and a lam at the end measure as drawn.
 TEST_F(CellWidthTest, ArabicWordsMeasureInTheirJoinedForms) {
   const uint16_t times[] = {'T', 'i', 'm', 'e', 's', ' ', 'N', 'e', 'w', ' ', 'R', 'o', 'm', 'a', 'n', 0};
   const uint16_t serif = uint16_t(AddFace(b.engine, times));
@@ -170,7 +171,9 @@ TEST_F(CellWidthTest, ArabicWordsMeasureInTheirJoinedForms) {
       {u"\u0628\u064E\u064A\u062A", u"\uFE91\u064E\uFEF4\uFE96"},   // a haraka inside
       {u"\u0628\u0651\u064E\u064A", u"\uFE91\u0651\u064E\uFEF2"},   // a shadda and its vowel
       {u"\u0628\u0644\u0651\u064E\u0627", u"\uFE91\u0651\u064E\uFEFC"},  // lam-alef over both
-      {u"\u0628\u0640\u0628", u"\uFE8F\u0640\uFE8F"},                // tatweel
+      {u"\u0628\u0640\u0628", u"\uFE91\u0640\uFE90"},                // tatweel: joined on both sides
+      {u"\u0643\u0640\u062A\u0640\u0627\u0628", u"\uFEDB\u0640\uFE98\u0640\uFE8E\uFE8F"},  // kaf, teh, alef
+      {u"\u0644\u0640\u0627", u"\uFEDF\u0640\uFE8E"},                // lam, tatweel, alef: no ligature
       {u"\u0628\u0644", u"\uFE91\uFEDE"},                            // lam at the end
       {u"\u0644", u"\uFEDD"},                                         // a lone lam
       {u"\u064E", u"\u064E"},                                         // a lone mark

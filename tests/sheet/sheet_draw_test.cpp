@@ -240,6 +240,7 @@ TEST(SheetCellTextTest, ArabicIsMeasuredInTheFormsItIsDrawnIn) {
       {u"ab \u0628\u0628\u0628 cd", u"ab \uFE91\uFE92\uFE90 cd"},  // beh: initial, medial, final
       {u"\u0628\u064E\u0628", u"\uFE91\u064E\uFE90"},                // a haraka between letters keeps them joined
       {u"\u0627\u0628", u"\uFE8D\uFE8F"},                             // alef joins nothing after it
+      {u"\u0628\u0640\u062A", u"\uFE91\u0640\uFE96"},                // beh, tatweel, teh: joined on both sides
       {u"\u0644", u"\uFEDD"},                                          // a lone lam
       {u"\u064E\u064E", u"\u064E\u064E"},                              // marks alone
   };

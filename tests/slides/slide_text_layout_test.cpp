@@ -76,6 +76,31 @@ TEST_F(TextLayout, ArabicMeasuresInTheFormsItIsDrawnIn) {
   QbTextFreeLines(s);
 }
 
+// A word cut by a change of format joins over the cut, each letter measured
+// in its own format: the letters on both sides of a tatweel join it, and a
+// lam ending one run and the alef starting the next are one ligature,
+// measured (and drawn) in the alef's format.
+TEST_F(TextLayout, ArabicJoinsAcrossFormatsAndTatweels) {
+  const int32_t large = b_.Style("Arial", 32, {200, 0, 0}, true);
+  QbShape* s = Box(20000, false);
+  QbParagraph* p = b_.Text(s, Utf8(U"\u0628\u0644"), format_);
+  SlideBuilder::AppendText(p, Utf8(U"\u0627\u0640\u0628 \u0628"), large);
+  SlideBuilder::AppendText(p, Utf8(U"\u0640"), format_);
+  SlideBuilder::AppendText(p, Utf8(U"\u062A"), large);
+  const struct {
+    int32_t index;
+    uint16_t drawn;  // 0: no width
+    bool large;
+  } cases[] = {{0, 0xFE91, false}, {1, 0, false},      {2, 0xFEFC, true}, {3, 0x0640, true}, {4, 0xFE90, true},
+               {6, 0xFE91, true},  {7, 0x0640, false}, {8, 0xFE96, true}};
+  ASSERT_EQ(p->Length(), 9);
+  for (const auto& c : cases) {
+    const int32_t expected = c.drawn ? m_.CharWidthTwips(c.large ? large : format_, c.drawn) : 0;
+    EXPECT_EQ(m_.ShapedWidthTwips(p, c.index), expected) << c.index;
+  }
+  QbTextFreeLines(s);
+}
+
 TEST_F(TextLayout, ALineBreakSplitsEvenWithoutWrap) {
   QbShape* s = Box(5000, false);
   b_.Text(s, "ab\vcd", format_);
