@@ -230,6 +230,30 @@ TEST(DocxShapes, AWordProcessingShapeIsReadFromItsOwnBranch) {
   EXPECT_EQ((f[0]->flags & kDocxFrameTextAnchorMask) >> kDocxFrameTextAnchorShift, 1u);
 }
 
+// A shape's fill goes through the colour transforms the slides use: the
+// accent lightened to 80 % and "Tan, darker 10 %", in HSL.
+TEST(DocxShapes, FillColoursTakeTheirLuminanceTransforms) {
+  const std::string right = "<wp:positionH relativeFrom=\"page\"><wp:align>right</wp:align></wp:positionH>";
+  const struct {
+    const char* colour;
+    int32_t fill;  // blue, green, red
+  } cases[] = {
+      {"<a:srgbClr val=\"4F81BD\"><a:lumMod val=\"20000\"/><a:lumOff val=\"80000\"/></a:srgbClr>", 0xF1E5DB},
+      {"<a:srgbClr val=\"EEECE1\"><a:lumMod val=\"90000\"/></a:srgbClr>", 0xC3D9DD},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.colour);
+    const std::string fill = std::string("<a:solidFill>") + c.colour + "</a:solidFill>";
+    Loaded l(WithPicture(Para("a") + ShapeWithFallback(right, fill, "x")), "lum.docx");
+    ASSERT_TRUE(l.ok);
+    std::vector<DocFrame*> f = l.Drawn();
+    ASSERT_EQ(f.size(), 1u);
+    ASSERT_NE(f[0]->outline, nullptr);
+    EXPECT_EQ(f[0]->outline->attr.fillState, kFillColor);
+    EXPECT_EQ(f[0]->outline->attr.fillColor, c.fill);
+  }
+}
+
 TEST(DocxShapes, ShapesWithoutTextAndBranchesNotUnderstood) {
   const std::string left = "<wp:positionH relativeFrom=\"margin\"><wp:posOffset>127000</wp:posOffset></wp:positionH>";
   {
