@@ -3,7 +3,11 @@
 // one of 200 KB of the same markup (the baseline: the work before page 1
 // should not grow with the part), and documents of 1, 2, 4 and 20 MB paged
 // through to their last page (the time per page should not grow with the
-// part either, and every page of the 20 MB part shows on the 10 MB heap).
+// part either, and every page of the 20 MB part shows on the 10 MB heap);
+// and long generated .doc files paged through the same way: plain
+// paragraphs (the baseline), the same with a header and a numbered footer
+// on every page, and with a drawn shape after every 20th paragraph (each
+// should show all its pages in about the baseline's time per page).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,6 +22,8 @@
 #include "ooxml/zip/zip_item_stream.h"
 #include "tests/support/docx_builder.h"
 #include "tests/support/large_docx.h"
+#include "tests/support/long_doc.h"
+#include "runtime/state/engine_state.h"
 
 namespace {
 
@@ -82,6 +88,70 @@ void BM_DocxLargePartPagedThrough(benchmark::State& state) {
   OpenAndPageThrough(state, {Written(bytes)});
 }
 
+// The long .doc kinds: 4,500 numbered paragraphs (about 134 pages).
+constexpr uint32_t kLongDocParagraphs = 4500;
+constexpr uint32_t kLongDocShapeEvery = 20;
+struct LongDocKind {
+  const char* label;
+  bool headers;
+  uint32_t shapeEvery;
+};
+constexpr LongDocKind kLongDocKinds[] = {
+    {"plain paragraphs", false, 0},
+    {"header and footer", true, 0},
+    {"a shape every 20th", false, kLongDocShapeEvery},
+};
+
+// Each long .doc opened to its first frame and paged through to its last
+// page on the engine's heap; counters: the pages the viewer reported, the
+// frames shown, the engine's status at the end, the pages still holding
+// text in the tree and the kilobytes of the pages kept drawn.
+void BM_LongDocPagedThrough(benchmark::State& state) {
+  const LongDocKind& kind = kLongDocKinds[state.range(0)];
+  state.SetLabel(kind.label);
+  const std::string path = "/tmp/paperlantern_bench_long_" + std::to_string(state.range(0)) + ".doc";
+  if (!WriteLongDoc(path, NumberedParagraphsText(kLongDocParagraphs), kind.headers ? kLongDocRunningHead : "",
+                    kind.shapeEvery)) {
+    state.SkipWithError("not written");
+    return;
+  }
+  StartEngineOnce();
+  int32_t pages = 0, shownFrames = 0, status = 0, inTree = 0, keptKb = 0;
+  for (auto _ : state) {
+    const int before = g_Frames;
+    PostOpenEvent(OnNotice, path.c_str());
+    PumpTicks(OnNotice, 1000000, [before] { return g_Frames > before; });
+    Pump();
+    ViewInfo info{};
+    EngineGetViewInfo(&info);
+    for (int32_t page = 2; page <= info.pageCount; page++) {
+      const int shown = g_Frames;
+      PostPlainEvent(OnNotice, kEvGoToPage, 0, page);
+      PumpTicks(OnNotice, 1000000, [shown] { return g_Frames > shown; });
+      Pump();
+      EngineGetViewInfo(&info);
+    }
+    state.PauseTiming();
+    pages = info.pageCount;
+    shownFrames = g_Frames - before;
+    status = g_EngineStatus;
+    inTree = 0;
+    if (g_DocCache && g_DocCache->engine)
+      for (int32_t p = 1; p <= g_DocCache->engine->pages->PageCount(); p++)
+        inTree += g_DocCache->engine->pages->PageAt(p)->FirstNode() ? 1 : 0;
+    keptKb = g_DocCache ? int32_t(g_DocCache->keptPages.keptBytes >> 10) : 0;
+    PostPlainEvent(OnNotice, kEvClose);
+    Pump();
+    state.ResumeTiming();
+  }
+  state.counters["pages"] = pages;
+  state.counters["shown"] = shownFrames;
+  state.counters["status"] = status;
+  state.counters["in_tree"] = inTree;
+  state.counters["kept_kb"] = keptKb;
+  std::remove(path.c_str());
+}
+
 // Runs body on the 20 MB part's package, opened once.
 template <typename Body>
 void OnLargePackage(benchmark::State& state, Body body) {
@@ -129,3 +199,4 @@ BENCHMARK(BM_DocxPartInflatedBare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocxLargePartToFirstFrame)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DocxLargePartToFirstFrameCpu)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_DocxLargePartPagedThrough)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LongDocPagedThrough)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -35,20 +35,37 @@ bool TableHasOtherParts(const DocFrameList* list, const DocFrame* frame) {
   return false;
 }
 
-// The frames anchored on the page go with it when each is a table in the
-// text of one of its columns (not cut across pages, linked to nothing, not
-// the table being read). Pictures, shapes and text boxes keep the page.
+// A table goes with the page when it stands in the text of one of its
+// columns, is not cut across pages (the later parts take their columns,
+// repeated rows and merged cells from the first), is linked to nothing and
+// is not the table being read.
+bool TableGoesWith(const DocEngine* e, const DocFrameList* list, const DocFrame* f, const DocPage* page) {
+  if (f->page != page || !OnPage(f->anchorNode, page)) return false;
+  const DocFrame* host = f->anchorNode->Frame();
+  if (!host || host->kind != kFrameColumn) return false;
+  if (f->pairedId || f->linkId) return false;
+  if (TableHasOtherParts(list, f)) return false;
+  const DocTable* current = e->tables.currentTable;
+  return !((current && current->frame == f) || e->tables.firstPartFrame == f);
+}
+
+// A picture, shape or text box (a group of them with its members) goes
+// with the page when it stands on the page and is anchored in text there
+// that goes too (not in a footnote area, which stays): the page drawing
+// holds its picture data and outlines, and nothing beyond the page refers
+// to it.
+bool DrawnFrameGoesWith(const DocFrame* f, const DocPage* page) {
+  if (f->page != page || !OnPage(f->anchorNode, page) || f->pairedId) return false;
+  const DocFrame* host = f->anchorNode->Frame();
+  return host && host->page == page && host->kind != kFrameNoteArea;
+}
+
+// Whether every frame anchored on the page or in its text goes with it.
 bool AnchoredFramesGoWith(const DocEngine* e, const DocPage* page) {
   const DocFrameList* list = e->anchoredFrames;
   for (DocFrame* f = list ? list->First() : nullptr; f; f = list->Next(f)) {
     if (!Touches(f, page)) continue;
-    if (f->kind != kFrameTable || f->page != page || !OnPage(f->anchorNode, page)) return false;
-    const DocFrame* host = f->anchorNode->Frame();
-    if (!host || host->kind != kFrameColumn) return false;
-    if (f->pairedId || f->linkId) return false;
-    if (TableHasOtherParts(list, f)) return false;
-    const DocTable* current = e->tables.currentTable;
-    if ((current && current->frame == f) || e->tables.firstPartFrame == f) return false;
+    if (!(f->kind == kFrameTable ? TableGoesWith(e, list, f, page) : DrawnFrameGoesWith(f, page))) return false;
   }
   return true;
 }

@@ -16,12 +16,12 @@ constexpr int32_t kReleaseTailPages = 2;
 // The last page that may leave the tree now (0 for none): behind the tail,
 // where the reader writes and the layout works.
 int32_t DocEngineLastSettledPage(DocEngine* engine);
-// 1 when page n holds nothing the rest of the tree points at: of the frames
-// anchored on it or in its text only tables in its columns, whole on the
-// page; no page-anchored frame, no cursor or selection in it; and every
-// line of it is laid out.
+// 1 when page n holds nothing the rest of the tree points at: the frames
+// anchored on it or in its text are pictures, shapes and text boxes on it,
+// or tables in its columns whole on the page; no page-anchored frame, no
+// cursor or selection in it; and every line of it is laid out.
 int DocEnginePageReleasable(DocEngine* engine, int32_t n);
-// Page n's tables, its text (its columns' nodes) and its header and footer
+// Page n's anchored frames, its text (its columns' nodes) and its header and footer
 // frames leave the tree; its footnote areas stay, since notes that run on to the next
 // page follow them. Only for a page DocEnginePageReleasable allows.
 void DocEngineReleasePage(DocEngine* engine, int32_t n);

@@ -142,6 +142,8 @@ TEST(LongDocument, EveryPageShowsWithEveryParagraphInOrder) {
       {".doc of short paragraphs", WriteDoc(NumberedParagraphsText(kParagraphs), "long-paragraphs.doc")},
       {".doc with a header and a footer on every page",
        WriteDoc(NumberedParagraphsText(kParagraphs), "long-headers.doc", kLongDocRunningHead), true},
+      {".doc with a drawn shape after every 20th paragraph",
+       WriteDoc(NumberedParagraphsText(kParagraphs), "long-shapes.doc", {}, 20)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -211,8 +213,8 @@ std::vector<std::string> PagesAsWritten(const std::string& path, bool keepPages,
 
 // A page that left the tree reads back as the tree drew it: the same
 // records byte for byte, for every page of the document: a .docx with a
-// header, footnotes and tables, and a .doc with a header and a numbered
-// footer.
+// header, footnotes and tables, and a .doc with a header, a numbered footer
+// and drawn shapes (a word in every other one).
 TEST(LongDocument, KeptPagesReadBackAsTheTreeDrawsThem) {
   EngineHeapScope heap(96 << 20);
   DocxInstallReader();
@@ -222,13 +224,14 @@ TEST(LongDocument, KeptPagesReadBackAsTheTreeDrawsThem) {
   b.Body(TablesUnderAHeader(1500, 100))
       .Part("header", "header1.xml", HeaderPart("Running head"), "rIdH")
       .Part("footnotes", "footnotes.xml", FootnotesPart(1500 / 37), "rIdN");
+  constexpr uint32_t kShapeEvery = 20;
   const struct {
     const char* what;
     std::string path;
   } cases[] = {
       {".docx with a header, footnotes and tables", b.WriteFile("kept-pages.docx")},
-      {".doc with a header and a footer",
-       WriteDoc(NumberedParagraphsText(1500), "kept-pages.doc", kLongDocRunningHead)},
+      {".doc with a header, a footer and shapes",
+       WriteDoc(NumberedParagraphsText(1500), "kept-pages.doc", kLongDocRunningHead, kShapeEvery)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
