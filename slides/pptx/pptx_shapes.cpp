@@ -253,6 +253,7 @@ constexpr int32_t kOuterShadow = 25, kPresetShadow = 26;
 // Fields of the effect records: an outer shadow's direction and distance,
 // a preset shadow's.
 constexpr int32_t kOuterShadowDirection = 2, kOuterShadowDistance = 3;
+constexpr int32_t kOuterShadowScaleX = 7, kOuterShadowScaleY = 8;  // 1/1000 percent, 0 when not given
 constexpr int32_t kPresetShadowDirection = 0, kPresetShadowDistance = 1;
 constexpr double kDirectionUnitsPerDegree = 10.0;  // the reader keeps tenths of a degree
 constexpr uint32_t kOpaqueFixed = 0x10000;          // opacity 1.0 in 16.16
@@ -268,7 +269,11 @@ int32_t ClampedOffset(double v) {
 // list): an offset shadow of their distance in their direction (measured
 // clockwise from the right), in their colour with its transforms and
 // alpha. The page shape draws a hard silhouette, so a blur radius has
-// nothing to go to; other effects are ignored.
+// nothing to go to; other effects are ignored. An outer shadow mirrored by
+// a negative scale is cast the other way, a reflection on the floor under
+// the shape: the silhouette is drawn upright at the shape's own size, a
+// grey box beside the shape where the file has a flattened one turned
+// over, so it is left out.
 void ApplyEffects(QbShape* shape, PptxSlide* slide, DmlShapeNode* node) {
   DmlShapeProps* p = node->GetShapeProps();
   if (!p || !p->effects) return;
@@ -276,6 +281,7 @@ void ApplyEffects(QbShape* shape, PptxSlide* slide, DmlShapeNode* node) {
   for (const DmlEffect* e : list.items) {
     if (e->kind != kOuterShadow && e->kind != kPresetShadow) continue;
     const bool outer = e->kind == kOuterShadow;
+    if (outer && (e->v[kOuterShadowScaleX] < 0 || e->v[kOuterShadowScaleY] < 0)) continue;
     const double distance = e->v[outer ? kOuterShadowDistance : kPresetShadowDistance];
     const double degrees = e->v[outer ? kOuterShadowDirection : kPresetShadowDirection] / kDirectionUnitsPerDegree;
     const double r = std::fmod(degrees, 360.0) * 3.14159265358979323846 / 180.0;

@@ -943,6 +943,32 @@ TEST(PptxShapes, ShadowsTakeTheirDirectionDistanceAndAlpha) {
   }
 }
 
+// A shadow mirrored by a negative scale (a reflection cast under the shape)
+// cannot be drawn as the upright silhouette: the shape has none. Scaled up
+// or down without a mirror it stays.
+TEST(PptxShapes, AMirroredShadowIsLeftOut) {
+  struct Case {
+    const char* scales;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"sx=\"90000\" sy=\"-19000\"", false},
+      {"sx=\"-100000\" sy=\"100000\"", false},
+      {"sx=\"101000\" sy=\"101000\"", true},
+      {"sx=\"90000\" sy=\"19000\"", true},
+      {"", true},
+  };
+  for (const Case& c : cases) {
+    PptxBuilder b;
+    b.Slide(Sp("", Xfrm(0, 0, 914400, 914400) + kRect + "<a:effectLst><a:outerShdw dist=\"317500\" dir=\"5400000\" " +
+                       c.scales + "><a:srgbClr val=\"000000\"/></a:outerShdw></a:effectLst>"));
+    Deck d(b);
+    PptxSlide* s = d.Slide(1);
+    ASSERT_TRUE(s && s->ShapeCount() == 1);
+    EXPECT_EQ(s->ShapeAt(0)->shadow != nullptr, c.kept) << c.scales;
+  }
+}
+
 // ---- text ----
 
 TEST(PptxText, ATitleWithoutPropertiesTakesTheMasterTitleStyle) {
