@@ -15,21 +15,39 @@
 #include "support/binary_dir.h"
 #include "support/png_rgb.h"
 
-inline void ExpectRenderedPage(const std::string& input, int page, const std::string& fixture, size_t minDark,
-                               const std::string& size = "") {
-  const std::string name = fixture.substr(fixture.find_last_of('/') + 1);
+// Renders one page of input into a fresh scratch folder named after tag and
+// returns the PNG's path ("" when the front end failed).
+inline std::string RenderPagePng(const std::string& input, int page, const std::string& tag,
+                                 const std::string& size = "") {
   // Suites run side by side share the scratch folder, and fixtures of two
   // folders may share a name: the process id keeps their pages apart.
-  const std::string out = ::testing::TempDir() + "/rendered_" + std::to_string(getpid()) + "_" + name;
+  const std::string out = ::testing::TempDir() + "/rendered_" + std::to_string(getpid()) + "_" + tag;
   char number[16];
   std::snprintf(number, sizeof number, "%03d", page);
-  const std::string shown = out + "/page-" + number + ".png";
   // The renderer's temporary files go to the test's scratch folder too.
   const std::string cmd = "rm -rf '" + out + "' && mkdir -p '" + out + "' && TMPDIR='" + ::testing::TempDir() +
                           "' '" + BinaryDir() + "/paperlantern-render' --pages " + std::to_string(page) +
                           (size.empty() ? "" : " --size " + size) + " --out '" +
                           out + "' '" + input + "' > /dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << input;
+  if (std::system(cmd.c_str()) != 0) return "";
+  return out + "/page-" + number + ".png";
+}
+
+// The pixels of one rendered page, its scratch folder removed again.
+inline bool RenderedPageRgb(const std::string& input, int page, const std::string& tag, uint32_t* w, uint32_t* h,
+                            std::vector<uint8_t>* rgb, const std::string& size = "") {
+  const std::string shown = RenderPagePng(input, page, tag, size);
+  if (shown.empty()) return false;
+  const bool read = ReadRgb(shown, w, h, rgb);
+  return std::system(("rm -rf '" + shown.substr(0, shown.find_last_of('/')) + "'").c_str()) == 0 && read;
+}
+
+inline void ExpectRenderedPage(const std::string& input, int page, const std::string& fixture, size_t minDark,
+                               const std::string& size = "") {
+  const std::string name = fixture.substr(fixture.find_last_of('/') + 1);
+  const std::string shown = RenderPagePng(input, page, name, size);
+  ASSERT_FALSE(shown.empty()) << input;
+  const std::string out = shown.substr(0, shown.find_last_of('/'));
   if (std::getenv("PL_WRITE_SAMPLE")) {
     ASSERT_EQ(std::system(("cp '" + shown + "' '" + fixture + "'").c_str()), 0);
   }

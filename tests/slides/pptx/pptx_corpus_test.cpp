@@ -113,6 +113,32 @@ TEST(PptxCorpus, PageThreeAloneIsThePageThatPagingThroughGives) {
   EXPECT_EQ(PageLines(three.output, 3), PageLines(all.output, 3));
 }
 
+// The layout's background is the theme's third background style, a path
+// gradient round the slide's centre: light there, darkening ring by ring
+// out to the corners (it had been drawn flat).
+TEST(PptxCorpus, ARadialLayoutBackgroundDarkensFromTheCentreOut) {
+  PL_CORPUS_FILE_OR_SKIP(deck, "pptx/poi__slideshow__themes.pptx");
+  uint32_t w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  ASSERT_TRUE(RenderedPageRgb(deck, 3, "radial", &w, &h, &rgb));
+  ASSERT_EQ(w, 480u);
+  // The slide's box in the 480 x 640 frame; its middle row below the title.
+  constexpr int32_t kLeft = 3, kTop = 141, kWidth = 470, kHeight = 354;
+  auto grey = [&](int32_t x, int32_t y) {
+    const size_t i = (size_t(y) * w + size_t(x)) * 3;
+    return int32_t(rgb[i]) + rgb[i + 1] + rgb[i + 2];
+  };
+  const int32_t midY = kTop + kHeight / 2, midX = kLeft + kWidth / 2;
+  EXPECT_GT(grey(midX, midY), grey(kLeft + 2, kTop + kHeight - 3) + 3 * 60);
+  // From the centre to the left edge the rings only darken, and there are many.
+  int32_t rings = 0;
+  for (int32_t x = midX; x > kLeft + 1; x--) {
+    EXPECT_LE(grey(x - 1, midY), grey(x, midY)) << x;
+    if (grey(x - 1, midY) != grey(x, midY)) rings++;
+  }
+  EXPECT_GT(rings, 20);
+}
+
 // Pages looked at: solid, picture, gradient and pattern fills, a group of
 // autoshapes, font properties, a table from its style, a layout's fill, a
 // custom-geometry cloud beside connectors, a picture and a table.
