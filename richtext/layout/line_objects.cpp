@@ -91,10 +91,6 @@ void LineLayout::PlaceObjects() {
       if (!vertical) {
         int32_t half = (engine->flags & kEngineTablesAsObjects) ? 0 : ParaFormatLineExtra(paraFormat, node, 1) / 2;
         x = WrapAdd(WrapAdd(frameRect.left, pos[i]), f->padLeft);
-        // A picture in a right-to-left paragraph stands at the mirror place
-        // of its laid-out room, as the line's text does when drawn.
-        if (f->kind != kFrameTable && DocEngineNodeMirrored(engine, frame, node))
-          x = WrapSub(WrapAdd(frameRect.left, DocFrameMirrorAxis(frame)), WrapAdd(WrapSub(x, frameRect.left), f->Width(0, 0)));
         y0 = WrapSub(WrapSub(WrapAdd(WrapAdd(frameRect.top, node->baseLine), half), f->padBottom), f->Height(0, 0));
         if (word) {
           int32_t border = f->kind == kFrameContainer ? f->ChildBorderWidth() : f->BorderWidth();
@@ -102,6 +98,11 @@ void LineLayout::PlaceObjects() {
           y0 = WrapSub(y0, border / 2);
           x = WrapAdd(x, border / 2);
         }
+        // A picture in a right-to-left paragraph stands at the mirror place
+        // of its laid-out room, as the line's text does when drawn.
+        if (f->kind != kFrameTable && DocEngineNodeMirrored(engine, frame, node))
+          x = WrapSub(WrapAdd(frameRect.left, DocFrameMirrorAxis(frame)),
+                      WrapAdd(WrapSub(x, frameRect.left), f->Width(0, 0)));
       } else {
         x = WrapSub(WrapAdd(frameRect.right, f->padLeft), node->baseLine);
         y0 = WrapAdd(WrapAdd(frameRect.top, pos[i]), f->padTop);

@@ -24,6 +24,7 @@
 #include "support/ui_font_scope.h"
 #include "support/docx_builder.h"
 #include "support/engine_heap_scope.h"
+#include "support/tiny_gif.h"
 
 namespace {
 
@@ -273,6 +274,41 @@ TEST(RightToLeftPages, ListLabelsStandRightOfTheirText) {
     EXPECT_EQ(Codes(shown.substr(0, 3)), Codes({kG, kB, kA}));
     EXPECT_EQ(Codes(shown.substr(shown.size() - 2)), Codes(u".1"));
   }
+}
+
+// A picture in a right-to-left paragraph stands at the paragraph's start,
+// its right side: the mirror place of the same picture read left to right
+// (at the left margin, but for half its border).
+TEST(RightToLeftPages, AnInlinePictureStandsAtTheParagraphStart) {
+  const std::string picture =
+      "<w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"457200\"/><a:graphic><a:graphicData><pic:pic>"
+      "<pic:nvPicPr/><pic:blipFill><a:blip r:embed=\"rIdImg\"/></pic:blipFill><pic:spPr><a:xfrm>"
+      "<a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"457200\"/></a:xfrm><a:prstGeom prst=\"rect\"/>"
+      "</pic:spPr></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing>";
+  EngineRect placed[2] = {};
+  for (int bidi = 0; bidi < 2; bidi++) {
+    SCOPED_TRACE(bidi);
+    DocxBuilder b;
+    b.Body(std::string("<w:p><w:pPr>") + (bidi ? "<w:bidi/>" : "") + "</w:pPr><w:r>" + picture +
+           "</w:r></w:p><w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1440\" "
+           "w:right=\"1440\" w:bottom=\"1440\" w:left=\"1440\"/></w:sectPr>")
+        .Part("image", "media/image1.gif", TinyAnimatedGif(1), "rIdImg");
+    Page page(b.WriteFile("rtl_picture.docx"));
+    ASSERT_TRUE(page.page.converted) << g_EngineStatus;
+    std::vector<const PageRecord*> pictures;
+    for (const PageRecord* r : page.page.request.page->records) {
+      const uint8_t tag = r ? r->Tag() : 0;
+      if (tag == kTagImage || tag == kTagPagePicture || tag == kTagSharedPicture) pictures.push_back(r);
+    }
+    ASSERT_EQ(pictures.size(), 1u);
+    const PageRecord* r = pictures[0];
+    RectSet(&placed[bidi], r->x, r->y, r->x + r->width, r->y + r->height);
+  }
+  // (A picture's box counts its last twip: one twip of slack.)
+  EXPECT_NEAR(placed[0].left - kLeftMargin, kTextRight - placed[1].right, 1);
+  EXPECT_GT(placed[1].left, kLeftMargin + (kTextRight - kLeftMargin) / 2);
+  EXPECT_EQ(placed[1].right - placed[1].left, placed[0].right - placed[0].left);
+  EXPECT_EQ(placed[1].top, placed[0].top);
 }
 
 // A .doc that LibreOffice wrote from a .docx of right-to-left paragraphs
