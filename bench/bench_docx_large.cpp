@@ -110,8 +110,8 @@ void BM_LongDocPagedThrough(benchmark::State& state) {
   const LongDocKind& kind = kLongDocKinds[state.range(0)];
   state.SetLabel(kind.label);
   const std::string path = "/tmp/paperlantern_bench_long_" + std::to_string(state.range(0)) + ".doc";
-  if (!WriteLongDoc(path, NumberedParagraphsText(kLongDocParagraphs), kind.headers ? kLongDocRunningHead : "",
-                    kind.shapeEvery)) {
+  if (!WriteLongDoc(path, NumberedParagraphsText(kLongDocParagraphs),
+                    LongDocWith(kind.headers ? kLongDocRunningHead : "", kind.shapeEvery))) {
     state.SkipWithError("not written");
     return;
   }

@@ -58,16 +58,15 @@ void ExpectEveryParagraphOnceInOrder(const std::string& out, uint32_t count) {
   EXPECT_EQ(expected, count + 1);
 }
 
-std::string WriteDoc(const std::string& text, const std::string& name, const std::string& header = {},
-                     uint32_t shapeEvery = 0) {
+std::string WriteDoc(const std::string& text, const std::string& name, const LongDocParts& parts = {}) {
   const std::string path = ::testing::TempDir() + "/" + name;
-  EXPECT_TRUE(WriteLongDoc(path, text, header, shapeEvery));
+  EXPECT_TRUE(WriteLongDoc(path, text, parts));
   return path;
 }
 
-// Every page's text (what follows its "page N/M" line) holds the running
-// head and the footer's "Folio N of ".
-void ExpectHeaderAndFooterOnEveryPage(const std::string& out, int total) {
+// Every page's text (what follows its "page N/M" line) holds its header
+// and the footer's "Folio N of ".
+void ExpectHeaderAndFooterOnEveryPage(const std::string& out, int total, const LongDocParts& parts) {
   int pages = 0, missing = 0;
   for (size_t at = out.find("page "); at != std::string::npos;) {
     if (at != 0 && out[at - 1] != '\n') {
@@ -77,7 +76,7 @@ void ExpectHeaderAndFooterOnEveryPage(const std::string& out, int total) {
     const int n = std::atoi(out.c_str() + at + 5);
     size_t next = out.find("\npage ", at + 1);
     const std::string text = out.substr(at, next == std::string::npos ? std::string::npos : next - at);
-    const bool shown = text.find(kLongDocRunningHead) != std::string::npos &&
+    const bool shown = text.find(parts.header) != std::string::npos &&
                        text.find(kLongDocFolio + std::to_string(n) + " of ") != std::string::npos;
     if (!shown) {
       missing++;
@@ -133,17 +132,17 @@ TEST(LongDocument, EveryPageShowsWithEveryParagraphInOrder) {
   struct Case {
     const char* what;
     std::string path;
-    bool headers = false;  // a header and a footer on every page
+    LongDocParts parts = {};  // of a .doc: the headers checked on every page
   };
   DocxBuilder plain;
   plain.Body(NumberedParagraphsBody(kParagraphs));
+  const std::string text = NumberedParagraphsText(kParagraphs);
+  const LongDocParts headed = LongDocWith(kLongDocRunningHead);
   const Case cases[] = {
       {".docx of short paragraphs", plain.WriteFile("long-paragraphs.docx")},
-      {".doc of short paragraphs", WriteDoc(NumberedParagraphsText(kParagraphs), "long-paragraphs.doc")},
-      {".doc with a header and a footer on every page",
-       WriteDoc(NumberedParagraphsText(kParagraphs), "long-headers.doc", kLongDocRunningHead), true},
-      {".doc with a drawn shape after every 20th paragraph",
-       WriteDoc(NumberedParagraphsText(kParagraphs), "long-shapes.doc", {}, 20)},
+      {".doc of short paragraphs", WriteDoc(text, "long-paragraphs.doc")},
+      {".doc with a header and a footer on every page", WriteDoc(text, "long-headers.doc", headed), headed},
+      {".doc with a drawn shape after every 20th paragraph", WriteDoc(text, "long-shapes.doc", LongDocWith({}, 20))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -155,7 +154,7 @@ TEST(LongDocument, EveryPageShowsWithEveryParagraphInOrder) {
     EXPECT_EQ(PagesShown(o.output), total);
     EXPECT_EQ(o.output.find("not shown"), std::string::npos);
     ExpectEveryParagraphOnceInOrder(o.output, kParagraphs);
-    if (c.headers) ExpectHeaderAndFooterOnEveryPage(o.output, total);
+    if (!c.parts.header.empty()) ExpectHeaderAndFooterOnEveryPage(o.output, total, c.parts);
     std::remove(c.path.c_str());
   }
 }
@@ -231,7 +230,8 @@ TEST(LongDocument, KeptPagesReadBackAsTheTreeDrawsThem) {
   } cases[] = {
       {".docx with a header, footnotes and tables", b.WriteFile("kept-pages.docx")},
       {".doc with a header, a footer and shapes",
-       WriteDoc(NumberedParagraphsText(1500), "kept-pages.doc", kLongDocRunningHead, kShapeEvery)},
+       WriteDoc(NumberedParagraphsText(1500), "kept-pages.doc",
+                LongDocWith(kLongDocRunningHead, kShapeEvery))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

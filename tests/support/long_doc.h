@@ -3,11 +3,11 @@
 // paragraphs, one paragraph run for each as word processors write them (the
 // reader's steps end between paragraphs), and optionally a header and a
 // footer on every page, the footer numbering the page with PAGE and
-// NUMPAGES fields, and drawn shapes anchored in the text (a filled
-// rounded rectangle holding a word, then an ellipse, in turn):
+// NUMPAGES fields, and drawn shapes anchored in the text (a filled rounded
+// rectangle holding a word, then an ellipse, in turn):
 //
-//   std::vector<uint8_t> bytes = LongDocBytes(NumberedParagraphsText(4500), kLongDocRunningHead);
-//   std::vector<uint8_t> shapes = LongDocBytes(NumberedParagraphsText(4500), {}, 20);
+//   std::vector<uint8_t> bytes = LongDocBytes(NumberedParagraphsText(4500), LongDocWith(kLongDocRunningHead));
+//   std::vector<uint8_t> shapes = LongDocBytes(NumberedParagraphsText(4500), LongDocWith({}, 20));
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -41,12 +41,20 @@ inline void MarkField(DocWriter& w, uint32_t storyAt, const std::string& stories
 
 }  // namespace long_doc_detail
 
-// The .doc of text (paragraphs ended by carriage returns); with a header
-// text, every page carries that header and the footer "Folio N of M"; with
-// shapeEvery, every shapeEvery-th paragraph ends with a drawn shape's
-// anchor (the NUMPAGES field's saved result is "1").
-inline std::vector<uint8_t> LongDocBytes(std::string text, const std::string& header = {}, uint32_t shapeEvery = 0) {
+// What a long .doc holds beside its text.
+struct LongDocParts {
+  std::string header;       // on every page, with the footer "Folio N of M"
+  uint32_t shapeEvery = 0;  // every shapeEvery-th paragraph ends with a drawn shape's anchor
+};
+
+inline LongDocParts LongDocWith(const std::string& header, uint32_t shapeEvery = 0) { return {header, shapeEvery}; }
+
+// The .doc of text (paragraphs ended by carriage returns) with those parts
+// (the NUMPAGES field's saved result is "1").
+inline std::vector<uint8_t> LongDocBytes(std::string text, const LongDocParts& parts = {}) {
   namespace detail = long_doc_detail;
+  const std::string& header = parts.header;
+  const uint32_t shapeEvery = parts.shapeEvery;
   constexpr uint16_t kRoundedRectangle = 2, kEllipse = 3;
   const std::vector<std::pair<uint16_t, uint32_t>> kFill = {{0x0181, 0xF0D0A0}, {0x01C0, 0x000000}};
   DocWriter w;
@@ -100,9 +108,8 @@ inline std::vector<uint8_t> LongDocBytes(std::string text, const std::string& he
 }
 
 // The document written to path; whether it was.
-inline bool WriteLongDoc(const std::string& path, const std::string& text, const std::string& header = {},
-                         uint32_t shapeEvery = 0) {
-  const std::vector<uint8_t> bytes = LongDocBytes(text, header, shapeEvery);
+inline bool WriteLongDoc(const std::string& path, const std::string& text, const LongDocParts& parts = {}) {
+  const std::vector<uint8_t> bytes = LongDocBytes(text, parts);
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   return bool(out);

@@ -580,7 +580,7 @@ TEST(DocHeaders, PageOneHasItsStoriesBeforeTheWalkEnds) {
 // saved, "1" here; a document read in one step shows its own count.
 TEST(DocHeaders, PageCountFieldsShowTheSavedCountAheadOfTheEnd) {
   const std::string body = "One\fTwo\fThree\fFour\fFive\fSix\r";
-  ConverterOn ahead(LongDocBytes(body, kLongDocRunningHead));
+  ConverterOn ahead(LongDocBytes(body, LongDocWith(kLongDocRunningHead)));
   ASSERT_TRUE(ahead.doc.ok());
   ahead.engine->ResetPages(1);
   ahead.engine->ResetState(0);
@@ -591,7 +591,7 @@ TEST(DocHeaders, PageCountFieldsShowTheSavedCountAheadOfTheEnd) {
   EXPECT_NE(early.find(u" of 1\n"), std::u16string::npos) << std::string(early.begin(), early.end());
   EXPECT_EQ(FrameText(ahead.FirstFrame(2, kFrameHeader)), u"Running head of the long document\n");
 
-  ConverterOn whole(LongDocBytes(body, kLongDocRunningHead));
+  ConverterOn whole(LongDocBytes(body, LongDocWith(kLongDocRunningHead)));
   ASSERT_TRUE(whole.doc.ok());
   ASSERT_TRUE(whole.ConvertToEnd());
   ASSERT_EQ(whole.engine->pages->PageCount(), 6);
