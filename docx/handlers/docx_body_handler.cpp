@@ -302,19 +302,28 @@ void DocxBodyHandler::FinishParagraph(DocNodeList* list) {
   DocxParaProps empty(this);
   const DocxParaProps* pp = paraProps ? paraProps : &empty;
   DocxParaFormatFromParaProps(this, &pf, pp, 1);
-  // Automatic spaces of neighbouring paragraphs collapse as between web
-  // paragraphs: the larger of the two stands.
-  const uint8_t inFlow = InBodyFlow() ? 1 : 0;
-  const bool neighbours = autoSpaceList == list || (inFlow && autoSpaceInFlow);
-  if (pp->beforeAutospacing && neighbours && autoSpaceAfter >= 0)
-    pf.spaceBefore = pf.spaceBefore > autoSpaceAfter ? pf.spaceBefore - autoSpaceAfter : 0;
   // In a table cell automatic spaces stop at the cell's edges, as web
-  // margins do in a box: none before its first paragraph, and none after its
-  // last (taken when the table is built, since only the cell's end knows it).
+  // margins do in a box: none before its first paragraph (or the first of a
+  // nested table's cell), and none after its last (taken when the table is
+  // built, or the nested cell ends, since only the cell's end knows it).
   if (inTableCell && currentCell && list == currentCell->content) {
-    if (pp->beforeAutospacing && nodesBefore == 0) pf.spaceBefore = 0;
+    if (pp->beforeAutospacing && (nodesBefore == 0 || currentCell->nestedCellStart)) pf.spaceBefore = 0;
+    currentCell->nestedCellStart = 0;
     currentCell->autoSpaceAfterFrom = pp->afterAutospacing ? nodesBefore : -1;
   }
+  // Automatic spaces of neighbouring paragraphs collapse as between web
+  // paragraphs: the larger of the two stands. In the body the later
+  // paragraph gives up what the earlier one's space after covers (a page
+  // that the earlier one ends begins the later one without space); in a
+  // cell the earlier one does, so that the part of a row carried to the
+  // next page begins with the later one's space, as the reference suite
+  // shows them.
+  const uint8_t inFlow = InBodyFlow() ? 1 : 0;
+  const bool neighbours = autoSpaceList == list || (inFlow && autoSpaceInFlow);
+  DocNode* own = first && first->owner == list ? first : nullptr;
+  if (pp->beforeAutospacing && neighbours && autoSpaceAfter >= 0 &&
+      !(inTableCell && ShortenSpaceAfter(list, own, pf.spaceBefore)))
+    pf.spaceBefore = pf.spaceBefore > autoSpaceAfter ? pf.spaceBefore - autoSpaceAfter : 0;
   autoSpaceList = list;
   autoSpaceInFlow = inFlow;
   autoSpaceAfter = pp->afterAutospacing ? pf.spaceAfter : -1;
@@ -361,6 +370,27 @@ void DocxBodyHandler::FinishParagraph(DocNodeList* list) {
 // The paragraph before is given a format without its space after; its nodes
 // are found back from this paragraph's first node, so a list or node freed
 // since (a table's cells, a step's layout) is never read.
+bool DocxBodyHandler::ShortenSpaceAfter(DocNodeList* list, DocNode* first, int32_t spaceBefore) {
+  DocxSpacingNeighbour& before = spacingNeighbour;
+  if (!first || before.list != list || !before.last || list->Prev(first) != before.last) return false;
+  const ParaFormat* old = FormatTableAt(&engine->paraFormats, before.paraFormat);
+  if (!old) return false;
+  const int32_t after = old->spaceAfter > spaceBefore ? old->spaceAfter - spaceBefore : 0;
+  if (after == old->spaceAfter) return true;
+  ParaFormat copy;
+  ParaFormatCopy(&copy, old);
+  copy.spaceAfter = after;
+  const int32_t index = DocxInternParaFormat(this, &copy);
+  if (index < 0) return false;
+  heightSinceBreak = SaturatingSub(heightSinceBreak, old->spaceAfter - after);
+  if (heightSinceBreak < 0) heightSinceBreak = 0;
+  DocNode* n = list->Prev(first);
+  for (int32_t k = 0; n && k < before.nodes && n->paraFormat == before.paraFormat; k++, n = list->Prev(n))
+    n->paraFormat = index;
+  before.paraFormat = index;
+  return true;
+}
+
 void DocxBodyHandler::ContextualSpacing(DocNodeList* list, DocNode* first, const OoxText& style, uint8_t contextual,
                                         ParaFormat* pf) {
   DocxSpacingNeighbour& before = spacingNeighbour;
@@ -442,6 +472,9 @@ void DocxBodyHandler::Break(XmlHandlerContext* c, int rendered) {
       old->Unlink(p);
       delete p;
       nodesBefore = old->Count();
+      // The paragraph stood at the top of a page there: the space after the
+      // one before it is not on that page, its own space before stands.
+      autoSpaceInFlow = 0;
       AddPage();
       if (DocNode* n = NewParagraph(CurrentNodeList())) n->paraFormat = format;
     }

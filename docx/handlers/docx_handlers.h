@@ -250,9 +250,10 @@ class DocxBodyHandler : public XmlElementHandler {
   // The automatic space after the last paragraph finished in this list (-1
   // when its space after was its own): the next automatic space before
   // collapses with it. In the body the text flows on over the pages the
-  // reader makes ahead of the layout, so there the neighbour is the last
-  // body paragraph whatever its list, unless a page or section break stood
-  // between (autoSpaceInFlow cleared).
+  // reader's estimate makes ahead of the layout, so there the neighbour is
+  // the last body paragraph whatever its list, unless a page or section
+  // break stood between, or the file's last layout began a page there
+  // (autoSpaceInFlow cleared).
   const DocNodeList* autoSpaceList = nullptr;
   int32_t autoSpaceAfter = -1;
   uint8_t autoSpaceInFlow = 0;
@@ -273,6 +274,11 @@ class DocxBodyHandler : public XmlElementHandler {
   void FinishParagraph(DocNodeList* list);
   // Contextual spacing between the paragraph being finished (first node
   // first, style style) and the one before it in the same list.
+  // Neighbouring automatic spaces collapse into the larger: the paragraph
+  // before first, in the same list, keeps of its space after only what
+  // exceeds spaceBefore, so that a paragraph at the top of a page keeps its
+  // whole space before. False when that paragraph is not in list.
+  bool ShortenSpaceAfter(DocNodeList* list, DocNode* first, int32_t spaceBefore);
   void ContextualSpacing(DocNodeList* list, DocNode* first, const OoxText& style, uint8_t contextual,
                          ParaFormat* pf);
   void AddPage();
@@ -281,6 +287,9 @@ class DocxBodyHandler : public XmlElementHandler {
   // started for its element and closed at its end.
   void StartCellParagraph(DocxTableCell* cell, XmlHandlerContext* c);
   void EndCellParagraph(DocxTableCell* cell);
+  // A cell of a table nested in cell ends: the automatic space after its
+  // last paragraph goes, as at the edge of any cell.
+  void EndNestedCell(DocxTableCell* cell);
   void CloseParagraph(DocNodeList* list);
   // The format whose face an empty paragraph's line takes: its mark's own
   // fonts when it names one, else its style's run properties.

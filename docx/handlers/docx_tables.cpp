@@ -161,6 +161,16 @@ static void NoSpaceAfterLastParagraph(DocxBodyHandler* body, DocNodeList* list, 
   }
 }
 
+void DocxBodyHandler::EndNestedCell(DocxTableCell* cell) {
+  if (!cell) return;
+  cell->nestedCellStart = 0;
+  if (cell->autoSpaceAfterFrom < 0) return;
+  NoSpaceAfterLastParagraph(this, cell->content, cell->autoSpaceAfterFrom);
+  cell->autoSpaceAfterFrom = -1;
+  // Nothing is left to collapse with the next paragraph's space before.
+  if (autoSpaceList == cell->content) autoSpaceAfter = -1;
+}
+
 static int FillCells(DocTable* table, DocxTable* t) {
   // Cell margins: the defaults, then the table style's, the table's own and
   // each cell's. Only the table's own had been read, so the margins a style

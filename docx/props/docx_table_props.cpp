@@ -228,6 +228,9 @@ int DocxTableCell::StartElement(XmlHandlerContext* c) {
         if (bodyHandler) bodyHandler->StartCellParagraph(this, c);
       } else if (XmlIs(name, "w:tcPr") && c->stateB == kDocxStateCell) {
         c->stateB = kDocxStateCellProps;
+      } else if (XmlIs(name, "w:tc") && nestedDepth > 0) {
+        nestedCellStart = 1;
+        c->flags |= XmlFlagWantEnd;
       } else if (XmlIs(name, "w:tbl")) {
         // A nested table is not built: its paragraphs join this cell, and
         // its own properties are not this cell's.
@@ -292,6 +295,8 @@ int DocxTableCell::EndElement(XmlHandlerContext* c) {
   const char* name = c->element.name;
   if (XmlIs(name, "w:p")) {
     if (bodyHandler) bodyHandler->EndCellParagraph(this);
+  } else if (XmlIs(name, "w:tc") && nestedDepth > 0) {
+    if (bodyHandler) bodyHandler->EndNestedCell(this);
   } else if (XmlIs(name, "w:tbl") && nestedDepth > 0) {
     nestedDepth--;
   }

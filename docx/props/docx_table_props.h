@@ -66,6 +66,10 @@ class DocxTableCell : public DocxRecord {
   DocNodeList* content;  // owned until the table builder takes it
   DocxTable* table;
   int32_t nestedDepth = 0;  // tables open inside the cell
+  // A cell of a nested table has begun and its first paragraph is still to
+  // come: the nested table's paragraphs join this cell, but its cells keep
+  // their edges for automatic spaces.
+  uint8_t nestedCellStart = 0;
   int32_t estimatedHeight = 0;  // of its paragraphs, for the page estimate
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -438,22 +439,33 @@ TEST(DocxParaFormats, AutomaticSpacesOfNeighboursCollapse) {
   EXPECT_EQ(l.ParaOf(u'd')->spaceBefore, 288);
 }
 
-// Where the file's last layout broke the page the reader starts a page of
-// its own, but the text flows on: the neighbours' spaces still collapse. A
-// page break of the text keeps the space of the paragraph after it.
+// The reader makes pages ahead of the layout by its estimate, but the text
+// flows on over them: the neighbours' automatic spaces still collapse. Where
+// the file's last layout broke the page the paragraph stood at the top of a
+// page and keeps its space before, as after a page break of the text.
 TEST(DocxParaFormats, AutomaticSpacesCollapseOverTheReadersPages) {
   const std::string autoSpace =
       "<w:spacing w:before=\"100\" w:beforeAutospacing=\"1\" w:after=\"100\" w:afterAutospacing=\"1\"/>";
-  auto rendered = [&](const char* text) {
-    return "<w:p><w:pPr>" + autoSpace + "</w:pPr><w:r><w:lastRenderedPageBreak/><w:t>" + text + "</w:t></w:r></w:p>";
-  };
+  std::string body;
+  for (int i = 0; i < 120; i++) body += ParaWith(autoSpace, "a");
+  body += "<w:p><w:pPr>" + autoSpace + "</w:pPr><w:r><w:lastRenderedPageBreak/><w:t>b</w:t></w:r></w:p>" +
+          ParaWith(autoSpace, "c") + "<w:p><w:pPr>" + autoSpace +
+          "</w:pPr><w:r><w:br w:type=\"page\"/><w:t>d</w:t></w:r></w:p>";
   DocxBuilder b;
-  b.Body(ParaWith(autoSpace, "a") + rendered("b") + ParaWith(autoSpace, "c") + "<w:p><w:pPr>" + autoSpace +
-         "</w:pPr><w:r><w:br w:type=\"page\"/><w:t>d</w:t></w:r></w:p>" +
-         "<w:sectPr><w:docGrid w:linePitch=\"360\"/></w:sectPr>");
+  b.Body(body + "<w:sectPr><w:docGrid w:linePitch=\"360\"/></w:sectPr>");
   Loaded l(b, "autospace_pages.docx");
-  ASSERT_GE(l.e()->pages->PageCount(), 3);
-  EXPECT_EQ(l.ParaOf(u'b')->spaceBefore, 0);
+  std::set<const DocNodeList*> lists;
+  int32_t count = 0;
+  for (DocNode* n = l.e()->FirstNode(); n; n = n->NextInFlow()) {
+    if (!n->CellCount() || n->CellAt(0)->code != u'a') continue;
+    lists.insert(n->owner);
+    const ParaFormat* pf = FormatTableAt(&l.e()->paraFormats, n->paraFormat);
+    ASSERT_NE(pf, nullptr);
+    EXPECT_EQ(pf->spaceBefore, count++ == 0 ? 288 : 0) << count;
+  }
+  EXPECT_EQ(count, 120);
+  EXPECT_GE(lists.size(), 2u);  // the estimate began pages between them
+  EXPECT_EQ(l.ParaOf(u'b')->spaceBefore, 288);
   EXPECT_EQ(l.ParaOf(u'c')->spaceBefore, 0);
   EXPECT_EQ(l.ParaOf(u'd')->spaceBefore, 288);
 }
@@ -840,7 +852,10 @@ TEST(DocxTables, AutomaticSpacesStopAtTheCellsEdgesAndHiddenMarksGo) {
   const struct {
     char16_t first;
     int32_t before, after;
-  } cases[] = {{u'a', 0, 288}, {u'b', 0, 288}, {u'c', 0, 0}, {u'e', 0, 288}};
+  // In a cell the collapsed space stays with the later paragraph (the
+  // earlier one gives up its space after), so that the part of a row carried
+  // to the next page begins with it; in the body the later one gives it up.
+  } cases[] = {{u'a', 0, 0}, {u'b', 288, 0}, {u'c', 288, 0}, {u'e', 0, 288}};
   for (const auto& c : cases) {
     const ParaFormat* pf = formatOf(c.first);
     ASSERT_NE(pf, nullptr) << char(c.first);
@@ -854,6 +869,35 @@ TEST(DocxTables, AutomaticSpacesStopAtTheCellsEdgesAndHiddenMarksGo) {
   ListText(l.e(), t->RowAt(1)->CellAt(0)->frame->NodeList(), &second);
   EXPECT_EQ(first, u"a\nb\nc\n");
   EXPECT_EQ(second, u"\n");
+}
+
+// A table nested in a cell joins its paragraphs to the cell, but its own
+// cells keep their edges: no automatic space after the last paragraph of a
+// nested cell, none before the first.
+TEST(DocxTables, AutomaticSpacesStopAtTheEdgesOfNestedCells) {
+  const std::string web = "<w:spacing w:before=\"100\" w:beforeAutospacing=\"1\" w:after=\"100\" w:afterAutospacing=\"1\"/>";
+  DocxBuilder b;
+  b.Body("<w:tbl><w:tblPr/><w:tblGrid><w:gridCol w:w=\"6000\"/></w:tblGrid><w:tr><w:tc>" + ParaWith(web, "a") +
+         "<w:tbl><w:tblPr/><w:tblGrid><w:gridCol w:w=\"3000\"/><w:gridCol w:w=\"3000\"/></w:tblGrid><w:tr><w:tc>" +
+         ParaWith(web, "b") + ParaWith(web, "c") + "</w:tc><w:tc>" + ParaWith(web, "d") + "</w:tc></w:tr></w:tbl>" +
+         ParaWith(web, "e") + "</w:tc></w:tr></w:tbl><w:sectPr><w:docGrid w:linePitch=\"360\"/></w:sectPr>");
+  Loaded l(b, "nested_spaces.docx");
+  DocTable* t = FirstTable(l.e());
+  ASSERT_NE(t, nullptr);
+  DocNodeList* cell = t->RowAt(0)->CellAt(0)->frame->NodeList();
+  const struct {
+    char16_t first;
+    int32_t before, after;
+  } cases[] = {{u'a', 0, 288}, {u'b', 0, 0}, {u'c', 288, 0}, {u'd', 0, 0}, {u'e', 288, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(char(c.first));
+    const ParaFormat* pf = nullptr;
+    for (DocNode* n = cell->First(); n && !pf; n = cell->Next(n))
+      if (n->CellCount() && n->CellAt(0)->code == c.first) pf = FormatTableAt(&l.e()->paraFormats, n->paraFormat);
+    ASSERT_NE(pf, nullptr);
+    EXPECT_EQ(pf->spaceBefore, c.before);
+    EXPECT_EQ(pf->spaceAfter, c.after);
+  }
 }
 
 TEST(DocxTables, AStyledTableWithoutBordersGetsSingleLines) {
