@@ -5,7 +5,6 @@
 
 #include "worddoc/converter/doc_converter.h"
 #include "worddoc/file/doc_file.h"
-#include "worddoc/text/piece_table.h"
 #include "richtext/engine/doc_engine.h"
 #include "richtext/tree/doc_node.h"
 #include "runtime/io/compound_file.h"
