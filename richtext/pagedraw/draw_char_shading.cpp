@@ -12,6 +12,7 @@
 #include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
+#include "runtime/base/numbers.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ void ShadeNode(PageDraw* pd, DocFrame* frame, DocNode* node) {
     // A line end or paragraph mark at a stretch's end takes no room.
     const int32_t right = xs[end];
     // A right-to-left paragraph's line stands mirrored on the page.
-    const int32_t left = mirrored ? axis - right : xs[i];
+    const int32_t left = mirrored ? SaturatingSub(axis, right) : xs[i];
     if (right > xs[i] && size > 0)
       AddBox(pd->drawer, pd->page, frame->rect.left + left, baseLine - size * kAscentPercent / kPercent,
              frame->rect.left + left + (right - xs[i]), baseLine + size * kDescentPercent / kPercent, 0, kPlainCap, 0,

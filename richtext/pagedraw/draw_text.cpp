@@ -23,6 +23,7 @@
 #include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
+#include "runtime/base/numbers.h"
 
 namespace {
 
@@ -79,8 +80,9 @@ struct TextWalk {
   int32_t axis = 0;
 
   // The page x of the laid-out stretch [from, to) of the line.
+  // (Positions from a damaged file may lie anywhere: the sums saturate.)
   int32_t PageLeft(int32_t from, int32_t to) const {
-    return frame->rect.left + (mirrored ? axis - to : from);
+    return SaturatingAdd(frame->rect.left, mirrored ? SaturatingSub(axis, to) : from);
   }
 
   int32_t X(int32_t i) const {

@@ -449,6 +449,38 @@ TEST(RightToLeftPages, DirectionMarksAndNeutralsAloneAreSafe) {
   }
 }
 
+// Indents and sizes a damaged file may give a right-to-left paragraph: far
+// past the page, negative, at the ends of the 32-bit range. The page is
+// drawn, and it holds the letters the same paragraph read left to right
+// holds (the mirror image lays out alike).
+TEST(RightToLeftPages, IndentsAndSizesPastThePageAreSafe) {
+  const char* const props[] = {
+      "<w:ind w:start=\"2147483647\"/>",
+      "<w:ind w:end=\"-2147483648\" w:start=\"-2147483648\"/>",
+      "<w:ind w:firstLine=\"99999999\"/>",
+      "<w:ind w:left=\"720\" w:hanging=\"2147483647\"/>",
+      "<w:ind w:start=\"20000\" w:end=\"20000\"/>",
+  };
+  const std::string runs = RunXml(TwoLines(), true) +
+                           "<w:r><w:rPr><w:rtl/><w:szCs w:val=\"99999\"/></w:rPr><w:t>" HE_A "</w:t></w:r>" +
+                           "<w:r><w:rPr><w:rtl/><w:szCs w:val=\"-4\"/></w:rPr><w:t>" HE_B "</w:t></w:r>";
+  int n = 0;
+  for (const char* p : props) {
+    SCOPED_TRACE(p);
+    size_t letters[2] = {};
+    for (int bidi = 0; bidi < 2; bidi++) {
+      Page page(WriteDocx("rtl_damaged_" + std::to_string(n++) + ".docx",
+                          std::string("<w:p><w:pPr>") + (bidi ? "<w:bidi/>" : "") + p + "</w:pPr>" + runs + "</w:p>"));
+      ASSERT_TRUE(page.page.converted) << g_EngineStatus;
+      ASSERT_FALSE(page.blocks.empty());
+      for (const TextBlockRecord* b : page.blocks)
+        for (char16_t c : Text(b)) letters[bidi] += c >= kA && c <= u'\u05EA';
+    }
+    EXPECT_GT(letters[1], 0u);
+    EXPECT_EQ(letters[1], letters[0]);
+  }
+}
+
 // Spans as a stored page file may carry them: past the block's end, inverted,
 // overlapping; the display order keeps every character.
 TEST(RightToLeftPages, SpansPastTheBlockKeepEveryCharacter) {
