@@ -319,7 +319,8 @@ void DocxBodyHandler::FinishParagraph(DocNodeList* list) {
   // next page begins with the later one's space, as the reference suite
   // shows them.
   const uint8_t inFlow = InBodyFlow() ? 1 : 0;
-  const bool neighbours = autoSpaceList == list || (inFlow && autoSpaceInFlow);
+  const bool overPages = inFlow && autoSpaceInFlow;
+  const bool neighbours = autoSpaceList == list || overPages;
   DocNode* own = first && first->owner == list ? first : nullptr;
   if (pp->beforeAutospacing && neighbours && autoSpaceAfter >= 0 &&
       !(inTableCell && ShortenSpaceAfter(list, own, pf.spaceBefore)))
@@ -330,7 +331,7 @@ void DocxBodyHandler::FinishParagraph(DocNodeList* list) {
   // Paragraphs that name no style have the default one.
   OoxText style = pp->styleId.Empty() && partHandler ? partHandler->defaultParaStyle : pp->styleId;
   const uint8_t contextual = pp->contextualSpacing;
-  ContextualSpacing(list, first && first->owner == list ? first : nullptr, style, contextual, &pf);
+  ContextualSpacing(list, own, overPages, style, contextual, &pf);
   int32_t index = DocxInternParaFormat(this, &pf);
   const ParaFormat* f = FormatTableAt(&engine->paraFormats, index);
   paraFormat = int16_t(index);
@@ -364,15 +365,29 @@ void DocxBodyHandler::FinishParagraph(DocNodeList* list) {
   nodesBefore = list->Count();
 }
 
-// Between neighbours of one style (Word's contextual spacing, used by list
-// paragraphs), a paragraph that asks for it has no space before and the one
-// before it, when it asks, no space after: lists had stood twice as tall.
-// The paragraph before is given a format without its space after; its nodes
-// are found back from this paragraph's first node, so a list or node freed
-// since (a table's cells, a step's layout) is never read.
+DocNode* DocxBodyHandler::NeighbourBefore(DocNodeList* list, DocNode* first, bool overPages) {
+  const DocxSpacingNeighbour& before = spacingNeighbour;
+  if (!first || !before.last) return nullptr;
+  DocNode* prev = list->Prev(first);
+  if (before.list == list) return prev == before.last ? prev : nullptr;
+  // A page the reader's estimate began: the body's text flows on from the
+  // last node of the page before, found through the flow.
+  if (prev || !overPages) return nullptr;
+  prev = first->PrevInFlow();
+  return prev && prev == before.last && prev->paraFormat == before.paraFormat ? prev : nullptr;
+}
+
+void DocxBodyHandler::GiveFormatToParagraphBefore(DocNode* last, int32_t index) {
+  DocxSpacingNeighbour& before = spacingNeighbour;
+  for (int32_t k = 0; last && k < before.nodes && last->paraFormat == before.paraFormat; k++, last = last->PrevInFlow())
+    last->paraFormat = index;
+  before.paraFormat = index;
+}
+
 bool DocxBodyHandler::ShortenSpaceAfter(DocNodeList* list, DocNode* first, int32_t spaceBefore) {
   DocxSpacingNeighbour& before = spacingNeighbour;
-  if (!first || before.list != list || !before.last || list->Prev(first) != before.last) return false;
+  DocNode* prev = NeighbourBefore(list, first, false);
+  if (!prev) return false;
   const ParaFormat* old = FormatTableAt(&engine->paraFormats, before.paraFormat);
   if (!old) return false;
   const int32_t after = old->spaceAfter > spaceBefore ? old->spaceAfter - spaceBefore : 0;
@@ -384,19 +399,21 @@ bool DocxBodyHandler::ShortenSpaceAfter(DocNodeList* list, DocNode* first, int32
   if (index < 0) return false;
   heightSinceBreak = SaturatingSub(heightSinceBreak, old->spaceAfter - after);
   if (heightSinceBreak < 0) heightSinceBreak = 0;
-  DocNode* n = list->Prev(first);
-  for (int32_t k = 0; n && k < before.nodes && n->paraFormat == before.paraFormat; k++, n = list->Prev(n))
-    n->paraFormat = index;
-  before.paraFormat = index;
+  GiveFormatToParagraphBefore(prev, index);
   return true;
 }
 
-void DocxBodyHandler::ContextualSpacing(DocNodeList* list, DocNode* first, const OoxText& style, uint8_t contextual,
-                                        ParaFormat* pf) {
+// Between neighbours of one style (Word's contextual spacing, used by list
+// paragraphs), a paragraph that asks for it has no space before and the one
+// before it, when it asks, no space after: lists had stood twice as tall.
+// The paragraph before is given a format without its space after; its nodes
+// are found back from this paragraph's first node, so a list or node freed
+// since (a table's cells, a step's layout) is never read.
+void DocxBodyHandler::ContextualSpacing(DocNodeList* list, DocNode* first, bool overPages, const OoxText& style,
+                                        uint8_t contextual, ParaFormat* pf) {
   DocxSpacingNeighbour& before = spacingNeighbour;
-  if (!first || before.list != list || !before.last || list->Prev(first) != before.last ||
-      !before.style.Equals(style))
-    return;
+  DocNode* prev = NeighbourBefore(list, first, overPages);
+  if (!prev || !before.style.Equals(style)) return;
   if (contextual) pf->spaceBefore = 0;
   const ParaFormat* old = FormatTableAt(&engine->paraFormats, before.paraFormat);
   if (!before.contextual || !old || old->spaceAfter == 0) return;
@@ -406,10 +423,7 @@ void DocxBodyHandler::ContextualSpacing(DocNodeList* list, DocNode* first, const
   const int32_t index = DocxInternParaFormat(this, &copy);
   if (index < 0) return;
   heightSinceBreak = heightSinceBreak > old->spaceAfter ? heightSinceBreak - old->spaceAfter : 0;
-  DocNode* n = list->Prev(first);
-  for (int32_t k = 0; n && k < before.nodes && n->paraFormat == before.paraFormat; k++, n = list->Prev(n)) {
-    n->paraFormat = index;
-  }
+  GiveFormatToParagraphBefore(prev, index);
 }
 
 void DocxBodyHandler::PageEstimate() {

@@ -272,15 +272,21 @@ class DocxBodyHandler : public XmlElementHandler {
   // Not in a table cell, a header or footer, a text box or the notes.
   bool InBodyFlow() const { return !inTableCell && !inHeaderFooter && !nestedList && !inNotes; }
   void FinishParagraph(DocNodeList* list);
-  // Contextual spacing between the paragraph being finished (first node
-  // first, style style) and the one before it in the same list.
+  // The last node of the paragraph finished before first when it is the
+  // spacing neighbour's: in the same list, or (overPages) on the page before
+  // in the body's flow when first begins a page the reader's estimate made.
+  DocNode* NeighbourBefore(DocNodeList* list, DocNode* first, bool overPages);
+  // The neighbour's nodes, from its last node back, take format index.
+  void GiveFormatToParagraphBefore(DocNode* last, int32_t index);
   // Neighbouring automatic spaces collapse into the larger: the paragraph
   // before first, in the same list, keeps of its space after only what
   // exceeds spaceBefore, so that a paragraph at the top of a page keeps its
   // whole space before. False when that paragraph is not in list.
   bool ShortenSpaceAfter(DocNodeList* list, DocNode* first, int32_t spaceBefore);
-  void ContextualSpacing(DocNodeList* list, DocNode* first, const OoxText& style, uint8_t contextual,
-                         ParaFormat* pf);
+  // Contextual spacing between the paragraph being finished (first node
+  // first, style style) and its neighbour before it.
+  void ContextualSpacing(DocNodeList* list, DocNode* first, bool overPages, const OoxText& style,
+                         uint8_t contextual, ParaFormat* pf);
   void AddPage();
   DocNode* NewParagraph(DocNodeList* list);
   // A paragraph of a table cell, of a header or footer, or of a note:

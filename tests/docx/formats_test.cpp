@@ -507,6 +507,32 @@ TEST(DocxParaFormats, ContextualSpacingLeavesNoSpaceBetweenParagraphsOfOneStyle)
   }
 }
 
+// A long list runs over the pages the reader's estimate begins: no space
+// comes back between its items where a page of the reader begins.
+TEST(DocxParaFormats, ContextualSpacingHoldsOverTheReadersPages) {
+  DocxBuilder b;
+  b.Styles(
+      "<w:style w:type=\"paragraph\" w:styleId=\"ListParagraph\"><w:name w:val=\"List Paragraph\"/>"
+      "<w:pPr><w:spacing w:before=\"100\" w:after=\"200\"/><w:contextualSpacing/></w:pPr></w:style>");
+  std::string body;
+  for (int i = 0; i < 120; i++) body += ParaWith("<w:pStyle w:val=\"ListParagraph\"/>", "a");
+  b.Body(body + SectPr());
+  Loaded l(b, "contextual_pages.docx");
+  std::set<const DocNodeList*> lists;
+  int32_t count = 0;
+  for (DocNode* n = l.e()->FirstNode(); n; n = n->NextInFlow()) {
+    if (!n->CellCount() || n->CellAt(0)->code != u'a') continue;
+    lists.insert(n->owner);
+    const ParaFormat* pf = FormatTableAt(&l.e()->paraFormats, n->paraFormat);
+    ASSERT_NE(pf, nullptr);
+    EXPECT_EQ(pf->spaceBefore, count == 0 ? 100 : 0) << count;
+    EXPECT_EQ(pf->spaceAfter, count == 119 ? 200 : 0) << count;
+    count++;
+  }
+  EXPECT_EQ(count, 120);
+  EXPECT_GE(lists.size(), 2u);
+}
+
 TEST(DocxParaFormats, ContextualSpacingStopsAtATable) {
   DocxBuilder b;
   b.Styles(
