@@ -252,7 +252,10 @@ struct TextWalk {
       return;
     }
     if (code == kTab) {
-      if (rtlHere) {
+      // In a left-to-right line a right-to-left stretch reads across its
+      // tabs as one block; a right-to-left paragraph's line is mirrored, so
+      // its tabs part its blocks (and draw their leaders) as in any line.
+      if (rtlHere && !mirrored) {
         const int32_t size = FormatSize(f, 1);
         int32_t n = size > 0 ? 2 * (X(i + 1) - X(i)) / size : 1;
         if (n < 1) n = 1;

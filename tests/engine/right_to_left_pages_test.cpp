@@ -276,6 +276,31 @@ TEST(RightToLeftPages, ListLabelsStandRightOfTheirText) {
   }
 }
 
+// Tab stops of a right-to-left paragraph count from its start, and its tabs
+// part the line's blocks: a contents line's number stands at the stop left
+// of the title, the dots of its leader between them (inside a right-to-left
+// stretch the tab had been spaces, and the leader was lost).
+TEST(RightToLeftPages, TabStopsCountFromTheStartWithTheirLeaders) {
+  const std::string p = "<w:p><w:pPr><w:bidi/><w:tabs><w:tab w:val=\"right\" w:leader=\"dot\" w:pos=\"6000\"/>"
+                        "</w:tabs></w:pPr>" + RunXml(HE_A HE_B HE_G, true) + "<w:r><w:tab/></w:r>" +
+                        RunXml("12", false) + "</w:p>";
+  Page page(WriteDocx("rtl_tabs.docx", p));
+  ASSERT_TRUE(page.page.converted) << g_EngineStatus;
+  ASSERT_EQ(page.blocks.size(), 3u);
+  TextBlockRecord* title = page.blocks[0];
+  TextBlockRecord* dots = page.blocks[1];
+  TextBlockRecord* number = page.blocks[2];
+  EXPECT_EQ(RightEdge(title), kTextRight);
+  EXPECT_EQ(Codes(Shown(title)), Codes({kG, kB, kA}));
+  EXPECT_EQ(number->x, kTextRight - 6000);
+  EXPECT_EQ(Codes(Shown(number)), Codes(u"12"));
+  const std::u16string leader = Shown(dots);
+  ASSERT_FALSE(leader.empty());
+  EXPECT_EQ(leader, std::u16string(leader.size(), u'.'));
+  EXPECT_GE(dots->x, RightEdge(number));
+  EXPECT_LE(RightEdge(dots), title->x);
+}
+
 // A picture in a right-to-left paragraph stands at the paragraph's start,
 // its right side: the mirror place of the same picture read left to right
 // (at the left margin, but for half its border).
@@ -326,7 +351,7 @@ TEST(RightToLeftPages, WordBinaryParagraphsCountTheirIndentsFromTheStart) {
                               {kTextRight, kTextRight},           {kTextRight - 720, kTextRight},
                               {kTextRight - 720, kTextRight - 1440}, {kTextRight - 720, kTextRight - 720}};
   constexpr size_t kLines = 2 * std::size(lines);
-  ASSERT_GE(page.blocks.size(), kLines + 2 + 3 + 1);
+  ASSERT_GE(page.blocks.size(), kLines + 2 + 2 * 3 + 1);
   for (size_t i = 0; i < kLines; i++) {
     SCOPED_TRACE(i);
     EXPECT_EQ(RightEdge(page.blocks[i]), lines[i / 2][i % 2]);
@@ -341,9 +366,20 @@ TEST(RightToLeftPages, WordBinaryParagraphsCountTheirIndentsFromTheStart) {
     EXPECT_EQ(page.page.shapes[k].box.right, kTextRight - 360);
     EXPECT_GT(page.page.shapes[k].box.left, RightEdge(page.blocks[kLines + k]));
   }
-  for (size_t k = 0; k < 3; k++) EXPECT_EQ(RightEdge(page.blocks[kLines + 2 + k]), kTextRight - 360) << k;
+  // A number and the tab after it end at the hanging indent, the item's
+  // text at the level's indent left of it, the full stop left of the digit
+  // (as LibreOffice draws it).
+  for (size_t k = 0; k < 3; k++) {
+    SCOPED_TRACE(k);
+    TextBlockRecord* number = page.blocks[kLines + 2 + 2 * k];
+    const TextBlockRecord* text = page.blocks[kLines + 3 + 2 * k];
+    EXPECT_EQ(RightEdge(number), kTextRight - 360);
+    EXPECT_EQ(Codes(Shown(number)), Codes({u'.', char16_t(u'1' + k)}));
+    EXPECT_EQ(RightEdge(text), kTextRight - 720);
+    EXPECT_EQ(text->y, number->y);
+  }
   // Twice the size: a line about twice as tall as a ten-point one.
-  const TextBlockRecord* large = page.blocks[kLines + 5];
+  const TextBlockRecord* large = page.blocks[kLines + 8];
   EXPECT_GT(large->height, 2 * page.blocks[0]->height * 4 / 5);
 }
 
