@@ -69,17 +69,17 @@ void PageShape::PaintGradient(Canvas* canvas, int32_t left, int32_t top, int32_t
         GradientBands(canvas, horizontal, v == 1 ? C1 : C2, v == 1 ? C2 : C1, &r);
       } else if (v == 3 || v == 4) {
         uint32_t a = v == 3 ? C1 : C2, b = v == 3 ? C2 : C1;
+        // The second half runs on to the far edge: on an odd length it is
+        // one pixel longer than the first, rather than leaving that pixel bare.
         EngineRect first = r, second = r;
         if (horizontal) {
           int32_t cut = ShapeClamp(left + (int64_t(right) - left) / 2);
           first.right = cut;
           second.left = cut;
-          second.right = ShapeClamp(int64_t(cut) + (int64_t(cut) - left));
         } else {
           int32_t cut = ShapeClamp(top + (int64_t(bottom) - top) / 2);
           first.bottom = cut;
           second.top = cut;
-          second.bottom = ShapeClamp(int64_t(cut) + (int64_t(cut) - top));
         }
         GradientBands(canvas, horizontal, a, b, &first);
         GradientBands(canvas, horizontal, b, a, &second);
@@ -119,10 +119,13 @@ void PageShape::GradientBands(Canvas* canvas, bool horizontal, uint32_t a, uint3
   }
   BandBrush brush(canvas);
   float pos = float(horizontal ? r->left : r->top);
+  const int32_t end = horizontal ? r->right : r->bottom;
   for (int64_t k = 0; k < n; ++k) {
     int32_t e1 = F2I(pos);
     pos += step;
-    int32_t e2 = F2I(pos);
+    // The running sum can fall short of the far edge by a rounding, which
+    // truncated would leave the last line of pixels unpainted.
+    int32_t e2 = k == n - 1 ? end : F2I(pos);
     brush.Set(col);
     if (horizontal)
       canvas->FillRect(e1, r->top, e2, r->bottom);

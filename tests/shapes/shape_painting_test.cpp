@@ -168,6 +168,40 @@ TEST(ShapeGradients, BandsByStyleAndVariant) {
   BitmapFree(&bitmap);
 }
 
+// Parallel bands, single and mirrored in two halves, cover their rectangle
+// edge to edge: no line of pixels between bands, at the cut of the halves or
+// at the far edge is left unpainted, whatever the length and band count.
+TEST(ShapeGradients, BandsLeaveNoLineUnpainted) {
+  BitmapHolder bitmap{nullptr};
+  ASSERT_EQ(BitmapCreate(&bitmap, 8, 8), 1);
+  const uint32_t backs[] = {0x0A0A0B, 0x252525, 0x7F7F7F, kWhite};
+  for (int8_t style : {1, 2})
+    for (int8_t variant : {1, 3, 4})
+      for (uint32_t back : backs)
+        for (int32_t length = 1; length <= 1200; length += 7) {
+          auto s = std::unique_ptr<PageShape>(ShapeNewOfType(1));
+          s->fillColor = int32_t(kBlack);
+          s->backColor = int32_t(back);
+          s->gradientStyle = style;
+          s->gradientVariant = variant;
+          CountingCanvas c;
+          c.SelectDib(&bitmap);
+          const bool horizontal = style == 2;
+          const int32_t start = 3;  // not at 0: the sums start from the edge
+          s->PaintGradient(&c, start, start, horizontal ? start + length : 5, horizontal ? 5 : start + length);
+          std::vector<bool> painted(size_t(length), false);
+          for (const Fill& f : c.rects) {
+            const int32_t a = horizontal ? f.r.left : f.r.top, b = horizontal ? f.r.right : f.r.bottom;
+            for (int32_t p = a; p < b; ++p)
+              if (p >= start && p < start + length) painted[size_t(p - start)] = true;
+          }
+          for (int32_t p = 0; p < length; ++p)
+            ASSERT_TRUE(painted[size_t(p)]) << "style " << int(style) << " variant " << int(variant) << " back "
+                                            << std::hex << back << std::dec << " length " << length << " at " << p;
+        }
+  BitmapFree(&bitmap);
+}
+
 TEST_F(ShapePainting, RotatedRectanglesClipTheirGradientToTheOutline) {
   for (int32_t rotation : {0, 45}) {
     Open(60, 60);
