@@ -29,7 +29,7 @@ class DocFrame;
 class DocFrameList;
 class DocNode;
 class DocNodeList;
-class DocPage;
+struct DocPage;
 struct DocTable;
 class DrawElement;
 struct CompoundStream;
