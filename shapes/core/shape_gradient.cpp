@@ -152,6 +152,10 @@ void PageShape::GradientDiagonal(Canvas* canvas, bool fromLeft, uint32_t a, uint
     col[i] = float(ca.c[i]);
   }
   const int32_t x0 = fromLeft ? r->left : r->right, y0 = r->top;
+  // The last band of each half ends on the far corner itself: the running
+  // sums can stop a rounding short of it, which truncated left the last row
+  // or column bare.
+  const int32_t xEnd = fromLeft ? r->right : r->left, yEnd = r->bottom;
   BandBrush brush(canvas);
   EnginePoint quad[4];
   float fx = float(x0), fy = float(y0);
@@ -160,7 +164,8 @@ void PageShape::GradientDiagonal(Canvas* canvas, bool fromLeft, uint32_t a, uint
     int32_t xk = F2I(fx), yk = F2I(fy);
     fx += dx;
     fy += dy;
-    int32_t xk1 = F2I(fx), yk1 = F2I(fy);
+    const bool last = k == n - 1;
+    int32_t xk1 = last ? xEnd : F2I(fx), yk1 = last ? yEnd : F2I(fy);
     quad[0] = {xk, y0};
     quad[1] = {x0, yk};
     quad[2] = {x0, yk1};
@@ -182,7 +187,8 @@ void PageShape::GradientDiagonal(Canvas* canvas, bool fromLeft, uint32_t a, uint
     int32_t xk = F2I(fx), yk = F2I(fy);
     fx += dx;
     fy += dy;
-    int32_t xk1 = F2I(fx), yk1 = F2I(fy);
+    const bool last = k == n - 1;
+    int32_t xk1 = last ? xEnd : F2I(fx), yk1 = last ? yEnd : F2I(fy);
     quad[0] = {xn, yk};
     quad[1] = {xk, yn};
     quad[2] = {xk1, yn};

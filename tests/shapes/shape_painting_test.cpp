@@ -202,6 +202,27 @@ TEST(ShapeGradients, BandsLeaveNoLineUnpainted) {
   BitmapFree(&bitmap);
 }
 
+// Diagonal bands cover their whole box too: the last band of each half ends
+// on the far corner, not a rounding short of it (which left the last row or
+// column white).
+class DiagonalGradients : public ShapeScreen {};
+TEST_F(DiagonalGradients, CoverTheirWholeBox) {
+  for (int8_t style : {3, 4})
+    for (int8_t variant : {1, 2, 3, 4})
+      for (int32_t w : {37, 100, 157, 201})
+        for (int32_t h : {29, 64, 113}) {
+          Open(w, h);
+          auto s = std::unique_ptr<PageShape>(ShapeNewOfType(1));
+          s->fillColor = int32_t(kRed);
+          s->backColor = int32_t(0x40FF40);
+          s->gradientStyle = style;
+          s->gradientVariant = variant;
+          s->PaintGradient(&canvas_, 0, 0, w, h);
+          EXPECT_EQ(CountOf(Px(kWhite)), 0) << "style " << int(style) << " variant " << int(variant) << " " << w
+                                            << "x" << h;
+        }
+}
+
 TEST_F(ShapePainting, RotatedRectanglesClipTheirGradientToTheOutline) {
   for (int32_t rotation : {0, 45}) {
     Open(60, 60);
