@@ -147,7 +147,10 @@ DocNode* AfterWalk(DocEngine* engine, DocFrame* frame, DocNode* start, DocNode* 
     } else {
       DocFrameFitHeight(engine, frame);
     }
-  } else if ((frame->kind == kFrameTable || frame->kind == kFrameCell) && (frame->flags & kFrameVerticalAlign)) {
+  } else if ((frame->kind == kFrameTable || frame->kind == kFrameCell || frame->kind == kFrameTextBox) &&
+             (frame->flags & kFrameVerticalAlign)) {
+    // A text box centred or aligned to its foot takes its share of the free
+    // room as a cell does, once its lines are laid out.
     DocNodeList* list = frame->NodeList();
     if (!list || list->IsEmpty()) return nullptr;
     if (list->Last()->baseLine == kNotLaidOut) result = DocEngineCompactFrame(engine, frame);

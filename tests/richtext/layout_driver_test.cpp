@@ -564,6 +564,32 @@ TEST_F(LayoutTest, MarkForReflowSplitsAfterTheFirstLineFeed) {
   EXPECT_EQ(column->NodeList()->Count(), 2);  // the empty node went
 }
 
+TEST_F(LayoutTest, ATextBoxCentredOrAtItsFootTakesItsShareOfTheFreeRoom) {
+  constexpr int32_t kBoxHeight = 4000;
+  constexpr uint32_t kAlignShift = 2;
+  struct Case {
+    const char* what;
+    uint32_t align;
+    int32_t share;  // of the free room, in halves
+  } cases[] = {{"top", 0, 0}, {"centre", 1, 1}, {"bottom", 2, 2}};
+  for (const Case& c : cases) {
+    DocFrame* box = DocFrameNew(kFrameTextBox);
+    RectSet(&box->rect, 0, 0, 4000, kBoxHeight);
+    box->flags |= c.align << kAlignShift;
+    b.engine->anchoredFrames->Append(box);
+    box->SetPage(page, 0);
+    auto lines = DocTreeBuilder::AddText(box, u"one\ntwo\n");
+    DocEngineLayoutFrom(b.engine, lines[0], nullptr, 0, 0);
+    const int32_t top = lines[0]->baseLine - lines[0]->textHeight - lines[0]->extraDepth;
+    const int32_t content = DocFrameNodeBottom(box, lines.back()) - top;
+    EXPECT_EQ(top, (kBoxHeight - content) * c.share / 2) << c.what;
+    // Laid out again, the lines come back to the same place.
+    lines[1]->flags |= kNodeNeedsLayout;
+    DocEngineLayoutFrom(b.engine, lines[0], nullptr, 0, 0);
+    EXPECT_EQ(lines[0]->baseLine - lines[0]->textHeight - lines[0]->extraDepth, top) << c.what;
+  }
+}
+
 TEST_F(LayoutTest, ContentHeightOfAnUnplacedFrameIsMinusOne) {
   DocFrame* box = DocFrameNew(kFrameTextBox);
   RectSet(&box->rect, 0, 0, 4000, 0);

@@ -377,6 +377,26 @@ TEST_F(ConverterShapes, ShapePropertiesReachTheOutline) {
   EXPECT_EQ(conv.ConvertShapeRecord(&anchor, &shape, false), nullptr);
 }
 
+// A text box's anchor property puts its lines at the top, in the middle or
+// at the foot (frame flag bits 2-3); the forms centred across or on their
+// base line stand where their plain form does, values beyond them at the top.
+TEST_F(ConverterShapes, TheAnchorPropertyPlacesATextBoxsLines) {
+  const struct {
+    uint32_t anchor, bits;
+  } cases[] = {{0, 0}, {1, 4}, {2, 8}, {3, 0}, {4, 4}, {5, 8}, {6, 0}, {7, 8}, {8, 0}, {9, 8}, {10, 0}, {0xFFFFFFFF, 0}};
+  for (const auto& c : cases) {
+    anchor = {5, 0, 0, 2000, 1000, 0, 1, 1, 0, 0, 0, 0, 0, 0};
+    shape.shapeId = 5;
+    shape.shapeType = 202;
+    SetProps({{135, c.anchor}});
+    DocFrame* f = conv.ConvertShapeRecord(&anchor, &shape, false);
+    ASSERT_NE(f, nullptr) << c.anchor;
+    EXPECT_EQ(f->kind, kFrameTextBox) << c.anchor;
+    EXPECT_EQ(f->flags & 0xC, c.bits) << c.anchor;
+    DocFrameDelete(f);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -153,6 +153,33 @@ int32_t PatternFromPicture(DocFile* file, uint32_t index) {
   return result;
 }
 
+// Where a text shape's lines stand in its height (frame flag bits 2-3),
+// from the shape's anchor value: top, middle and bottom, each also with the
+// lines centred across and on their baseline.
+constexpr uint32_t kFrameTextAnchorMask = 0xC;
+constexpr uint32_t kFrameTextMiddle = 0x4;
+constexpr uint32_t kFrameTextBottom = 0x8;
+enum : uint32_t {
+  kAnchorMiddle = 1,
+  kAnchorBottom = 2,
+  kAnchorMiddleCentred = 4,
+  kAnchorBottomCentred = 5,
+  kAnchorBottomBaseline = 7,
+  kAnchorBottomCentredBaseline = 9,
+};
+
+uint32_t TextAnchorBits(uint32_t anchor) {
+  switch (anchor) {
+    case kAnchorMiddle:
+    case kAnchorMiddleCentred: return kFrameTextMiddle;
+    case kAnchorBottom:
+    case kAnchorBottomCentred:
+    case kAnchorBottomBaseline:
+    case kAnchorBottomCentredBaseline: return kFrameTextBottom;
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 int DocConverter::ApplyShapeProperties(DocFrame* f, DrawElement* e, DocShapeEntry* shape, EngineRect* insets,
@@ -182,6 +209,7 @@ int DocConverter::ApplyShapeProperties(DocFrame* f, DrawElement* e, DocShapeEntr
     }
     if (id >= OfficeArt::kTextId && id <= OfficeArt::kTextBooleans) {
       DocShapeInsetProp(&p, &in);
+      if (id == OfficeArt::kAnchorText && f && insets) f->flags = (f->flags & ~kFrameTextAnchorMask) | TextAnchorBits(v);
       if (id == OfficeArt::kTextFlow && v) {
         shapeTextFlow = int32_t(v);
         if (f) f->vertical = 1;
