@@ -182,4 +182,13 @@ TEST(DocReference, TheFirstFrameShowsPageOnesHeaderAndFooter) {
   EXPECT_NE(first.find("Page 1"), std::string::npos) << first;
 }
 
+// A word marked hidden is not shown; the quotation marks round it are.
+TEST(DocReference, HiddenTextIsNotShown) {
+  PL_CORPUS_FILE_OR_SKIP(path, "doc/poi__document__Fuzzed.doc");
+  const std::string shown = ShellOutput("timeout 120 '" + BinaryDir() +
+                                        "/paperlantern-render' --pages 2 --text --out none '" + path + "' 2>&1");
+  EXPECT_NE(shown.find("\"ALL CAPS\", \"\" (hidden)."), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("\"hidden\" (hidden)"), std::string::npos) << shown;
+}
+
 }  // namespace

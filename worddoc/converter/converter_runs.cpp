@@ -91,6 +91,12 @@ constexpr uint16_t kPagePlaceholder = 132;  // the code of a PAGE field's number
 
 bool IsAsciiLetter(uint16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// Letters, spaces and tabs marked hidden are not shown; marks, breaks,
+// objects and field characters keep their work.
+bool IsHiddenText(const ChpProps* chp, uint16_t ch) {
+  return chp && chp->vanish && !chp->special && (ch >= kChSpace || ch == kChTab);
+}
+
 int32_t Columns(const SepProps* sep) { return sep->columnsMinusOne + 1; }
 
 // The next multiple of limit after y (y itself when limit is not positive).
@@ -144,6 +150,7 @@ int DocConverter::ConvertRun(int32_t cp, int32_t count, DocNodeList* nodes, cons
     for (int32_t k = 0; k < part; k++, i++) {
       const int32_t at = cp + i;
       uint16_t ch = chars[i];
+      if (!inField && IsHiddenText(g_DocCur.chp, ch)) continue;
       if (DocCellFormat(&cell)->kind || DocCellFormat(&cell)->subKind) SetCellKind(&cell, 0, 0);
 
       // The paragraph's largest font and whether its text is Latin.
