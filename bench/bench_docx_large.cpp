@@ -119,18 +119,7 @@ void BM_LongDocPagedThrough(benchmark::State& state) {
   int32_t pages = 0, shownFrames = 0, status = 0, inTree = 0, keptKb = 0;
   for (auto _ : state) {
     const int before = g_Frames;
-    PostOpenEvent(OnNotice, path.c_str());
-    PumpTicks(OnNotice, 1000000, [before] { return g_Frames > before; });
-    Pump();
-    ViewInfo info{};
-    EngineGetViewInfo(&info);
-    for (int32_t page = 2; page <= info.pageCount; page++) {
-      const int shown = g_Frames;
-      PostPlainEvent(OnNotice, kEvGoToPage, 0, page);
-      PumpTicks(OnNotice, 1000000, [shown] { return g_Frames > shown; });
-      Pump();
-      EngineGetViewInfo(&info);
-    }
+    const ViewInfo info = OpenAndVisitEveryPage(path);
     state.PauseTiming();
     pages = info.pageCount;
     shownFrames = g_Frames - before;

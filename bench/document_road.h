@@ -148,8 +148,29 @@ inline void OpenToFirstFrame(benchmark::State& state, const Sample& sample) {
   }
 }
 
-// Each file opened through the event interface to its first frame and paged
-// through to its last page, every frame drawn; the pages counted.
+// Opens path through the event interface to its first frame and pages on to
+// its last page, every frame drawn; the page count is read again after each
+// page, since a document still loading grows. Leaves the document open and
+// returns what the view says at the end.
+inline ViewInfo OpenAndVisitEveryPage(const std::string& path) {
+  const int before = g_Frames;
+  PostOpenEvent(OnNotice, path.c_str());
+  PumpTicks(OnNotice, 1000000, [before] { return g_Frames > before; });
+  Pump();
+  ViewInfo info{};
+  EngineGetViewInfo(&info);
+  for (int32_t page = 2; page <= info.pageCount; page++) {
+    const int shown = g_Frames;
+    PostPlainEvent(OnNotice, kEvGoToPage, 0, page);
+    PumpTicks(OnNotice, 1000000, [shown] { return g_Frames > shown; });
+    Pump();
+    EngineGetViewInfo(&info);
+  }
+  return info;
+}
+
+// Each file opened to its first frame and paged through to its last page,
+// every frame drawn; the pages counted.
 inline void OpenAndPageThrough(benchmark::State& state, const std::vector<std::string>& paths) {
   if (paths.empty()) {
     state.SkipWithError("no corpus documents");
@@ -159,19 +180,7 @@ inline void OpenAndPageThrough(benchmark::State& state, const std::vector<std::s
   int64_t pages = 0;
   for (auto _ : state) {
     for (const std::string& path : paths) {
-      int before = g_Frames;
-      PostOpenEvent(OnNotice, path.c_str());
-      PumpTicks(OnNotice, 1000000, [before] { return g_Frames > before; });
-      Pump();
-      ViewInfo info{};
-      EngineGetViewInfo(&info);
-      for (int32_t page = 2; page <= info.pageCount; page++) {
-        const int shown = g_Frames;
-        PostPlainEvent(OnNotice, kEvGoToPage, 0, page);
-        PumpTicks(OnNotice, 1000000, [shown] { return g_Frames > shown; });
-        Pump();
-      }
-      pages += info.pageCount;
+      pages += OpenAndVisitEveryPage(path).pageCount;
       PostPlainEvent(OnNotice, kEvClose);
       Pump();
     }
