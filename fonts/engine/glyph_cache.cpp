@@ -54,6 +54,13 @@ void Empty(GlyphCacheBlock* c) {
   c->entries = 0;
 }
 
+// Style key bits: the requested weight and slant, then the face's own.
+constexpr uint32_t kStyleBold = 2;
+constexpr uint32_t kStyleItalic = 4;
+constexpr uint32_t kStyleBoldFace = 8;
+constexpr uint32_t kStyleItalicFace = 16;
+constexpr int32_t kBoldFaceWeight = 10;  // a header's weight for a bold design
+
 struct Keys {
   int32_t fontId;
   uint32_t size, style, character;
@@ -64,7 +71,12 @@ Keys KeysOf(const GlyphEngine* e, uint16_t code) {
   Keys k;
   k.fontId = e->header.fontId;
   k.size = (uint32_t(e->ySize) & 0xFFFF) | (uint32_t(e->xSize) << 16);
-  k.style = (e->bold ? 2u : 0u) | (e->italic ? 4u : 0u);
+  k.style = (e->bold ? kStyleBold : 0u) | (e->italic ? kStyleItalic : 0u);
+  // A face file's own weight and slant too: a bold file shares its family
+  // name with the regular one, and asked for in bold the regular face is
+  // thickened while the bold file draws its own design.
+  if (e->header.weight >= kBoldFaceWeight) k.style |= kStyleBoldFace;
+  if (e->header.italic) k.style |= kStyleItalicFace;
   k.character = uint32_t(code) | (uint32_t(e->angle) << 16) | (uint32_t(e->subpixelInEffect) << 24);
   return k;
 }

@@ -14,6 +14,7 @@
 #include "support/engine_heap_scope.h"
 
 inline const char* kNanumGothic = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
+inline const char* kNanumGothicBold = "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf";
 inline const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 inline const char* kZenHei = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
 

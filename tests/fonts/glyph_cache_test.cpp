@@ -115,4 +115,31 @@ TEST_F(GlyphCacheTest, FontsWithoutAnIdAreToldApartByFamily) {
   GlyphEngineDestroy(other);
 }
 
+TEST_F(GlyphCacheTest, BoldRequestsKeepARegularFaceApartFromItsBoldSibling) {
+  // NanumGothicBold shares its family name with NanumGothic. Asked for in
+  // bold, the regular face is thickened by the engine while the bold face
+  // draws its own design: the cache must hand each its own glyph, whichever
+  // of them drew first at a size.
+  REQUIRE_FONT(kNanumGothic);
+  REQUIRE_FONT(kNanumGothicBold);
+  ASSERT_TRUE(Open(kNanumGothic));
+  GlyphEngineSetBold(engine_, 1);
+  const auto drawn = [&](const char* file, uint16_t code) {
+    EXPECT_EQ(GlyphEngineSelectFaceFileVariant(engine_, file), 1);
+    const GlyphRecord* g = GlyphEngineGetGlyph(engine_, code);
+    return g ? Copy(g) : Image{};
+  };
+  struct Order { const char* first; const char* second; int32_t size; } orders[] = {
+      {kNanumGothic, kNanumGothicBold, 16}, {kNanumGothicBold, kNanumGothic, 24}};
+  for (const Order& o : orders) {
+    GlyphEngineSetSize(engine_, o.size, o.size);
+    const Image first = drawn(o.first, 'H');
+    const Image second = drawn(o.second, 'H');
+    EXPECT_NE(first, second) << o.first << " first at " << o.size << " pixels";
+    // Asked again, each face gets back the glyph it drew.
+    EXPECT_EQ(drawn(o.first, 'H'), first) << o.first;
+    EXPECT_EQ(drawn(o.second, 'H'), second) << o.second;
+  }
+}
+
 }  // namespace
