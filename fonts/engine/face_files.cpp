@@ -43,13 +43,17 @@ FontVariant* FamilyNamed(GlyphFontStore* store, const uint16_t* name) {
   return nullptr;
 }
 
+// True when the family holds a scalable face in this weight and slant.
+bool FamilyHolds(const FontVariant* family, int32_t weight, int32_t italic) {
+  for (const FontVariant* v = family; v; v = v->nextVariant)
+    if (v->header.pixelSize == 0 && v->header.weight == weight && v->header.italic == italic) return true;
+  return false;
+}
+
 // True when the store already holds a scalable face of the family in the
 // header's weight and slant (the UI font's own file, say).
 bool StoreHolds(GlyphFontStore* store, const FontHeader& h) {
-  FontVariant* family = FamilyNamed(store, h.familyName);
-  for (FontVariant* v = family; v; v = v->nextVariant)
-    if (v->header.pixelSize == 0 && v->header.weight == h.weight && v->header.italic == h.italic) return true;
-  return false;
+  return FamilyHolds(FamilyNamed(store, h.familyName), h.weight, h.italic);
 }
 
 // Reads the file's first header, then its fonts into the store unless they
@@ -89,8 +93,10 @@ FontVariant* FaceFileFamily(GlyphEngine* e, const char* path, FaceFile** record)
     ReadFaceFile(e, face);
   }
   FontVariant* family = face->readable ? FamilyNamed(e->store, face->family) : nullptr;
-  if (face->readable && !family) {
-    // The store was emptied since (the engine's globals were released).
+  if (face->readable && !FamilyHolds(family, face->weight, face->italic)) {
+    // The store was emptied since (the engine's globals were released); the
+    // family may be there again without this file's style, a bold file
+    // sharing the UI font's family name.
     ReadFaceFile(e, face);
     family = face->readable ? FamilyNamed(e->store, face->family) : nullptr;
   }

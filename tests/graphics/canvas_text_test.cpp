@@ -302,6 +302,42 @@ TEST_F(CanvasTextTest, StrikeOutCrossesTheLowerCaseLettersAtEverySize) {
   FontEngineSelectFace(g_FontEngineHolder, nullptr);
 }
 
+// Bold text in the UI font is thickened by the glyph engine (sheets draw it
+// so) until the bold face of the UI font's family, which shares the UI
+// font's family name, has been read for bold slide text. A run in that bold
+// face draws the bold design even when the thickened glyphs came first.
+TEST_F(CanvasTextTest, ABoldFaceAfterThickenedBoldDrawsItsOwnDesign) {
+  FaceRequest request;
+  request.faceClass = FaceClass::kSans;
+  request.script = FaceScript::kHangul;
+  request.bold = true;
+  request.outlines = FaceOutlines::kTrueType;
+  FoundFace bold;
+  if (!FindFace(request, &bold) || bold.isUiFont || bold.boldMissing || bold.faceIndex != 0)
+    GTEST_SKIP() << "no bold face of the UI font's family is installed";
+  const auto drawn = [&](const char* face) {
+    Open(120, 40);
+    FontEngineSelectFace(g_FontEngineHolder, face);
+    canvas_.SelectFont(16, 1, 0, 0, 0, 0);
+    Text text(u"Hill");
+    canvas_.DrawTextSimple(&text.str, 2, 3, 0);
+    std::vector<uint16_t> pixels;
+    for (int32_t y = 0; y < 40; ++y)
+      for (int32_t x = 0; x < 120; ++x) pixels.push_back(At(x, y));
+    return pixels;
+  };
+  const std::vector<uint16_t> own = drawn(bold.path);
+  // Again from an empty store and glyph cache, the UI font first.
+  FontEngineFree(g_FontEngineHolder);
+  g_FontEngineHolder = nullptr;
+  g_FontEngineHolder = FontEngineGet();
+  ASSERT_NE(g_FontEngineHolder, nullptr);
+  const std::vector<uint16_t> thickened = drawn(nullptr);
+  EXPECT_NE(thickened, own);
+  EXPECT_EQ(drawn(bold.path), own);
+  FontEngineSelectFace(g_FontEngineHolder, nullptr);
+}
+
 TEST_F(CanvasTextTest, MeasuringRules) {
   canvas_.SelectFont(12, 0, 0, 0, 0, 0);
   uint16_t hangul = 0xAC00, below = 0x7FFF;
