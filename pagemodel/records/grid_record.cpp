@@ -85,7 +85,6 @@ void ReadInfo(GridRecord* g, EngineStream* s, uint32_t len) {
   r.U32(&g->rowCount);
   r.U8(&g->fixedPage);
   r.U8(&g->zeroDefault);
-  r.U8(&g->wholePage);
   r.Finish();
 }
 
@@ -211,7 +210,6 @@ uint32_t GridRecord::Write(EngineStream* s) {
   StreamWriteU32(s, rowCount);
   StreamWriteU8(s, fixedPage);
   StreamWriteU8(s, zeroDefault);
-  StreamWriteU8(s, wholePage);
   EndRecord(s, q, kTagGridInfo);
 
   if (rowCols.Empty()) WriteRecordHeader(s, kTagGridRowCol, 0);

@@ -82,7 +82,7 @@ class GridRecord : public PageRecord {
   uint32_t Read(EngineStream* s, uint32_t length) override;
   uint32_t Write(EngineStream* s) override;
   void AddSize(uint32_t* total) const override;
-  virtual void AddGridInfoSize(uint32_t* total) const { *total += 24; }
+  virtual void AddGridInfoSize(uint32_t* total) const { *total += 23; }
   virtual void AddRowColSize(uint32_t* total) const;
   virtual void AddRowsSize(uint32_t* total) const;
   virtual void AddRangesSize(uint32_t* total) const;
@@ -95,7 +95,10 @@ class GridRecord : public PageRecord {
   uint32_t rowCount = 0;
   uint16_t working = 0;
   uint8_t fixedPage = 0;    // page extent is A4
-  uint8_t wholePage = 0;    // shown whole at its fit, also when paged to (a chart sheet)
+  // Shown whole at its fit, also when paged to (a chart sheet). Set by the
+  // sheet builder for the page in memory; not part of the written record,
+  // whose layout stays as stored files have it.
+  uint8_t wholePage = 0;
   uint32_t rowSlot = 0;     // next row slot while reading
   PmArray<RowColInfo> rowCols;
   PmArray<GridRow*> rows;   // one slot per row; a slot may be empty

@@ -139,14 +139,13 @@ TEST(ShortPayloads, GridPartsTakeOnlyWholeFields) {
     src.defaultColumnWidth = 800;
     src.fixedPage = 1;
     src.zeroDefault = 1;
-    src.wholePage = 1;
     RowColInfo r{kRowColRow, 1, 2, 99, 7, 1, 0x01020304};
     src.rowCols.Append(r);
     src.rowCols.Append(r);
     Bytes full = WriteRecord(&src);
-    // full: ':' hdr, ';' hdr + 20, '<' hdr + 18, '<' hdr + 18, rows none, '?' empty
-    Bytes info(full.begin() + 4, full.begin() + 4 + 24);
-    Bytes rc(full.begin() + 28, full.begin() + 28 + 22);
+    // full: ':' hdr, ';' hdr + 19, '<' hdr + 18, '<' hdr + 18, rows none, '?' empty
+    Bytes info(full.begin() + 4, full.begin() + 4 + 23);
+    Bytes rc(full.begin() + 27, full.begin() + 27 + 22);
     Bytes out = {0, 0, 0, kTagGrid};
     Bytes i2 = WithPayload(info, n), r2 = WithPayload(rc, m);
     out.insert(out.end(), i2.begin(), i2.end());
@@ -170,12 +169,9 @@ TEST(ShortPayloads, GridPartsTakeOnlyWholeFields) {
   EXPECT_EQ(g->rowCols[0].size, 99u) << "a 15-byte '<' holds no 32-bit size";
   g = grid(19, 17);
   EXPECT_EQ(g->zeroDefault, 1);
-  EXPECT_EQ(g->wholePage, 0);
   EXPECT_EQ(g->rowCols[0].size, 99u);
   g = grid(19, 18);
   EXPECT_EQ(g->rowCols[0].size, 0x01020304u);
-  g = grid(20, 18);
-  EXPECT_EQ(g->wholePage, 1);
 }
 
 TEST(ShortPayloads, CellFormatsReadTheirGroupsWhole) {

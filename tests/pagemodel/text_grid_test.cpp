@@ -74,7 +74,7 @@ TEST(TextBlocks, EmptyRunIsFourPayloadBytes) {
 TEST(Grids, EmptyGridIsInformationAndTwoEmptyRecords) {
   GridRecord g;
   Bytes b = WriteRecord(&g);
-  EXPECT_EQ(b.size() - 4, 32u);
+  EXPECT_EQ(b.size() - 4, 31u);
   uint32_t total = 0;
   g.AddSize(&total);
   EXPECT_EQ(total, b.size());
