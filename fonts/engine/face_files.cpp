@@ -71,6 +71,14 @@ void ReadFaceFile(GlyphEngine* e, FaceFile* face) {
   face->readable = StoreHolds(e->store, header) || GlyphEngineAddFontFile(e, face->path);
 }
 
+// The head of the family that holds the variant record.
+FontVariant* FamilyHeading(GlyphFontStore* store, const FontVariant* member) {
+  for (FontVariant* f = store->families; f; f = f->nextFamily)
+    for (const FontVariant* v = f; v; v = v->nextVariant)
+      if (v == member) return f;
+  return nullptr;
+}
+
 void SelectDefault(GlyphEngine* e) {
   if (!e->store->defaultFamily) return;
   e->family = e->store->defaultFamily;
@@ -138,6 +146,21 @@ int GlyphEngineSelectFaceFileVariant(GlyphEngine* e, const char* path) {
       return 1;
     }
   FontSelectVariant(e);
+  return 1;
+}
+
+int GlyphEngineJoinFaceFile(GlyphEngine* e, const char* path) {
+  if (!e) return 0;
+  const FontVariant* before = e->family;
+  FaceFile* face;
+  if (!FaceFileFamily(e, path, &face)) return 0;
+  // A new style heads its family: the engine's family is its new head, so
+  // that the choice of a variant sees the new one too.
+  FontVariant* head = before ? FamilyHeading(e->store, before) : nullptr;
+  if (head && head != e->family) {
+    e->family = head;
+    FontSelectVariant(e);
+  }
   return 1;
 }
 

@@ -276,6 +276,18 @@ bool FindFace(const FaceRequest& request, FoundFace* found) {
   return ui && CopyPath(found->path, ui, nullptr, nullptr);
 }
 
+bool FindUiBoldFace(bool italic, FoundFace* found) {
+  FaceRequest r;
+  r.faceClass = C::kSans;
+  r.script = S::kHangul;
+  r.bold = true;
+  r.italic = italic;
+  r.outlines = O::kTrueType;
+  // A regular face put in its place would draw as the UI font does, in
+  // another design.
+  return FindFace(r, found) && found->path[0] && !found->isUiFont && found->faceIndex == 0 && !found->boldMissing;
+}
+
 uint16_t FaceScriptSample(FaceScript script) {
   switch (script) {
     case S::kHangul: return 0xAC00;    // GA

@@ -43,6 +43,11 @@ struct FoundFace {
 // False, with an empty path, when not even the UI font is known.
 bool FindFace(const FaceRequest& request, FoundFace* found);
 
+// The bold face file of the UI font's family (the Hangul sans faces, drawn
+// by the glyph engine), slanted or upright: only a file of its own bold
+// design, the first of its collection. False when none is installed.
+bool FindUiBoldFace(bool italic, FoundFace* found);
+
 // A character every face of the script draws (a Latin capital, a Hangul
 // syllable, an ideograph, a kana), to try a face with.
 uint16_t FaceScriptSample(FaceScript script);

@@ -108,6 +108,12 @@ int GlyphEngineSelectFaceFile(GlyphEngine* engine, const char* path);
 // oblique file has no Arabic). A later size, weight or slant change chooses
 // the variant by the engine's settings again.
 int GlyphEngineSelectFaceFileVariant(GlyphEngine* engine, const char* path);
+// Reads the face file at path into the store now (once, as the two calls
+// above do on first use), keeping the engine's family, size and style: a
+// file that shares a family's name joins it as a variant, so that family's
+// requests in the file's weight and slant draw it from the first on. 1 when
+// the file's family is in the store.
+int GlyphEngineJoinFaceFile(GlyphEngine* engine, const char* path);
 // 1 when the face file at path gives a glyph with an image for code: a file
 // that opens is not enough, since a face whose tables cannot be loaded, or
 // that lacks the script, would draw nothing. The engine's family and size

@@ -45,6 +45,11 @@ void FontEngineInit(FontEngineHolder* h) {
   if (e && path[0] && GlyphEngineOpenFont(e, path)) {
     GlyphEngineSetBitmaps(e, 0);
     GlyphEngineSetSubpixel(e, 0);
+    // The UI font's bold file joins its family from the start: a bold
+    // request in the UI font then draws the bold design whatever was drawn
+    // before, not the thickened regular face until some text read the file.
+    FoundFace bold;
+    if (FindUiBoldFace(false, &bold)) GlyphEngineJoinFaceFile(e, bold.path);
     h->engine = e;
     FaceFallbackSetProbe(FontEngineProbeFace);
     return;

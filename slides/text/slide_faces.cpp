@@ -24,16 +24,7 @@ const BoldFace& BoldFaceOf(bool italic) {
   BoldFace& f = faces[italic ? 1 : 0];
   if (!f.made) {
     f.made = true;
-    FaceRequest r;
-    r.faceClass = kUiClass;
-    r.script = kUiScript;
-    r.bold = true;
-    r.italic = italic;
-    r.outlines = FaceOutlines::kTrueType;  // the glyph engine draws TrueType
-    // Only a face of its own bold weight: a regular face put in its place would draw
-    // as the UI font does, in another design.
-    f.found = FindFace(r, &f.face) && f.face.path[0] && !f.face.isUiFont && f.face.faceIndex == 0 &&
-              !f.face.boldMissing;
+    f.found = FindUiBoldFace(italic, &f.face);
   }
   return f;
 }

@@ -302,39 +302,42 @@ TEST_F(CanvasTextTest, StrikeOutCrossesTheLowerCaseLettersAtEverySize) {
   FontEngineSelectFace(g_FontEngineHolder, nullptr);
 }
 
-// Bold text in the UI font is thickened by the glyph engine (sheets draw it
-// so) until the bold face of the UI font's family, which shares the UI
-// font's family name, has been read for bold slide text. A run in that bold
-// face draws the bold design even when the thickened glyphs came first.
-TEST_F(CanvasTextTest, ABoldFaceAfterThickenedBoldDrawsItsOwnDesign) {
-  FaceRequest request;
-  request.faceClass = FaceClass::kSans;
-  request.script = FaceScript::kHangul;
-  request.bold = true;
-  request.outlines = FaceOutlines::kTrueType;
+// The bold face of the UI font's family shares the UI font's family name and
+// is read with it: bold text in the UI font (a sheet cell) draws the bold
+// design whether or not a run in the bold face file (slide text) came
+// before, in a fresh engine as after one, in either order, and a run in the
+// file draws the same after the cell as before it.
+TEST_F(CanvasTextTest, BoldInTheUiFontDrawsTheSameWhateverCameBefore) {
   FoundFace bold;
-  if (!FindFace(request, &bold) || bold.isUiFont || bold.boldMissing || bold.faceIndex != 0)
-    GTEST_SKIP() << "no bold face of the UI font's family is installed";
-  const auto drawn = [&](const char* face) {
+  if (!FindUiBoldFace(false, &bold)) GTEST_SKIP() << "no bold face of the UI font's family is installed";
+  const auto drawn = [&](const char* face, int32_t weight) {
     Open(120, 40);
     FontEngineSelectFace(g_FontEngineHolder, face);
-    canvas_.SelectFont(16, 1, 0, 0, 0, 0);
-    Text text(u"Hill");
+    canvas_.SelectFont(16, weight, 0, 0, 0, 0);
+    Text text(u"Hill \uD55C");
     canvas_.DrawTextSimple(&text.str, 2, 3, 0);
     std::vector<uint16_t> pixels;
     for (int32_t y = 0; y < 40; ++y)
       for (int32_t x = 0; x < 120; ++x) pixels.push_back(At(x, y));
     return pixels;
   };
-  const std::vector<uint16_t> own = drawn(bold.path);
-  // Again from an empty store and glyph cache, the UI font first.
-  FontEngineFree(g_FontEngineHolder);
-  g_FontEngineHolder = nullptr;
-  g_FontEngineHolder = FontEngineGet();
-  ASSERT_NE(g_FontEngineHolder, nullptr);
-  const std::vector<uint16_t> thickened = drawn(nullptr);
-  EXPECT_NE(thickened, own);
-  EXPECT_EQ(drawn(bold.path), own);
+  const auto fresh = [&] {
+    FontEngineFree(g_FontEngineHolder);
+    g_FontEngineHolder = nullptr;
+    g_FontEngineHolder = FontEngineGet();
+    ASSERT_NE(g_FontEngineHolder, nullptr);
+  };
+  // The cell first, then the slide.
+  fresh();
+  const std::vector<uint16_t> cell = drawn(nullptr, 1);
+  const std::vector<uint16_t> slide = drawn(bold.path, 1);
+  EXPECT_EQ(drawn(nullptr, 1), cell);
+  EXPECT_EQ(cell, slide);
+  EXPECT_NE(drawn(nullptr, 0), cell);  // regular text stays regular
+  // The slide first, then the cell.
+  fresh();
+  EXPECT_EQ(drawn(bold.path, 1), slide);
+  EXPECT_EQ(drawn(nullptr, 1), cell);
   FontEngineSelectFace(g_FontEngineHolder, nullptr);
 }
 
