@@ -20,12 +20,21 @@
 
 namespace {
 
-constexpr uint16_t kLabelEnd = 32;
+constexpr uint16_t kCodeTab = 9;
+constexpr uint16_t kCodeSpace = 32;
 constexpr uint16_t kCodeCarriageReturn = 13;
 // The size of run properties that give none, half-points.
 constexpr int32_t kDocxDefaultRunSize = 20;
 
 bool IsBulletLevel(const DocxNumLevel* level) { return XmlIs(level->numFmt.Data(), "bullet"); }
+
+// What ends the label (w:suff): a tab unless the level asks for a space or
+// for nothing; 0 for nothing.
+uint16_t LabelEnd(const DocxNumLevel* level) {
+  if (XmlIs(level->suffix.Data(), "space")) return kCodeSpace;
+  if (XmlIs(level->suffix.Data(), "nothing")) return 0;
+  return kCodeTab;
+}
 
 // The level's text in UTF-16, cut to kDocxMaxLabelUnits; its length.
 int32_t LevelTextUnits(const DocxNumLevel* level, uint16_t* out) {
@@ -169,8 +178,8 @@ int DocxApplyNumbering(DocxBodyHandler* b, int32_t numId, int32_t ilvl, DocNode*
   uint16_t label[kDocxMaxLabelUnits + 1];
   uint16_t bullet = 0;
   int32_t n = DocxBuildListLabel(a, level, label, &bullet);
-  label[n++] = kLabelEnd;
-  if (!DocNodeInsertListLabel(e, node, format, label, n, false)) return 1;
+  if (const uint16_t end = LabelEnd(level)) label[n++] = end;
+  if (n > 0 && !DocNodeInsertListLabel(e, node, format, label, n, false)) return 1;
   DocNodeSetListLevel(node, ilvl);
   node->listNumber = e->lists.Adopt(NewList(e, level, labelFormat, bullet));
   return 1;

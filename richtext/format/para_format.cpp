@@ -123,3 +123,14 @@ int32_t ParaFormatNextTabStop(const ParaFormat* pf, int32_t x, int32_t limit, ui
   int64_t next = int64_t(x) + pf->defaultTab - (x % pf->defaultTab);
   return next > limit ? limit : int32_t(next);
 }
+
+int32_t ParaFormatLabelTabStop(const ParaFormat* pf, int32_t x, int32_t limit, uint8_t* kindOut, int32_t* leaderOut) {
+  const int64_t hanging = int64_t(pf->leftIndent) - pf->firstIndent;
+  bool toHanging = pf->firstIndent < 0 && hanging > x && hanging <= limit;
+  for (int i = 0; toHanging && i < kTabStops; i++)
+    if (pf->tabPos[i] > x && pf->tabPos[i] < hanging) toHanging = false;
+  if (!toHanging) return ParaFormatNextTabStop(pf, x, limit, kindOut, leaderOut);
+  *kindOut = kTabKindLeft;
+  if (leaderOut) *leaderOut = 0;
+  return int32_t(hanging);
+}

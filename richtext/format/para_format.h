@@ -68,3 +68,8 @@ int32_t ParaFormatLineExtra(const ParaFormat* pf, DocNode* node, int skipTableLi
 // character (0 none; default stops have none).
 int32_t ParaFormatNextTabStop(const ParaFormat* pf, int32_t x, int32_t limit, uint8_t* kindOut,
                               int32_t* leaderOut = nullptr);
+// The stop of the tab that ends a list label: the paragraph's hanging
+// indent, where its later lines start, when that is right of x and no stop
+// of the paragraph comes before it; else the next stop as above.
+int32_t ParaFormatLabelTabStop(const ParaFormat* pf, int32_t x, int32_t limit, uint8_t* kindOut,
+                               int32_t* leaderOut = nullptr);

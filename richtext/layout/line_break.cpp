@@ -336,7 +336,8 @@ restart:
       if (IsTextCode(cell, kCodeTab)) {
         uint8_t tabKind = 0;
         const int32_t at = int32_t(x + m0) - inset;
-        const int32_t stop = ParaFormatNextTabStop(paraFormat, at, WrapAdd(x, W), &tabKind);
+        const int32_t stop = (sub & kTextListLabel) ? ParaFormatLabelTabStop(paraFormat, at, WrapAdd(x, W), &tabKind)
+                                                    : ParaFormatNextTabStop(paraFormat, at, WrapAdd(x, W), &tabKind);
         const int64_t T = int64_t(stop) + inset;
         int64_t D = T - x - m0;
         int64_t E = D;

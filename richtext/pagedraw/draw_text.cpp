@@ -191,7 +191,11 @@ struct TextWalk {
     // The stop the layout took: the first one past the tab's start.
     uint8_t kind = 0;
     int32_t leader = 0;
-    ParaFormatNextTabStop(pf, X(i) - frame->insets.left, frame->rect.right - frame->rect.left, &kind, &leader);
+    const int32_t at = X(i) - frame->insets.left, limit = frame->rect.right - frame->rect.left;
+    if (DocCellSubKind(cell) & kTextListLabel)
+      ParaFormatLabelTabStop(pf, at, limit, &kind, &leader);
+    else
+      ParaFormatNextTabStop(pf, at, limit, &kind, &leader);
     if (leader <= kSpace || leader > 0xFFFF) return;
     const int32_t from = X(i), to = X(i + 1);
     const int32_t w = DocEngineCharWidthTwips(engine, f, uint16_t(leader), nullptr, nullptr, 0);

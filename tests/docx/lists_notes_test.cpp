@@ -82,7 +82,7 @@ TEST(DocxLists, NumberedLevelsCountAndNameTheirParents) {
   b.Body(Item(0, "one") + Item(1, "one.one") + Item(0, "two") + Item(0, "three") + SectPr());
   Opened o(b, "numbered.docx");
   ASSERT_EQ(o.ok, 1);
-  EXPECT_EQ(Labels(o.engine()), (std::vector<std::u16string>{u"1. ", u"1.1 ", u"2. ", u"3. "}));
+  EXPECT_EQ(Labels(o.engine()), (std::vector<std::u16string>{u"1.\t", u"1.1\t", u"2.\t", u"3.\t"}));
   // The label precedes the paragraph's text; the node knows its level.
   DocNode* first = o.engine()->FirstNode();
   ASSERT_NE(first, nullptr);
@@ -109,40 +109,46 @@ TEST(DocxLists, LabelTextCases) {
       {"a level's letters and its parent's digits",
        Numbering(Level(0, "decimal", "%1.") + Level(1, "lowerLetter", "%1.%2")),
        Item(0, "a") + Item(1, "b") + Item(1, "c"),
-       {u"1. ", u"1.a ", u"1.b "}},
+       {u"1.\t", u"1.a\t", u"1.b\t"}},
       {"only a percent sign and 1-9 name a level",
        Numbering(Level(0, "decimal", "Step 2-%1 %0 100%")),
        Item(0, "a") + Item(0, "b"),
-       {u"Step 2-1 %0 100% ", u"Step 2-2 %0 100% "}},
+       {u"Step 2-1 %0 100%\t", u"Step 2-2 %0 100%\t"}},
       {"roman numbers from a start of 4",
        Numbering(Level(0, "upperRoman", "%1)", 4)),
        Item(0, "a") + Item(0, "b"),
-       {u"IV) ", u"V) "}},
+       {u"IV)\t", u"V)\t"}},
       {"levels are chosen by their w:ilvl, not their order",
        Numbering(Level(1, "decimal", "(%2)") + Level(0, "decimal", "[%1]")),
        Item(0, "a") + Item(1, "b"),
-       {u"[1] ", u"(1) "}},
+       {u"[1]\t", u"(1)\t"}},
       {"a level item restarts the levels below it",
        Numbering(Level(0, "decimal", "%1") + Level(1, "decimal", "%1.%2") + Level(2, "decimal", "%1.%2.%3")),
        Item(0, "a") + Item(1, "b") + Item(2, "c") + Item(2, "d") + Item(1, "e") + Item(2, "f"),
-       {u"1 ", u"1.1 ", u"1.1.1 ", u"1.1.2 ", u"1.2 ", u"1.2.1 "}},
+       {u"1\t", u"1.1\t", u"1.1.1\t", u"1.1.2\t", u"1.2\t", u"1.2.1\t"}},
       {"a start override numbers like an instance without it",
        Numbering(Level(0, "decimal", "%1."),
                  "<w:lvlOverride w:ilvl=\"0\"><w:startOverride w:val=\"5\"/></w:lvlOverride>"),
        Item(0, "a") + Item(0, "b"),
-       {u"1. ", u"2. "}},
+       {u"1.\t", u"2.\t"}},
       {"an empty numbered paragraph is labelled too",
        Numbering(Level(0, "decimal", "%1.")),
        Item(0, "") + Item(0, "b"),
-       {u"1. ", u"2. "}},
+       {u"1.\t", u"2.\t"}},
       {"a level of the format none shows no number",
        Numbering(Level(0, "none", "%1")),
        Item(0, "a"),
-       {u" "}},
+       {u"\t"}},
+      {"a tab ends a label unless the level asks for a space or nothing",
+       Numbering(Level(0, "decimal", "%1.", 1, "<w:suff w:val=\"space\"/>") +
+                 Level(1, "decimal", "%2)", 1, "<w:suff w:val=\"nothing\"/>") +
+                 Level(2, "decimal", "(%3)", 1, "<w:suff w:val=\"tab\"/>")),
+       Item(0, "a") + Item(1, "b") + Item(2, "c"),
+       {u"1. ", u"1)", u"(1)\t"}},
       {"a missing instance or level is not numbered",
        Numbering(Level(0, "decimal", "%1.")),
        Item(0, "a", 7) + Item(12, "b") + Item(-1, "c") + Item(0, "d"),
-       {u"1. "}},
+       {u"1.\t"}},
   };
   for (const Case& k : cases) {
     DocxBuilder b;
@@ -162,7 +168,7 @@ TEST(DocxLists, ASymbolBulletGivesItsByteAndOneListForItsParagraphs) {
   b.Body(Item(0, "first") + Item(0, "second") + SectPr());
   Opened o(b, "bullets.docx");
   ASSERT_EQ(o.ok, 1);
-  EXPECT_EQ(Labels(o.engine()), (std::vector<std::u16string>{u"\u00B7 ", u"\u00B7 "}));
+  EXPECT_EQ(Labels(o.engine()), (std::vector<std::u16string>{u"\u00B7\t", u"\u00B7\t"}));
   DocNode* first = o.engine()->FirstNode();
   DocNode* second = first ? first->NextInFlow() : nullptr;
   ASSERT_NE(second, nullptr);
@@ -202,25 +208,25 @@ TEST(DocxLists, TrackedDeletionsOfParagraphMarks) {
   const std::vector<Case> cases = {
       {"a wholly deleted item leaves no label, no line and no count",
        Item(0, "one") + ItemMarkDeleted("", "gone") + Item(0, "two"),
-       {u"1. ", u"2. "},
+       {u"1.\t", u"2.\t"},
        u"one\ntwo\n"},
       {"deleted items in a row, moved away too",
        Item(0, "one") + ItemMarkDeleted("", "gone") + ItemMarkDeleted("", "", "w:moveFrom") + Item(0, "two"),
-       {u"1. ", u"2. "},
+       {u"1.\t", u"2.\t"},
        u"one\ntwo\n"},
       {"what is left of an item joins the next one, under its label",
        Item(0, "one") + ItemMarkDeleted("kept ", "gone") + Item(0, "two"),
-       {u"1. ", u"2. "},
+       {u"1.\t", u"2.\t"},
        u"one\nkept two\n"},
       {"the last paragraph's deleted mark closes it at the body's end",
        Item(0, "one") + ItemMarkDeleted("last", ""),
-       {u"1. "},
+       {u"1.\t"},
        u"one\nlast\n"},
       {"a table ends the joined paragraph",
        ItemMarkDeleted("before", "") +
            "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc><w:p><w:r><w:t>cell</w:t></w:r></w:p>"
            "</w:tc></w:tr></w:tbl>" + Item(0, "after"),
-       {u"1. "},
+       {u"1.\t"},
        u"before\ncell\n\nafter\n"},  // the table's anchor paragraph ends too
   };
   for (const Case& k : cases) {
@@ -273,7 +279,7 @@ TEST(DocxLists, DamagedNumberingNeverLoopsOrOverruns) {
   ASSERT_EQ(labels.size(), 10u);
   // Every reference is written in full: nine numbers of ten digits.
   EXPECT_EQ(labels[8], u"2147483647.2147483647.2147483647.2147483647.2147483647.2147483647.2147483647."
-                       u"2147483647.2147483647 ");
+                       u"2147483647.2147483647\t");
   EXPECT_EQ(labels[9].size(), labels[8].size());
 }
 

@@ -267,12 +267,15 @@ TEST(RightToLeftPages, ListLabelsStandRightOfTheirText) {
     SCOPED_TRACE("number");
     Page rtl(item(2, true));
     ASSERT_TRUE(rtl.page.converted) << g_EngineStatus;
-    ASSERT_EQ(rtl.blocks.size(), 1u);
-    EXPECT_EQ(RightEdge(rtl.blocks[0]), kTextRight - 360);
-    const std::u16string shown = Shown(rtl.blocks[0]);
-    ASSERT_GE(shown.size(), 5u);
-    EXPECT_EQ(Codes(shown.substr(0, 3)), Codes({kG, kB, kA}));
-    EXPECT_EQ(Codes(shown.substr(shown.size() - 2)), Codes(u".1"));
+    // The number and the tab after it end at the hanging indent, the text
+    // at the level's indent left of it, as for a .doc item.
+    ASSERT_EQ(rtl.blocks.size(), 2u);
+    TextBlockRecord* number = rtl.blocks[0];
+    TextBlockRecord* text = rtl.blocks[1];
+    EXPECT_EQ(RightEdge(number), kTextRight - 360);
+    EXPECT_EQ(Codes(Shown(number)), Codes(u".1"));
+    EXPECT_EQ(RightEdge(text), kTextRight - 720);
+    EXPECT_EQ(Codes(Shown(text)), Codes({kG, kB, kA}));
   }
 }
 
