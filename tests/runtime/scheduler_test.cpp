@@ -3,8 +3,10 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "runtime/memory/heap.h"
@@ -63,6 +65,17 @@ int ThreadCount() {
     while (dirent* e = readdir(d))
       if (e->d_name[0] != '.') ++n;
     closedir(d);
+  }
+  return n;
+}
+
+// The thread count once it reaches want, or what it is after about two
+// seconds of waiting.
+int ThreadCountSettledAt(int want) {
+  int n = ThreadCount();
+  for (int i = 0; i < 2000 && n != want; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    n = ThreadCount();
   }
   return n;
 }
@@ -506,7 +519,9 @@ TEST_F(SchedulerTest, ShutdownLeavesNoThreadRunning) {
   SchedulerShutdown(S());
   EXPECT_FALSE(g_Scheduler.ready);
   EXPECT_EQ(exits.released, 3);
-  EXPECT_EQ(ThreadCount(), threadsDuring - 3);
+  // A joined thread can stay listed for a moment while the kernel reaps it,
+  // so the count is given a bounded time to settle.
+  EXPECT_EQ(ThreadCountSettledAt(threadsDuring - 3), threadsDuring - 3);
   SchedulerShutdown(S());  // a second shutdown does nothing
 }
 
