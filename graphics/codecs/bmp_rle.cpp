@@ -48,7 +48,7 @@ class RleRows {
       : stream_(s), layout_(layout), dib_(dib), bits_(bits) {
     rx_ = s->reductionX;
     ry_ = s->reductionY;
-    reduced_ = rx_ * ry_ > 1;
+    reduced_ = RowConverterReduces(s);
     rowBytes_ = BmpRowBytes(layout, bits);
     const int64_t total = rowBytes_ * (reduced_ ? ry_ : 1);
     if (total <= INT32_MAX) buffer_ = static_cast<uint8_t*>(MemAlloc(size_t(total)));

@@ -73,7 +73,7 @@ void MaskedRowTo16(const BmpMasks& m, int32_t bytes, uint16_t* out, const uint8_
 
 int BmpDecodeRows(InputStream* stream, const BmpLayout& layout, DibImage* dib, bool* visible) {
   const int32_t rx = stream->reductionX, ry = stream->reductionY;
-  const bool reduced = rx * ry > 1;
+  const bool reduced = RowConverterReduces(stream);
   const int32_t bits = layout.bits;
   const int64_t sourceRow = BmpRowBytes(layout, bits);
   const int32_t outHeight = dib->biHeight, outWidth = dib->biWidth;

@@ -99,7 +99,7 @@ DibImage* JpegDecode(InputStream* stream, int32_t targetWidth, int32_t targetHei
   RowConverterSetScale(stream, &out, int32_t(cinfo.image_width), int32_t(cinfo.image_height),
                        targetWidth, targetHeight, 16, percent);
   const int32_t rx = stream->reductionX, ry = stream->reductionY;
-  const bool reduced = rx * ry > 1;
+  const bool reduced = RowConverterReduces(stream);
   jpeg_start_decompress(&cinfo);
 
   dib = DecodedBitmapCreate(out.width, out.height, greyscale && !reduced ? 8 : 16);

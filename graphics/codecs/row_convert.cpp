@@ -19,6 +19,11 @@ inline uint16_t PixelFromBgrxWord(uint32_t v) {
   return uint16_t(((v & 0xF8) << 8) | ((v >> 5) & 0x07E0) | ((v >> 19) & 0x1F));
 }
 
+// The pixels of one block. Sums over a block are 64-bit: a picture thousands
+// of pixels on a side shrunk to a thumbnail has blocks of millions of
+// pixels, whose 8-bit (and alpha-weighted) sums overflow 32 bits.
+inline uint64_t BlockPixels(int32_t rx, int32_t ry) { return uint64_t(uint32_t(rx)) * uint32_t(ry); }
+
 inline uint32_t LoadWord(const uint8_t* p) {
   uint32_t v;
   std::memcpy(&v, p, 4);
@@ -30,9 +35,9 @@ inline uint32_t LoadWord(const uint8_t* p) {
 template <class Fetch>
 void AverageBlocks(uint16_t* out, const uint8_t* src, int32_t stride, int32_t count, int32_t rx,
                    int32_t ry, Fetch fetch) {
-  const uint32_t n = uint32_t(rx) * uint32_t(ry);
+  const uint64_t n = BlockPixels(rx, ry);
   for (int32_t i = 0; i < count; i++) {
-    uint32_t sum[3] = {n / 2, n / 2, n / 2};
+    uint64_t sum[3] = {n / 2, n / 2, n / 2};
     const int32_t first = i * rx;
     for (int32_t y = 0; y < ry; y++) {
       const uint8_t* row = src + int64_t(y) * stride;
@@ -44,7 +49,7 @@ void AverageBlocks(uint16_t* out, const uint8_t* src, int32_t stride, int32_t co
         sum[2] += bgr[2];
       }
     }
-    out[i] = PixelFromBytes(sum[2] / n, sum[1] / n, sum[0] / n);
+    out[i] = PixelFromBytes(uint32_t(sum[2] / n), uint32_t(sum[1] / n), uint32_t(sum[0] / n));
   }
 }
 
@@ -128,9 +133,9 @@ void BgrRowTo16(uint16_t* out, const uint8_t* src, int32_t stride, int32_t count
     }
     return;
   }
-  const uint32_t n = uint32_t(rx) * uint32_t(ry);
+  const uint64_t n = BlockPixels(rx, ry);
   for (int32_t i = 0; i < count; i++) {
-    uint32_t blue = n / 2, green = n / 2, red = n / 2;
+    uint64_t blue = n / 2, green = n / 2, red = n / 2;
     const uint8_t* block = src + int64_t(i) * rx * kBytes;
     for (int32_t y = 0; y < ry; y++) {
       const uint8_t* p = block + int64_t(y) * stride;
@@ -140,7 +145,7 @@ void BgrRowTo16(uint16_t* out, const uint8_t* src, int32_t stride, int32_t count
         red += p[2];
       }
     }
-    out[i] = PixelFromBytes(red / n, green / n, blue / n);
+    out[i] = PixelFromBytes(uint32_t(red / n), uint32_t(green / n), uint32_t(blue / n));
   }
 }
 
@@ -158,10 +163,10 @@ void ConvertRgbaRowTo16(InputStream*, uint16_t* out, const uint8_t* src, int32_t
                         int32_t count, int32_t rx, int32_t ry) {
   // Partly transparent pixels are blended over white, the page they lie on;
   // only wholly transparent blocks become the transparent pixel.
-  const uint32_t n = uint32_t(rx) * uint32_t(ry);
+  const uint64_t n = BlockPixels(rx, ry);
   for (int32_t i = 0; i < count; i++) {
-    uint32_t sum[3] = {0, 0, 0};
-    uint32_t alpha = 0;
+    uint64_t sum[3] = {0, 0, 0};
+    uint64_t alpha = 0;
     for (int32_t y = 0; y < ry; y++) {
       const uint8_t* p = src + int64_t(y) * stride + int64_t(i) * rx * 4;
       for (int32_t x = 0; x < rx; x++, p += 4) {
@@ -179,7 +184,7 @@ void ConvertRgbaRowTo16(InputStream*, uint16_t* out, const uint8_t* src, int32_t
       out[i] = PixelFromBytes(src[int64_t(i) * 4 + 2], src[int64_t(i) * 4 + 1], src[int64_t(i) * 4]);
       continue;
     }
-    const uint32_t whole = 255 * n, white = 255 * (whole - alpha);
+    const uint64_t whole = 255 * n, white = 255 * (whole - alpha);
     uint8_t c[3];
     for (int k = 0; k < 3; ++k) c[k] = uint8_t((sum[k] + white + whole / 2) / whole);
     out[i] = PixelFromBytes(c[2], c[1], c[0]);
@@ -188,10 +193,10 @@ void ConvertRgbaRowTo16(InputStream*, uint16_t* out, const uint8_t* src, int32_t
 
 void Convert16RowTo16(InputStream*, uint16_t* out, const uint8_t* src, int32_t stride,
                       int32_t count, int32_t rx, int32_t ry, bool is565) {
-  const uint32_t n = uint32_t(rx) * uint32_t(ry);
+  const uint64_t n = BlockPixels(rx, ry);
   for (int32_t i = 0; i < count; i++) {
     // Fields in the output's places: bits 0-4, 5-10 and 11-15.
-    uint32_t low = n / 2, mid = n / 2, high = n / 2;
+    uint64_t low = n / 2, mid = n / 2, high = n / 2;
     for (int32_t y = 0; y < ry; y++) {
       const uint8_t* p = src + int64_t(y) * stride + int64_t(i) * rx * 2;
       for (int32_t x = 0; x < rx; x++, p += 2) {

@@ -21,9 +21,12 @@
 void RowConverterSetScale(InputStream* stream, ImageSize* out, int32_t sourceWidth,
                           int32_t sourceHeight, int32_t targetWidth, int32_t targetHeight,
                           int32_t depth, int32_t percent);
-// 1 when the stream's factors reduce (rx * ry above 1).
+// 1 when the stream's factors reduce (rx * ry above 1). The product is
+// taken wide: factors of a huge picture shrunk to a few pixels overflow 32
+// bits, and a wrapped product read as "not reduced" let full source rows
+// into a bitmap of the reduced size.
 inline bool RowConverterReduces(const InputStream* stream) {
-  return stream->reductionX * stream->reductionY > 1;
+  return int64_t(stream->reductionX) * stream->reductionY > 1;
 }
 
 enum RowPaletteMode : int32_t {

@@ -302,6 +302,29 @@ TEST(BmpRle, RunsDeltasAndAbsoluteRunsPastTheRowStayInside) {
   }
 }
 
+TEST(BmpDecode, HugePictureShrunkToAThumbnailStaysInsideItsBitmap) {
+  // 262,271 x 16,777,152 shrunk to 24 x 16: the reduction factors 10,927 and
+  // 1,048,572 multiply past 32 bits. Read as "not reduced", whole source rows
+  // had been copied into the 24-pixel rows.
+  const Bytes palette(256 * 4, 0x40);
+  Bytes rows(4096, 0x11);
+  const Bytes rle = {0xFF, 0x05, 0xFF, 0x06, 0x00, 0x00, 0xFF, 0x07, 0x00, 0x00, 0x00, 0x01};
+  struct Case {
+    uint16_t bits;
+    uint32_t compression;
+    const Bytes& pixels;
+  } cases[] = {{8, 1, rle}, {4, 2, rle}, {8, 0, rows}, {24, 0, rows}, {1, 0, rows}};
+  for (const Case& c : cases) {
+    const Bytes& pal = c.bits <= 8 ? palette : Bytes{};
+    Dib dib = Decode(MakeBmp(262271, 16777152, c.bits, c.compression,
+                             Bytes(pal.begin(), pal.begin() + 4 * (c.bits <= 8 ? (1 << c.bits) : 0)),
+                             c.pixels),
+                     24, 16);
+    // Its blocks need a million source rows at once: refused, not overrun.
+    EXPECT_FALSE(dib) << c.bits << "/" << c.compression;
+  }
+}
+
 TEST(BmpDecode, RefusesWhatCannotBeLaidOut) {
   const Bytes pixels(16, 0);
   struct Case {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "codec_test_support.h"
 #include "graphics/bitmap/pixel.h"
@@ -78,6 +79,26 @@ TEST(RowConverters, RgbaBlendsOverWhiteAndOnlyClearBlocksAreTransparent) {
   const uint8_t quarter[] = {0, 0, 200, 64};
   ConvertRgbaRowTo16(&s, &out, quarter, 4, 1, 1, 1);
   EXPECT_EQ(out, PixelFromBytes(241, 191, 191));
+}
+
+TEST(RowConverters, BlocksOfHugePicturesDoNotOverflowTheirSums) {
+  // A 300 x 300 block: alpha-weighted sums reach 255 * 255 * 90,000, past 32
+  // bits, and had come out as another colour.
+  constexpr int32_t kSide = 300;
+  std::vector<uint8_t> rgba(size_t(kSide) * kSide * 4);
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    rgba[i] = 50;  // blue
+    rgba[i + 1] = 100;
+    rgba[i + 2] = 200;
+    rgba[i + 3] = 255;
+  }
+  MemoryInputStream s;
+  uint16_t out = 0;
+  ConvertRgbaRowTo16(&s, &out, rgba.data(), kSide * 4, 1, kSide, kSide);
+  EXPECT_EQ(out, PixelFromBytes(200, 100, 50));
+  std::vector<uint8_t> bgr(size_t(kSide) * kSide * 3, 255);
+  ConvertRowTo16(&s, &out, bgr.data(), kSide * 3, 1, kSide, kSide, 3);
+  EXPECT_EQ(out, PixelFromBytes(255, 255, 255));
 }
 
 TEST(RowConverters, FiveFiveFiveGreenWidensToSixBits) {
