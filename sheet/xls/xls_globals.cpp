@@ -2,6 +2,7 @@
 // their fills and borders, the palette, the sheet list, external-sheet
 // references, the drawing group and the shared strings. A workbook
 // protected by a password is refused: nothing is decrypted.
+#include <algorithm>
 #include <cstring>
 
 #include "charts/drawings/office_art_reader.h"
@@ -128,13 +129,17 @@ void ReadFormat(XlsReader* r, XlsDocument* doc) {
 }
 
 void ReadSst(XlsReader* r) {
+  // A second table (a file should hold one) replaces the first; its strings
+  // had been overwritten in place and lost.
+  r->ReleaseSharedStrings();
   r->Skip(4);
   int64_t count = r->ReadUInt32();
   int32_t step = 3;
   if (count <= r->eagerLimit) {
     r->keepRuns = 1;
-    r->strings.Grow(int32_t(count));
-    r->runLists.Grow(int32_t(count));
+    // Strings are read only into the slots the lists could make.
+    if (!r->strings.Grow(int32_t(count)) || !r->runLists.Grow(int32_t(count)))
+      count = std::min(r->strings.Count(), r->runLists.Count());
     int32_t j = 0;
     for (; j < count && !r->readFailed; j++) {
       auto* s = static_cast<EngineString*>(MemAlloc(sizeof(EngineString)));
@@ -162,7 +167,6 @@ void ReadSst(XlsReader* r) {
     buckets = count / e;
   }
   int64_t perBucket = count / buckets;
-  MemFree(r->buckets);
   r->buckets = static_cast<XlsSstBucket*>(MemAlloc(size_t(buckets + 1) * sizeof(XlsSstBucket)));
   r->bucketCount = 0;
   r->stringsPerBucket = int32_t(perBucket);

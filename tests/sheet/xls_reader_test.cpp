@@ -249,13 +249,13 @@ TEST(XlsGlobalsTest, DateModeChoosesThe1904System) {
   }
 }
 
-// An SST record of count strings "s<j>", split into a CONTINUE after the
-// string `split` (the next string's characters start it, 16-bit).
-Bytes Sst(int32_t count, int32_t split = -1) {
+// An SST record of count strings "<prefix><j>", split into a CONTINUE after
+// the string `split` (the next string's characters start it, 16-bit).
+Bytes Sst(int32_t count, int32_t split = -1, const std::string& prefix = "s") {
   Bytes body = B::U32(uint32_t(count)) + B::U32(uint32_t(count));
   Bytes out;
   for (int32_t j = 0; j < count; j++) {
-    std::string s = "s" + std::to_string(j);
+    std::string s = prefix + std::to_string(j);
     if (j == split) {
       // This string starts in the SST and ends in a CONTINUE whose option
       // byte switches it to 16-bit characters.
@@ -319,6 +319,32 @@ TEST(XlsGlobalsTest, ALargeTableKeepsOneBucketPerThreeStrings) {
   ASSERT_NE(sheet, nullptr);
   for (int32_t row = 0; row < 4; row++)
     EXPECT_EQ(Text(CellAt(sheet, row, 0)), "s" + std::to_string(kStrings[row])) << row;
+}
+
+TEST(XlsGlobalsTest, ASecondSharedStringTableReplacesTheFirst) {
+  // Held and indexed tables in either order; the first one's strings had
+  // been overwritten in place and leaked.
+  struct Case {
+    int32_t first, second;
+  } cases[] = {{5, 7}, {5, 3000}, {3000, 7}, {3000, 2500}};
+  for (const Case& c : cases) {
+    XlsBuilder b;
+    b.GlobalRaw(Sst(c.first, -1, "a"));
+    b.GlobalRaw(Sst(c.second, -1, "b"));
+    int s = b.AddSheet("S");
+    for (uint32_t j : {0u, 4u, 6u}) b.SheetRecord(s, 0x00FD, LabelSst(j, j));
+    b.SheetRecord(s, 0x00FD, LabelSst(7, uint32_t(c.second)));  // past the second table
+    Workbook w(b.File());
+    ASSERT_EQ(w.opened, 1) << c.first << "/" << c.second;
+    EXPECT_EQ(w.doc.reader->lazy, c.second > 1000 ? 1 : 0) << c.first << "/" << c.second;
+    XlsSheet* sheet = w.Load(0);
+    ASSERT_NE(sheet, nullptr);
+    for (int32_t j : {0, 4, 6})
+      EXPECT_EQ(Text(CellAt(sheet, j, 0)), "b" + std::to_string(j)) << c.first << "/" << c.second;
+    Cell* past = CellAt(sheet, 7, 0);
+    ASSERT_NE(past, nullptr);
+    EXPECT_EQ(past->type, kCellEmpty) << c.first << "/" << c.second;
+  }
 }
 
 TEST(XlsGlobalsTest, ATruncatedSharedStringTableEnds) {

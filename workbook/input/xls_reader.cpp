@@ -32,9 +32,14 @@ XlsReader::~XlsReader() {
   if (drawing) drawing->Destroy();
   delete drawing;
   delete formula;
+  ReleaseSharedStrings();
+  delete runs;
+}
+
+void XlsReader::ReleaseSharedStrings() {
   for (int32_t i = 0; i < runLists.Count(); i++) delete runLists.At(i);
   runLists.Free();
-  delete runs;
+  runLists.Init();
   for (int32_t i = 0; i < strings.Count(); i++) {
     EngineString* s = strings.At(i);
     if (s) {
@@ -43,7 +48,12 @@ XlsReader::~XlsReader() {
     }
   }
   strings.Free();
+  strings.Init();
   MemFree(buckets);
+  buckets = nullptr;
+  bucketCount = 0;
+  stringCount = 0;
+  lazy = 0;
 }
 
 void XlsReader::DropRuns() {

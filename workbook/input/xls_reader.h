@@ -61,6 +61,9 @@ class XlsReader : public BiffStream {
   uint8_t keepRuns = 0;
 
 
+  // Frees the shared strings, their runs and the lazy table's buckets: the
+  // reader holds one table at a time.
+  void ReleaseSharedStrings();
   // Drops the current run buffer.
   void DropRuns();
   // The current run buffer, handed over (the reader's is cleared).
