@@ -11,7 +11,7 @@ namespace {
 constexpr uint32_t kGenericTypicalContext[4] = {0x9B25, 0x0795, 0x00E5, 0x0195};
 constexpr uint32_t kRefinementTypicalContext[2] = {0x0010, 0x0008};
 
-inline uint32_t RowPixel(const uint8_t* row, int32_t x, int32_t width) {
+inline uint32_t RowPixel(const uint8_t* row, int64_t x, int32_t width) {
   if (!row || x < 0 || x >= width) return 0;
   return (row[x >> 3] >> (7 - (x & 7))) & 1;
 }
@@ -264,18 +264,18 @@ PdfJbig2Bitmap* Jbig2DecodeRefinement(PdfJbig2Coders* coders, const Jbig2Refinem
   for (int32_t y = 0; y < bitmap->height; ++y) {
     if (coders->Starved()) break;
     if (params.typicalPrediction) ltp ^= arith.DecodeBit(&states[kRefinementTypicalContext[templ]]);
-    const int32_t ry = y - params.dy;
+    const int64_t ry = y - params.dy;
     // The rows the template reads, null outside the bitmaps.
     const uint8_t* out0 = rowOf(out, y);
     const uint8_t* out1 = rowOf(out, int64_t(y) - 1);
     const uint8_t* outAt = rowOf(out, int64_t(y) + params.atY[0]);
     const uint8_t* ref0 = rowOf(ref, ry);
-    const uint8_t* refUp = rowOf(ref, int64_t(ry) - 1);
-    const uint8_t* refDown = rowOf(ref, int64_t(ry) + 1);
-    const uint8_t* refAt = rowOf(ref, int64_t(ry) + params.atY[1]);
+    const uint8_t* refUp = rowOf(ref, ry - 1);
+    const uint8_t* refDown = rowOf(ref, ry + 1);
+    const uint8_t* refAt = rowOf(ref, ry + params.atY[1]);
     for (int32_t x = 0; x < outWidth; ++x) {
       if (coders->Starved()) break;
-      const int32_t rx = x - params.dx;
+      const int64_t rx = x - params.dx;
       if (ltp) {
         uint32_t first = RowPixel(refUp, rx - 1, refWidth);
         bool same = true;

@@ -35,8 +35,10 @@ struct Jbig2RefinementParams {
   int32_t templ = 0;
   bool typicalPrediction = false;  // TPGRON
   const PdfJbig2Bitmap* reference = nullptr;
-  int32_t dx = 0;
-  int32_t dy = 0;
+  // Offsets of the reference, 64-bit: a file may place it billions of pixels
+  // away, and the template's positions around it must not wrap.
+  int64_t dx = 0;
+  int64_t dy = 0;
   int32_t atX[2] = {-1, -1};
   int32_t atY[2] = {-1, -1};
 };

@@ -128,8 +128,8 @@ class TextDecoder {
     r.height = int64_t(symbol.height) + rdh;
     r.templ = p_.refTemplate;
     r.reference = &symbol;
-    r.dx = (rdw >> 1) + rdx;
-    r.dy = (rdh >> 1) + rdy;
+    r.dx = int64_t(rdw >> 1) + rdx;
+    r.dy = int64_t(rdh >> 1) + rdy;
     for (int k = 0; k < 2; ++k) {
       r.atX[k] = p_.refAtX[k];
       r.atY[k] = p_.refAtY[k];

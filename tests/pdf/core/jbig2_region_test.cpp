@@ -251,6 +251,33 @@ TEST(Jbig2Refinement, BothTemplatesWithOffsetsAndAdaptivePixels) {
   }
 }
 
+TEST(Jbig2Refinement, AReferenceOffsetFarOutOfReachReadsAsWhite) {
+  // Offsets near the 32-bit limits had wrapped the template's positions
+  // back into (and past) the reference's rows. However far away, a
+  // reference out of reach reads as white, as one a few pixels away does.
+  Picture ref = RandomPicture(7, 13, 9, 2);
+  const Bytes data = {0x2D, 0x3D, 0x90, 0x3D, 0x3D, 0x38, 0x0B, 0x81, 0x00, 0xED, 0x00, 0x9C, 0xFF, 0xFF};
+  for (int templ = 0; templ < 2; ++templ) {
+    Jbig2RefinementParams params;
+    params.width = 8;
+    params.height = 11;
+    params.templ = templ;
+    params.dx = -1000;
+    params.dy = -3;
+    Decoded nearBy = DecodeRefinementData(data, ref, params);
+    ASSERT_NE(nearBy.bitmap, nullptr);
+    for (int64_t dx : {int64_t(INT32_MIN) + 1, int64_t(INT32_MAX), int64_t(INT32_MIN) + 3}) {
+      for (int64_t dy : {int64_t(-3), int64_t(INT32_MAX) + 1001, int64_t(INT32_MIN)}) {
+        params.dx = dx;
+        params.dy = dy;
+        Decoded far = DecodeRefinementData(data, ref, params);
+        ASSERT_NE(far.bitmap, nullptr);
+        EXPECT_EQ(far.picture(), nearBy.picture()) << "template " << templ << " dx " << dx << " dy " << dy;
+      }
+    }
+  }
+}
+
 TEST(Jbig2Refinement, TypicalPredictionTakesUniformNeighbourhoodsFromTheReference) {
   // With LTP on, pixels whose 3 x 3 reference neighbourhood is uniform copy
   // it without a decision; only the others are coded.
