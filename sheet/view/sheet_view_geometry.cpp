@@ -19,6 +19,7 @@
 #include "runtime/memory/scheduler.h"
 #include "runtime/port/port.h"
 #include "runtime/state/engine_state.h"
+#include "sheet/view/sheet_axis_offsets.h"
 #include "sheet/view/sheet_view_cells.h"
 
 namespace {
@@ -99,8 +100,10 @@ void SheetViewComputePageSize(SheetViewState* s) {
     w = int64_t(g->defaultColumnWidth) * Max(s->columnCount - 1, 0);
     h = int64_t(g->defaultRowHeight) * Max(s->rowCount - 1, 0);
   } else {
-    for (int32_t c = 0; c < s->columnCount; c++) w += SheetViewRecordedColumnTwips(g, c);
-    for (int32_t r = 0; r < s->rowCount; r++) h += SheetViewRecordedRowTwips(g, r);
+    // Summed from the row and column records, not index by index: a page
+    // file may say it holds two billion rows.
+    if (s->columnCount > 0) w = SheetAxisOffsets(g, kRowColColumn).Between(0, uint64_t(s->columnCount));
+    if (s->rowCount > 0) h = SheetAxisOffsets(g, kRowColRow).Between(0, uint64_t(s->rowCount));
   }
   if (g->fixedPage) {
     w = kEmptyExtentWidth;

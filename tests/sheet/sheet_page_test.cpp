@@ -21,6 +21,7 @@
 #include "workbook/model/xls_sheet.h"
 #include "sheet/page/sheet_page.h"
 #include "sheet/view/sheet_view.h"
+#include "sheet/view/sheet_view_cells.h"
 #include "workbook/model/xls_document.h"
 #include "pagemodel/records/basic_records.h"
 #include "runtime/state/screen.h"
@@ -341,6 +342,25 @@ TEST(SheetViewTest, ExtentAndScrollLimits) {
   EXPECT_GT(y1 - y0 + SheetViewRowHeightPx(&v.s, v.s.firstRow), v.s.scrollStep);
   EXPECT_EQ(SheetViewScrollStep(&v.s, 11), 1);
   EXPECT_LT(v.s.firstRow, 7);
+}
+
+TEST(SheetViewTest, ExtentOfAGridSayingItHoldsABillionRowsIsSummedNotWalked) {
+  // A page file may give any row and column count: the extent is summed
+  // from the records (it had walked every index, seconds a page).
+  Book b;
+  b.Number(3, 2, 1);
+  ASSERT_EQ(b.Build(), 1);
+  View v(&b);
+  GridRecord* g = SheetViewGrid(&v.s);
+  ASSERT_NE(g, nullptr);
+  g->defaultRowHeight = 1;
+  g->defaultColumnWidth = 1;
+  for (RowColInfo& info : g->rowCols) info.size = 1;
+  v.s.rowCount = 1 << 30;
+  v.s.columnCount = (1 << 30) + 7;
+  SheetViewComputePageSize(&v.s);
+  EXPECT_EQ(v.s.extentHeight, 1 << 30);
+  EXPECT_EQ(v.s.extentWidth, (1 << 30) + 7);
 }
 
 TEST(SheetViewTest, GridLinesCellsAndHitFrame) {
