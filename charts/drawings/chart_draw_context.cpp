@@ -40,7 +40,7 @@ std::vector<ChartTextLine> ChartLayoutText(const uint16_t* text, int32_t n, int3
     }
     int32_t d = e > f ? measure(m, text, f, e - f) : 0;
     int32_t p = e;
-    if (d > width) {
+    if (d > width && d > 0) {
       p = f + int32_t(double(width) / d * (e - f));
       if (p > e) p = e;
       if (p < f) p = f;

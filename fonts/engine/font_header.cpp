@@ -6,6 +6,7 @@
 #include "fonts/engine/big_endian.h"
 #include "fonts/engine/font_stream.h"
 #include "fonts/engine/table_cache.h"
+#include "runtime/base/numbers.h"
 
 namespace {
 
@@ -257,7 +258,7 @@ int TrueTypeReadHeader(FontStream* s, FontHeader* h, int32_t) {
       if (!found) TrueTypeReadName(s, nameOffset, nameLength, 0xFFFF, -1, -1, id, out);
     }
   }
-  h->dataSize += kTrueTypeRecordBytes + (s->read ? kTableCacheBytes : 0);
+  h->dataSize = SaturatingAdd(h->dataSize, kTrueTypeRecordBytes + (s->read ? kTableCacheBytes : 0));
   h->ascent = PerTenThousandEm(ascender, h->unitsPerEm);
   h->descent = PerTenThousandEm(descender, h->unitsPerEm);
   return h->magic[3] == kMagicTrueType && h->magic[0] == 'U' ? 1 : 0;

@@ -247,7 +247,8 @@ void Blit(const Emf& e, uint32_t type) {
       MetafileDrawDibPart(pb, e.r.p + header, uint32_t(size), at.x, at.y, cx, cy, &part, rop);
     return;
   }
-  if (type != kEmrBitBlt || rop == kPatCopy) pb->canvas->FillRect(at.x, at.y, at.x + cx, at.y + cy);
+  if (type != kEmrBitBlt || rop == kPatCopy)
+    pb->canvas->FillRect(at.x, at.y, SaturatingAdd(at.x, cx), SaturatingAdd(at.y, cy));
 }
 
 void StretchDibits(const Emf& e) {
@@ -258,7 +259,7 @@ void StretchDibits(const Emf& e) {
   uint32_t header = e.r.U32(48), headerSize = e.r.U32(52), bits = e.r.U32(56);
   uint32_t rop = e.r.U32(68);
   if (header == 0) {
-    pb->canvas->FillRect(at.x, at.y, at.x + cx, at.y + cy);
+    pb->canvas->FillRect(at.x, at.y, SaturatingAdd(at.x, cx), SaturatingAdd(at.y, cy));
     return;
   }
   if (!e.r.Has(header, 40)) return;

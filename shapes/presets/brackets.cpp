@@ -3,6 +3,7 @@
 // its curves: they are the extra outlines, stroked as open lines. Every
 // builder works in a 566 space; fractions become units through K (a
 // fraction of 1 gives 566).
+#include "runtime/base/numbers.h"
 #include "shapes/core/page_shape.h"
 #include "shapes/presets/preset_families.h"
 #include "shapes/presets/preset_support.h"
@@ -138,10 +139,11 @@ void BracketShape::BracketPair() {
   }
   const int32_t rx = G(x), ry = G(y);
   WorkList arcs[4];
-  PresetArc(&arcs[0].list, 0, 0, 2 * rx, 2 * ry, 1440, 1440);
-  PresetArc(&arcs[1].list, 0, G(1 - 2 * y), 2 * rx, 2 * ry, 2880, 1440);
-  PresetArc(&arcs[2].list, G(1 - 2 * x), G(1 - 2 * y), 2 * rx, 2 * ry, 4320, 1440);
-  PresetArc(&arcs[3].list, G(1 - 2 * x), 0, 2 * rx, 2 * ry, 0, 1440);
+  PresetArc(&arcs[0].list, 0, 0, SaturatingAdd(rx, rx), SaturatingAdd(ry, ry), 1440, 1440);
+  PresetArc(&arcs[1].list, 0, G(1 - 2 * y), SaturatingAdd(rx, rx), SaturatingAdd(ry, ry), 2880, 1440);
+  PresetArc(&arcs[2].list, G(1 - 2 * x), G(1 - 2 * y), SaturatingAdd(rx, rx), SaturatingAdd(ry, ry), 4320,
+            1440);
+  PresetArc(&arcs[3].list, G(1 - 2 * x), 0, SaturatingAdd(rx, rx), SaturatingAdd(ry, ry), 0, 1440);
   for (WorkList& a : arcs) AppendSampled(&outline, &a.list, 3);
   AppendSampled(&curve1, &arcs[0].list, 3);
   AppendSampled(&curve1, &arcs[1].list, 3);
@@ -175,8 +177,8 @@ void BracketShape::BracePair() {
     int32_t left, top, start, sweep;
   };
   const Arc table[8] = {{rx, 0, 1440, 1440},
-                        {-rx, G(0.5 - 2 * y), 0, -1440},
-                        {-rx, 283, 1440, -1440},
+                        {SaturatingSub(0, rx), G(0.5 - 2 * y), 0, -1440},
+                        {SaturatingSub(0, rx), 283, 1440, -1440},
                         {rx, G(1 - 2 * y), 2880, 1440},
                         {G(1 - 3 * x), 0, 0, 1440},
                         {G(1 - x), G(0.5 - 2 * y), 4320, -1440},
@@ -184,7 +186,8 @@ void BracketShape::BracePair() {
                         {G(1 - 3 * x), G(1 - 2 * y), 4320, 1440}};
   WorkList arcs[8];
   for (int32_t i = 0; i < 8; ++i)
-    PresetArc(&arcs[i].list, table[i].left, table[i].top, 2 * rx, 2 * ry, table[i].start, table[i].sweep);
+    PresetArc(&arcs[i].list, table[i].left, table[i].top, SaturatingAdd(rx, rx), SaturatingAdd(ry, ry),
+              table[i].start, table[i].sweep);
   // Left brace from top to bottom, right brace from bottom to top.
   static constexpr int32_t kOrder[8] = {0, 1, 2, 3, 7, 6, 5, 4};
   for (int32_t i = 0; i < 8; ++i) {

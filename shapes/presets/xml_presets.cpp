@@ -4,6 +4,7 @@
 // of the 1440 space unless given in units. A record of these types without
 // the XML flag is built the same way: its values can only be XML values.
 #include "runtime/base/engine_math.h"
+#include "runtime/base/numbers.h"
 #include "shapes/core/page_shape.h"
 #include "shapes/presets/preset_families.h"
 #include "shapes/presets/preset_support.h"
@@ -57,7 +58,8 @@ void XmlPresetShape::Corner(double x0, double y0, double x1, double y1, int32_t 
                             double cornerY) {
   const int32_t l = ShapeCoord(x0 * 1440), t = ShapeCoord(y0 * 1440);
   WorkList arc;
-  PresetArc(&arc.list, l, t, ShapeCoord(x1 * 1440) - l, ShapeCoord(y1 * 1440) - t, start, -1440);
+  PresetArc(&arc.list, l, t, SaturatingSub(ShapeCoord(x1 * 1440), l), SaturatingSub(ShapeCoord(y1 * 1440), t), start,
+            -1440);
   if (arc.Count() == 0) {
     Point(cornerX, cornerY);
     return;

@@ -38,6 +38,7 @@ TEST(ChartTextLayoutTest, Lines) {
       {"a\n", 10, 0x100, {"a"}},
       {"one two three", 9, 0x100, {"one two", "three"}},
       {"xy", 0, 0x100, {"x", "y"}},
+      {"\r\rb", -1, 0x100, {"", "", "b"}},  // a width below zero: empty lines are not divided by
   };
   for (const Case& c : cases) EXPECT_EQ(Lines(c.text, c.characters * kAdvance, c.flags), c.want) << c.text;
 }

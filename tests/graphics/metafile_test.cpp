@@ -396,6 +396,28 @@ TEST_F(MetafilePlayTest, ClipRectangleLimitsDrawingAndRestores) {
   EXPECT_FALSE(canvas_.HasClipRect());  // the canvas comes back as it was
 }
 
+TEST_F(MetafilePlayTest, EmfBitmaplessStretchAsWideAsAFileCanSayFillsToTheEdge) {
+  // A stretched copy without a bitmap paints with the brush; a destination
+  // size of the largest value had wrapped its far corner round past zero.
+  Open(240, 140);
+  const int32_t kMost = INT32_MAX;
+  std::vector<uint8_t> emf = EmfBuilder({10, 10, 109, 59}, {0, 0, 2000, 1000})
+                                 .Record(37, {int32_t(0x80000008)})  // null pen
+                                 .Record(37, {int32_t(0x80000004)})  // black brush
+                                 // bounds, destination, source corner and size, no bitmap, raster operation, size
+                                 .Record(81, {0, 0, 0, 0, 5, 5, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0x00F00021, kMost, kMost})
+                                 .Finish();
+  MemoryInputStream stream;
+  stream.Open(emf.data(), 0, int32_t(emf.size()));
+  MetafilePlayer player;
+  EngineRect rect{0, 0, 240, 140};
+  ASSERT_EQ(MetafilePlayStream(&player, &canvas_, &rect, &stream), 1);
+  EXPECT_EQ(At(10, 10), kBlack);
+  EXPECT_EQ(At(239, 139), kBlack);
+  EXPECT_EQ(At(9, 10), kWhite);
+  EXPECT_EQ(At(10, 9), kWhite);
+}
+
 TEST_F(MetafilePlayTest, EmfBoundsMapOntoTheTarget) {
   // Bounds (10, 10)-(109, 59) with the frame at 0, 0: the box (0, 0)-(119, 69)
   // fills the target, 240 x 140 here, so one unit is two pixels.

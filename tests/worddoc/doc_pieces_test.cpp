@@ -54,6 +54,11 @@ TEST(DocPieces, CursorAtFc0x40000800AndOnABoundary) {
   EXPECT_EQ(c.wide, 1);
   EXPECT_EQ(c.position, int32_t(DocWriter::kTextStart) + 4 + 4);
   EXPECT_EQ(c.pieceLeft, 2);
+  // A start far past the text: the wide piece's byte position stays at the
+  // far end instead of wrapping round to a negative one.
+  DocTextCursorInit(f, &c, 2, INT32_MAX, nullptr, 1);
+  EXPECT_EQ(c.pieceIndex, 1);
+  EXPECT_EQ(c.position, INT32_MAX);
 }
 
 TEST(DocPieces, PrcEntriesKeptInFileOrder) {

@@ -48,6 +48,9 @@ TEST(DocSections, DefaultsPropertiesAndSelection) {
   EXPECT_EQ(DocSelectSection(f, 12, 5), 0);
   EXPECT_EQ(f->sectionValues2[2], f->sectionValues2[1]);
   EXPECT_EQ(g_DocCur.sep->pageWidth, 15840);
+  // A mark at the last position a file can name starts no section.
+  EXPECT_EQ(DocSelectSection(f, INT32_MAX, 6), 0);
+  EXPECT_EQ(g_DocCur.sep->pageWidth, 15840);
 }
 
 TEST(DocSections, SectionTableIsRequiredAndSepxStaysInTheStream) {

@@ -541,7 +541,7 @@ void DocConverter::EndParagraph(DocCell* lastCell, DocNodeList* nodes, DocNode* 
       } else {
         format(n);
         if (!pageBreakPending) {
-          estimatedY += lineHeight;
+          estimatedY = SaturatingAdd(estimatedY, lineHeight);
           sectionBreak.bandLines++;
         }
       }

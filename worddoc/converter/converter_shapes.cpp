@@ -82,7 +82,8 @@ void SetVerticalCentre(DocFrame* f) { f->flags = (f->flags & ~kFrameVerticalMask
 
 DocFrame* DocConverter::AddDrawnObject(int32_t cp) {
   if (!file) return nullptr;
-  int32_t headerStart = file->storyLength[kStoryMain] + file->storyLength[kStoryFootnotes];
+  // Story lengths come from the file: their sums are taken wide.
+  const int64_t headerStart = int64_t(file->storyLength[kStoryMain]) + file->storyLength[kStoryFootnotes];
   bool header = cp >= headerStart && cp < headerStart + file->storyLength[kStoryHeaders];
   int32_t fibOffset = header ? kFibHeaderShapes : kFibMainShapes;
   if (header) cp -= headerStart;

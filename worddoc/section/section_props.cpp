@@ -58,7 +58,7 @@ int DocSelectSection(DocFile* file, int32_t cp, int32_t pagesLaidOut) {
   int32_t count = file->sectionCount;
   if (!file->sectionStarts || count == 0) return 0;
   int32_t i = 0;
-  while (i < count && file->sectionStarts[i] != cp + 1) i++;
+  while (i < count && file->sectionStarts[i] != int64_t(cp) + 1) i++;
   bool found = i < count;
   if (i == 0) return 0;
   file->sectionValues[i] = pagesLaidOut;

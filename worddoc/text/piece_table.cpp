@@ -6,6 +6,7 @@
 
 #include "worddoc/file/doc_file.h"
 #include "runtime/base/little_endian.h"
+#include "runtime/base/numbers.h"
 #include "runtime/io/compound_file.h"
 #include "runtime/memory/heap.h"
 
@@ -120,7 +121,7 @@ int DocTextCursorInit(DocFile* file, DocTextCursor* cursor, int32_t length, int3
   if (file->pieceCount > 0) {
     auto* piece = static_cast<DocPiece*>(file->pieces.Get(i));
     position = DocPieceStreamPosition(piece->fc, &wide);
-    position += wide ? 2 * offset : offset;
+    position = SaturateInt32(int64_t(position) + (wide ? 2 * int64_t(offset) : offset));
   }
   cursor->position = position;
   cursor->pieceIndex = i;
