@@ -2,6 +2,8 @@
 // walk, runs and their special characters, paragraph ends and page breaks.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -710,6 +712,30 @@ TEST(DocConverterStep, UnreadableTextEndsTheDocumentShort) {
   EXPECT_EQ(c.engine()->statusCode, 32);
   EXPECT_EQ(g_PartialDocument, 1);
   g_PartialDocument = 0;
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<uint8_t> ReadFixture(const std::string& name) {
+  std::ifstream in(std::string(PL_SOURCE_DIR) + "/tests/data/doc/damaged/" + name, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A damaged file (found by fuzzing) whose pictures and lines estimate the text
+// past the 32-bit range: the estimate stays at the far end, and so do the
+// page extent and the pictures placed by it, instead of wrapping round to
+// negative positions (the sanitizer build stops at the overflow).
+TEST(DocConverterDamaged, TextEstimatedPastTheRangeKeepsItsExtent) {
+  const std::vector<uint8_t> bytes = ReadFixture("estimated-height-past-the-limit.doc");
+  ASSERT_FALSE(bytes.empty());
+  Converted c(bytes);
+  ASSERT_TRUE(c.opened());
+  int steps = 0;
+  for (int32_t target = kInitialPageTarget; !c.engine()->loadAll && steps < 1000; steps++, target += 4) c.Step(target);
+  EXPECT_TRUE(c.engine()->loadAll);
+  EXPECT_GT(c.engine()->pageExtentHeight, 0);
 }
 
 }  // namespace

@@ -113,9 +113,10 @@ DocFrame* DocConverter::BuildPictureFrame(const EngineRect& anchor, DocShapeEntr
     dy = estimatedY;
   } else {
     dx = DocSectionLeft();
-    dy = frameTop + estimatedY;
+    dy = SaturatingAdd(frameTop, estimatedY);
   }
-  RectSet(&r, r.left + dx, r.top + dy, r.right + dx, r.bottom + dy);
+  RectSet(&r, SaturatingAdd(r.left, dx), SaturatingAdd(r.top, dy), SaturatingAdd(r.right, dx),
+          SaturatingAdd(r.bottom, dy));
   if (inLine && tableCellFrame) {
     const DocFrame* cell = tableCellFrame;
     int32_t width = std::max(0, cell->rect.right - cell->rect.left - cell->insets.left - cell->insets.right);
@@ -214,8 +215,8 @@ DocFrame* DocConverter::AddInlinePicture() {
       MemFree(bytes);
       return nullptr;
     }
-    int32_t dy = (frame ? frame->rect.top : 0) + estimatedY;
-    RectSet(&rect, DocSectionLeft(), dy, DocSectionLeft() + rect.right, dy + rect.bottom);
+    int32_t dy = SaturatingAdd(frame ? frame->rect.top : 0, estimatedY);
+    RectSet(&rect, DocSectionLeft(), dy, SaturatingAdd(DocSectionLeft(), rect.right), SaturatingAdd(dy, rect.bottom));
     DocFrame* f = DocNewFrame(this, kDocFramePictureRequest, rect, true, frame ? frame->sourceId : 0, false);
     if (f->kind != kFrameRect) {
       MemFree(bytes);
@@ -297,9 +298,10 @@ DocFrame* DocConverter::AddInlinePicture() {
 }
 
 DocFrame* DocConverter::InlineShapeFrame(const EngineRect& anchor, DocShapeEntry* shape) {
-  int32_t dx = DocSectionLeft(), dy = (frame ? frame->rect.top : 0) + estimatedY;
+  int32_t dx = DocSectionLeft(), dy = SaturatingAdd(frame ? frame->rect.top : 0, estimatedY);
   EngineRect r;
-  RectSet(&r, anchor.left + dx, anchor.top + dy, anchor.right + dx, anchor.bottom + dy);
+  RectSet(&r, SaturatingAdd(anchor.left, dx), SaturatingAdd(anchor.top, dy), SaturatingAdd(anchor.right, dx),
+          SaturatingAdd(anchor.bottom, dy));
   if (shape->shapeType == kShapeTypePictureFrame) {
     const DocBlipEntry* blip = StoreEntry(file, shape);
     if (!blip) return nullptr;

@@ -286,7 +286,7 @@ int DocConverter::ConvertChar(int32_t cp, uint16_t ch, DocCell* cell, DocCellArr
       if (pictureInField) f->flags = (f->flags & ~kFrameInFlow) | kFrameInParagraph;
       int32_t height = f->rect.bottom - f->rect.top;
       int32_t width = f->rect.right - f->rect.left;
-      estimatedY += height;
+      estimatedY = SaturatingAdd(estimatedY, height);
       if ((f->flags & kFrameInFlow) && height > largestPictureHeight) {
         lineWidth += width + (g_DocCur.pap ? g_DocCur.pap->leftIndent : 0);
         if (lineWidth <= frameWidth) largestPictureHeight = height;
@@ -332,7 +332,7 @@ int DocConverter::ConvertChar(int32_t cp, uint16_t ch, DocCell* cell, DocCellArr
       if (pictureInField) f->flags = (f->flags & ~kFrameInFlow) | kFrameInParagraph;
       int32_t width = f->rect.right - f->rect.left;
       if (f->flags & kFrameInFlow) {
-        estimatedY += f->rect.bottom - f->rect.top;
+        estimatedY = SaturatingAdd(estimatedY, f->rect.bottom - f->rect.top);
         lineWidth += width;
       } else if (inTable) {
         rowHasFloating = 1;

@@ -16,6 +16,7 @@
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_page.h"
 #include "runtime/memory/heap.h"
+#include "runtime/base/numbers.h"
 #include "runtime/memory/scheduler.h"
 #include "runtime/state/engine_state.h"
 
@@ -232,7 +233,7 @@ int DocConverter::Step() {
   }
   DocOrderAnchoredFrames(this);
   if (page) engine->pageExtentWidth = page->pageSize.width + kExtentMargin;
-  engine->pageExtentHeight = estimatedY + kExtentMargin;
+  engine->pageExtentHeight = SaturatingAdd(estimatedY, kExtentMargin);
   return 1;
 }
 
