@@ -68,8 +68,9 @@ void BracketShape::Bracket() {
   const int32_t r = G(v);
   const bool left = type == 85;
   WorkList a, b;
-  PresetArc(&a.list, left ? 0 : -kSpace, 0, 2 * kSpace, 2 * r, 1440, left ? 1440 : -1440);
-  PresetArc(&b.list, left ? 0 : -kSpace, G(1 - 2 * v), 2 * kSpace, 2 * r, left ? 2880 : 0, left ? 1440 : -1440);
+  PresetArc(&a.list, left ? 0 : -kSpace, 0, 2 * kSpace, SaturatingAdd(r, r), 1440, left ? 1440 : -1440);
+  PresetArc(&b.list, left ? 0 : -kSpace, G(1 - 2 * v), 2 * kSpace, SaturatingAdd(r, r), left ? 2880 : 0,
+            left ? 1440 : -1440);
   const int32_t step = a.Count() / 2000 + 1;
   const int32_t edge = left ? kSpace : 0, side = left ? 0 : kSpace;
   outline.Resize(0);
@@ -100,10 +101,10 @@ void BracketShape::Brace() {
   const bool left = type == 87;
   const int32_t near = left ? 283 : -283, far = left ? -283 : 283;
   WorkList arcs[4];
-  PresetArc(&arcs[0].list, near, 0, kSpace, 2 * r, 1440, left ? 1440 : -1440);
-  PresetArc(&arcs[1].list, far, G(m - 2 * v), kSpace, 2 * r, left ? 0 : 2880, left ? -1440 : 1440);
-  PresetArc(&arcs[2].list, far, G(m), kSpace, 2 * r, 1440, left ? -1440 : 1440);
-  PresetArc(&arcs[3].list, near, G(1 - 2 * v), kSpace, 2 * r, left ? 2880 : 0, left ? 1440 : -1440);
+  PresetArc(&arcs[0].list, near, 0, kSpace, SaturatingAdd(r, r), 1440, left ? 1440 : -1440);
+  PresetArc(&arcs[1].list, far, G(m - 2 * v), kSpace, SaturatingAdd(r, r), left ? 0 : 2880, left ? -1440 : 1440);
+  PresetArc(&arcs[2].list, far, G(m), kSpace, SaturatingAdd(r, r), 1440, left ? -1440 : 1440);
+  PresetArc(&arcs[3].list, near, G(1 - 2 * v), kSpace, SaturatingAdd(r, r), left ? 2880 : 0, left ? 1440 : -1440);
   const int32_t step = arcs[0].Count() / 1500 + 1;
   const int32_t edge = left ? kSpace : 0, tip = left ? 0 : kSpace;
   outline.Resize(0);
