@@ -369,11 +369,13 @@ void SheetOfficeArtRead(XlsDrawingObject* st) {
       case OfficeArt::kDgContainer:
       case OfficeArt::kSolverContainer: break;
       case OfficeArt::kSpgrContainer:
-        if (st->groupBytesLeft != 0) st->savedGroupBytes = int32_t(st->groupBytesLeft - length - 8);
+        // Lengths are the file's: the sums saturate, so a container longer
+        // than any group ends the group instead of wrapping into a long one.
+        if (st->groupBytesLeft != 0) st->savedGroupBytes = SaturateInt32(st->groupBytesLeft - length - 8);
         st->groupBytesLeft = int32_t(length);
         break;
       case OfficeArt::kSpContainer:
-        if (st->groupBytesLeft > 0) st->groupBytesLeft -= int32_t(length + 8);
+        if (st->groupBytesLeft > 0) st->groupBytesLeft = SaturateInt32(st->groupBytesLeft - length - 8);
         break;
       case OfficeArt::kFbse: ReadBse(st, length, &left); break;
       default: {
