@@ -11,9 +11,6 @@ namespace {
 
 constexpr int32_t kBox = 1000;
 
-int32_t WrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-int32_t WrapSub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
-
 void Widen(EngineRect* box, double x, double y) {
   const int32_t ix = TruncDoubleToInt32(x), iy = TruncDoubleToInt32(y);
   if (ix < box->left) box->left = ix;
@@ -236,10 +233,10 @@ EngineRect AutoShape::MapTextRect(int32_t a, int32_t b, int32_t c, int32_t d) co
   const double sx = double(int64_t(c) - a) / double(int64_t(pathBox.right) - pathBox.left);
   const double sy = double(int64_t(d) - b) / double(int64_t(pathBox.bottom) - pathBox.top);
   EngineRect r;
-  r.left = WrapAdd(a, TruncDoubleToInt32(double(int64_t(textRect.left) - pathBox.left) * sx));
-  r.top = WrapAdd(b, TruncDoubleToInt32(double(int64_t(textRect.top) - pathBox.top) * sy));
-  r.right = WrapSub(c, TruncDoubleToInt32(double(int64_t(textRect.right) - pathBox.left) * sx));
-  r.bottom = WrapSub(d, TruncDoubleToInt32(double(int64_t(textRect.bottom) - pathBox.top) * sy));
+  r.left = WrappingAdd(a, TruncDoubleToInt32(double(int64_t(textRect.left) - pathBox.left) * sx));
+  r.top = WrappingAdd(b, TruncDoubleToInt32(double(int64_t(textRect.top) - pathBox.top) * sy));
+  r.right = WrappingSub(c, TruncDoubleToInt32(double(int64_t(textRect.right) - pathBox.left) * sx));
+  r.bottom = WrappingSub(d, TruncDoubleToInt32(double(int64_t(textRect.bottom) - pathBox.top) * sy));
   return r;
 }
 

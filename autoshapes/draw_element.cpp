@@ -2,12 +2,6 @@
 
 #include "runtime/base/numbers.h"
 
-namespace {
-
-int32_t WrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-
-}  // namespace
-
 void ElementLineInit(ElementLine* line) {
   line->width = kDefaultLineWidth;
   line->flag1 = 1;
@@ -105,7 +99,7 @@ void DrawElement::CopyProperties(DrawElement* src) { DrawElementCopyProperties(t
 void DrawElement::InflateBounds(EngineRect* rect) const {
   if (line.color == kNoLine) return;
   int32_t grow = line.width;
-  if (line.lineEnds) grow = WrapAdd(grow, line.lineEnds->ArrowSize());
+  if (line.lineEnds) grow = WrappingAdd(grow, line.lineEnds->ArrowSize());
   RectInflate(rect, grow, grow);
 }
 

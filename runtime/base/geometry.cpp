@@ -3,14 +3,12 @@
 #include "runtime/base/numbers.h"
 
 namespace {
-int32_t Add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-int32_t Sub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
 int32_t Min(int32_t a, int32_t b) { return a < b ? a : b; }
 int32_t Max(int32_t a, int32_t b) { return a > b ? a : b; }
 
 int32_t Extent(int32_t low, int32_t high) {
   if (high == kRectUnset) return 0;
-  return high >= low ? Add(Sub(high, low), 1) : Sub(Sub(high, low), 1);
+  return high >= low ? WrappingAdd(WrappingSub(high, low), 1) : WrappingSub(WrappingSub(high, low), 1);
 }
 }  // namespace
 
@@ -26,14 +24,14 @@ EnginePoint* PointCopy(EnginePoint* dst, const EnginePoint* src) {
 }
 
 EnginePoint* PointOffset(EnginePoint* p, int32_t dx, int32_t dy) {
-  p->x = Add(p->x, dx);
-  p->y = Add(p->y, dy);
+  p->x = WrappingAdd(p->x, dx);
+  p->y = WrappingAdd(p->y, dy);
   return p;
 }
 
 EnginePoint* PointSubtract(EnginePoint* p, const EnginePoint* q) {
-  p->x = Sub(p->x, q->x);
-  p->y = Sub(p->y, q->y);
+  p->x = WrappingSub(p->x, q->x);
+  p->y = WrappingSub(p->y, q->y);
   return p;
 }
 
@@ -44,7 +42,7 @@ EnginePoint* PointFromDoubles(EnginePoint* p, double x, double y) {
 }
 
 EnginePoint* PointAddOffset(EnginePoint* out, const EnginePoint* p, const EnginePoint* q) {
-  int32_t x = Add(p->x, q->x), y = Add(p->y, q->y);
+  int32_t x = WrappingAdd(p->x, q->x), y = WrappingAdd(p->y, q->y);
   out->x = x;
   out->y = y;
   return out;
@@ -76,14 +74,15 @@ EngineRect* RectFromPoints(EngineRect* r, const EnginePoint* topLeft, const Engi
 
 EnginePoint* RectCenter(const EngineRect* r, EnginePoint* out) {
   if (r->right == kRectUnset || r->bottom == kRectUnset) return PointSet(out, r->left, r->top);
-  return PointSet(out, Add(r->left, Sub(r->right, r->left) / 2), Add(r->top, Sub(r->bottom, r->top) / 2));
+  return PointSet(out, WrappingAdd(r->left, WrappingSub(r->right, r->left) / 2),
+                  WrappingAdd(r->top, WrappingSub(r->bottom, r->top) / 2));
 }
 
 EngineRect* RectOffset(EngineRect* r, int32_t dx, int32_t dy) {
-  r->left = Add(r->left, dx);
-  r->top = Add(r->top, dy);
-  if (r->right != kRectUnset) r->right = Add(r->right, dx);
-  if (r->bottom != kRectUnset) r->bottom = Add(r->bottom, dy);
+  r->left = WrappingAdd(r->left, dx);
+  r->top = WrappingAdd(r->top, dy);
+  if (r->right != kRectUnset) r->right = WrappingAdd(r->right, dx);
+  if (r->bottom != kRectUnset) r->bottom = WrappingAdd(r->bottom, dy);
   return r;
 }
 
@@ -125,7 +124,8 @@ EngineRect* RectNormalize(EngineRect* r) {
 EngineRect* RectInflate(EngineRect* r, int32_t dx, int32_t dy) { return RectInflateEdges(r, dx, dy, dx, dy); }
 
 EngineRect* RectInflateEdges(EngineRect* r, int32_t l, int32_t t, int32_t rr, int32_t bb) {
-  return RectSet(r, Sub(r->left, l), Sub(r->top, t), Add(r->right, rr), Add(r->bottom, bb));
+  return RectSet(r, WrappingSub(r->left, l), WrappingSub(r->top, t), WrappingAdd(r->right, rr),
+                 WrappingAdd(r->bottom, bb));
 }
 
 EngineRect* RectInflateByRect(EngineRect* r, const EngineRect* a) {

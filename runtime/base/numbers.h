@@ -46,6 +46,12 @@ constexpr int32_t SaturateInt32(int64_t v) {
 constexpr int32_t SaturatingAdd(int32_t a, int32_t b) { return SaturateInt32(int64_t(a) + b); }
 constexpr int32_t SaturatingSub(int32_t a, int32_t b) { return SaturateInt32(int64_t(a) - b); }
 
+// Sums the handset's 32-bit arithmetic wraps modulo 2^32, where the figures
+// drawn depend on it: defined here, where a plain int overflow is not.
+constexpr int32_t Wrap32(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
+constexpr int32_t WrappingAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+constexpr int32_t WrappingSub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
+
 // Float and double to int32 as the handset's converter does it: truncation
 // toward zero, saturating at the int32 range, NaN giving 0. (A plain C++
 // conversion of an out-of-range value is undefined.)

@@ -16,6 +16,7 @@
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_page.h"
 #include "runtime/base/little_endian.h"
+#include "runtime/base/numbers.h"
 #include "runtime/memory/heap.h"
 
 namespace {
@@ -27,8 +28,6 @@ constexpr uint16_t kFrameHeightBits = 0x7FFF;
 constexpr uint32_t kFramePositionedText = 0x1000;
 constexpr uint16_t kLineEndCode = 10;
 constexpr int32_t kTextBoxEntrySize = 8;  // two CPs: the box's range
-
-int32_t Wrap32(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
 
 bool OnlyCellIsLineEnd(const DocNode* n) { return n && n->CellCount() == 1 && n->FirstCell()->code == kLineEndCode; }
 

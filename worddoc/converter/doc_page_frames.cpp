@@ -11,6 +11,7 @@
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_page.h"
 #include "richtext/tree/doc_table.h"
+#include "runtime/base/numbers.h"
 
 namespace {
 
@@ -24,8 +25,6 @@ int32_t Columns(const SepProps* sep) {
   if (n < 1) n = 1;
   return n > kBandColumns ? kBandColumns : n;
 }
-
-int32_t Wrap32(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
 
 
 // A column frame from left to right over top..bottom, counted into the
