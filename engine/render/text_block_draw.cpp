@@ -285,8 +285,9 @@ void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, 
   auto angle = uint16_t(textLayout ? 0 : rec->rotation % 360);
   int32_t centre[2] = {left + boxW / 2, bottom - boxH / 2};
   if (rec->centreX || rec->centreY) {
-    centre[0] = TwipsToScreen(rec->centreX + x - rec->x, obj->dpiX, obj->zoom);
-    centre[1] = TwipsToScreenEx(rec->centreY + y - rec->y, obj->dpiY, 0, obj->zoom);
+    // The centre is the file's; moved by the block's offset it saturates.
+    centre[0] = TwipsToScreen(SaturateInt32(int64_t(rec->centreX) + x - rec->x), obj->dpiX, obj->zoom);
+    centre[1] = TwipsToScreenEx(SaturateInt32(int64_t(rec->centreY) + y - rec->y), obj->dpiY, 0, obj->zoom);
   }
   c->textScale = rec->scale;
   c->SetTextAngle(0);
