@@ -85,7 +85,8 @@ void ReadEverything(DocFile* f) {
     BufferTripleDelete(DocReadPicture(nullptr, blip, g_DocMainStream, false, 1440, 1440, nullptr, true, &crop));
   }
   for (int32_t i = 0; i < f->fonts.Size(); i++) DocFontDescription(f, i);
-  for (int32_t i = 0; i <= f->sectionCount && f->sectionStarts; i++) DocSelectSection(f, SaturatingSub(f->sectionStarts[i], 1), i);
+  for (int32_t i = 0; i <= f->sectionCount && f->sectionStarts; i++)
+    DocSelectSection(f, SaturatingSub(f->sectionStarts[i], 1), i);
 }
 
 // The FIB and main stream of a fixed document, made once.

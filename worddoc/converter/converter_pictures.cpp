@@ -24,6 +24,15 @@
 
 namespace {
 
+// A frame's box moved to its place on the page; the place is estimated from
+// the file's sizes, so the sums saturate.
+EngineRect OffsetBox(const EngineRect& box, int32_t dx, int32_t dy) {
+  EngineRect r;
+  RectSet(&r, SaturatingAdd(box.left, dx), SaturatingAdd(box.top, dy), SaturatingAdd(box.right, dx),
+          SaturatingAdd(box.bottom, dy));
+  return r;
+}
+
 // The picture header in front of an in-line picture.
 constexpr int32_t kPicfSize = 68;
 constexpr int32_t kPicfGoalWidth = 28;
@@ -103,7 +112,6 @@ DocFrame* DocConverter::BuildPictureFrame(const EngineRect& anchor, DocShapeEntr
                                           CompoundStream* stream, bool inLine, bool relativeToFrame,
                                           bool relativeToPosition) {
   if (!blip) return nullptr;
-  EngineRect r = anchor;
   int32_t frameTop = frame ? frame->rect.top : 0;
   int32_t dx = 0, dy = 0;
   if (relativeToFrame) {
@@ -115,8 +123,7 @@ DocFrame* DocConverter::BuildPictureFrame(const EngineRect& anchor, DocShapeEntr
     dx = DocSectionLeft();
     dy = SaturatingAdd(frameTop, estimatedY);
   }
-  RectSet(&r, SaturatingAdd(r.left, dx), SaturatingAdd(r.top, dy), SaturatingAdd(r.right, dx),
-          SaturatingAdd(r.bottom, dy));
+  EngineRect r = OffsetBox(anchor, dx, dy);
   if (inLine && tableCellFrame) {
     const DocFrame* cell = tableCellFrame;
     int32_t width = std::max(0, cell->rect.right - cell->rect.left - cell->insets.left - cell->insets.right);
@@ -299,9 +306,7 @@ DocFrame* DocConverter::AddInlinePicture() {
 
 DocFrame* DocConverter::InlineShapeFrame(const EngineRect& anchor, DocShapeEntry* shape) {
   int32_t dx = DocSectionLeft(), dy = SaturatingAdd(frame ? frame->rect.top : 0, estimatedY);
-  EngineRect r;
-  RectSet(&r, SaturatingAdd(anchor.left, dx), SaturatingAdd(anchor.top, dy), SaturatingAdd(anchor.right, dx),
-          SaturatingAdd(anchor.bottom, dy));
+  EngineRect r = OffsetBox(anchor, dx, dy);
   if (shape->shapeType == kShapeTypePictureFrame) {
     const DocBlipEntry* blip = StoreEntry(file, shape);
     if (!blip) return nullptr;

@@ -15,8 +15,8 @@
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_page.h"
-#include "runtime/memory/heap.h"
 #include "runtime/base/numbers.h"
+#include "runtime/memory/heap.h"
 #include "runtime/memory/scheduler.h"
 #include "runtime/state/engine_state.h"
 
