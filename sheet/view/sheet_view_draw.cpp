@@ -83,14 +83,15 @@ void SheetViewPlaceMergedRanges(SheetViewState* s) {
 }
 
 namespace {
+constexpr int32_t kNoRow = 0x3FFFFFFF;
+
 // The first row after `row` (a row of no height) that may have a height:
 // past the row-record run holding it, or at the next row record when the
-// default height is zero; 0x3FFFFFFF when none below has any.
+// default height is zero; kNoRow when none below has any.
 int32_t NextRowWithHeight(SheetViewState* s, GridRecord* g, int32_t row) {
-  constexpr int32_t kNoRow = 0x3FFFFFFF;
   if (RowColInfo* info = GridFindRowCol(g, uint32_t(row), kRowColRow))
     return info->last >= uint32_t(kNoRow) ? kNoRow : std::max(row + 1, int32_t(info->last) + 1);
-  if (SheetViewRowTwips(s, row + 1) != 0) return row + 1;
+  if (SheetViewRowTwips(s, row + 1) > 0) return row + 1;
   for (const RowColInfo& info : g->rowCols)
     if (info.kind == kRowColRow && info.first > uint32_t(row)) return info.first >= uint32_t(kNoRow) ? kNoRow : int32_t(info.first);
   return kNoRow;
@@ -127,12 +128,13 @@ void SheetViewDrawGridLines(SheetViewState* s) {
     y = Px64(s, sum) - s->offsetY;
     if (g->gridLines) canvas->Line(0, y, W - 1, y);
     if (r == hitRow) s->frame[3] = y;
-    // Rows of no height (hidden, or a zero default) move no line: pass a run
-    // of them at once, and stop where every row below has none.
-    const int32_t next = twips == 0 ? NextRowWithHeight(s, g, r) : r + 1;
+    // Rows of no height (hidden, or a zero default; below zero only on a
+    // damaged page) move no line down: pass a run of them at once, and stop
+    // where every row below has none.
+    const int32_t next = twips <= 0 ? NextRowWithHeight(s, g, r) : r + 1;
     if (hitRow > r && hitRow < next) s->frame[1] = s->frame[3] = y;
     r = next;
-  } while (y < H && r < 0x3FFFFFFF);
+  } while (y < H && r < kNoRow);
   s->endRow = r;
   canvas->SelectPen(saved);
 }
@@ -151,14 +153,18 @@ void SheetViewDrawCells(SheetViewState* s) {
   s->firstColumnWidth = SheetViewColumnWidthPx(s, s->firstColumn);
   SheetViewPacer pace;
   int64_t ySum = 0;
-  for (int32_t row = s->firstRow; Px64(s, ySum) < H + s->offsetY && row < 0x3FFFFFFF; row++) {
+  // Rows run down to the view's bottom: past the rows of cells, a row's or
+  // a column's fill and borders still show, at the row's record or the
+  // default height.
+  for (int32_t row = s->firstRow; Px64(s, ySum) < H + s->offsetY && row < kNoRow;) {
     RowColInfo* info = GridFindRowCol(g, uint32_t(row), kRowColRow);
     if (row == s->firstRow) s->firstRowHeight = SheetViewRowHeightPx(s, row);
-    if (uint32_t(row) < g->rows.Count()) SheetViewDrawRow(s, row, int32_t(ySum), info, end);
+    SheetViewDrawRow(s, row, int32_t(ySum), info, end);
     int32_t height = info && !(s->viewMode & kSheetUniformSizes) ? int32_t(info->size) : g->defaultRowHeight;
     ySum += height;
-    // Past the rows of cells nothing is left to draw.
-    if (uint32_t(row) >= g->rows.Count()) break;
+    // Past the cells a run of rows of no height draws nothing: it is passed
+    // at once.
+    row = uint32_t(row) < g->rows.Count() || height > 0 ? row + 1 : NextRowWithHeight(s, g, row);
     pace.Step();
   }
   SchedulerYield(&g_Scheduler);

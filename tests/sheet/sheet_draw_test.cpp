@@ -353,6 +353,52 @@ TEST(SheetCellFrameTest, FillsPatternsAndNeighbourBorders) {
   EXPECT_GE(dark, 2);
 }
 
+TEST(SheetCellFrameTest, RowsBelowTheCellsShowTheirColumnsAndRowsFormats) {
+  Drawn d;
+  if (!d.fonts->ok()) GTEST_SKIP() << "no UI font";
+  Book b;
+  int32_t red = b.AddXf(0, 0, 0, 0, XlsDocAddFill(&b.doc, 1, 10, 9));
+  b.sheet->columnRuns.SetRange(1, 1, 0, 0, 1200, red, 0, 0, 0);
+  b.String(0, 0, "A1");
+  ASSERT_EQ(b.Build(), 1);
+  d.Show(&b);
+  SheetViewState* s = &d.view->s;
+  const uint16_t redPixel = Packed565(255, 0, 0);
+  const int32_t cw = SheetViewColumnWidthPx(s, 0), mid = cw + cw / 2;
+  SheetViewLayout(s);
+  for (int32_t y : {5, 100, 199}) EXPECT_EQ(d.view->Pixel(mid, y), redPixel) << y;
+  EXPECT_NE(d.view->Pixel(cw / 2, 199), redPixel);
+
+  // A damaged grid: no default height, a run of hidden rows, one tall row
+  // far down and then rows of a size below zero. The passes go over each
+  // run at once, draw the tall row's fill and end where no row below adds
+  // height.
+  GridRecord* g = b.Grid();
+  g->defaultRowHeight = 0;
+  // The builder's one row run (every row at the default size) keeps row 0.
+  for (RowColInfo& info : g->rowCols)
+    if (info.kind == kRowColRow) info.last = 0;
+  auto rowRun = [&](uint32_t first, uint32_t last, uint32_t size, uint8_t hidden, uint16_t format) {
+    RowColInfo info{};
+    info.kind = kRowColRow;
+    info.first = first;
+    info.last = last;
+    info.size = size;
+    info.hidden = hidden;
+    info.format = format;
+    ASSERT_TRUE(g->rowCols.Append(info));
+  };
+  rowRun(1, 900000, 0, 1, 0);
+  rowRun(900001, 900001, 600, 0, uint16_t(red));
+  rowRun(900002, 2000000000, 0x80000000u, 0, 0);
+  DibFill(d.view->holder.dib, 0xFFFFFF, 255);
+  SheetViewLayout(s);
+  const int32_t a1 = SheetViewRowHeightPx(s, 0);
+  EXPECT_EQ(d.view->Pixel(cw / 2, a1 + 5), redPixel);  // the tall row, right below A1
+  EXPECT_EQ(d.view->Pixel(mid, a1 + 5), redPixel);
+  EXPECT_NE(d.view->Pixel(cw / 2, 199), redPixel);
+}
+
 TEST(SheetCellFrameTest, DoubleBordersStopShortAtDoubleNeighbours) {
   Drawn d;
   if (!d.fonts->ok()) GTEST_SKIP() << "no UI font";

@@ -4,12 +4,15 @@
 // right-to-left text, drawn by paperlantern-render as the engine shows it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/corpus_file.h"
 #include "support/rendered_fixture.h"
 #include "support/xls_builder.h"
+#include "support/xlsx_builder.h"
 
 namespace {
 
@@ -207,6 +210,59 @@ TEST(SheetFixtureTest, CorpusXlsxChartsTextBoxAndPicture) {
   ExpectRenderedPage(corpus + "poi__spreadsheet__WithTextBox.xlsx", 1, data + "xlsx_text_box-900x300.png", 100,
                      "900x300");
   ExpectRenderedPage(corpus + "poi__spreadsheet__picture.xlsx", 1, data + "xlsx_picture-1.png", 1000);
+}
+
+}  // namespace
+
+namespace {
+
+// Column B and row 12 filled yellow, with only A1 holding a value: the
+// fills reach down and across the whole frame, past the last row of cells.
+std::string FilledColumnAndRowWorkbook() {
+  XlsxBuilder b;
+  b.Styles(
+      "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+      "<fills count=\"3\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/>"
+      "</fill><fill><patternFill patternType=\"solid\"><fgColor rgb=\"FFFFFF00\"/></patternFill></fill></fills>"
+      "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+      "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+      "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"2\" borderId=\"0\" applyFill=\"1\"/></cellXfs>");
+  b.Sheet("Fills",
+          "<cols><col min=\"2\" max=\"2\" width=\"9.140625\" style=\"1\"/></cols><sheetData>"
+          "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>A1</t></is></c></row>"
+          "<row r=\"12\" s=\"1\" customFormat=\"1\"/></sheetData>");
+  return b.WriteFile("filled_column.xlsx");
+}
+
+bool Yellow(const std::vector<uint8_t>& rgb, uint32_t w, uint32_t x, uint32_t y) {
+  const uint8_t* p = &rgb[(size_t(y) * w + x) * 3];
+  return p[0] > 240 && p[1] > 240 && p[2] < 16;
+}
+
+TEST(SheetFixtureTest, ColumnAndRowFillsReachPastTheLastRowOfCells) {
+  const std::string path = FilledColumnAndRowWorkbook();
+  // Looked at (both sizes): column B yellow from the top to the bottom of
+  // the frame, row 12 yellow across it, A1 in the corner.
+  for (const char* size : {"480x640", "240x320"}) {
+    uint32_t w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(RenderedPageRgb(path, 1, std::string("filled_column_") + size, &w, &h, &rgb, size)) << size;
+    // The column's middle, in every eighth of the frame down to its last
+    // pixel row; column A and C beside it stay unfilled there.
+    uint32_t columnB = 0;
+    for (uint32_t x = 0; x < w && !columnB; x++)
+      if (Yellow(rgb, w, x, 2)) columnB = x + 4;
+    ASSERT_GT(columnB, 0u) << size;
+    for (uint32_t y = 0; y < h; y += h / 8) EXPECT_TRUE(Yellow(rgb, w, columnB, y)) << size << " y " << y;
+    EXPECT_TRUE(Yellow(rgb, w, columnB, h - 1)) << size;
+    EXPECT_FALSE(Yellow(rgb, w, 2, h - 2)) << size;
+    EXPECT_FALSE(Yellow(rgb, w, w - 2, h - 2)) << size;
+    // Row 12 (far below A1) filled across to the frame's right edge.
+    uint32_t filledRows = 0;
+    for (uint32_t y = 0; y < h; y++) filledRows += Yellow(rgb, w, w - 2, y) ? 1 : 0;
+    EXPECT_GT(filledRows, 8u) << size;
+  }
+  std::remove(path.c_str());
 }
 
 }  // namespace
