@@ -147,11 +147,13 @@ bool AddLine(TextViewBlock* b, EngineString text, PageRecord* source, bool owns)
 
 int32_t Pixels(const EngineObject* obj, int32_t twips) { return TwipsToScreen(twips, obj->dpiY, obj->zoom); }
 
-// The tap lies at or above the record's bottom (a text block's y is the
-// bottom of its line box).
-bool RecordAtTap(const EngineObject* obj, const PageRecord* rec, int32_t y) {
-  int32_t bottom = rec->Tag() == kTagTextBlock ? rec->y : rec->y + rec->height;
-  return y <= Pixels(obj, bottom);
+// The tapped pixel lies in the record's line band across the view: the
+// sheet view's hit test (a text block's band is its first run's line above
+// its baseline, a text line's its own height).
+bool RecordAtTap(EngineObject* obj, PageRecord* rec, int32_t x, int32_t y) {
+  SheetViewState s;
+  SheetStateFrom(obj, &s, false);
+  return SheetViewRecordHit(&s, rec, rec->Tag(), x, y, x, y) == 1;
 }
 
 int32_t RowHeight(EngineObject* obj, GridRecord* grid, uint32_t row) {
@@ -243,7 +245,7 @@ int TextViewCollectLines(EngineObject* obj, int32_t x, int32_t y, int countOnly)
     if (!rec) continue;
     uint8_t tag = rec->Tag();
     if (tag == kTagTextBlock || tag == kTagTextLine) {
-      if (tap && !found && RecordAtTap(obj, rec, y)) startHere();
+      if (tap && !found && RecordAtTap(obj, rec, x, y)) startHere();
       if (!countOnly && !rebuilt) {
         b->currentLine = 0;
         ClearLines(b);

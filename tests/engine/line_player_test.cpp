@@ -167,6 +167,8 @@ TEST_F(LinePlayer, SkipsAndTheEndOfThePage) {
   EXPECT_EQ(Reported(), 1);  // finished plays the current line again
 }
 
+// The tap goes through the sheet view's hit test: a text block is hit in
+// its first run's line above its baseline.
 TEST_F(LinePlayer, ATapStartsPausedAtTheTappedLine) {
   EngineObject* obj = OpenLines(kThree);
   Command(0);
@@ -174,6 +176,12 @@ TEST_F(LinePlayer, ATapStartsPausedAtTheTappedLine) {
   // The third block's bottom on the screen: its y in pixels, the page centred.
   int32_t pageTop = (640 - obj->pageBitmap.dib->biHeight) / 2;
   int32_t third = TwipsToScreen(kKrxLineTop + 3 * kKrxLineStep, 96, obj->zoom) + pageTop;
+  // Between two lines, above the third one's text: no line is hit and
+  // nothing starts.
+  int32_t size = TwipsToScreen(kKrxFontSize, 96, obj->zoom);
+  ASSERT_GT(TwipsToScreen(kKrxLineStep, 96, obj->zoom), size + 4);
+  Command(9, 0, 100, third - size - 2);
+  EXPECT_EQ(b->playState, kPlayIdle);
   Command(9, 0, 100, third - 2);
   EXPECT_EQ(b->playState, kPlayPaused);
   EXPECT_EQ(b->currentLine, 2);  // the empty block is no line
