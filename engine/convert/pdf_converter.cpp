@@ -56,14 +56,13 @@ void OpenKeptDocument(const char* path, const ConvertRequest* request) {
 }  // namespace
 
 int32_t PdfOpenErrorStatus(int32_t error) {
+  // A file the PDF reader takes whose catalog or page tree does not read is
+  // damaged, not of a type the engine does not open.
   switch (error) {
-    case 2:
-    case 5: return -3;  // unsupported document
-    case 3: return -4;  // unreadable input
     case 7: return -2;  // unsupported version
     case 4:
     case 6: return -5;  // encrypted
-    default: return -4;  // the file does not open (or the heap refused its entries)
+    default: return -4;  // damaged, the file does not open, or the heap refused its entries
   }
 }
 

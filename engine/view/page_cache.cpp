@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int32_t kStatusNoMemory = -1;
-constexpr int32_t kStatusUnsupported = -3;
+constexpr int32_t kStatusUnreadable = -4;
 constexpr int32_t kStatusPageLimit = 32;
 constexpr uint32_t kWriteSlack = 1024;
 constexpr int32_t kImageFraction = 5;
@@ -228,7 +228,9 @@ int EnsurePageCached(EngineObject* obj, uint32_t n) {
       MasterPageFindOrAdd(obj, static_cast<PageModelPage*>(request.masterPage));
   } else {
     if (request.document != obj->document) delete request.document;
-    if (g_EngineStatus == 1) g_EngineStatus = kStatusUnsupported;
+    // The class has a converter, so a page it could not make is unreadable
+    // (a class without one names -3 itself).
+    if (g_EngineStatus == 1) g_EngineStatus = kStatusUnreadable;
   }
   delete request.page;
   SetHeapBusy(0);

@@ -494,7 +494,7 @@ TEST(PdfConvert, StatusesKeptDocumentAndPartialPages) {
 TEST(PdfConvert, OpenErrorsMapToStatusWords) {
   struct Code {
     int32_t error, status;
-  } codes[] = {{0, -4}, {1, -4}, {2, -3}, {3, -4}, {4, -5}, {5, -3}, {6, -5}, {7, -2}, {8, -4}, {-1, -4}};
+  } codes[] = {{0, -4}, {1, -4}, {2, -4}, {3, -4}, {4, -5}, {5, -4}, {6, -5}, {7, -2}, {8, -4}, {-1, -4}};
   for (const Code& c : codes) EXPECT_EQ(PdfOpenErrorStatus(c.error), c.status) << c.error;
 
   // Files that fail their setup: the status the first page reports, and a
@@ -521,7 +521,7 @@ TEST(PdfConvert, OpenErrorsMapToStatusWords) {
     int32_t status;
   } files[] = {
       {"damaged", damaged.Bytes(), "", -4},
-      {"catalog without pages", noPages.Bytes(), "", -3},
+      {"catalog without pages", noPages.Bytes(), "", -4},  // damaged, not of another type
       {"unknown security handler", customHandler, "", -5},
       {"wrong password", encrypted, "nope", -5},
   };

@@ -11,6 +11,7 @@
 #include "graphics/bitmap/pixel.h"
 #include "road_harness.h"
 #include "runtime/memory/heap.h"
+#include "runtime/state/engine_state.h"
 
 namespace {
 
@@ -71,6 +72,17 @@ TEST_F(Neighbours, OnePageDocumentsAndFailingConversionsEndThePrefetch) {
   Forget(obj, 2);
   g_FakeReaders.failLoadSheetAt = 2;
   EXPECT_EQ(PrefetchNeighbourPages(obj), 0);
+}
+
+// A reader that fails a page without naming why leaves the page unreadable
+// (-4): its class has a converter, so the type is not what failed.
+TEST_F(Neighbours, APageTheReaderFailsWithoutAReasonIsUnreadable) {
+  EngineObject* obj = OpenAt(1, 3);
+  Forget(obj, 2);
+  g_FakeReaders.failLoadSheetAt = 2;
+  g_FakeReaders.failStatus = 1;
+  EXPECT_EQ(PrefetchNeighbourPages(obj), 0);
+  EXPECT_EQ(g_EngineStatus, -4);
 }
 
 TEST_F(Neighbours, ThePageChooserGetsPicturesAtItsSize) {
