@@ -20,7 +20,7 @@ struct DamagedCase {
 const DamagedCase kCases[] = {
     // A text block whose turning centre lies at the far negative end: moved
     // by the block's offset at 150 % it had overflowed.
-    {"text-block-centre-at-the-limit.krx", "--zoom 150", "status: 16 (ok)"},
+    {"text-block-centre-at-the-limit.krx", "--zoom 150", "status: 16 (shown, cut short)"},
 };
 
 TEST(DamagedPageFile, ShowsItsPagesAndEnds) {

@@ -39,7 +39,7 @@ const DocRoadCase kCases[] = {
     {"poi__document__password_tika_binaryrc4.doc", 1, "status: -5 (Document encrypted)", 0, {}},
     // Its list tables run past their end: the text shows without its lists,
     // with status 16; the FILENAME field shows its stored result.
-    {"poi__document__Fuzzed.doc", 0, "status: 16 (ok)", 8,
+    {"poi__document__Fuzzed.doc", 0, "status: 16 (shown, cut short)", 8,
      {{"Normal", "Heading 1", "Heading 2"}, {}, {}, {}, {}, {}, {},
       {"This sentence is preceded by a manual page break.", "Office Open XML sample.doc"}}},
     {"formatcorpus__pdfCabinetOfHorrors__text_only.doc", 0, "status: 1 (ok)", 1,

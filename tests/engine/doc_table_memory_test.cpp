@@ -169,7 +169,7 @@ TEST(DocTableMemory, ViewerShowsThePagesBeforeATableTooLargeForItsHeap) {
   const std::string out = ::testing::TempDir() + "/doc_table_memory_out";
   const std::string shown = ShellOutput("timeout 120 '" + BinaryDir() + "/paperlantern-render' --text --out '" + out + "' '" +
                                   path + "' 2>&1; echo \"exit: $?\"");
-  EXPECT_NE(shown.find("status: 32 (ok)\nexit: 0\n"), std::string::npos) << shown.substr(0, 2000);
+  EXPECT_NE(shown.find("status: 32 (shown, cut at the page limit)\nexit: 0\n"), std::string::npos) << shown.substr(0, 2000);
   for (int p = 1; p <= kPagesBefore; p++)
     EXPECT_NE(shown.find("=== page " + std::to_string(p) + " ===\npage " + std::to_string(p) + " text"),
               std::string::npos)

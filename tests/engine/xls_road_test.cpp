@@ -29,12 +29,12 @@ const XlsRoadCase kCases[] = {
     {"calamine__tests__biff5-rich-text-string.xls", 0, "status: 1 (ok)", 1},
     {"msoffcrypto__inputs__xor_password_123456789012345.xls", 1, "status: -5 (Document encrypted)", 0},
     {"poi__spreadsheet__1904DateWindowing.xls", 0, "status: 1 (ok)", 3},
-    {"poi__spreadsheet__44593.xls", 0, "status: 16 (ok)", 2},
+    {"poi__spreadsheet__44593.xls", 0, "status: 16 (shown, cut short)", 2},
     {"poi__spreadsheet__ConditionalFormattingSamples.xls", 0, "status: 1 (ok)", 16},
     {"poi__spreadsheet__DrawingAndComments.xls", 0, "status: 1 (ok)", 3},
     {"poi__spreadsheet__SimpleMacro.xls", 0, "status: 1 (ok)", 3},
     {"poi__spreadsheet__SimpleWithImages.xls", 0, "status: 1 (ok)", 3},
-    {"poi__spreadsheet__StringContinueRecords.xls", 0, "status: 16 (ok)", 3},
+    {"poi__spreadsheet__StringContinueRecords.xls", 0, "status: 16 (shown, cut short)", 3},
     {"poi__spreadsheet__WithEmbeddedObjects.xls", 0, "status: 1 (ok)", 3},
     {"poi__spreadsheet__WithThreeCharts.xls", 0, "status: 1 (ok)", 3},
     {"poi__spreadsheet__testEXCEL_3.xls", 1, "status: -4 (Unable to show document)", 0},
@@ -46,7 +46,7 @@ const XlsRoadCase kCases[] = {
     {"sheetjs__phonetic_text.xls", 0, "status: 1 (ok)", 1},
     {"sheetjs__rich_text_stress.xls", 0, "status: 1 (ok)", 1},
     {"tika__test-documents__testEXCEL_textbox.xls", 0, "status: 1 (ok)", 3},
-    {"xlrd__samples__corrupted_error.xls", 0, "status: 16 (ok)", 9},
+    {"xlrd__samples__corrupted_error.xls", 0, "status: 16 (shown, cut short)", 9},
 };
 
 TEST(XlsRoadTest, EveryCorpusWorkbookShowsItsSheetsOrItsStatus) {
@@ -113,7 +113,7 @@ TEST(XlsRoadTest, CellTextsRowByRow) {
   // The budget-cut sheet still ends with its status.
   const std::string cut = ShellOutput("timeout 300 '" + bin + "/paperlantern-render' --pages 1 --out none '" + dir +
                                       "/poi__spreadsheet__StringContinueRecords.xls' 2>&1");
-  EXPECT_NE(cut.find("status: 16 (ok)"), std::string::npos) << cut;
+  EXPECT_NE(cut.find("status: 16 (shown, cut short)"), std::string::npos) << cut;
 }
 
 TEST(XlsRoadTest, FindingACellWordFramesItsCell) {

@@ -5,13 +5,13 @@
 //                       [--rotate 0|90|180|270] [--find TEXT] [--text] [--out DIR|none] FILE
 // "--out none" draws every page but writes no file (for timing). Files are
 // written beside the drawing of the next page and are whole when the
-// program ends.
-#include <sys/stat.h>
-
+// program ends; a page that is not drawn gets no file.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/event/engine_event.h"
@@ -23,6 +23,7 @@
 #include "pagemodel/document/page.h"
 #include "pagemodel/records/grid_record.h"
 #include "pagemodel/records/text_block.h"
+#include "render_options.h"
 #include "runtime/text/engine_string.h"
 #include "shell/ui_font_file.h"
 
@@ -31,20 +32,12 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitNotShown = 1;
 constexpr int kExitUsage = 2;
-constexpr int kPumpLimit = 30000;  // ticks of 20 ms: ten minutes
+constexpr int kPumpLimit = 30000;  // ticks of up to a second each
 constexpr int32_t kStatusOutOfMemory = -1;
 constexpr int32_t kStatusUnreadable = -4;
-
-struct Options {
-  std::string pages = "all";
-  int width = 480, height = 640;
-  std::string zoom;
-  int rotate = 0;
-  bool text = false;
-  std::string find;
-  std::string out = "out";
-  std::string file;
-};
+// Every hit is listed, but a text found on every row of a long sheet would
+// otherwise write tens of thousands of frames.
+constexpr int kMostHitFrames = 100;
 
 // What the notices told us.
 struct Seen {
@@ -57,6 +50,7 @@ struct Seen {
   int32_t width = 0, height = 0;
   std::vector<uint16_t> pixels;
   int32_t searchResult = -1;  // the last search's result notice
+  int32_t searchPage = 0;     // the page the search walks (its progress notices)
 };
 Seen g_Seen;
 bool g_WriteNothing = false;  // --out none: frames are counted, not kept
@@ -83,8 +77,9 @@ void OnNotice(EngineNotice* n) {
       break;
     }
     case kNoticeSearch: {
-      int32_t type = static_cast<NoticeSearchData*>(n->data)->type;
-      if (type != kSearchNoticeStarted && type != kSearchNoticeProgress) g_Seen.searchResult = type;
+      const auto* d = static_cast<NoticeSearchData*>(n->data);
+      if (d->type == kSearchNoticeProgress) g_Seen.searchPage = d->a;
+      if (d->type != kSearchNoticeStarted && d->type != kSearchNoticeProgress) g_Seen.searchResult = d->type;
       break;
     }
     default: break;
@@ -109,15 +104,49 @@ bool Step(uint16_t code, uint16_t v = 0, int32_t a = 0) {
   return g_Seen.frames > before;
 }
 
+ViewInfo CurrentView() {
+  ViewInfo info{};
+  EngineGetViewInfo(&info);
+  return info;
+}
+
+uint32_t PageCount() {
+  const int32_t count = CurrentView().pageCount;
+  return count > 0 ? uint32_t(count) : 0;
+}
+
+// A document laid out while its pages are shown counts the pages laid out
+// so far; the engine's ticks lay out more until the count reaches page or
+// the whole document is laid out.
+uint32_t PageCountReaching(uint32_t page) {
+  PumpTicks(OnNotice, kPumpLimit, [&] { return PageCount() >= page || g_Seen.outOfMemory; });
+  return PageCount();
+}
+
 const char* StatusMessage(int32_t status) {
   switch (status) {
-    case 1: case 16: case 32: return "ok";
+    case 1: return "ok";
+    case 16: return "shown, cut short";
+    case 32: return "shown, cut at the page limit";
     case -5: return "Document encrypted";
     case -3: return "Unsupported file type";
     case -2: return "Unsupported file version";
     case -1: return "Out of memory, Document ended.";
     default: return "Unable to show document";
   }
+}
+
+// Why the file cannot be read, or null when nothing stands in the way that
+// can be seen before the engine tries.
+const char* PathProblem(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status st = std::filesystem::status(path, error);
+  if (st.type() == std::filesystem::file_type::not_found) return "no such file";
+  if (st.type() == std::filesystem::file_type::directory) return "a folder, not a file";
+  if (error) return "cannot be read";
+  if (st.type() != std::filesystem::file_type::regular) return nullptr;
+  std::ifstream in(path, std::ios::binary);
+  return in ? nullptr : "cannot be read";
 }
 
 // UTF-16 units as UTF-8; an unpaired surrogate becomes U+FFFD.
@@ -197,7 +226,6 @@ void PrintPageText(uint32_t page) {
   if (printed) std::printf("\n");
 }
 
-
 // The frames go to the writer's thread; a file that cannot be written is
 // reported when it fails and in the exit code.
 FrameWriter* g_Writer = nullptr;
@@ -206,96 +234,116 @@ void WriteFrame(const std::string& path) {
   if (!g_WriteNothing) g_Writer->Put(path, g_Seen.width, g_Seen.height, g_Seen.pixels);
 }
 
-// Posts the search event until the cycle ends (no hit, or the document
-// passed), printing where each hit is shown and writing its frame.
-void FindAll(const Options& o) {
-  for (int hits = 1;; ++hits) {
+// A zoom the view holds to its limits is said, with the zoom it shows.
+void ApplyZoom(const RenderOptions& o) {
+  switch (o.zoom) {
+    case ZoomChoice::kNone: return;
+    case ZoomChoice::kFitWidth: Step(kEvFitWidth); return;
+    case ZoomChoice::kFitPage: Step(kEvFitPage); return;
+    case ZoomChoice::kPercent: break;
+  }
+  if (!Step(kEvZoomPercent, uint16_t(o.zoomPercent))) return;
+  const ViewInfo info = CurrentView();
+  if (info.zoom != int32_t(o.zoomPercent))
+    std::fprintf(stderr, "paperlantern-render: --zoom %u: outside the view's %d to %d %% for this page; shown at %d %%\n",
+                 o.zoomPercent, info.minZoom, info.maxZoom, info.zoom);
+}
+
+// Posts the search event from the first page of the range on until the
+// cycle ends (no hit, or the document passed), printing where each hit is
+// shown and writing the frames of the first hits. A range short of the
+// document ends the search as the search bar's cancel does, once the walk
+// leaves the range's pages.
+void FindAll(const RenderOptions& o, uint32_t first) {
+  const bool whole = o.pages.all;
+  const auto outside = [&](int32_t page) {
+    return !whole && (page < int32_t(first) || uint32_t(page) > o.pages.last);
+  };
+  if (uint32_t(CurrentView().pageShown) != first && !Step(kEvGoToPage, 0, int32_t(first))) return;
+  int hits = 0;
+  for (;;) {
     g_Seen.searchResult = -1;
+    g_Seen.searchPage = 0;
     int before = g_Seen.frames;
     int r = PostSearchEvent(OnNotice, o.find.c_str());
     if (r != kEventAccepted && r != kEventNotNow) break;
-    Pump(before);
+    const auto walkedOut = [&] { return g_Seen.searchPage != 0 && outside(g_Seen.searchPage); };
+    PumpTicks(OnNotice, kPumpLimit, [&] {
+      return g_Seen.frames > before || g_Seen.outOfMemory || (g_Seen.searchResult < 0 && walkedOut());
+    });
+    if (g_Seen.searchResult < 0 && walkedOut()) {
+      PostPlain(kEvCancelSearch, 0, 1);
+      PumpTicks(OnNotice, kPumpLimit);
+      break;
+    }
     PumpTicks(OnNotice, kPumpLimit);
-    if (g_Seen.searchResult != kFindShown) break;
-    ViewInfo info{};
-    EngineGetViewInfo(&info);
+    if (g_Seen.searchResult != kFindShown || g_Seen.outOfMemory) break;
+    const ViewInfo info = CurrentView();
+    if (outside(info.pageShown)) break;
     int32_t hit[4];
     if (!SearchHitInFrame(GetEngineObject(), hit)) continue;
     std::printf("hit: page %d %d,%d,%d,%d\n", info.pageShown, hit[0], hit[1], hit[2], hit[3]);
+    if (++hits > kMostHitFrames) continue;
     char name[32];
     std::snprintf(name, sizeof name, "/hit-%03d.png", hits);
     WriteFrame(o.out + name);
   }
+  if (hits > kMostHitFrames && !g_WriteNothing)
+    std::printf("hit frames: the first %d of %d hits written, %d left out\n", kMostHitFrames, hits,
+                hits - kMostHitFrames);
 }
 
-bool ParsePages(const std::string& pages, uint32_t count, uint32_t* first, uint32_t* last) {
-  if (pages == "all") {
-    *first = 1;
-    *last = count;
-    return true;
-  }
-  char* end = nullptr;
-  unsigned long a = std::strtoul(pages.c_str(), &end, 10);
-  unsigned long b = a;
-  if (*end == '-') b = std::strtoul(end + 1, &end, 10);
-  if (*end || a < 1 || b < a) return false;
-  *first = uint32_t(a);
-  *last = uint32_t(b < count ? b : count);
-  return true;
-}
-
-int Usage() {
-  std::fprintf(stderr,
-               "usage: paperlantern-render [--pages all|N|A-B] [--size WxH] [--zoom PERCENT|width|page]\n"
-               "                           [--rotate 0|90|180|270] [--find TEXT] [--text] [--out DIR|none] FILE\n");
-  return kExitUsage;
-}
-
-bool ParseArgs(int argc, char** argv, Options* o) {
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](std::string* out) {
-      if (i + 1 >= argc) return false;
-      *out = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--pages") {
-      if (!value(&o->pages)) return false;
-    } else if (a == "--size") {
-      if (!value(&v) || std::sscanf(v.c_str(), "%dx%d", &o->width, &o->height) != 2 || o->width < 16 ||
-          o->height < 16 || o->width > 8192 || o->height > 8192)
-        return false;
-    } else if (a == "--zoom") {
-      if (!value(&o->zoom)) return false;
-      if (o->zoom != "width" && o->zoom != "page" && std::atoi(o->zoom.c_str()) <= 0) return false;
-    } else if (a == "--rotate") {
-      if (!value(&v)) return false;
-      o->rotate = std::atoi(v.c_str());
-      if (o->rotate != 0 && o->rotate != 90 && o->rotate != 180 && o->rotate != 270) return false;
-    } else if (a == "--find") {
-      if (!value(&o->find) || o->find.empty() || o->find.size() >= size_t(kEventSearchTextSize - 2)) return false;
-    } else if (a == "--text") {
-      o->text = true;
-    } else if (a == "--out") {
-      if (!value(&o->out)) return false;
-    } else if (!a.empty() && a[0] == '-') {
-      return false;
-    } else if (o->file.empty()) {
-      o->file = a;
-    } else {
-      return false;
+// Shows pages first to the range's last (as far as the document goes),
+// printing and writing each drawn page: false when one was not drawn.
+bool ShowPages(const RenderOptions& o, uint32_t first, uint32_t count, int32_t* status) {
+  bool allShown = true;
+  const auto lastOf = [&](uint32_t n) { return o.pages.all || o.pages.last > n ? n : o.pages.last; };
+  uint32_t last = lastOf(count);
+  for (uint32_t page = first; page <= last; ++page) {
+    // A document laid out as its pages are shown grows its count while
+    // they are: the range follows it.
+    const uint32_t now = PageCount();
+    if (now > count) {
+      count = now;
+      last = lastOf(count);
     }
+    bool drawn = uint32_t(CurrentView().pageShown) == page || Step(kEvGoToPage, 0, int32_t(page));
+    // A frame may come for a page change that failed (it shows the page
+    // before), and out of memory ends the document.
+    drawn = drawn && !g_Seen.outOfMemory && uint32_t(CurrentView().pageShown) == page;
+    if (!drawn) {
+      std::printf("page %u/%u: not shown\n", page, count);
+      allShown = false;
+      continue;
+    }
+    if (g_Seen.frameStatus != 1) *status = g_Seen.frameStatus;
+    int32_t rect[8];
+    EngineGetPageRect(rect);
+    char name[32];
+    std::snprintf(name, sizeof name, "/page-%03u.png", page);
+    std::string path = g_WriteNothing ? std::string("none") : o.out + name;
+    WriteFrame(path);
+    std::printf("page %u/%u: frame %dx%d page %d,%d,%d,%d -> %s\n", page, count, g_Seen.width, g_Seen.height,
+                rect[0], rect[1], rect[2] - rect[0], rect[3] - rect[1], path.c_str());
+    if (o.text) PrintPageText(page);
   }
-  return !o->file.empty() && o->file.size() < size_t(kEventPathSize);
+  return allShown;
+}
+
+int Usage(const std::string& error) {
+  std::fprintf(stderr, "paperlantern-render: %s\n%s", error.c_str(), RenderUsage());
+  return kExitUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options o;
-  if (!ParseArgs(argc, argv, &o)) return Usage();
+  RenderOptions o;
+  std::string error;
+  if (!ParseRenderOptions(argc, argv, &o, &error)) return Usage(error);
   g_WriteNothing = o.out == "none";
+  if (const char* problem = PathProblem(o.file))
+    std::fprintf(stderr, "paperlantern-render: %s: %s\n", o.file.c_str(), problem);
   FrameWriter writer;
   g_Writer = &writer;
   InstallUiFontFinder();
@@ -317,48 +365,26 @@ int main(int argc, char** argv) {
     exitCode = kExitNotShown;
   } else {
     status = g_Seen.frameStatus;
-    if (o.zoom == "width")
-      Step(kEvFitWidth);
-    else if (o.zoom == "page")
-      Step(kEvFitPage);
-    else if (!o.zoom.empty())
-      Step(kEvZoomPercent, uint16_t(std::atoi(o.zoom.c_str())));
+    ApplyZoom(o);
     if (o.rotate) Step(kEvRotateTo, 0, o.rotate);
-    ViewInfo info{};
-    EngineGetViewInfo(&info);
-    uint32_t count = uint32_t(info.pageCount);
-    uint32_t first = 1, last = count;
-    if (!ParsePages(o.pages, count, &first, &last)) {
+    const uint32_t first = o.pages.all ? 1 : o.pages.first;
+    uint32_t count = PageCount();
+    if (first > count) count = PageCountReaching(first);
+    if (first > count && !g_Seen.outOfMemory) {
+      std::fprintf(stderr, "paperlantern-render: --pages %s: the document has %u page%s\n", o.pagesText.c_str(),
+                   count, count == 1 ? "" : "s");
       PostPlain(kEvEnd, 1);
-      return Usage();
+      writer.Finish();
+      return kExitUsage;
     }
-    if (!g_WriteNothing) mkdir(o.out.c_str(), 0777);
-    if (!o.find.empty()) {
-      FindAll(o);
-      first = last + 1;
+    if (!g_WriteNothing) {
+      std::error_code ignored;  // a folder that cannot be made fails its files
+      std::filesystem::create_directory(o.out, ignored);
     }
-    const bool allPages = o.pages == "all";
-    for (uint32_t page = first; page <= last; ++page) {
-      EngineGetViewInfo(&info);
-      // A document that loads as its pages are shown grows its count while
-      // they are: "all" follows it to the end.
-      if (allPages && uint32_t(info.pageCount) > last) last = count = uint32_t(info.pageCount);
-      if (uint32_t(info.pageShown) != page && !Step(kEvGoToPage, 0, int32_t(page))) {
-        std::printf("page %u/%u: not shown\n", page, count);
-        exitCode = kExitNotShown;
-        continue;
-      }
-      if (g_Seen.frameStatus != 1) status = g_Seen.frameStatus;
-      int32_t rect[8];
-      EngineGetPageRect(rect);
-      char name[32];
-      std::snprintf(name, sizeof name, "/page-%03u.png", page);
-      std::string path = g_WriteNothing ? std::string("none") : o.out + name;
-      WriteFrame(path);
-      std::printf("page %u/%u: frame %dx%d page %d,%d,%d,%d -> %s\n", page, count, g_Seen.width,
-                  g_Seen.height, rect[0], rect[1], rect[2] - rect[0], rect[3] - rect[1], path.c_str());
-      if (o.text) PrintPageText(page);
-    }
+    if (!o.find.empty())
+      FindAll(o, first);
+    else if (!ShowPages(o, first, count, &status))
+      exitCode = kExitNotShown;
   }
   // Out of memory while the pages were shown ended the document.
   if (g_Seen.outOfMemory) {
