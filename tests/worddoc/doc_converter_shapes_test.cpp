@@ -482,6 +482,42 @@ TEST(ConvertedCorpus, PicturesAndDecorativeText) {
   EXPECT_EQ(wordArt, 1);
 }
 
+TEST(ConvertedCorpus, DeflatedMetafileOfAnInlinePhotographIsDecoded) {
+  // The photograph at the top of page 1 is a cropped in-line EMF that Word
+  // stored deflated (the metafile header's compression byte is 0). The store
+  // must hold its cut bitmap, decoded from the inflated metafile.
+  PL_CORPUS_FILE_OR_SKIP(document, "doc/poi__document__picture.doc");
+  ConvertedCorpusDoc c("poi__document__picture.doc");
+  ASSERT_TRUE(c.doc.ok());
+  DocPictureFrame* photo = nullptr;
+  for (DocFrame* f : c.Frames())
+    if (f->kind == kFrameRect) photo = static_cast<DocPictureFrame*>(f);
+  ASSERT_NE(photo, nullptr);
+  EXPECT_EQ(photo->sourceType, 2);  // an enhanced metafile
+  EXPECT_EQ(photo->sourceFullSize, 2359660);
+  PictureStoreEntry* entry = c.builder.engine->pictures.FindById(photo->pictureIndex);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_NE(entry->picture, nullptr);
+  const auto* dib = static_cast<const DibImage*>(entry->picture->bitmap);
+  ASSERT_NE(dib, nullptr);
+  ASSERT_EQ(dib->biBitCount, 16);
+  const int32_t height = dib->biHeight < 0 ? -dib->biHeight : dib->biHeight;
+  // About the frame's size at 96 dpi (3.8 x 2.9 cm with the cut).
+  EXPECT_GT(dib->biWidth, 100);
+  EXPECT_GT(height, 75);
+  // A photograph, not a blank: many distinct colours.
+  std::vector<bool> seen(65536, false);
+  int32_t colours = 0;
+  for (int32_t y = 0; y < height; y++)
+    for (int32_t x = 0; x < dib->biWidth; x++) {
+      const uint8_t* p = DibBits(dib) + int64_t(DibRowStride(dib)) * y + 2 * x;
+      const uint16_t v = uint16_t(p[0] | p[1] << 8);
+      if (!seen[v]) colours++;
+      seen[v] = true;
+    }
+  EXPECT_GT(colours, 500);
+}
+
 TEST(ConvertedCorpus, GroupKeepsItsChildrenInFileOrder) {
   PL_CORPUS_FILE_OR_SKIP(document, "doc/poi__document__WithArtShapes.doc");
   ConvertedCorpusDoc c("poi__document__WithArtShapes.doc");

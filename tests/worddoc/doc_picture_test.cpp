@@ -9,8 +9,11 @@
 #include "richtext/tree/doc_frame.h"
 #include "support/corpus_file.h"
 #include "support/doc_writer.h"
+#include "runtime/memory/heap.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,9 +34,9 @@ TEST(DocPicture, CorpusEntryStoredInTheDrawingGroup) {
   EXPECT_EQ(data.bytes, nullptr);
 }
 
-TEST(DocPicture, CompressedMetafilesAndOversizedRecordsGiveNothing) {
+TEST(DocPicture, DisagreeingMetafileSizesAndOversizedRecordsGiveNothing) {
   // A main stream holding one metafile blip at 0x800 whose saved size differs
-  // from its data (compressed), and one bitmap blip claiming 100 MB.
+  // from its data, and one bitmap blip claiming 100 MB.
   DocWriter w;
   w.AddText("x\r");
   w.BuildStreams();
@@ -69,6 +72,74 @@ TEST(DocPicture, CompressedMetafilesAndOversizedRecordsGiveNothing) {
   EXPECT_EQ(data.bytes, nullptr);
   blip.offset = 0;  // the FIB: no blip record
   EXPECT_EQ(DocReadPictureData(g_DocMainStream, &blip, false, false, &data), 0);
+}
+
+// zlib data of one stored block holding text.
+std::vector<uint8_t> StoredZlib(const std::string& text) {
+  std::vector<uint8_t> z = {0x78, 0x01, 0x01};
+  const uint16_t n = uint16_t(text.size());
+  z.insert(z.end(), {uint8_t(n), uint8_t(n >> 8), uint8_t(~n), uint8_t(~n >> 8)});
+  z.insert(z.end(), text.begin(), text.end());
+  uint32_t a = 1, b = 0;
+  for (unsigned char c : text) {
+    a = (a + c) % 65521;
+    b = (b + a) % 65521;
+  }
+  const uint32_t adler = b << 16 | a;
+  z.insert(z.end(), {uint8_t(adler >> 24), uint8_t(adler >> 16), uint8_t(adler >> 8), uint8_t(adler)});
+  return z;
+}
+
+TEST(DocPicture, DeflatedMetafilesInflateToTheirStatedSize) {
+  // bytes: what the picture's data is; null for the packed bytes as stored.
+  struct Case {
+    const char* what;
+    uint32_t statedSize;
+    uint8_t compression;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"whole", 10, 0, "0123456789"},
+      {"cut to the stated size", 4, 0, "0123"},
+      {"a stated size past the bound", 64u << 20, 0, nullptr},
+      {"kept as it is", 10, 0xFE, nullptr},
+  };
+  const std::vector<uint8_t> packed = StoredZlib("0123456789");
+  for (const Case& c : cases) {
+    DocWriter w;
+    w.AddText("x\r");
+    w.BuildStreams();
+    const size_t at = w.main.size();
+    std::vector<uint8_t> meta;
+    DocWriter::Add16(meta, 0x3D4 << 4);
+    DocWriter::Add16(meta, 0xF01A);
+    DocWriter::Add32(meta, uint32_t(16 + 34 + packed.size()));
+    meta.resize(meta.size() + 16, 0);
+    std::vector<uint8_t> mh(34, 0);
+    DocWriter::Put32(mh, 0, c.statedSize);
+    DocWriter::Put32(mh, 28, uint32_t(packed.size()));
+    mh[32] = c.compression;
+    mh[33] = 0xFE;
+    meta.insert(meta.end(), mh.begin(), mh.end());
+    meta.insert(meta.end(), packed.begin(), packed.end());
+    w.main.insert(w.main.end(), meta.begin(), meta.end());
+    OpenedDoc doc(w.Pack());
+    ASSERT_TRUE(doc.ok());
+    DocBlipEntry blip{};
+    blip.winType = 2;
+    blip.offset = uint32_t(at);
+    DocPictureData data;
+    ASSERT_EQ(DocReadPictureData(g_DocMainStream, &blip, false, true, &data), 1) << c.what;
+    const std::string want = c.bytes ? c.bytes : std::string(packed.begin(), packed.end());
+    EXPECT_EQ(data.deflated, c.bytes ? 1 : 0) << c.what;
+    ASSERT_EQ(data.dataSize, int32_t(want.size())) << c.what;
+    EXPECT_EQ(std::memcmp(data.bytes, want.data(), want.size()), 0) << c.what;
+    MemFree(data.bytes);
+    // Without the bytes the record still says where the packed data lies.
+    ASSERT_EQ(DocReadPictureData(g_DocMainStream, &blip, false, false, &data), 1) << c.what;
+    EXPECT_EQ(data.dataSize, int32_t(packed.size())) << c.what;
+    EXPECT_EQ(data.bytes, nullptr) << c.what;
+  }
 }
 
 // A main stream holding one DIB blip: 4 x 2 pixels, the left half red and

@@ -12,12 +12,18 @@
 #include "richtext/tree/doc_frame.h"
 #include "runtime/base/little_endian.h"
 #include "runtime/io/compound_file.h"
+#include "runtime/io/inflate_stream.h"
 #include "runtime/memory/heap.h"
 
 namespace {
 
 constexpr int32_t kUidSize = 16;
 constexpr int32_t kMetafileHeaderSize = 34;
+constexpr int32_t kMetafileCompressionAt = 32;
+constexpr uint8_t kMetafileDeflated = 0;  // any other value: the bytes as they are
+// A deflated metafile's stated size is believed up to this: the picture is
+// held whole, and a size from the file is no reason to ask for more.
+constexpr int32_t kMaxInflatedMetafile = 32 << 20;
 constexpr uint16_t kSingleUidInstances[] = {0,
                                             OfficeArt::kBlipWmf,
                                             OfficeArt::kBlipEmf,
@@ -83,6 +89,32 @@ int32_t DecodeType(int32_t decoder) {
   return decoder == kPictureDecoderDib ? int32_t(kImageDib) : decoder;
 }
 
+// The size bytes of a deflated metafile inflated into a new block of at most
+// limit bytes; null when they do not inflate. *got is the length inflated.
+uint8_t* InflateMetafile(const uint8_t* packed, int32_t size, int32_t limit, int32_t* got) {
+  *got = 0;
+  if (limit <= 0 || limit > kMaxInflatedMetafile) return nullptr;
+  auto* out = static_cast<uint8_t*>(MemAlloc(size_t(limit)));
+  if (!out) return nullptr;
+  InflateMemoryStream z;
+  if (z.Open(packed, 0, size, 0)) *got = z.Read(out, limit);
+  z.Dispose(0);
+  if (*got > 0) return out;
+  MemFree(out);
+  return nullptr;
+}
+
+// Reads size bytes at the stream's position into a new block; null when they
+// cannot be had.
+uint8_t* ReadBlock(CompoundStream* stream, int32_t size) {
+  auto* bytes = static_cast<uint8_t*>(MemAlloc(size_t(size)));
+  if (bytes && stream->Read(bytes, size) != size) {
+    MemFree(bytes);
+    return nullptr;
+  }
+  return bytes;
+}
+
 }  // namespace
 
 int DocReadPictureData(CompoundStream* stream, const DocBlipEntry* blip, bool atPosition, bool readBytes,
@@ -118,20 +150,30 @@ int DocReadPictureData(CompoundStream* stream, const DocBlipEntry* blip, bool at
   int64_t left = int64_t(stream->size) - stream->Tell();
   if (size <= 0 || size > left) return 0;
   if (metafile) {
-    int32_t saved = int32_t(LoadLe32(skip + kUidSize * uids + 28));
-    if (saved != size) return 0;  // compressed
+    const uint8_t* m = skip + kUidSize * uids;
+    int32_t saved = int32_t(LoadLe32(m + 28));
+    if (saved != size) return 0;  // the saved size disagrees with the record
+    // Word deflates large metafiles; the header's compression byte says so.
+    out->deflated = m[kMetafileCompressionAt] == kMetafileDeflated ? 1 : 0;
   }
   out->decoder = Decoder(blip->winType);
   out->dataSize = int32_t(size);
   out->streamOffset = stream->Tell();
   out->dataPosition = stream->MapOffset(uint32_t(stream->Tell()));
   if (!readBytes) return 1;
-  out->bytes = static_cast<uint8_t*>(MemAlloc(size_t(size)));
+  out->bytes = ReadBlock(stream, int32_t(size));
   if (!out->bytes) return 0;
-  if (stream->Read(out->bytes, int32_t(size)) != int32_t(size)) {
-    MemFree(out->bytes);
-    out->bytes = nullptr;
-    return 0;
+  if (out->deflated) {
+    int32_t length = 0;
+    if (uint8_t* metafileBytes = InflateMetafile(out->bytes, int32_t(size), out->metafileSize, &length)) {
+      MemFree(out->bytes);
+      out->bytes = metafileBytes;
+      out->dataSize = length;
+    } else {
+      // Bytes that do not inflate are taken as they are, as before the
+      // compression byte was read.
+      out->deflated = 0;
+    }
   }
   return 1;
 }
@@ -141,7 +183,12 @@ BufferTriple* DocReadPicture(DocPictureFrame* frame, const DocBlipEntry* blip, C
                              bool decode, const DocPictureCrop* crop) {
   DocPictureData data;
   bool bytes = !frame && !decode;
+  const int32_t start = stream ? stream->Tell() : 0;
   if (!DocReadPictureData(stream, blip, atPosition, bytes, &data)) return nullptr;
+  // A deflated metafile is decoded from its inflated bytes: read again with them.
+  if (!frame && decode && data.deflated &&
+      (!stream->Seek(uint32_t(start)) || !DocReadPictureData(stream, blip, atPosition, true, &data)))
+    return nullptr;
   if (frame) {
     bool metafile = data.decoder == kPictureDecoderWmf || data.decoder == kPictureDecoderEmf;
     frame->sourceType = metafile ? blip->winType : data.decoder;
@@ -159,12 +206,18 @@ BufferTriple* DocReadPicture(DocPictureFrame* frame, const DocBlipEntry* blip, C
     buffer.Destroy();
     return holder;
   }
-  if (!crop || crop->mode != kPictureCropFractions) return holder;
+  if (!crop || crop->mode != kPictureCropFractions) {
+    MemFree(data.bytes);
+    return holder;
+  }
   int32_t type = DecodeType(data.decoder);
   int32_t w = Pixels(width), h = Pixels(height);
   double limit = ImageDecodeScaleLimit(w, h, kDocumentClassDoc, type);
-  DibImage* dib = ImageDecodeStream(stream, data.streamOffset, data.dataSize, type, int32_t(w * limit),
-                                    int32_t(h * limit), nullptr, options, nullptr, 0);
+  DibImage* dib = data.bytes ? ImageDecodeMemory(data.bytes, data.dataSize, int32_t(w * limit), int32_t(h * limit),
+                                                  type, nullptr, options, nullptr, 0, 0)
+                             : ImageDecodeStream(stream, data.streamOffset, data.dataSize, type, int32_t(w * limit),
+                                                 int32_t(h * limit), nullptr, options, nullptr, 0);
+  MemFree(data.bytes);
   if (!dib) return holder;
   dib = DibCrop(dib, crop->left, crop->right, crop->top, crop->bottom, nullptr);
   holder->bitmap = BitmapBlock(dib);

@@ -25,13 +25,15 @@ struct DocPictureData {
   int32_t dataSize;
   int32_t metafileSize;    // uncompressed size of a metafile, 0 for bitmaps
   int32_t width, height;   // of a metafile, from its header
+  uint8_t deflated;        // a deflated metafile: bytes and dataSize are the inflated ones
   uint8_t* bytes;          // dataSize bytes (MemFree them), null when not asked for
 };
 
 // Reads the picture of blip from stream (seeking to its offset unless
-// atPosition is set). With readBytes the data is read into out->bytes. 1, or
-// 0 for a record that is no picture, a compressed metafile, data that runs
-// past the stream, or no memory.
+// atPosition is set). With readBytes the data is read into out->bytes, a
+// deflated metafile inflated. 1, or 0 for a record that is no picture, a
+// metafile whose saved size disagrees or that does not inflate, data that
+// runs past the stream, or no memory.
 int DocReadPictureData(CompoundStream* stream, const DocBlipEntry* blip, bool atPosition, bool readBytes,
                        DocPictureData* out);
 
