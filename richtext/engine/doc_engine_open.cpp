@@ -139,6 +139,9 @@ int DocEngine::Open(const char* path, int32_t option) {
     DocEngineSetFootnoteCount(this, notes.footnotes.settingsWord);
     // The rows of the tables just read are fitted to their cells' text.
     if (kind == kDocKindSheet || kind == kDocKindDoc || kind == kDocKindDocx) Tables()->RunPass();
+    // The view's extent covers the pages the open laid out, each at its
+    // origin (page 1's for a page without one).
+    view.UpdateCanvasSize();
     return 1;
   }
   openOption = -1;

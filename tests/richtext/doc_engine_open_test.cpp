@@ -238,6 +238,55 @@ TEST(DocEngineOpenTest, InstalledDocLoaderFeedsPagesOnDemand) {
   g_source = nullptr;  // the engine owns it
 }
 
+// A source that makes page 1 wide and adds a landscape page 2, appended
+// (no page origin of its own) or inserted (arranged below page 1).
+class PageSizeSource : public DocSourceLoader {
+ public:
+  explicit PageSizeSource(bool insert) : insert_(insert) {}
+  int Load(DocEngine* engine, int32_t) override {
+    DocPage* second = insert_ ? new DocPage : engine->pages->AppendPage();
+    second->pageSize.width = 16838;
+    second->pageSize.height = 11906;
+    if (insert_ && !engine->pages->Insert(2, second)) delete second;
+    engine->pages->PageAt(1)->pageSize.width = 20000;
+    engine->pages->PageAt(1)->pageSize.height = 15840;
+    return 1;
+  }
+  int HasMore() const override { return 0; }
+
+ private:
+  bool insert_;
+};
+
+bool g_insertPage = false;
+DocSourceLoader* MakePageSizeSource(DocEngine*, const char*) { return new PageSizeSource(g_insertPage); }
+
+// After an open the view's extent holds every laid-out page at its origin,
+// 40 twips beyond its right and bottom edges; a page without an origin of
+// its own stands at page 1's.
+TEST(DocEngineOpenTest, TheOpenSetsTheViewsExtentOverThePagesItLoaded) {
+  struct Case {
+    bool insert;
+    int32_t width, height;
+  } cases[] = {
+      {false, 40 + 20000 + 40, 40 + 15840 + 40},
+      {true, 40 + 20000 + 40, 40 + 16838 + 80 + 11906 + 40},  // arranged below A4 page 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.insert);
+    DocTreeBuilder b;
+    LayoutMetricsScope metrics;
+    std::string path = WriteFile("sizes.doc", "x");
+    g_insertPage = c.insert;
+    DocEngineSetDocLoaderFactory(MakePageSizeSource);
+    ASSERT_EQ(b.engine->Open(path.c_str(), 0), 1);
+    DocEngineSetDocLoaderFactory(nullptr);
+    ASSERT_EQ(b.engine->pages->PageCount(), 2);
+    EXPECT_EQ(b.engine->view.canvasWidth, c.width);
+    EXPECT_EQ(b.engine->view.canvasHeight, c.height);
+  }
+}
+
 TEST(DocEngineOpenTest, DefaultsShapeTheFirstPageAndFormats) {
   DocTreeBuilder b;
   DocDefaults defaults;
