@@ -9,6 +9,7 @@
 #include "richtext/engine/layout_metrics.h"
 #include "richtext/format/wrapping.h"
 #include "richtext/layout/anchored_frames.h"
+#include "richtext/layout/footnote_areas.h"
 #include "richtext/layout/line_layout.h"
 #include "richtext/tree/doc_cell.h"
 #include "richtext/tree/doc_frame.h"
@@ -276,7 +277,9 @@ int32_t DocPageHeaderOverlap(const DocPage* page, const DocFrame* frame) {
 }
 
 int32_t DocPageFooterOverlap(const DocPage* page, const DocFrame* frame) {
-  DocFrame* footer = page && frame ? page->NoteAreaFrame() : nullptr;
+  // A column's own footnote area limits it; the areas of other columns of the
+  // page do not.
+  DocFrame* footer = page && frame ? DocFrameFootnoteArea(frame) : nullptr;
   if (!footer && page && frame) footer = page->FooterFrame();
   if (!footer) return 0;
   int64_t d = footer->vertical ? int64_t(footer->rect.right) + footer->padRight - frame->rect.left

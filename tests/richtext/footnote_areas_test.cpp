@@ -3,6 +3,7 @@
 // when missing), and the note lookups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,33 @@ TEST_F(FootnoteTest, NoteWithoutRoomContinuesInNextColumnsArea) {
     for (DocNode* n = c->FirstNode(); n; n = c->NodeList()->Next(n))
       EXPECT_LE(c->rect.top + n->baseLine, AreaOf(page, c)->rect.top) << DumpLineBoxes(b.engine);
   EXPECT_EQ(b.engine->pages->PageCount(), 1);
+}
+
+// A column stops above its own footnote area only: the next column of the
+// page, which has none, runs to its bottom beside the first one's notes.
+TEST_F(FootnoteTest, AColumnWithoutNotesRunsPastTheNotesOfItsNeighbour) {
+  DocPage* page = b.AddPage(2);
+  DocFrame* c0 = DocTreeBuilder::Column(page, 0);
+  DocFrame* c1 = DocTreeBuilder::Column(page, 1);
+  AddRefLine(c0, {1});
+  DocTreeBuilder::AddText(c0, Lines(2 * kLinesBeforeRef + 20));
+  AddNotes(c0, {{1, 12}});
+  DocEngineLayoutFrom(b.engine, c0->FirstNode(), nullptr, 0, 0);
+
+  DocFrame* a0 = AreaOf(page, c0);
+  ASSERT_NE(a0, nullptr);
+  ASSERT_EQ(AreaOf(page, c1), nullptr);
+  EXPECT_EQ(Numbers(a0), std::vector<int32_t>(12, 1));
+  int32_t lowest0 = 0, lowest1 = 0;
+  for (DocNode* n = c0->FirstNode(); n; n = c0->NodeList()->Next(n))
+    lowest0 = std::max(lowest0, c0->rect.top + n->baseLine);
+  for (DocNode* n = c1->FirstNode(); n; n = c1->NodeList()->Next(n))
+    lowest1 = std::max(lowest1, c1->rect.top + n->baseLine);
+  EXPECT_LE(lowest0, a0->rect.top) << DumpLineBoxes(b.engine);
+  // Column 1 goes on below the top of column 0's notes, to its own bottom.
+  EXPECT_GT(lowest1, a0->rect.top + 1000) << DumpLineBoxes(b.engine);
+  EXPECT_LE(lowest1, c1->rect.bottom);
+  EXPECT_GT(lowest1, c1->rect.bottom - 600);
 }
 
 TEST_F(FootnoteTest, NoteThatFitsNowhereOnItsPageGoesToANewPage) {
