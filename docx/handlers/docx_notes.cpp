@@ -140,6 +140,18 @@ int32_t DocxNoteIds::NumberOf(int32_t id) const {
   return 0;
 }
 
+namespace {
+
+// Footnote numbers restart on every page when the section says so, or, where
+// it says nothing, the document's settings.
+bool FootnotesRestartEachPage(const DocxBodyHandler* b, const DocxNoteNumbering* section) {
+  if (section && !section->numRestart.Empty()) return XmlIs(section->numRestart.Data(), "eachPage");
+  const DocxSettings* settings = b->partHandler ? b->partHandler->settings : nullptr;
+  return settings && settings->footnotesRestartEachPage;
+}
+
+}  // namespace
+
 void DocxNoteReference(DocxBodyHandler* b, DocCell* cell, int counting, uint8_t subKind, int32_t number) {
   DocEngine* e = b->engine;
   if (counting && e) {
@@ -149,6 +161,7 @@ void DocxNoteReference(DocxBodyHandler* b, DocCell* cell, int counting, uint8_t 
     NoteSettings& settings = footnote ? e->notes.footnotes : e->notes.endnotes;
     settings.numberKind = uint8_t(n ? DocxListFormatKind(n->numFmt.Data()) : footnote ? kLabelDecimal
                                                                                        : kLabelLowerRoman);
+    if (footnote) settings.restartPerPage = FootnotesRestartEachPage(b, n) ? 1 : 0;
     // Marks show their bare number, raised in the text and in the note.
     StrTruncate(&settings.prefix, 0);
     StrTruncate(&settings.suffix, 0);

@@ -1,6 +1,7 @@
 #include "docx/props/docx_settings.h"
 
 #include "docx/drawing/docx_values.h"
+#include "docx/props/docx_attributes.h"
 
 namespace {
 
@@ -17,6 +18,16 @@ int32_t SettingsSlot(const char* value) {
 int DocxSettings::StartElement(XmlHandlerContext* c) {
   c->handler = this;
   const char* name = XmlLocalName(c->element.name);
+  if (inFootnotePr_) {
+    // The document's footnote properties: only when numbers restart.
+    if (XmlIs(name, "numRestart")) footnotesRestartEachPage = XmlIs(DocxAttribute(c, "w:val"), "eachPage") ? 1 : 0;
+    c->flags |= XmlFlagSkip;
+    return 1;
+  }
+  if (XmlIs(name, "footnotePr")) {
+    inFootnotePr_ = 1;
+    return 1;
+  }
   if (XmlIs(name, "clrSchemeMapping")) {
     const char** a = c->element.attributes;
     for (int32_t i = 0; i < 12 && a && a[0] && a[1]; i++, a += 2) {
@@ -30,7 +41,12 @@ int DocxSettings::StartElement(XmlHandlerContext* c) {
   } else if (XmlIs(name, "evenAndOddHeaders")) {
     evenAndOddHeaders = 1;
   }
-  // Nothing below a direct child of w:settings is read.
+  // Nothing else below a direct child of w:settings is read.
   c->flags |= XmlFlagSkip;
+  return 1;
+}
+
+int DocxSettings::EndElement(XmlHandlerContext* c) {
+  if (XmlIs(XmlLocalName(c->element.name), "footnotePr")) inFootnotePr_ = 0;
   return 1;
 }

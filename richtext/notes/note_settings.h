@@ -21,8 +21,8 @@ struct NoteSettings {
   uint8_t numbersRaised;  // the notes' own numbers are raised like their references
   int32_t startNumber;    // number of the first note
   int32_t settingsWord;   // references of this kind the reader marked
-  // Footnote numbering restarts: labels count per section of the page
-  // ranges, the view's numbers per page.
+  // Footnote numbers restart on every page: a label shows the footnote's
+  // number among the references of its page.
   int32_t restartPerPage;
   int32_t sepMetric;      // space before notes: one millimetre in twips
   uint8_t sepFlag;        // the separator is drawn and its allowances kept

@@ -61,37 +61,6 @@ int IsLatinWordChar(uint16_t code, uint8_t paraByte) {
   return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
 }
 
-int32_t DocEngineSectionNoteNumber(DocEngine* engine, int32_t number) {
-  DocPageList* pages = engine ? engine->pages : nullptr;
-  if (!pages || number <= 0) return 0;
-  const DocRange* section = nullptr;
-  int32_t count = 0;
-  for (int32_t p = 1; p <= pages->PageCount(); p++) {
-    DocPage* page = pages->PageAt(p);
-    if (!page) continue;
-    // Each section of the page ranges counts its references from 1.
-    const DocRange* range = DocRangeTableFind(&engine->ranges, p);
-    if (range != section) {
-      section = range;
-      count = 0;
-    }
-    DocFrameList* columns = page->flowFrames;
-    for (DocFrame* column = columns ? columns->First() : nullptr; column; column = columns->Next(column)) {
-      DocNodeList* list = column->NodeList();
-      for (DocNode* node = list ? list->First() : nullptr; node; node = list->Next(node)) {
-        if (!(node->flags & kNodeHoldsFootnoteRef)) continue;
-        for (int32_t i = 0; i < node->CellCount(); i++) {
-          const DocCell* cell = node->CellAt(i);
-          if (DocCellKind(cell) != kCellNote || DocCellSubKind(cell) != kNoteRefFootnote) continue;
-          count++;
-          if (cell->code == number) return count;
-        }
-      }
-    }
-  }
-  return 0;
-}
-
 int32_t DocEngineNoteLabel(DocEngine* engine, int32_t number, uint16_t* out, uint8_t kind) {
   if (!out) return 0;
   out[0] = 0;
@@ -101,10 +70,8 @@ int32_t DocEngineNoteLabel(DocEngine* engine, int32_t number, uint16_t* out, uin
   if (!footnote && !endnote) return 0;
   const NoteSettings& settings = footnote ? engine->notes.footnotes : engine->notes.endnotes;
   int64_t shown = int64_t(number) + settings.startNumber - 1;
-  if (footnote && settings.restartPerPage) {
-    // A reference not yet on a page keeps its running number.
-    if (int32_t inSection = DocEngineSectionNoteNumber(engine, number)) shown = inSection;
-  }
+  // Footnotes that restart on every page count the references of their page.
+  if (footnote && settings.restartPerPage) shown = engine->view.FootnoteNumberOnPage(number);
   if (shown < 0 || shown > kNoteNumberMax) return 0;
   return settings.Label(int32_t(shown), out, kNoteLabelUnits, 1);
 }

@@ -28,14 +28,10 @@ constexpr int32_t kNoteNumberMax = 32767;
 // does not fit is left out): the settings' prefix, the number in their
 // label kind (a character above 255 as two units, high byte first), then
 // their suffix. The number shown is number + the settings' start - 1, or,
-// for footnotes whose settings restart numbering, the footnote's number in
-// its section. Returns the units written; 0 and nothing for numbers past
-// kNoteNumberMax.
+// for footnotes whose settings restart numbering on every page, the
+// footnote's number on its page (DocView::FootnoteNumberOnPage). Returns the
+// units written; 0 and nothing for numbers past kNoteNumberMax.
 int32_t DocEngineNoteLabel(DocEngine* engine, int32_t number, uint16_t* out, uint8_t kind);
-// Footnote number's place among the footnote references of its section
-// (the page range that holds its reference's page), from 1; 0 when the
-// reference is on no laid-out page.
-int32_t DocEngineSectionNoteNumber(DocEngine* engine, int32_t number);
 // References are raised; the notes' own numbers when the settings say so.
 int DocEngineNoteLabelRaised(DocEngine* engine, const DocCell* cell);
 // The shown number of page number as style writes it ("#" while pages

@@ -18,6 +18,7 @@
 #include "richtext/ops/labels.h"
 #include "support/binary_dir.h"
 #include "support/corpus_file.h"
+#include "support/layout_fixture.h"
 #include "support/shell_output.h"
 
 namespace {
@@ -512,6 +513,55 @@ TEST(DocxNotes, EndnotesFollowTheText) {
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(last->noteNumber, 1);
   EXPECT_EQ(e->notes.endnotes.numberKind, 2);  // lower-case Roman without endnote properties
+}
+
+// w:numRestart "eachPage" in the section's footnote properties, or in the
+// settings' where the section says nothing, restarts footnote numbers on
+// every page: three notes on page 1 and one on page 2 read 1, 2, 3, 1.
+TEST(DocxNotes, FootnoteNumbersRestartOnEveryPageWhereTheFileSaysSo) {
+  auto notePr = [](const char* restart) {
+    return restart ? std::string("<w:footnotePr><w:numRestart w:val=\"") + restart + "\"/></w:footnotePr>" : "";
+  };
+  struct Case {
+    const char* what;
+    const char* inSettings;
+    const char* inSection;
+    int restart;
+  } cases[] = {
+      {"neither", nullptr, nullptr, 0},
+      {"the settings", "eachPage", nullptr, 1},
+      {"the section", nullptr, "eachPage", 1},
+      {"the section before the settings", "eachPage", "continuous", 0},
+      {"per section is no restart per page", "eachSect", nullptr, 0},
+  };
+  for (const Case& k : cases) {
+    std::string notes = Note("footnote", -1, "", "separator");
+    for (int id = 1; id <= 4; id++) notes += Note("footnote", id, "Note" + std::to_string(id));
+    DocxBuilder b;
+    b.Part("footnotes", "footnotes.xml", Footnotes(notes));
+    b.Settings(notePr(k.inSettings));
+    b.Body("<w:p><w:r><w:t>A</w:t></w:r>" + Reference(1) + Reference(2) + "</w:p><w:p><w:r><w:t>B</w:t></w:r>" +
+           Reference(3) + "<w:r><w:br w:type=\"page\"/></w:r><w:r><w:t>C</w:t></w:r>" + Reference(4) + "</w:p>" +
+           "<w:sectPr>" + notePr(k.inSection) + "<w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>");
+    LayoutMetricsScope metrics;
+    Opened o(b, "restart_notes.docx");
+    ASSERT_EQ(o.ok, 1) << k.what;
+    DocEngine* e = o.engine();
+    EXPECT_EQ(e->notes.footnotes.restartPerPage, k.restart) << k.what;
+    // Labels are read from laid-out pages, as the page drawer reads them.
+    DocEngineLayoutFrom(e, e->FirstNode(), nullptr, 0, 0);
+    ASSERT_EQ(e->pages->PageCount(), 2) << k.what;
+    DocNode* last = e->FirstNode()->LastInFlow();
+    ASSERT_EQ(DocTreeBuilder::Text(last).substr(0, 1), u"C") << k.what;
+    ASSERT_EQ(last->Page()->pageNumber, 2) << k.what;
+    std::u16string shown;
+    for (int32_t number = 1; number <= 4; number++) {
+      uint16_t out[kNoteLabelUnits];
+      DocEngineNoteLabel(e, number, out, kNoteRefFootnote);
+      shown += std::u16string(reinterpret_cast<char16_t*>(out)) + u" ";
+    }
+    EXPECT_EQ(shown, k.restart ? u"1 2 3 1 " : u"1 2 3 4 ") << k.what;
+  }
 }
 
 }  // namespace

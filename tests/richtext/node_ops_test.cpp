@@ -643,24 +643,26 @@ TEST(LabelsTest, NoteLabelsStoreWideCharactersAsTwoUnitsAndStayBounded) {
   EXPECT_EQ(out[kNoteLabelUnits - 1], 0);
 }
 
-// Footnote labels restart in each section of the page ranges when the
-// settings restart numbering, else show the running number from the start
-// number; a reference on no page keeps its running number.
-TEST(LabelsTest, FootnoteLabelsRestartPerSectionWhereTheSettingsSaySo) {
+// Footnote labels count the references of their page when the settings
+// restart numbering on every page, else show the running number from the
+// start number: three notes on page 1 and one on page 2 read 1, 2, 3, 1.
+TEST(LabelsTest, FootnoteLabelsRestartOnEveryPageWhereTheSettingsSaySo) {
   DocTreeBuilder b;
   DocEngine* e = b.engine;
-  // Pages 1 and 2 form the first section, page 3 on the second.
-  const std::vector<std::vector<uint16_t>> refsByPage = {{1, 2}, {3}, {4, 5}};
-  for (const auto& refs : refsByPage) {
-    DocPage* page = b.AddPage();
+  // Pages 1 and 2 are one page-number range: the count still restarts.
+  const std::vector<std::vector<uint16_t>> refsByPage = {{1, 2}, {3}, {4}, {5, 6}};
+  const std::vector<int> pageOf = {1, 1, 2, 3};  // two nodes on page 1
+  for (size_t k = 0; k < refsByPage.size(); k++) {
+    DocPage* page = pageOf[k] <= e->pages->PageCount() ? e->pages->PageAt(pageOf[k]) : b.AddPage();
     DocNode* n = DocTreeBuilder::AddText(DocTreeBuilder::Column(page, 0), u"ab\n")[0];
-    for (size_t k = 0; k < refs.size(); k++) {
-      DocCell note = {0, refs[k]};
+    for (size_t r = 0; r < refsByPage[k].size(); r++) {
+      DocCell note = {0, refsByPage[k][r]};
       DocCellSetKind(&note, kCellNote, kNoteRefFootnote);
-      DocCellArrayInsert(n->cells, int32_t(1 + k), &note);
+      DocCellArrayInsert(n->cells, int32_t(1 + r), &note);
     }
     n->flags |= kNodeHoldsFootnoteRef;
   }
+  ASSERT_EQ(e->pages->PageCount(), 3);
   DocRange ranges[2];
   DocRangeInit(&ranges[0]);
   DocRangeInit(&ranges[1]);
@@ -682,14 +684,16 @@ TEST(LabelsTest, FootnoteLabelsRestartPerSectionWhereTheSettingsSaySo) {
     uint8_t kind;
     std::u16string shown;
   } cases[] = {
-      {0, 1, 3, kNoteRefFootnote, u"3)"},
+      {0, 1, 4, kNoteRefFootnote, u"4)"},
       {0, 5, 3, kNoteNumberFootnote, u"7)"},
       {1, 1, 1, kNoteRefFootnote, u"1)"},
-      {1, 1, 3, kNoteRefFootnote, u"3)"},     // the last of the first section
-      {1, 1, 4, kNoteRefFootnote, u"1)"},     // the second section starts again
-      {1, 1, 5, kNoteNumberFootnote, u"2)"},  // the note's own number follows its reference
-      {1, 9, 5, kNoteRefFootnote, u"2)"},     // the start number is for running numbers
-      {1, 1, 9, kNoteRefFootnote, u"9)"},     // no reference on a page
+      {1, 1, 2, kNoteRefFootnote, u"2)"},
+      {1, 1, 3, kNoteRefFootnote, u"3)"},     // the third on page 1, in a later node
+      {1, 1, 4, kNoteRefFootnote, u"1)"},     // page 2 starts again within its range
+      {1, 1, 6, kNoteRefFootnote, u"2)"},     // and so does page 3
+      {1, 1, 3, kNoteNumberFootnote, u"3)"},  // the note's own number follows its reference
+      {1, 9, 6, kNoteRefFootnote, u"2)"},     // the start number is for running numbers
+      {1, 1, 9, kNoteRefFootnote, u"1)"},     // no reference on a page
       {1, 1, 4, kNoteRefEndnote, u"4>"},      // endnotes run on
   };
   for (const Case& c : cases) {
@@ -698,12 +702,6 @@ TEST(LabelsTest, FootnoteLabelsRestartPerSectionWhereTheSettingsSaySo) {
     fn.startNumber = c.start;
     EXPECT_EQ(label(c.number, c.kind), c.shown);
   }
-  fn.restartPerPage = 1;
-  EXPECT_EQ(DocEngineSectionNoteNumber(e, 2), 2);
-  EXPECT_EQ(DocEngineSectionNoteNumber(e, 5), 2);
-  EXPECT_EQ(DocEngineSectionNoteNumber(e, 9), 0);
-  EXPECT_EQ(DocEngineSectionNoteNumber(e, 0), 0);
-  EXPECT_EQ(DocEngineSectionNoteNumber(nullptr, 1), 0);
 }
 
 // Numbers past 32767, running or shown, and negative ones give no label.

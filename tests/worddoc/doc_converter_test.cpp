@@ -570,6 +570,35 @@ TEST(DocConverterNotes, FootnoteStoryGoesIntoANoteAreaUnderTheColumn) {
   EXPECT_EQ(main->noteNumber, 0);
 }
 
+// The section's footnote restart (sprmSRncFtn): only "each page" (2)
+// restarts the numbers on every page; per section (1) and none run on.
+TEST(DocConverterNotes, TheSectionSaysWhetherFootnoteNumbersRestartOnEveryPage) {
+  struct Case {
+    int restart;  // the sprm's operand, -1 for no sprm
+    int32_t perPage;
+  } cases[] = {{-1, 0}, {0, 0}, {1, 0}, {2, 1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.restart);
+    DocWriter w;
+    w.AddText("Main\x02\r\x02 note\r\r");
+    if (k.restart >= 0) w.sepx = {{0x3C, 0x30, uint8_t(k.restart)}};
+    w.BuildStreams();
+    DocWriter::Put32(w.fib, kFibStoryLengths, 6);
+    DocWriter::Put32(w.fib, kFibStoryLengths + 4, 8);
+    std::vector<uint8_t> refs, texts;
+    for (uint32_t v : {4u, 6u}) DocWriter::Add32(refs, v);
+    DocWriter::Add16(refs, 1);
+    for (uint32_t v : {0u, 7u, 8u}) DocWriter::Add32(texts, v);
+    w.PlaceTable(kFibFootnoteRefs, refs);
+    w.PlaceTable(kFibFootnoteTexts, texts);
+    Converted c(w.Pack());
+    ASSERT_TRUE(c.opened());
+    c.Step(kInitialPageTarget);
+    EXPECT_EQ(c.engine()->notes.footnotes.settingsWord, 1);
+    EXPECT_EQ(c.engine()->notes.footnotes.restartPerPage, k.perPage);
+  }
+}
+
 TEST(DocConverterNotes, FootnotesMetOutsideAColumnOpenUnderThePagesFirstColumn) {
   DocWriter w;
   w.AddText("x\r");

@@ -465,6 +465,7 @@ int DocConverter::MarkNoteReference(int32_t cp, DocCell* cell) {
       s.settingsWord++;
       int32_t f = dopWord(kFootnoteFormat), e = dopWord(kEndnoteFormat);
       s.numberKind = uint8_t((f > kLargestFormat || e > kLargestFormat) ? 0 : f);
+      s.restartPerPage = g_DocCur.sep && g_DocCur.sep->footnoteRestart == kFootnotesRestartEachPage ? 1 : 0;
       ShowNumbersAsMarks(&s);
     } else if ((number = find(file->endnoteRefs, refEntries(file->endnoteRefs), cp))) {
       subKind = 4;

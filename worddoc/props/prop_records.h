@@ -220,6 +220,9 @@ struct TapProps {
   uint8_t positionCode;
 };
 
+// SepProps::footnoteRestart: footnote numbers start again on every page.
+constexpr uint8_t kFootnotesRestartEachPage = 2;
+
 struct SepProps {
   uint8_t breakKind;
   uint8_t titlePage;
@@ -229,6 +232,7 @@ struct SepProps {
   uint8_t headingSeparator;
   uint8_t restartPageNumbers;
   uint8_t endnotesAtEnd;
+  uint8_t footnoteRestart;  // 0 numbers run on, 1 restart each section, 2 each page
   uint8_t lineNumberMode;
   uint8_t headerFooterFlags;
   int32_t lineNumberDistance;

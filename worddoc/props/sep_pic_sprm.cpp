@@ -62,6 +62,7 @@ int32_t ApplySepSprm(SepProps* sep, uint16_t code, SprmOperand op) {
     case 49: sep->linePitch = s16; break;
     case 50: sep->gridMode = u16; break;
     case 51: sep->textFlow = u16; break;
+    case 60: sep->footnoteRestart = b; break;
     default: break;
   }
   return length;
