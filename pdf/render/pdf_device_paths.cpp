@@ -136,7 +136,10 @@ bool SetPolygons(GraphicsRecord* rec, const PdfPolygonList* list) {
   if (!rec->pointCounts.Resize(uint32_t(list->polygonCount)) || !rec->points.Resize(uint32_t(list->pointCount)))
     return false;
   for (int32_t i = 0; i < list->polygonCount; ++i) rec->pointCounts[uint32_t(i)] = uint16_t(list->counts[i]);
-  std::memcpy(rec->points.Data(), list->points, size_t(list->pointCount) * sizeof(PathPoint));
+  // A path of lone "m" points has no segment: its lists stay empty, and an
+  // empty list has no block to copy into.
+  if (list->pointCount > 0)
+    std::memcpy(rec->points.Data(), list->points, size_t(list->pointCount) * sizeof(PathPoint));
   return true;
 }
 

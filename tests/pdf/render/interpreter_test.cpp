@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "pagemodel/records/property_record.h"
 #include "pagemodel/records/shape_record.h"
@@ -9,6 +12,7 @@
 #include "pdf/render/pdf_operator_table.h"
 #include "render_test_support.h"
 #include "runtime/state/engine_state.h"
+#include "support/corpus_file.h"
 
 namespace {
 
@@ -111,6 +115,30 @@ TEST(PageDisplay, NestedClipsAreOpenPolygonsAndNeedACurrentPoint) {
   EXPECT_EQ(tri->evenOdd, 1);
   EXPECT_EQ(tri->pointCounts[0], 3);  // clips are not closed
   EXPECT_EQ(tri->width, uint16_t(90 * 15));  // right edge, not a width
+}
+
+// A path of nothing but "m" points encloses nothing: its clip is written
+// with no polygon, and what is painted after it is clipped away.
+TEST(PageDisplay, AClipOfLoneMovesIsAnEmptyClip) {
+  std::vector<std::pair<std::string, std::string>> pages = {
+      {"one move", OnePagePdf("1 1 m W n 0 0 1 rg 10 10 100 100 re f")},
+      {"moves only, even-odd", OnePagePdf("1 1 m 5 5 m W* n 10 10 100 100 re f")},
+  };
+  // The damaged file the fuzzer found, when the corpus is at hand.
+  const std::string found = CorpusPath("regress/fuzz-pdf-clip-moveto-only.pdf");
+  if (CorpusPathExists(found)) {
+    std::ifstream in(found, std::ios::binary);
+    pages.emplace_back("corpus", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  }
+  for (const auto& [what, bytes] : pages) {
+    DisplayedPage p(bytes);
+    ASSERT_TRUE(p.ok) << what;
+    ASSERT_EQ(p.Tags(), "CF") << what;
+    GraphicsRecord* clip = Graphics(p, 0);
+    EXPECT_EQ(clip->kind, kPathClip) << what;
+    EXPECT_EQ(clip->pointCounts.Count(), 0u) << what;
+    EXPECT_EQ(clip->points.Count(), 0u) << what;
+  }
 }
 
 TEST(PageDisplay, CurvesFlattenToAtMostTenPoints) {
