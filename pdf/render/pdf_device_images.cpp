@@ -129,8 +129,8 @@ bool PdfPageModelDevice::PlacePicture(DibImage* dib, int32_t shapeType, int32_t 
   return true;
 }
 
-int32_t PdfPageModelDevice::DrawImageMask(PdfGraphicsState* state, const PdfObject*, PdfStream* stream,
-                                          int32_t width, int32_t height, int32_t invert, int32_t) {
+int32_t PdfPageModelDevice::DrawImageMask(PdfGraphicsState* state, const PdfObject* reference, PdfStream* stream,
+                                          int32_t width, int32_t height, int32_t invert, int32_t inlineImage) {
   double w, h;
   DeviceBox box = BoxOf(state->ctm, &w, &h);
   double a = state->ctm[0], b = state->ctm[1];
@@ -148,7 +148,8 @@ int32_t PdfPageModelDevice::DrawImageMask(PdfGraphicsState* state, const PdfObje
   DibImage* dib = DibCreate(width, height, 1);
   if (!dib) {
     g_EngineStatus = kPartialPageStatus;
-    return 0;
+    // An inline mask's bytes are passed over all the same.
+    return PdfOutputDevice::DrawImageMask(state, reference, stream, width, height, invert, inlineImage);
   }
   PdfRgb fill;
   state->fillColorSpace->GetRgb(&state->fillColor, &fill);
@@ -187,10 +188,15 @@ int32_t PdfPageModelDevice::DrawImageMask(PdfGraphicsState* state, const PdfObje
              : 0;
 }
 
-int32_t PdfPageModelDevice::DrawImage(PdfGraphicsState* state, const PdfObject*, PdfStream* stream,
+int32_t PdfPageModelDevice::DrawImage(PdfGraphicsState* state, const PdfObject* reference, PdfStream* stream,
                                       int32_t width, int32_t height, PdfImageColorMap* map,
-                                      const int32_t*, int32_t) {
-  if (state->renderMode == kInvisibleFill || state->renderMode == kInvisibleClip) return 0;
+                                      const int32_t* maskColours, int32_t inlineImage) {
+  // A picture left out still has its inline bytes passed over, or binary
+  // data holding "EI" would be read as content.
+  auto leftOut = [&] {
+    return PdfOutputDevice::DrawImage(state, reference, stream, width, height, map, maskColours, inlineImage);
+  };
+  if (state->renderMode == kInvisibleFill || state->renderMode == kInvisibleClip) return leftOut();
   double w, h;
   DeviceBox box = BoxOf(state->ctm, &w, &h);
   const double* m = state->ctm;
@@ -231,7 +237,7 @@ int32_t PdfPageModelDevice::DrawImage(PdfGraphicsState* state, const PdfObject*,
   if (!dib) {
     g_EngineStatus = kPartialPageStatus;
     converter.Destroy();
-    return 0;
+    return leftOut();
   }
   int32_t fx = converter.reductionX, fy = converter.reductionY;
   int32_t components = map->componentCount;
@@ -249,7 +255,7 @@ int32_t PdfPageModelDevice::DrawImage(PdfGraphicsState* state, const PdfObject*,
     MemFree(dib);
     converter.Destroy();
     g_EngineStatus = kPartialPageStatus;
-    return 0;
+    return leftOut();
   }
   PdfImageLineReaderReset(&reader);
   int32_t stride = DibRowStride(dib);

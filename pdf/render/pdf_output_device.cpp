@@ -1,5 +1,9 @@
 #include "pdf/render/pdf_output_device.h"
 
+#include <cstdint>
+
+#include "pdf/core/pdf_stream.h"
+#include "pdf/render/pdf_image_color_map.h"
 #include "runtime/memory/heap.h"
 
 void PdfOutputDevice::Destroy(int32_t flags) {
@@ -32,6 +36,28 @@ void PdfOutputDevice::DeviceToUser(double x, double y, double* ux, double* uy) c
 
 namespace {
 
+constexpr int32_t kSkipChunk = 1024;
+
+// height rows of rowBytes each; the data ends long before a product that
+// would not fit.
+int64_t ImageBytes(int32_t height, int64_t rowBytes) {
+  if (height < 1 || rowBytes < 1) return 0;
+  return rowBytes > INT64_MAX / height ? INT64_MAX : rowBytes * height;
+}
+
+// Reads count bytes of an inline image, or up to the end of its data.
+void SkipInlineBytes(PdfStream* stream, int64_t count) {
+  uint8_t chunk[kSkipChunk];
+  stream->Reset();
+  while (count > 0) {
+    const int32_t want = count < kSkipChunk ? int32_t(count) : kSkipChunk;
+    const int32_t got = stream->ReadBlock(chunk, want);
+    count -= got;
+    if (got < want) break;
+  }
+  stream->Close();
+}
+
 // Truncation toward zero; values beyond the 32-bit range saturate.
 int32_t Truncate(double v) {
   if (!(v > -2147483647.0)) return v != v ? 0 : -2147483647;
@@ -50,4 +76,19 @@ void PdfOutputDevice::UserToDevice(double x, double y, int32_t* dx, int32_t* dy)
 void PdfOutputDevice::UpdateAll(PdfGraphicsState* state) {
   UpdateFlatness(state);
   UpdateFont(state, 0);
+}
+
+int32_t PdfOutputDevice::DrawImageMask(PdfGraphicsState*, const PdfObject*, PdfStream* stream, int32_t width,
+                                       int32_t height, int32_t, int32_t inlineImage) {
+  if (inlineImage) SkipInlineBytes(stream, ImageBytes(height, (int64_t(width) + 7) / 8));
+  return 0;
+}
+
+int32_t PdfOutputDevice::DrawImage(PdfGraphicsState*, const PdfObject*, PdfStream* stream, int32_t width,
+                                   int32_t height, PdfImageColorMap* map, const int32_t*, int32_t inlineImage) {
+  if (inlineImage) {
+    const int64_t rowBits = int64_t(width) * map->componentCount * map->bits;
+    SkipInlineBytes(stream, ImageBytes(height, (rowBits + 7) / 8));
+  }
+  return 0;
 }

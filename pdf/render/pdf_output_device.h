@@ -17,6 +17,9 @@ class PdfOutputDevice {
   virtual void Destroy(int32_t flags);
   virtual int32_t IsUpsideDown() = 0;
   virtual int32_t UsesDrawChar() = 0;
+  // Two yes/no questions of the interface that nothing asks.
+  virtual int32_t UnaskedQuery1() = 0;
+  virtual int32_t UnaskedQuery2() { return 1; }
   virtual void SetDefaultCtm(const double ctm[6]);
   virtual void StartPage(int32_t, PdfGraphicsState*) {}
   virtual void EndPage() {}
@@ -57,23 +60,30 @@ class PdfOutputDevice {
   virtual void DrawChar(PdfGraphicsState*, double, double, double, double, double, double, uint32_t,
                         const uint32_t*, int32_t) {}
   virtual void DrawString(PdfGraphicsState*, const PdfString*) {}
+  // A Type 3 glyph about to run (code and its Unicode): 1 when the device
+  // has it already and its procedure need not run. Nothing calls these:
+  // glyph procedures always run (pdf_type3_glyph.h).
+  virtual int32_t BeginType3Char(PdfGraphicsState*, uint32_t, const uint32_t*, int32_t) { return 0; }
+  virtual void EndType3Char(PdfGraphicsState*) {}
   virtual void SetType3CharWidth(PdfGraphicsState*, double, double) {}
   virtual void SetType3CharBox(PdfGraphicsState*, double, double, double, double, double, double) {}
   // Pictures (1 when a record was written). reference is the XObject's
   // unresolved resource value (null for inline images); maskColours the
-  // colour-key table or null.
-  virtual int32_t DrawImageMask(PdfGraphicsState*, const PdfObject*, PdfStream*, int32_t, int32_t, int32_t,
-                                int32_t) {
-    return 0;
-  }
-  virtual int32_t DrawImage(PdfGraphicsState*, const PdfObject*, PdfStream*, int32_t, int32_t,
-                            PdfImageColorMap*, const int32_t*, int32_t) {
-    return 0;
-  }
+  // colour-key table or null. The defaults draw nothing but read an inline
+  // image's bytes, so that the interpreter goes on right after them: binary
+  // data holding "EI" is not taken for the image's end.
+  virtual int32_t DrawImageMask(PdfGraphicsState* state, const PdfObject* reference, PdfStream* stream,
+                                int32_t width, int32_t height, int32_t invert, int32_t inlineImage);
+  virtual int32_t DrawImage(PdfGraphicsState* state, const PdfObject* reference, PdfStream* stream,
+                            int32_t width, int32_t height, PdfImageColorMap* map, const int32_t* maskColours,
+                            int32_t inlineImage);
   virtual void DrawPostScriptXObject(PdfStream*, PdfStream*) {}
   virtual PageModelDocument* GetTargetDocument() = 0;
   virtual PageModelPage* GetCurrentPage() = 0;
   virtual void SetCurrentPage(PageModelPage*) {}
+  // The bytes compressed into a new engine-heap block (*length becomes its
+  // size), or null; the default compresses nothing.
+  virtual uint8_t* CompressBuffer(const uint8_t*, int32_t*) { return nullptr; }
 
   double defaultCtm[6] = {1, 0, 0, 1, 0, 0};
   double defaultInverse[6] = {1, 0, 0, 1, 0, 0};

@@ -1,7 +1,15 @@
 #include "pdf/render/pdf_page_model_device.h"
 
+#include <cstring>
+
+#include "graphics/bitmap/bitmap_holder.h"
+#include "graphics/bitmap/dib_image.h"
+#include "graphics/bitmap/dib_layout.h"
+#include "graphics/bitmap/page_bitmap.h"
 #include "pagemodel/document/document.h"
 #include "pagemodel/document/source_kinds.h"
+#include "pagemodel/file/page_file.h"
+#include "pagemodel/stream/engine_stream.h"
 #include "pdf/core/pdf_config.h"
 #include "pdf/render/pdf_char_draw.h"
 #include "pdf/render/pdf_font.h"
@@ -19,6 +27,28 @@ namespace {
 constexpr uint16_t kPdfPageModelDpi = 96;
 constexpr char kPdfEncodingName[] = "UNICODE";
 
+// A page file starts with the length of its header text and the text in
+// 16-bit units.
+constexpr uint32_t kPageFileHeaderUnits = 16;
+constexpr uint32_t kPageFileHeaderBytes = 2 + 2 * kPageFileHeaderUnits;
+
+// Whether a page file may be written at path: nothing is there yet, an
+// empty file, or a page file. The name a device is started with is the
+// PDF's own path where the engine converts pages, and a document written
+// there would take the PDF's place.
+bool MayWritePageFile(const EngineString* path) {
+  FileStream existing(path);
+  if (!existing.Open("rb")) return true;
+  uint8_t head[kPageFileHeaderBytes];
+  const uint32_t got = existing.ReadBytes(head, kPageFileHeaderBytes);
+  existing.Close();
+  if (got == 0) return true;
+  if (got < kPageFileHeaderBytes || head[0] != kPageFileHeaderUnits || head[1] != 0) return false;
+  for (uint32_t i = 0; i < kPageFileHeaderUnits; ++i)
+    if (head[2 + 2 * i] != uint8_t(kPageFileHeaderText[i]) || head[3 + 2 * i] != 0) return false;
+  return true;
+}
+
 GraphicsRecord* AddStateRecord(PageModelPage* page, uint8_t kind) {
   auto* rec = static_cast<GraphicsRecord*>(PageAddRecord(page, kTagGraphics));
   if (rec) rec->kind = kind;
@@ -30,6 +60,8 @@ GraphicsRecord* AddStateRecord(PageModelPage* page, uint8_t kind) {
 PdfPageModelDevice::PdfPageModelDevice() { StrEmpty(&fileName); }
 
 void PdfPageModelDevice::Destroy(int32_t flags) {
+  // Pages appended to the device's own document are kept in its file.
+  if (ready && !saveRequested && !separatePages) SaveEmbedded();
   StrRelease(&fileName);
   PdfTextCollectorDestroy(text);
   text = nullptr;
@@ -133,7 +165,38 @@ int32_t PdfPageModelDevice::Flush() {
     currentPage->header.width = uint32_t(PixelsToTwips(int32_t(pageWidth)));
     currentPage->header.height = uint32_t(PixelsToTwips(int32_t(pageHeight)));
   }
+  if (saveRequested) result = SaveEmbedded();
   return result;
+}
+
+int32_t PdfPageModelDevice::SaveEmbedded() {
+  if (!embedded || !MayWritePageFile(&fileName)) return 0;
+  return DocSaveToFile(embedded, &fileName);
+}
+
+uint8_t* PdfPageModelDevice::CompressBuffer(const uint8_t* bytes, int32_t* length) {
+  if (!bytes || !length || *length <= 0) return nullptr;
+  const uint32_t n = uint32_t(*length);
+  // The engine lends its page bitmap as scratch memory: its pixels take the
+  // output when they are large enough.
+  uint8_t* scratch = nullptr;
+  BitmapHolder* page = CurrentPageBitmap();
+  if (page && page->dib && !BitmapSurfaceInfo(page->dib) && page->dib->biSizeImage >= n)
+    scratch = BitmapGetBits(page);
+  uint8_t* made = nullptr;
+  if (!scratch) scratch = made = static_cast<uint8_t*>(MemAlloc(n));
+  if (!scratch) return nullptr;
+  uint32_t packed = 0;
+  uint8_t* out = nullptr;
+  if (PageFileCompress(bytes, n, scratch, n, &packed)) {
+    out = static_cast<uint8_t*>(MemAlloc(packed));
+    if (out) {
+      std::memcpy(out, scratch, packed);
+      *length = int32_t(packed);
+    }
+  }
+  MemFree(made);
+  return out;
 }
 
 int32_t PdfPageModelDevice::SaveState(PdfGraphicsState*) {

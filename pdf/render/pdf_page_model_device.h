@@ -45,6 +45,8 @@ class PdfPageModelDevice : public PdfOutputDevice {
   void Destroy(int32_t flags) override;
   int32_t IsUpsideDown() override { return 1; }
   int32_t UsesDrawChar() override { return 1; }
+  int32_t UnaskedQuery1() override { return 1; }
+  int32_t UnaskedQuery2() override { return 1; }
   void StartPage(int32_t pageNumber, PdfGraphicsState* state) override;
   void EndPage() override;
   int32_t Flush() override;
@@ -72,11 +74,17 @@ class PdfPageModelDevice : public PdfOutputDevice {
   PageModelDocument* GetTargetDocument() override;
   PageModelPage* GetCurrentPage() override { return currentPage; }
   void SetCurrentPage(PageModelPage* page) override { currentPage = page; }
+  // zlib's one-call compression; null when the bytes do not shrink.
+  uint8_t* CompressBuffer(const uint8_t* bytes, int32_t* length) override;
 
-  // fileName: the document's path; result->document is the caller's
-  // target (null for a new one). 1 when ready.
+  // fileName: the document's path, where the device's own document is
+  // written (SaveEmbedded); result->document is the caller's target (null
+  // for a new one). 1 when ready.
   int32_t StartDocument(const char* fileName, int32_t ignored, int32_t separatePages, PdfConversionResult* result);
   int32_t SetupDocument();
+  // Writes the embedded document to the file name; 1 when it was written.
+  // Nothing is written over a file that is not a page file.
+  int32_t SaveEmbedded();
   // Starts the raster font engines, or takes those the table kept.
   void AttachXref(PdfXrefTable* table);
   // Hands the engines to the attached table for its next page (see
@@ -116,6 +124,9 @@ class PdfPageModelDevice : public PdfOutputDevice {
   PageModelPage* currentPage = nullptr;
   EngineString fileName;
   int32_t pageCount = 0;
+  // Flush writes the embedded document to the file name (nothing in the
+  // engine asks for it). Without it, a device of embedded pages writes its
+  // document when it is destroyed.
   int32_t saveRequested = 0;
   int32_t ready = 0;
   PageModelDocument* target = nullptr;
