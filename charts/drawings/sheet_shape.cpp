@@ -7,6 +7,7 @@
 #include "charts/drawings/office_art_reader.h"
 #include "charts/drawings/sheet_object_parts.h"
 #include "charts/drawings/sheet_shape_factory.h"
+#include "charts/drawings/sheet_shape_paint.h"
 #include "runtime/memory/heap.h"
 #include "workbook/model/xls_drawing_object.h"
 #include "workbook/input/xls_reader.h"
@@ -31,6 +32,12 @@ int32_t* NewPair(int32_t x, int32_t y) {
 SheetShape::SheetShape() {
   textFractions[0] = textFractions[1] = 0;
   textFractions[2] = textFractions[3] = 1000;
+  pathItems_.Init();
+}
+
+SheetShape::~SheetShape() {
+  for (int32_t i = 0; i < pathItems_.Count(); i++) delete pathItems_.At(i);
+  pathItems_.Free();
 }
 
 void SheetShape::SetTextRect(double left, double top, double right, double bottom) {
