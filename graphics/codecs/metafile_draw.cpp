@@ -189,22 +189,62 @@ uint16_t SymbolUnit(uint16_t u) {
   return SymbolFaceToUnicode(u);
 }
 
-void DrawMappedText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int32_t x, int32_t y);
+void DrawMappedText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int32_t x, int32_t y,
+                    int32_t advance);
 
-void DrawText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int32_t x, int32_t y) {
+void DrawText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int32_t x, int32_t y, int32_t advance) {
   if (!InSymbolFace(pb)) {
-    DrawMappedText(pb, units, n, x, y);
+    DrawMappedText(pb, units, n, x, y, advance);
     return;
   }
   uint16_t stack[kStackTextUnits] = {};
   uint16_t* mapped = n <= kStackTextUnits ? stack : static_cast<uint16_t*>(MemAlloc(size_t(n) * 2));
   if (!mapped) return;
   for (int32_t i = 0; i < n; ++i) mapped[i] = SymbolUnit(units[i]);
-  DrawMappedText(pb, mapped, n, x, y);
+  DrawMappedText(pb, mapped, n, x, y, advance);
   if (mapped != stack) MemFree(mapped);
 }
 
-void DrawMappedText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int32_t x, int32_t y) {
+bool HighSurrogate(uint16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool LowSurrogate(uint16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+int32_t CharLength(const uint16_t* units, int32_t i, int32_t n) {
+  return i + 1 < n && HighSurrogate(units[i]) && LowSurrogate(units[i + 1]) ? 2 : 1;
+}
+
+// The run in the canvas's font, spread or squeezed evenly between its
+// characters so that it spans the advance the picture gives it, its last
+// character ending there. The picture's advances of each character belong
+// to its own font: glyphs of another face set at them stand unevenly
+// ("B ehaviour"). Each character (a surrogate pair together) is drawn on
+// its own; underline and strike-out reach on to the next one.
+void DrawSpreadText(Canvas* c, const uint16_t* units, int32_t n, int32_t x, int32_t y, int32_t along,
+                    int32_t down, int32_t advance) {
+  int64_t natural = 0;
+  int32_t characters = 0;
+  for (int32_t i = 0; i < n; i += CharLength(units, i, n)) {
+    natural += MetafileCanvasTextWidth(c, units + i, CharLength(units, i, n));
+    ++characters;
+  }
+  const int64_t gaps = characters - 1;
+  const int64_t spare = gaps > 0 ? advance - natural : 0;
+  const bool lines = c->underline || c->strikeOut;
+  int64_t pen = 0;
+  int64_t k = 0;
+  for (int32_t i = 0; i < n; ++k) {
+    const int32_t length = CharLength(units, i, n);
+    const int32_t width = MetafileCanvasTextWidth(c, units + i, length);
+    const int64_t at = pen + (gaps > 0 ? spare * k / gaps : 0);
+    const int64_t next = k < gaps ? pen + width + spare * (k + 1) / gaps : at + width;
+    const EnginePoint origin = TextOrigin(c, x, y, along + int32_t(at), down);
+    MetafileCanvasDrawText(c, units + i, length, origin.x, origin.y, lines ? int32_t(next - at - width) : 0);
+    pen += width;
+    i += length;
+  }
+}
+
+void DrawMappedText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int32_t x, int32_t y,
+                    int32_t advance) {
   Canvas* c = pb->canvas;
   // The mapping may have turned round since the font was selected.
   if (pb->state.font && pb->state.font->kind == kMetafileFont) {
@@ -218,16 +258,21 @@ void DrawMappedText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int3
   else if ((align & kAlignVerticalMask) == kAlignBaseline) down = -MetafileCanvasBaseline(c);
   const uint32_t horizontal = align & kAlignHorizontalMask;
   const MetafileTextSink* sink = pb->player ? pb->player->textSink : nullptr;
-  const bool measure = horizontal == kAlignRight || horizontal == kAlignCentre;
-  const int32_t width = measure ? MetafileCanvasTextWidth(c, units, n) : 0;
+  // A run the picture gives an advance spans it, whatever the canvas's font
+  // measures: the text stays inside the box drawn for it.
+  const bool spread = advance >= 0;
+  const bool measure = spread || horizontal == kAlignRight || horizontal == kAlignCentre;
+  const int32_t width = spread ? advance : measure ? MetafileCanvasTextWidth(c, units, n) : 0;
   int32_t along = 0;
   if (horizontal == kAlignRight) along = -width;
   else if (horizontal == kAlignCentre) along = -(width / 2);
   const EnginePoint reference{x, y};
-  const EnginePoint origin = TextOrigin(c, x, y, along, down);
-  x = origin.x;
-  y = origin.y;
-  MetafileCanvasDrawText(c, units, n, x, y);
+  if (spread) {
+    DrawSpreadText(c, units, n, x, y, along, down, width);
+  } else {
+    const EnginePoint origin = TextOrigin(c, x, y, along, down);
+    MetafileCanvasDrawText(c, units, n, origin.x, origin.y);
+  }
   if (sink && sink->take) {
     const int32_t size = c->GetFontSize();
     const EngineRect box = WordBox(c, reference, along, down, measure ? width : MetafileCanvasTextWidth(c, units, n), size);
@@ -241,7 +286,7 @@ void DrawMappedText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int3
 }  // namespace
 
 void MetafileDrawAnsiText(MetafilePlayback* pb, const uint8_t* bytes, int32_t n, int32_t x,
-                          int32_t y) {
+                          int32_t y, int32_t advance) {
   if (n <= 0) return;
   char textStack[kStackTextUnits + 1];
   uint16_t unitStack[kStackTextUnits];
@@ -257,7 +302,7 @@ void MetafileDrawAnsiText(MetafilePlayback* pb, const uint8_t* bytes, int32_t n,
       for (int32_t i = 0; i < n; ++i) units[i] = bytes[i];
       count = n;
     }
-    DrawText(pb, units, count, x, y);
+    DrawText(pb, units, count, x, y, advance);
   }
   if (!small) {
     if (text) MemFree(text);
@@ -266,8 +311,8 @@ void MetafileDrawAnsiText(MetafilePlayback* pb, const uint8_t* bytes, int32_t n,
 }
 
 void MetafileDrawWideText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int32_t x,
-                          int32_t y) {
-  if (n > 0) DrawText(pb, units, n, x, y);
+                          int32_t y, int32_t advance) {
+  if (n > 0) DrawText(pb, units, n, x, y, advance);
 }
 
 uint64_t MetafileDibHeaderBytes(const uint8_t* h) {

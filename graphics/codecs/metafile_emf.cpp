@@ -14,6 +14,7 @@ constexpr uint32_t kStockFlag = 0x80000000u;
 constexpr uint32_t kLogFontOffset = 12;
 constexpr uint32_t kLogFontFaceOffset = 28;  // within the LOGFONTW
 constexpr uint32_t kTextRecordBytes = 40;    // one string of a multiple-text record
+constexpr uint32_t kEtoAdvancePairs = 0x2000;  // text options: horizontal and vertical advances
 constexpr double kHundredthsPerMillimetre = 100;
 // Bounds and frame of most pictures agree to within this many pixels.
 constexpr double kFrameSlack = 2;
@@ -29,7 +30,7 @@ enum : uint32_t {
   kEmrSelectObject = 37, kEmrCreatePen = 38, kEmrCreateBrush = 39, kEmrDeleteObject = 40,
   kEmrEllipse = 42, kEmrRectangle = 43, kEmrRoundRect = 44, kEmrArc = 45, kEmrChord = 46, kEmrPie = 47,
   kEmrCreatePalette = 49, kEmrLineTo = 54, kEmrBeginPath = 59, kEmrEndPath = 60,
-  kEmrFillPath = 62, kEmrStrokeAndFillPath = 63, kEmrStrokePath = 64, kEmrSelectClipPath = 67,
+  kEmrCloseFigure = 61, kEmrFillPath = 62, kEmrStrokeAndFillPath = 63, kEmrStrokePath = 64, kEmrSelectClipPath = 67,
   kEmrAbortPath = 68, kEmrBitBlt = 76, kEmrStretchBlt = 77, kEmrMaskBlt = 78,
   kEmrStretchDibits = 81, kEmrCreateFont = 82, kEmrExtTextA = 83, kEmrExtTextW = 84,
   kEmrPolyBezier16 = 85, kEmrPolygon16 = 86, kEmrPolyline16 = 87, kEmrPolyBezierTo16 = 88,
@@ -125,6 +126,69 @@ void PolyPoly(const Emf& e, uint32_t type) {
   }
 }
 
+// Lines and curves while a path is open go into its figures instead of
+// being drawn; false for the records that do not.
+bool PathRecord(const Emf& e, uint32_t type) {
+  MetafilePlayback* pb = e.pb;
+  switch (type) {
+    case kEmrMoveTo: MetafilePathMoveTo(pb, e.P(8)); return true;
+    case kEmrLineTo: {
+      const EnginePoint p = e.P(8);
+      MetafilePathLinesTo(pb, &p, 1);
+      return true;
+    }
+    case kEmrCloseFigure: MetafilePathCloseFigure(pb); return true;
+    case kEmrPolyBezier:
+    case kEmrPolygon:
+    case kEmrPolyline:
+    case kEmrPolyBezierTo:
+    case kEmrPolylineTo:
+    case kEmrPolyBezier16:
+    case kEmrPolygon16:
+    case kEmrPolyline16:
+    case kEmrPolyBezierTo16:
+    case kEmrPolylineTo16: {
+      const uint32_t count = e.r.U32(24);
+      EnginePoint* points = MapPoints(e, 28, count, type >= kEmrPolyBezier16, 0);
+      if (!points) return true;
+      const int32_t n = int32_t(count);
+      switch (type) {
+        case kEmrPolyBezier:
+        case kEmrPolyBezier16: MetafilePathAddCurves(pb, points, n); break;
+        case kEmrPolygon:
+        case kEmrPolygon16: MetafilePathAddFigure(pb, points, n, true); break;
+        case kEmrPolyline:
+        case kEmrPolyline16: MetafilePathAddFigure(pb, points, n, false); break;
+        case kEmrPolyBezierTo:
+        case kEmrPolyBezierTo16: MetafilePathCurvesTo(pb, points, n); break;
+        default: MetafilePathLinesTo(pb, points, n); break;
+      }
+      return true;
+    }
+    case kEmrPolyPolyline:
+    case kEmrPolyPolygon:
+    case kEmrPolyPolyline16:
+    case kEmrPolyPolygon16: {
+      const bool small = type == kEmrPolyPolyline16 || type == kEmrPolyPolygon16;
+      const bool closed = type == kEmrPolyPolygon || type == kEmrPolyPolygon16;
+      const uint32_t polygons = e.r.U32(24), total = e.r.U32(28);
+      if (polygons == 0 || !e.r.Has(32, uint64_t(polygons) * 4)) return true;
+      uint64_t sum = 0;
+      for (uint32_t i = 0; i < polygons; ++i) sum += e.r.U32(32 + 4 * i);
+      if (sum > total) return true;
+      const EnginePoint* points = MapPoints(e, 32 + 4 * polygons, total, small, 0);
+      if (!points) return true;
+      for (uint32_t i = 0; i < polygons; ++i) {
+        const uint32_t n = e.r.U32(32 + 4 * i);
+        MetafilePathAddFigure(pb, points, int32_t(n), closed);
+        points += n;
+      }
+      return true;
+    }
+    default: return false;
+  }
+}
+
 void Header(const Emf& e) {
   MetafilePlayback* pb = e.pb;
   MetafileState* s = e.S();
@@ -198,25 +262,41 @@ void CreateFont(const Emf& e) {
   MetafileSetObject(e.pb, e.r.I32(8), f);
 }
 
-// A string of n units (wide) or bytes at offset o, drawn at (x, y).
-void TextAt(const Emf& e, bool wide, uint32_t n, uint32_t o, EnginePoint at) {
+// The run's advance: the sum of its n characters' advances at offset o
+// (in pairs with vertical ones when the options say so), in the target's
+// pixels, read forwards also under a mapping that mirrors x; -1 when the
+// record gives none or they do not fit it.
+int32_t RunAdvance(const Emf& e, uint32_t n, uint32_t o, uint32_t options) {
+  const uint32_t step = (options & kEtoAdvancePairs) ? 8 : 4;
+  if (o == 0 || n == 0 || !e.r.Has(o, uint64_t(n) * step)) return -1;
+  int64_t sum = 0;
+  for (uint32_t i = 0; i < n; ++i) sum += e.r.I32(o + i * step);
+  const int32_t logical = int32_t(sum < INT32_MIN ? INT32_MIN : sum > INT32_MAX ? INT32_MAX : sum);
+  const int32_t mapped = MetafileMapWidth(e.S(), logical);
+  return mapped < 0 ? (mapped == INT32_MIN ? INT32_MAX : -mapped) : mapped;
+}
+
+// A string of n units (wide) or bytes at offset o, drawn at (x, y), as wide
+// as the advances at offset dx make it when there are any.
+void TextAt(const Emf& e, bool wide, uint32_t n, uint32_t o, EnginePoint at, uint32_t dx, uint32_t options) {
   if (n == 0 || !e.r.Has(o, uint64_t(n) * (wide ? 2 : 1))) return;
+  const int32_t advance = RunAdvance(e, n, dx, options);
   if (!wide) {
-    MetafileDrawAnsiText(e.pb, e.r.p + o, int32_t(n), at.x, at.y);
+    MetafileDrawAnsiText(e.pb, e.r.p + o, int32_t(n), at.x, at.y, advance);
     return;
   }
   // The units may sit unaligned in the record; they are little-endian.
   auto* units = static_cast<uint16_t*>(MemAlloc(size_t(n) * 2));
   if (!units) return;
   LoadLe16Units(units, e.r.p + o, n);
-  MetafileDrawWideText(e.pb, units, int32_t(n), at.x, at.y);
+  MetafileDrawWideText(e.pb, units, int32_t(n), at.x, at.y, advance);
   MemFree(units);
 }
 
 void ExtText(const Emf& e, bool wide) {
   // The reference point also for right and centre alignment: the text then
   // ends at, or is centred on, the point the record names.
-  TextAt(e, wide, e.r.U32(44), e.r.U32(48), e.P(36));
+  TextAt(e, wide, e.r.U32(44), e.r.U32(48), e.P(36), e.r.U32(72), e.r.U32(52));
 }
 
 void PolyText(const Emf& e, bool wide) {
@@ -224,7 +304,7 @@ void PolyText(const Emf& e, bool wide) {
   if (!e.r.Has(40, uint64_t(strings) * kTextRecordBytes)) return;
   for (uint32_t i = 0; i < strings; ++i) {
     uint32_t at = 40 + i * kTextRecordBytes;
-    TextAt(e, wide, e.r.U32(at + 8), e.r.U32(at + 12), e.P(at));
+    TextAt(e, wide, e.r.U32(at + 8), e.r.U32(at + 12), e.P(at), e.r.U32(at + 36), e.r.U32(at + 16));
   }
 }
 
@@ -309,6 +389,7 @@ int Record(void* context, const uint8_t* record, uint32_t size) {
   MetafileState* s = &pb->state;
   Canvas* c = pb->canvas;
   uint32_t type = e.r.U32(0);
+  if (pb->path.open && PathRecord(e, type)) return 1;
   switch (type) {
     case kEmrHeader: Header(e); break;
     case kEmrPolyBezier:
@@ -422,19 +503,13 @@ int Record(void* context, const uint8_t* record, uint32_t size) {
         c->LineTo(p.x, p.y);
       }
       break;
-    case kEmrBeginPath: c->BeginMaskRecording(1); break;
-    case kEmrEndPath: c->EndMaskRecording(); break;
-    case kEmrFillPath: c->FillThroughMask(); break;
-    case kEmrStrokeAndFillPath:
-      c->FillThroughMask();
-      c->FrameThroughMask();
-      break;
-    case kEmrStrokePath: c->FrameThroughMask(); break;
-    case kEmrSelectClipPath:
-      c->UseClipMask();
-      s->clipPathInUse = 1;
-      break;
-    case kEmrAbortPath: c->FreeClipMask(); break;
+    case kEmrBeginPath: MetafilePathBegin(pb); break;
+    case kEmrEndPath: MetafilePathEnd(pb); break;
+    case kEmrFillPath: MetafilePathDraw(pb, true, false); break;
+    case kEmrStrokeAndFillPath: MetafilePathDraw(pb, true, true); break;
+    case kEmrStrokePath: MetafilePathDraw(pb, false, true); break;
+    case kEmrSelectClipPath: MetafilePathClip(pb); break;
+    case kEmrAbortPath: MetafilePathAbort(pb); break;
     case kEmrBitBlt:
     case kEmrStretchBlt:
     case kEmrMaskBlt: Blit(e, type); break;

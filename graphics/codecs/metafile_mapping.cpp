@@ -1,5 +1,6 @@
 // Coordinate mapping of a playback: map mode 8 through the combined
-// coefficients (thousandths), every other mode through the fixed-mode scales.
+// coefficients (thousandths, millionths under a world transform), every
+// other mode through the fixed-mode scales.
 #include <cmath>
 #include <cstdint>
 
@@ -9,6 +10,7 @@
 namespace {
 
 constexpr float kThousand = 1000.0f;
+constexpr double kMillion = 1000000.0;
 
 int32_t ClampToInt(int64_t v) {
   if (v > INT32_MAX) return INT32_MAX;
@@ -16,13 +18,45 @@ int32_t ClampToInt(int64_t v) {
   return int32_t(v);
 }
 
+int32_t ClampToInt(double v) {
+  if (!(v == v)) return 0;
+  if (v >= double(INT32_MAX)) return INT32_MAX;
+  if (v <= double(INT32_MIN)) return INT32_MIN;
+  return int32_t(v);
+}
+
 // Float to thousandths, truncated; what does not fit saturates.
-int32_t Thousandths(float v) {
+int64_t Thousandths(float v) {
   float t = v * kThousand;
   if (std::isnan(t)) return 0;
   if (t >= 2147483520.0f) return INT32_MAX;
   if (t <= -2147483648.0f) return INT32_MIN;
   return int32_t(t);
+}
+
+// Float to millionths, truncated; beyond the pixels 32 bits hold it
+// saturates.
+int64_t Millionths(float v) {
+  constexpr double kLimit = double(INT32_MAX) * kMillion;
+  const double t = double(v) * kMillion;
+  if (std::isnan(t)) return 0;
+  if (t >= kLimit) return int64_t(kLimit);
+  if (t <= -kLimit) return -int64_t(kLimit);
+  return int64_t(t);
+}
+
+int64_t Coefficient(const MetafileState* s, float v) { return s->fineMapping ? Millionths(v) : Thousandths(v); }
+
+// (offset + scale * v) / divisor, truncated toward zero and saturating.
+int32_t Mapped(const MetafileState* s, int64_t offset, int64_t scale, int32_t v) {
+  if (s->fineMapping) return ClampToInt((double(offset) + double(scale) * v) / kMillion);
+  return ClampToInt((offset + scale * v) / 1000);
+}
+
+// v * scale / divisor rounded (lengths: pens, fonts, advances).
+int32_t Length(const MetafileState* s, int32_t v, int64_t scale) {
+  if (s->fineMapping) return ClampToInt(std::floor(double(v) * double(scale) / kMillion + 0.5));
+  return MulDivRoundF(v, int32_t(scale), 1000);
 }
 
 int32_t Sub(int32_t a, int32_t b) { return ClampToInt(int64_t(a) - b); }
@@ -61,22 +95,28 @@ void MetafileUpdateMapping(MetafileState* s) {
   // The world transform comes first; it once took the window mapping's
   // place, so that one of the two was lost.
   const MetafileXform page = MetafileXformMultiply(s->world, s->inner);
-  s->scaleX = Thousandths(s->header.scaleX * page.scaleX);
-  s->scaleY = Thousandths(s->header.scaleY * page.scaleY);
-  s->offsetX = Thousandths(s->header.scaleX * page.offsetX + s->header.offsetX);
-  s->offsetY = Thousandths(s->header.scaleY * page.offsetY + s->header.offsetY);
+  // A world transform scales units down to fractions of a pixel (a
+  // sixteenth for a picture drawn with fractional coordinates), where
+  // thousandths of the scale put a box's fill tens of pixels from its
+  // outline; other pictures keep the thousandths their frames were drawn
+  // with.
+  s->fineMapping = s->world.scaleX != 1 || s->world.scaleY != 1 || s->world.offsetX != 0 || s->world.offsetY != 0;
+  s->scaleX = Coefficient(s, s->header.scaleX * page.scaleX);
+  s->scaleY = Coefficient(s, s->header.scaleY * page.scaleY);
+  s->offsetX = Coefficient(s, s->header.scaleX * page.offsetX + s->header.offsetX);
+  s->offsetY = Coefficient(s, s->header.scaleY * page.offsetY + s->header.offsetY);
 }
 
 int32_t MetafileMapX(const MetafileState* s, int32_t x) {
   if (s->mapMode == kMapAnisotropic)
-    return ClampToInt((int64_t(s->offsetX) + int64_t(s->scaleX) * x) / 1000);
+    return Mapped(s, s->offsetX, s->scaleX, x);
   return Add(MetafileMulDiv(Sub(x, s->windowOriginX), s->fixedViewportX, s->fixedWindowX),
              s->viewportOriginX);
 }
 
 int32_t MetafileMapY(const MetafileState* s, int32_t y) {
   if (s->mapMode == kMapAnisotropic)
-    return ClampToInt((int64_t(s->offsetY) + int64_t(s->scaleY) * y) / 1000);
+    return Mapped(s, s->offsetY, s->scaleY, y);
   int32_t v = MetafileMulDiv(Sub(y, s->windowOriginY), s->fixedViewportY, s->fixedWindowY);
   return Add(VerticalFlips(s->mapMode) ? Sub(0, v) : v, s->viewportOriginY);
 }
@@ -87,8 +127,8 @@ EnginePoint MetafileMapPoint(const MetafileState* s, int32_t x, int32_t y) {
 
 void MetafileMapSize(const MetafileState* s, int32_t w, int32_t h, int32_t* outW, int32_t* outH) {
   if (s->mapMode == kMapAnisotropic) {
-    *outW = ClampToInt(int64_t(w) * s->scaleX / 1000);
-    *outH = ClampToInt(int64_t(h) * s->scaleY / 1000);
+    *outW = Mapped(s, 0, s->scaleX, w);
+    *outH = Mapped(s, 0, s->scaleY, h);
     return;
   }
   *outW = MetafileMulDiv(w, s->fixedViewportX, s->fixedWindowX);
@@ -97,13 +137,13 @@ void MetafileMapSize(const MetafileState* s, int32_t w, int32_t h, int32_t* outW
 }
 
 int32_t MetafileMapLength(const MetafileState* s, int32_t v) {
-  if (s->mapMode == kMapAnisotropic) return MulDivRoundF(v, s->scaleY, 1000);
+  if (s->mapMode == kMapAnisotropic) return Length(s, v, s->scaleY);
   int32_t m = MetafileMulDiv(v, s->fixedViewportY, s->fixedWindowY);
   return VerticalFlips(s->mapMode) ? Sub(0, m) : m;
 }
 
 int32_t MetafileMapWidth(const MetafileState* s, int32_t v) {
-  if (s->mapMode == kMapAnisotropic) return MulDivRoundF(v, s->scaleX, 1000);
+  if (s->mapMode == kMapAnisotropic) return Length(s, v, s->scaleX);
   return MetafileMulDiv(v, s->fixedViewportX, s->fixedWindowX);
 }
 

@@ -100,6 +100,10 @@ void MetafilePlaybackBegin(MetafilePlayback* pb, MetafilePlayer* player, Canvas*
   pb->retired.Init();
   pb->saved.Init();
   pb->scratch.Init();
+  pb->path.open = 0;
+  pb->path.extending = 0;
+  pb->path.points.Init();
+  pb->path.figures.Init();
   pb->depth = 0;
   pb->firstFreeSlot = 0;
 
@@ -138,6 +142,8 @@ void MetafilePlaybackEnd(MetafilePlayback* pb) {
   pb->retired.Destroy();
   pb->saved.Destroy();
   pb->scratch.Destroy();
+  pb->path.points.Destroy();
+  pb->path.figures.Destroy();
 }
 
 MetafilePen* MetafileNewPen(int32_t style, int32_t width, uint32_t colour) {

@@ -99,10 +99,33 @@ struct MetafileState {
   MetafileXform header;
   MetafileXform inner;  // window to viewport
   MetafileXform world;  // EMF world transform, before the window's mapping
-  int32_t scaleX, shearA, shearB, scaleY, offsetX, offsetY;  // thousandths
+  // Mode 8: target pixel = (offset + scale * unit) / divisor, the divisor a
+  // thousand, or a million under a world transform (fineMapping).
+  int64_t scaleX, shearA, shearB, scaleY, offsetX, offsetY;
+  uint8_t fineMapping;
   int32_t windowOriginX, windowOriginY, windowExtentX, windowExtentY;
   int32_t viewportOriginX, viewportOriginY, viewportExtentX, viewportExtentY;
 };
+
+// The figures of an EMF path in the target's pixels, recorded between its
+// begin and end records and used up by the record that fills, strokes or
+// clips with it. Shapes other than lines and curves still go into the
+// canvas's clip mask, as before paths had figures.
+struct MetafileFigure {
+  int32_t first;   // index of its first point
+  int32_t count;   // at most kMetafileFigurePoints
+  uint8_t closed;  // stroked back to its first point
+};
+struct MetafilePath {
+  uint8_t open;        // between begin and end path
+  uint8_t extending;   // the last figure takes the next line or curve
+  DynArray points;     // EnginePoint, the figures one after another
+  DynArray figures;    // MetafileFigure
+};
+// The canvas counts a polygon's points in 16 bits; a path keeps at most
+// this many points in all (further ones are dropped).
+constexpr int32_t kMetafileFigurePoints = 0xFFFF;
+constexpr int32_t kMetafilePathPoints = 1 << 18;
 
 // A WMF names its objects by 16-bit indices.
 constexpr int32_t kMetafileWmfSlots = 1 << 16;
@@ -127,6 +150,7 @@ struct MetafilePlayback {
   DynArray saved;              // MetafileState copies
   int32_t depth;
   DynArray scratch;            // mapped points and counts of the current record
+  MetafilePath path;
 };
 
 // ---- life of a playback ----
@@ -236,10 +260,33 @@ void MetafileDrawArc(MetafilePlayback* pb, int kind, EngineRect box, EnginePoint
                      EnginePoint end);
 float MetafileArcAngle(EnginePoint centre, EnginePoint point);
 EngineRect MetafileBox(EnginePoint a, EnginePoint b);  // normalised
+// Text at (x, y) by the state's alignment. A run given its advance (its
+// width in the target's pixels, at least 0) is spread or squeezed to span
+// it; with -1 it is laid out in the canvas's font.
 void MetafileDrawAnsiText(MetafilePlayback* pb, const uint8_t* bytes, int32_t n, int32_t x,
-                          int32_t y);
+                          int32_t y, int32_t advance = -1);
 void MetafileDrawWideText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int32_t x,
-                          int32_t y);
+                          int32_t y, int32_t advance = -1);
+
+// ---- paths (EMF) ----
+void MetafilePathBegin(MetafilePlayback* pb);
+void MetafilePathEnd(MetafilePlayback* pb);
+// Starts a figure at p (the canvas's current point moves there).
+void MetafilePathMoveTo(MetafilePlayback* pb, EnginePoint p);
+// Lines from the current point through the points, and cubic Bezier curves
+// from it (three points a curve); the current point ends at the last one.
+void MetafilePathLinesTo(MetafilePlayback* pb, const EnginePoint* points, int32_t n);
+void MetafilePathCurvesTo(MetafilePlayback* pb, const EnginePoint* points, int32_t n);
+// A figure of its own: a polygon (closed), a polyline or a poly-Bezier.
+void MetafilePathAddFigure(MetafilePlayback* pb, const EnginePoint* points, int32_t n, bool closed);
+void MetafilePathAddCurves(MetafilePlayback* pb, const EnginePoint* points, int32_t n);
+// Closes the last figure; the current point goes back to its start.
+void MetafilePathCloseFigure(MetafilePlayback* pb);
+// Fills (brush, fill mode) and strokes (pen) the path, then forgets it.
+void MetafilePathDraw(MetafilePlayback* pb, bool fill, bool stroke);
+// Makes the path the clip, then forgets it.
+void MetafilePathClip(MetafilePlayback* pb);
+void MetafilePathAbort(MetafilePlayback* pb);
 // 40-byte header first; 0 when the header is unreadable.
 uint64_t MetafileDibSize(const uint8_t* header, uint32_t available);
 uint64_t MetafileDibHeaderBytes(const uint8_t* header);  // header, masks and palette
@@ -270,5 +317,6 @@ void MetafileCanvasSelectFont(Canvas* canvas, const MetafileFont* font, int32_t 
 void MetafileCanvasTextColour(Canvas* canvas, uint32_t packed);
 int32_t MetafileCanvasTextWidth(Canvas* canvas, const uint16_t* units, int32_t n);
 int32_t MetafileCanvasBaseline(Canvas* canvas);
+// extraWidth lengthens underline and strike-out beyond the text.
 void MetafileCanvasDrawText(Canvas* canvas, const uint16_t* units, int32_t n, int32_t x,
-                            int32_t y);
+                            int32_t y, int32_t extraWidth = 0);

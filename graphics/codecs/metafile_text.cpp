@@ -35,7 +35,7 @@ int32_t MetafileCanvasTextWidth(Canvas* canvas, const uint16_t* units, int32_t n
 int32_t MetafileCanvasBaseline(Canvas* canvas) { return canvas->GetTextBaseline(); }
 
 void MetafileCanvasDrawText(Canvas* canvas, const uint16_t* units, int32_t n, int32_t x,
-                            int32_t y) {
+                            int32_t y, int32_t extraWidth) {
   UnitString text(units, n);
-  canvas->DrawTextSimple(&text.s, x, y, 0);
+  canvas->DrawTextSimple(&text.s, x, y, extraWidth);
 }

@@ -477,6 +477,35 @@ TEST_F(MetafilePlayTest, EmfWorldTransformAndItsReset) {
                           kLegend));
 }
 
+TEST_F(MetafilePlayTest, EmfWorldTransformOfSmallUnitsMapsExactly) {
+  // Logical units of a sixteenth of a pixel (as pictures drawn with
+  // fractional coordinates set them): the rectangle (3200, 1600)-(3360,
+  // 1760) is (200, 100)-(210, 110). Mapped through thousandths, the scale
+  // 0.0625 became 0.062 and the rectangle stood two pixels up and left.
+  Open(240, 140);
+  std::vector<uint8_t> emf = EmfBuilder({0, 0, 239, 139}, {0, 0, 6350, 3704})
+                                 .Record(37, {int32_t(0x80000008)})
+                                 .Record(37, {int32_t(0x80000004)})
+                                 .Floats(35, {0.0625f, 0, 0, 0.0625f, 0, 0}, 0)
+                                 .Record(43, {3200, 1600, 3360, 1760})
+                                 .Floats(36, {0, 0, 0, 0, 0, 0}, 1)
+                                 .Record(43, {20, 20, 30, 30})  // and back to whole pixels
+                                 .Finish();
+  MemoryInputStream stream;
+  stream.Open(emf.data(), 0, int32_t(emf.size()));
+  MetafilePlayer player;
+  EngineRect rect{0, 0, 240, 140};
+  ASSERT_EQ(MetafilePlayStream(&player, &canvas_, &rect, &stream), 1);
+  EXPECT_EQ(At(200, 100), kBlack);
+  EXPECT_EQ(At(209, 109), kBlack);
+  EXPECT_EQ(At(199, 100), kWhite);
+  EXPECT_EQ(At(200, 99), kWhite);
+  EXPECT_EQ(At(210, 105), kWhite);
+  EXPECT_EQ(At(20, 20), kBlack);
+  EXPECT_EQ(At(19, 20), kWhite);
+  EXPECT_EQ(Painted(), 100 + 100);
+}
+
 TEST_F(MetafilePlayTest, EmfPathFillsWithTheBrush) {
   std::vector<uint8_t> emf = EmfPixels()
                                  .Record(39, {1, 0, 0x0000FF, 0})  // red brush at 1
@@ -736,6 +765,57 @@ TEST_F(MetafilePlayTest, TextRecordsDrawAtTheirPointAndRightAlignedTextEndsThere
   stream.Open(emf.data(), 0, int32_t(emf.size()));
   MetafilePlayStream(&player, &canvas_, &rect, &stream);
   EXPECT_EQ(Painted(), 0);
+}
+
+// A text record that gives its characters' advances spans their sum,
+// whatever the canvas's font measures: the text stays in the box the
+// picture drew for it (the box texts of a flowchart once ran past their
+// boxes), spread or squeezed evenly.
+TEST_F(MetafilePlayTest, TextGivenItsAdvancesSpansTheirSum) {
+  UiFontScope font;
+  if (!font.ok()) GTEST_SKIP() << "no UI font beside the tests";
+  Open(240, 40);
+  const std::u16string text = u"Hamburg";
+  const int32_t n = int32_t(text.size());
+  constexpr int32_t kX = 10;
+  // each < 0: no advances.
+  auto picture = [&](int32_t each) {
+    const size_t dxAt = 76 + 2 * text.size() + 2;  // after the units, on a 4-byte boundary
+    std::vector<uint8_t> body(dxAt - 8 + 4 * text.size(), 0);
+    auto put = [&](size_t at, uint32_t v) { EmfBuilder::Put32(body, at - 8, v); };
+    put(36, kX), put(40, 10);
+    put(44, uint32_t(n)), put(48, 76);
+    if (each >= 0) put(72, uint32_t(dxAt));
+    for (int32_t i = 0; i < n; ++i) {
+      body[76 - 8 + 2 * size_t(i)] = uint8_t(text[size_t(i)]);
+      if (each >= 0) put(dxAt + 4 * size_t(i), uint32_t(each));
+    }
+    return EmfBuilder({0, 0, 239, 39}, {0, 0, 6350, 1058})
+        .Font(1, -20)
+        .Record(37, {1})
+        .Raw(84, body)
+        .Finish();
+  };
+  auto inkRight = [&](int32_t each) {
+    DibFill(dib(), 0xFFFFFF, 255);
+    std::vector<uint8_t> emf = picture(each);
+    MemoryInputStream stream;
+    stream.Open(emf.data(), 0, int32_t(emf.size()));
+    MetafilePlayer player;
+    EngineRect rect{0, 0, 240, 40};
+    MetafilePlayStream(&player, &canvas_, &rect, &stream);
+    int32_t right = -1;
+    for (int32_t y = 0; y < 40; ++y)
+      for (int32_t x = 0; x < 240; ++x)
+        if (At(x, y) != kWhite) right = std::max(right, x);
+    return right;
+  };
+  const int32_t natural = inkRight(-1);
+  ASSERT_GT(natural, kX + 40);
+  EXPECT_LE(inkRight(5), kX + 5 * n);  // squeezed into 35 pixels
+  const int32_t spread = inkRight(25);  // spread over 175
+  EXPECT_GT(spread, kX + 25 * (n - 1));
+  EXPECT_LE(spread, kX + 25 * n);
 }
 
 // A player with a text sink is told of each text it draws, where it is
