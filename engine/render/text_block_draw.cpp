@@ -63,11 +63,18 @@ int32_t TrailingSpaces(const EngineString* s) {
 constexpr int32_t kMaxLetterSqueezeDivisor = 2;
 
 // minSpaces: the spaces a line needs for a gain to go to them alone.
+// joined: the text holds letters that join their neighbours, which a gain
+// would pull apart: it goes to the spaces alone, however few, and without
+// one the text keeps its own width.
 void Spread(Spacing* sp, int32_t boxWidth, int32_t measured, int32_t count, int32_t spaces,
-            int32_t spaceWidth, int32_t minSpaces) {
+            int32_t spaceWidth, int32_t minSpaces, bool joined) {
   auto free = int32_t(uint16_t(std::abs(boxWidth - measured)));
   *sp = Spacing{};
   if (count < 2 || free < kMinFreeSpace) return;
+  if (joined && measured < boxWidth) {
+    if (spaces == 0) return;
+    minSpaces = 1;
+  }
   if (spaces < minSpaces || measured >= boxWidth) {
     sp->change = boxWidth < measured ? -free : free;
     sp->measured = measured;
@@ -96,6 +103,24 @@ int32_t TextWidth(Canvas* c, const EngineString* text) {
   for (int32_t i = 0; i < StrLength(text); ++i)
     if (IsThai(StrCharAt(text, i))) return ThaiTextWidth(text, StrLength(text));
   return c->GetTextWidthExact(text);
+}
+
+bool HoldsJoiningScript(const EngineString* text) {
+  for (int32_t i = 0; i < StrLength(text); ++i)
+    if (IsJoiningScript(StrCharAt(text, i))) return true;
+  return false;
+}
+
+// The width of text of a joining script as its characters are drawn, one
+// after another at their own widths: a spread that starts from the string's
+// width instead leaves gaps, or overlaps, between letters that should meet.
+int32_t DrawnWidth(Canvas* c, const EngineString* text) {
+  int32_t width = 0;
+  for (int32_t i = 0; i < StrLength(text); ++i) {
+    uint16_t ch = StrCharAt(text, i);
+    width += c->GetCharWidthExact(&ch);
+  }
+  return width;
 }
 
 struct StyleChoice {
@@ -297,6 +322,7 @@ void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, 
   Spacing sp;
   {
     int32_t measured = 0, count = 0, spaces = 0, spaceWidth = 0;
+    bool joined = false;
     const EngineString* last = nullptr;
     EngineString texts[2];
     StrEmpty(&texts[0]);
@@ -305,7 +331,9 @@ void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, 
       if (!run || run->chars.Count() == 0) continue;
       SelectStyle(obj, StyleOf(doc, run->styleIndex), angle);
       DrawnText(run, &texts[0]);
-      measured += TextWidth(c, &texts[0]);
+      const bool joins = HoldsJoiningScript(&texts[0]);
+      joined = joined || joins;
+      measured += joins ? DrawnWidth(c, &texts[0]) : TextWidth(c, &texts[0]);
       count += StrLength(&texts[0]);
       const int32_t runSpaces = CountSpaces(&texts[0]);
       if (runSpaces) {
@@ -321,7 +349,8 @@ void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, 
     // apart instead.
     const bool justified = IsJustified(rec->alignment);
     if (last && justified) spaces -= std::min(spaces, TrailingSpaces(last));
-    if (boxW > 0) Spread(&sp, boxW, measured, count, spaces, spaceWidth, justified ? 1 : kMinSpacesToSpread);
+    if (boxW > 0)
+      Spread(&sp, boxW, measured, count, spaces, spaceWidth, justified ? 1 : kMinSpacesToSpread, joined);
     StrRelease(&texts[0]);
     StrRelease(&texts[1]);
   }

@@ -60,6 +60,15 @@ BidiRun* BidiReorderRun(BidiRun* p);
 BidiRun* BidiMoveRun(BidiRun* p, BidiRun* q);
 void BidiMirrorChar(uint16_t* c);
 
+// ---- joining scripts ----
+// The characters of the scripts whose letters join their neighbours in one
+// stroke (Arabic with its presentation forms, Syriac, N'Ko, Mandaic,
+// Mongolian): drawn apart, a word falls into unjoined marks.
+inline bool IsJoiningScript(uint16_t c) {
+  return (c >= 0x0600 && c <= 0x077F) || (c >= 0x07C0 && c <= 0x07FF) || (c >= 0x0840 && c <= 0x08FF) ||
+         (c >= 0x1800 && c <= 0x18AF) || (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE);
+}
+
 // ---- Arabic ----
 int32_t ArabicLetterIndex(uint16_t c);  // table row, or -1
 int ArabicIsDualJoining(uint16_t c);

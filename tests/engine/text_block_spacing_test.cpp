@@ -183,3 +183,62 @@ TEST_F(TextBlockSpacing, HalfTurnedBlockIsTheUprightOneTurnedAboutItsCentre) {
   EXPECT_NEAR(turned[1], 2 * cy - upright[3], 2);
   EXPECT_NEAR(turned[3], 2 * cy - upright[1], 2);
 }
+
+// A block of a joining script is spread at its spaces alone, and one
+// without a space keeps its own width: spread over every character, the
+// letters of an Arabic word stood apart as unjoined marks.
+TEST_F(TextBlockSpacing, JoinedLettersStayJoinedWhenTheirBlockIsSpread) {
+  obj_.zoom = 100;
+  // "marhaba" and "bikum" in their joined forms, as the display-order copy
+  // of a right-to-left block holds them.
+  const std::u16string word = u"\uFE8E\uFE92\uFEA3\uFEAE\uFEE3", words = word + u" " + u"\uFEE2\uFEDC\uFE91";
+  struct Case {
+    std::u16string text;
+    bool spreads;  // reaches the box's edge
+  } cases[] = {{word, false}, {words, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spreads ? "two words" : "one word");
+    TextBlockFree(&block_);
+    DibFill(holder_.dib, 0xFFFFFF, 255);
+    const int32_t box = 300;
+    TextRun* run = Draw(c.text, box);
+    ASSERT_EQ(run->layout.Count(), c.text.size() * 4);
+    auto at = [&](size_t i, int edge) { return run->layout[uint32_t(i) * 4 + uint32_t(edge)]; };
+    // Within a word each letter starts where the one before it ends, one
+    // own width on.
+    for (size_t i = 0; i + 1 < c.text.size(); ++i) {
+      if (c.text[i] == u' ' || c.text[i + 1] == u' ') continue;
+      uint16_t ch = uint16_t(c.text[i]);
+      EXPECT_EQ(at(i, 2), at(i + 1, 0)) << "letter " << i;
+      EXPECT_EQ(at(i, 2) - at(i, 0), canvas_.GetCharWidthExact(&ch)) << "letter " << i;
+    }
+    const int32_t end = at(c.text.size() - 1, 2);
+    if (c.spreads)
+      EXPECT_NEAR(end, box, 1);
+    else
+      EXPECT_LT(end, box / 2);
+  }
+}
+
+// The same through the renderer's own road: a right-to-left block of one
+// Arabic word in logical order, shaped and drawn in a box far wider than
+// the word, puts its ink in one word's width.
+TEST_F(TextBlockSpacing, ARightToLeftWordInAWideBoxIsDrawnAtItsOwnWidth) {
+  obj_.zoom = 100;
+  const std::u16string logical = u"\u0645\u0631\u062D\u0628\u0627";
+  block_.rightToLeft = 1;
+  TextBlockAddCharRange(&block_, kLangRtlRun, 0, uint16_t(logical.size() - 1));
+  Draw(logical, 400);
+  int32_t left = kCanvasWidth, right = -1;
+  for (int32_t x = 0; x < kCanvasWidth; ++x)
+    if (Ink(x)) left = std::min(left, x), right = std::max(right, x);
+  ASSERT_GE(right, 0) << "nothing drawn";
+  // Its joined forms side by side, as the display-order copy draws them.
+  const std::u16string shown = u"\uFE8E\uFE92\uFEA3\uFEAE\uFEE3";
+  int32_t own = 0;
+  for (char16_t ch : shown) {
+    uint16_t u = uint16_t(ch);
+    own += canvas_.GetCharWidthExact(&u);
+  }
+  EXPECT_LE(right - left + 1, own + 2);
+}
