@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine/render/hit_ranges.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_settings.h"
 #include "graphics/bitmap/bitmap_holder.h"
@@ -12,6 +13,8 @@
 #include "graphics/canvas/clip_mask.h"
 #include "graphics/codecs/image_front_end.h"
 #include "graphics/text/glyph_image_draw.h"
+#include "graphics/text/text_runs.h"
+#include "pagemodel/document/doc_records.h"
 #include "pagemodel/document/document.h"
 #include "pagemodel/document/image_data_bitmap.h"
 #include "pagemodel/records/basic_records.h"
@@ -24,6 +27,8 @@
 #include "runtime/base/numbers.h"
 #include "runtime/memory/heap.h"
 #include "runtime/state/engine_state.h"
+#include "runtime/text/engine_string.h"
+#include "runtime/text/string_format.h"
 
 namespace {
 
@@ -428,8 +433,96 @@ bool ExpandGlyph(BitmapHolder* holder, const GlyphBitmapRecord* g, uint16_t colo
 
 }  // namespace
 
+namespace {
+
+constexpr uint16_t kNoBreakSpace = 0x00A0;
+constexpr uint16_t kPlainTextSize = 240;  // twips, the plain-text open
+constexpr int16_t kPlainTextOpen = 2;
+constexpr uint32_t kTextLayoutWrap = kTextRunWordWrap | kTextRunMultiLine | 1;
+
+// An item's characters as the text layout draws them: no-break spaces left
+// out and blanks trimmed from both ends, each with its index in the item.
+void ItemText(const TextLineItem* item, EngineString* text, PmArray<uint32_t>* from) {
+  uint32_t n = item->chars.Count();
+  uint32_t first = 0, last = n;
+  auto blank = [&](uint32_t i) { return IsStrTrimSpace(item->chars[i]) != 0; };
+  while (first < last && blank(first)) ++first;
+  while (last > first && blank(last - 1)) --last;
+  for (uint32_t i = first; i < last; ++i) {
+    if (item->chars[i] == kNoBreakSpace) continue;
+    StrAppendChar(text, item->chars[i]);
+    from->Append(i);
+  }
+}
+
+}  // namespace
+
+void DrawTextLineAsText(EngineObject* obj, const TextLineRecord* rec, PageModelDocument* doc, int32_t x,
+                        int32_t y) {
+  Canvas* c = obj->canvas;
+  const int32_t left = Px(obj, x), top = TwipsToScreen(y, obj->dpiY, obj->zoom);
+  const EngineRect box{left, top, SaturatingAdd(left, Px(obj, rec->width)),
+                       SaturatingAdd(top, TwipsToScreen(rec->height, obj->dpiY, obj->zoom))};
+  const uint32_t savedColour = c->textColor;
+  for (const TextLineItem* item : rec->items) {
+    if (!item) continue;
+    EngineString text;
+    StrEmpty(&text);
+    PmArray<uint32_t> from;
+    ItemText(item, &text, &from);
+    if (StrLength(&text) == 0 || from.Count() != uint32_t(StrLength(&text))) {
+      StrRelease(&text);
+      continue;
+    }
+    HitRanges hits;
+    uint8_t previous = kMarkNone;
+    for (uint32_t k = 0; k < from.Count(); ++k) {
+      const uint8_t m = from[k] < item->marks.Count() ? item->marks[from[k]] : uint8_t(kMarkNone);
+      hits.Add(int32_t(k), m, previous);
+      previous = m;
+    }
+    // The item's text style gives size and colour: the layout measured the
+    // line in that size of the plain face.
+    uint16_t size = kPlainTextSize;
+    uint32_t colour = item->colour;
+    if (OpenSourceMode() == kPlainTextOpen) {
+      colour = g_ViewSettings.textColour;
+    } else if (doc && item->textStyleIndex < DocTextStyleCount(doc)) {
+      const TextStyleRecord* style = DocTextStyleAt(doc, item->textStyleIndex);
+      size = style->size;
+      colour = style->colour;
+    }
+    int32_t px = TwipsToScreen(size, obj->dpiX, obj->zoom);
+    if (px < 1) px = 1;
+    if (hits.Any()) {
+      const bool current = hits.Of(kMarkCurrent) != nullptr;
+      c->FillDibRect(nullptr, box.left, box.top, box.right - 1, box.bottom - 1, current ? 0 : 190,
+                     current ? 150 : 190, current ? 150 : 190);
+    }
+    c->SelectFont(px, 0, 0, 0, 0, 0);
+    c->SetTextColor(colour & 0xFFFFFF);
+    TextRunBoxes boxes;
+    boxes.boxes.Init();
+    c->DrawTextRun(&box, kTextLayoutWrap, &text, int16_t(px), colour, hits.Of(kMarkHit), hits.Of(kMarkCurrent),
+                   &boxes);
+    // The current hit's place, for the caller that shows it.
+    const int32_t drawn = boxes.boxes.Size() / int32_t(sizeof(TextRunBox));
+    const auto* b = drawn ? reinterpret_cast<const TextRunBox*>(boxes.boxes.At(0)) : nullptr;
+    for (int32_t k = 0; k < drawn && uint32_t(k) < from.Count(); ++k)
+      if (from[uint32_t(k)] < item->marks.Count() && item->marks[from[uint32_t(k)]] == kMarkCurrent)
+        NoteCurrentHit(obj, b[k].left, b[k].top, b[k].right, b[k].bottom);
+    boxes.boxes.Destroy();
+    StrRelease(&text);
+  }
+  c->SetTextColor(savedColour);
+}
+
 void DrawTextLineRecord(EngineObject* obj, const TextLineRecord* rec, PageModelDocument* doc, int32_t x,
                         int32_t y) {
+  if (obj->viewFlags == kViewTextLayout) {
+    DrawTextLineAsText(obj, rec, doc, x, y);
+    return;
+  }
   if (!doc) return;
   Canvas* c = obj->canvas;
   int32_t baseY = Px(obj, y);

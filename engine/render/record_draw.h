@@ -31,7 +31,14 @@ void DrawPathRecord(EngineObject* obj, const GraphicsRecord* rec, PageModelDocum
                     int32_t offsetX, int32_t offsetY);
 void DrawShapeRecord(EngineObject* obj, ShapeRecord* rec, PageModelPage* page, int32_t x, int32_t y);
 void DrawShapeGroup(EngineObject* obj, ShapeGroupRecord* rec, PageModelPage* page, int32_t x, int32_t y);
+// In the text layout a text line is drawn as the text it stands for,
+// wrapped in its box (DrawTextLineAsText), not as glyphs at their places.
 void DrawTextLineRecord(EngineObject* obj, const TextLineRecord* rec, PageModelDocument* doc, int32_t x,
+                        int32_t y);
+// The items' text in their text styles' size and colour, wrapped in the
+// record's box at (x, y) (its top), the box filled grey under a hit, teal
+// under the current one.
+void DrawTextLineAsText(EngineObject* obj, const TextLineRecord* rec, PageModelDocument* doc, int32_t x,
                         int32_t y);
 // Text block at (x, y) in twips, y the baseline.
 void DrawTextBlock(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, int32_t x, int32_t y);

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/render/hit_ranges.h"
 #include "engine/render/record_draw.h"
+#include "engine/render/text_run_wrapped.h"
 #include "engine/render/text_visual_order.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_settings.h"
@@ -222,25 +224,12 @@ void UniteBox(int32_t into[4], int32_t l, int32_t t, int32_t r, int32_t b) {
   if (b > into[3]) into[3] = b;
 }
 
-// Appends the pair {first, last} to a highlight list, or extends its last
-// pair to last.
-void RangeAppend(ByteBuffer* list, int32_t first, int32_t last, bool extend) {
-  int32_t size = list->Size();
-  if (extend && size >= int32_t(2 * sizeof(int32_t))) {
-    reinterpret_cast<int32_t*>(list->At(size - int32_t(sizeof(int32_t))))[0] = last;
-    return;
-  }
-  if (list->Resize(size + int32_t(2 * sizeof(int32_t))) != 1) return;
-  auto* pair = reinterpret_cast<int32_t*>(list->At(size));
-  pair[0] = first;
-  pair[1] = last;
-}
-
 // A run of the text layout, wrapped in its box. Its hits are highlighted
 // from two range lists over the drawn characters (a run whose marks are
 // fewer than its characters has them grown and gets none); the characters'
-// boxes come back for the tap hit test and the current hit.
-void DrawWrappedRun(EngineObject* obj, const TextBlockRecord* rec, TextRun* run, const EngineString* text,
+// boxes come back for the tap hit test and the current hit. Right-to-left
+// text is wrapped line by line in display order.
+void DrawWrappedRun(EngineObject* obj, TextBlockRecord* rec, TextRun* run, const EngineString* text,
                     int32_t top, int32_t boxW, int32_t boxH, int32_t fontSize, uint32_t colour, BlockPass* pass) {
   Canvas* c = obj->canvas;
   EngineRect box{};
@@ -251,23 +240,23 @@ void DrawWrappedRun(EngineObject* obj, const TextBlockRecord* rec, TextRun* run,
   uint32_t chars = run->chars.Count();
   bool ranges = run->marks.Count() >= chars;
   if (!ranges) TextRunResizeMarks(run);
-  ByteBuffer lists[2];
-  lists[0].Init();
-  lists[1].Init();
+  HitRanges hits;
   // Drawn position of each character (no-break spaces are not drawn).
   int32_t drawn = 0;
   uint8_t previous = 0;
   for (uint32_t i = 0; i < chars; ++i) {
     if (run->chars[i] == kNoBreakSpace) continue;
     uint8_t m = ranges && i < run->marks.Count() ? run->marks[i] : 0;
-    if (m == kMarkHit || m == kMarkCurrent) RangeAppend(&lists[m - 1], drawn, drawn, m == previous);
+    hits.Add(drawn, m, previous);
     previous = m;
     ++drawn;
   }
   TextRunBoxes boxes;
   boxes.boxes.Init();
-  c->DrawTextRun(&box, kTextRunWordWrap | kTextRunMultiLine | 1, text, int16_t(fontSize), colour,
-                 lists[0].Size() ? &lists[0] : nullptr, lists[1].Size() ? &lists[1] : nullptr, &boxes);
+  const uint32_t flags = kTextRunWordWrap | kTextRunMultiLine | 1;
+  if (!TextBlockIsRightToLeft(rec) || !DrawTextRunWrapped(obj, rec, &box, flags, text, int16_t(fontSize), colour,
+                                                          hits.Of(kMarkHit), hits.Of(kMarkCurrent), run, &boxes))
+    c->DrawTextRun(&box, flags, text, int16_t(fontSize), colour, hits.Of(kMarkHit), hits.Of(kMarkCurrent), &boxes);
   int32_t boxCount = boxes.boxes.Size() / int32_t(sizeof(TextRunBox));
   const auto* b = boxCount ? reinterpret_cast<const TextRunBox*>(boxes.boxes.At(0)) : nullptr;
   bool keep = run->layout.Resize(chars * kBoxWords);
@@ -294,8 +283,80 @@ void DrawWrappedRun(EngineObject* obj, const TextBlockRecord* rec, TextRun* run,
     run->box[3] = boxes.all.bottom;
   }
   boxes.boxes.Destroy();
-  lists[0].Destroy();
-  lists[1].Destroy();
+}
+
+// Where a turned run's marks go, before its characters are drawn: each
+// stretch of characters of one mark is its cells' box (top to top + size,
+// from the first cell's left to the last one's right, spacing included)
+// turned about the block's centre, filled in the mark's colour. The pen
+// advances as the characters will, from a copy of the spacing spent.
+struct TurnedRun {
+  Canvas* canvas;
+  const TextRun* run;
+  const EngineString* text;
+  const Spacing& spacing;
+  SpacingSpent spent;
+  int32_t penX, top, size;
+  const int32_t* centre;
+  uint16_t angle;
+  bool ink;  // false: the glyphs lie under the block already, the marks go over them
+};
+
+void FillTurnedStretch(const TurnedRun& t, uint8_t mark, int32_t left, int32_t right) {
+  if (mark == kMarkNone || right <= left) return;
+  const bool current = mark == kMarkCurrent;
+  uint8_t r = current ? 0 : 190, g = current ? 150 : 190, b = current ? 150 : 190;
+  Canvas* c = t.canvas;
+  const int32_t savedOp = c->rasterOp;
+  if (!t.ink) {
+    c->rasterOp = kRasterXor;
+    r = uint8_t(255 - r);
+    g = uint8_t(255 - g);
+    b = uint8_t(255 - b);
+  }
+  const int32_t corners[4][2] = {{left, t.top}, {right, t.top}, {right, t.top + t.size}, {left, t.top + t.size}};
+  EnginePoint points[4];
+  for (int i = 0; i < 4; ++i) {
+    int32_t p[2] = {corners[i][0], corners[i][1]};
+    RotatePoint(t.centre, p, t.angle);
+    points[i].x = p[0];
+    points[i].y = p[1];
+  }
+  ColorValue brush(uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16);
+  ColorValue* saved = c->SelectBrush(&brush);
+  c->PolygonFill(points, 4);
+  c->SelectBrush(saved);
+  c->rasterOp = savedOp;
+}
+
+void FillTurnedMarks(TurnedRun t) {
+  const TextRun* run = t.run;
+  const uint32_t chars = run->chars.Count();
+  uint32_t markIndex = 0;
+  uint16_t previous = 0;
+  uint8_t mark = kMarkNone;
+  int32_t from = t.penX;
+  for (int32_t i = 0; i < StrLength(t.text); ++i) {
+    const uint16_t ch = StrCharAt(t.text, uint32_t(i));
+    while (markIndex < chars && run->chars[markIndex] == kNoBreakSpace) ++markIndex;
+    const uint32_t at = markIndex++;
+    const uint8_t m = at < run->marks.Count() ? run->marks[at] : uint8_t(kMarkNone);
+    if (m != mark) {
+      FillTurnedStretch(t, mark, from, t.penX);
+      mark = m;
+      from = t.penX;
+    }
+    const int32_t width = TextCharWidth(t.canvas, previous, ch, IsThai(ch) ? t.canvas->GetCharWidthExact(&ch) : 0);
+    t.penX += width + SpacingAfter(t.spacing, ch, width, &t.spent);
+    previous = ch;
+  }
+  FillTurnedStretch(t, mark, from, t.penX);
+}
+
+bool HasMarks(const TextRun* run) {
+  for (uint8_t m : run->marks)
+    if (m != kMarkNone) return true;
+  return false;
 }
 
 void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, int32_t x, int32_t y,
@@ -389,6 +450,8 @@ void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, 
     uint32_t chars = run->chars.Count();
     bool keepBoxes = draw && run->layout.Resize(chars * kBoxWords);
     if (draw) run->box[0] = run->box[1] = run->box[2] = run->box[3] = -1;
+    if (draw && angle != 0 && HasMarks(run))
+      FillTurnedMarks(TurnedRun{c, run, &text, sp, spent, penX, top, fontSize, centre, angle, ink});
     uint32_t markIndex = 0;
     uint16_t previous = 0;
     for (int32_t i = 0; i < StrLength(&text); ++i) {

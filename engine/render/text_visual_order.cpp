@@ -10,6 +10,7 @@
 #include "graphics/text/shaping.h"
 #include "pagemodel/records/text_block.h"
 #include "runtime/memory/heap.h"
+#include "runtime/text/engine_string.h"
 
 namespace {
 
@@ -21,12 +22,13 @@ struct Node {
   uint8_t mark;
   int32_t next;  // -1 none
   int32_t previous;
+  uint32_t from;  // the character's index in its source
 };
 
 struct Segment {
   int32_t previous, next;
   int32_t first, last;  // nodes
-  const TextRun* run;
+  const void* run;  // the source run (or text) the segment's characters come from
   int32_t cls;
 };
 
@@ -56,7 +58,7 @@ struct Walk {
     if (g.next >= 0) segs[g.next].previous = s; else tail = s;
     segs[at].next = s;
   }
-  int32_t Append(const TextRun* run, int32_t cls) {
+  int32_t Append(const void* run, int32_t cls) {
     int32_t s = segCount++;
     segs[s] = Segment{-1, -1, -1, -1, run, cls};
     if (tail < 0) {
@@ -66,9 +68,9 @@ struct Walk {
     }
     return s;
   }
-  void AddNode(int32_t s, uint16_t ch, uint8_t mark, bool front) {
+  void AddNode(int32_t s, uint16_t ch, uint8_t mark, bool front, uint32_t from = 0) {
     int32_t n = nodeCount++;
-    nodes[n] = Node{ch, mark, -1, -1};
+    nodes[n] = Node{ch, mark, -1, -1, from};
     Segment& g = segs[s];
     if (g.first < 0) {
       g.first = g.last = n;
@@ -84,8 +86,8 @@ struct Walk {
   }
 };
 
-int RtlAt(const TextBlockRecord* b, uint32_t p) {
-  for (const CharSpan& s : b->spans)
+int RtlAt(const PmArray<CharSpan>& spans, uint32_t p) {
+  for (const CharSpan& s : spans)
     if (p >= s.first && p <= s.last) return IsRtlSpanLanguage(s.langId);
   return 0;
 }
@@ -135,20 +137,35 @@ void ShapeInDisplayOrder(Walk* w) {
   if (shaped) MemFree(shaped);
 }
 
+// The segment and node pools of one walk over n characters: at most one
+// segment starts per character.
+struct Pools {
+  Segment* segs = nullptr;
+  Node* nodes = nullptr;
+  explicit Pools(uint32_t n) {
+    size_t capacity = size_t(n) + 25;
+    segs = static_cast<Segment*>(MemAlloc(sizeof(Segment) * capacity));
+    nodes = static_cast<Node*>(MemAlloc(sizeof(Node) * capacity));
+  }
+  ~Pools() {
+    if (segs) MemFree(segs);
+    if (nodes) MemFree(nodes);
+  }
+  Pools(const Pools&) = delete;
+  Pools& operator=(const Pools&) = delete;
+  bool Ready() const { return segs && nodes; }
+};
+
 }  // namespace
 
 void TextBlockVisualOrder(TextBlockRecord* source, TextBlockRecord* copy) {
   if (!TextBlockIsRightToLeft(source) || source->runs.Count() == 0) return;
   uint32_t n = TextBlockCharCount(source);
   if (n == 0) return;
-  size_t capacity = size_t(n) + 25;
-  auto* segs = static_cast<Segment*>(MemAlloc(sizeof(Segment) * capacity));
-  auto* nodes = static_cast<Node*>(MemAlloc(sizeof(Node) * capacity));
-  if (!segs || !nodes) {
-    if (segs) MemFree(segs);
-    if (nodes) MemFree(nodes);
-    return;
-  }
+  Pools pools(n);
+  if (!pools.Ready()) return;
+  Segment* segs = pools.segs;
+  Node* nodes = pools.nodes;
   uint32_t breaks[kMaxBreaks];
   int breakCount = 0;
   breaks[breakCount++] = 0;
@@ -169,7 +186,7 @@ void TextBlockVisualOrder(TextBlockRecord* source, TextBlockRecord* copy) {
       uint16_t ch = run->chars[i];
       uint16_t prev = i > 0 ? run->chars[i - 1] : kNoNeighbour;
       uint16_t next = i + 1 < count ? run->chars[i + 1] : kNoNeighbour;
-      bool rtl = RtlAt(source, p) != 0;
+      bool rtl = RtlAt(source->spans, p) != 0;
       int32_t cls = rtl ? BidiCharClass(ch, prev, next) : (paragraphRtl ? kBidiLeftToRight : kBidiOutside);
       uint16_t shown = ch;
       if (rtl) BidiMirrorChar(&shown);
@@ -201,7 +218,7 @@ void TextBlockVisualOrder(TextBlockRecord* source, TextBlockRecord* copy) {
   for (int32_t s = w.head; s >= 0; s = segs[s].next) {
     TextRun* run = TextBlockAddRun(copy);
     if (!run) break;
-    run->styleIndex = segs[s].run->styleIndex;
+    run->styleIndex = static_cast<const TextRun*>(segs[s].run)->styleIndex;
     for (int32_t k = segs[s].first; k >= 0; k = nodes[k].next) {
       if (nodes[k].ch == 0) continue;  // a lam taken into its lam-alef ligature
       run->chars.Append(nodes[k].ch);
@@ -220,6 +237,51 @@ void TextBlockVisualOrder(TextBlockRecord* source, TextBlockRecord* copy) {
   copy->rotation = source->rotation;
   copy->centreX = source->centreX;
   copy->centreY = source->centreY;
-  MemFree(segs);
-  MemFree(nodes);
+}
+
+void TextVisualOrderRange(const PmArray<CharSpan>& ranges, const EngineString* text, EngineString* out,
+                          int32_t first, int32_t last, const uint32_t* positions, PmArray<uint32_t>* from) {
+  if (ranges.Empty() || !text || !text->header || !out) return;
+  const int32_t n = StrLength(text);
+  if (first < 0 || last >= n || first > last) return;
+  auto append = [&](uint16_t ch, uint32_t index) {
+    StrAppendChar(out, ch);
+    if (from) from->Append(index);
+  };
+  if (first == last) {
+    append(StrCharAt(text, uint32_t(first)), uint32_t(first));
+    return;
+  }
+  Pools pools(uint32_t(last - first + 1));
+  if (!pools.Ready()) return;
+  Walk w;
+  w.segs = pools.segs;
+  w.nodes = pools.nodes;
+  int32_t current = -1;
+  for (int32_t k = first; k <= last; ++k) {
+    const uint16_t ch = StrCharAt(text, uint32_t(k));
+    const uint16_t prev = k > 0 ? StrCharAt(text, uint32_t(k - 1)) : kNoNeighbour;
+    const uint16_t next = k + 1 < n ? StrCharAt(text, uint32_t(k + 1)) : kNoNeighbour;
+    const uint32_t p = positions ? positions[k] : uint32_t(k);
+    const int32_t cls = RtlAt(ranges, p) ? BidiCharClass(ch, prev, next) : kBidiOutside;
+    if (current < 0 || cls != w.segs[current].cls) {
+      const int32_t previousClass = current < 0 ? kBidiOutside : w.segs[current].cls;
+      const int32_t s = w.Append(text, cls);
+      if (cls != kBidiOutside && previousClass != kBidiOutside) {
+        // Before the parts of this stretch of right-to-left text placed so far.
+        int32_t at = w.segs[s].previous;
+        while (w.segs[at].previous >= 0 && w.segs[w.segs[at].previous].cls != kBidiOutside) at = w.segs[at].previous;
+        w.Unlink(s);
+        w.InsertBefore(s, at);
+      }
+      current = s;
+    }
+    uint16_t shown = ch;
+    if (cls != kBidiOutside) BidiMirrorChar(&shown);
+    w.AddNode(current, shown, 0, cls == kBidiRightToLeft, uint32_t(k));
+  }
+  ShapeInDisplayOrder(&w);
+  for (int32_t s = w.head; s >= 0; s = w.segs[s].next)
+    for (int32_t k = w.segs[s].first; k >= 0; k = w.nodes[k].next)
+      if (w.nodes[k].ch != 0) append(w.nodes[k].ch, w.nodes[k].from);  // 0: a lam taken into its ligature
 }

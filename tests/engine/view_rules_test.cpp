@@ -14,6 +14,7 @@
 #include "pagemodel/document/page.h"
 #include "pagemodel/records/text_block.h"
 #include "runtime/state/screen.h"
+#include "runtime/text/engine_string.h"
 #include "support/engine_heap_scope.h"
 
 namespace {
@@ -184,6 +185,61 @@ TEST(TextVisualOrder, LeftToRightBlocksMakeNoCopy) {
   ASSERT_EQ(flagged.spans.Count(), 1u);
   ASSERT_EQ(copy2.runs.Count(), 1u);
   EXPECT_EQ(copy2.runs[0]->chars[0], kAlef + 1);
+}
+
+
+// Part of a text in display order, as the text layout's wrapped lines of a
+// right-to-left block take it: spans over the whole text, lines cut from it.
+TEST(TextVisualOrder, RangesOfATextComeInDisplayOrderWithTheirSources) {
+  EngineHeapScope heap;
+  // Hebrew: A B C D E F.
+  const std::u16string text = u"\u05D0\u05D1\u05D2 123 \u05D3\u05D4\u05D5 (x)";
+  struct Case {
+    const char* name;
+    std::vector<CharSpan> spans;
+    int32_t first, last;
+    std::u16string shown;
+    std::vector<uint32_t> from;
+  } cases[] = {
+      {"one right-to-left range", {{0x040D, 0, 10}}, 0, 10, u"\u05D5\u05D4\u05D3 123 \u05D2\u05D1\u05D0",
+       {10, 9, 8, 7, 4, 5, 6, 3, 2, 1, 0}},
+      {"the range over the letters only", {{0x040D, 0, 2}}, 0, 6, u"\u05D2\u05D1\u05D0 123", {2, 1, 0, 3, 4, 5, 6}},
+      {"a line cut from the middle", {{0x040D, 0, 14}}, 4, 10, u"\u05D5\u05D4\u05D3 123", {10, 9, 8, 7, 4, 5, 6}},
+      {"brackets mirrored, Latin kept", {{0x040D, 0, 14}}, 11, 14, u"(x) ", {14, 13, 12, 11}},
+      {"outside every right-to-left range", {{0x0409, 0, 14}}, 0, 2, u"\u05D0\u05D1\u05D2", {0, 1, 2}},
+      {"one character", {{0x040D, 0, 14}}, 12, 12, u"(", {12}},
+      {"no ranges", {}, 0, 10, u"", {}},
+      {"past the text", {{0x040D, 0, 14}}, 10, 15, u"", {}},
+  };
+  EngineString source{};
+  StrFromUnits(&source, reinterpret_cast<const uint16_t*>(text.data()), uint32_t(text.size()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PmArray<CharSpan> spans;
+    for (const CharSpan& span : c.spans) spans.Append(span);
+    EngineString out{};
+    StrEmpty(&out);
+    PmArray<uint32_t> from;
+    TextVisualOrderRange(spans, &source, &out, c.first, c.last, nullptr, &from);
+    std::u16string shown;
+    for (int32_t i = 0; i < StrLength(&out); ++i) shown += char16_t(StrCharAt(&out, uint32_t(i)));
+    EXPECT_TRUE(shown == c.shown) << std::string(shown.begin(), shown.end());
+    ASSERT_EQ(from.Count(), c.from.size());
+    for (uint32_t i = 0; i < from.Count(); ++i) EXPECT_EQ(from[i], c.from[i]) << i;
+    StrRelease(&out);
+  }
+  // Positions in the block: the same text as a block's second run, its
+  // spans counted over the block.
+  PmArray<CharSpan> spans;
+  spans.Append(CharSpan{0x040D, 5, 7});
+  const uint32_t positions[] = {5, 6, 7};
+  EngineString out{};
+  StrEmpty(&out);
+  TextVisualOrderRange(spans, &source, &out, 0, 2, positions);
+  ASSERT_EQ(StrLength(&out), 3);
+  EXPECT_EQ(StrCharAt(&out, 0), 0x05D2);
+  StrRelease(&out);
+  StrRelease(&source);
 }
 
 }  // namespace
