@@ -8,6 +8,7 @@
 #include "engine/view/view_settings.h"
 #include "graphics/bitmap/bitmap_holder.h"
 #include "graphics/bitmap/dib_image.h"
+#include "graphics/bitmap/dib_rotate.h"
 #include "graphics/bitmap/dib_stretch.h"
 #include "graphics/canvas/canvas.h"
 #include "graphics/canvas/clip_mask.h"
@@ -26,6 +27,7 @@
 #include "runtime/base/geometry.h"
 #include "runtime/base/numbers.h"
 #include "runtime/memory/heap.h"
+#include "runtime/memory/scheduler.h"
 #include "runtime/state/engine_state.h"
 #include "runtime/text/engine_string.h"
 #include "runtime/text/string_format.h"
@@ -59,6 +61,9 @@ void NoteCurrentHit(EngineObject* obj, int32_t l, int32_t t, int32_t r, int32_t 
 }
 
 bool PicturesHidden(const EngineObject* obj) { return (obj->viewFlags & kViewNoPictures) != 0; }
+
+// An image record running over frames first..last of the page's images.
+bool IsAnimated(const ImageRecord* rec) { return rec->firstFrame >= 0 && rec->firstFrame < rec->lastFrame; }
 
 struct PenScope {
   Canvas* canvas;
@@ -194,6 +199,15 @@ void DrawImageRecord(EngineObject* obj, ImageRecord* rec, PageModelPage* page, i
     int32_t box[4] = {left - 1, top - 1, right, bottom};
     DrawSelectionHighlight(obj, box, rec->linkIndex == obj->selectedLink);
   }
+  if (obj->docClass != kDocClassPicture && IsAnimated(rec)) {
+    // The current frame of an animation; the ticks go on while it shows. A
+    // page file's frames in a picture format are decoded as pictures.
+    const ImageData* frame = rec->imageIndex >= 0 ? PageImageAt(page, uint32_t(rec->imageIndex)) : nullptr;
+    const int drew = frame && frame->data && !ImageDataBitmap(frame) ? DrawPictureData(obj, rec, frame, x, y)
+                                                                     : DecodePageImage(obj, rec, page, x, y, 0);
+    g_ViewSettings.animationPending = uint8_t(drew);
+    return;
+  }
   if (rec->imageIndex < 0) {
     if (obj->docClass == kDocClassPicture) return;
     // No picture: a light frame marks its place.
@@ -205,6 +219,86 @@ void DrawImageRecord(EngineObject* obj, ImageRecord* rec, PageModelPage* page, i
   }
   const ImageData* data = PageImageAt(page, uint32_t(rec->imageIndex));
   if (data) DrawPictureData(obj, rec, data, x, y);
+}
+
+namespace {
+
+// A 16-bit copy of part (sx, sy, sw, sh) of a frame at w x h. A part that
+// shrinks on one axis and grows on the other is scaled across first, then
+// down. Null without memory.
+DibImage* ScaledPart(const DibImage* frame, int32_t sx, int32_t sy, int32_t sw, int32_t sh, int32_t w, int32_t h) {
+  DibImage* part = DibCreate(w, h, 16);
+  if (!part) return nullptr;
+  if (DibBlitScaled(part, 0, 0, w, h, frame, sx, sy, sw, sh)) return part;
+  DibImage* across = DibCreate(w, sh, 16);
+  bool ok = across && DibBlitScaled(across, 0, 0, w, sh, frame, sx, sy, sw, sh) &&
+            DibBlitScaled(part, 0, 0, w, h, across, 0, 0, w, sh);
+  if (across) MemFree(across);
+  if (ok) return part;
+  MemFree(part);
+  return nullptr;
+}
+
+}  // namespace
+
+int DecodePageImage(EngineObject* obj, const ImageRecord* rec, PageModelPage* page, int32_t x, int32_t y,
+                    int rotate) {
+  const ImageData* data =
+      rec->imageIndex >= 0 && page ? PageImageAt(page, uint32_t(rec->imageIndex)) : nullptr;
+  const DibImage* frame = data ? ImageDataBitmap(data) : nullptr;
+  const int32_t left = Px(obj, x), top = Px(obj, y);
+  const int32_t w = Px(obj, rec->width), h = Px(obj, rec->height);
+  if (!frame || frame->biWidth < 1 || frame->biHeight < 1 || w < 1 || h < 1) {
+    g_EngineStatus = kStatusUndecodable;
+    return 0;
+  }
+  Canvas* c = obj->canvas;
+  // The page bitmap stands turned only after a page draw outside TV-out.
+  const int32_t rotation = g_TvOutMode == 1 ? 0 : obj->rotation;
+  if (!rotate || rotation == 0) {
+    c->DrawImage(left, top, w, h, frame, 0, 0, frame->biWidth, frame->biHeight, kNoColourKey, kCopyMode);
+    return 1;
+  }
+  // A new frame over the turned page: the part in view, scaled to its size
+  // on the page, turned as the page was and copied to where it stands now.
+  NoYieldGuard guard;
+  NoYieldGuardEnter(&guard, &g_Scheduler);
+  int32_t bw = 0, bh = 0;
+  BitmapGetSize(&obj->pageBitmap, &bw, &bh);
+  const bool sideways = rotation == 90 || rotation == 270;
+  const int32_t viewW = sideways ? bh : bw, viewH = sideways ? bw : bh;
+  const int32_t l = left > 0 ? left : 0, t = top > 0 ? top : 0;
+  const int32_t r = int32_t(int64_t(left) + w < viewW ? int64_t(left) + w : viewW);
+  const int32_t b = int32_t(int64_t(top) + h < viewH ? int64_t(top) + h : viewH);
+  int result = 1;
+  if (r > l && b > t) {
+    const int32_t fw = frame->biWidth, fh = frame->biHeight;
+    const auto sl = int32_t((int64_t(l) - left) * fw / w), st = int32_t((int64_t(t) - top) * fh / h);
+    const auto sr = int32_t((int64_t(r) - left) * fw / w), sb = int32_t((int64_t(b) - top) * fh / h);
+    DibImage* part = sr > sl && sb > st ? ScaledPart(frame, sl, st, sr - sl, sb - st, r - l, b - t) : nullptr;
+    DibImage* turned = part ? DibRotate(part, rotation) : nullptr;
+    if (turned) {
+      const int32_t tw = turned->biWidth, th = turned->biHeight;
+      int32_t dx = 0, dy = 0;
+      if (rotation == 90) {
+        dx = viewH - tw - t;
+        dy = l;
+      } else if (rotation == 180) {
+        dx = viewW - tw - l;
+        dy = viewH - th - t;
+      } else {
+        dx = t;
+        dy = viewW - th - l;
+      }
+      c->BlitDib(dx, dy, turned, 0, 0, tw, th, kNoColourKey, kCopyMode);
+      MemFree(turned);
+    } else {
+      result = 0;
+    }
+    if (part) MemFree(part);
+  }
+  NoYieldGuardLeave(&guard);
+  return result;
 }
 
 void DrawBoxRecord(EngineObject* obj, const BoxRecord* rec, PageModelDocument* doc, int32_t x, int32_t y) {

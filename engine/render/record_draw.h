@@ -26,6 +26,13 @@ void DrawPagePicture(EngineObject* obj, const ImageRecord* rec, PageModelPage* p
 void DrawSharedPicture(EngineObject* obj, const ImageRecord* rec, PageModelDocument* doc, int32_t x,
                        int32_t y);
 void DrawImageRecord(EngineObject* obj, ImageRecord* rec, PageModelPage* page, int32_t x, int32_t y);
+// The current frame of an animated image record, a bitmap among the page's
+// images, scaled into the record's box at (x, y). rotate 0 draws it on the
+// page being drawn; rotate 1 draws it over the finished page, turned as the
+// page bitmap was. 1 when drawn; 0 without a frame or a box (status word
+// 16) or without memory.
+int DecodePageImage(EngineObject* obj, const ImageRecord* rec, PageModelPage* page, int32_t x, int32_t y,
+                    int rotate);
 void DrawBoxRecord(EngineObject* obj, const BoxRecord* rec, PageModelDocument* doc, int32_t x, int32_t y);
 void DrawPathRecord(EngineObject* obj, const GraphicsRecord* rec, PageModelDocument* doc,
                     int32_t offsetX, int32_t offsetY);

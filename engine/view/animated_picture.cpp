@@ -4,6 +4,7 @@
 #include "engine/view/animated_picture.h"
 
 #include "engine/event/engine_globals.h"
+#include "engine/render/record_draw.h"
 #include "engine/view/view_controller.h"
 #include "engine/view/view_settings.h"
 #include "engine/worker/jobs.h"
@@ -13,6 +14,7 @@
 #include "pagemodel/document/document.h"
 #include "pagemodel/document/source_kinds.h"
 #include "pagemodel/records/basic_records.h"
+#include "pagemodel/records/grid_record.h"
 #include "runtime/base/numbers.h"
 #include "runtime/memory/heap.h"
 #include "runtime/state/engine_state.h"
@@ -117,6 +119,27 @@ PageModelPage* LoadAnimatedPicture(EngineObject* obj) {
   return page;
 }
 
+namespace {
+
+constexpr uint8_t kSourceFlowingSheet = 1;
+
+// The default cells in view of a flowing-text grid from its first shown
+// row and column on, one more each way: where a new frame is worth drawing.
+bool InGridWindow(const EngineObject* obj, const GridRecord* grid, const ImageRecord* rec) {
+  auto inWindow = [&](int64_t from, int64_t extent, int32_t first, uint16_t cell, int32_t screen, int32_t dpi) {
+    const int32_t cellPx = TwipsToScreen(cell, dpi, obj->zoom);
+    const int64_t shown = cellPx > 0 ? screen / cellPx : 0;
+    const int64_t low = int64_t(first) * cell, high = (int64_t(first) + shown + 1) * cell;
+    return from <= high && from + extent >= low;
+  };
+  return inWindow(rec->x, rec->width, obj->gridCol, grid->defaultColumnWidth,
+                  ScreenWidthRotated(0, obj->rotation), obj->dpiX) &&
+         inWindow(rec->y, rec->height, obj->gridRow, grid->defaultRowHeight,
+                  ScreenHeightRotated(0, obj->rotation), obj->dpiY);
+}
+
+}  // namespace
+
 int AnimatePageImages(EngineObject* obj, uint32_t elapsed, int* drew) {
   *drew = 0;
   if (!obj || !obj->page) return 0;
@@ -134,11 +157,20 @@ int AnimatePageImages(EngineObject* obj, uint32_t elapsed, int* drew) {
     }
     ImageRecordNextFrame(rec);
     rec->timeAccumulator = 0;
-    if (obj->docClass == kDocClassPicture && PageImageAt(obj->page, uint32_t(rec->imageIndex))) {
+    if (!PageImageAt(obj->page, uint32_t(rec->imageIndex))) continue;
+    if (obj->docClass == kDocClassPicture) {
       *drew = DrawCurrentPage(obj, 0);
       return 1;
     }
+    if (g_ViewSettings.sourceKind != kSourceFlowingSheet) continue;  // the next page draw shows the frame
+    const GridRecord* grid = PageGetGrid(obj->page, obj->document);
+    if (!grid) return 0;
+    if (!InGridWindow(obj, grid, rec)) continue;
+    // Straight into the finished page, where the page draw put the record.
+    const int32_t vx = ScreenToDocUnits(obj->scrollX, obj->dpiX, obj->zoom);
+    const int32_t vy = ScreenToDocUnits(obj->scrollY, obj->dpiY, obj->zoom);
+    if (DecodePageImage(obj, rec, obj->page, SaturatingSub(rec->x, vx), SaturatingSub(rec->y, vy), 1)) *drew = 1;
   }
-  g_ViewSettings.animationPending = uint8_t(waiting);
-  return waiting;
+  g_ViewSettings.animationPending = uint8_t(waiting || *drew);
+  return g_ViewSettings.animationPending;
 }

@@ -16,4 +16,8 @@ int IsAnimatedPicture();
 PageModelPage* LoadAnimatedPicture(EngineObject* obj);
 // Advances animated images by the elapsed milliseconds: 1 when an image
 // still waits for its next frame or one drew a new frame (then *drew is 1).
+// A picture document draws its page again at the first image that moved
+// on; a flowing-text grid page draws a new frame in view straight into the
+// page bitmap (a grid page without its grid stops there with 0); any other
+// page shows its images' new frames when it is drawn next.
 int AnimatePageImages(EngineObject* obj, uint32_t elapsed, int* drew);
