@@ -1,6 +1,7 @@
-// Engine heap against the system allocator, the cost of a yield point that
-// finds no other thread waiting, and what lending work in short slices
-// costs against one long one.
+// Engine heap against the system allocator (and its small requests served
+// from the reserve pool first against its round-robin), the cost of a yield
+// point that finds no other thread waiting, and what lending work in short
+// slices costs against one long one.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -32,8 +33,10 @@ std::vector<size_t> Sizes(size_t count, size_t lo, size_t hi, unsigned seed) {
 
 // A ring of live blocks: each step frees the oldest and allocates a new one,
 // so the pools see a steady mix of sizes and holes.
-void Cycle(benchmark::State& state, const Allocator& a, size_t live, size_t lo, size_t hi) {
+void Cycle(benchmark::State& state, const Allocator& a, size_t live, size_t lo, size_t hi,
+           uint8_t smallSource = kSmallSourceRoundRobin) {
   EngineHeapScope heap;
+  MemSetSmallSource(smallSource);
   std::vector<size_t> sizes = Sizes(4096, lo, hi, 7);
   std::vector<void*> ring(live, nullptr);
   size_t i = 0;
@@ -45,15 +48,22 @@ void Cycle(benchmark::State& state, const Allocator& a, size_t live, size_t lo, 
     ++i;
   }
   for (void* p : ring) a.free(p);
+  MemSetSmallSource(kSmallSourceRoundRobin);
   state.SetItemsProcessed(int64_t(state.iterations()));
 }
 
 void BM_SmallMixed_EngineHeap(benchmark::State& s) { Cycle(s, kEngine, 512, 8, 2048); }
 void BM_SmallMixed_Malloc(benchmark::State& s) { Cycle(s, kSystem, 512, 8, 2048); }
+// As a document's open allocates: small requests from the reserve pool first
+// (the ring outgrows it, so pool 0 takes the rest).
+void BM_SmallMixed_EngineHeapReserveFirst(benchmark::State& s) {
+  Cycle(s, kEngine, 512, 8, 2048, kSmallSourceReserve);
+}
 void BM_Large_EngineHeap(benchmark::State& s) { Cycle(s, kEngine, 16, 10240, 200000); }
 void BM_Large_Malloc(benchmark::State& s) { Cycle(s, kSystem, 16, 10240, 200000); }
 BENCHMARK(BM_SmallMixed_EngineHeap);
 BENCHMARK(BM_SmallMixed_Malloc);
+BENCHMARK(BM_SmallMixed_EngineHeapReserveFirst);
 BENCHMARK(BM_Large_EngineHeap);
 BENCHMARK(BM_Large_Malloc);
 

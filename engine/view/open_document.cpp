@@ -78,10 +78,6 @@ bool g_PageFromInfo = false;
 
 bool RestoreBit(int32_t bit) { return (g_ViewSettings.restoreFlags & (1 << bit)) != 0; }
 
-void SetHeapBusy(uint8_t on) {
-  if (g_EngineHeap) g_EngineHeap->busy = on;
-}
-
 // A failed open always says why. The readers name their reasons; one that
 // failed without naming any (the status still 0, or a success word) could
 // not be shown from what the file holds: unreadable. A page without a
@@ -92,7 +88,6 @@ void NameOpenFailure(const EngineObject* obj) {
 }
 
 void EndOpen() {
-  SetHeapBusy(0);
   g_OpenResult = g_EngineStatus;
   g_OpenPhase = kOpEnded;
 }
@@ -184,7 +179,6 @@ void ResetStateWords() {
 // The steps shared by both opens once the values are stored.
 int OpenWithValues(const char* displayName) {
   MemSetModeForFormat(g_ViewSettings.formatId);
-  SetHeapBusy(1);
   EngineObject* obj = MakeEngineObject(g_ViewSettings.docClass);
   if (!obj) {
     g_EngineStatus = kStatusNoMemory;

@@ -16,7 +16,6 @@
 #include "pagemodel/file/page_file.h"
 #include "pagemodel/stream/engine_stream.h"
 #include "runtime/memory/heap.h"
-#include "runtime/memory/heap_control.h"
 #include "runtime/memory/scheduler.h"
 #include "runtime/state/engine_state.h"
 #include "runtime/state/screen.h"
@@ -39,10 +38,6 @@ bool IsWorkbook(uint16_t docClass) { return (docClass & kDocClassMask) == kDocCl
 PageCacheEntry* EntryOf(EngineObject* obj, uint32_t n) {
   if (!obj->pageCache || n < 1 || n > uint32_t(kPageTableEntries)) return nullptr;
   return &obj->pageCache[n - 1];
-}
-
-void SetHeapBusy(uint8_t on) {
-  if (g_EngineHeap) g_EngineHeap->busy = on;
 }
 
 // The block's page read back into the document; the page is the caller's.
@@ -217,7 +212,6 @@ int EnsurePageCached(EngineObject* obj, uint32_t n) {
   if (cls == (kDocClassOpenXml | kDocClassWord) || cls == kDocClassXlsx) return 0;
   g_OpenPhase = kOpUnderWay;
   g_EngineStatus = g_OpenResult = 1;
-  SetHeapBusy(1);
   ConvertRequest request;
   PrepareConvertRequest(obj, &request);
   int stored = 0;
@@ -233,7 +227,6 @@ int EnsurePageCached(EngineObject* obj, uint32_t n) {
     if (g_EngineStatus == 1) g_EngineStatus = kStatusUnreadable;
   }
   delete request.page;
-  SetHeapBusy(0);
   g_OpenPhase = kOpEnded;
   return stored;
 }

@@ -9,7 +9,6 @@
 #include "engine/view/view_settings.h"
 #include "pagemodel/document/source_kinds.h"
 #include "runtime/memory/heap.h"
-#include "runtime/memory/heap_control.h"
 #include "runtime/memory/scheduler.h"
 #include "runtime/memory/scope_slot.h"
 #include "runtime/state/engine_state.h"
@@ -45,12 +44,6 @@ int PrefetchStep() {
   return RunEngineOp([&] { return PrefetchNeighbourPages(obj); }, [] { return 0; });
 }
 
-namespace {
-void SetHeapBusy(uint8_t on) {
-  if (g_EngineHeap) g_EngineHeap->busy = on;
-}
-}  // namespace
-
 uint32_t LoadPagesUpTo(uint32_t target) {
   if (!DocumentReady()) {
     g_EngineStatus = g_OpenResult = 32;
@@ -77,9 +70,7 @@ uint32_t LoadPagesUpTo(uint32_t target) {
           return 0;
         }
         bool flowing = SourceLaidOutByCache(g_ViewSettings.sourceKind);
-        SetHeapBusy(1);
         int ok = flowing ? DocLoadMore(obj->document, int32_t(target)) : 0;
-        SetHeapBusy(0);
         g_OpenPhase = kOpEnded;
         if (!ok) {
           g_EngineStatus = g_OpenResult = 0;
@@ -91,7 +82,6 @@ uint32_t LoadPagesUpTo(uint32_t target) {
         return count;
       },
       [] {
-        SetHeapBusy(0);
         g_OpenPhase = kOpEnded;
         return 0;
       });

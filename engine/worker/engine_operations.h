@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdint>
 
+#include "runtime/memory/heap_control.h"
 #include "runtime/memory/kel_try.h"
 
 struct SchedThread;
@@ -40,6 +41,20 @@ int RunEngineOp(Body&& body, OnError&& onError) {
   }
   EngineOpClose(&op);
   return onError();
+}
+
+// RunEngineOp for the open, which builds the engine object and the
+// document: while body() runs, small requests are served from the heap's
+// reserve pool first; on every way out, an error's included, they go round
+// the small pools again. Later conversions keep the round-robin, so a page
+// lands in the same pools whether it was converted ahead or when asked for
+// (a sheet's row budget watches the small pools).
+template <typename Body, typename OnError>
+int RunEngineOpReserveFirst(Body&& body, OnError&& onError) {
+  MemSetSmallSource(kSmallSourceReserve);
+  int result = RunEngineOp(body, onError);
+  MemSetSmallSource(kSmallSourceRoundRobin);
+  return result;
 }
 
 // 2 more pages to cache, 1 done, 0 failed or nothing to do.

@@ -13,7 +13,6 @@
 #include "engine/view/view_settings.h"
 #include "engine/worker/engine_operations.h"
 #include "engine/worker/jobs.h"
-#include "runtime/memory/heap_control.h"
 #include "runtime/state/engine_state.h"
 #include "runtime/state/screen.h"
 
@@ -29,7 +28,6 @@ constexpr uint16_t kDocClassNoLayout = 32;
 // far stays for the close that follows (the tick's deferred close after out
 // of memory).
 int OpenEndedByError() {
-  if (g_EngineHeap) g_EngineHeap->busy = 0;
   if (g_EngineStatus == 1 || g_EngineStatus == 0) g_EngineStatus = -1;
   g_OpenResult = g_EngineStatus;
   g_OpenPhase = kOpEnded;
@@ -72,12 +70,10 @@ int RunOnDocument(Body body) {
 int RunTextLayoutToggle(bool noPictures) {
   return RunOnDocument([&](EngineObject* obj) {
     if (obj->viewLocked) return 0;
-    if (g_EngineHeap) g_EngineHeap->busy = 1;
     if (noPictures)
       ToggleTextLayoutNoPictures(obj);
     else
       ToggleTextLayout(obj);
-    if (g_EngineHeap) g_EngineHeap->busy = 0;
     uint16_t flags = uint16_t(obj->viewFlags & ~kViewThumbnail);
     uint16_t on = noPictures ? uint16_t(kViewTextLayout | kViewNoPictures) : uint16_t(kViewTextLayout);
     return flags == on ? 2 : 1;
@@ -125,7 +121,7 @@ void HandleOpenRequest(EngineRequest* r) {
   auto* q = reinterpret_cast<OpenRequest*>(r);
   ResetStatusReport();
   if (q->openSourceMode != 2) ProgressOn();
-  int result = RunEngineOp(
+  int result = RunEngineOpReserveFirst(
       [&] {
         return OpenDocument(q->path, q->openSourceMode, q->memoryCopy, q->memoryLength, q->startPage,
                             q->startZoom, q->startRotation, q->startScrollX, q->startScrollY);
@@ -138,7 +134,8 @@ void HandleOpenNamedRequest(EngineRequest* r) {
   auto* q = reinterpret_cast<OpenNamedRequest*>(r);
   ResetStatusReport();
   ProgressOn();
-  int result = RunEngineOp([&] { return OpenDocumentVariant(q->path, q->displayName); }, OpenEndedByError);
+  int result =
+      RunEngineOpReserveFirst([&] { return OpenDocumentVariant(q->path, q->displayName); }, OpenEndedByError);
   ReportOpen(r, result);
 }
 

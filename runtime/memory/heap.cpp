@@ -282,6 +282,10 @@ void MemHeapRelease() {
   h->outsideBuffer = nullptr;
 }
 
+void MemSetSmallSource(uint8_t source) {
+  if (g_EngineHeap) g_EngineHeap->smallSource = source;
+}
+
 void MemOutsideBufferFree(void* p) {
   PortFree(p);
   if (g_EngineHeap) g_EngineHeap->outsideBuffer = nullptr;

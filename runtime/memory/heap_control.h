@@ -24,7 +24,6 @@ struct EngineHeap {
   uint8_t enabled;       // 0 while a document is torn down: frees ignored, allocs null
   uint8_t smallSource;   // kSmallSource*
   int32_t total;         // byte budget the pools are sized from
-  uint8_t busy;          // set by the engine while an open or a page load runs
 };
 
 // The one sizing record.
@@ -66,3 +65,7 @@ void MemHeapRelease();
 void MemLargeArenaRelease();
 void MemOutsideBufferFree(void* p);
 void MemSetTotalSize(int32_t total);
+// Where small requests under 5,120 bytes are served first (kSmallSource*):
+// the engine's open serves them from the reserve pool while it builds its
+// object. Nothing happens before the heap record exists.
+void MemSetSmallSource(uint8_t source);
