@@ -211,8 +211,55 @@ int SetFitZoom(EngineObject* obj, int kind) {
   return SetZoom(obj, FitZoom(obj, kind));
 }
 
+namespace {
+
+// The zoom at which a part of the view rw x rh pixels wide fills it: the
+// largest when the part has no width or no height.
+int32_t ZoomFillingView(const EngineObject* obj, int32_t rw, int32_t rh) {
+  const int32_t saved = obj->zoom;
+  int32_t j = MaxZoomOf(obj);
+  if (rw > 0 && rh > 0) {
+    float vw = float(ScreenToDocUnits(obj->viewRect[2] - obj->viewRect[0], obj->dpiX, saved));
+    float vh = float(ScreenToDocUnits(obj->viewRect[3] - obj->viewRect[1], obj->dpiY, saved));
+    float w = float(ScreenToDocUnits(rw, obj->dpiX, saved));
+    float h = float(ScreenToDocUnits(rh, obj->dpiY, saved));
+    float ratio = vw / w < vh / h ? vw / w : vh / h;
+    float z = float(saved) * ratio;
+    if (z < float(j)) j = int32_t(z);
+  }
+  return j;
+}
+
+// A grid scrolls by rows and columns: the rectangle's corner nearest the
+// page origin for the rotation becomes the view's top left, then the zoom
+// follows the rectangle.
+int GridZoomToRect(EngineObject* obj, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const int64_t left = std::min(x1, x2), right = std::max(x1, x2);
+  const int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
+  const int64_t sw = ScreenWidth(), sh = ScreenHeight();
+  int32_t y = 0, x = 0;
+  EngineSheetGetScrollOffset(obj, &y, &x);
+  int64_t across = 0, down = 0;
+  switch (obj->rotation) {
+    case 90: across = top; down = sw + 1 - right; break;
+    case 180: across = sw + 1 - right; down = sh + 1 - bottom; break;
+    case 270: across = sh + 1 - bottom; down = left; break;
+    default: across = left; down = top; break;
+  }
+  EngineSheetScrollToOffset(obj, SaturateInt32(x + across), SaturateInt32(y + down));
+  const int16_t before = obj->zoom;
+  SetZoom(obj, ZoomFillingView(obj, SaturateInt32(right - left), SaturateInt32(bottom - top)));
+  if (obj->zoom != before) return 1;
+  // The zoom stayed: the scroll alone is drawn.
+  EngineSheetZoomed(obj, before);
+  return DrawCurrentPage(obj, 0);
+}
+
+}  // namespace
+
 int ZoomToRect(EngineObject* obj, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (!obj || !obj->document || !obj->pageBitmap.dib) return 0;
+  if (IsGridView(obj)) return GridZoomToRect(obj, x1, y1, x2, y2);
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   int32_t bw = 0, bh = 0;
@@ -225,17 +272,7 @@ int ZoomToRect(EngineObject* obj, int32_t x1, int32_t y1, int32_t x2, int32_t y2
   if (rl > rr || rt > rb) return 0;
   int32_t oldX = obj->scrollX, oldY = obj->scrollY;
   int32_t saved = obj->zoom;
-  int32_t j = MaxZoomOf(obj);
-  if (rr > rl && rb > rt) {
-    float vw = float(ScreenToDocUnits(obj->viewRect[2] - obj->viewRect[0], obj->dpiX, saved));
-    float vh = float(ScreenToDocUnits(obj->viewRect[3] - obj->viewRect[1], obj->dpiY, saved));
-    float rw = float(ScreenToDocUnits(rr - rl, obj->dpiX, saved));
-    float rh = float(ScreenToDocUnits(rb - rt, obj->dpiY, saved));
-    float ratio = vw / rw < vh / rh ? vw / rw : vh / rh;
-    float z = float(saved) * ratio;
-    if (z < float(j)) j = int32_t(z);
-  }
-  SetZoom(obj, j);
+  SetZoom(obj, ZoomFillingView(obj, rr - rl, rb - rt));
   int32_t m = 0, n = 0;
   switch (obj->rotation) {
     case 90: m = rt - top; n = right - rr; break;

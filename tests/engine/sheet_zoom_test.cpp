@@ -120,6 +120,59 @@ TEST_P(SheetZoom, ZoomingShowsMoreOrFewerColumnsAndRows) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, SheetZoom, ::testing::Values(std::make_pair(480, 640), std::make_pair(240, 320)));
 
+// The zoom-area drag on a sheet: the sheet view scrolls so that the cell
+// under the rectangle's corner nearest the page origin becomes the first
+// one shown, then the zoom follows the rectangle (to the most, 200, when
+// it is that small or the zoom is there already).
+TEST(SheetZoomArea, TheRectanglesCornerCellComesToTheTopLeft) {
+  PL_CORPUS_FILE_OR_SKIP(workbook, kWorkbook);
+  g_Frames.clear();
+  ASSERT_EQ(PostInitEvent(Callback, 480, 640), kEventAccepted);
+  PostOpenEvent(Callback, workbook.c_str());
+  Pump();
+  EngineObject* obj = GetEngineObject();
+  ASSERT_NE(obj, nullptr);
+  auto step = [](uint16_t code, uint16_t v, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0) {
+    const size_t before = g_Frames.size();
+    PostPlainEvent(Callback, code, v, a, b, c, d);
+    Pump();
+    return g_Frames.size() > before;
+  };
+  // Columns of 80 pixels at 100 percent, 160 at 200; rows of 17 and 34.
+  // The page is the sheet's least extent, taller than the view at both.
+  struct Case {
+    int32_t zoomBefore, rotation, x1, y1, x2, y2;
+    int32_t zoom, column, row;
+  } cases[] = {
+      // From cell A1 at 100: (90, 20) lies in column 1, row 1; 240 x 80
+      // pixels fill the view at twice the zoom.
+      {100, 0, 330, 100, 90, 20, 200, 1, 1},
+      // At the most already: the scroll alone, to the cell of (170, 10).
+      {200, 0, 170, 10, 250, 60, 200, 1, 0},
+      // Turned a quarter: the page's x runs down the screen from its top,
+      // its y leftwards from the right edge (481 - 400 = 81: row 2).
+      {200, 90, 300, 170, 400, 250, 200, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.zoomBefore << " " << c.rotation << " " << c.x1);
+    step(kEvRotateTo, 0, c.rotation);
+    step(kEvZoomPercent, uint16_t(c.zoomBefore));
+    ASSERT_EQ(obj->zoom, c.zoomBefore);
+    ASSERT_EQ(obj->rotation, c.rotation);
+    ASSERT_EQ(obj->gridCol, 0);
+    ASSERT_EQ(obj->gridRow, 0);
+    EXPECT_TRUE(step(kEvZoomRect, 0, c.x1, c.y1, c.x2, c.y2)) << "a frame follows";
+    EXPECT_EQ(obj->zoom, c.zoom);
+    EXPECT_EQ(obj->gridCol, c.column);
+    EXPECT_EQ(obj->gridRow, c.row);
+    // Back to A1 for the next case: at 50 the whole page fits.
+    step(kEvZoomPercent, 50);
+    ASSERT_EQ(obj->gridCol, 0);
+    ASSERT_EQ(obj->gridRow, 0);
+  }
+  PostPlainEvent(Callback, kEvEnd, 1);
+}
+
 // A chart sheet's page is one cell of the view's size. Paged to from a
 // sheet that opened at a larger zoom, it takes the zoom a sheet opens at,
 // so the chart is whole rather than cut at the view's right and bottom
