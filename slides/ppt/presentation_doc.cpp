@@ -15,8 +15,9 @@
 
 namespace {
 
-constexpr int32_t kErrorNoStream = -4;
-constexpr int32_t kErrorVersion = -2;
+// A file of the supported format that cannot be read (no record stream, or
+// damaged); the refused versions and encryption come from the context.
+constexpr int32_t kErrorUnreadable = -4;
 constexpr uint32_t kRenderAll = 7;
 constexpr uint16_t kHeaderDpi = 96;
 constexpr uint8_t kLayoutMask = 0xF;
@@ -106,7 +107,7 @@ bool PresentationDoc::Open(const char* path, int32_t, int32_t page) {
   fresh->onePageMode = onePageMode;
   fresh->requestedPage = page;
   if (!fresh->HasDocument()) {
-    error = fresh->status == kPptStatusEncrypted ? kPptStatusEncrypted : kErrorNoStream;
+    error = fresh->status == kPptStatusEncrypted ? kPptStatusEncrypted : kErrorUnreadable;
     delete fresh;
     return false;
   }
@@ -117,7 +118,7 @@ bool PresentationDoc::Open(const char* path, int32_t, int32_t page) {
     delete previous;
     return true;
   }
-  error = fresh->status == kPptStatusOk ? kErrorVersion : fresh->status;
+  error = fresh->status == kPptStatusOk ? kErrorUnreadable : fresh->status;
   delete fresh;
   context = previous;
   return false;
@@ -128,7 +129,7 @@ bool PresentationDoc::ReadSlideList() {
   context->onePageMode = onePageMode;
   context->requestedPage = requestedPage;
   if (!PptReadSlideList(context) || !PptReadSlideEntries(context)) {
-    error = kErrorVersion;
+    error = kErrorUnreadable;
     return false;
   }
   return true;

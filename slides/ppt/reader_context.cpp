@@ -173,7 +173,7 @@ bool PptReadCurrentUser(PptReaderContext* ctx) {
   PptStream s;
   s.Attach(cu);
   PptRecordHeader h;
-  PptReadRecordHeader(&s, &h);
+  const bool headed = PptReadRecordHeader(&s, &h);
   const uint32_t size = s.U32();
   const uint32_t token = s.U32();
   const uint32_t editOffset = s.U32();
@@ -182,8 +182,18 @@ bool PptReadCurrentUser(PptReaderContext* ctx) {
   s.U8();   // major
   s.U8();   // minor
   const bool failed = s.error;
-  if (token == kEncryptedToken) ctx->status = kPptStatusEncrypted;
-  if (failed || size != kCurrentUserSize || token != kCurrentUserToken || nameLength > kMaxUserNameLength) return false;
+  if (token == kEncryptedToken) {
+    ctx->status = kPptStatusEncrypted;
+    return false;
+  }
+  // The atom's size and token mark the 97-2003 format; a stream too short
+  // for the atom that holds another record (the earlier formats keep a
+  // user name there) is of another version too. A stream that cannot be
+  // read at all is damage, which the caller reports as such.
+  const bool otherFormat = failed ? headed && h.type != kRtCurrentUserAtom
+                                  : size != kCurrentUserSize || token != kCurrentUserToken;
+  if (otherFormat) ctx->status = kPptStatusUnsupportedVersion;
+  if (otherFormat || failed || nameLength > kMaxUserNameLength) return false;
   ctx->currentEditOffset = editOffset;
   // The user edit atom at the current edit's offset.
   PptStream* d = &ctx->doc;

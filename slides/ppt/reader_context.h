@@ -20,9 +20,11 @@ struct CompoundFile;
 struct PptHeaderFooter;
 struct PptPlaceholderSet;
 
-// Status of the context.
+// Status of the context: the open's failure code when the read chain stops
+// for a reason other than damage (which the document reports as unreadable).
 enum : int32_t {
   kPptStatusOk = 1,
+  kPptStatusUnsupportedVersion = -2,  // the current user is not of the 97-2003 format
   kPptStatusEncrypted = -5,
 };
 

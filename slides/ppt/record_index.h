@@ -47,6 +47,7 @@ enum : uint16_t {
   kRtSlideListWithText = 4080,
   kRtInteractiveInfo = 4082,
   kRtInteractiveInfoAtom = 4083,
+  kRtCurrentUserAtom = 4086,
   kRtDateTimeMetaCharAtom = 4087,
   kRtGenericDateMetaCharAtom = 4088,
   kRtHeaderMetaCharAtom = 4089,

@@ -137,6 +137,7 @@ class PptDeck {
   // Options that damage or vary the structure.
   uint32_t currentUserSize = 20;
   uint32_t currentUserToken = 0xE391C05F;
+  Bytes currentUserOverride;  // the whole "Current User" stream in place of the atom
   int64_t persistSeedOverride = -1;
   int64_t docRefOverride = -1;
   bool withEnvironment = true;
@@ -236,6 +237,7 @@ class PptDeck {
   }
 
   Bytes CurrentUserStream() const {
+    if (!currentUserOverride.empty()) return currentUserOverride;
     Bytes cu = U32s({currentUserSize, currentUserToken, editOffset_});
     Put16(&cu, 4);
     Put16(&cu, 0x3F4);

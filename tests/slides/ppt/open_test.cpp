@@ -59,6 +59,38 @@ TEST_F(OpenTest, ACurrentUserOfSize24IsAnUnsupportedVersion) {
   EXPECT_EQ(Error(), -2);
 }
 
+// The earlier formats keep a length and a user name in the stream, too
+// short for the atom; a current user atom cut short is damage.
+TEST_F(OpenTest, ACurrentUserStreamOfAnotherFormatIsUnsupportedAndACutOneUnreadable) {
+  const Bytes atom = OneSlide().CurrentUserStream();
+  const struct {
+    Bytes stream;
+    int32_t error;
+  } cases[] = {
+      {Cat({U32s({11}), Bytes{'D', 'a', 'n', 'i', 'e', 'l', ' ', 'N', 'o', 'l', 'l'}}), -2},
+      {Bytes(atom.begin(), atom.begin() + 14), -4},
+      {Bytes(atom.begin(), atom.begin() + 5), -4},
+  };
+  for (const auto& c : cases) {
+    PptDeck d = OneSlide();
+    d.currentUserOverride = c.stream;
+    EXPECT_FALSE(Open(d.Build())) << c.stream.size();
+    EXPECT_EQ(Error(), c.error) << c.stream.size();
+  }
+}
+
+// Damage of a 97-2003 deck is reported as unreadable, not as a version the
+// reader refuses: the deck cut at every tenth of its length.
+TEST_F(OpenTest, ADeckCutShortIsUnreadable) {
+  PptDeck d = OneSlide();
+  const Bytes file = d.Build();
+  for (size_t tenth = 1; tenth < 10; tenth++) {
+    const Bytes cut(file.begin(), file.begin() + std::ptrdiff_t(file.size() * tenth / 10));
+    if (Open(cut)) continue;
+    EXPECT_EQ(Error(), -4) << tenth << "/10 of " << file.size();
+  }
+}
+
 TEST_F(OpenTest, ALaterPersistDirectoryWins) {
   PptDeck plain = OneSlide();
   ASSERT_TRUE(Open(plain.Build()));
@@ -74,14 +106,14 @@ TEST_F(OpenTest, ARunStartingAtSeedPlusOneFails) {
   PptDeck d = OneSlide();
   d.extraPersistDirs.push_back(U32s({4 | 1u << 20, 0}));  // seed is 3: the table holds ids 0..3
   EXPECT_FALSE(Open(d.Build()));
-  EXPECT_EQ(Error(), -2);
+  EXPECT_EQ(Error(), -4);
 }
 
-TEST_F(OpenTest, ADocumentReferenceEqualToTheTableSizeFails) {
+TEST_F(OpenTest, ADocumentReferencePastTheTableIsUnreadable) {
   PptDeck d = OneSlide();
   d.docRefOverride = 4;
   EXPECT_FALSE(Open(d.Build()));
-  EXPECT_EQ(Error(), -2);
+  EXPECT_EQ(Error(), -4);
 }
 
 TEST_F(OpenTest, ASeedTheStreamCannotHoldIsRefused) {
@@ -89,7 +121,7 @@ TEST_F(OpenTest, ASeedTheStreamCannotHoldIsRefused) {
     PptDeck d = OneSlide();
     d.persistSeedOverride = seed;
     EXPECT_FALSE(Open(d.Build())) << seed;
-    EXPECT_EQ(Error(), -2);
+    EXPECT_EQ(Error(), -4);
   }
 }
 
@@ -100,7 +132,7 @@ TEST_F(OpenTest, ALastSlideWithPersistReferenceZeroFailsTheOpen) {
   d.AddSlide(std::vector<Bytes>{});
   d.slideRefOverride = {3, 0};
   EXPECT_FALSE(Open(d.Build(), 1, false));
-  EXPECT_EQ(Error(), -2);
+  EXPECT_EQ(Error(), -4);
   // In one-page mode only the requested slide is listed.
   EXPECT_FALSE(Open(d.Build(), 2));
   EXPECT_TRUE(Open(d.Build(), 1));
@@ -143,15 +175,15 @@ TEST_F(OpenTest, DuplicateDrawingIdsKeepTheFirstOffset) {
   EXPECT_LT(offset, second);
 }
 
-TEST_F(OpenTest, NoEnvironmentFontCollectionOrFontEntityIsUnsupported) {
+TEST_F(OpenTest, NoEnvironmentFontCollectionOrFontEntityIsUnreadable) {
   PptDeck a = OneSlide();
   a.withEnvironment = false;
   EXPECT_FALSE(Open(a.Build()));
-  EXPECT_EQ(Error(), -2);
+  EXPECT_EQ(Error(), -4);
   PptDeck b = OneSlide();
   b.withFontEntity = false;
   EXPECT_FALSE(Open(b.Build()));
-  EXPECT_EQ(Error(), -2);
+  EXPECT_EQ(Error(), -4);
 }
 
 TEST_F(OpenTest, AFontNameKeepsAllItsUnits) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,8 +32,9 @@ const FrontEndOutcome kCases[] = {
     {"poi__slideshow__basic_test_ppt_file.ppt", 0, "status: 1", 2},
     {"poi__slideshow__bug55902-mixedFontChineseCharacters.ppt", 0, "status: 1", 1},
     {"poi__slideshow__bullets.ppt", 0, "status: 1", 2},
+    // Its "Current User" stream cannot be read from the container.
     {"poi__slideshow__clusterfuzz-testcase-minimized-POIHSLFFuzzer-5018229722382336.ppt", 1,
-     "status: -2 (Unsupported file version)", 0},
+     "status: -4 (Unable to show document)", 0},
     {"poi__slideshow__numbers.ppt", 0, "status: 1", 2},
     {"poi__slideshow__ole2-embedding-2003.ppt", 0, "status: 1", 1},
     {"poi__slideshow__pp40only.ppt", 1, "status: -4 (Unable to show document)", 0},
@@ -46,6 +48,22 @@ const FrontEndOutcome kCases[] = {
 
 TEST(PptCorpus, EveryFileEndsAsExpectedWithOnePagePerSlide) {
   CheckCorpusTable("ppt", kCases, ExpectFrontEndOutcome);
+}
+
+// The first half of every deck that opens: damage of a 97-2003 file is
+// unreadable, not a version the reader refuses.
+TEST(PptCorpus, EveryDeckCutInHalfIsUnreadable) {
+  CheckCorpusTable("ppt", kCases, [](const FrontEndOutcome& c, const std::string& path) {
+    if (c.exitCode != 0) return;
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    const std::string cut = ::testing::TempDir() + "/half.ppt";
+    std::ofstream(cut, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size() / 2));
+    RenderOutcome o = RenderPages(cut, "all");
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_EQ(StatusLine(o.output), "status: -4 (Unable to show document)");
+  });
 }
 
 TEST(PptCorpus, TheBasicDeckShowsItsTitlesAndLinesInReadingOrder) {
