@@ -211,18 +211,13 @@ bool PptReadCurrentUser(PptReaderContext* ctx) {
   return true;
 }
 
-bool PptReadPersistDirectory(PptReaderContext* ctx) {
+namespace {
+
+// One pass over every persist directory in file order, so that a later
+// directory's offset replaces an earlier one's. Without a table it finds
+// the largest id listed (-1 when none is); with one it stores the offsets.
+bool WalkPersistDirectories(PptReaderContext* ctx, int64_t* largest) {
   PptStream* s = &ctx->doc;
-  // The table holds seed + 1 entries; a seed the stream cannot back (every
-  // offset takes four bytes of it) is refused rather than allocated.
-  const uint64_t entries = uint64_t(ctx->persistSeed) + 1;
-  if (entries > ctx->streamSize / 4 + 1 || entries > 0x7FFFFFFF / sizeof(uint32_t)) return false;
-  MemFree(ctx->persist);
-  ctx->persistCount = 0;
-  ctx->persist = static_cast<uint32_t*>(MemAlloc(size_t(entries) * sizeof(uint32_t)));
-  if (!ctx->persist) return false;
-  std::memset(ctx->persist, 0, size_t(entries) * sizeof(uint32_t));
-  ctx->persistCount = uint32_t(entries);
   for (PptRecordHeader* h = PptRecordIndexFind(&ctx->top, kRtPersistDirectoryAtom, kFindFromFirst); h;
        h = PptRecordIndexFind(&ctx->top, kRtPersistDirectoryAtom, kFindAfterCursor)) {
     const uint32_t end = h->End() > ctx->streamSize ? ctx->streamSize : h->End();
@@ -232,9 +227,13 @@ bool PptReadPersistDirectory(PptReaderContext* ctx) {
       const uint32_t run = s->U32();
       uint32_t id = run & kPersistIdMask;
       const uint32_t n = run >> kPersistCountShift;
+      if (!ctx->persist) {
+        if (n > 0 && int64_t(id) + n - 1 > *largest) *largest = int64_t(id) + n - 1;
+        if (!s->Skip(int64_t(n) * 4)) return false;
+        continue;
+      }
       for (uint32_t k = 0; k < n; k++, id++) {
         SchedulerYield(&g_Scheduler);
-        if (id >= ctx->persistCount) return false;
         const uint32_t offset = s->U32();
         if (s->error || offset > ctx->streamSize) return false;
         ctx->persist[id] = offset;
@@ -243,6 +242,27 @@ bool PptReadPersistDirectory(PptReaderContext* ctx) {
     if (s->TakeError()) return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool PptReadPersistDirectory(PptReaderContext* ctx) {
+  // The table reaches the largest id the directories list: decks are
+  // written whose edit states a smaller seed. Every offset takes four bytes
+  // of the stream, so a table the stream cannot back is refused rather
+  // than allocated.
+  MemFree(ctx->persist);
+  ctx->persist = nullptr;
+  ctx->persistCount = 0;
+  int64_t largest = -1;
+  if (!WalkPersistDirectories(ctx, &largest)) return false;
+  const uint64_t entries = uint64_t(largest < 0 ? 0 : largest) + 1;
+  if (entries > ctx->streamSize / 4 + 1) return false;
+  ctx->persist = static_cast<uint32_t*>(MemAlloc(size_t(entries) * sizeof(uint32_t)));
+  if (!ctx->persist) return false;
+  std::memset(ctx->persist, 0, size_t(entries) * sizeof(uint32_t));
+  ctx->persistCount = uint32_t(entries);
+  return WalkPersistDirectories(ctx, &largest);
 }
 
 bool PptReadDocumentHeader(PptReaderContext* ctx, PptRecordHeader* out) {

@@ -140,7 +140,8 @@ struct PptReaderContext : EngineHeapObject {
   bool docFound = false;
   // The current user edit.
   uint32_t lastSlideIdRef = 0, editVersion = 0, previousEdit = 0, persistDirOffset = 0;
-  uint32_t docPersistRef = 0, persistSeed = 0;
+  uint32_t docPersistRef = 0;
+  uint32_t persistSeed = 0;  // as the edit states it; the directories size the table
   uint16_t lastView = 0;
   uint32_t currentEditOffset = 0;
   uint32_t documentOffset = 0;

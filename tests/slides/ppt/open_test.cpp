@@ -102,11 +102,28 @@ TEST_F(OpenTest, ALaterPersistDirectoryWins) {
   EXPECT_EQ(Doc()->context->persist[3], masterOffset);
 }
 
-TEST_F(OpenTest, ARunStartingAtSeedPlusOneFails) {
+// The table reaches the largest id the directories list, whatever seed the
+// edit states (decks are written with a seed below their ids).
+TEST_F(OpenTest, ThePersistTableReachesTheLargestListedIdWhateverTheSeed) {
+  for (int64_t seed : {int64_t(0), int64_t(1), int64_t(3), int64_t(0x10000000), int64_t(0xFFFFFFFF)}) {
+    PptDeck d = OneSlide();
+    d.persistSeedOverride = seed;
+    ASSERT_TRUE(Open(d.Build())) << seed;
+    EXPECT_EQ(Doc()->context->persistCount, 4u) << seed;
+    EXPECT_NE(Doc()->context->PersistOffset(3), 0u) << seed;
+  }
+  PptDeck later = OneSlide();
+  later.extraPersistDirs.push_back(U32s({5 | 2u << 20, 0, 0}));
+  ASSERT_TRUE(Open(later.Build()));
+  EXPECT_EQ(Doc()->context->persistCount, 7u);
+}
+
+TEST_F(OpenTest, APersistIdTheStreamCannotBackIsUnreadable) {
   PptDeck d = OneSlide();
-  d.extraPersistDirs.push_back(U32s({4 | 1u << 20, 0}));  // seed is 3: the table holds ids 0..3
+  d.extraPersistDirs.push_back(U32s({0xFFFFF | 1u << 20, 0}));
   EXPECT_FALSE(Open(d.Build()));
   EXPECT_EQ(Error(), -4);
+  EXPECT_EQ(Doc()->context, nullptr);
 }
 
 TEST_F(OpenTest, ADocumentReferencePastTheTableIsUnreadable) {
@@ -114,15 +131,6 @@ TEST_F(OpenTest, ADocumentReferencePastTheTableIsUnreadable) {
   d.docRefOverride = 4;
   EXPECT_FALSE(Open(d.Build()));
   EXPECT_EQ(Error(), -4);
-}
-
-TEST_F(OpenTest, ASeedTheStreamCannotHoldIsRefused) {
-  for (int64_t seed : {int64_t(0xFFFFFFFF), int64_t(0x10000000)}) {
-    PptDeck d = OneSlide();
-    d.persistSeedOverride = seed;
-    EXPECT_FALSE(Open(d.Build())) << seed;
-    EXPECT_EQ(Error(), -4);
-  }
 }
 
 TEST_F(OpenTest, ALastSlideWithPersistReferenceZeroFailsTheOpen) {

@@ -50,6 +50,15 @@ TEST(PptCorpus, EveryFileEndsAsExpectedWithOnePagePerSlide) {
   CheckCorpusTable("ppt", kCases, ExpectFrontEndOutcome);
 }
 
+// Its edit states a persist seed of 3 while its directory lists ids up to 6.
+TEST(PptCorpus, TheBackgroundsDeckOpensWithItsFourSlides) {
+  const FrontEndOutcome row = {"poi__slideshow__backgrounds.ppt", 0, "status: 1 (ok)", 4};
+  PL_CORPUS_FILE_OR_SKIP(deck, std::string("ppt/") + row.name);
+  ExpectFrontEndOutcome(row, deck);
+  // A tiled texture behind a rectangle filled with a picture.
+  ExpectRenderedPage(deck, 3, kFixtures + "backgrounds-3.png", 2000);
+}
+
 // The first half of every deck that opens: damage of a 97-2003 file is
 // unreadable, not a version the reader refuses.
 TEST(PptCorpus, EveryDeckCutInHalfIsUnreadable) {
