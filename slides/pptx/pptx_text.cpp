@@ -23,6 +23,7 @@ constexpr int32_t kPlaceholderTitle = 16, kPlaceholderCentredTitle = 4, kPlaceho
                   kPlaceholderSubTitle = 14, kPlaceholderDate = 6, kPlaceholderFooter = 7,
                   kPlaceholderSlideNumber = 13;
 constexpr int32_t kUnderlineNone = 1, kStrikeNone = 1;
+constexpr int32_t kCapsAll = 2, kCapsSmall = 3;
 constexpr const char* kDefaultLatin = "Arial";
 constexpr const char* kDefaultEastAsian = "\xEA\xB5\xB4\xEB\xA6\xBC";  // Gulim
 
@@ -160,6 +161,7 @@ struct RunFormat {
   int32_t latin = 0, eastAsian = 0;
   QbRgb colour = {0, 0, 0};
   int32_t langId = 0;  // of the right-to-left languages, else 0
+  bool capitals = false;  // all or small capitals, both drawn as capitals
 };
 
 // The language ids of the right-to-left languages a run's lang names, so
@@ -239,6 +241,9 @@ RunFormat FormatOf(const TextBuild& b, const Sources& s, const DmlRunProps* own)
   if (out.eastAsian < 0) out.eastAsian = 0;
   out.colour = colour;
   out.langId = own ? RtlLangId(own->lang) : 0;
+  int32_t caps = 0;
+  FindRun(s, own, [&](const DmlRunProps* r) { return r->caps ? (caps = r->caps, true) : false; });
+  out.capitals = caps == kCapsAll || caps == kCapsSmall;
   (void)Matches;
   return out;
 }
@@ -340,7 +345,10 @@ bool ParagraphHoldsRtlLetter(const DmlParagraph* p) {
 }
 
 void AppendText(QbParagraph* q, const RunFormat& f, const std::u16string& text) {
-  for (char16_t ch : text) q->Append(int32_t(ch) <= kLatinLast ? f.latin : f.eastAsian, int32_t(ch), f.langId);
+  for (char16_t ch : text) {
+    if (f.capitals && ch >= u'a' && ch <= u'z') ch = char16_t(ch - u'a' + u'A');
+    q->Append(int32_t(ch) <= kLatinLast ? f.latin : f.eastAsian, int32_t(ch), f.langId);
+  }
 }
 
 bool Attach(QbShape* shape, QbParagraph* q) {

@@ -104,6 +104,17 @@ TEST(PptxCorpus, ThemedSlidesKeepTheirTextAndTableCellsReadRowByRow) {
                                                           "data1", "data2", "data3"}));
 }
 
+// The treck theme's titles are written in lower case and shown in capitals
+// (its master and section layout say cap="all").
+TEST(PptxCorpus, TitlesInCapitalsReadInCapitals) {
+  PL_CORPUS_FILE_OR_SKIP(deck, "pptx/poi__slideshow__themes.pptx");
+  RenderOutcome o = RenderPages(deck, "8-9");
+  EXPECT_EQ(PageLines(o.output, 8), (std::vector<std::string>{
+                                        "TRECK THEME IS SANDY", "Text in the title is capitalized (in fact it is lower-case)"}));
+  EXPECT_EQ(PageLines(o.output, 9),
+            (std::vector<std::string>{"Darker background", "SECTION HEADER IN THE TRECK ", "THEME"}));
+}
+
 TEST(PptxCorpus, PageThreeAloneIsThePageThatPagingThroughGives) {
   const std::string f = "poi__slideshow__themes.pptx";
   PL_CORPUS_FILE_OR_SKIP(deck, "pptx/" + f);

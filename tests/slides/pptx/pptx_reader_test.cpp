@@ -1094,6 +1094,23 @@ TEST(PptxText, RunBaselinesRaiseAndLowerTheirFormats) {
   delete r.slidePage;
 }
 
+// All and small capitals are drawn as capitals, as a Word document's are;
+// a run's own "none" stops what its levels give.
+TEST(PptxText, RunsInCapitalsAreDrawnInCapitals) {
+  const std::string styles =
+      "<p:txStyles><p:titleStyle/><p:bodyStyle/><p:otherStyle><a:lvl1pPr><a:defRPr cap=\"all\"/>"
+      "</a:lvl1pPr></p:otherStyle></p:txStyles>";
+  PptxBuilder b;
+  b.MasterExtra(styles).Slide(
+      Sp("", Xfrm(0, 0, 914400, 914400),
+         "<a:p>" + TextRun("ab1 ", "") + TextRun("cd ", "<a:rPr cap=\"none\"/>") +
+             TextRun("ef\xC3\xA9", "<a:rPr cap=\"small\"/>") + "</a:p>"));
+  Deck d(b);
+  PptxSlide* s = d.Slide(1);
+  ASSERT_TRUE(s && s->ShapeCount() == 1);
+  EXPECT_EQ(TextOf(s->ShapeAt(0)), u"AB1 cd EF\u00E9");
+}
+
 TEST(PptxText, ArabicAndHebrewRunsCarryTheirLanguageForDirectionRanges) {
   PptxBuilder b;
   b.Slide(Sp("", Xfrm(0, 0, 914400, 914400),
