@@ -137,11 +137,7 @@ QbShape* BuildLeafShape(PptSlideHolder* holder, PptStream* s, const PptRecordHea
 
 }  // namespace
 
-int32_t PptMasterToTwips(double v) {
-  double t = v * 1440.0 / 576.0;
-  t += t >= 0 ? 0.5 : -0.5;
-  return int32_t(t);
-}
+int32_t PptMasterToTwips(double v) { return TruncDoubleToInt32(RoundBiasD(v * 1440.0 / 576.0)); }
 
 int32_t PptSlideUnitsToTwips(int32_t v) { return MulDivRoundF(v, 1440, 575); }
 
@@ -154,10 +150,11 @@ void PptReadClientAnchor(PptStream* s, const PptRecordHeader& h, QbShape* shape,
     shape->height = PptSlideUnitsToTwips(bottom) - shape->y;
   } else {
     const int32_t top = s->I32(), left = s->I32(), right = s->I32(), bottom = s->I32();
+    // Anchors near the 32-bit limit are held at the far edge.
     shape->y = PptMasterToTwips(top);
     shape->x = PptMasterToTwips(left);
-    shape->width = PptMasterToTwips(right) - shape->x;
-    shape->height = PptMasterToTwips(bottom) - shape->y;
+    shape->width = SaturatingSub(PptMasterToTwips(right), shape->x);
+    shape->height = SaturatingSub(PptMasterToTwips(bottom), shape->y);
   }
   shape->Recenter();
   shape->rotation = rotation;

@@ -94,6 +94,16 @@ TEST(PptFuzzReplay, DocumentStreamsCutAndFlipped) {
                 [](const Bytes& copy) { Replay(kDocumentStream, copy); });
 }
 
+// Inputs the fuzzer found, with what each did.
+TEST(PptFuzzReplay, FoundInputs) {
+  // A client anchor near the 32-bit limit overflowed its conversion to
+  // twips and the width and height.
+  PL_CORPUS_FILE_OR_SKIP(path, "regress/fuzz-ppt-anchor-overflow.ppt");
+  const std::vector<uint8_t> file = ReadFile(path);
+  ASSERT_FALSE(file.empty()) << path;
+  Replay(kWholeFile, file);
+}
+
 TEST(PptFuzzReplay, CorpusFileWithChangedBytes) {
   PL_CORPUS_FILE_OR_SKIP(path, "ppt/poi__slideshow__SampleShow.ppt");
   const std::vector<uint8_t> file = ReadFile(path);

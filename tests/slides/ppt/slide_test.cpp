@@ -2,6 +2,7 @@
 // properties, text and fields, and the pages of the presentation document.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -70,6 +71,31 @@ TEST_F(SlideTest, A16ByteClientAnchorKeepsANegativeLeft) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->ShapeAt(0)->x, -1440);
   EXPECT_EQ(s->ShapeAt(0)->width, 2880);
+}
+
+// Master units at the 32-bit limits pass the int32 range as twips: held at
+// the far edge, the width and height too.
+TEST_F(SlideTest, A16ByteAnchorNearTheLimitsSaturates) {
+  const struct {
+    int32_t top, left, right, bottom;
+    int32_t x, y, width, height;
+  } cases[] = {
+      {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
+      {0, 0, INT32_MAX, INT32_MAX, 0, 0, INT32_MAX, INT32_MAX},
+      {INT32_MAX, INT32_MAX, 0, 0, INT32_MAX, INT32_MAX, -INT32_MAX, -INT32_MAX},
+      {-576, 1000000000, INT32_MAX, 576, 2147483647, -1440, 0, 2880},
+  };
+  for (const auto& c : cases) {
+    PptShape a = PptShape::Rect(1025, 0, 0, 0, 0);
+    a.anchor = U32s({uint32_t(c.top), uint32_t(c.left), uint32_t(c.right), uint32_t(c.bottom)});
+    QbSlide* s = Build({a.Build()});
+    ASSERT_NE(s, nullptr) << c.left;
+    const QbShape* shape = s->ShapeAt(0);
+    EXPECT_EQ(shape->x, c.x) << c.left;
+    EXPECT_EQ(shape->y, c.y) << c.top;
+    EXPECT_EQ(shape->width, c.width) << c.right;
+    EXPECT_EQ(shape->height, c.height) << c.bottom;
+  }
 }
 
 TEST_F(SlideTest, AFreeformsVerticesAreTwipsInItsBox) {
