@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds, and runs either the main job or the tests.
 #   ./build.sh [FILE]      install what is missing, build (release), render FILE's pages
-#   ./build.sh test        install what is missing, build with ASan+UBSan and run every test,
+#   ./build.sh test        install what is missing, build with ASan+UBSan (float casts too) and run every test,
 #                          then build optimised (release) and run every test again
 #   ./build.sh tsan [RE]   build with ThreadSanitizer, run the tests matching RE
 #   ./build.sh bench       release build, run the benchmarks

@@ -55,6 +55,24 @@ TEST(UnitConversion, DivisionByZeroSaturatesInsteadOfFaulting) {
   EXPECT_EQ(MulDivRoundF(-5, 1, 0), INT32_MIN);
 }
 
+#ifdef PL_UNDEFINED_SANITIZER
+// What the saturating conversions are for: the sanitizer build stops at a
+// plain float-to-int conversion out of range, as at any undefined step
+// (GCC's "undefined" alone lets it pass).
+TEST(UnitConversionDeathTest, TheSanitizerBuildStopsAtAFloatCastOutOfRange) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        volatile float big = 3e10f;
+        volatile int32_t cast = int32_t(big);
+        (void)cast;
+      },
+      "outside the range of representable values");
+  volatile float big = 3e10f;
+  EXPECT_EQ(TruncFloatToInt32(big), INT32_MAX);
+}
+#endif
+
 TEST(SaturatingSums, HoldAtTheRangeInsteadOfWrapping) {
   struct Case { int32_t a, b, sum, difference; } cases[] = {
       {2147483647, 240, INT32_MAX, 2147483407},
