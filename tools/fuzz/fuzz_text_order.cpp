@@ -6,20 +6,27 @@
 // spaces, the no-break space that ends a line), a new run, a language span
 // over fuzzed character indexes, or a raw UTF-16 unit. The copy must hold
 // no more characters than the block, none of them 0, and every run's marks
-// must stay as many as its characters.
+// must stay as many as its characters. Lines cut from the block's text, as
+// the text layout wraps it, come in display order with each character's
+// source: at most the line's characters, none of them 0 (but a 0 of the
+// text), each source a character of the line and named once.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
+#include <vector>
+
 #include "engine/render/text_visual_order.h"
 #include "pagemodel/records/text_block.h"
+#include "runtime/text/engine_string.h"
 #include "support/fuzz_bytes.h"
 
 namespace {
 
 constexpr size_t kMaxInput = 1 << 14;
 constexpr uint32_t kMaxChars = 6000;
+constexpr int32_t kLineStep = 37;  // where the lines cut from the text start
 
 // Byte values below kNewRunByte pick a character; the rest are commands.
 const uint16_t kAlphabet[] = {0x0627, 0x0644, 0x0628, 0x062A, 0x062F, 0x0631, 0x0648, 0x0647, 0x0629, 0x0621,
@@ -79,5 +86,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(r->length == r->chars.Count(), "a run's length differs from its characters");
     for (uint32_t i = 0; i < r->chars.Count(); i++) Check(r->chars[i] != 0, "a character was left as 0");
   }
+  EngineString text = TextBlockGetText(&block);
+  const int32_t n = StrLength(&text);
+  const int32_t length = 1 + (flags >> 2);
+  for (int32_t first = 0; first < n; first += kLineStep) {
+    const int32_t last = first + length - 1 < n ? first + length - 1 : n - 1;
+    EngineString line;
+    StrEmpty(&line);
+    PmArray<uint32_t> from;
+    TextVisualOrderRange(block.spans, &text, &line, first, last, nullptr, &from);
+    const int32_t shown = StrLength(&line);
+    Check(from.Count() == uint32_t(shown), "a line's sources differ from its characters");
+    Check(shown <= last - first + 1, "a line gained characters");
+    std::vector<bool> named(size_t(last - first + 1), false);
+    for (int32_t i = 0; i < shown; i++) {
+      const uint32_t source = from[uint32_t(i)];
+      Check(source >= uint32_t(first) && source <= uint32_t(last), "a source outside the line");
+      Check(StrCharAt(&line, uint32_t(i)) != 0 || StrCharAt(&text, source) == 0, "a line's character was left as 0");
+      Check(!named[source - uint32_t(first)], "a source named twice");
+      named[source - uint32_t(first)] = true;
+    }
+    StrRelease(&line);
+  }
+  StrRelease(&text);
   return 0;
 }
