@@ -128,6 +128,12 @@ struct EngineObject : PageView {
   // in page-bitmap pixels before the turn; left -1: none drawn.
   int32_t hitBox[4];
   uint8_t printJob;  // 1 while the print request builds and lays out its own object
+  // With TV-out: the size of the page drawn into the middle of the fixed
+  // page bitmap by the last canvas preparation; 0 when it fills the bitmap.
+  int32_t tvOutPageWidth, tvOutPageHeight;
+  // The page bitmap was handed over as the frame with its bytes swapped
+  // (TV-out, a locked view); the next draw fills it afresh.
+  uint8_t pageBitmapSwapped;
 };
 
 // The open view's object; null before the first open builds one and after

@@ -230,9 +230,13 @@ int PrepareCanvas(EngineObject* obj) {
   if (h < 1) h = 1;
   int32_t bw = 0, bh = 0;
   BitmapGetSize(&obj->pageBitmap, &bw, &bh);
+  obj->tvOutPageWidth = obj->tvOutPageHeight = 0;
+  obj->pageBitmapSwapped = 0;
   if (bw != w || bh != h) {
     if (g_TvOutMode == 1 && bw >= w && bh >= h) {
       TvOutCentrePage(obj, bw, bh, w, h);
+      obj->tvOutPageWidth = w;
+      obj->tvOutPageHeight = h;
       w = bw;  // the whole fixed bitmap is drawn into
       h = bh;
     } else if (!AllocViewBitmaps(obj, 0, w, h)) {

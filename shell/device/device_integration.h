@@ -42,6 +42,10 @@ bool ApplyTvOut(CMainFrame* frame, int on);
 // Turning on fails (false) when the second display's context cannot be
 // made; everything it changed is then undone.
 bool SetDisplayState(CMainFrame* frame, int on, int cableGone);
+// The TV-out state told to the engine with a screen size: 1 while this
+// program draws the TV picture (the TV-out driver stopped mirroring the
+// handset for it), else 0.
+uint16_t TvOutEngineState();
 // Registers (1) or closes (0) the notifications of the cable and keypad
 // values; closing also answers a keypad request to end.
 void WatchRegistry(CMainFrame* frame, int on);

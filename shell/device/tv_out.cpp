@@ -119,6 +119,10 @@ bool SetDisplayState(CMainFrame* frame, int on, int cableGone) {
   return true;
 }
 
+uint16_t TvOutEngineState() {
+  return g_App.m_bTvOutViewer && !plat::TvOutDriverMirroring() && Read(kKeyTvOutDriver, kValueFileApp) != 0 ? 1 : 0;
+}
+
 bool ApplyTvOut(CMainFrame* frame, int on) {
   uint32_t cable = Read(kKeyTvOutDriver, kValueTvOnOff);
   if (!g_App.m_bTvOutViewer && cable) return true;

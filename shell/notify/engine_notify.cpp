@@ -5,6 +5,7 @@
 #include "platform/window/window_driver.h"
 #include "shell/app/resources.h"
 #include "shell/app/viewer_app.h"
+#include "shell/device/device_integration.h"
 #include "shell/frame/main_frame.h"
 #include "shell/notify/event_posting.h"
 
@@ -36,7 +37,9 @@ void EnterWindowed(CMainFrame* f) {
 }
 
 void OnScreenSize(CMainFrame* f, const NoticeScreenSizeData* d) {
-  if (!d || d->result == 0) return;
+  // The TV-out role has no display modes to change: its one size change
+  // hands the engine the second display.
+  if (!d || d->result == 0 || g_App.m_bTvOutViewer) return;
   CMainLCD& v = f->view;
   int32_t sw = plat::GetSystemMetric(plat::kMetricScreenWidth), sh = plat::GetSystemMetric(plat::kMetricScreenHeight);
   ViewInfo info{};
@@ -218,6 +221,12 @@ void EngineNotify(EngineNotice* n) {
       if (v.thumbnailEnabled) {
         bool tv = g_App.m_bTvOutViewer != 0;
         PostViewOptionsEvent(0, 1, tv ? 8 : 73, 1, 0, tv ? 0 : (f->m_nViewMode != 0 ? 35 : 8));
+      }
+      // While this program draws the TV picture the engine draws for the
+      // second display alone: one bitmap of its size, the page upright.
+      if (TvOutEngineState() == 1) {
+        plat::Log("tv-out: the engine draws for the second display");
+        PostScreenSizeEvent(kTvWidth, kTvHeight, 1, 1);
       }
       break;
     case kNoticeOpenFailed: {

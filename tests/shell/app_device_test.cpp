@@ -131,7 +131,14 @@ TEST(AppDevice, TvOutRoleShowsThePickedDocumentOnTheSecondDisplayAndEndsWhenTheC
     ASSERT_GE(dialog, 0) << r.Dump();
     EXPECT_GT(takeOver, dialog) << "the dialog comes first";
     EXPECT_GT(r.Find("event 0 640 480", takeOver), takeOver);
-    EXPECT_GT(r.Find("event 2 " + docs + "/squares.pdf", takeOver), takeOver);
+    int opened = r.Find("event 2 " + docs + "/squares.pdf", takeOver);
+    EXPECT_GT(opened, takeOver);
+    // The engine then draws for the second display alone, and its frames
+    // are what the second display shows.
+    int tvState = r.Find("tv-out: the engine draws for the second display", opened);
+    EXPECT_GT(tvState, opened) << r.Dump();
+    EXPECT_GT(r.Find("event 44 640 480", tvState), tvState);
+    EXPECT_GT(r.Find("frame 44 640x480 page 1/2", tvState), tvState);
     EXPECT_EQ(r.Has("display second window"), !headless);
     int pulled = r.Find("tv-out cable pulled: close");
     ASSERT_GT(pulled, takeOver) << r.Dump();
