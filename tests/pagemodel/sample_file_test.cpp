@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "pm_fixtures.h"
 
@@ -41,7 +42,42 @@ const uint8_t kPng[] = {
     0xFD, 0xAF, 0x19, 0x97, 0xBC, 0xD4, 0xA5, 0x2F, 0xF7, 0xF2, 0x03, 0x6A, 0xE1, 0x90, 0x10, 0x01, 0x7E, 0xA9,
     0x73, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
 
-constexpr uint32_t kInk = 0x202020, kBlue = 0xCC3300, kRed = 0x0000CC;
+// Colours as 0x00BBGGRR.
+constexpr uint32_t kInk = 0x202020, kLinkBlue = 0xCC3300, kNavy = 0x8A4A1F, kSky = 0xF5E6D2, kOrange = 0x3A8AE8,
+                   kGreen = 0x327D2E, kMint = 0xC9E6C8, kRed = 0x0000CC, kGrey = 0x606060;
+
+// An A4 page with margins of an inch: the text runs from x = 1440 over
+// kTextWidth twips.
+constexpr int32_t kPageWidth = 11906, kPageHeight = 16838, kMargin = 1440, kTextWidth = 9026;
+constexpr uint16_t kTitleSize = 560, kBodySize = 280, kCaptionSize = 200;
+
+// Every text block is one line in a box as wide as the line: the renderer
+// spreads or squeezes a line to its box, so a box wider than its text set
+// the sample's title letter by letter across the page. Hinted widths change
+// with the size: the widths are halfway between the lines' own in the UI
+// font (at 96 dpi) on the handset's screen (the whole page at 480 x 640,
+// about 56 %) and at 100 %, a few percent off either, which the spacing
+// rule absorbs.
+struct Line {
+  const char16_t* text;
+  uint16_t width;  // twips
+};
+constexpr Line kTitle{u"Paperlantern sample page", 7175};
+constexpr Line kParagraph[] = {
+    {u"A page-model file holds what a reader of documents writes:", 8845},
+    {u"lines of text in runs of one style, boxes, lines, paths and", 8260},
+    {u"pictures, each where its reader placed it on the page.", 7850},
+};
+constexpr Line kKorean{u"\uD55C\uAD6D\uC5B4 \uBB38\uC7A5\uB3C4 \uADF8\uB300\uB85C \uBCF4\uC785\uB2C8\uB2E4.", 3995};
+// "marhaban bil-alam" in logical order; its width is that of its joined
+// forms side by side, as they are drawn.
+constexpr Line kArabic{u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645", 1730};
+constexpr Line kLink{u"https://example.org/paperlantern", 4950};
+constexpr Line kCaptions[] = {{u"A box", 630}, {u"An ellipse", 1070}, {u"A path", 730}, {u"A picture", 1000}};
+constexpr Line kTitle2{u"Shapes and glyph lines", 6270};
+constexpr Line kShapesCaption{u"Drawing shapes, two of them in a group", 4430};
+constexpr Line kGlyphCaption{u"A line of glyph bitmaps:", 2620};
+constexpr Line kTurned[] = {{u"A rotated line of text, ", 3330}, {u"in two runs.", 1790}};
 
 int32_t Style(PageModelDocument* doc, uint16_t size, uint8_t bold, uint8_t underline, uint32_t colour) {
   uint16_t name[32] = {};
@@ -64,6 +100,19 @@ void Run(TextBlockRecord* t, int32_t style, const std::u16string& s) {
   SetUnits(&r->chars, s);
 }
 
+// A line of one run whose box starts at x.
+TextBlockRecord* LineAt(PageModelPage* page, const Line& line, int32_t style, uint16_t size, int32_t x, int32_t bottom) {
+  TextBlockRecord* t = Text(page, x, bottom, line.width, uint16_t(size + size / 4));
+  Run(t, style, line.text);
+  return t;
+}
+
+// A line centred on x.
+TextBlockRecord* CentredOn(PageModelPage* page, const Line& line, int32_t style, uint16_t size, int32_t x,
+                           int32_t bottom) {
+  return LineAt(page, line, style, size, x - line.width / 2, bottom);
+}
+
 BoxRecord* Box(PageModelPage* page, int32_t line, uint8_t kind, int32_t x, int32_t y, int32_t w, int32_t h) {
   auto* b = static_cast<BoxRecord*>(PageAddRecord(page, kTagBox));
   Head(b, x, y, uint16_t(kind == kBoxLine ? 0 : w), uint16_t(kind == kBoxLine ? 0 : h));
@@ -84,95 +133,125 @@ ShapeRecord* Shape(int16_t type, int32_t x, int32_t y, int32_t w, int32_t h, uin
   static_cast<PropertyValue*>(ShapeAddProperty(s, kPropFillColour))->value = int32_t(fill);
   static_cast<PropertyValue*>(ShapeAddProperty(s, kPropValue13))->value = int32_t(line);
   static_cast<PropertyValue*>(ShapeAddProperty(s, kPropLineWidth))->value = 30;
-  static_cast<PropertyValue*>(ShapeAddProperty(s, kPropByte11))->value = 1;
+  static_cast<PropertyValue*>(ShapeAddProperty(s, kPropByte11))->value = 1;  // a line
+  static_cast<PropertyValue*>(ShapeAddProperty(s, kPropByte12))->value = 1;  // solid
   return s;
 }
 
-// A two-page document of the kinds of records a PDF-like reader writes.
+// A five-pointed star in the box (x, y, w, h): its outer and inner points
+// in turn from the top, as a page path holds them.
+void Star(GraphicsRecord* path, int32_t x, int32_t y, int32_t w, int32_t h) {
+  // Outer and inner radius 1000 and 400 about the centre, y down.
+  static const int16_t kStar[10][2] = {{0, -1000}, {235, -324}, {951, -309}, {380, 124},  {588, 809},
+                                       {0, 400},   {-588, 809}, {-380, 124}, {-951, -309}, {-235, -324}};
+  path->pointCounts.Append(10);
+  for (const auto& p : kStar)
+    path->points.Append(PathPoint{x + w / 2 + p[0] * (w / 2) / 1000, y + h / 2 + 90 * h / 2000 + p[1] * (h / 2) / 1000});
+}
+
+// The repository's sample: what the engine draws, in two pages of the
+// kinds of records a reader writes. Page 1: a title, a paragraph, Korean
+// and Arabic lines, a link, a rule, and a box, an ellipse, a path and a
+// picture with their captions; page 2: drawing shapes (two in a group), a
+// line of glyph bitmaps and a turned line in two runs.
 void BuildSample(PageModelDocument* doc) {
   doc->info.sourceKind = 12;
   doc->info.pageCount = 2;
   doc->info.dpi = 96;
   SetText(&doc->info.encoding, u"UNICODE");
-  int32_t title = Style(doc, 480, 1, 0, kInk);
-  int32_t body = Style(doc, 220, 0, 0, kInk);
-  int32_t link = Style(doc, 220, 0, 1, kBlue);
-  int32_t thin, frame, fill;
-  DocFindOrAddLineStyle(doc, &thin, 15, 1, 1, kInk, 0xFFFFFFFF, 0x0FFF);
-  DocFindOrAddLineStyle(doc, &frame, 30, 1, 2, kRed, 0xCCFFFF, 0x0FFF);
-  DocFindOrAddLineStyle(doc, &fill, 0, 1, 255, 0xFFFFFFFF, 0x80C0E0, 0x0FFF);
-  const std::u16string url = u"https://example.org/paperlantern";
+  const int32_t title = Style(doc, kTitleSize, 1, 0, kInk);
+  const int32_t body = Style(doc, kBodySize, 0, 0, kInk);
+  const int32_t link = Style(doc, kBodySize, 0, 1, kLinkBlue);
+  const int32_t caption = Style(doc, kCaptionSize, 0, 0, kGrey);
+  int32_t rule, frame, disc, outline;
+  DocFindOrAddLineStyle(doc, &rule, 15, 1, 1, kInk, 0xFFFFFFFF, 0x0FFF);
+  DocFindOrAddLineStyle(doc, &frame, 30, 1, 1, kNavy, kSky, 0x0FFF);
+  DocFindOrAddLineStyle(doc, &disc, 0, 1, 255, 0xFFFFFFFF, kOrange, 0x0FFF);
+  DocFindOrAddLineStyle(doc, &outline, 30, 1, 1, kGreen, kMint, 0x0FFF);
+  const std::u16string url = kLink.text;
   int32_t target;
   DocFindOrAddStringRecord(doc, &target, reinterpret_cast<const uint16_t*>(url.data()), uint32_t(url.size()), 8, 0);
-  // One 8 x 8 glyph ("A"), rows padded to 16 bits.
+  // One 16 x 16 glyph ("A"), two bytes a row.
   auto* glyph = new GlyphBitmapRecord;
-  glyph->width = 8;
-  glyph->height = 8;
-  const uint8_t rows[8] = {0x18, 0x24, 0x42, 0x42, 0x7E, 0x42, 0x42, 0x00};
-  glyph->bits.Resize(16);
-  for (int i = 0; i < 8; i++) glyph->bits[uint32_t(2 * i)] = rows[i];
+  glyph->width = 16;
+  glyph->height = 16;
+  const uint16_t rows[16] = {0x0180, 0x03C0, 0x03C0, 0x0660, 0x0660, 0x0C30, 0x0C30, 0x1818,
+                             0x1FF8, 0x3FFC, 0x300C, 0x6006, 0x6006, 0xC003, 0xC003, 0x0000};
+  glyph->bits.Resize(32);
+  for (int i = 0; i < 16; i++) {
+    glyph->bits[uint32_t(2 * i)] = uint8_t(rows[i] >> 8);
+    glyph->bits[uint32_t(2 * i + 1)] = uint8_t(rows[i]);
+  }
   doc->glyphs.Append(glyph);
+  const int32_t centre = kMargin + kTextWidth / 2, right = kMargin + kTextWidth;
 
   PageModelPage* p1 = DocAppendNewPage(doc);
-  p1->header.width = 11906;
-  p1->header.height = 16838;
-  Run(Text(p1, 1440, 2160, 9026, 600), title, u"Paperlantern sample page");
-  TextBlockRecord* para = Text(p1, 1440, 2880, 9026, 300);
-  Run(para, body, u"Text blocks, boxes, lines, a path and a picture, written by the page-model writer.");
-  TextBlockRecord* ko = Text(p1, 1440, 3300, 9026, 300);
-  Run(ko, body, u"\uD55C\uAD6D\uC5B4 \uBB38\uC7A5\uB3C4 \uB4E4\uC5B4 \uC788\uC2B5\uB2C8\uB2E4.");
-  TextBlockRecord* ar = Text(p1, 1440, 3720, 9026, 300);
+  p1->header.width = kPageWidth;
+  p1->header.height = kPageHeight;
+  CentredOn(p1, kTitle, title, kTitleSize, centre, 2200);
+  int32_t bottom = 3000;
+  for (const Line& line : kParagraph) {
+    LineAt(p1, line, body, kBodySize, kMargin, bottom);
+    bottom += 400;
+  }
+  LineAt(p1, kKorean, body, kBodySize, kMargin, 4450);
+  // Right to left, against the right margin.
+  TextBlockRecord* ar = LineAt(p1, kArabic, body, kBodySize, right - kArabic.width, 4900);
   ar->rightToLeft = 1;
-  Run(ar, body, u"\u0645\u0631\u062D\u0628\u0627");
-  TextBlockAddCharRange(ar, kLangRtlRun, 0, 4);
-  TextBlockRecord* lk = Text(p1, 1440, 4140, 4000, 300);
+  TextBlockAddCharRange(ar, kLangRtlRun, 0, uint16_t(std::u16string(kArabic.text).size() - 1));
+  TextBlockRecord* lk = LineAt(p1, kLink, link, kBodySize, kMargin, 5350);
   lk->linkIndex = int16_t(target);
-  Run(lk, link, url);
   auto* area = static_cast<LinkAreaRecord*>(PageAddRecord(p1, kTagLinkArea));
-  Head(area, 1440, 3840, 4000, 300);
+  Head(area, kMargin, 5350 - 350, kLink.width, 350);
   area->linkIndex = int16_t(target);
-  Box(p1, thin, kBoxLine, 1440, 4500, 9026, 0);
-  Box(p1, frame, kBoxRectangle, 1440, 4800, 4000, 2400);
-  BoxRecord* ellipse = Box(p1, fill, 3, 6000, 4800, 2400, 2400);
-  ellipse->fillAlpha = 160;
+  Box(p1, rule, kBoxLine, kMargin, 5700, kTextWidth, 0);
+  // Four pictures of 2000, 1500, 2000 and 1500 twips across the text width.
+  constexpr int32_t kTop = 6100, kSide = 1500;
+  const int32_t xs[4] = {kMargin, kMargin + 2675, kMargin + 4850, kMargin + 7525};
+  const int32_t ws[4] = {2000, kSide, 2000, kSide};
+  Box(p1, frame, kBoxRectangle, xs[0], kTop, ws[0], kSide);
+  BoxRecord* ellipse = Box(p1, disc, 3, xs[1], kTop, ws[1], kSide);
+  ellipse->fillAlpha = 200;
   auto* path = static_cast<GraphicsRecord*>(PageAddRecord(p1, kTagGraphics));
-  Head(path, 1440, 7600, 4000, 2000);
-  path->lineStyleIndex = uint16_t(frame);
-  path->pointCounts.Append(3);
-  path->points.Append(PathPoint{1440, 9600});
-  path->points.Append(PathPoint{3440, 7600});
-  path->points.Append(PathPoint{5440, 9600});
+  Head(path, xs[2], kTop, uint16_t(ws[2]), kSide);
+  path->lineStyleIndex = uint16_t(outline);
+  Star(path, xs[2], kTop, ws[2], kSide);
   auto* img = static_cast<ImageRecord*>(PageAddRecord(p1, kTagImage));
-  Head(img, 6000, 7600, 1440, 1440);
+  Head(img, xs[3], kTop, kSide, kSide);
   img->imageIndex = 0;
   PageAddImageData(p1)->SetData(kPng, sizeof(kPng));
+  for (int i = 0; i < 4; ++i) CentredOn(p1, kCaptions[i], caption, kCaptionSize, xs[i] + ws[i] / 2, kTop + kSide + 400);
 
   PageModelPage* p2 = DocAppendNewPage(doc);
-  p2->header.width = 11906;
-  p2->header.height = 16838;
+  p2->header.width = kPageWidth;
+  p2->header.height = kPageHeight;
   p2->header.background = 0xF0F8FF;
-  Run(Text(p2, 1440, 2160, 9026, 600), title, u"Shapes and glyph lines");
-  p2->records.Append(Shape(1, 1440, 2600, 3000, 1800, 0x66CCFF, kRed));
+  CentredOn(p2, kTitle2, title, kTitleSize, centre, 2200);
+  p2->records.Append(Shape(1, kMargin, 2700, 3000, 1800, 0x66CCFF, kRed));
   auto* group = static_cast<ShapeGroupRecord*>(PageAddRecord(p2, kTagShapeGroup));
   group->fullWidth = 4000;
   group->fullHeight = 1800;
-  group->members.Append(Shape(3, 5400, 2600, 1800, 1800, 0x99FF99, kInk));
-  group->members.Append(Shape(1, 7400, 2600, 2000, 1800, 0xFFCC99, kInk));
+  group->members.Append(Shape(3, 5400, 2700, 1800, 1800, 0x99FF99, kInk));
+  group->members.Append(Shape(1, 7400, 2700, 2000, 1800, 0xFFCC99, kInk));
+  CentredOn(p2, kShapesCaption, caption, kCaptionSize, centre, 2700 + 1800 + 400);
+  LineAt(p2, kGlyphCaption, caption, kCaptionSize, kMargin, 5600);
+  // Its glyphs are 16 pixels, 240 twips at 96 dpi: they stand on the
+  // caption's baseline.
   auto* line = static_cast<TextLineRecord*>(PageAddRecord(p2, kTagTextLine));
-  Head(line, 1440, 5200, 1200, 240);
+  Head(line, kMargin + kGlyphCaption.width + 120, 5600 - 240, 900, 240);
   auto* item = new TextLineItem;
-  item->colour = kInk;
+  item->colour = kNavy;
   SetUnits(&item->chars, u"AAA");
   for (int16_t i = 0; i < 3; i++) {
     item->glyphs.Append(0);
-    item->positions.Append(GlyphOffset{int16_t(i * 180), 0});
+    item->positions.Append(GlyphOffset{int16_t(i * 300), 0});
     item->pairs.Append(GlyphPair{0, 0});
   }
   line->items.Append(item);
-  TextBlockRecord* rot = Text(p2, 1440, 7000, 6000, 300);
+  TextBlockRecord* rot = Text(p2, kMargin, 7000, uint16_t(kTurned[0].width + kTurned[1].width), kBodySize + kBodySize / 4);
   rot->rotation = 15;
-  Run(rot, body, u"A rotated line of text, ");
-  Run(rot, link, u"in two runs.");
+  Run(rot, body, kTurned[0].text);
+  Run(rot, link, kTurned[1].text);
 }
 
 void ExpectSameDocument(PageModelDocument* a, PageModelDocument* b) {

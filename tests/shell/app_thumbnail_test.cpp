@@ -12,15 +12,16 @@ namespace {
 const std::string kZoomedIn = "settle\nkey f1\nsettle\nkey f1\nsettle\n";
 const std::string kApart = "advance 600\n";
 
-// Pixels that are not white in the lower right of the thumbnail's place,
-// where the page itself is white (the rule under the link, shown from the
-// page's content origin once the screen turned full, ends just above).
+// Pixels that are not white in the right of the thumbnail's place, where
+// the page itself is white once the pan moved it: right of the sample's
+// paragraph, whose lines end short of the right margin, above its
+// right-aligned Arabic line.
 int ThumbnailPixels(const std::string& png) {
   int w = 0, h = 0;
   std::vector<uint8_t> rgb = ReadPngRgb(png, &w, &h);
   if (w != 480 || h != 640) return -1;
   int n = 0;
-  for (int y = 104; y < 160; ++y)
+  for (int y = 40; y < 100; ++y)
     for (int x = 445; x < 471; ++x) {
       size_t at = (size_t(y) * size_t(w) + size_t(x)) * 3;
       n += rgb[at] < 235 || rgb[at + 1] < 235 || rgb[at + 2] < 235;
