@@ -223,7 +223,7 @@ void DrawSpreadText(Canvas* c, const uint16_t* units, int32_t n, int32_t x, int3
   int64_t natural = 0;
   int32_t characters = 0;
   for (int32_t i = 0; i < n; i += CharLength(units, i, n)) {
-    natural += MetafileCanvasTextWidth(c, units + i, CharLength(units, i, n));
+    natural += MetafileCanvasUnitsWidth(c, units + i, CharLength(units, i, n));
     ++characters;
   }
   const int64_t gaps = characters - 1;
@@ -233,7 +233,7 @@ void DrawSpreadText(Canvas* c, const uint16_t* units, int32_t n, int32_t x, int3
   int64_t k = 0;
   for (int32_t i = 0; i < n; ++k) {
     const int32_t length = CharLength(units, i, n);
-    const int32_t width = MetafileCanvasTextWidth(c, units + i, length);
+    const int32_t width = MetafileCanvasUnitsWidth(c, units + i, length);
     const int64_t at = pen + (gaps > 0 ? spare * k / gaps : 0);
     const int64_t next = k < gaps ? pen + width + spare * (k + 1) / gaps : at + width;
     const EnginePoint origin = TextOrigin(c, x, y, along + int32_t(at), down);

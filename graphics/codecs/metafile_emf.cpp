@@ -185,6 +185,24 @@ bool PathRecord(const Emf& e, uint32_t type) {
       }
       return true;
     }
+    // Shapes that mark the clip mask: the path records them there.
+    case kEmrSetPixel:
+    case kEmrEllipse:
+    case kEmrRectangle:
+    case kEmrRoundRect:
+    case kEmrArc:
+    case kEmrChord:
+    case kEmrPie:
+    case kEmrBitBlt:
+    case kEmrStretchBlt:
+    case kEmrMaskBlt:
+    case kEmrStretchDibits:
+    case kEmrExtTextA:
+    case kEmrExtTextW:
+    case kEmrPolyTextA:
+    case kEmrPolyTextW:
+      MetafilePathMaskShapes(pb);
+      return false;
     default: return false;
   }
 }

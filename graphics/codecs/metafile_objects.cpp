@@ -102,6 +102,7 @@ void MetafilePlaybackBegin(MetafilePlayback* pb, MetafilePlayer* player, Canvas*
   pb->scratch.Init();
   pb->path.open = 0;
   pb->path.extending = 0;
+  pb->path.masking = 0;
   pb->path.points.Init();
   pb->path.figures.Init();
   pb->depth = 0;

@@ -146,12 +146,18 @@ void StrokeFigures(MetafilePlayback* pb) {
 void MetafilePathBegin(MetafilePlayback* pb) {
   Forget(pb->path);
   pb->path.open = 1;
-  pb->canvas->BeginMaskRecording(1);
+  pb->path.masking = 0;
 }
 
 void MetafilePathEnd(MetafilePlayback* pb) {
   pb->path.open = 0;
-  pb->canvas->EndMaskRecording();
+  if (pb->path.masking) pb->canvas->EndMaskRecording();
+}
+
+void MetafilePathMaskShapes(MetafilePlayback* pb) {
+  if (pb->path.masking) return;
+  pb->path.masking = 1;
+  pb->canvas->BeginMaskRecording(1);
 }
 
 void MetafilePathMoveTo(MetafilePlayback* pb, EnginePoint p) {
@@ -206,24 +212,28 @@ void MetafilePathCloseFigure(MetafilePlayback* pb) {
 
 void MetafilePathDraw(MetafilePlayback* pb, bool fill, bool stroke) {
   Canvas* c = pb->canvas;
-  // What the clip mask recorded of the path (shapes other than figures).
-  if (fill) c->FillThroughMask();
-  if (stroke) c->FrameThroughMask();
-  // The path is used up: its mask no longer narrows what is drawn next
-  // (the figures' outlines first), unless it is the clip.
-  if (!pb->state.clipPathInUse) c->FreeClipMask();
+  if (pb->path.masking) {
+    // What the clip mask recorded of the path (shapes other than figures).
+    if (fill) c->FillThroughMask();
+    if (stroke) c->FrameThroughMask();
+    // The path is used up: its mask no longer narrows what is drawn next
+    // (the figures' outlines first), unless it is the clip.
+    if (!pb->state.clipPathInUse) c->FreeClipMask();
+  }
   if (FigureCount(pb->path) > 0) {
     if (fill && MetafileHasBrush(pb)) FillFigures(pb);
     if (stroke && MetafileHasPen(pb)) StrokeFigures(pb);
   }
   Forget(pb->path);
   pb->path.open = 0;
+  pb->path.masking = 0;
 }
 
 void MetafilePathClip(MetafilePlayback* pb) {
   Canvas* c = pb->canvas;
   if (FigureCount(pb->path) > 0) {
-    c->ResumeMaskRecording();
+    if (pb->path.masking) c->ResumeMaskRecording();
+    else c->BeginMaskRecording(1);
     if (c->IsRecordingMask()) {
       // Recording marks the inside whatever the brush's colour.
       ColorValue solid(0u);
@@ -237,10 +247,12 @@ void MetafilePathClip(MetafilePlayback* pb) {
   pb->state.clipPathInUse = 1;
   Forget(pb->path);
   pb->path.open = 0;
+  pb->path.masking = 0;
 }
 
 void MetafilePathAbort(MetafilePlayback* pb) {
-  pb->canvas->FreeClipMask();
+  if (pb->path.masking) pb->canvas->FreeClipMask();
   Forget(pb->path);
   pb->path.open = 0;
+  pb->path.masking = 0;
 }

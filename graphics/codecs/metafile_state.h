@@ -109,8 +109,8 @@ struct MetafileState {
 
 // The figures of an EMF path in the target's pixels, recorded between its
 // begin and end records and used up by the record that fills, strokes or
-// clips with it. Shapes other than lines and curves still go into the
-// canvas's clip mask, as before paths had figures.
+// clips with it. Shapes other than lines and curves go into the canvas's
+// clip mask, as all of a path did before paths had figures.
 struct MetafileFigure {
   int32_t first;   // index of its first point
   int32_t count;   // at most kMetafileFigurePoints
@@ -119,6 +119,7 @@ struct MetafileFigure {
 struct MetafilePath {
   uint8_t open;        // between begin and end path
   uint8_t extending;   // the last figure takes the next line or curve
+  uint8_t masking;     // another shape came, and the clip mask records it
   DynArray points;     // EnginePoint, the figures one after another
   DynArray figures;    // MetafileFigure
 };
@@ -271,6 +272,9 @@ void MetafileDrawWideText(MetafilePlayback* pb, const uint16_t* units, int32_t n
 // ---- paths (EMF) ----
 void MetafilePathBegin(MetafilePlayback* pb);
 void MetafilePathEnd(MetafilePlayback* pb);
+// A shape other than lines and curves goes into the open path through the
+// clip mask, which starts recording at the first one.
+void MetafilePathMaskShapes(MetafilePlayback* pb);
 // Starts a figure at p (the canvas's current point moves there).
 void MetafilePathMoveTo(MetafilePlayback* pb, EnginePoint p);
 // Lines from the current point through the points, and cubic Bezier curves
@@ -316,6 +320,9 @@ int MetafileDrawAlphaDib(MetafilePlayback* pb, const uint8_t* header, uint32_t h
 void MetafileCanvasSelectFont(Canvas* canvas, const MetafileFont* font, int32_t angle);
 void MetafileCanvasTextColour(Canvas* canvas, uint32_t packed);
 int32_t MetafileCanvasTextWidth(Canvas* canvas, const uint16_t* units, int32_t n);
+// The units' widths added up, without making a string of them (a
+// character or a surrogate pair at a time).
+int32_t MetafileCanvasUnitsWidth(Canvas* canvas, const uint16_t* units, int32_t n);
 int32_t MetafileCanvasBaseline(Canvas* canvas);
 // extraWidth lengthens underline and strike-out beyond the text.
 void MetafileCanvasDrawText(Canvas* canvas, const uint16_t* units, int32_t n, int32_t x,

@@ -31,6 +31,12 @@ int32_t MetafileCanvasTextWidth(Canvas* canvas, const uint16_t* units, int32_t n
   return canvas->GetTextWidthExact(&text.s);
 }
 
+int32_t MetafileCanvasUnitsWidth(Canvas* canvas, const uint16_t* units, int32_t n) {
+  int32_t width = 0;
+  for (int32_t i = 0; i < n; ++i) width += canvas->GetCharWidthExact(units + i);
+  return width;
+}
+
 // How far below the point a run is drawn at its baseline lies.
 int32_t MetafileCanvasBaseline(Canvas* canvas) { return canvas->GetTextBaseline(); }
 

@@ -145,6 +145,22 @@ TEST_F(MetafilePathTest, AUsedPathNoLongerNarrowsWhatFollows) {
   EXPECT_EQ(At(10, 7), kBlack);
 }
 
+TEST_F(MetafilePathTest, ARectangleInAPathIsFilledBesideItsFigures) {
+  // Shapes other than lines and curves go into the path through the clip
+  // mask; the figure beside it is filled as a polygon.
+  EmfBuilder b = Pixels();
+  RedBrush(b).Record(kSelectObject, {kNullPen}).Record(kBeginPath, {});
+  b.Record(kRectangle, {9, 2, 14, 6});
+  b.Record(kMoveTo, {1, 1}).Record(kPolylineTo16, {0, 0, 0, 0, 3, Point16(5, 1), Point16(5, 5), Point16(1, 5)});
+  b.Record(kEndPath, {}).Record(kFillPath, {0, 0, 0, 0});
+  b.Record(kSelectObject, {kBlackBrush}).Record(kRectangle, {2, 8, 6, 11});
+  Play(b.Finish());
+  EXPECT_EQ(At(11, 4), kRed);
+  EXPECT_EQ(At(3, 3), kRed);
+  EXPECT_EQ(At(7, 3), kWhite);
+  EXPECT_EQ(At(3, 9), kBlack) << "the used path's mask clips nothing after it";
+}
+
 TEST_F(MetafilePathTest, AFigureMadeTheClipLetsOnlyItsInsideShow) {
   EmfBuilder b = Pixels();
   b.Record(kSelectObject, {kNullPen}).Record(kBeginPath, {});
