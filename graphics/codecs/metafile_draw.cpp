@@ -216,31 +216,49 @@ int32_t CharLength(const uint16_t* units, int32_t i, int32_t n) {
 // characters so that it spans the advance the picture gives it, its last
 // character ending there. The picture's advances of each character belong
 // to its own font: glyphs of another face set at them stand unevenly
-// ("B ehaviour"). Each character (a surrogate pair together) is drawn on
-// its own; underline and strike-out reach on to the next one.
+// ("B ehaviour"). Characters that the spreading moves alike (a surrogate
+// pair always) are drawn together, so that a run which nearly fits is
+// drawn in a piece or two; underline and strike-out reach on to the next
+// piece.
 void DrawSpreadText(Canvas* c, const uint16_t* units, int32_t n, int32_t x, int32_t y, int32_t along,
                     int32_t down, int32_t advance) {
+  // Each character's width, at its first unit.
+  int32_t stack[kStackTextUnits];
+  int32_t* widths = n <= kStackTextUnits ? stack : static_cast<int32_t*>(MemAlloc(size_t(n) * sizeof(int32_t)));
+  if (!widths) return;
   int64_t natural = 0;
   int32_t characters = 0;
   for (int32_t i = 0; i < n; i += CharLength(units, i, n)) {
-    natural += MetafileCanvasUnitsWidth(c, units + i, CharLength(units, i, n));
+    widths[i] = MetafileCanvasUnitsWidth(c, units + i, CharLength(units, i, n));
+    natural += widths[i];
     ++characters;
   }
   const int64_t gaps = characters - 1;
   const int64_t spare = gaps > 0 ? advance - natural : 0;
   const bool lines = c->underline || c->strikeOut;
-  int64_t pen = 0;
+  int32_t first = 0;               // the piece's first unit
+  int64_t pieceAt = 0, shift = 0;  // where it starts, and by how much the spreading moves it
+  int64_t pen = 0;                 // the natural position of the next character
+  auto draw = [&](int32_t end, int64_t nextAt) {
+    const EnginePoint origin = TextOrigin(c, x, y, along + int32_t(pieceAt), down);
+    MetafileCanvasDrawText(c, units + first, end - first, origin.x, origin.y,
+                           lines ? int32_t(nextAt - pieceAt - (pen - (pieceAt - shift))) : 0);
+  };
   int64_t k = 0;
   for (int32_t i = 0; i < n; ++k) {
     const int32_t length = CharLength(units, i, n);
-    const int32_t width = MetafileCanvasUnitsWidth(c, units + i, length);
-    const int64_t at = pen + (gaps > 0 ? spare * k / gaps : 0);
-    const int64_t next = k < gaps ? pen + width + spare * (k + 1) / gaps : at + width;
-    const EnginePoint origin = TextOrigin(c, x, y, along + int32_t(at), down);
-    MetafileCanvasDrawText(c, units + i, length, origin.x, origin.y, lines ? int32_t(next - at - width) : 0);
-    pen += width;
+    const int64_t moved = gaps > 0 ? spare * k / gaps : 0;
+    if (k > 0 && moved != shift) {
+      draw(i, pen + moved);
+      first = i;
+      pieceAt = pen + moved;
+      shift = moved;
+    }
+    pen += widths[i];
     i += length;
   }
+  draw(n, pen + shift);
+  if (widths != stack) MemFree(widths);
 }
 
 void DrawMappedText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int32_t x, int32_t y,

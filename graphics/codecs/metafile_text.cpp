@@ -1,5 +1,6 @@
 // The player's calls into canvas text.
 #include "graphics/codecs/metafile_state.h"
+#include "graphics/text/font_engine_holder.h"
 #include "runtime/text/engine_string.h"
 
 namespace {
@@ -42,6 +43,12 @@ int32_t MetafileCanvasBaseline(Canvas* canvas) { return canvas->GetTextBaseline(
 
 void MetafileCanvasDrawText(Canvas* canvas, const uint16_t* units, int32_t n, int32_t x,
                             int32_t y, int32_t extraWidth) {
+  if (!canvas->underline && !canvas->strikeOut) {
+    // The glyphs alone, as the canvas would draw them, without a string
+    // made for each piece of a spread run.
+    if (canvas->target) FontEngineDrawText(g_FontEngineHolder, canvas->target, x, y, units, n, nullptr);
+    return;
+  }
   UnitString text(units, n);
   canvas->DrawTextSimple(&text.s, x, y, extraWidth);
 }
