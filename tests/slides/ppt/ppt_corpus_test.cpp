@@ -57,6 +57,9 @@ TEST(PptCorpus, TheBackgroundsDeckOpensWithItsFourSlides) {
   ExpectFrontEndOutcome(row, deck);
   // A tiled texture behind a rectangle filled with a picture.
   ExpectRenderedPage(deck, 3, kFixtures + "backgrounds-3.png", 2000);
+  // A shade from the top-right corner: dark there, white along the left
+  // and bottom edges.
+  ExpectRenderedPage(deck, 4, kFixtures + "backgrounds-4.png", 20000);
 }
 
 // The first half of every deck that opens: damage of a 97-2003 file is

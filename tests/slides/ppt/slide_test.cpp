@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "pagemodel/file/page_file.h"
 #include "runtime/formats/office_art_names.h"
@@ -15,6 +16,7 @@
 #include "slides/ppt/header_footer.h"
 #include "slides/ppt/shape_text.h"
 #include "slides/ppt/slide_build.h"
+#include "support/corpus_file.h"
 
 namespace {
 
@@ -275,6 +277,45 @@ TEST_F(SlideTest, TheSlidesOwnColourSchemeWinsOverTheOffersBeforeIt) {
     EXPECT_EQ(f->foreColor.b, cases[i].blue) << i;
     Close();
   }
+}
+
+// The corpus deck of background fills. Slide 2's pattern fill names a
+// photograph (130 x 92, white at its top-left) as its pattern bitmap: no row
+// of the pattern table matches its top rows, so the fill has no pattern and
+// draws nothing, and the rectangle filled with the background draws the
+// same. Slide 4's shade from a corner without a focus is the top-right one
+// (variant 2), the fill colour in the corner and the back colour at the
+// edges; the shaded rectangle on it runs from its back colour at the top.
+TEST_F(SlideTest, TheBackgroundsDeckReadsItsPatternAndCornerShade) {
+  PL_CORPUS_FILE_OR_SKIP(deck, "ppt/poi__slideshow__backgrounds.ppt");
+  ASSERT_TRUE(OpenPath(deck, 2));
+  PageResult r{};
+  ASSERT_NE(FirstPage(2, &r), nullptr);
+  const QbFill* pattern = Slide()->background;
+  ASSERT_NE(pattern, nullptr);
+  EXPECT_EQ(pattern->kind, kQbFillPattern);
+  ASSERT_TRUE(pattern->detail && pattern->detail->pattern);
+  EXPECT_EQ(pattern->detail->detailKind, 2);
+  EXPECT_EQ(pattern->detail->pattern->patternIndex, 4095);
+  const QbRgb fore = pattern->detail->pattern->fore, back = pattern->detail->pattern->back;
+  EXPECT_EQ((std::vector<int>{fore.r, fore.g, fore.b, back.r, back.g, back.b}),
+            (std::vector<int>{255, 0, 0, 0, 255, 0}));
+  ASSERT_EQ(Slide()->ShapeCount(), 1);
+  EXPECT_EQ(Slide()->ShapeAt(0)->useSlideBackground, 1);
+
+  ASSERT_TRUE(OpenPath(deck, 4));
+  ASSERT_NE(FirstPage(4, &r), nullptr);
+  const QbFill* shade = Slide()->background;
+  ASSERT_NE(shade, nullptr);
+  EXPECT_EQ(shade->kind, kQbFillGradient);
+  ASSERT_TRUE(shade->detail && shade->detail->gradient);
+  const QbGradientColours* g = shade->detail->gradient;
+  EXPECT_EQ((std::vector<int>{g->style, g->variant, g->first.r, g->second.r}), (std::vector<int>{5, 2, 64, 255}));
+  ASSERT_EQ(Slide()->ShapeCount(), 1);
+  const QbFill* square = Slide()->ShapeAt(0)->fill;
+  ASSERT_TRUE(square && square->detail && square->detail->gradient);
+  g = square->detail->gradient;
+  EXPECT_EQ((std::vector<int>{g->style, g->variant, g->first.g, g->second.r}), (std::vector<int>{1, 2, 255, 255}));
 }
 
 TEST_F(SlideTest, TextBytesACrBGivesTwoParagraphs) {
