@@ -5,6 +5,7 @@
 #include "runtime/base/little_endian.h"
 #include "graphics/codecs/metafile_state.h"
 #include "runtime/base/engine_math.h"
+#include "runtime/base/numbers.h"
 #include "runtime/memory/heap.h"
 #include "runtime/text/code_pages.h"
 #include "runtime/text/symbol_encoding.h"
@@ -134,15 +135,17 @@ namespace {
 // the canvas draws the run from. The canvas hangs a run's glyphs from the
 // point one baseline distance above their origin, straight down the screen
 // whatever the angle, so a turned run's origin is turned with the offset.
-EnginePoint TextOrigin(Canvas* c, int32_t x, int32_t y, int32_t along, int32_t down) {
+// Points the file drives to the far end of the range stay there.
+EnginePoint TextOrigin(Canvas* c, int32_t x, int32_t y, int64_t along, int32_t down) {
   const int32_t angle = c->textAngle;
-  if (angle == 0) return {x + along, y + down};
+  if (angle == 0) return {SaturateInt32(x + along), SaturatingAdd(y, down)};
   const int32_t baseline = MetafileCanvasBaseline(c);
   const double radians = DegToRad(angle);
   const double s = MathSin(radians), co = MathCos(radians);
   const double v = double(down) + baseline;
-  const double ox = along * co - v * s, oy = along * s + v * co;
-  return {x + int32_t(MathFloor(ox + 0.5)), y + int32_t(MathFloor(oy + 0.5)) - baseline};
+  const double ox = double(along) * co - v * s, oy = double(along) * s + v * co;
+  return {TruncDoubleToInt32(double(x) + MathFloor(ox + 0.5)),
+          TruncDoubleToInt32(double(y) + MathFloor(oy + 0.5) - baseline)};
 }
 
 // The box a word covers on the screen: its cell of width by the font's size,
@@ -150,20 +153,24 @@ EnginePoint TextOrigin(Canvas* c, int32_t x, int32_t y, int32_t along, int32_t d
 // gets the upright box around its turned cell.
 EngineRect WordBox(Canvas* c, EnginePoint reference, int32_t along, int32_t down, int32_t width, int32_t size) {
   const int32_t angle = c->textAngle;
-  if (angle == 0) return {reference.x + along, reference.y + down, reference.x + along + width, reference.y + down + size};
+  const int64_t x = reference.x, y = reference.y;
+  if (angle == 0)
+    return {SaturateInt32(x + along), SaturateInt32(y + down), SaturateInt32(x + along + width),
+            SaturateInt32(y + down + size)};
   const double radians = DegToRad(angle);
   const double s = MathSin(radians), co = MathCos(radians);
   double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
-  for (const int32_t a : {along, along + width})
-    for (const int32_t v : {down, down + size}) {
+  for (const double a : {double(along), double(along) + width})
+    for (const double v : {double(down), double(down) + size}) {
       const double px = a * co - v * s, py = a * s + v * co;
       left = px < left ? px : left;
       right = px > right ? px : right;
       top = py < top ? py : top;
       bottom = py > bottom ? py : bottom;
     }
-  return {reference.x + int32_t(MathFloor(left + 0.5)), reference.y + int32_t(MathFloor(top + 0.5)),
-          reference.x + int32_t(MathFloor(right + 0.5)), reference.y + int32_t(MathFloor(bottom + 0.5))};
+  return {TruncDoubleToInt32(double(x) + MathFloor(left + 0.5)), TruncDoubleToInt32(double(y) + MathFloor(top + 0.5)),
+          TruncDoubleToInt32(double(x) + MathFloor(right + 0.5)),
+          TruncDoubleToInt32(double(y) + MathFloor(bottom + 0.5))};
 }
 
 constexpr uint16_t kSymbolFaceName[] = {'s', 'y', 'm', 'b', 'o', 'l', 0};
@@ -240,9 +247,9 @@ void DrawSpreadText(Canvas* c, const uint16_t* units, int32_t n, int32_t x, int3
   int64_t pieceAt = 0, shift = 0;  // where it starts, and by how much the spreading moves it
   int64_t pen = 0;                 // the natural position of the next character
   auto draw = [&](int32_t end, int64_t nextAt) {
-    const EnginePoint origin = TextOrigin(c, x, y, along + int32_t(pieceAt), down);
+    const EnginePoint origin = TextOrigin(c, x, y, int64_t(along) + pieceAt, down);
     MetafileCanvasDrawText(c, units + first, end - first, origin.x, origin.y,
-                           lines ? int32_t(nextAt - pieceAt - (pen - (pieceAt - shift))) : 0);
+                           lines ? SaturateInt32(nextAt - pieceAt - (pen - (pieceAt - shift))) : 0);
   };
   int64_t k = 0;
   for (int32_t i = 0; i < n; ++k) {
@@ -294,9 +301,9 @@ void DrawMappedText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int3
   if (sink && sink->take) {
     const int32_t size = c->GetFontSize();
     const EngineRect box = WordBox(c, reference, along, down, measure ? width : MetafileCanvasTextWidth(c, units, n), size);
-    const MetafileText text{units, n, box.left - pb->target.left, box.top - pb->target.top,
-                            box.right - box.left, box.bottom - box.top, size, pb->targetWidth, pb->targetHeight,
-                            c->bold, c->italic};
+    const MetafileText text{units, n, SaturatingSub(box.left, pb->target.left), SaturatingSub(box.top, pb->target.top),
+                            SaturatingSub(box.right, box.left), SaturatingSub(box.bottom, box.top), size,
+                            pb->targetWidth, pb->targetHeight, c->bold, c->italic};
     sink->take(sink->context, text);
   }
 }

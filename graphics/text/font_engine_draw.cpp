@@ -63,8 +63,9 @@ class RunPen {
     int32_t clockwise = engineAngle == 90 || engineAngle == 270 ? engineAngle : kFullTurn - engineAngle;
     SinCosDegrees(clockwise, &sine_, &cosine_);
   }
-  int32_t X() const { return int32_t((x_ + kHalf) >> kShift); }
-  int32_t Y() const { return int32_t((y_ + kHalf) >> kShift); }
+  // Wide: a run drawn from the far end of the coordinate range walks past it.
+  int64_t X() const { return (x_ + kHalf) >> kShift; }
+  int64_t Y() const { return (y_ + kHalf) >> kShift; }
   bool Turned() const { return turned_; }
   void Advance(const GlyphRecord* g) {
     if (!turned_) {
@@ -110,14 +111,16 @@ int DrawGlyphRun(FontEngineHolder* h, DibImage* target, int32_t x, int32_t y, co
       if (!g) continue;
     }
     if (g->kind != kGlyphBlank && g->image) {
-      int32_t top = pen.Y() + drop + g->reference - g->bottom - g->height;
-      int32_t left = pen.X() + g->left;
-      const bool outside =
-          top + g->height <= clip.y || top >= clip.y + clip.height || left >= clip.x + clip.width;
+      const int64_t top = pen.Y() + drop + g->reference - g->bottom - g->height;
+      const int64_t left = pen.X() + g->left;
+      const bool outside = top + g->height <= clip.y || top >= int64_t(clip.y) + clip.height ||
+                           left >= int64_t(clip.x) + clip.width;
       // Level text that has left the clip box stays out of it.
       if (outside && !pen.Turned()) break;
+      // Inside the clip box the glyph's corner lies within a glyph's size of
+      // the target.
       if (!outside && left + g->width > clip.x)
-        FontEngineBlendGlyph(target, g, left, top, clip, e->textColor, uint32_t(e->renderParam1));
+        FontEngineBlendGlyph(target, g, int32_t(left), int32_t(top), clip, e->textColor, uint32_t(e->renderParam1));
     }
     pen.Advance(g);
   }

@@ -818,6 +818,48 @@ TEST_F(MetafilePlayTest, TextGivenItsAdvancesSpansTheirSum) {
   EXPECT_LE(spread, kX + 25 * n);
 }
 
+// Text at the far end of the coordinate range, given advances as large as
+// a file can say, plays within the range: the spread pieces' places and
+// the box the sink hears of saturate (found by fuzz_metafile; the sanitizer
+// build stops at the overflow without the mend).
+TEST_F(MetafilePlayTest, TextAtTheFarEdgeWithTheLargestAdvancesStaysInRange) {
+  UiFontScope font;
+  if (!font.ok()) GTEST_SKIP() << "no UI font beside the tests";
+  Open(120, 40);
+  int heard = 0;
+  int32_t width = -1;
+  struct Heard {
+    int* count;
+    int32_t* width;
+  } context{&heard, &width};
+  const MetafileTextSink sink{[](void* c, const MetafileText& t) {
+                                auto* h = static_cast<Heard*>(c);
+                                ++*h->count;
+                                *h->width = t.width;
+                              },
+                              &context};
+  for (const int32_t each : {1000, INT32_MAX}) {
+    SCOPED_TRACE(each);
+    std::vector<uint8_t> body(76 - 8 + 4 + 8, 0);
+    auto put = [&](size_t at, uint32_t v) { EmfBuilder::Put32(body, at - 8, v); };
+    put(36, uint32_t(INT32_MAX - 10)), put(40, 10);  // the reference point
+    put(44, 2), put(48, 76), put(72, 80);            // two characters, their advances at 80
+    body[76 - 8] = 'H', body[76 - 6] = 'i';
+    put(80, uint32_t(each)), put(84, uint32_t(each));
+    std::vector<uint8_t> emf = EmfBuilder({0, 0, 119, 39}, {0, 0, 3175, 1058}).Font(1, -20).Record(37, {1}).Raw(84, body).Finish();
+    MemoryInputStream stream;
+    stream.Open(emf.data(), 0, int32_t(emf.size()));
+    MetafilePlayer player;
+    player.textSink = &sink;
+    EngineRect rect{0, 0, 120, 40};
+    heard = 0;
+    ASSERT_EQ(MetafilePlayStream(&player, &canvas_, &rect, &stream), 1);
+    EXPECT_EQ(heard, 1);
+    EXPECT_GE(width, 0);
+    EXPECT_EQ(Painted(), 0);  // far off the target
+  }
+}
+
 // A player with a text sink is told of each text it draws, where it is
 // drawn in the target and what size the target is; without characters it
 // is told nothing.

@@ -26,7 +26,7 @@ constexpr int32_t kRenderHeight = 40;
 void TakeText(void* context, const MetafileText& t) {
   auto* sum = static_cast<uint32_t*>(context);
   for (int32_t i = 0; i < t.count; i++) *sum += t.units[i];
-  *sum += uint32_t(t.x + t.y + t.width + t.height);
+  *sum += uint32_t(t.x) + uint32_t(t.y) + uint32_t(t.width) + uint32_t(t.height);
 }
 
 void Exercise(InputStream* stream) {
