@@ -107,10 +107,14 @@ TextBlockRecord* LineAt(PageModelPage* page, const Line& line, int32_t style, ui
   return t;
 }
 
-// A line centred on x.
+// A line centred on x, its left edge on a multiple of 20 twips like the
+// page's other records: a TV-out frame draws the page at a scroll in twips,
+// and a caption at 2,125 twips rounded a pixel away from where the composed
+// frame put it.
 TextBlockRecord* CentredOn(PageModelPage* page, const Line& line, int32_t style, uint16_t size, int32_t x,
                            int32_t bottom) {
-  return LineAt(page, line, style, size, x - line.width / 2, bottom);
+  constexpr int32_t kStep = 20;
+  return LineAt(page, line, style, size, (x - line.width / 2) / kStep * kStep, bottom);
 }
 
 BoxRecord* Box(PageModelPage* page, int32_t line, uint8_t kind, int32_t x, int32_t y, int32_t w, int32_t h) {
