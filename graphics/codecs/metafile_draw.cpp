@@ -212,6 +212,8 @@ void DrawText(MetafilePlayback* pb, const uint16_t* units, int32_t n, int32_t x,
   if (mapped != stack) MemFree(mapped);
 }
 
+constexpr uint16_t kSpaceUnit = 0x0020;
+
 bool HighSurrogate(uint16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool LowSurrogate(uint16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
@@ -223,25 +225,37 @@ int32_t CharLength(const uint16_t* units, int32_t i, int32_t n) {
 // characters so that it spans the advance the picture gives it, its last
 // character ending there. The picture's advances of each character belong
 // to its own font: glyphs of another face set at them stand unevenly
-// ("B ehaviour"). Characters that the spreading moves alike (a surrogate
-// pair always) are drawn together, so that a run which nearly fits is
-// drawn in a piece or two; underline and strike-out reach on to the next
-// piece.
+// ("B ehaviour"). A squeeze comes out of the gaps after letters while they
+// keep at least half their width, so that spaces still part the words
+// ("Iamasampledocument" once). Characters that the spreading moves alike
+// (a surrogate pair always) are drawn together, so that a run which nearly
+// fits is drawn in a piece or two; underline and strike-out reach on to
+// the next piece.
 void DrawSpreadText(Canvas* c, const uint16_t* units, int32_t n, int32_t x, int32_t y, int32_t along,
                     int32_t down, int32_t advance) {
   // Each character's width, at its first unit.
   int32_t stack[kStackTextUnits];
   int32_t* widths = n <= kStackTextUnits ? stack : static_cast<int32_t*>(MemAlloc(size_t(n) * sizeof(int32_t)));
   if (!widths) return;
-  int64_t natural = 0;
-  int32_t characters = 0;
+  int64_t natural = 0, spaces = 0;
+  int32_t characters = 0, lastStart = 0, gapsAfterSpaces = 0;
   for (int32_t i = 0; i < n; i += CharLength(units, i, n)) {
     widths[i] = MetafileCanvasUnitsWidth(c, units + i, CharLength(units, i, n));
     natural += widths[i];
     ++characters;
+    lastStart = i;
+    if (units[i] == kSpaceUnit) {
+      spaces += widths[i];
+      ++gapsAfterSpaces;
+    }
   }
-  const int64_t gaps = characters - 1;
-  const int64_t spare = gaps > 0 ? advance - natural : 0;
+  if (units[lastStart] == kSpaceUnit) --gapsAfterSpaces;  // the last character has no gap after it
+  const int64_t spare = characters > 1 ? advance - natural : 0;
+  // The gaps that take the change: after every character, or after the
+  // letters alone for a squeeze they can bear.
+  const bool lettersOnly = spare < 0 && gapsAfterSpaces > 0 && natural - spaces > -2 * spare &&
+                           characters - 1 - gapsAfterSpaces > 0;
+  const int64_t gaps = characters - 1 - (lettersOnly ? gapsAfterSpaces : 0);
   const bool lines = c->underline || c->strikeOut;
   int32_t first = 0;               // the piece's first unit
   int64_t pieceAt = 0, shift = 0;  // where it starts, and by how much the spreading moves it
@@ -251,16 +265,17 @@ void DrawSpreadText(Canvas* c, const uint16_t* units, int32_t n, int32_t x, int3
     MetafileCanvasDrawText(c, units + first, end - first, origin.x, origin.y,
                            lines ? SaturateInt32(nextAt - pieceAt - (pen - (pieceAt - shift))) : 0);
   };
-  int64_t k = 0;
-  for (int32_t i = 0; i < n; ++k) {
+  int64_t taken = 0;  // gaps passed that take the change
+  for (int32_t i = 0; i < n;) {
     const int32_t length = CharLength(units, i, n);
-    const int64_t moved = gaps > 0 ? spare * k / gaps : 0;
-    if (k > 0 && moved != shift) {
+    const int64_t moved = gaps > 0 ? spare * taken / gaps : 0;
+    if (i > 0 && moved != shift) {
       draw(i, pen + moved);
       first = i;
       pieceAt = pen + moved;
       shift = moved;
     }
+    if (!(lettersOnly && units[i] == kSpaceUnit)) ++taken;
     pen += widths[i];
     i += length;
   }

@@ -818,6 +818,47 @@ TEST_F(MetafilePlayTest, TextGivenItsAdvancesSpansTheirSum) {
   EXPECT_LE(spread, kX + 25 * n);
 }
 
+// A squeeze comes out of the gaps after letters, so that the words of a
+// squeezed line stay apart: spread over every gap, the spaces of a line in
+// a face wider than the picture's closed ("Iamasampledocument").
+TEST_F(MetafilePlayTest, SqueezedTextKeepsItsSpaces) {
+  UiFontScope font;
+  if (!font.ok()) GTEST_SKIP() << "no UI font beside the tests";
+  Open(240, 40);
+  const std::u16string text = u"I am a sample document";
+  const int32_t n = int32_t(text.size());
+  constexpr int32_t kX = 10, kEach = 5;  // far narrower than the face's own
+  const size_t dxAt = 76 + 2 * text.size();
+  std::vector<uint8_t> body(dxAt - 8 + 4 * text.size(), 0);
+  auto put = [&](size_t at, uint32_t v) { EmfBuilder::Put32(body, at - 8, v); };
+  put(36, kX), put(40, 10), put(44, uint32_t(n)), put(48, 76), put(72, uint32_t(dxAt));
+  for (int32_t i = 0; i < n; ++i) {
+    body[76 - 8 + 2 * size_t(i)] = uint8_t(text[size_t(i)]);
+    put(dxAt + 4 * size_t(i), kEach);
+  }
+  std::vector<uint8_t> emf = EmfBuilder({0, 0, 239, 39}, {0, 0, 6350, 1058}).Font(1, -14).Record(37, {1}).Raw(84, body).Finish();
+  MemoryInputStream stream;
+  stream.Open(emf.data(), 0, int32_t(emf.size()));
+  MetafilePlayer player;
+  EngineRect rect{0, 0, 240, 40};
+  ASSERT_EQ(MetafilePlayStream(&player, &canvas_, &rect, &stream), 1);
+  // Columns of ink, and the runs of blank columns between them: one word
+  // apart from the next at each of the four spaces.
+  std::vector<bool> ink(240, false);
+  int32_t right = -1;
+  for (int32_t y = 0; y < 40; ++y)
+    for (int32_t x = 0; x < 240; ++x)
+      if (At(x, y) != kWhite) ink[size_t(x)] = true, right = std::max(right, x);
+  ASSERT_GT(right, kX);
+  EXPECT_LE(right, kX + kEach * n + 1);
+  int32_t wideGaps = 0, run = 0;
+  for (int32_t x = kX; x <= right; ++x) {
+    run = ink[size_t(x)] ? 0 : run + 1;
+    if (run == 2) ++wideGaps;  // two blank columns part two words
+  }
+  EXPECT_GE(wideGaps, 4);
+}
+
 // Text at the far end of the coordinate range, given advances as large as
 // a file can say, plays within the range: the spread pieces' places and
 // the box the sink hears of saturate (found by fuzz_metafile; the sanitizer
