@@ -232,7 +232,7 @@ TEST(MetafilePathCorpus, FlowchartBoxesAreWholeAndHoldTheirText) {
   EXPECT_NE(inside, 0xFFFF) << "the box is filled";
   EXPECT_NE(at(px(1290), py(1830)), 0xFFFF) << "the fill reaches its top left corner";
   EXPECT_TRUE(wholeColumn(px(1276), py(1860), py(1990))) << "left side of the rounded box";
-  // "Technical Specification", its advances from x = 2045 to 2561, in the
+  // The middle line of the bottom right box, its advances from x = 2045 to 2561, in the
   // box (1980, 1814)-(2616, 2029): its ink stays well inside the box.
   int32_t textLeft = kW, textRight = -1;
   for (int32_t y = py(1905); y <= py(1948); ++y)
