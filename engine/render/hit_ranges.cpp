@@ -18,11 +18,14 @@ HitRanges::~HitRanges() {
   lists[1].Destroy();
 }
 
-void HitRanges::Add(int32_t position, uint8_t mark, uint8_t previous) {
+void HitRanges::Append(uint8_t mark) {
+  const int32_t position = next++;
+  const bool extends = mark == previous;
+  previous = mark;
   if (mark != kMarkHit && mark != kMarkCurrent) return;
   ByteBuffer* list = &lists[mark - 1];
   int32_t size = list->Size();
-  if (mark == previous && size >= kPairBytes) {
+  if (extends && size >= kPairBytes) {
     reinterpret_cast<int32_t*>(list->At(size - int32_t(sizeof(int32_t))))[0] = position;
     return;
   }
@@ -36,3 +39,5 @@ const ByteBuffer* HitRanges::Of(uint8_t mark) const {
   if (mark != kMarkHit && mark != kMarkCurrent) return nullptr;
   return lists[mark - 1].Size() ? &lists[mark - 1] : nullptr;
 }
+
+bool HitRanges::Any() const { return Of(kMarkHit) || Of(kMarkCurrent); }

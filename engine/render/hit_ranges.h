@@ -7,19 +7,21 @@
 #include "runtime/containers/byte_buffer.h"
 
 struct HitRanges {
-  ByteBuffer lists[2];  // mark 1, mark 2
+  ByteBuffer lists[2];   // mark 1, mark 2
+  int32_t next = 0;      // the position of the next character
+  uint8_t previous = 0;  // the mark of the character before it
 
   HitRanges();
   ~HitRanges();
   HitRanges(const HitRanges&) = delete;
   HitRanges& operator=(const HitRanges&) = delete;
 
-  // The drawn character at position carries mark after a character that
-  // carried previous: a mark equal to the one before extends its range, any
-  // other opens one; 0 marks nothing.
-  void Add(int32_t position, uint8_t mark, uint8_t previous);
+  // The next drawn character, from position 0 on, carries mark: the mark of
+  // the character before extends its range, any other opens one; 0 marks
+  // nothing.
+  void Append(uint8_t mark);
   // The list of a mark, or null while it is empty (the canvas then draws
   // no highlight of that kind).
   const ByteBuffer* Of(uint8_t mark) const;
-  bool Any() const { return Of(1) || Of(2); }
+  bool Any() const;
 };

@@ -569,12 +569,8 @@ void DrawTextLineAsText(EngineObject* obj, const TextLineRecord* rec, PageModelD
       continue;
     }
     HitRanges hits;
-    uint8_t previous = kMarkNone;
-    for (uint32_t k = 0; k < from.Count(); ++k) {
-      const uint8_t m = from[k] < item->marks.Count() ? item->marks[from[k]] : uint8_t(kMarkNone);
-      hits.Add(int32_t(k), m, previous);
-      previous = m;
-    }
+    for (uint32_t k = 0; k < from.Count(); ++k)
+      hits.Append(from[k] < item->marks.Count() ? item->marks[from[k]] : uint8_t(kMarkNone));
     // The item's text style gives size and colour: the layout measured the
     // line in that size of the plain face.
     uint16_t size = kPlainTextSize;

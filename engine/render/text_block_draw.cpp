@@ -240,17 +240,10 @@ void DrawWrappedRun(EngineObject* obj, TextBlockRecord* rec, TextRun* run, const
   uint32_t chars = run->chars.Count();
   bool ranges = run->marks.Count() >= chars;
   if (!ranges) TextRunResizeMarks(run);
+  // The ranges count drawn characters: no-break spaces are not drawn.
   HitRanges hits;
-  // Drawn position of each character (no-break spaces are not drawn).
-  int32_t drawn = 0;
-  uint8_t previous = 0;
-  for (uint32_t i = 0; i < chars; ++i) {
-    if (run->chars[i] == kNoBreakSpace) continue;
-    uint8_t m = ranges && i < run->marks.Count() ? run->marks[i] : 0;
-    hits.Add(drawn, m, previous);
-    previous = m;
-    ++drawn;
-  }
+  for (uint32_t i = 0; i < chars; ++i)
+    if (run->chars[i] != kNoBreakSpace) hits.Append(ranges && i < run->marks.Count() ? run->marks[i] : 0);
   TextRunBoxes boxes;
   boxes.boxes.Init();
   const uint32_t flags = kTextRunWordWrap | kTextRunMultiLine | 1;

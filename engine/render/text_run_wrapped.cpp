@@ -71,12 +71,8 @@ struct Wrapped {
       }
     }
     HitRanges lineHits;
-    uint8_t previous = 0;
-    for (uint32_t k = 0; k < source.Count(); ++k) {
-      auto mark = uint8_t(FindInRangePairs(int32_t(source[k]), hits, currents));
-      lineHits.Add(int32_t(k), mark, previous);
-      previous = mark;
-    }
+    for (uint32_t k = 0; k < source.Count(); ++k)
+      lineHits.Append(uint8_t(FindInRangePairs(int32_t(source[k]), hits, currents)));
     TextRunBoxes drawn;
     drawn.boxes.Init();
     // The line fits: the canvas wraps it no further.
