@@ -144,28 +144,6 @@ void DrawPageShadow(DibImage* target, int32_t sw, int32_t sh, int32_t pw, int32_
   }
 }
 
-void TvOutFillMargins(const EngineObject* obj, DibImage* bitmap, int32_t w, int32_t h, uint32_t colour,
-                      bool shadowBeside) {
-  if (!bitmap) return;
-  const int32_t bw = bitmap->biWidth, bh = bitmap->biHeight;
-  const uint8_t place = g_ViewSettings.shadowPlacement;
-  const int64_t shadow = shadowBeside && place < 4 ? g_ViewSettings.shadowWidth : 0;
-  auto fill = [&](int64_t l, int64_t t, int64_t r, int64_t b) {
-    Fill(bitmap, int32_t(std::clamp<int64_t>(l, 0, bw)), int32_t(std::clamp<int64_t>(t, 0, bh)),
-         int32_t(std::clamp<int64_t>(r, 0, bw)), int32_t(std::clamp<int64_t>(b, 0, bh)), colour);
-  };
-  if (obj->scrollX < 0) {
-    const int64_t left = -int64_t(obj->scrollX);
-    fill(0, 0, left, bh);
-    fill(left + w + (place == 0 || place == 1 ? shadow : 0), 0, bw, bh);
-  }
-  if (obj->scrollY < 0) {
-    const int64_t top = -int64_t(obj->scrollY);
-    fill(0, 0, bw, top);
-    fill(0, top + h + (place == 0 || place == 3 ? shadow : 0), bw, bh);
-  }
-}
-
 namespace {
 
 // Where the page bitmap itself is the frame (TV-out, a locked view) it is
@@ -183,6 +161,27 @@ void HandPageBitmapOver(EngineObject* obj, int swap) {
   obj->pageBitmapSwapped = 1;
 }
 
+// With TV-out: the strips of the fixed page bitmap beside a page of w x h
+// standing at the negated (negative) scroll, filled with colour. A plain
+// page view's shadow and edge lines are drawn over them afterwards.
+void TvOutFillMargins(const EngineObject* obj, DibImage* bitmap, int32_t w, int32_t h, uint32_t colour) {
+  const int32_t bw = bitmap->biWidth, bh = bitmap->biHeight;
+  auto fill = [&](int64_t l, int64_t t, int64_t r, int64_t b) {
+    Fill(bitmap, int32_t(std::clamp<int64_t>(l, 0, bw)), int32_t(std::clamp<int64_t>(t, 0, bh)),
+         int32_t(std::clamp<int64_t>(r, 0, bw)), int32_t(std::clamp<int64_t>(b, 0, bh)), colour);
+  };
+  if (obj->scrollX < 0) {
+    const int64_t left = -int64_t(obj->scrollX);
+    fill(0, 0, left, bh);
+    fill(left + w, 0, bw, bh);
+  }
+  if (obj->scrollY < 0) {
+    const int64_t top = -int64_t(obj->scrollY);
+    fill(0, 0, bw, top);
+    fill(0, top + h, bw, bh);
+  }
+}
+
 // With TV-out the page bitmap is the frame: it keeps the external screen's
 // size, and a smaller page stands in its middle at the negated scroll.
 uint16_t* ComposeTvOutFrame(EngineObject* obj, int swap, int32_t* width, int32_t* height) {
@@ -192,7 +191,7 @@ uint16_t* ComposeTvOutFrame(EngineObject* obj, int swap, int32_t* width, int32_t
   const int32_t ph = obj->tvOutPageHeight > 0 ? obj->tvOutPageHeight : bh;
   const int32_t x = obj->scrollX < 0 ? -obj->scrollX : 0, y = obj->scrollY < 0 ? -obj->scrollY : 0;
   const bool framed = PlainPageView(obj) && (pw < bw || ph < bh);
-  TvOutFillMargins(obj, bitmap, pw, ph, OrDefault(g_ViewSettings.screenColour, kDefaultScreen), framed);
+  TvOutFillMargins(obj, bitmap, pw, ph, OrDefault(g_ViewSettings.screenColour, kDefaultScreen));
   if (framed) DrawPageShadow(bitmap, bw, bh, pw, ph, x, y);
   g_Placement = FramePlacement{x, y, std::min(pw, bw), std::min(ph, bh)};
   HandPageBitmapOver(obj, swap);

@@ -103,12 +103,6 @@ int32_t ShadowShiftDown();
 int RedrawPageAndOverview(EngineObject* obj, int first);
 void DrawPageShadow(DibImage* target, int32_t screenWidth, int32_t screenHeight,
                     int32_t pageWidth, int32_t pageHeight, int32_t pageX, int32_t pageY);
-// With TV-out: the strips of the fixed page bitmap beside a page of w x h
-// standing at the negated (negative) scroll, filled with colour; the far
-// strips leave the shadow's width free where the placement puts it, when
-// shadowBeside says a shadow is drawn there.
-void TvOutFillMargins(const EngineObject* obj, DibImage* bitmap, int32_t w, int32_t h, uint32_t colour,
-                      bool shadowBeside);
 // The progress screen's box for a screen width and height.
 int32_t ProgressBoxWidth(int32_t screenWidth);
 int32_t ProgressBoxHeight(int32_t screenHeight);
