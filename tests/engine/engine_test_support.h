@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for driving the engine through its event interface in tests: a
-// recording notice callback, event builders, a fake open document and a
-// count of the system pool's used blocks.
+// recording notice callback, a search run to its end, event builders, a
+// fake open document and a count of the system pool's used blocks.
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -11,6 +11,7 @@
 #include "engine/event/headless_driver.h"
 #include "engine/queue/notify.h"
 #include "engine/view/engine_object.h"
+#include "engine/view/search_cycle.h"
 #include "engine/view/view_operations.h"
 #include "pagemodel/document/document.h"
 #include "runtime/memory/heap.h"
@@ -76,6 +77,33 @@ class NoticeLog {
 };
 
 using Kinds = std::vector<std::pair<uint32_t, uint32_t>>;
+
+// For tests that search through the events: a callback that keeps the
+// ticks coming and notes how the last search ended (neither its start nor
+// its progress notices), and a search run through to that end.
+class SearchEnd {
+ public:
+  static void Callback(EngineNotice* n) {
+    HeadlessNoteTicks(n);
+    if (n->kind != kNoticeSearch) return;
+    const int32_t type = static_cast<const NoticeSearchData*>(n->data)->type;
+    if (type != kSearchNoticeStarted && type != kSearchNoticeProgress) Last() = type;
+  }
+  // Posts the search for text and runs the ticks: the type of the notice
+  // that ended it, -1 when none came.
+  static int32_t Run(const char* text) {
+    Last() = -1;
+    PostSearchEvent(Callback, text);
+    PumpTicks(Callback, 20000);
+    return Last();
+  }
+
+ private:
+  static int32_t& Last() {
+    static int32_t last = -1;
+    return last;
+  }
+};
 
 inline int Post(const void* record) {
   return PostEngineEvent(static_cast<const EngineEvent*>(record), NoticeLog::Callback);

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/view/search_cycle.h"
 #include "engine_test_support.h"
 #include "graphics/bitmap/dib_image.h"
 #include "pagemodel/records/text_block.h"
@@ -18,15 +17,7 @@
 
 namespace {
 
-int32_t g_SearchResult = -1;
-
-void Callback(EngineNotice* n) {
-  HeadlessNoteTicks(n);
-  if (n->kind == kNoticeSearch) {
-    int32_t type = static_cast<NoticeSearchData*>(n->data)->type;
-    if (type != kSearchNoticeStarted && type != kSearchNoticeProgress) g_SearchResult = type;
-  }
-}
+constexpr EngineCallback Callback = SearchEnd::Callback;
 
 // 5-6-5 pixel (red in the low bits) of an 8-bit colour.
 uint16_t Pixel(uint8_t r, uint8_t g, uint8_t b) { return uint16_t((r >> 3) | ((g >> 2) << 5) | ((b >> 3) << 11)); }
@@ -44,12 +35,6 @@ class TextLayoutDrawing : public ::testing::Test {
   void Step(uint16_t code, uint16_t v = 0, int32_t a = 0) {
     PostPlainEvent(Callback, code, v, a);
     PumpTicks(Callback, 5000);
-  }
-  int32_t Search(const char* text) {
-    g_SearchResult = -1;
-    PostSearchEvent(Callback, text);
-    PumpTicks(Callback, 20000);
-    return g_SearchResult;
   }
   static uint16_t At(int32_t x, int32_t y) {
     const DibImage* dib = GetEngineObject()->pageBitmap.dib;
@@ -73,7 +58,7 @@ TEST_F(TextLayoutDrawing, AGlyphLineIsDrawnAsItsTextInItsBox) {
   Step(kEvTextLayout);
   EngineObject* obj = GetEngineObject();
   ASSERT_EQ(obj->viewFlags, kViewTextLayout);
-  ASSERT_EQ(Search("AAA"), 1);
+  ASSERT_EQ(SearchEnd::Run("AAA"), 1);
   auto* line = First<TextLineRecord>(kTagTextLine);
   ASSERT_NE(line, nullptr);
   ASSERT_EQ(obj->scrollX, 0);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/view/search_cycle.h"
 #include "engine_test_support.h"
 #include "pagemodel/records/text_block.h"
 #include "runtime/text/engine_string.h"
@@ -15,15 +14,7 @@
 
 namespace {
 
-int32_t g_SearchResult = -1;
-
-void Callback(EngineNotice* n) {
-  HeadlessNoteTicks(n);
-  if (n->kind == kNoticeSearch) {
-    int32_t type = static_cast<NoticeSearchData*>(n->data)->type;
-    if (type != kSearchNoticeStarted && type != kSearchNoticeProgress) g_SearchResult = type;
-  }
-}
+constexpr EngineCallback Callback = SearchEnd::Callback;
 
 class TextLayout : public ::testing::Test {
  protected:
@@ -40,12 +31,6 @@ class TextLayout : public ::testing::Test {
   void Step(uint16_t code, uint16_t v = 0, int32_t a = 0) {
     PostPlainEvent(Callback, code, v, a);
     PumpTicks(Callback, 5000);
-  }
-  int32_t Search(const char* text) {
-    g_SearchResult = -1;
-    PostSearchEvent(Callback, text);
-    PumpTicks(Callback, 20000);
-    return g_SearchResult;
   }
   static std::string BlockText(size_t i) {
     auto* block = static_cast<TextBlockRecord*>(GetEngineObject()->page->records[uint32_t(i)]);
@@ -83,7 +68,7 @@ TEST_F(TextLayout, HitsAreMarkedAgainWhenThePageFlowsAgain) {
   Open({Lines({u"a line with a needle in it", u"and a second needle line"})});
   Step(kEvTextLayout);
   EngineObject* obj = GetEngineObject();
-  ASSERT_EQ(Search("needle"), 1);
+  ASSERT_EQ(SearchEnd::Run("needle"), 1);
 
   // A zoom change loads the page again and flows it at the new zoom.
   Step(kEvZoomPercent, 150);
