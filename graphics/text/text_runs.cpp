@@ -4,6 +4,7 @@
 
 #include "graphics/canvas/canvas.h"
 #include "graphics/text/shaping.h"
+#include "runtime/base/numbers.h"
 #include "runtime/memory/heap.h"
 #include "runtime/state/range_pairs.h"
 #include "runtime/text/engine_string.h"
@@ -20,7 +21,7 @@ struct Measured {
   const EngineString* text;
   int32_t n;
   int16_t* widths;  // engine heap
-  int16_t total;
+  int64_t total;    // a long paragraph passes 16 bits
 
   uint16_t At(int32_t i) const { return i >= 0 && i < n ? StrCharAt(text, uint32_t(i)) : 0; }
 };
@@ -37,7 +38,7 @@ bool Measure(Canvas* canvas, const EngineString* text, Measured* m) {
   for (int32_t i = 0; i < m->n; ++i) {
     uint16_t c = m->At(i);
     m->widths[i] = int16_t(TextCharWidth(canvas, previous, c, 0));
-    m->total = int16_t(m->total + m->widths[i]);
+    m->total += m->widths[i];
     previous = c;
   }
   return true;
@@ -103,9 +104,9 @@ struct RunPainter {
   const ByteBuffer* second;
   TextRunBoxes* boxes;
 
-  int32_t LineX(int16_t lineWidth) const {
-    if (flags & kTextRunRight) return rect.right - lineWidth;
-    if (flags & kTextRunCentre) return rect.left + width / 2 - lineWidth / 2;
+  int32_t LineX(int32_t lineWidth) const {
+    if (flags & kTextRunRight) return SaturatingSub(rect.right, lineWidth);
+    if (flags & kTextRunCentre) return SaturatingSub(rect.left + width / 2, lineWidth / 2);
     return rect.left;
   }
 
@@ -177,10 +178,10 @@ void Canvas::DrawTextRun(const EngineRect* rect, uint32_t flags, const EngineStr
   RunPainter painter{this, m, r, flags, width, lineHeight, firstHighlights, secondHighlights, boxes};
   if (Wraps(m, flags, width)) {
     // A rectangle whose right edge is 0 (or less) gives no estimate: one line.
-    int32_t estimate = r.right > 0 ? m.total / r.right + 1 : 1;
+    const int64_t estimate = r.right > 0 ? m.total / r.right + 1 : 1;
     int32_t y = r.top;
-    if (flags & kTextRunMiddle) y = r.top + (r.bottom - r.top) / 2 - estimate * lineHeight / 2;
-    else if (flags & kTextRunBottom) y = r.bottom - (estimate - 1) * lineHeight;
+    if (flags & kTextRunMiddle) y = SaturateInt32(r.top + (r.bottom - r.top) / 2 - estimate * lineHeight / 2);
+    else if (flags & kTextRunBottom) y = SaturateInt32(r.bottom - (estimate - 1) * lineHeight);
     Break last = WalkLines(m, flags, width, [&](int32_t from, int32_t to, int16_t lineWidth) {
       painter.DrawLine(from, to, painter.LineX(lineWidth), y);
       y += lineHeight + lineHeight / 3;
@@ -190,7 +191,7 @@ void Canvas::DrawTextRun(const EngineRect* rect, uint32_t flags, const EngineStr
     int32_t y = r.top;
     if (flags & kTextRunMiddle) y = r.top + (r.bottom - r.top) / 2 - lineHeight / 2;
     else if (flags & kTextRunBottom) y = r.bottom;
-    painter.DrawLine(0, m.n, painter.LineX(m.total), y);
+    painter.DrawLine(0, m.n, painter.LineX(SaturateInt32(m.total)), y);
   }
   MemFree(m.widths);
 }

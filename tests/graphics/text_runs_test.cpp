@@ -149,6 +149,23 @@ TEST_F(TextRunTest, RectangleWithRightEdgeZeroDoesNotDivideByZero) {
   EXPECT_EQ(canvas_.CountWrappedLines(&r, kTextRunMultiLine, Text(u"")), 0);
 }
 
+// A run wider than 32,767 pixels in all (a long paragraph of the text
+// layout) still wraps: every line within the rectangle, one below another.
+TEST_F(TextRunTest, ARunWiderThanSixteenBitsWraps) {
+  const int32_t word = W('a') * 4 + W(' ');
+  ASSERT_GT(word, 0);
+  std::u16string text;
+  for (int32_t width = 0; width <= 40000; width += word) text += u"aaaa ";
+  const EngineString* s = Text(text);
+  const EngineRect r{0, 0, 200, 100};
+  const int16_t lines = canvas_.CountWrappedLines(&r, kTextRunMultiLine | kTextRunWordWrap, s);
+  EXPECT_GT(lines, 40000 / 200);
+  Draw(r, kTextRunMultiLine | kTextRunWordWrap, s);
+  const int32_t last = int32_t(text.size()) - 2;
+  EXPECT_LE(Box(last).right, r.right);
+  EXPECT_EQ(Box(last).top, (lines - 1) * (kLineHeight + kLineHeight / 3));
+}
+
 TEST_F(TextRunTest, TextCharWidthWithoutCanvasKeepsTheWidth) {
   EXPECT_EQ(TextCharWidth(nullptr, 0, 'a', 7), 7);
   EXPECT_EQ(TextCharWidth(&canvas_, 0, 'a', 7), W('a'));
