@@ -1,5 +1,7 @@
 #include "engine/render/text_run_wrapped.h"
 
+#include <cstring>
+
 #include "engine/render/hit_ranges.h"
 #include "engine/render/text_visual_order.h"
 #include "engine/view/engine_object.h"
@@ -14,8 +16,6 @@
 namespace {
 
 constexpr uint16_t kNoBreakSpace = 0x00A0;
-
-bool IsBreakSpace(uint16_t c) { return c == 0x20 || (c >= 0x09 && c <= 0x0C); }
 
 // Each character of text (the run without its no-break spaces) at its
 // position in the block, where the language ranges count: the run's
@@ -100,20 +100,14 @@ int DrawTextRunWrapped(EngineObject* obj, TextBlockRecord* block, const EngineRe
   const int32_t n = text && text->header ? StrLength(text) : 0;
   if (n <= 0 || !box || !block || !obj->canvas) return 0;
   Canvas* c = obj->canvas;
-  auto* widths = static_cast<int32_t*>(MemAlloc(sizeof(int32_t) * size_t(n)));
-  auto* positions = static_cast<uint32_t*>(MemAlloc(sizeof(uint32_t) * size_t(n)));
-  if (!widths || !positions) {
-    if (widths) MemFree(widths);
-    if (positions) MemFree(positions);
+  // The lines the canvas would draw the text in, each drawn on its own.
+  ByteBuffer ends;
+  ends.Init();
+  const int32_t lines = TextRunLineEnds(c, flags, text, box->right - box->left, &ends);
+  auto* positions = lines ? static_cast<uint32_t*>(MemAlloc(sizeof(uint32_t) * size_t(n))) : nullptr;
+  if (!positions) {
+    ends.Destroy();
     return 0;
-  }
-  int64_t total = 0;
-  uint16_t previous = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    const uint16_t ch = StrCharAt(text, uint32_t(i));
-    widths[i] = TextCharWidth(c, previous, ch, 0);
-    total += widths[i];
-    previous = ch;
   }
   BlockPositions(block, run, n, positions);
   if (boxes) {
@@ -128,33 +122,18 @@ int DrawTextRunWrapped(EngineObject* obj, TextBlockRecord* block, const EngineRe
     }
   }
   const Wrapped w{c, block, text, positions, flags, size, colour, hits, currents, boxes};
-  const int32_t width = box->right - box->left;
   const int32_t step = size + size / 3;
   EngineRect rect = *box;
-  int32_t start = 0;
-  if (total > width) {
-    int64_t running = 0;
-    for (int32_t i = 0; i < n; ++i) {
-      running += widths[i];
-      if (running <= width) continue;
-      int32_t cut = i;
-      if ((flags & kTextRunWordWrap) && !IsBreakSpace(StrCharAt(text, uint32_t(i))))
-        for (int32_t j = i - 1; j >= start; --j)
-          if (IsBreakSpace(StrCharAt(text, uint32_t(j)))) {
-            cut = j + 1;
-            break;
-          }
-      if (cut <= start) cut = start + 1;  // a character wider than the line takes a line of its own
-      w.Line(start, cut, rect);
-      rect.top += step;
-      rect.bottom += step;
-      start = cut;
-      running = 0;
-      i = cut - 1;
-    }
+  int32_t from = 0;
+  for (int32_t k = 0; k < lines; ++k) {
+    int32_t to = 0;
+    std::memcpy(&to, ends.At(k * int32_t(sizeof to)), sizeof to);
+    w.Line(from, to, rect);
+    rect.top += step;
+    rect.bottom += step;
+    from = to;
   }
-  if (start < n) w.Line(start, n, rect);
-  MemFree(widths);
+  ends.Destroy();
   MemFree(positions);
   return 1;
 }

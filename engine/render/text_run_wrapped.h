@@ -12,12 +12,12 @@ class TextBlockRecord;
 class TextRun;
 
 // Draws text, the run's characters without no-break spaces, into box in
-// the canvas's font: a line ends where the text passes the box's width
-// (with word wrap, after the line's last blank), each line stands in
-// display order and the next one size + size / 3 pixels lower. hits and
-// currents are the highlight ranges over text; boxes, when given, receives
-// one box per character of text where it was drawn. 1 when drawn; 0 when
-// the text is empty or its width table has no memory.
+// the canvas's font, in the lines the canvas breaks it into
+// (TextRunLineEnds): each line stands in display order and the next one
+// size + size / 3 pixels lower. hits and currents are the highlight ranges
+// over text; boxes, when given, receives one box per character of text
+// where it was drawn. 1 when drawn; 0 when the text is empty or its lines
+// have no memory.
 int DrawTextRunWrapped(EngineObject* obj, TextBlockRecord* block, const EngineRect* box, uint32_t flags,
                        const EngineString* text, int16_t size, uint32_t colour, const ByteBuffer* hits,
                        const ByteBuffer* currents, const TextRun* run, TextRunBoxes* boxes);

@@ -2,6 +2,8 @@
 // Thai cluster wrap), alignment, highlights and character boxes.
 #include "graphics/text/text_runs.h"
 
+#include <cstring>
+
 #include "graphics/canvas/canvas.h"
 #include "graphics/text/shaping.h"
 #include "runtime/base/numbers.h"
@@ -149,6 +151,28 @@ int32_t TextCharWidth(Canvas* canvas, uint16_t previous, uint16_t c, int32_t wid
   if (IsThai(c)) return ThaiCharAdvance(previous, c, width);
   if (!canvas) return width;
   return canvas->GetCharWidthExact(&c);
+}
+
+int32_t TextRunLineEnds(Canvas* canvas, uint32_t flags, const EngineString* text, int32_t width, ByteBuffer* ends) {
+  Measured m;
+  if (!ends || !Measure(canvas, text, &m)) return 0;
+  int32_t lines = 0;
+  bool kept = true;
+  auto end = [&](int32_t at) {
+    const int32_t size = ends->Size();
+    kept = kept && ends->Resize(size + int32_t(sizeof at)) == 1;
+    if (kept) std::memcpy(ends->At(size), &at, sizeof at);
+    ++lines;
+  };
+  // As DrawTextRun draws them: a last line of no width is not drawn.
+  if (Wraps(m, flags, width)) {
+    Break last = WalkLines(m, flags, width, [&](int32_t, int32_t to, int16_t) { end(to); });
+    if (last.lineWidth > 0) end(m.n);
+  } else {
+    end(m.n);
+  }
+  MemFree(m.widths);
+  return kept ? lines : 0;
 }
 
 int16_t Canvas::CountWrappedLines(const EngineRect* rect, uint32_t flags, const EngineString* text) {

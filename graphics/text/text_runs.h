@@ -1,12 +1,13 @@
 #pragma once
 // Text runs laid out in a rectangle (Canvas::CountWrappedLines and
-// Canvas::DrawTextRun): their flags, the character boxes they report, and
-// the character width they measure with.
+// Canvas::DrawTextRun): their flags, the character boxes they report, the
+// lines they break into and the character width they measure with.
 #include <cstdint>
 
 #include "runtime/containers/byte_buffer.h"
 
 class Canvas;
+struct EngineString;
 
 enum : uint32_t {
   kTextRunRight = 0x02,        // right-aligned
@@ -34,3 +35,9 @@ struct TextRunBoxes {
 // The advance of c after previous: Thai through its placement rules,
 // otherwise the canvas's exact width (without a canvas, width unchanged).
 int32_t TextCharWidth(Canvas* canvas, uint16_t previous, uint16_t c, int32_t width);
+
+// The lines Canvas::DrawTextRun draws text in, in the canvas's font, in a
+// rectangle width pixels wide under flags: the end of each (one past its
+// last unit) appended to ends as an int32, in order. The count of lines; 0
+// for an empty text or without memory.
+int32_t TextRunLineEnds(Canvas* canvas, uint32_t flags, const EngineString* text, int32_t width, ByteBuffer* ends);

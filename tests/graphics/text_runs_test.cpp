@@ -166,6 +166,48 @@ TEST_F(TextRunTest, ARunWiderThanSixteenBitsWraps) {
   EXPECT_EQ(Box(last).top, (lines - 1) * (kLineHeight + kLineHeight / 3));
 }
 
+// The line ends a run is broken at are those of the lines it is drawn in:
+// after the space of a word wrap, before the character that overflows,
+// before a Thai consonant, the whole text without wrapping.
+TEST_F(TextRunTest, LineEndsAreThoseOfTheDrawnLines) {
+  struct Case {
+    std::u16string text;
+    uint32_t flags;
+    int32_t width;
+    std::vector<int32_t> ends;
+  };
+  const int32_t ko = W(u'\u0E01');
+  const Case cases[] = {
+      {u"abc def", kTextRunMultiLine | kTextRunWordWrap, W('a') + W('b') + W('c') + W(' ') + W('d') + W('e') / 2,
+       {4, 7}},
+      {u"abcdef", kTextRunMultiLine, W('a') + W('b') + W('c') + W('d') / 2, {3, 6}},
+      {u"abcdef", kTextRunWordWrap, 20, {6}},
+      {u"\u0E01\u0E34\u0E01\u0E34\u0E01\u0E34", kTextRunMultiLine | kTextRunWordWrap, ko * 5 / 2, {4, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    const EngineString* s = Text(c.text);
+    ByteBuffer ends;
+    ends.Init();
+    ASSERT_EQ(TextRunLineEnds(&canvas_, c.flags, s, c.width, &ends), int32_t(c.ends.size()));
+    std::vector<int32_t> got(c.ends.size());
+    std::memcpy(got.data(), ends.At(0), got.size() * sizeof(int32_t));
+    EXPECT_EQ(got, c.ends);
+    ends.Destroy();
+    // The drawn lines: a line starts where the boxes step down.
+    Draw(EngineRect{0, 0, c.width, 100}, c.flags, s);
+    std::vector<int32_t> drawn;
+    for (int32_t k = 1; k < int32_t(c.text.size()); ++k)
+      if (Box(k).top != Box(k - 1).top) drawn.push_back(k);
+    drawn.push_back(int32_t(c.text.size()));
+    EXPECT_EQ(drawn, c.ends);
+  }
+  ByteBuffer none;
+  none.Init();
+  EXPECT_EQ(TextRunLineEnds(&canvas_, kTextRunMultiLine, Text(u""), 100, &none), 0);
+  none.Destroy();
+}
+
 TEST_F(TextRunTest, TextCharWidthWithoutCanvasKeepsTheWidth) {
   EXPECT_EQ(TextCharWidth(nullptr, 0, 'a', 7), 7);
   EXPECT_EQ(TextCharWidth(&canvas_, 0, 'a', 7), W('a'));
