@@ -6,6 +6,7 @@
 // "--out none" draws every page but writes no file (for timing). Files are
 // written beside the drawing of the next page and are whole when the
 // program ends; a page that is not drawn gets no file.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -254,11 +255,9 @@ void ApplyZoom(const RenderOptions& o) {
 // shown and writing the frames of the first hits. A range short of the
 // document ends the search as the search bar's cancel does, once the walk
 // leaves the range's pages.
-void FindAll(const RenderOptions& o, uint32_t first) {
-  const bool whole = o.pages.all;
-  const auto outside = [&](int32_t page) {
-    return !whole && (page < int32_t(first) || uint32_t(page) > o.pages.last);
-  };
+void FindAll(const RenderOptions& o) {
+  const uint32_t first = o.pages.first;
+  const auto outside = [&](int32_t page) { return page < int32_t(first) || uint32_t(page) > o.pages.last; };
   if (uint32_t(CurrentView().pageShown) != first && !Step(kEvGoToPage, 0, int32_t(first))) return;
   int hits = 0;
   for (;;) {
@@ -293,13 +292,13 @@ void FindAll(const RenderOptions& o, uint32_t first) {
                 hits - kMostHitFrames);
 }
 
-// Shows pages first to the range's last (as far as the document goes),
-// printing and writing each drawn page: false when one was not drawn.
-bool ShowPages(const RenderOptions& o, uint32_t first, uint32_t count, int32_t* status) {
+// Shows the range's pages as far as the document goes, printing and
+// writing each drawn page: false when one was not drawn.
+bool ShowPages(const RenderOptions& o, uint32_t count, int32_t* status) {
   bool allShown = true;
-  const auto lastOf = [&](uint32_t n) { return o.pages.all || o.pages.last > n ? n : o.pages.last; };
+  const auto lastOf = [&](uint32_t n) { return std::min(n, o.pages.last); };
   uint32_t last = lastOf(count);
-  for (uint32_t page = first; page <= last; ++page) {
+  for (uint32_t page = o.pages.first; page <= last; ++page) {
     // A document laid out as its pages are shown grows its count while
     // they are: the range follows it.
     const uint32_t now = PageCount();
@@ -367,7 +366,7 @@ int main(int argc, char** argv) {
     status = g_Seen.frameStatus;
     ApplyZoom(o);
     if (o.rotate) Step(kEvRotateTo, 0, o.rotate);
-    const uint32_t first = o.pages.all ? 1 : o.pages.first;
+    const uint32_t first = o.pages.first;
     uint32_t count = PageCount();
     if (first > count) count = PageCountReaching(first);
     if (first > count && !g_Seen.outOfMemory) {
@@ -382,8 +381,8 @@ int main(int argc, char** argv) {
       std::filesystem::create_directory(o.out, ignored);
     }
     if (!o.find.empty())
-      FindAll(o, first);
-    else if (!ShowPages(o, first, count, &status))
+      FindAll(o);
+    else if (!ShowPages(o, count, &status))
       exitCode = kExitNotShown;
   }
   // Out of memory while the pages were shown ended the document.

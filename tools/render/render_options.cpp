@@ -37,7 +37,6 @@ bool ParsePages(const std::string& text, PageRange* range) {
   else if (!ParseWhole(text.substr(dash + 1), kLargestPage, &b))
     return false;
   if (a < 1 || b < a) return false;
-  range->all = false;
   range->first = a;
   range->last = b;
   return true;
@@ -108,7 +107,8 @@ bool ParseRenderOptions(int argc, char** argv, RenderOptions* o, std::string* er
     } else if (flag == "--rotate") {
       if (!ParseRotation(v, &o->rotate)) return refuse("not 0, 90, 180 or 270");
     } else if (flag == "--find") {
-      if (v.empty() || v.size() > kLongestFindText) return refuse("the text must be 1 to 127 bytes");
+      if (v.empty() || v.size() > kLongestFindText)
+        return refuse(("the text must be 1 to " + std::to_string(kLongestFindText) + " bytes").c_str());
       o->find = v;
     } else if (flag == "--out") {
       if (v.empty()) return refuse("not a folder or none");

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
+// Pages first to last of the document; "all" runs to the largest number.
 struct PageRange {
-  bool all = true;
-  uint32_t first = 1, last = 1;  // when not all
+  uint32_t first = 1, last = 0xFFFFFFFFu;
 };
 
 enum class ZoomChoice { kNone, kPercent, kFitWidth, kFitPage };
