@@ -224,6 +224,25 @@ void UniteBox(int32_t into[4], int32_t l, int32_t t, int32_t r, int32_t b) {
   if (b > into[3]) into[3] = b;
 }
 
+// Fills the cells of a mark through fill(r, g, b): grey under a hit, teal
+// under the current one. Over glyphs drawn already (the block puts no ink
+// of its own) the fill is the inverse colour in XOR, which turns the paper
+// into the mark's colour and keeps the ink visible.
+template <typename Fill>
+void FillMark(Canvas* c, uint8_t mark, bool ink, Fill fill) {
+  const bool current = mark == kMarkCurrent;
+  uint8_t r = current ? 0 : 190, g = current ? 150 : 190, b = current ? 150 : 190;
+  const int32_t savedOp = c->rasterOp;
+  if (!ink) {
+    c->rasterOp = kRasterXor;
+    r = uint8_t(255 - r);
+    g = uint8_t(255 - g);
+    b = uint8_t(255 - b);
+  }
+  fill(r, g, b);
+  c->rasterOp = savedOp;
+}
+
 // A run of the text layout, wrapped in its box. Its hits are highlighted
 // from two range lists over the drawn characters (a run whose marks are
 // fewer than its characters has them grown and gets none); the characters'
@@ -297,16 +316,6 @@ struct TurnedRun {
 
 void FillTurnedStretch(const TurnedRun& t, uint8_t mark, int32_t left, int32_t right) {
   if (mark == kMarkNone || right <= left) return;
-  const bool current = mark == kMarkCurrent;
-  uint8_t r = current ? 0 : 190, g = current ? 150 : 190, b = current ? 150 : 190;
-  Canvas* c = t.canvas;
-  const int32_t savedOp = c->rasterOp;
-  if (!t.ink) {
-    c->rasterOp = kRasterXor;
-    r = uint8_t(255 - r);
-    g = uint8_t(255 - g);
-    b = uint8_t(255 - b);
-  }
   const int32_t corners[4][2] = {{left, t.top}, {right, t.top}, {right, t.top + t.size}, {left, t.top + t.size}};
   EnginePoint points[4];
   for (int i = 0; i < 4; ++i) {
@@ -315,11 +324,13 @@ void FillTurnedStretch(const TurnedRun& t, uint8_t mark, int32_t left, int32_t r
     points[i].x = p[0];
     points[i].y = p[1];
   }
-  ColorValue brush(uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16);
-  ColorValue* saved = c->SelectBrush(&brush);
-  c->PolygonFill(points, 4);
-  c->SelectBrush(saved);
-  c->rasterOp = savedOp;
+  Canvas* c = t.canvas;
+  FillMark(c, mark, t.ink, [&](uint8_t r, uint8_t g, uint8_t b) {
+    ColorValue brush(uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16);
+    ColorValue* saved = c->SelectBrush(&brush);
+    c->PolygonFill(points, 4);
+    c->SelectBrush(saved);
+  });
 }
 
 void FillTurnedMarks(TurnedRun t) {
@@ -476,21 +487,10 @@ void BlockRuns(EngineObject* obj, TextBlockRecord* rec, PageModelDocument* doc, 
         penX = next;
         continue;
       }
-      if (mark && angle == 0) {
-        bool current = mark == kMarkCurrent;
-        uint8_t r = current ? 0 : 190, g = current ? 150 : 190, b = current ? 150 : 190;
-        // Over glyphs drawn already: XOR that turns the paper into the mark's
-        // colour and keeps the ink visible.
-        int32_t savedOp = c->rasterOp;
-        if (!ink) {
-          c->rasterOp = kRasterXor;
-          r = uint8_t(255 - r);
-          g = uint8_t(255 - g);
-          b = uint8_t(255 - b);
-        }
-        c->FillDibRect(nullptr, penX, top, penX + width + u - 1, top + fontSize - 1, r, g, b);
-        c->rasterOp = savedOp;
-      }
+      if (mark && angle == 0)
+        FillMark(c, mark, ink, [&](uint8_t r, uint8_t g, uint8_t b) {
+          c->FillDibRect(nullptr, penX, top, penX + width + u - 1, top + fontSize - 1, r, g, b);
+        });
       StrTruncate(&one, 0);
       StrAppendChar(&one, ch);
       if (ink && angle == 0) {
