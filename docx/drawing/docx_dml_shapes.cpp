@@ -25,6 +25,7 @@
 #include "richtext/tree/doc_frame.h"
 #include "richtext/tree/doc_node.h"
 #include "richtext/tree/doc_page.h"
+#include "runtime/text/string_format.h"
 
 class DocxCanvasHandler : public XmlElementHandler {
  public:
@@ -266,10 +267,10 @@ void TextToFrame(DocxBodyHandler* b, DmlSpNode* node, DocFrame* frame, const Ext
         if (!b->eastFontIsLatin && (flags & kDocxFontEastLatin)) b->eastFontIsLatin = 1;
         if (b->latinFontsLatin && !(flags & kDocxFontLatinLatin)) b->latinFontsLatin = 0;
       }
-      bool upper = scaled.caps == 2 || scaled.caps == 3;
+      const bool upper = DmlCapsDrawnAsCapitals(scaled.caps);
       for (char16_t u : run->text) {
         uint16_t code = uint16_t(u);
-        if (upper && code >= 'a' && code <= 'z') code = uint16_t(code - 'a' + 'A');
+        if (upper) code = StrCharToUpper(code);
         if (code > 4095) b->basicTextOnly = 0;
         DocCell cell = {index, code};
         DocCellArrayAppend(current->EnsureCells(), &cell);

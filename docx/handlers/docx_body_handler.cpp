@@ -27,6 +27,7 @@
 #include "runtime/base/numbers.h"
 #include "runtime/text/code_pages.h"
 #include "runtime/text/engine_string.h"
+#include "runtime/text/string_format.h"
 
 namespace {
 
@@ -264,7 +265,7 @@ void DocxBodyHandler::AppendText(DocNode* node, const char* utf8) {
   int32_t sum = 0;
   for (int32_t i = 0; i < units && wide[i]; i++) {
     uint16_t u = wide[i];
-    if (upper && u >= 'a' && u <= 'z') u = uint16_t(u - 'a' + 'A');
+    if (upper) u = StrCharToUpper(u);
     if (u >= 0x1000) basicTextOnly = 0;
     uint16_t cellFormat = format;
     if (props && DocxUsesComplexScript(props, u)) {

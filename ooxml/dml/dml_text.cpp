@@ -101,9 +101,9 @@ DmlRunProps* DmlParseRunProps(void* owner, XmlHandlerContext* c) {
   if (const char* v = DmlAttr(c, "strike")) p->strike = DmlIs(v, "dblStrike") ? 2 : DmlIs(v, "sngStrike") ? 3 : 1;
   if (int32_t u = DmlUnderlineFromName(DmlAttr(c, "u"))) p->underline = u;
   if (const char* v = DmlAttr(c, "cap")) {
-    if (DmlIs(v, "none")) p->caps = 1;
-    else if (DmlIs(v, "all")) p->caps = 2;
-    else if (DmlIs(v, "small")) p->caps = 3;
+    if (DmlIs(v, "none")) p->caps = kDmlCapsNone;
+    else if (DmlIs(v, "all")) p->caps = kDmlCapsAll;
+    else if (DmlIs(v, "small")) p->caps = kDmlCapsSmall;
   }
   if (DmlAttr(c, "spc")) p->spacing = DmlAttrInt(c, "spc") / 100;
   Byte(c, "dirty", &p->dirty);

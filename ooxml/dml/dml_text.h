@@ -13,6 +13,12 @@
 // EMU to twips, halves away from zero.
 int32_t DmlEmuToTwips(int32_t emu);
 
+// A run's "cap" (0 while unset).
+enum : int32_t { kDmlCapsNone = 1, kDmlCapsAll = 2, kDmlCapsSmall = 3 };
+// All and small capitals are both drawn as capitals (small ones at the
+// run's own size).
+inline bool DmlCapsDrawnAsCapitals(int32_t caps) { return caps == kDmlCapsAll || caps == kDmlCapsSmall; }
+
 class DmlRunProps : public XmlElementHandler {
  public:
   explicit DmlRunProps(void* owner) : XmlElementHandler(owner) {}

@@ -7,6 +7,7 @@
 
 #include "runtime/formats/office_art_names.h"
 #include "runtime/text/engine_string.h"
+#include "runtime/text/string_format.h"
 #include "slides/decode/office_art.h"
 #include "slides/model/text_frame.h"
 #include "slides/pptx/pptx_convert.h"
@@ -23,7 +24,6 @@ constexpr int32_t kPlaceholderTitle = 16, kPlaceholderCentredTitle = 4, kPlaceho
                   kPlaceholderSubTitle = 14, kPlaceholderDate = 6, kPlaceholderFooter = 7,
                   kPlaceholderSlideNumber = 13;
 constexpr int32_t kUnderlineNone = 1, kStrikeNone = 1;
-constexpr int32_t kCapsAll = 2, kCapsSmall = 3;
 constexpr const char* kDefaultLatin = "Arial";
 constexpr const char* kDefaultEastAsian = "\xEA\xB5\xB4\xEB\xA6\xBC";  // Gulim
 
@@ -243,7 +243,7 @@ RunFormat FormatOf(const TextBuild& b, const Sources& s, const DmlRunProps* own)
   out.langId = own ? RtlLangId(own->lang) : 0;
   int32_t caps = 0;
   FindRun(s, own, [&](const DmlRunProps* r) { return r->caps ? (caps = r->caps, true) : false; });
-  out.capitals = caps == kCapsAll || caps == kCapsSmall;
+  out.capitals = DmlCapsDrawnAsCapitals(caps);
   (void)Matches;
   return out;
 }
@@ -346,7 +346,7 @@ bool ParagraphHoldsRtlLetter(const DmlParagraph* p) {
 
 void AppendText(QbParagraph* q, const RunFormat& f, const std::u16string& text) {
   for (char16_t ch : text) {
-    if (f.capitals && ch >= u'a' && ch <= u'z') ch = char16_t(ch - u'a' + u'A');
+    if (f.capitals) ch = char16_t(StrCharToUpper(uint16_t(ch)));
     q->Append(int32_t(ch) <= kLatinLast ? f.latin : f.eastAsian, int32_t(ch), f.langId);
   }
 }
