@@ -8,8 +8,6 @@ const char kPageFileHeaderText[] = "KRX-Tarnwick-1.0";
 
 namespace {
 
-constexpr uint32_t kHeaderUnits = 16;
-
 template <class T>
 uint32_t ListOr4(const PmArray<T>& list, uint32_t each) {
   return list.Empty() ? 4 : each * list.Count();
@@ -129,10 +127,17 @@ uint32_t ReadDocumentHeader(PageModelDocument* doc, EngineStream* s, uint32_t le
   return uint32_t(count < length ? count : length);
 }
 
+bool PageFileHeaderMatches(const uint8_t* bytes, uint32_t n) {
+  if (!bytes || n < kPageFileHeaderBytes || bytes[0] != kPageFileHeaderUnits || bytes[1] != 0) return false;
+  for (uint32_t i = 0; i < kPageFileHeaderUnits; i++)
+    if (bytes[2 + 2 * i] != uint8_t(kPageFileHeaderText[i]) || bytes[3 + 2 * i] != 0) return false;
+  return true;
+}
+
 uint32_t SaveDocument(PageModelDocument* doc, EngineStream* s) {
-  uint32_t total = 2 + 2 * kHeaderUnits;
-  StreamWriteU16(s, kHeaderUnits);
-  for (uint32_t i = 0; i < kHeaderUnits; i++) StreamWriteU16(s, uint8_t(kPageFileHeaderText[i]));
+  uint32_t total = kPageFileHeaderBytes;
+  StreamWriteU16(s, kPageFileHeaderUnits);
+  for (uint32_t i = 0; i < kPageFileHeaderUnits; i++) StreamWriteU16(s, uint8_t(kPageFileHeaderText[i]));
 
   // Document entry, compressed when zlib manages.
   {

@@ -22,6 +22,12 @@ enum : uint8_t {
 // Contents at or below this size are stored plain.
 constexpr uint32_t kCompressThreshold = 1024;
 extern const char kPageFileHeaderText[];  // "KRX-Tarnwick-1.0"
+// A saved file starts with the header text's length and its 16-bit units.
+constexpr uint32_t kPageFileHeaderUnits = 16;
+constexpr uint32_t kPageFileHeaderBytes = 2 + 2 * kPageFileHeaderUnits;
+// Whether the n bytes are that start, low bytes first as the readers read
+// numbers.
+bool PageFileHeaderMatches(const uint8_t* bytes, uint32_t n);
 
 // Page body: '6' record, then sub-entries 3, 4, 16, 8, 12.
 uint32_t PageRead(PageModelPage* page, EngineStream* s, uint32_t length);

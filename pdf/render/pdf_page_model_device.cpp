@@ -27,11 +27,6 @@ namespace {
 constexpr uint16_t kPdfPageModelDpi = 96;
 constexpr char kPdfEncodingName[] = "UNICODE";
 
-// A page file starts with the length of its header text and the text in
-// 16-bit units.
-constexpr uint32_t kPageFileHeaderUnits = 16;
-constexpr uint32_t kPageFileHeaderBytes = 2 + 2 * kPageFileHeaderUnits;
-
 // Whether a page file may be written at path: nothing is there yet, an
 // empty file, or a page file. The name a device is started with is the
 // PDF's own path where the engine converts pages, and a document written
@@ -42,11 +37,7 @@ bool MayWritePageFile(const EngineString* path) {
   uint8_t head[kPageFileHeaderBytes];
   const uint32_t got = existing.ReadBytes(head, kPageFileHeaderBytes);
   existing.Close();
-  if (got == 0) return true;
-  if (got < kPageFileHeaderBytes || head[0] != kPageFileHeaderUnits || head[1] != 0) return false;
-  for (uint32_t i = 0; i < kPageFileHeaderUnits; ++i)
-    if (head[2 + 2 * i] != uint8_t(kPageFileHeaderText[i]) || head[3 + 2 * i] != 0) return false;
-  return true;
+  return got == 0 || PageFileHeaderMatches(head, got);
 }
 
 GraphicsRecord* AddStateRecord(PageModelPage* page, uint8_t kind) {

@@ -269,3 +269,30 @@ TEST(PageFiles, ByteOrderZeroSwapsTheFileNumbers) {
   EXPECT_EQ(b[34], kEntryDocument);
   EXPECT_EQ(b[35], 1);
 }
+
+// What a saved file starts with is told apart from other bytes: a start cut
+// short, another header text, or the numbers of a swapped byte order.
+TEST(PageFiles, TheHeaderOfASavedFileMatchesAndOthersDoNot) {
+  PageModelDocument doc;
+  MemStream ms(nullptr, 0);
+  SaveDocument(&doc, &ms);
+  const Bytes saved = Contents(ms);
+  ASSERT_GE(saved.size(), size_t(kPageFileHeaderBytes));
+  EXPECT_TRUE(PageFileHeaderMatches(saved.data(), uint32_t(saved.size())));
+  Bytes otherText = saved;
+  otherText[2] = 'Q';
+  MemStream swapped(nullptr, 0);
+  swapped.writeLittleEndian = 0;
+  SaveDocument(&doc, &swapped);
+  const Bytes pdfStart = {'%', 'P', 'D', 'F', '-', '1', '.', '4'};
+  const struct {
+    const char* what;
+    Bytes bytes;
+  } others[] = {
+      {"cut short", Bytes(saved.begin(), saved.begin() + kPageFileHeaderBytes - 1)},
+      {"another text", otherText},
+      {"swapped", Contents(swapped)},
+      {"a PDF", pdfStart},
+  };
+  for (const auto& o : others) EXPECT_FALSE(PageFileHeaderMatches(o.bytes.data(), uint32_t(o.bytes.size()))) << o.what;
+}
