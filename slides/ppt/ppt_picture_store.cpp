@@ -2,13 +2,11 @@
 
 #include <cstring>
 
-#include <zlib.h>
-
 #include "graphics/bitmap/picture_effects.h"
 #include "graphics/codecs/image_front_end.h"
+#include "runtime/formats/office_art_metafile.h"
 #include "runtime/formats/office_art_names.h"
 #include "runtime/io/compound_file.h"
-#include "runtime/io/zlib_heap.h"
 #include "runtime/memory/heap.h"
 
 namespace {
@@ -17,35 +15,6 @@ constexpr uint32_t kFbseMinimum = 32;
 constexpr int32_t kDecodeClassPpt = 4;
 constexpr int32_t kDefaultDecodeSide = 320;
 constexpr int32_t kMaxDecodeSide = 4096;
-constexpr uint8_t kMetafileDeflated = 0;
-constexpr uint32_t kMaxMetafileBytes = 32u << 20;
-
-// A deflated metafile into a new buffer of its stated size; null when it
-// does not inflate.
-uint8_t* Inflate(const uint8_t* in, int32_t inLength, uint32_t outLength, int32_t* got) {
-  if (outLength == 0 || outLength > kMaxMetafileBytes) return nullptr;
-  auto* out = static_cast<uint8_t*>(MemAlloc(outLength));
-  if (!out) return nullptr;
-  z_stream z{};
-  z.zalloc = ZlibHeapAlloc;
-  z.zfree = ZlibHeapFree;
-  if (inflateInit(&z) != Z_OK) {
-    MemFree(out);
-    return nullptr;
-  }
-  z.next_in = const_cast<Bytef*>(in);
-  z.avail_in = uInt(inLength);
-  z.next_out = out;
-  z.avail_out = uInt(outLength);
-  const int r = inflate(&z, Z_FINISH);
-  *got = int32_t(z.total_out);
-  inflateEnd(&z);
-  if ((r != Z_STREAM_END && r != Z_BUF_ERROR && r != Z_OK) || *got == 0) {
-    MemFree(out);
-    return nullptr;
-  }
-  return out;
-}
 
 bool IsMetafile(uint16_t instance) {
   const uint16_t i = instance & 0xFFFE;
@@ -197,10 +166,10 @@ PptPictureResult* PptLoadPicture(PptReaderContext* ctx, int32_t index, int32_t t
     const uint8_t compression = s.U8();
     uint8_t* bytes = nullptr;
     int32_t length = 0;
-    if (!s.error && compression == kMetafileDeflated) {
+    if (!s.error && compression == kOfficeArtMetafileDeflated) {
       auto* packed = static_cast<uint8_t*>(MemAlloc(size_t(dataLength)));
       if (packed && s.Seek(dataStart) && s.Read(packed, dataLength) == dataLength)
-        bytes = Inflate(packed, dataLength, fullSize, &length);
+        bytes = OfficeArtInflateMetafile(packed, dataLength, fullSize, &length);
       MemFree(packed);
     } else if (!s.error) {
       bytes = static_cast<uint8_t*>(MemAlloc(size_t(dataLength)));

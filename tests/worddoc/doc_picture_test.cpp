@@ -97,15 +97,18 @@ TEST(DocPicture, DeflatedMetafilesInflateToTheirStatedSize) {
     uint32_t statedSize;
     uint8_t compression;
     const char* bytes;
+    bool damagedCheck;  // the zlib data's check value is wrong
   };
   const Case cases[] = {
-      {"whole", 10, 0, "0123456789"},
-      {"cut to the stated size", 4, 0, "0123"},
-      {"a stated size past the bound", 64u << 20, 0, nullptr},
-      {"kept as it is", 10, 0xFE, nullptr},
+      {"whole", 10, 0, "0123456789", false},
+      {"cut to the stated size", 4, 0, "0123", false},
+      {"damaged after its bytes", 10, 0, "0123456789", true},
+      {"a stated size past the bound", 64u << 20, 0, nullptr, false},
+      {"kept as it is", 10, 0xFE, nullptr, false},
   };
-  const std::vector<uint8_t> packed = StoredZlib("0123456789");
   for (const Case& c : cases) {
+    std::vector<uint8_t> packed = StoredZlib("0123456789");
+    if (c.damagedCheck) packed.back() ^= 0xFF;
     DocWriter w;
     w.AddText("x\r");
     w.BuildStreams();

@@ -11,8 +11,8 @@
 #include "richtext/picture/doc_picture_store.h"
 #include "richtext/tree/doc_frame.h"
 #include "runtime/base/little_endian.h"
+#include "runtime/formats/office_art_metafile.h"
 #include "runtime/io/compound_file.h"
-#include "runtime/io/inflate_stream.h"
 #include "runtime/memory/heap.h"
 
 namespace {
@@ -20,10 +20,6 @@ namespace {
 constexpr int32_t kUidSize = 16;
 constexpr int32_t kMetafileHeaderSize = 34;
 constexpr int32_t kMetafileCompressionAt = 32;
-constexpr uint8_t kMetafileDeflated = 0;  // any other value: the bytes as they are
-// A deflated metafile's stated size is believed up to this: the picture is
-// held whole, and a size from the file is no reason to ask for more.
-constexpr int32_t kMaxInflatedMetafile = 32 << 20;
 constexpr uint16_t kSingleUidInstances[] = {0,
                                             OfficeArt::kBlipWmf,
                                             OfficeArt::kBlipEmf,
@@ -89,21 +85,6 @@ int32_t DecodeType(int32_t decoder) {
   return decoder == kPictureDecoderDib ? int32_t(kImageDib) : decoder;
 }
 
-// The size bytes of a deflated metafile inflated into a new block of at most
-// limit bytes; null when they do not inflate. *got is the length inflated.
-uint8_t* InflateMetafile(const uint8_t* packed, int32_t size, int32_t limit, int32_t* got) {
-  *got = 0;
-  if (limit <= 0 || limit > kMaxInflatedMetafile) return nullptr;
-  auto* out = static_cast<uint8_t*>(MemAlloc(size_t(limit)));
-  if (!out) return nullptr;
-  InflateMemoryStream z;
-  if (z.Open(packed, 0, size, 0)) *got = z.Read(out, limit);
-  z.Dispose(0);
-  if (*got > 0) return out;
-  MemFree(out);
-  return nullptr;
-}
-
 // Reads size bytes at the stream's position into a new block; null when they
 // cannot be had.
 uint8_t* ReadBlock(CompoundStream* stream, int32_t size) {
@@ -154,7 +135,7 @@ int DocReadPictureData(CompoundStream* stream, const DocBlipEntry* blip, bool at
     int32_t saved = int32_t(LoadLe32(m + 28));
     if (saved != size) return 0;  // the saved size disagrees with the record
     // Word deflates large metafiles; the header's compression byte says so.
-    out->deflated = m[kMetafileCompressionAt] == kMetafileDeflated ? 1 : 0;
+    out->deflated = m[kMetafileCompressionAt] == kOfficeArtMetafileDeflated ? 1 : 0;
   }
   out->decoder = Decoder(blip->winType);
   out->dataSize = int32_t(size);
@@ -165,7 +146,7 @@ int DocReadPictureData(CompoundStream* stream, const DocBlipEntry* blip, bool at
   if (!out->bytes) return 0;
   if (out->deflated) {
     int32_t length = 0;
-    if (uint8_t* metafileBytes = InflateMetafile(out->bytes, int32_t(size), out->metafileSize, &length)) {
+    if (uint8_t* metafileBytes = OfficeArtInflateMetafile(out->bytes, int32_t(size), uint32_t(out->metafileSize), &length)) {
       MemFree(out->bytes);
       out->bytes = metafileBytes;
       out->dataSize = length;
