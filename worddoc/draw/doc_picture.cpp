@@ -85,15 +85,28 @@ int32_t DecodeType(int32_t decoder) {
   return decoder == kPictureDecoderDib ? int32_t(kImageDib) : decoder;
 }
 
-// Reads size bytes at the stream's position into a new block; null when they
+// Reads the picture's dataSize bytes at the stream's position (where its
+// record left it) into out->bytes, a deflated metafile inflated. 0 when they
 // cannot be had.
-uint8_t* ReadBlock(CompoundStream* stream, int32_t size) {
-  auto* bytes = static_cast<uint8_t*>(MemAlloc(size_t(size)));
-  if (bytes && stream->Read(bytes, size) != size) {
+int ReadPictureBytes(CompoundStream* stream, DocPictureData* out) {
+  auto* bytes = static_cast<uint8_t*>(MemAlloc(size_t(out->dataSize)));
+  if (!bytes || stream->Read(bytes, out->dataSize) != out->dataSize) {
     MemFree(bytes);
-    return nullptr;
+    return 0;
   }
-  return bytes;
+  out->bytes = bytes;
+  if (!out->deflated) return 1;
+  int32_t length = 0;
+  if (uint8_t* metafile = OfficeArtInflateMetafile(bytes, out->dataSize, uint32_t(out->metafileSize), &length)) {
+    MemFree(bytes);
+    out->bytes = metafile;
+    out->dataSize = length;
+  } else {
+    // Bytes that do not inflate are taken as they are, as before the
+    // compression byte was read.
+    out->deflated = 0;
+  }
+  return 1;
 }
 
 }  // namespace
@@ -141,22 +154,7 @@ int DocReadPictureData(CompoundStream* stream, const DocBlipEntry* blip, bool at
   out->dataSize = int32_t(size);
   out->streamOffset = stream->Tell();
   out->dataPosition = stream->MapOffset(uint32_t(stream->Tell()));
-  if (!readBytes) return 1;
-  out->bytes = ReadBlock(stream, int32_t(size));
-  if (!out->bytes) return 0;
-  if (out->deflated) {
-    int32_t length = 0;
-    if (uint8_t* metafileBytes = OfficeArtInflateMetafile(out->bytes, int32_t(size), uint32_t(out->metafileSize), &length)) {
-      MemFree(out->bytes);
-      out->bytes = metafileBytes;
-      out->dataSize = length;
-    } else {
-      // Bytes that do not inflate are taken as they are, as before the
-      // compression byte was read.
-      out->deflated = 0;
-    }
-  }
-  return 1;
+  return readBytes ? ReadPictureBytes(stream, out) : 1;
 }
 
 BufferTriple* DocReadPicture(DocPictureFrame* frame, const DocBlipEntry* blip, CompoundStream* stream,
@@ -164,12 +162,9 @@ BufferTriple* DocReadPicture(DocPictureFrame* frame, const DocBlipEntry* blip, C
                              bool decode, const DocPictureCrop* crop) {
   DocPictureData data;
   bool bytes = !frame && !decode;
-  const int32_t start = stream ? stream->Tell() : 0;
   if (!DocReadPictureData(stream, blip, atPosition, bytes, &data)) return nullptr;
-  // A deflated metafile is decoded from its inflated bytes: read again with them.
-  if (!frame && decode && data.deflated &&
-      (!stream->Seek(uint32_t(start)) || !DocReadPictureData(stream, blip, atPosition, true, &data)))
-    return nullptr;
+  // A deflated metafile is decoded from its inflated bytes.
+  if (!frame && decode && data.deflated && !ReadPictureBytes(stream, &data)) return nullptr;
   if (frame) {
     bool metafile = data.decoder == kPictureDecoderWmf || data.decoder == kPictureDecoderEmf;
     frame->sourceType = metafile ? blip->winType : data.decoder;
