@@ -35,9 +35,9 @@ void NoteSettings::Reset() {
   if (separator) separator->SetPoints(0, 0, 0, 0);
 }
 
-int32_t NoteSettings::ShownNumber(int32_t running, int32_t onPage) const {
+int64_t NoteSettings::ShownNumber(int32_t running, int32_t onPage) const {
   if (restartPerPage && onPage > 0) return onPage;
-  return running + startNumber - 1;
+  return int64_t(running) + startNumber - 1;
 }
 
 int32_t NoteSettings::Label(int32_t number, uint16_t* out, int32_t capacity, int splitWide) const {

@@ -40,8 +40,8 @@ struct NoteSettings {
   void Reset();
   // The number shown for the note with this running number: its number on
   // its page when numbering restarts per page (and one is given, > 0), else
-  // running + startNumber - 1.
-  int32_t ShownNumber(int32_t running, int32_t onPage) const;
+  // running + startNumber - 1 (in 64 bits: both come from the file).
+  int64_t ShownNumber(int32_t running, int32_t onPage) const;
   // prefix, the label of number in numberKind, suffix into out (capacity
   // units with the terminator), each cut to what is left. With splitWide a
   // number code above 255 takes two units, high byte first. Returns the

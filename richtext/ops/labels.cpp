@@ -69,9 +69,9 @@ int32_t DocEngineNoteLabel(DocEngine* engine, int32_t number, uint16_t* out, uin
   bool endnote = kind == kNoteRefEndnote || kind == kNoteNumberEndnote;
   if (!footnote && !endnote) return 0;
   const NoteSettings& settings = footnote ? engine->notes.footnotes : engine->notes.endnotes;
-  int64_t shown = int64_t(number) + settings.startNumber - 1;
   // Footnotes that restart on every page count the references of their page.
-  if (footnote && settings.restartPerPage) shown = engine->view.FootnoteNumberOnPage(number);
+  const int32_t onPage = footnote && settings.restartPerPage ? engine->view.FootnoteNumberOnPage(number) : 0;
+  const int64_t shown = settings.ShownNumber(number, onPage);
   if (shown < 0 || shown > kNoteNumberMax) return 0;
   return settings.Label(int32_t(shown), out, kNoteLabelUnits, 1);
 }
