@@ -342,6 +342,8 @@ class Canvas : public CanvasBase {
   int32_t GetCharWidthExact(const uint16_t* unit);
   int32_t GetTextWidth(const EngineString* text);
   int32_t GetTextWidthExact(const EngineString* text);
+  // The same over n units, without a string made of them.
+  int32_t GetUnitsWidthExact(const uint16_t* units, int32_t n);
   int32_t GetRangeWidth(const ByteBuffer* units, int32_t first, int32_t count);
   // Both return the previous engine colour packed 0x00BBGGRR.
   uint32_t SetTextColorRgb(uint8_t r, uint8_t g, uint8_t b);
@@ -349,6 +351,8 @@ class Canvas : public CanvasBase {
   // Draws the string with the top of its em box at y, then its underline
   // and strike-out lines, extraWidth longer than the text.
   void DrawTextSimple(const EngineString* text, int32_t x, int32_t y, int32_t extraWidth);
+  // The same over n units, without a string made of them.
+  void DrawUnitsSimple(const uint16_t* units, int32_t n, int32_t x, int32_t y, int32_t extraWidth);
   // Text runs in a rectangle (graphics/text/text_runs.h): the lines the
   // string needs, and the string drawn character by character, wrapped,
   // aligned and highlighted, with its character boxes when asked.

@@ -240,7 +240,7 @@ void DrawSpreadText(Canvas* c, const uint16_t* units, int32_t n, int32_t x, int3
   int64_t natural = 0, spaces = 0;
   int32_t characters = 0, lastStart = 0, gapsAfterSpaces = 0;
   for (int32_t i = 0; i < n; i += CharLength(units, i, n)) {
-    widths[i] = MetafileCanvasUnitsWidth(c, units + i, CharLength(units, i, n));
+    widths[i] = MetafileCanvasTextWidth(c, units + i, CharLength(units, i, n));
     natural += widths[i];
     ++characters;
     lastStart = i;

@@ -320,9 +320,6 @@ int MetafileDrawAlphaDib(MetafilePlayback* pb, const uint8_t* header, uint32_t h
 void MetafileCanvasSelectFont(Canvas* canvas, const MetafileFont* font, int32_t angle);
 void MetafileCanvasTextColour(Canvas* canvas, uint32_t packed);
 int32_t MetafileCanvasTextWidth(Canvas* canvas, const uint16_t* units, int32_t n);
-// The units' widths added up, without making a string of them (a
-// character or a surrogate pair at a time).
-int32_t MetafileCanvasUnitsWidth(Canvas* canvas, const uint16_t* units, int32_t n);
 int32_t MetafileCanvasBaseline(Canvas* canvas);
 // extraWidth lengthens underline and strike-out beyond the text.
 void MetafileCanvasDrawText(Canvas* canvas, const uint16_t* units, int32_t n, int32_t x,

@@ -118,10 +118,14 @@ int32_t Canvas::GetTextWidth(const EngineString* text) {
 
 int32_t Canvas::GetTextWidthExact(const EngineString* text) {
   if (!text || !text->header) return 0;
-  int32_t n = StrLength(text);
-  const uint16_t* units = StrData(text);
+  return GetUnitsWidthExact(StrData(text), StrLength(text));
+}
+
+int32_t Canvas::GetUnitsWidthExact(const uint16_t* units, int32_t n) {
+  if (!units) return 0;
+  Unrotated flat(this);
   uint16_t sum = 0;
-  for (int32_t i = 0; i < n; ++i) sum = uint16_t(sum + GetCharWidthExact(units + i));
+  for (int32_t i = 0; i < n; ++i) sum = uint16_t(sum + CharWidth(g_FontEngineHolder, units + i));
   return sum;
 }
 
@@ -148,8 +152,13 @@ uint32_t Canvas::SetTextColor(uint32_t packed) {
 }
 
 void Canvas::DrawTextSimple(const EngineString* text, int32_t x, int32_t y, int32_t extraWidth) {
-  if (!text || !text->header || StrLength(text) == 0) return;
-  FontEngineDrawString(g_FontEngineHolder, this, x, y, text, StrLength(text));
+  if (!text || !text->header) return;
+  DrawUnitsSimple(StrData(text), StrLength(text), x, y, extraWidth);
+}
+
+void Canvas::DrawUnitsSimple(const uint16_t* units, int32_t n, int32_t x, int32_t y, int32_t extraWidth) {
+  if (!units || n <= 0) return;
+  if (target) FontEngineDrawText(g_FontEngineHolder, target, x, y, units, n, nullptr);
   if (!underline && !strikeOut) return;
   uint8_t r, g, b;
   FontEngineGetColor(g_FontEngineHolder, &r, &g, &b);
@@ -157,7 +166,7 @@ void Canvas::DrawTextSimple(const EngineString* text, int32_t x, int32_t y, int3
   linePen.PenRecordRgb(kPenSolid, 1, r, g, b);
   PenRecord* previous = SelectPen(&linePen);
   int32_t a = GetTextAscent(), d = GetTextDescent();
-  int32_t length = extraWidth + GetTextWidthExact(text);
+  int32_t length = extraWidth + GetUnitsWidthExact(units, n);
   int32_t underlineRow = y + a - 1;
   // Through the middle of the lower-case letters: the rule from ascent and
   // descent alone lands on the base line at small sizes of faces whose

@@ -5,9 +5,7 @@
 #include "fonts/engine/glyph_engine.h"
 #include "graphics/bitmap/dib_image.h"
 #include "graphics/bitmap/pixel.h"
-#include "graphics/canvas/canvas.h"
 #include "graphics/text/font_engine_holder.h"
-#include "runtime/text/engine_string.h"
 
 namespace {
 
@@ -210,12 +208,4 @@ int FontEngineDrawText(FontEngineHolder* h, DibImage* target, int32_t x, int32_t
   if (box.width > tw - box.x) box.width = tw - box.x;
   if (box.height > th - box.y) box.height = th - box.y;
   return DrawGlyphRun(h, target, x, y, text, n, box);
-}
-
-void FontEngineDrawString(FontEngineHolder* h, Canvas* canvas, int32_t x, int32_t y, const EngineString* text,
-                          int32_t n) {
-  if (n == 0 || !text || !text->header || !canvas || !canvas->target) return;
-  int32_t length = StrLength(text);
-  if (n < 0 || n > length) n = length;
-  FontEngineDrawText(h, canvas->target, x, y, StrData(text), n, nullptr);
 }

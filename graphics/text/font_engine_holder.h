@@ -8,7 +8,6 @@
 struct GlyphEngine;
 struct EngineString;
 struct DibImage;
-class Canvas;
 
 struct FontEngineHolder {
   GlyphEngine* engine;
@@ -58,8 +57,6 @@ struct TextClipBox {
 // at y; 0, or -1 for missing text, engine or target.
 int FontEngineDrawText(FontEngineHolder* holder, DibImage* target, int32_t x, int32_t y,
                        const uint16_t* text, int32_t n, const TextClipBox* clip);
-void FontEngineDrawString(FontEngineHolder* holder, Canvas* canvas, int32_t x, int32_t y,
-                          const EngineString* text, int32_t n);
 int32_t FontEngineTextLength(const uint16_t* text);
 // The first and last ink rows of a lower-case 'x' of the selected face drawn
 // level with the top of the em box at y: the face's x-height on the target.
