@@ -97,19 +97,27 @@ void Poly(const Emf& e, uint32_t type) {
   }
 }
 
+// The counts of a poly-polygon or poly-polyline record (polygons of them at
+// 32, total points after them): false when they do not fit the record, one
+// passes limit, or they add up past the points.
+bool PolyPolyCounts(const Emf& e, uint32_t limit, uint32_t* polygons, uint32_t* total) {
+  *polygons = e.r.U32(24);
+  *total = e.r.U32(28);
+  if (*polygons == 0 || !e.r.Has(32, uint64_t(*polygons) * 4)) return false;
+  uint64_t sum = 0;
+  for (uint32_t i = 0; i < *polygons; ++i) {
+    const uint32_t n = e.r.U32(32 + 4 * i);
+    if (n > limit) return false;
+    sum += n;
+  }
+  return sum <= *total;
+}
+
 void PolyPoly(const Emf& e, uint32_t type) {
   bool small = type == kEmrPolyPolyline16 || type == kEmrPolyPolygon16;
   bool polygon = type == kEmrPolyPolygon || type == kEmrPolyPolygon16;
-  uint32_t polygons = e.r.U32(24);
-  uint32_t total = e.r.U32(28);
-  if (polygons == 0 || !e.r.Has(32, uint64_t(polygons) * 4)) return;
-  uint64_t sum = 0;
-  for (uint32_t i = 0; i < polygons; ++i) {
-    uint32_t n = e.r.U32(32 + 4 * i);
-    if (n > 0xFFFF) return;  // the canvas counts in 16 bits
-    sum += n;
-  }
-  if (sum > total) return;
+  uint32_t polygons, total;
+  if (!PolyPolyCounts(e, 0xFFFF, &polygons, &total)) return;  // the canvas counts in 16 bits
   uint32_t room = polygons > total ? polygons : total;
   EnginePoint* points = MapPoints(e, 32 + 4 * polygons, total, small, room);
   if (!points) return;
@@ -171,11 +179,9 @@ bool PathRecord(const Emf& e, uint32_t type) {
     case kEmrPolyPolygon16: {
       const bool small = type == kEmrPolyPolyline16 || type == kEmrPolyPolygon16;
       const bool closed = type == kEmrPolyPolygon || type == kEmrPolyPolygon16;
-      const uint32_t polygons = e.r.U32(24), total = e.r.U32(28);
-      if (polygons == 0 || !e.r.Has(32, uint64_t(polygons) * 4)) return true;
-      uint64_t sum = 0;
-      for (uint32_t i = 0; i < polygons; ++i) sum += e.r.U32(32 + 4 * i);
-      if (sum > total) return true;
+      uint32_t polygons, total;
+      // A figure keeps at most the points the canvas counts; the path drops the rest.
+      if (!PolyPolyCounts(e, UINT32_MAX, &polygons, &total)) return true;
       const EnginePoint* points = MapPoints(e, 32 + 4 * polygons, total, small, 0);
       if (!points) return true;
       for (uint32_t i = 0; i < polygons; ++i) {
