@@ -13,8 +13,6 @@
 
 namespace {
 
-MetafilePath& PathOf(MetafilePlayback* pb) { return pb->path; }
-
 int32_t PointCount(const MetafilePath& p) { return p.points.Count<EnginePoint>(); }
 int32_t FigureCount(const MetafilePath& p) { return p.figures.Count<MetafileFigure>(); }
 
@@ -87,7 +85,7 @@ void Extend(MetafilePath& path, const EnginePoint* points, int32_t n) {
 // Lines go on from the current point: a closed figure, or none, starts a
 // new one there.
 void ExtendFromCurrent(MetafilePlayback* pb, const EnginePoint* points, int32_t n) {
-  MetafilePath& path = PathOf(pb);
+  MetafilePath& path = pb->path;
   if (path.extending || StartFigure(path, CurrentPoint(pb->canvas))) Extend(path, points, n);
   pb->canvas->MoveTo(points[n - 1].x, points[n - 1].y);
 }
@@ -182,7 +180,7 @@ void MetafilePathCurvesTo(MetafilePlayback* pb, const EnginePoint* points, int32
 
 void MetafilePathAddFigure(MetafilePlayback* pb, const EnginePoint* points, int32_t n, bool closed) {
   if (!points || n <= 0) return;
-  MetafilePath& path = PathOf(pb);
+  MetafilePath& path = pb->path;
   path.extending = 0;
   if (!StartFigure(path, points[0])) return;
   Extend(path, points + 1, n - 1);
@@ -192,7 +190,7 @@ void MetafilePathAddFigure(MetafilePlayback* pb, const EnginePoint* points, int3
 
 void MetafilePathAddCurves(MetafilePlayback* pb, const EnginePoint* points, int32_t n) {
   if (!points || n < 4 || (n - 1) % 3 != 0) return;
-  MetafilePath& path = PathOf(pb);
+  MetafilePath& path = pb->path;
   path.extending = 0;
   if (!StartFigure(path, points[0])) return;
   Flatten(points, n, [&](const EnginePoint* flat, int32_t count) { Extend(path, flat, count); });
@@ -200,7 +198,7 @@ void MetafilePathAddCurves(MetafilePlayback* pb, const EnginePoint* points, int3
 }
 
 void MetafilePathCloseFigure(MetafilePlayback* pb) {
-  MetafilePath& path = PathOf(pb);
+  MetafilePath& path = pb->path;
   const int32_t figures = FigureCount(path);
   if (!path.extending || figures == 0) return;
   MetafileFigure& last = path.figures.Item<MetafileFigure>(figures - 1);

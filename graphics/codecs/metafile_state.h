@@ -101,7 +101,7 @@ struct MetafileState {
   MetafileXform world;  // EMF world transform, before the window's mapping
   // Mode 8: target pixel = (offset + scale * unit) / divisor, the divisor a
   // thousand, or a million under a world transform (fineMapping).
-  int64_t scaleX, shearA, shearB, scaleY, offsetX, offsetY;
+  int64_t scaleX, scaleY, offsetX, offsetY;
   uint8_t fineMapping;
   int32_t windowOriginX, windowOriginY, windowExtentX, windowExtentY;
   int32_t viewportOriginX, viewportOriginY, viewportExtentX, viewportExtentY;
